@@ -1,0 +1,100 @@
+#include "common/scripted_ui.h"
+
+namespace ui {
+
+namespace {
+
+// The answer of the default button of a standard message box.
+int defaultAnswer(int style) {
+  static const std::vector<std::vector<int>> buttons = {
+      {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
+  const int set = style & 7;
+  const auto& b = set < static_cast<int>(buttons.size()) ? buttons[set] : buttons[0];
+  size_t idx = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+  return b[std::min(idx, b.size() - 1)];
+}
+
+// The headless default: a user who always takes the default and a clock that
+// moves on by itself.
+ScriptedUi& headless() {
+  static ScriptedUi s;
+  return s;
+}
+
+UiServices* g_installed = nullptr;
+
+}  // namespace
+
+UiServices& services() { return g_installed ? *g_installed : headless(); }
+void install(UiServices* s) { g_installed = s; }
+
+ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0))) {}
+
+int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
+  shown.push_back({QStringLiteral("msgBox"), prompt, title, style});
+  if (msgBoxAnswers.empty()) return defaultAnswer(style);
+  int a = msgBoxAnswers.front();
+  msgBoxAnswers.pop_front();
+  return a;
+}
+
+QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString&, bool* cancelled) {
+  shown.push_back({QStringLiteral("inputBox"), prompt, title, 0});
+  QString a;
+  if (!inputAnswers.empty()) {
+    a = inputAnswers.front();
+    inputAnswers.pop_front();
+  }
+  if (cancelled) *cancelled = a.isNull();
+  return a.isNull() ? QString("") : a;
+}
+
+QString ScriptedUi::messageWindow(const QString& request) {
+  shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0});
+  if (messageWindowAnswers.empty()) return QString();
+  QString a = messageWindowAnswers.front();
+  messageWindowAnswers.pop_front();
+  return a;
+}
+
+void ScriptedUi::splash(const SplashRequest& request) {
+  shown.push_back({QStringLiteral("splash"), request.message, request.subMessage, 0});
+}
+
+void ScriptedUi::statusBar(const QString& text) { shown.push_back({QStringLiteral("status"), text, QString(), 0}); }
+
+void ScriptedUi::bootProgress(const QString& text) { shown.push_back({QStringLiteral("boot"), text, QString(), 0}); }
+
+void ScriptedUi::doEvents() {
+  ++doEventsCount;
+  if (onDoEvents) onDoEvents();
+}
+
+void ScriptedUi::sleepMs(int ms) {
+  if (ms > 0) clockMs += ms;
+}
+
+bool ScriptedUi::setClipboardText(const QString& text) {
+  if (clipboardFailures > 0) {
+    --clipboardFailures;
+    return false;
+  }
+  clipboard = text;
+  return true;
+}
+
+bool ScriptedUi::setClipboardHtml(const QString&, const QString& plainText) { return setClipboardText(plainText); }
+
+bool ScriptedUi::openExternal(const QString& target) {
+  opened << target;
+  return true;
+}
+
+QStringList ScriptedUi::texts(const QString& kind) const {
+  QStringList out;
+  for (const Shown& s : shown)
+    if (s.kind == kind) out << s.text;
+  return out;
+}
+
+}  // namespace ui

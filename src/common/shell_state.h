@@ -1,0 +1,49 @@
+#pragma once
+// Program-wide values of the application shell that every layer reads, and
+// the few program-wide variables through which windows and routines pass
+// values. One instance for the whole run.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "common/variant.h"
+
+namespace shell {
+
+struct ShellState {
+  // Set by the start-up sequence.
+  QString MyPath;      // the program's folder, no trailing separator
+  QString MyVersion;   // "Ver" major "." minor revision
+  QString SharePath;   // the data root
+  QString DbBasePath;  // SharePath + "/App_Data"
+  QString DbNameOrg;   // "shift_db.mde" or "shift_db.mdb"
+  QString DbPath;      // folder of the roster database now open
+  QString DbName;      // its file name
+  QString DbDriver = QStringLiteral("auto");
+  QString Db_Password;
+  int DebugMode = 0;  // -1 when a folder "debug" is beside the program
+  long TwipsPerPixelX = 15;
+  long TwipsPerPixelY = 15;
+
+  // Program-wide variables shared between routines and windows.
+  int StopFlag = 0;  // -1: a stop of the running operation is requested
+  QString SqlText;
+  vb::Variant MsgBoxBuf;
+  vb::Variant DlgValue;
+  long SplashHwnd = 0;
+  long PopupX = 0, PopupY = 0;
+  long DataChanged = 0, ViewChanged = 0, DbReplaced = 0;
+  // Names of what a settings window changed, each held once, in order.
+  QStringList ChangeList;
+};
+
+ShellState& state();
+// Back to a fresh state (tests).
+void reset();
+// Points the program folder (and the data root beside it) at `folder`:
+// MyPath = folder, SharePath = folder/Shift, DbBasePath = SharePath/App_Data,
+// DbPath = DbBasePath, DbNameOrg = DbName = "shift_db.mde".
+void setProgramFolder(const QString& folder);
+
+}  // namespace shell
