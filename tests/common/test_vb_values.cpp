@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "common/variant.h"
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+
+using vb::Variant;
+
+TEST(VbMath, WholeNumberConversionRoundsHalvesToEven) {
+  struct Case {
+    double in;
+    int32_t out;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.4, 0}};
+  for (const Case& c : cases) EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
+  EXPECT_EQ(vb::CInt(40000), 32767);
+  EXPECT_EQ(vb::Int(-1.5), -2);
+  EXPECT_EQ(vb::Fix(-1.5), -1);
+}
+
+TEST(VbMath, ValReadsTheLeadingNumber) {
+  struct Case {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"", 0},         {u"abc", 0},      {u"12abc", 12},  {u"  3.5日", 3.5}, {u"-7", -7},
+      {u"1 2 3", 123},  {u"&H10", 16},    {u"&HFFFF", -1}, {u"1e3x", 1000}, {u".5", 0.5},
+      {u"1,000", 1},    {u"+4", 4},       {u"12.5.3", 12.5},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(VbMath, NumberTextHasNoExponentForOrdinaryValues) {
+  EXPECT_EQ(vb::numberText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(vb::numberText(1e10), "10000000000");
+  EXPECT_EQ(vb::numberText(-2.5), "-2.5");
+  EXPECT_EQ(vb::singleText(0.1f), "0.1");
+}
+
+TEST(Variant, EmptyNullAndTypesStayDistinguishable) {
+  Variant e, n = Variant::null(), s{QString()}, z(0);
+  EXPECT_TRUE(e.isEmpty());
+  EXPECT_TRUE(n.isNull());
+  EXPECT_TRUE(s.isString());
+  EXPECT_NE(e, n);
+  EXPECT_NE(s, e);
+  EXPECT_EQ(e.toDouble(), 0);
+  EXPECT_EQ(n.toString(), "");
+  EXPECT_EQ(z.type(), Variant::Type::Long);
+}
+
+TEST(Variant, Conversions) {
+  bool ok = true;
+  EXPECT_EQ(Variant("12").toLong(&ok), 12);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Variant("12x").toLong(&ok), 0);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Variant(true).toLong(), -1);
+  EXPECT_EQ(Variant(2.5).toLong(), 2);
+  EXPECT_EQ(Variant(true).toString(), "True");
+  EXPECT_EQ(Variant(vb::DateSerial(2024, 2, 29)).toString(), "2024/02/29");
+  EXPECT_TRUE(Variant(" 3.5 ").isNumeric());
+  EXPECT_FALSE(Variant("3.5日").isNumeric());
+  EXPECT_TRUE(vb::looseEquals(Variant(3), Variant("3")));
+  EXPECT_FALSE(vb::looseEquals(Variant("a"), Variant("A")));
+}
+
+TEST(VbDate, DateSerialRollsOver) {
+  struct Case {
+    int y, m, d;
+    const char* text;
+  } cases[] = {
+      {2024, 2, 29, "2024/02/29"}, {2023, 2, 29, "2023/03/01"}, {2024, 13, 1, "2025/01/01"},
+      {2024, 0, 1, "2023/12/01"},  {2024, 3, 0, "2024/02/29"},  {2024, 4, 31, "2024/05/01"},
+      {2024, -1, 15, "2023/11/15"}, {2024, 25, 1, "2026/01/01"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vb::defaultText(vb::DateSerial(c.y, c.m, c.d)), c.text);
+  // The day after the serial epoch is 1.
+  EXPECT_EQ(vb::DateSerial(1899, 12, 31).serial, 1);
+  // A period from the 31st of a 30-day month starts on the 1st of the next.
+  EXPECT_EQ(vb::defaultText(vb::DateSerial(2024, 4, 31)), "2024/05/01");
+}
+
+TEST(VbDate, WeekdayCountsSundayAsOne) {
+  EXPECT_EQ(vb::Weekday(vb::DateSerial(2026, 12, 13)), 1);  // a Sunday
+  EXPECT_EQ(vb::Weekday(vb::DateSerial(2026, 12, 12)), 7);
+}
+
+TEST(VbDate, ParsesTheAcceptedForms) {
+  struct Case {
+    const char* text;
+    const char* back;
+  } cases[] = {
+      {"2024/02/10", "2024/02/10"},          {"2024-2-10", "2024/02/10"},
+      {"2/10/2024", "2024/02/10"},           {"2024/02/10 8:05:09", "2024/02/10 8:05:09"},
+      {"2024-02-10 13:30:00", "2024/02/10 13:30:00"}, {"9:30", "9:30:00"},
+  };
+  for (const Case& c : cases) {
+    vb::Date d;
+    ASSERT_TRUE(vb::parseDate(c.text, &d)) << c.text;
+    EXPECT_EQ(vb::defaultText(d), c.back) << c.text;
+  }
+  vb::Date d;
+  EXPECT_FALSE(vb::parseDate("2023/02/29", &d));
+  EXPECT_FALSE(vb::parseDate("tomorrow", &d));
+}
