@@ -49,12 +49,17 @@ QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const 
   return a.isNull() ? QString("") : a;
 }
 
-QString ScriptedUi::messageWindow(const QString& request) {
+QString ScriptedUi::messageWindow(const QString& request, QSize) {
   shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0});
   if (messageWindowAnswers.empty()) return QString();
   QString a = messageWindowAnswers.front();
   messageWindowAnswers.pop_front();
   return a;
+}
+
+void ScriptedUi::waitNotice(const QString& message, int waitMs) {
+  shown.push_back({QStringLiteral("waitNotice"), message, QString(), 0});
+  sleepMs(waitMs);
 }
 
 void ScriptedUi::splash(const SplashRequest& request) {

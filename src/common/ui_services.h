@@ -36,6 +36,7 @@ struct SplashRequest {
   QString subMessage;
   long foreColor = -1;
   long backColor = -1;
+  int alpha = 255;  // 0 transparent .. 255 opaque
 };
 
 class UiServices {
@@ -48,8 +49,12 @@ class UiServices {
   virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                            bool* cancelled) = 0;
   // The program's own message window: takes the joined request and returns
-  // the caption of the pressed button, "" when it closed by itself.
-  virtual QString messageWindow(const QString& request) = 0;
+  // the caption of the pressed button, "" when it closed by itself. A size in
+  // pixels takes effect when both numbers are above 0.
+  virtual QString messageWindow(const QString& request, QSize sizePx = QSize()) = 0;
+  // Timed notice with a stop button: stays until `waitMs` have passed on the
+  // services' clock or the stop button has set StopFlag.
+  virtual void waitNotice(const QString& message, int waitMs) = 0;
   // Progress line: shows or updates the splash; an empty message closes it.
   virtual void splash(const SplashRequest& request) = 0;
   virtual void statusBar(const QString& text) = 0;
