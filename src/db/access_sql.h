@@ -1,0 +1,65 @@
+#pragma once
+// The one place where the SQL texts the program writes (in the desktop
+// database's dialect) become SQLite statements. Statements that SQLite has
+// no form for (crosstabs, SELECT INTO with declared types, column changes,
+// keys added or dropped) come back as a plan that the connection carries out.
+
+#include <QString>
+#include <QStringList>
+
+namespace db::access_sql {
+
+enum class Kind {
+  Plain,           // `sql` runs as it is
+  Crosstab,        // TRANSFORM … PIVOT: see Crosstab
+  SelectInto,      // SELECT … INTO target: `sql` is the SELECT, `table` the target
+  CreateEmpty,     // CREATE TABLE without columns: `table`
+  AddColumns,      // ALTER TABLE … ADD: `table`, `columns` (name, type)
+  AlterColumn,     // ALTER TABLE … ALTER COLUMN: `table`, one of `columns`
+  AddPrimaryKey,   // ALTER TABLE … ADD [CONSTRAINT n] PRIMARY KEY (…): `table`, `keyColumns`
+  DropPrimaryKey,  // DROP INDEX primarykey ON table: `table`
+};
+
+struct ColumnDef {
+  QString name;
+  QString type;  // the declared type as written (TEXT(50), LONG, YESNO …)
+};
+
+// TRANSFORM agg SELECT … GROUP BY … PIVOT expr: the pivot values are read
+// with `valuesSql`; makeCrosstabSql() then builds the query with one column
+// per value, named by the value's text.
+struct Crosstab {
+  QString valuesSql;
+  QString selectHead;       // "SELECT <row headings>"
+  QString fromWhere;        // " FROM … WHERE …" (already translated)
+  QString groupOrder;       // " GROUP BY … [HAVING …] [ORDER BY …]"
+  QString aggregate;        // translated aggregate, e.g. "Count(T.x)"
+  QString pivotExpr;        // translated pivot expression
+  QStringList fixedValues;  // PIVOT … IN (…) list, when given
+};
+
+struct Statement {
+  Kind kind = Kind::Plain;
+  QString sql;
+  QString table;
+  std::vector<ColumnDef> columns;
+  QStringList keyColumns;
+  Crosstab crosstab;
+  bool isQuery = false;  // returns rows (SELECT, TRANSFORM, a bare name)
+  QString error;         // non-empty when the text cannot be translated
+};
+
+// Translates one statement. A bare table or query name becomes SELECT *.
+Statement translate(const QString& accessSql);
+
+// The crosstab query for the pivot values read (their texts, in order).
+QString makeCrosstabSql(const Crosstab& c, const QStringList& values);
+
+// A declared type in the desktop database's words, written so that SQLite
+// keeps it (TEXT(50), LONG, YESNO …); unknown words pass as written.
+QString declaredType(const QString& accessType);
+
+// Quotes an identifier for SQLite.
+QString quoteIdentifier(const QString& name);
+
+}  // namespace db::access_sql

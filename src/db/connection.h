@@ -1,0 +1,73 @@
+#pragma once
+// A connection to one database file. It runs the SQL texts the program
+// writes (translated in access_sql), nests transactions as savepoints and
+// keeps the last failure as (number, description).
+
+#include <QString>
+#include <vector>
+
+#include "common/variant.h"
+#include "db/db_error.h"
+
+struct sqlite3;
+
+namespace db {
+
+// Values bound to the "?" placeholders of an SQL text, in order.
+using Params = std::vector<vb::Variant>;
+
+enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens an existing database file; fails with kErrObjectOpen when this
+  // connection is open already. Takes the file's lock (lock_file.h).
+  bool Open(const QString& path);
+  // Creates a new, empty database file and opens it.
+  bool Create(const QString& path);
+  // Rolls back an unfinished transaction; closing a closed connection is a
+  // no-op.
+  void Close();
+  bool isOpen() const { return m_db != nullptr; }
+  int State() const { return isOpen() ? adStateOpen : adStateClosed; }
+  const QString& path() const { return m_path; }
+
+  // Runs one statement of any kind (rows of a query are dropped).
+  // `recordsAffected` receives the rows an action statement changed.
+  bool Execute(const QString& sql, const Params& params = {}, long* recordsAffected = nullptr);
+
+  // The outermost level is a transaction, inner levels savepoints. BeginTrans
+  // returns the new level (1 for the outermost), or -1 on failure.
+  long BeginTrans();
+  bool CommitTrans();
+  bool RollbackTrans();
+  int transactionLevel() const { return m_level; }
+
+  // Copies the live database to `targetPath` with the online backup.
+  bool backupTo(const QString& targetPath);
+
+  const Error& error() const { return m_error; }
+  // Records a failure here and as the layer's last error; returns false.
+  bool fail(const Error& e);
+  bool fail(long number, const QString& description) { return fail(Error{number, description}); }
+  void clearError();
+  // Maps the handle's current SQLite failure to the numbers callers test.
+  bool failFromSqlite(const QString& context = {});
+
+  sqlite3* handle() const { return m_db; }
+
+ private:
+  bool openFile(const QString& path, bool create);
+
+  sqlite3* m_db = nullptr;
+  QString m_path;
+  int m_level = 0;
+  Error m_error;
+};
+
+}  // namespace db

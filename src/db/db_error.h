@@ -1,0 +1,47 @@
+#pragma once
+// Errors of the database layer as (number, description) pairs, with the
+// numbers and texts that callers test. Every object keeps its own last
+// error; lastError() is the most recent failure of any of them (the layer's
+// "Err").
+
+#include <QString>
+
+namespace db {
+
+// Error numbers, as the callers compare them.
+enum ErrorNumber : long {
+  kErrNone = 0,
+  kErrObjectClosed = 3704,               // operation on a closed object
+  kErrObjectOpen = 3705,                 // the object is already open
+  kErrNoCurrentRecord = 3021,            // BOF or EOF is True, or the row was deleted
+  kErrItemNotFound = 3265,               // no field of that name or position
+  kErrNotUpdatable = 3251,               // read-only or forward-only recordset
+  kErrInvalidArgument = 3001,            // argument of a wrong kind or out of range
+  kErrUnspecified = -2147467259,         // E_FAIL: locked, cannot open, I/O
+  kErrErrorsInCommand = -2147217900,     // DB_E_ERRORSINCOMMAND: syntax, exists
+  kErrNoTable = -2147217865,             // DB_E_NOTABLE: no such table or query
+  kErrParamNotOptional = -2147217904,    // unknown name read as a parameter
+  kErrIntegrityViolation = -2147217873,  // duplicate or empty key
+  kErrCantConvertValue = -2147217913,    // data type mismatch
+  kErrErrorsOccurred = -2147217887,      // a step of an update failed
+};
+
+struct Error {
+  long number = kErrNone;
+  QString description;
+
+  bool ok() const { return number == kErrNone; }
+  // "number description", the form that routines return as their result.
+  QString text() const;
+};
+
+// Standard descriptions of the numbers above; `detail` names the object
+// (table, column, field) where the text has one.
+QString describe(long number, const QString& detail = {});
+
+// The most recent failure of any connection or recordset.
+const Error& lastError();
+void setLastError(const Error& e);
+void clearLastError();
+
+}  // namespace db

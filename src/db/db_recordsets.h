@@ -1,0 +1,46 @@
+#pragma once
+// The shared recordset Rs, the base database's RsBase, recordsets of the
+// caller opened the same way, and the retried update, move and insert.
+
+#include <QString>
+
+#include "db/recordset.h"
+
+namespace db {
+
+Recordset& Rs();
+Recordset& RsBase();
+// -1 after an open that failed and was not quiet; cleared by every open.
+int& OpenErr();
+// -1 after the first failed RsOpen of the run; only that one shows a box.
+int& OpenErrShown();
+
+// Options are Integer Booleans (-1/0). 0 opened, -1 failed.
+int RsOpen(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,
+           int quiet = 0, const Params& params = {});
+void RsClose();
+void RsUpdate();
+int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath = {},
+              int forwardOnly = 0, int quiet = 0, const Params& params = {});
+void RsCloseObj(Recordset& rs);
+void RsUpdateClose(Recordset& rs);
+int RsOpenBase(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,
+               int quiet = 0, const Params& params = {});
+void RsCloseBase();
+
+// One try each: 0 success, -1 error (TryUpdateBase: -1 success, 0 error).
+int TryUpdate(Recordset& rs);
+int TryMoveNext();
+int TryAddNew(Recordset& rs);
+int TryUpdateBase(Recordset& rs);
+
+// Up to 5 tries, sleeping 10, 20, 40, 80, 160 ms after each failure.
+void RsUpdateRetry(Recordset& rs);
+// One try and up to 10 retries on Rs, waiting 10 ms doubling to 5120 ms.
+void RsMoveNextRetry();
+// Up to 10 tries with a 10 ms pause: failed tries before success, or -1.
+int RsAddNewRetry(Recordset& rs);
+// Up to 10 tries, waiting 10 ms doubling; a logged, timed warning when all fail.
+void RsUpdateBaseRetry(Recordset& rs);
+
+}  // namespace db

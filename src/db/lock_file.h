@@ -1,0 +1,28 @@
+#pragma once
+// The lock file beside a database: the path with its last four characters
+// replaced by ".ldb", held with a non-blocking flock from the first open of
+// that database until the program switches files or ends, and removed when
+// released. A file that no one holds (left by a crash) means "free".
+
+#include <QString>
+
+namespace db::lockfile {
+
+QString lockPathFor(const QString& dbPath);
+// Takes the lock of the database (at most once per process); false when
+// another process holds it (the database is then opened all the same).
+bool acquire(const QString& dbPath);
+bool isHeld(const QString& dbPath);
+// An open connection counts as a user of its database's lock.
+void addUser(const QString& dbPath);
+void removeUser(const QString& dbPath);
+// Releases and removes the lock files of databases no connection has open
+// (the program switched files).
+void releaseUnused();
+// Releases every lock (end of the program, tests).
+void releaseAll();
+// True when some holder keeps the file locked (another process, or another
+// holder within this one).
+bool isLockedByOther(const QString& lockPath);
+
+}  // namespace db::lockfile
