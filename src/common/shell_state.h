@@ -12,6 +12,8 @@
 namespace shell {
 
 struct ShellState {
+  // The program's title: captions of message boxes that name none.
+  QString AppTitle = QStringLiteral("Tessaly");
   // Set by the start-up sequence.
   QString MyPath;      // the program's folder, no trailing separator
   QString MyVersion;   // "Ver" major "." minor revision

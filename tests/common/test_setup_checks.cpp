@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/scripted_ui.h"
+#include "common/setup_checks.h"
+#include "common/shell_state.h"
+#include "common/system_info.h"
+#include "common/vb_date.h"
+#include "model/period_state.h"
+
+namespace {
+
+void touch(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// A file that the system folder certainly holds, "" when it holds none.
+QString presentSystemFile() {
+  const QStringList files =
+      QDir(common::GetShellSpecialFolder(1)).entryList(QDir::Files, QDir::Name);
+  return files.isEmpty() ? QString() : files.first();
+}
+
+const QString kMissing = "tessaly-no-such-control.ocx";
+
+class SetupCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    shell::reset();
+    shell::setProgramFolder(m_tmp.path());
+  }
+  void TearDown() override { shell::reset(); }
+  QString path(const QString& name) const { return m_tmp.path() + "/" + name; }
+  void layControls() {
+    QDir(m_tmp.path()).mkpath("parts/ocxs");
+    touch(path("parts/ocxs/" + kMissing));
+    if (!presentSystemFile().isEmpty()) touch(path("parts/ocxs/" + presentSystemFile()));
+  }
+
+  QTemporaryDir m_tmp;
+  ui::ScopedScriptedUi m_ui;
+};
+
+TEST_F(SetupCheckTest, NoSetupProgramMeansNothingToCheck) {
+  layControls();
+  EXPECT_FALSE(common::ChkSetupRun());
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(SetupCheckTest, CountsAsRunWithoutAsking) {
+  enum Reason { SetupLog, Debug, NoControlFolder };
+  for (Reason reason : {SetupLog, Debug, NoControlFolder}) {
+    QTemporaryDir dir;
+    shell::reset();
+    shell::setProgramFolder(dir.path());
+    touch(dir.path() + "/セットアップ.exe");
+    if (reason != NoControlFolder) {
+      QDir(dir.path()).mkpath("parts/ocxs");
+      touch(dir.path() + "/parts/ocxs/" + kMissing);
+    }
+    if (reason == SetupLog) touch(dir.path() + "/setup_log.txt");
+    if (reason == Debug) shell::state().DebugMode = -1;
+    EXPECT_TRUE(common::ChkSetupRun()) << reason;
+  }
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(SetupCheckTest, AsksWithTheSetupFilesNameAndGoesOnAtYes) {
+  layControls();
+  touch(path("セットアップ.exe"));
+  m_ui->msgBoxAnswers.push_back(ui::vbYes);
+  EXPECT_FALSE(common::ChkSetupRun());
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].title, "「セットアップ.exe」未実行");
+  EXPECT_EQ(m_ui->shown[0].text,
+            "「セットアップ.exe」が、実行されていないようです。\r\n\r\n"
+            "続行しても正常な動作が出来ない可能性があります。\r\n\r\n続行しますか？");
+  EXPECT_EQ(m_ui->shown[0].style, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbSystemModal);
+}
+
+using SetupCheckDeathTest = SetupCheckTest;
+
+TEST_F(SetupCheckDeathTest, NoEndsTheProgram) {
+  layControls();
+  touch(path("セットアップ.exe"));
+  m_ui->msgBoxAnswers.push_back(ui::vbNo);
+  EXPECT_EXIT(common::ChkSetupRun(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SetupCheckTest, MissingControlsAreListedOnePerLine) {
+  EXPECT_EQ(common::GetMissingOcx(), "");  // no folder "ocxs"
+  layControls();
+  EXPECT_EQ(common::GetMissingOcx(), common::GetShellSpecialFolder(1) + "/" + kMissing + "\r\n");
+}
+
+TEST(SmallRoutines, AddLineNumbers) {
+  const struct {
+    QString text, format, expected;
+  } cases[] = {{"a\r\nb\r\nc", "000", "001 a\r\n002 b\r\n003 c"},
+               {"x", "0", "1 x"},
+               {"a\r\n", "000", "001 a\r\n002 "},
+               {"", "000", ""}};
+  for (const auto& c : cases) EXPECT_EQ(common::AddLineNumbers(c.text, c.format), c.expected);
+}
+
+TEST(SmallRoutines, ByteLenCountsFullWidthTwice) {
+  EXPECT_EQ(common::ByteLen("日本abc"), 7);
+  EXPECT_EQ(common::ByteLen("ｱｲ"), 2);  // half-width kana
+  EXPECT_EQ(common::ByteLen(vb::Variant(-12)), 3);
+  EXPECT_EQ(common::ByteLen(vb::Variant::null()), 0);
+}
+
+TEST(SmallRoutines, IsDigits) {
+  const struct {
+    QString text;
+    bool digits;
+  } cases[] = {{"0123", true},  {"12a", false}, {"", false},
+               {"１２", false}, {" 1", false},  {"-1", false}};
+  for (const auto& c : cases) EXPECT_EQ(common::IsDigits(c.text), c.digits) << c.text.toStdString();
+}
+
+TEST(SmallRoutines, BaseStartDateRollsOver) {
+  model::resetPeriod();
+  model::period().RosterYear = 2024;
+  model::period().RosterMonth = 2;
+  model::period().PeriodStartDay = 31;
+  EXPECT_EQ(common::GetBaseStartDate(), vb::DateSerial(2024, 3, 2));
+  model::period().PeriodStartDay = 1;
+  EXPECT_EQ(common::GetBaseStartDate(), vb::DateSerial(2024, 2, 1));
+  model::resetPeriod();
+}
+
+}  // namespace
