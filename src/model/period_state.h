@@ -31,6 +31,25 @@ struct CombCondition {
   int32_t 努力 = 0;
 };
 
+// Column numbers of the master tables' rows.
+namespace shiftcol {
+enum : int {
+  No = 0, 勤務名, 略称, 区分, 開始時刻, 終了時刻, 勤務時間, 間隔, 回数上限, 色, メモ, 並び順,
+  休憩開始, 休憩終了, 最適化加重, 休憩2開始, 休憩2終了, 休憩3開始, 休憩3終了, 休憩4開始,
+  休憩4終了, 休憩5開始, 休憩5終了, 緩和対象外, 回数下限, 優先GRP,
+};
+}  // namespace shiftcol
+namespace membercol {
+enum : int { Id = 1, 氏名, グループ名, 予定休み数, グループNo, 予定総勤務時間, 補助GrpNo };
+}  // namespace membercol
+// GroupTable and ColorTable hold their tables' columns in the schema's order.
+namespace groupcol {
+enum : int { グループNo = 0, グループ名, 色, 包含Grp };
+}  // namespace groupcol
+namespace colorcol {
+enum : int { No = 0, 補色 };
+}  // namespace colorcol
+
 // A Long array whose bounds follow the members and days of the last load
 // (0 .. Member_Cnt + 1, 0 .. Day_Cnt + 1).
 class MemberDayArray {
