@@ -5,6 +5,7 @@
 // for the whole run of the program, rebuilt by the loaders.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -141,6 +142,9 @@ struct PeriodState {
   Array2<float, kMaxMember, 35> Member_Sum{};
   Array2<float, kMaxMember, 35> Member_Sum_Past{};
   std::array<float, kMaxMember + 1> Member_Sum_K{};
+  // The past part of Member_Sum_K, as the past results loaded it: the base
+  // that a rebuild of the sums (CalcMemberSum) adds this period's days to.
+  std::array<float, kMaxMember + 1> Member_Sum_K_Past{};
   Array2<float, kMaxMember, kMaxDay> Member_Sum_K_Shift{};
   std::array<float, kMaxMember + 1> WorkDays{};
   std::array<float, kMaxMember + 1> MemberHours{};
@@ -173,6 +177,10 @@ struct PeriodState {
   int32_t BestShiftCnt = 0;
   int32_t PriorityItem = 0;
   int WeekdayWorkFocus = 0;
+
+  // The lunisolar calendar: the fields of each line of its file, loaded on
+  // first use and kept for the run.
+  std::vector<QStringList> LunarTable;
 };
 
 PeriodState& period();
