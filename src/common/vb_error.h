@@ -35,4 +35,34 @@ enum ErrorNumber : int {
   errInvalidPattern = 5017,
 };
 
+// The description that goes with an error number of the list above.
+inline QString errorDescription(int number) {
+  switch (number) {
+    case errOverflow:
+      return QStringLiteral("オーバーフローしました。");
+    case errFileNotFound:
+      return QStringLiteral("ファイルが見つかりません。");
+    case errFileExists:
+      return QStringLiteral("既に同名のファイルが存在しています。");
+    case errPermissionDenied:
+      return QStringLiteral("書き込みできません。");
+    case errPathFileAccess:
+      return QStringLiteral("パス名が無効です。");
+    case errPathNotFound:
+      return QStringLiteral("パスが見つかりません。");
+    case errInvalidPattern:
+      return QStringLiteral("正規表現の構文が正しくありません。");
+    default:
+      return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+  }
+}
+
+// "number description" for an error number of the list above.
+inline QString errorText(int number) {
+  return QString::number(number) + u' ' + errorDescription(number);
+}
+
+// Raises the error of that number with its description.
+[[noreturn]] inline void raise(int number) { throw Error(number, errorDescription(number)); }
+
 }  // namespace vb

@@ -1,0 +1,196 @@
+#include "common/log_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/cp932.h"
+#include "common/file_routines.h"
+#include "common/msg_box.h"
+#include "common/paths.h"
+#include "common/period_days.h"
+#include "common/shell_state.h"
+#include "common/system_info.h"
+#include "common/text_file.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "common/vb_error.h"
+#include "common/vb_format.h"
+
+namespace common {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kStampPattern = QStringLiteral("yyyy/mm/dd hh:nn:ss");
+
+QString logPath(const QString& fileName) { return paths::join(logFolder(), fileName); }
+
+vb::Date now() { return vb::fromQDateTime(ui::services().now()); }
+
+// Opens the file afresh or for appending and writes the text as it is.
+void writeText(const QString& fileName, const QString& text, bool append) {
+  QFile f(logPath(fileName));
+  const QByteArray bytes = cp932::encode(text);
+  if (!f.open(append ? QIODevice::WriteOnly | QIODevice::Append
+                     : QIODevice::WriteOnly | QIODevice::Truncate) ||
+      f.write(bytes) != bytes.size())
+    vb::raise(vb::errPathNotFound);
+}
+
+// One entry: the line with CR LF, or nothing for an empty text.
+void writeEntry(const QString& fileName, const QString& text, const QString& line, bool append) {
+  writeText(fileName, text.isEmpty() ? QString() : line + kCrLf, append);
+}
+
+void ensureFolder() {
+  if (!QFileInfo(logFolder()).isDir()) MakeFolder(logFolder());
+}
+
+}  // namespace
+
+LogFilesState& logFilesState() {
+  static LogFilesState s;
+  return s;
+}
+
+void resetLogFiles() { logFilesState() = LogFilesState(); }
+
+QString logFolder() { return paths::join(shell::state().MyPath, QStringLiteral("log")); }
+
+void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp) {
+  ensureFolder();
+  writeEntry(fileName, text, noStamp ? text : vb::defaultText(now()) + u',' + text, !overwrite);
+}
+
+void WriteLog(const QString& text, bool overwrite) {
+  WriteLogFile(QStringLiteral("log.txt"), text, overwrite, false);
+}
+
+void WriteResultLog(const QString& text, bool overwrite) {
+  WriteLogFile(QStringLiteral("log_result.txt"), text, overwrite, true);
+}
+
+void WriteExlLog(const QString& text, bool overwrite) {
+  WriteLogFile(QStringLiteral("log_exl.txt"), text, overwrite, false);
+}
+
+void WriteWarningLog(int day, QString& message, bool reset) {
+  if (reset) {
+    message.clear();
+    WriteLogFile(QStringLiteral("log_warning.txt"), message, true, true);
+    return;
+  }
+  message = FormatPeriodDay(day, QStringLiteral("mm/dd")) + QStringLiteral("  ") + message;
+  WriteLogFile(QStringLiteral("log_warning.txt"), message, false, true);
+}
+
+void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite) {
+  writeText(QStringLiteral("log_analyze.txt"), label + u'\t' + value.toString() + kCrLf,
+            !overwrite);
+}
+
+QString ReadAnalyzeLog() {
+  const QString path = logPath(QStringLiteral("log_analyze.txt"));
+  if (!QFileInfo(path).isFile()) {
+    ui::services().msgBox(path + QStringLiteral("が存在しません！\r\n\r\nプログラムを停止します。"),
+                          ui::vbSystemModal, QStringLiteral("致命的エラー"));
+    // The program ends at once, as the message says.
+    std::_Exit(EXIT_FAILURE);
+  }
+  QString text;
+  for (const QString& line : textfile::readLines(path)) text += line + kCrLf;
+  return text;
+}
+
+void WriteBootHeader(long bootMs) {
+  const shell::ShellState& s = shell::state();
+  const QStringList lines = {
+      vb::Format(now(), kStampPattern),
+      QString(),
+      QStringLiteral("Me Ver    : ") + s.MyVersion,
+      QStringLiteral("OS Ver.   : ") + GetWinVersion(),
+      QStringLiteral("64bit.    : ") +
+          (IsWow64() ? QStringLiteral("True") : QStringLiteral("False")),
+      QStringLiteral("CurDir    : ") + QDir::currentPath(),
+      QStringLiteral("App.Path  : ") + s.MyPath,
+      QStringLiteral("boot time : ") + QString::number(bootMs),
+  };
+  try {
+    // Each line ends in CR LF and the write adds one more: the empty last line.
+    writeText(QStringLiteral("log.txt"), lines.join(kCrLf) + kCrLf + kCrLf, false);
+  } catch (const vb::Error&) {
+    // The header is a courtesy: a start-up does not fail for it.
+  }
+}
+
+void WriteBootLog(const QString& text, bool first) {
+  MakeFolder(logFolder());
+  LogFilesState& st = logFilesState();
+  if (first) {
+    writeText(QStringLiteral("log_boot.txt"), text + kCrLf, false);
+    return;
+  }
+  if (st.bootCount > 200) return;
+  ++st.bootCount;
+  writeText(QStringLiteral("log_boot.txt"),
+            QString::number(st.bootCount).rightJustified(5) + u' ' + text + kCrLf, true);
+}
+
+void WriteTimeStamp(QString& text, bool start) {
+  LogFilesState& st = logFilesState();
+  const qint64 t = ui::services().tickMs();
+  QString line;
+  if (start) {
+    st.seriesStart = t;
+    st.timeStamps = {{t, text}};
+    line = vb::Format(now(), kStampPattern) + u' ' + text + QStringLiteral("-------");
+    writeText(QStringLiteral("TimeStamp.txt"), line + kCrLf + kCrLf, false);
+  } else {
+    if (text.endsWith(QStringLiteral("End"))) {
+      const QString head = text.left(std::max<qsizetype>(0, text.size() - 4)).trimmed();
+      qint64 since = 0;
+      for (auto it = st.timeStamps.rbegin(); it != st.timeStamps.rend(); ++it) {
+        if ((it->second + QStringLiteral(" Start")).trimmed().startsWith(head)) {
+          since = it->first;
+          break;
+        }
+      }
+      text += QStringLiteral("  (") + QString::number(t - since) + u')';
+    }
+    st.timeStamps.emplace_back(t, text);
+    const qint64 elapsed = t - st.seriesStart;
+    line = FormatElapsed(elapsed) + u' ' +
+           vb::Format(elapsed, QStringLiteral("#,##0")).rightJustified(7) + u' ' + text;
+    writeText(QStringLiteral("TimeStamp.txt"), line + kCrLf, true);
+  }
+  ui::services().bootProgress(line);
+}
+
+QString FormatElapsed(qint64 ms) {
+  const qint64 seconds = ms / 1000;
+  return vb::Format(vb::Date{seconds / 86400.0}, QStringLiteral("nn:ss")) + u'.' +
+         vb::Format(static_cast<double>(ms % 1000), QStringLiteral("000"));
+}
+
+void DspLog(const QString& fileName) {
+  WriteLog(QStringLiteral("Start DspLog ★----------------------- ") + fileName);
+  const QString path = logPath(fileName);
+  WriteLog(QStringLiteral("log = MyPath & ＜ log=") + path + QStringLiteral(" ＞"));
+  WriteLog(QStringLiteral("If Dir(log) ="));
+  if (QFileInfo(path).isFile()) {
+    const QString text = MyFileRead(path, QStringLiteral("shift-jis"));
+    WriteLog(QStringLiteral("Dt = MyFileRead(log)"));
+    MyMsgBox(text, 0, path, 450, 400, 0, QString(), -1, QString(), -1, QString(), -1, 1);
+    WriteLog(QStringLiteral("MyMsgBox Dt, 0, log, 400, 500,,,,,,,,1"));
+  } else {
+    ui::services().msgBox(path + QStringLiteral(" は存在しません！"), ui::vbSystemModal,
+                          shell::state().AppTitle);
+    WriteLog(QStringLiteral("MsgBox log &   ' は存在し"));
+  }
+  WriteLog(QStringLiteral("End DspLog -------------------------"));
+}
+
+}  // namespace common

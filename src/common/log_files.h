@@ -1,0 +1,60 @@
+#pragma once
+// The log files in the folder "log" beside the program: one writer per file
+// over one generic writer, the viewer, and the read-back of the analysis log.
+// Every file is CP932 with CR LF after each entry. Writers raise vb::Error
+// when the folder or the file cannot be opened.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "common/variant.h"
+
+namespace common {
+
+// The writers' state for the whole run.
+struct LogFilesState {
+  long bootCount = 0;  // numbered lines of log_boot.txt, never reset in a run
+  std::vector<std::pair<qint64, QString>> timeStamps;  // tick and text of each entry of the series
+  qint64 seriesStart = 0;                              // tick of the series' start line
+};
+LogFilesState& logFilesState();
+// Back to the empty state of program start (tests).
+void resetLogFiles();
+
+// The log folder: MyPath/log.
+QString logFolder();
+
+// One line to log/<fileName>: the text, stamped with the date and time in
+// the default form and "," unless noStamp. The folder is created when
+// missing. An empty text writes nothing: with overwrite the file is emptied,
+// without it stays as it was.
+void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp);
+void WriteLog(const QString& text, bool overwrite = false);        // log.txt, stamped
+void WriteResultLog(const QString& text, bool overwrite = false);  // log_result.txt
+void WriteExlLog(const QString& text, bool overwrite = false);     // log_exl.txt, stamped
+// Appends "mm/dd" of period day `day`, two blanks and the message to
+// log_warning.txt, leaving that line in `message`. Reset empties the file
+// and the message.
+void WriteWarningLog(int day, QString& message, bool reset = false);
+// label TAB value to log_analyze.txt (the folder must exist).
+void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite = false);
+// Every line of log_analyze.txt followed by CR LF. A missing file is fatal:
+// a "致命的エラー" box, then the program ends.
+QString ReadAnalyzeLog();
+// Rewrites log.txt with the start-up header; failures are swallowed.
+void WriteBootHeader(long bootMs);
+// First: log_boot.txt begins afresh with the bare text. Otherwise a numbered
+// line (the number right-aligned in five); at most 201 numbered lines a run.
+void WriteBootLog(const QString& text, bool first = false);
+// Start: TimeStamp.txt begins afresh with the date, the text and "-------".
+// Otherwise a line of the elapsed time since the start; a text ending in
+// "End" gets the milliseconds since its matching entry appended, in the
+// caller's variable too.
+void WriteTimeStamp(QString& text, bool start = false);
+// mm:ss.mmm of a duration; whole hours are dropped.
+QString FormatElapsed(qint64 ms);
+// Shows log/<fileName> in the message window, or says that it is missing.
+void DspLog(const QString& fileName);
+
+}  // namespace common
