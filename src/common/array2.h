@@ -7,6 +7,7 @@
 #include <concepts>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace common {
 
@@ -19,12 +20,19 @@ concept BoundedTable = requires(const T& t) {
   { t.ubound2() } -> std::convertible_to<int>;
 };
 
+template <typename T>
+concept HasSize = requires(const T& t) {
+  std::size(t);
+};
+
 // One-dimensional arrays; a text is a value, not an array.
 template <typename T>
-concept SizedArray = requires(const T& t) {
-  std::size(t);
-}
-&&!BoundedTable<T> && !std::is_convertible_v<T, QString>;
+concept SizedArray = HasSize<T> && !BoundedTable<T> && !std::is_convertible_v<T, QString>;
+
+// Arrays of arrays count as two dimensions.
+template <typename T>
+concept NestedArray =
+    SizedArray<T> && SizedArray<std::remove_cvref_t<decltype(*std::begin(std::declval<T&>()))>>;
 
 }  // namespace detail
 
@@ -45,7 +53,7 @@ int ArrayDims(const T& value) {
     return value.ubound1() < 0 ? 0 : 2;
   } else if constexpr (detail::SizedArray<T>) {
     if (std::size(value) == 0) return 0;
-    return detail::SizedArray<std::remove_cvref_t<decltype(*std::begin(value))>> ? 2 : 1;
+    return detail::NestedArray<T> ? 2 : 1;
   } else {
     return -1;
   }
@@ -62,9 +70,8 @@ int SafeUBound(const T& value, int dimension = 1) {
     return dimension == 1 ? value.ubound1() : value.ubound2();
   } else if constexpr (detail::SizedArray<T>) {
     if (dimension == 1) return static_cast<int>(std::size(value)) - 1;
-    if constexpr (detail::SizedArray<std::remove_cvref_t<decltype(*std::begin(value))>>) {
+    if constexpr (detail::NestedArray<T>)
       return static_cast<int>(std::size(*std::begin(value))) - 1;
-    }
   }
   return -1;
 }
