@@ -65,6 +65,10 @@ void MyFileWrite(const QString& path, const QString& text);
 // Copies one file. Refuses an existing dst without overwrite, and a
 // read-only one.
 QString CopyFileFso(const QString& src, const QString& dst, bool overwrite);
+// The same copy under the name the backup windows use.
+inline QString CopyFileTo(const QString& src, const QString& dst, bool overwrite) {
+  return CopyFileFso(src, dst, overwrite);
+}
 // Moves (renames) a file; refuses when dst exists.
 QString MoveFileFso(const QString& src, const QString& dst);
 
