@@ -1,0 +1,67 @@
+#include "model/group_membership.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "common/member_lookup.h"
+#include "common/vb_math.h"
+#include "model/period_state.h"
+
+namespace model {
+
+namespace {
+
+// The numbers of a comma list; entries that are no number (an empty one
+// between two commas among them) name no group.
+std::vector<int32_t> numberList(const QString& text) {
+  std::vector<int32_t> out;
+  for (const QString& entry : text.split(u',')) {
+    double v = 0;
+    if (vb::parseNumber(entry, &v)) out.push_back(static_cast<int32_t>(v));
+  }
+  return out;
+}
+
+bool holds(const KeyedCollection& collection, int32_t value) {
+  return std::find(collection.begin(), collection.end(), value) != collection.end();
+}
+
+}  // namespace
+
+bool IsCollectionKey(const QString& key, const KeyedCollection& collection) {
+  return std::any_of(collection.begin(), collection.end(),
+                     [&](int32_t v) { return QString::number(v) == key; });
+}
+
+int CollectIncludedGroups(int32_t group, KeyedCollection& collection) {
+  if (!IsCollectionKey(QString::number(group), collection)) {
+    collection.push_back(group);
+    for (int32_t included : numberList(common::GetGrpInclude(group)))
+      CollectIncludedGroups(included, collection);
+  }
+  return static_cast<int>(collection.size());
+}
+
+int CollectGroupMembers(int32_t group, KeyedCollection& collection) {
+  const PeriodState& p = period();
+  KeyedCollection groups;
+  CollectIncludedGroups(group, groups);
+  for (int32_t g : groups) {
+    for (int i = 1; i <= p.Member_Cnt2; ++i) {
+      const bool member =
+          p.MemberList.get(i, membercol::グループNo).toLong() == g ||
+          holds(numberList(p.MemberList.get(i, membercol::補助GrpNo).toString()), group);
+      const int32_t id = p.MemberList.get(i, membercol::Id).toLong();
+      if (member && !IsCollectionKey(QString::number(id), collection)) collection.push_back(id);
+    }
+  }
+  return static_cast<int>(collection.size());
+}
+
+bool IsGroupMember(int32_t memberId, int32_t group) {
+  KeyedCollection members;
+  CollectGroupMembers(group, members);
+  return holds(members, memberId);
+}
+
+}  // namespace model

@@ -1,0 +1,25 @@
+#pragma once
+// Which members belong to a group: the members whose main group is the
+// group or one it includes (through 包含Grp, recursively), plus the members
+// whose sub-group list names the group itself.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace model {
+
+// Values each held once under its decimal text, in the order added.
+using KeyedCollection = std::vector<int32_t>;
+
+bool IsCollectionKey(const QString& key, const KeyedCollection& collection);
+// Adds the group and, depth first, every group it includes; a group already
+// held is not followed again, so inclusion cycles end. Returns the count.
+int CollectIncludedGroups(int32_t group, KeyedCollection& collection);
+// Adds the Ids of the group's members (members 1 .. Member_Cnt2) that the
+// collection lacks. Returns the count.
+int CollectGroupMembers(int32_t group, KeyedCollection& collection);
+// False for an Id that is not on the roster.
+bool IsGroupMember(int32_t memberId, int32_t group);
+
+}  // namespace model
