@@ -40,8 +40,10 @@ int countBackward(const PeriodState& p, int member, int day, Match match) {
   return n;
 }
 
-// What the sums upkeep adds for one cell (UpdateMemberSum with +1). Numbers
-// without a shift type have no column of their own.
+// What the sums upkeep (UpdateMemberSum with +1) adds for one cell, so that a
+// rebuild gives the sums the upkeep keeps; to be replaced by a call to it
+// once the generator's upkeep exists. Numbers without a shift type have no
+// column of their own.
 void addCellToSums(PeriodState& p, int member, int shift, int day) {
   if (shift >= 0 && shift <= kMaxShift) p.Member_Sum[member][shift] += 1;
   p.Member_Sum[member][32] += 1;
