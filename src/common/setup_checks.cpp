@@ -11,6 +11,7 @@
 #include "common/system_info.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "model/period_state.h"
 
@@ -47,7 +48,7 @@ QString GetMissingOcx() {
       IsWow64() ? GetShellSpecialFolder(0) + QStringLiteral("/SysWOW64") : GetShellSpecialFolder(1);
   const QFileInfo folder(paths::join(shell::state().MyPath, QStringLiteral("parts/ocxs")));
   if (!folder.exists()) return QString();
-  if (!folder.isDir()) return QStringLiteral("76 パスが見つかりません。");
+  if (!folder.isDir()) return vb::errorText(vb::errPathNotFound);
   QString result;
   const QStringList files =
       QDir(folder.filePath()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

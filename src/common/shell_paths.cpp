@@ -14,13 +14,6 @@ namespace common {
 
 namespace {
 
-vb::Error fileNotFound() {
-  return vb::Error(vb::errFileNotFound, QStringLiteral("ファイルが見つかりません。"));
-}
-vb::Error pathNotFound() {
-  return vb::Error(vb::errPathNotFound, QStringLiteral("パスが見つかりません。"));
-}
-
 // The text between a leading quote and the last character; "" when there is
 // nothing between.
 QString dropQuotes(const QString& text) {
@@ -58,7 +51,7 @@ QString ResolvePath(const QString& path, QString& baseFolder) {
     part = dropQuotes(trimmed);
   }
   const QString folder = absolutePath(baseFolder);
-  if (!QFileInfo::exists(folder)) throw fileNotFound();
+  if (!QFileInfo::exists(folder)) vb::raise(vb::errFileNotFound);
 
   part = paths::normalize(part);
   const bool absolute = paths::isAbsolute(part);
@@ -67,7 +60,7 @@ QString ResolvePath(const QString& path, QString& baseFolder) {
     const QString full = absolute ? part : paths::join(folder, part);
     const int cut = full.lastIndexOf(u'/');
     const QString dir = QDir::cleanPath(cut == 0 ? QStringLiteral("/") : full.left(cut));
-    if (!QFileInfo(dir).isDir()) throw pathNotFound();
+    if (!QFileInfo(dir).isDir()) vb::raise(vb::errPathNotFound);
     const QString name = full.mid(cut + 1);
     if (name.isEmpty()) return dir;
     return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
@@ -92,7 +85,7 @@ QString MakeRelativePath(const QString& path, const QString& baseFolder) {
   if (p.isEmpty() || b.isEmpty() || p[0] != b[0]) return p;
 
   const QFileInfo baseInfo(absolutePath(b));
-  if (!baseInfo.exists()) throw fileNotFound();
+  if (!baseInfo.exists()) vb::raise(vb::errFileNotFound);
   if (baseInfo.isDir() && !b.endsWith(u'/')) b += u'/';
 
   const QStringList P = p.split(u'/');

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
+#include "common/program_folder_fixture.h"
 #include "common/scripted_ui.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
@@ -12,11 +11,6 @@
 #include "model/period_state.h"
 
 namespace {
-
-void touch(const QString& path) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-}
 
 // A file that the system folder certainly holds, "" when it holds none.
 QString presentSystemFile() {
@@ -27,23 +21,12 @@ QString presentSystemFile() {
 
 const QString kMissing = "tessaly-no-such-control.ocx";
 
-class SetupCheckTest : public ::testing::Test {
+class SetupCheckTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
-    shell::reset();
-    shell::setProgramFolder(m_tmp.path());
-  }
-  void TearDown() override { shell::reset(); }
-  QString path(const QString& name) const { return m_tmp.path() + "/" + name; }
   void layControls() {
-    QDir(m_tmp.path()).mkpath("parts/ocxs");
-    touch(path("parts/ocxs/" + kMissing));
-    if (!presentSystemFile().isEmpty()) touch(path("parts/ocxs/" + presentSystemFile()));
+    put("parts/ocxs/" + kMissing, "");
+    if (!presentSystemFile().isEmpty()) put("parts/ocxs/" + presentSystemFile(), "");
   }
-
-  QTemporaryDir m_tmp;
-  ui::ScopedScriptedUi m_ui;
 };
 
 TEST_F(SetupCheckTest, NoSetupProgramMeansNothingToCheck) {
@@ -53,26 +36,20 @@ TEST_F(SetupCheckTest, NoSetupProgramMeansNothingToCheck) {
 }
 
 TEST_F(SetupCheckTest, CountsAsRunWithoutAsking) {
-  enum Reason { SetupLog, Debug, NoControlFolder };
-  for (Reason reason : {SetupLog, Debug, NoControlFolder}) {
-    QTemporaryDir dir;
-    shell::reset();
-    shell::setProgramFolder(dir.path());
-    touch(dir.path() + "/セットアップ.exe");
-    if (reason != NoControlFolder) {
-      QDir(dir.path()).mkpath("parts/ocxs");
-      touch(dir.path() + "/parts/ocxs/" + kMissing);
-    }
-    if (reason == SetupLog) touch(dir.path() + "/setup_log.txt");
-    if (reason == Debug) shell::state().DebugMode = -1;
-    EXPECT_TRUE(common::ChkSetupRun()) << reason;
-  }
+  put("セットアップ.exe", "");
+  EXPECT_TRUE(common::ChkSetupRun());  // no folder "ocxs"
+  layControls();
+  shell::state().DebugMode = -1;
+  EXPECT_TRUE(common::ChkSetupRun());
+  shell::state().DebugMode = 0;
+  put("setup_log.txt", "");
+  EXPECT_TRUE(common::ChkSetupRun());
   EXPECT_TRUE(m_ui->shown.empty());
 }
 
 TEST_F(SetupCheckTest, AsksWithTheSetupFilesNameAndGoesOnAtYes) {
   layControls();
-  touch(path("セットアップ.exe"));
+  put("セットアップ.exe", "");
   m_ui->msgBoxAnswers.push_back(ui::vbYes);
   EXPECT_FALSE(common::ChkSetupRun());
   ASSERT_EQ(m_ui->shown.size(), 1u);
@@ -87,7 +64,7 @@ using SetupCheckDeathTest = SetupCheckTest;
 
 TEST_F(SetupCheckDeathTest, NoEndsTheProgram) {
   layControls();
-  touch(path("セットアップ.exe"));
+  put("セットアップ.exe", "");
   m_ui->msgBoxAnswers.push_back(ui::vbNo);
   EXPECT_EXIT(common::ChkSetupRun(), ::testing::ExitedWithCode(0), "");
 }
