@@ -7,7 +7,7 @@
 
 namespace paths {
 
-// Separators turned into "/", a doubled separator kept only at the start.
+// Separators turned into "/", doubled separators collapsed (no network paths).
 QString normalize(const QString& path);
 // The form handed to the file system (same as normalize on Linux).
 QString toNative(const QString& path);
