@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "common/variant.h"
 
 namespace db::access_sql {
 
@@ -26,17 +29,20 @@ struct ColumnDef {
 };
 
 // TRANSFORM agg SELECT … GROUP BY … PIVOT expr: the pivot values are read
-// with `valuesSql`; makeCrosstabSql() then builds the query with one column
-// per value, named by the value's text.
+// with `valuesSql` (unless PIVOT … IN (…) lists them); makeCrosstabSql()
+// then builds the query with one column per value, named by the value's
+// text, in ascending order of the values. A cell without rows is Null.
 struct Crosstab {
   QString valuesSql;
-  QString selectHead;       // "SELECT <row headings>"
-  QString fromWhere;        // " FROM … WHERE …" (already translated)
-  QString groupOrder;       // " GROUP BY … [HAVING …] [ORDER BY …]"
-  QString aggregate;        // translated aggregate, e.g. "Count(T.x)"
-  QString pivotExpr;        // translated pivot expression
-  QStringList fixedValues;  // PIVOT … IN (…) list, when given
+  QString selectHead;  // "SELECT <row headings>"
+  QString rest;        // "FROM … WHERE … GROUP BY … [HAVING …] [ORDER BY …]"
+  QString aggregate;   // the aggregate with kCellCondition where a row counts
+  QString pivotExpr;
+  std::vector<vb::Variant> fixedValues;
+  bool hasFixedValues = false;
 };
+// Stands in the aggregate for "this row belongs to the column's value".
+inline constexpr QChar kCellCondition = QChar(0x1);
 
 struct Statement {
   Kind kind = Kind::Plain;
@@ -45,6 +51,9 @@ struct Statement {
   std::vector<ColumnDef> columns;
   QStringList keyColumns;
   Crosstab crosstab;
+  // Files named in the statement ([MS Access; DATABASE=path].table): each is
+  // attached as "ext<i>" (i from 1) while the statement runs.
+  QStringList attachedFiles;
   bool isQuery = false;  // returns rows (SELECT, TRANSFORM, a bare name)
   QString error;         // non-empty when the text cannot be translated
 };
@@ -52,8 +61,17 @@ struct Statement {
 // Translates one statement. A bare table or query name becomes SELECT *.
 Statement translate(const QString& accessSql);
 
-// The crosstab query for the pivot values read (their texts, in order).
-QString makeCrosstabSql(const Crosstab& c, const QStringList& values);
+// The crosstab query for the pivot values, in column order.
+QString makeCrosstabSql(const Crosstab& c, const std::vector<vb::Variant>& values);
+// The name of a pivot column: the value's text, "<>" for Null.
+QString pivotColumnName(const vb::Variant& value);
+
+// "A.x = B.y" conditions of the statement's joins: a row added on the outer
+// side of an outer join takes its key from the other side.
+struct JoinEquality {
+  QString leftTable, leftColumn, rightTable, rightColumn;
+};
+std::vector<JoinEquality> joinEqualities(const QString& accessSql);
 
 // A declared type in the desktop database's words, written so that SQLite
 // keeps it (TEXT(50), LONG, YESNO …); unknown words pass as written.

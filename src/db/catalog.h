@@ -28,5 +28,8 @@ QString checkedColumn(Connection& cn, const QString& table, const QString& colum
 // of a plain column only). One map for the program.
 void declareColumnType(const QString& object, const QString& column, const QString& type);
 QString declaredColumnType(const QString& object, const QString& column);
+// The declared type of a result column named `column` of any declared
+// object that the SQL text names ("" when none).
+QString declaredTypeIn(const QString& sql, const QString& column);
 
 }  // namespace db::catalog

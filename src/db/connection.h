@@ -8,6 +8,7 @@
 
 #include "common/variant.h"
 #include "db/db_error.h"
+#include "db/db_values.h"
 
 struct sqlite3;
 
@@ -17,6 +18,27 @@ namespace db {
 using Params = std::vector<vb::Variant>;
 
 enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+
+// A result column: its name, declared type and, for a plain column, the
+// table and column it comes from (through views too).
+struct ColumnInfo {
+  QString name;
+  QString declaredType;
+  ColumnKind kind = ColumnKind::Untyped;
+  QString table;
+  QString origin;
+};
+
+// The rows of a query, read whole.
+struct QueryResult {
+  std::vector<ColumnInfo> columns;
+  std::vector<std::vector<vb::Variant>> rows;
+  bool isQuery = false;  // false: an action statement ran
+  // With keepStored set, `stored` holds each value exactly as the file has
+  // it (to find the row again for an update).
+  bool keepStored = false;
+  std::vector<std::vector<vb::Variant>> stored;
+};
 
 class Connection {
  public:
@@ -40,6 +62,12 @@ class Connection {
   // Runs one statement of any kind (rows of a query are dropped).
   // `recordsAffected` receives the rows an action statement changed.
   bool Execute(const QString& sql, const Params& params = {}, long* recordsAffected = nullptr);
+  // Runs one statement and reads the rows of a query into `result`.
+  bool run(const QString& sql, const Params& params, QueryResult* result,
+           long* recordsAffected = nullptr);
+  // The same for a statement in SQLite's own dialect, untranslated.
+  bool runNative(const QString& sql, const Params& params = {}, QueryResult* result = nullptr,
+                 long* recordsAffected = nullptr);
 
   // The outermost level is a transaction, inner levels savepoints. BeginTrans
   // returns the new level (1 for the outermost), or -1 on failure.
@@ -60,6 +88,8 @@ class Connection {
   bool failFromSqlite(const QString& context = {});
 
   sqlite3* handle() const { return m_db; }
+  // Counts the closes: a recordset opened before the last close is closed too.
+  long generation() const { return m_generation; }
 
  private:
   bool openFile(const QString& path, bool create);
@@ -67,6 +97,7 @@ class Connection {
   sqlite3* m_db = nullptr;
   QString m_path;
   int m_level = 0;
+  long m_generation = 0;
   Error m_error;
 };
 

@@ -49,8 +49,4 @@ int ChkUsingDb(const QString& path);
 // True when another holder keeps the file locked.
 bool IsFileLocked(const QString& path);
 
-// Tests: closes and forgets every connection and recordset of the module
-// and the module's flags.
-void resetDbModule();
-
 }  // namespace db

@@ -24,6 +24,7 @@ enum ErrorNumber : long {
   kErrIntegrityViolation = -2147217873,  // duplicate or empty key
   kErrCantConvertValue = -2147217913,    // data type mismatch
   kErrErrorsOccurred = -2147217887,      // a step of an update failed
+  kErrRowNotFound = -2147217864,         // the row to update is no longer there
 };
 
 struct Error {

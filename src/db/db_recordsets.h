@@ -43,4 +43,8 @@ int RsAddNewRetry(Recordset& rs);
 // Up to 10 tries, waiting 10 ms doubling; a logged, timed warning when all fail.
 void RsUpdateBaseRetry(Recordset& rs);
 
+// Tests: closes every connection and recordset of the module and clears
+// its flags and DsnName.
+void resetDbModule();
+
 }  // namespace db

@@ -1,0 +1,265 @@
+#include "db/connection.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include "db/access_sql.h"
+#include "db/catalog.h"
+#include "db/lock_file.h"
+#include "db/schema_change.h"
+#include "db/sql_functions.h"
+
+namespace db {
+
+namespace {
+
+// A prepared statement finalized when it goes out of scope.
+class Stmt {
+ public:
+  ~Stmt() { sqlite3_finalize(m_st); }
+  sqlite3_stmt** out() { return &m_st; }
+  sqlite3_stmt* get() const { return m_st; }
+
+ private:
+  sqlite3_stmt* m_st = nullptr;
+};
+
+QString afterPrefix(const QString& msg, const char* prefix) {
+  return msg.mid(static_cast<int>(qstrlen(prefix))).trimmed();
+}
+
+}  // namespace
+
+Connection::~Connection() { Close(); }
+
+bool Connection::Open(const QString& path) { return openFile(path, false); }
+bool Connection::Create(const QString& path) { return openFile(path, true); }
+
+bool Connection::openFile(const QString& path, bool create) {
+  if (isOpen()) return fail(kErrObjectOpen, describe(kErrObjectOpen));
+  clearError();
+  if (!create && !QFileInfo(path).isFile())
+    return fail(kErrUnspecified, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return fail(kErrUnspecified, QStringLiteral("ファイル '%1' を開けません。").arg(path));
+  }
+  // Reading the schema proves that the file is a database at all.
+  if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      registerSqlFunctions(db) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return fail(kErrUnspecified,
+                QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
+  }
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db, 200);
+  m_db = db;
+  m_path = path;
+  m_level = 0;
+  lockfile::acquire(path);
+  lockfile::addUser(path);
+  return true;
+}
+
+void Connection::Close() {
+  if (!m_db) return;
+  if (m_level > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(m_db);
+  m_db = nullptr;
+  m_level = 0;
+  ++m_generation;
+  lockfile::removeUser(m_path);
+}
+
+bool Connection::fail(const Error& e) {
+  m_error = e;
+  setLastError(e);
+  return false;
+}
+
+void Connection::clearError() { m_error = Error{}; }
+
+bool Connection::failFromSqlite(const QString& context) {
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+  const int rc = sqlite3_errcode(m_db);
+  if (msg.startsWith(QLatin1String("no such table:")))
+    return fail(kErrNoTable,
+                describe(kErrNoTable, afterPrefix(msg, "no such table:").section(u'.', -1)));
+  if (msg.startsWith(QLatin1String("no such column:")) ||
+      msg.startsWith(QLatin1String("no such function:")))
+    return fail(kErrParamNotOptional, describe(kErrParamNotOptional));
+  if (msg.contains(QLatin1String("already exists")) ||
+      msg.startsWith(QLatin1String("duplicate column name")))
+    return fail(kErrErrorsInCommand, msg);
+  if (rc == SQLITE_CONSTRAINT)
+    return fail(kErrIntegrityViolation, describe(kErrIntegrityViolation));
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    return fail(kErrUnspecified, QStringLiteral("データベースは他のユーザーによって使用中です。"));
+  if (rc == SQLITE_ERROR)
+    return fail(kErrErrorsInCommand, QStringLiteral("SQL ステートメントの構文エラーです。 (%1)%2")
+                                         .arg(msg, context.isEmpty() ? QString() : u' ' + context));
+  return fail(kErrUnspecified, msg);
+}
+
+bool Connection::Execute(const QString& sql, const Params& params, long* recordsAffected) {
+  return run(sql, params, nullptr, recordsAffected);
+}
+
+bool Connection::run(const QString& sql, const Params& params, QueryResult* result,
+                     long* recordsAffected) {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  clearError();
+  if (recordsAffected) *recordsAffected = 0;
+  const access_sql::Statement s = access_sql::translate(sql);
+  if (!s.error.isEmpty()) return fail(kErrErrorsInCommand, s.error);
+  if (result) {
+    const bool keep = result->keepStored;
+    *result = QueryResult{};
+    result->isQuery = s.isQuery;
+    result->keepStored = keep;
+  }
+  // Files of other databases named in the text are attached while it runs.
+  for (int i = 0; i < s.attachedFiles.size(); ++i) {
+    if (!QFileInfo(s.attachedFiles[i]).isFile())
+      return fail(kErrUnspecified,
+                  QStringLiteral("ファイル '%1' が見つかりません。").arg(s.attachedFiles[i]));
+    if (!runNative(QStringLiteral("ATTACH DATABASE ? AS ext%1").arg(i + 1),
+                   {vb::Variant(s.attachedFiles[i])}))
+      return false;
+  }
+  bool ok = false;
+  switch (s.kind) {
+    case access_sql::Kind::Plain:
+      ok = runNative(s.sql, params, result, recordsAffected);
+      break;
+    case access_sql::Kind::Crosstab: {
+      std::vector<vb::Variant> values = s.crosstab.fixedValues;
+      QueryResult pivot;
+      ok = s.crosstab.hasFixedValues || runNative(s.crosstab.valuesSql, params, &pivot, nullptr);
+      if (ok && !s.crosstab.hasFixedValues)
+        for (const auto& row : pivot.rows) values.push_back(row[0]);
+      if (ok)
+        ok = runNative(access_sql::makeCrosstabSql(s.crosstab, values), params, result, nullptr);
+      break;
+    }
+    default:
+      ok = runSchemaChange(*this, s, params, recordsAffected);
+      break;
+  }
+  const Error err = m_error;
+  for (int i = s.attachedFiles.size(); i > 0; --i)
+    sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE ext%1").arg(i).toUtf8().constData(), nullptr,
+                 nullptr, nullptr);
+  if (!ok) return fail(err);
+  return true;
+}
+
+bool Connection::runNative(const QString& sql, const Params& params, QueryResult* result,
+                           long* recordsAffected) {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  Stmt st;
+  const QByteArray utf8 = sql.toUtf8();
+  if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), st.out(), nullptr) != SQLITE_OK)
+    return failFromSqlite();
+  if (!st.get()) return true;  // only blanks or a comment
+  const int wanted = sqlite3_bind_parameter_count(st.get());
+  if (wanted > static_cast<int>(params.size()))
+    return fail(kErrParamNotOptional, describe(kErrParamNotOptional));
+  for (int i = 0; i < wanted; ++i)
+    if (bindValue(st.get(), i + 1, params[i]) != SQLITE_OK) return failFromSqlite();
+  const int cols = sqlite3_column_count(st.get());
+  const bool reading = result && cols > 0;
+  if (reading) {
+    result->isQuery = true;
+    result->columns.resize(cols);
+    for (int c = 0; c < cols; ++c) {
+      ColumnInfo& info = result->columns[c];
+      info.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
+      const char* decl = sqlite3_column_decltype(st.get(), c);
+      const char* table = sqlite3_column_table_name(st.get(), c);
+      const char* origin = sqlite3_column_origin_name(st.get(), c);
+      info.table = QString::fromUtf8(table);
+      info.origin = QString::fromUtf8(origin);
+      info.declaredType = decl ? QString::fromUtf8(decl) : catalog::declaredTypeIn(sql, info.name);
+      info.kind = kindOf(info.declaredType);
+    }
+  }
+  for (;;) {
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return failFromSqlite();
+    if (!reading) continue;
+    std::vector<vb::Variant> row(cols);
+    for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
+    result->rows.push_back(std::move(row));
+    if (result->keepStored) {
+      std::vector<vb::Variant> stored(cols);
+      for (int c = 0; c < cols; ++c) stored[c] = columnValue(st.get(), c, ColumnKind::Stored);
+      result->stored.push_back(std::move(stored));
+    }
+  }
+  if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);
+  return true;
+}
+
+long Connection::BeginTrans() {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed)) ? 0 : -1;
+  const QString sql =
+      m_level == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_level);
+  if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    failFromSqlite();
+    return -1;
+  }
+  return ++m_level;
+}
+
+bool Connection::CommitTrans() {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  if (m_level == 0)
+    return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
+  const QString sql =
+      m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level - 1);
+  if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failFromSqlite();
+  --m_level;
+  return true;
+}
+
+bool Connection::RollbackTrans() {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  if (m_level == 0)
+    return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
+  const QString sql = m_level == 1
+                          ? QStringLiteral("ROLLBACK")
+                          : QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_level - 1);
+  const bool ok =
+      sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  --m_level;
+  return ok || failFromSqlite();
+}
+
+bool Connection::backupTo(const QString& targetPath) {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  sqlite3* target = nullptr;
+  int rc = sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(target, "main", m_db, "main");
+    if (b) {
+      sqlite3_backup_step(b, -1);
+      sqlite3_backup_finish(b);
+    }
+    rc = sqlite3_errcode(target);
+  }
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(target));
+  sqlite3_close_v2(target);
+  if (rc != SQLITE_OK)
+    return fail(kErrUnspecified,
+                QStringLiteral("'%1' へコピーできません。 (%2)").arg(targetPath, msg));
+  return true;
+}
+
+}  // namespace db

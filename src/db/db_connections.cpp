@@ -1,0 +1,156 @@
+#include "db/db_connections.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/msg_box.h"
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "db/db_password.h"
+#include "db/lock_file.h"
+
+namespace db {
+
+const QString kJetConnectionPrefix =
+    QStringLiteral("provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+const QString kOdbcConnectionPrefix =
+    QStringLiteral("driver={Microsoft Access Driver (*.mdb)};dbq=");
+const QString kWrongPasswordText =
+    QStringLiteral("[Microsoft][ODBC Microsoft Access Driver] パスワードが正しくありません。");
+
+namespace {
+
+struct Module {
+  Connection cn, cn2, cnBase;
+  QString dsnName;
+  QString mainPath;  // the file Cn opened last
+};
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+QString currentDbPath() {
+  const shell::ShellState& s = shell::state();
+  return paths::join(s.DbPath, s.DbName);
+}
+
+// The database file named by a connection text ("Data Source=" or "dbq=").
+QString pathIn(const QString& connectionString) {
+  for (const QString& key : {QStringLiteral("data source="), QStringLiteral("dbq=")}) {
+    const int at = static_cast<int>(connectionString.indexOf(key, 0, Qt::CaseInsensitive));
+    if (at >= 0) return connectionString.mid(at + key.size()).section(u';', 0, 0).trimmed();
+  }
+  return {};
+}
+
+int openObj(Connection& cn, const QString& path, QString* usedPath, bool isMain) {
+  QString p = path;
+  if (!p.isEmpty()) {
+    cn.Close();
+  } else {
+    p = currentDbPath();
+    if (usedPath) *usedPath = p;
+  }
+  const int rc = CnOpenByMode(cn, p, shell::state().DbDriver);
+  // A main connection on another file: the program has switched files, and
+  // the locks of files nothing holds open any more are released.
+  if (isMain && rc == 0 && cn.path() != module().mainPath) {
+    module().mainPath = cn.path();
+    lockfile::releaseUnused();
+  }
+  return rc;
+}
+
+}  // namespace
+
+Connection& Cn() { return module().cn; }
+Connection& Cn2() { return module().cn2; }
+Connection& CnBase() { return module().cnBase; }
+QString& DsnName() { return module().dsnName; }
+
+int CnOpen(const QString& path, QString* usedPath) { return openObj(Cn(), path, usedPath, true); }
+
+int CnOpenObj(Connection& cn, const QString& path, QString* usedPath) {
+  return openObj(cn, path, usedPath, &cn == &Cn());
+}
+
+int CnOpenByMode(Connection& cn, const QString& path, const QString& mode) {
+  const QString m = mode.toLower();
+  if (m == QLatin1String("jet")) return CnOpenWithString(cn, kJetConnectionPrefix + path);
+  if (m == QLatin1String("auto")) {
+    if (cn.isOpen()) return 0;
+    if (CnOpenWithString(cn, kOdbcConnectionPrefix + path) == 0) return 0;
+    return CnOpenWithString(cn, kJetConnectionPrefix + path);
+  }
+  return CnOpenWithString(cn, kOdbcConnectionPrefix + path);
+}
+
+int CnOpenWithString(Connection& cn, const QString& connectionString) {
+  if (cn.isOpen()) return 0;
+  return cn.Open(paths::toNative(pathIn(connectionString))) ? 0 : -1;
+}
+
+int CnOpenBase(const QString& path, QString* usedPath) {
+  Connection& cn = CnBase();
+  QString p = path;
+  if (!p.isEmpty()) {
+    cn.Close();
+  } else {
+    p = currentDbPath();
+    if (usedPath) *usedPath = p;
+  }
+  if (cn.isOpen()) return 0;
+  return CnOpenWithString(cn, kJetConnectionPrefix + p);
+}
+
+void CnCloseAll() {
+  Cn().Close();
+  Cn2().Close();
+  CnBase().Close();
+}
+
+void CloseDb() { CnCloseAll(); }
+
+QString CnOpenCheck(const QString& path, const QString& password) {
+  CnCloseAll();
+  ui::services().doEvents();
+  DsnName() = QStringLiteral("MS Access Database");
+  Connection& cn = Cn();
+  // The first attempt carries no password: it opens only a database
+  // without one.
+  if (CnOpenWithString(cn, kJetConnectionPrefix + path) == 0 && !hasDbPassword(cn)) {
+    CnCloseAll();
+    return {};
+  }
+  cn.Close();
+  DsnName() = QStringLiteral("AccessDb32");
+  QString result;
+  if (CnOpenWithString(
+          cn, GetDsn() + QStringLiteral("DBQ=") + path + QStringLiteral(";PWD=") + password) != 0)
+    result = cn.error().description;
+  else if (!dbPasswordMatches(cn, password))
+    result = kWrongPasswordText;
+  CnCloseAll();
+  return result;
+}
+
+QString GetDsn() { return QStringLiteral("DSN=") + DsnName() + QStringLiteral(";DriverId=25;"); }
+
+int ChkUsingDb(const QString& path) {
+  const QString lock = lockfile::lockPathFor(path);
+  const bool inUse = QFile::exists(lock) && IsFileLocked(lock);
+  if (!inUse) return 0;
+  if (shell::state().DebugMode != 0) {
+    common::MyMsgBox(QFileInfo(lock).fileName() + QStringLiteral(" 使用中"), 0,
+                     QStringLiteral("ChkUsingDb"), 300, 100, 3000, {}, -1, {}, -1, {}, -1, 1);
+    return 0;
+  }
+  return -1;
+}
+
+bool IsFileLocked(const QString& path) { return lockfile::isLockedByOther(path); }
+
+}  // namespace db

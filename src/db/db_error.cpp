@@ -1,0 +1,63 @@
+#include "db/db_error.h"
+
+namespace db {
+
+namespace {
+Error g_last;
+}
+
+QString Error::text() const { return QString::number(number) + u' ' + description; }
+
+QString describe(long number, const QString& detail) {
+  switch (number) {
+    case kErrNone:
+      return {};
+    case kErrObjectClosed:
+      return QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。");
+    case kErrObjectOpen:
+      return QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。");
+    case kErrNoCurrentRecord:
+      return QStringLiteral(
+          "BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
+          "要求された操作には、現在のレコードが必要です。");
+    case kErrItemNotFound:
+      return QStringLiteral(
+          "要求された名前、または序数に対応する項目がコレクションで見つかりません。");
+    case kErrNotUpdatable:
+      return QStringLiteral(
+          "現在のレコードセットは更新をサポートしていません。"
+          "これはプロバイダの制限か、または選択されているロックの種類の制限である可能性があります"
+          "。");
+    case kErrInvalidArgument:
+      return QStringLiteral("引数が間違った型、許容範囲外、または競合しています。");
+    case kErrNoTable:
+      return QStringLiteral(
+                 "入力テーブルまたはクエリ '%1' が見つかりませんでした。"
+                 "存在していること、およびその名前のスペルが正しいことを確認してください。")
+          .arg(detail);
+    case kErrParamNotOptional:
+      return QStringLiteral("1 つ以上の必要なパラメータの値が設定されていません。");
+    case kErrIntegrityViolation:
+      return QStringLiteral(
+          "インデックス、主キー、またはリレーションシップで値が重複しているか、"
+          "主キーが空なので、テーブルを変更できませんでした。");
+    case kErrCantConvertValue:
+      return QStringLiteral("抽出条件でデータ型が一致しません。");
+    case kErrErrorsInCommand:
+      return detail.isEmpty() ? QStringLiteral("SQL ステートメントの構文エラーです。") : detail;
+    case kErrRowNotFound:
+      return QStringLiteral(
+          "更新する行が見つかりません。最後に読み込まれた後で値が変更された可能性があります。");
+    case kErrErrorsOccurred:
+      return QStringLiteral(
+          "複数ステップの操作でエラーが発生しました。各状態の値を確認してください。");
+    default:
+      return detail.isEmpty() ? QStringLiteral("予期しないエラーです。") : detail;
+  }
+}
+
+const Error& lastError() { return g_last; }
+void setLastError(const Error& e) { g_last = e; }
+void clearLastError() { g_last = Error{}; }
+
+}  // namespace db

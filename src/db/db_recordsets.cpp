@@ -1,0 +1,151 @@
+#include "db/db_recordsets.h"
+
+#include "common/msg_box.h"
+#include "common/shell_state.h"
+#include "common/text_file.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "common/waits.h"
+#include "db/db_connections.h"
+
+namespace db {
+
+namespace {
+
+struct Module {
+  Recordset rs, rsBase;
+  int openErr = 0;
+  int openErrShown = 0;
+};
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+// One entry of log.txt: the date and time, ",", the text.
+void writeLog(const QString& text) {
+  const shell::ShellState& s = shell::state();
+  if (s.MyPath.isEmpty()) return;
+  textfile::appendLine(s.MyPath + QStringLiteral("/log/log.txt"),
+                       vb::defaultText(vb::fromQDateTime(ui::services().now())) + u',' + text);
+}
+
+// Opens a recordset on the connection that `openConnection` makes sure of.
+// A failure that is not quiet sets OpenErr and is logged; the box is shown
+// when `showBox` allows it.
+int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int readOnly,
+           int forwardOnly, int quiet, const Params& params, bool showBox) {
+  OpenErr() = 0;
+  Error err;
+  if (connected != 0) {
+    err = cn.error().ok() ? lastError() : cn.error();
+  } else {
+    rs.Close();
+    if (rs.Open(sql, cn, forwardOnly ? adOpenForwardOnly : adOpenKeyset,
+                readOnly ? adLockReadOnly : adLockOptimistic, params))
+      return 0;
+    err = rs.error();
+  }
+  if (quiet == 0) {
+    const QString text =
+        QString::number(err.number) + QStringLiteral("  ") + err.description +
+        QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
+    if (showBox)
+      ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
+                            QStringLiteral("テーブル／クエリオープンエラー"));
+    writeLog(QStringLiteral("テーブル／クエリオープンエラー ") +
+             QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    OpenErr() = -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+Recordset& Rs() { return module().rs; }
+Recordset& RsBase() { return module().rsBase; }
+int& OpenErr() { return module().openErr; }
+int& OpenErrShown() { return module().openErrShown; }
+
+int RsOpen(const QString& sql, int readOnly, const QString& dbPath, int forwardOnly, int quiet,
+           const Params& params) {
+  const int rc = openOn(Rs(), Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params,
+                        OpenErrShown() == 0);
+  if (rc != 0) OpenErrShown() = -1;
+  return rc;
+}
+
+void RsClose() { Rs().Close(); }
+void RsUpdate() { Rs().Update(); }
+
+int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath,
+              int forwardOnly, int quiet, const Params& params) {
+  return openOn(rs, Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params, true);
+}
+
+void RsCloseObj(Recordset& rs) { rs.Close(); }
+
+void RsUpdateClose(Recordset& rs) {
+  rs.Update();
+  rs.Close();
+}
+
+int RsOpenBase(const QString& sql, int readOnly, const QString& dbPath, int forwardOnly, int quiet,
+               const Params& params) {
+  return openOn(RsBase(), CnBase(), CnOpenBase(dbPath), sql, readOnly, forwardOnly, quiet, params,
+                true);
+}
+
+void RsCloseBase() { RsBase().Close(); }
+
+int TryUpdate(Recordset& rs) { return rs.Update() ? 0 : -1; }
+int TryMoveNext() { return Rs().MoveNext() ? 0 : -1; }
+int TryAddNew(Recordset& rs) { return rs.AddNew() ? 0 : -1; }
+int TryUpdateBase(Recordset& rs) { return rs.Update() ? -1 : 0; }
+
+void RsUpdateRetry(Recordset& rs) {
+  for (int k = 1; k <= 5; ++k) {
+    if (TryUpdate(rs) == 0) return;
+    ui::services().sleepMs(10 << (k - 1));
+    ui::services().doEvents();
+  }
+}
+
+void RsMoveNextRetry() {
+  if (TryMoveNext() == 0) return;
+  for (int k = 1; k <= 10; ++k) {
+    common::WaitMs(10L << (k - 1));
+    if (TryMoveNext() == 0) return;
+  }
+}
+
+int RsAddNewRetry(Recordset& rs) {
+  for (int k = 0; k < 10; ++k) {
+    if (TryAddNew(rs) == 0) return k;
+    ui::services().doEvents();
+    ui::services().sleepMs(10);
+  }
+  return -1;
+}
+
+void RsUpdateBaseRetry(Recordset& rs) {
+  for (int k = 1; k <= 10; ++k) {
+    if (TryUpdateBase(rs) != 0) return;
+    common::WaitMs(10L << (k - 1));
+  }
+  const QString text = QStringLiteral("DB更新失敗 Rs.Update");
+  writeLog(text);
+  common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1, 1);
+}
+
+void resetDbModule() {
+  Rs().Close();
+  RsBase().Close();
+  CnCloseAll();
+  DsnName().clear();
+  OpenErr() = 0;
+  OpenErrShown() = 0;
+}
+
+}  // namespace db

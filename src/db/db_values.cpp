@@ -1,0 +1,278 @@
+#include "db/db_values.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+
+namespace db {
+
+ColumnKind kindOf(const QString& declaredType) {
+  const QString t = declaredType.trimmed().toUpper();
+  if (t.isEmpty()) return ColumnKind::Untyped;
+  // The first word decides: "TEXT(50)", "LONG", "YESNO", "DOUBLE PRECISION".
+  QString word = t.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+  static const struct {
+    const char* word;
+    ColumnKind kind;
+  } kWords[] = {
+      {"TEXT", ColumnKind::Text},         {"CHAR", ColumnKind::Text},
+      {"VARCHAR", ColumnKind::Text},      {"NCHAR", ColumnKind::Text},
+      {"NVARCHAR", ColumnKind::Text},     {"NTEXT", ColumnKind::Text},
+      {"STRING", ColumnKind::Text},       {"MEMO", ColumnKind::Text},
+      {"LONGTEXT", ColumnKind::Text},     {"LONGCHAR", ColumnKind::Text},
+      {"CLOB", ColumnKind::Text},         {"NOTE", ColumnKind::Text},
+      {"ALPHANUMERIC", ColumnKind::Text}, {"LONG", ColumnKind::Long},
+      {"INT", ColumnKind::Long},          {"INTEGER", ColumnKind::Long},
+      {"INT4", ColumnKind::Long},         {"INTEGER4", ColumnKind::Long},
+      {"COUNTER", ColumnKind::Long},      {"AUTOINCREMENT", ColumnKind::Long},
+      {"BIGINT", ColumnKind::Double},     {"SHORT", ColumnKind::Integer},
+      {"SMALLINT", ColumnKind::Integer},  {"INT2", ColumnKind::Integer},
+      {"INTEGER2", ColumnKind::Integer},  {"BYTE", ColumnKind::Integer},
+      {"TINYINT", ColumnKind::Integer},   {"INTEGER1", ColumnKind::Integer},
+      {"SINGLE", ColumnKind::Single},     {"REAL", ColumnKind::Single},
+      {"FLOAT4", ColumnKind::Single},     {"IEEESINGLE", ColumnKind::Single},
+      {"DOUBLE", ColumnKind::Double},     {"FLOAT", ColumnKind::Double},
+      {"FLOAT8", ColumnKind::Double},     {"NUMBER", ColumnKind::Double},
+      {"NUMERIC", ColumnKind::Double},    {"DECIMAL", ColumnKind::Double},
+      {"CURRENCY", ColumnKind::Double},   {"MONEY", ColumnKind::Double},
+      {"IEEEDOUBLE", ColumnKind::Double}, {"DATETIME", ColumnKind::Date},
+      {"DATE", ColumnKind::Date},         {"TIME", ColumnKind::Date},
+      {"TIMESTAMP", ColumnKind::Date},    {"YESNO", ColumnKind::Boolean},
+      {"BIT", ColumnKind::Boolean},       {"BOOLEAN", ColumnKind::Boolean},
+      {"LOGICAL", ColumnKind::Boolean},   {"LOGICAL1", ColumnKind::Boolean},
+  };
+  for (const auto& w : kWords)
+    if (word == QLatin1String(w.word)) return w.kind;
+  return ColumnKind::Untyped;
+}
+
+QString isoText(vb::Date d) {
+  const double serial = d.serial;
+  // Whole seconds, rounded as the engine stores them.
+  const long long totalSeconds = std::llround(serial * 86400.0);
+  long long days = totalSeconds / 86400;
+  long long secs = totalSeconds % 86400;
+  if (secs < 0) {
+    secs += 86400;
+    --days;
+  }
+  const QString time = QStringLiteral("%1:%2:%3")
+                           .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                           .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(secs % 60, 2, 10, QLatin1Char('0'));
+  // A time of day alone lives on day 0.
+  if (days == 0 && serial >= 0) return time;
+  const QDate date = vb::toQDate(vb::Date{static_cast<double>(days)});
+  QString text = date.toString(QStringLiteral("yyyy-MM-dd"));
+  if (secs != 0) text += QLatin1Char(' ') + time;
+  return text;
+}
+
+namespace {
+
+bool looksIsoDate(const QString& s) {
+  static const QRegularExpression iso(
+      QStringLiteral(R"(^\d{4}-\d{2}-\d{2}(?: \d{2}:\d{2}:\d{2})?$)"));
+  return s.size() >= 10 && s.size() <= 19 && iso.match(s).hasMatch();
+}
+
+vb::Variant wholeNumber(long long n) {
+  if (n >= INT32_MIN && n <= INT32_MAX) return vb::Variant(static_cast<int>(n));
+  return vb::Variant(static_cast<double>(n));
+}
+
+}  // namespace
+
+vb::Variant toColumn(const vb::Variant& v, ColumnKind kind) {
+  if (v.isNull() || v.isEmpty()) return vb::Variant::null();
+  switch (kind) {
+    case ColumnKind::Date: {
+      bool ok = true;
+      vb::Date d = v.toDate(&ok);
+      return ok ? vb::Variant(d) : v;
+    }
+    case ColumnKind::Boolean: {
+      bool ok = true;
+      double d = v.toDouble(&ok);
+      return ok ? vb::Variant(d != 0) : v;
+    }
+    case ColumnKind::Long:
+    case ColumnKind::Integer: {
+      if (v.isString() && v.toString().trimmed().isEmpty()) return vb::Variant::null();
+      bool ok = true;
+      double d = v.toDouble(&ok);
+      return ok ? vb::Variant(static_cast<int>(vb::CLng(d))) : v;
+    }
+    case ColumnKind::Single:
+    case ColumnKind::Double: {
+      if (v.isString() && v.toString().trimmed().isEmpty()) return vb::Variant::null();
+      bool ok = true;
+      double d = v.toDouble(&ok);
+      if (!ok) return v;
+      return kind == ColumnKind::Single ? vb::Variant(static_cast<float>(d)) : vb::Variant(d);
+    }
+    case ColumnKind::Text:
+      return v.isDate() ? vb::Variant(vb::defaultText(v.toDate())) : vb::Variant(v.toString());
+    case ColumnKind::Untyped:
+    case ColumnKind::Stored:
+      break;
+  }
+  return v;
+}
+
+int bindValue(sqlite3_stmt* st, int index, const vb::Variant& v) {
+  using T = vb::Variant::Type;
+  switch (v.type()) {
+    case T::Empty:
+    case T::Null:
+      return sqlite3_bind_null(st, index);
+    case T::Boolean:
+      return sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
+    case T::Integer:
+    case T::Long:
+      return sqlite3_bind_int(st, index, v.toLong());
+    case T::Single:
+    case T::Double: {
+      const double d = v.toDouble();
+      if (d == std::floor(d) && std::fabs(d) < 9e15)
+        return sqlite3_bind_int64(st, index, static_cast<long long>(d));
+      return sqlite3_bind_double(st, index, d);
+    }
+    case T::Date: {
+      const QByteArray utf8 = isoText(v.toDate()).toUtf8();
+      return sqlite3_bind_text(st, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    case T::String: {
+      const QByteArray utf8 = v.toString().toUtf8();
+      return sqlite3_bind_text(st, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+  }
+  return SQLITE_MISUSE;
+}
+
+namespace {
+
+QString textOf(const unsigned char* p, int bytes) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(p), bytes);
+}
+
+// A stored value of SQLite's storage class converted by the column's kind.
+template <typename Get>
+vb::Variant convert(int storage, ColumnKind kind, Get get) {
+  if (storage == SQLITE_NULL) return vb::Variant::null();
+  switch (kind) {
+    case ColumnKind::Text:
+      if (storage == SQLITE_TEXT) return get.text();
+      if (storage == SQLITE_INTEGER) return QString::number(get.int64());
+      return vb::numberText(get.real());
+    case ColumnKind::Date:
+      if (storage == SQLITE_TEXT) {
+        const QString s = get.text();
+        vb::Date d;
+        if (vb::parseDate(s, &d)) return d;
+        return s;
+      }
+      return vb::Date{storage == SQLITE_INTEGER ? static_cast<double>(get.int64()) : get.real()};
+    case ColumnKind::Boolean:
+      if (storage == SQLITE_TEXT) {
+        vb::Variant t(get.text());
+        bool ok = true;
+        double d = t.toDouble(&ok);
+        return ok ? vb::Variant(d != 0) : t;
+      }
+      return vb::Variant(
+          (storage == SQLITE_INTEGER ? static_cast<double>(get.int64()) : get.real()) != 0);
+    case ColumnKind::Long:
+    case ColumnKind::Integer:
+      if (storage == SQLITE_INTEGER) {
+        const long long n = get.int64();
+        if (kind == ColumnKind::Integer && n >= INT16_MIN && n <= INT16_MAX)
+          return vb::Variant(static_cast<int16_t>(n));
+        return wholeNumber(n);
+      }
+      if (storage == SQLITE_FLOAT) return vb::Variant(get.real());
+      return get.text();
+    case ColumnKind::Single:
+      if (storage == SQLITE_TEXT) return get.text();
+      return vb::Variant(static_cast<float>(storage == SQLITE_INTEGER ? get.int64() : get.real()));
+    case ColumnKind::Double:
+      if (storage == SQLITE_TEXT) return get.text();
+      return vb::Variant(storage == SQLITE_INTEGER ? static_cast<double>(get.int64()) : get.real());
+    case ColumnKind::Untyped:
+    case ColumnKind::Stored:
+      break;
+  }
+  switch (storage) {
+    case SQLITE_INTEGER:
+      return kind == ColumnKind::Stored ? vb::Variant(static_cast<long long>(get.int64()))
+                                        : wholeNumber(get.int64());
+    case SQLITE_FLOAT:
+      return vb::Variant(get.real());
+    default: {
+      if (kind == ColumnKind::Stored) return get.text();
+      const QString s = get.text();
+      vb::Date d;
+      if (looksIsoDate(s) && vb::parseDate(s, &d)) return d;
+      return s;
+    }
+  }
+}
+
+}  // namespace
+
+vb::Variant columnValue(sqlite3_stmt* st, int col, ColumnKind kind) {
+  struct Get {
+    sqlite3_stmt* st;
+    int col;
+    QString text() const {
+      const unsigned char* p = sqlite3_column_text(st, col);
+      return textOf(p, sqlite3_column_bytes(st, col));
+    }
+    long long int64() const { return sqlite3_column_int64(st, col); }
+    double real() const { return sqlite3_column_double(st, col); }
+  };
+  return convert(sqlite3_column_type(st, col), kind, Get{st, col});
+}
+
+vb::Variant argValue(sqlite3_value* v) {
+  struct Get {
+    sqlite3_value* v;
+    QString text() const { return textOf(sqlite3_value_text(v), sqlite3_value_bytes(v)); }
+    long long int64() const { return sqlite3_value_int64(v); }
+    double real() const { return sqlite3_value_double(v); }
+  };
+  return convert(sqlite3_value_type(v), ColumnKind::Untyped, Get{v});
+}
+
+void setResult(sqlite3_context* ctx, const vb::Variant& v) {
+  using T = vb::Variant::Type;
+  switch (v.type()) {
+    case T::Empty:
+    case T::Null:
+      sqlite3_result_null(ctx);
+      return;
+    case T::Boolean:
+      sqlite3_result_int(ctx, v.toBool() ? -1 : 0);
+      return;
+    case T::Integer:
+    case T::Long:
+      sqlite3_result_int(ctx, v.toLong());
+      return;
+    case T::Single:
+    case T::Double:
+      sqlite3_result_double(ctx, v.toDouble());
+      return;
+    case T::Date:
+    case T::String: {
+      const QByteArray utf8 = (v.isDate() ? isoText(v.toDate()) : v.toString()).toUtf8();
+      sqlite3_result_text(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+      return;
+    }
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,41 @@
+#pragma once
+// How values are stored: dates as ISO text ("yyyy-mm-dd", with " hh:mm:ss"
+// when a time is set; a time of day alone as "hh:mm:ss"), Yes/No as -1/0,
+// and a value read back takes the kind of its column's declared type.
+
+#include <QString>
+
+#include "common/variant.h"
+
+struct sqlite3_stmt;
+struct sqlite3_value;
+struct sqlite3_context;
+
+namespace db {
+
+// Stored: the value as the file holds it, with no conversion at all.
+enum class ColumnKind { Untyped, Text, Long, Integer, Single, Double, Date, Boolean, Stored };
+
+// The kind of a declared type in the desktop database's words or SQLite's.
+ColumnKind kindOf(const QString& declaredType);
+
+// A date as stored.
+QString isoText(vb::Date d);
+
+// A value converted for a column of `kind` before it is written: a text for
+// a date column is read as a date, a Boolean column takes -1/0, a number
+// column a number (a text that is no number stays as it is, as the engine
+// would keep it). Untyped columns keep the value.
+vb::Variant toColumn(const vb::Variant& v, ColumnKind kind);
+
+// Binds a value to parameter `index` (1-based); dates go in as ISO text,
+// Booleans as -1/0.
+int bindValue(sqlite3_stmt* st, int index, const vb::Variant& v);
+// A column of the current row, converted by its kind. An untyped column
+// holding ISO date text reads as a date (Max of a date column, for one).
+vb::Variant columnValue(sqlite3_stmt* st, int col, ColumnKind kind);
+// The same for a function argument, and the result of a function.
+vb::Variant argValue(sqlite3_value* v);
+void setResult(sqlite3_context* ctx, const vb::Variant& v);
+
+}  // namespace db

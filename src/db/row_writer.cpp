@@ -1,0 +1,199 @@
+#include "db/row_writer.h"
+
+#include "db/catalog.h"
+#include "db/transaction.h"
+
+namespace db {
+
+using access_sql::quoteIdentifier;
+
+RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sourceSql)
+    : m_cn(&cn), m_data(&data), m_joins(access_sql::joinEqualities(sourceSql)) {
+  for (int c = 0; c < static_cast<int>(data.columns.size()); ++c) {
+    const QString& name = data.columns[c].table;
+    if (name.isEmpty()) continue;
+    auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const Table& t) {
+      return t.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}});
+    it->columns.push_back(c);
+  }
+  for (Table& t : m_tables) {
+    for (const QString& k : catalog::primaryKey(cn, t.name)) {
+      auto c = std::find_if(t.columns.begin(), t.columns.end(), [&](int col) {
+        return data.columns[col].origin.compare(k, Qt::CaseInsensitive) == 0;
+      });
+      if (c == t.columns.end()) {
+        t.key.clear();
+        break;
+      }
+      t.key.push_back(*c);
+    }
+  }
+  m_rowIds.assign(data.rows.size(), std::vector<long long>(m_tables.size(), kUnknown));
+}
+
+bool RowWriter::tableDirty(const Table& t, const std::vector<bool>& dirty) const {
+  for (int c : t.columns)
+    if (dirty[c]) return true;
+  return false;
+}
+
+// The row id of the table's row behind a result row, found by its key or by
+// all its values as they were read.
+long long RowWriter::resolve(int row, int table) {
+  long long& id = m_rowIds[row][table];
+  if (id != kUnknown) return id;
+  const Table& t = m_tables[table];
+  const std::vector<vb::Variant>& stored = m_data->stored[row];
+  const std::vector<int>& match = t.key.empty() ? t.columns : t.key;
+  bool allNull = true;
+  for (int c : match) allNull = allNull && stored[c].isNull();
+  if (allNull) return id = kMissing;
+  QStringList where;
+  Params params;
+  for (int c : match) {
+    where << quoteIdentifier(m_data->columns[c].origin) + QStringLiteral(" IS ?");
+    params.push_back(stored[c]);
+  }
+  QueryResult r;
+  if (!m_cn->runNative(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+                           .arg(quoteIdentifier(t.name), where.join(QStringLiteral(" AND "))),
+                       params, &r))
+    return kUnknown;
+  if (r.rows.empty()) {
+    m_cn->fail(kErrRowNotFound, describe(kErrRowNotFound));
+    return kUnknown;
+  }
+  return id = static_cast<long long>(r.rows[0][0].toDouble());
+}
+
+bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
+                           const std::vector<bool>& dirty, long long* rowId) {
+  const Table& t = m_tables[table];
+  QStringList cols, marks;
+  Params params;
+  auto add = [&](const QString& col, const vb::Variant& v) {
+    for (const QString& c : cols)
+      if (c.compare(quoteIdentifier(col), Qt::CaseInsensitive) == 0) return;
+    cols << quoteIdentifier(col);
+    marks << QStringLiteral("?");
+    params.push_back(v);
+  };
+  for (int c : t.columns)
+    if (dirty[c]) add(m_data->columns[c].origin, values[c]);
+  // The join's key: "T.x = U.y" gives T.x the value of U.y in the row.
+  for (const auto& j : m_joins) {
+    for (int side = 0; side < 2; ++side) {
+      const QString& mine = side == 0 ? j.leftTable : j.rightTable;
+      const QString& myCol = side == 0 ? j.leftColumn : j.rightColumn;
+      const QString& other = side == 0 ? j.rightTable : j.leftTable;
+      const QString& otherCol = side == 0 ? j.rightColumn : j.leftColumn;
+      if (mine.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+      for (int c = 0; c < static_cast<int>(m_data->columns.size()); ++c) {
+        const ColumnInfo& info = m_data->columns[c];
+        if (info.table.compare(other, Qt::CaseInsensitive) == 0 &&
+            info.origin.compare(otherCol, Qt::CaseInsensitive) == 0 && !values[c].isNull())
+          add(myCol, values[c]);
+      }
+    }
+  }
+  const QString sql =
+      cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(t.name))
+                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", ")),
+                                marks.join(QStringLiteral(", ")));
+  if (!m_cn->runNative(sql, params)) return false;
+  QueryResult r;
+  if (!m_cn->runNative(QStringLiteral("SELECT last_insert_rowid()"), {}, &r)) return false;
+  *rowId = static_cast<long long>(r.rows[0][0].toDouble());
+  return true;
+}
+
+// Reads the table's columns of the row back as the file now has them.
+bool RowWriter::reread(int table, long long rowId, Row* out) {
+  const Table& t = m_tables[table];
+  QStringList cols;
+  for (int c : t.columns) cols << quoteIdentifier(m_data->columns[c].origin);
+  QueryResult r;
+  r.keepStored = true;
+  if (!m_cn->runNative(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                           .arg(cols.join(QStringLiteral(", ")), quoteIdentifier(t.name)),
+                       {vb::Variant(static_cast<double>(rowId))}, &r))
+    return false;
+  if (r.rows.empty()) return m_cn->fail(kErrRowNotFound, describe(kErrRowNotFound));
+  for (size_t k = 0; k < t.columns.size(); ++k) {
+    const int c = t.columns[k];
+    out->values[c] = toColumn(r.rows[0][k], m_data->columns[c].kind);
+    out->stored[c] = r.stored[0][k];
+  }
+  out->rowIds[table] = rowId;
+  return true;
+}
+
+bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
+                       Row* out) {
+  if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  out->values = values;
+  out->stored.assign(values.size(), vb::Variant::null());
+  out->rowIds.assign(m_tables.size(), kMissing);
+  bool any = false;
+  for (const Table& t : m_tables) any = any || tableDirty(t, dirty);
+  Transaction tx(*m_cn);
+  if (!tx.active()) return false;
+  for (int t = 0; t < static_cast<int>(m_tables.size()); ++t) {
+    // A row with nothing set still adds an empty row to the first table.
+    if (!tableDirty(m_tables[t], dirty) && (any || t > 0)) continue;
+    long long id = kUnknown;
+    if (!insertInto(t, values, dirty, &id) || !reread(t, id, out)) return false;
+  }
+  return tx.commit();
+}
+
+bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
+                       const std::vector<bool>& dirty, Row* out) {
+  if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  out->values = m_data->rows[row];
+  out->stored = m_data->stored[row];
+  out->rowIds = m_rowIds[row];
+  Transaction tx(*m_cn);
+  if (!tx.active()) return false;
+  for (int t = 0; t < static_cast<int>(m_tables.size()); ++t) {
+    const Table& table = m_tables[t];
+    if (!tableDirty(table, dirty)) continue;
+    long long id = resolve(row, t);
+    if (id == kUnknown) return false;
+    if (id == kMissing) {
+      if (!insertInto(t, values, dirty, &id)) return false;
+    } else {
+      QStringList sets;
+      Params params;
+      for (int c : table.columns)
+        if (dirty[c]) {
+          sets << quoteIdentifier(m_data->columns[c].origin) + QStringLiteral(" = ?");
+          params.push_back(values[c]);
+        }
+      params.push_back(vb::Variant(static_cast<double>(id)));
+      if (!m_cn->runNative(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", "))),
+                           params))
+        return false;
+    }
+    if (!reread(t, id, out)) return false;
+  }
+  if (!tx.commit()) return false;
+  m_rowIds[row] = out->rowIds;
+  return true;
+}
+
+bool RowWriter::remove(int row) {
+  if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  const long long id = resolve(row, 0);
+  if (id == kUnknown) return false;
+  if (id == kMissing) return true;
+  return m_cn->runNative(
+      QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tables[0].name)),
+      {vb::Variant(static_cast<double>(id))});
+}
+
+}  // namespace db

@@ -1,0 +1,240 @@
+#include "db/schema_change.h"
+
+#include <QSet>
+#include <functional>
+
+#include "db/catalog.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+using access_sql::quoteIdentifier;
+
+// A table created without columns holds this one until its first column is
+// added (SQLite needs at least one).
+const QString kPlaceholder = QStringLiteral("__no_columns__");
+
+struct TableColumn {
+  QString name;
+  QString type;
+  bool notNull = false;
+  QString defaultSql;  // as SQLite keeps it, or ""
+  int keyOrder = 0;    // position in the primary key, 0 = none
+};
+
+std::vector<TableColumn> tableColumns(Connection& cn, const QString& table) {
+  QueryResult r;
+  std::vector<TableColumn> cols;
+  if (!cn.runNative(QStringLiteral(
+                        "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
+                    {vb::Variant(table)}, &r))
+    return cols;
+  for (const auto& row : r.rows)
+    cols.push_back({row[0].toString(), row[1].toString(), row[2].toLong() != 0,
+                    row[3].isNull() ? QString() : row[3].toString(), row[4].toLong()});
+  return cols;
+}
+
+bool alreadyExists(Connection& cn, const QString& what) {
+  return cn.fail(kErrErrorsInCommand, what);
+}
+
+bool noTable(Connection& cn, const QString& table) {
+  return cn.fail(kErrNoTable, describe(kErrNoTable, table));
+}
+
+long rowCount(Connection& cn, const QString& table) {
+  QueryResult r;
+  if (!cn.runNative(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(table), {}, &r) ||
+      r.rows.empty())
+    return -1;
+  return r.rows[0][0].toLong();
+}
+
+// Rebuilds the table with changed columns or key: a new table, the rows
+// copied and counted, then the old one dropped and the new one renamed, all
+// in one transaction. Other indexes come back as they were.
+bool rebuild(Connection& cn, const QString& table,
+             const std::function<bool(std::vector<TableColumn>&)>& change) {
+  std::vector<TableColumn> cols = tableColumns(cn, table);
+  if (cols.empty()) return noTable(cn, table);
+  QStringList names;
+  for (const auto& c : cols) names << quoteIdentifier(c.name);
+  if (!change(cols)) return false;
+  QStringList defs, key;
+  std::vector<std::pair<int, QString>> keyed;
+  for (const auto& c : cols) {
+    QString d = quoteIdentifier(c.name);
+    if (!c.type.isEmpty()) d += u' ' + c.type;
+    if (c.notNull) d += QStringLiteral(" NOT NULL");
+    if (!c.defaultSql.isEmpty()) d += QStringLiteral(" DEFAULT ") + c.defaultSql;
+    defs << d;
+    if (c.keyOrder > 0) keyed.push_back({c.keyOrder, quoteIdentifier(c.name)});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (const auto& k : keyed) key << k.second;
+  if (!key.isEmpty())
+    defs << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+
+  QueryResult indexes;
+  cn.runNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                              "AND sql IS NOT NULL"),
+               {vb::Variant(table)}, &indexes);
+  const QString temp = table + QStringLiteral("__rebuild");
+  const QString q = quoteIdentifier(table), qt = quoteIdentifier(temp);
+  const QString list = names.join(QStringLiteral(", "));
+  // Views that name the table stay as they are while it is renamed.
+  cn.runNative(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+  bool ok = false;
+  {
+    Transaction tx(cn);
+    ok = tx.active() && cn.runNative(QStringLiteral("DROP TABLE IF EXISTS ") + qt) &&
+         cn.runNative(
+             QStringLiteral("CREATE TABLE %1 (%2)").arg(qt, defs.join(QStringLiteral(", ")))) &&
+         cn.runNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(qt, list, q));
+    if (ok && rowCount(cn, temp) != rowCount(cn, table))
+      ok = cn.fail(kErrUnspecified,
+                   QStringLiteral("テーブル '%1' のコピーが一致しません。").arg(table));
+    ok = ok && cn.runNative(QStringLiteral("DROP TABLE ") + q) &&
+         cn.runNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qt, q));
+    for (const auto& row : indexes.rows) ok = ok && cn.runNative(row[0].toString());
+    if (ok) ok = tx.commit();
+  }
+  const Error err = cn.error();
+  cn.runNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+  return ok || cn.fail(err);
+}
+
+bool selectInto(Connection& cn, const access_sql::Statement& s, const Params& params,
+                long* affected) {
+  if (catalog::tableExists(cn, s.table))
+    return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(s.table));
+  // The columns and their declared types come from the query itself.
+  QueryResult shape;
+  if (!cn.runNative(QStringLiteral("SELECT * FROM (%1) LIMIT 0").arg(s.sql), params, &shape))
+    return false;
+  QueryResult typed;
+  QStringList defs;
+  QSet<QString> seen;
+  for (const ColumnInfo& c : shape.columns) {
+    QString name = c.name;
+    for (int n = 1; seen.contains(name.toLower()); ++n) name = c.name + QString::number(n);
+    seen.insert(name.toLower());
+    QString type = c.declaredType;
+    if (type.isEmpty()) type = catalog::declaredTypeIn(s.sql, c.name);
+    defs << (type.isEmpty() ? quoteIdentifier(name) : quoteIdentifier(name) + u' ' + type);
+  }
+  Transaction tx(cn);
+  if (!tx.active()) return false;
+  if (!cn.runNative(QStringLiteral("CREATE TABLE %1 (%2)")
+                        .arg(quoteIdentifier(s.table), defs.join(QStringLiteral(", ")))) ||
+      !cn.runNative(QStringLiteral("INSERT INTO %1 %2").arg(quoteIdentifier(s.table), s.sql),
+                    params, nullptr, affected))
+    return false;
+  return tx.commit();
+}
+
+bool createEmpty(Connection& cn, const QString& table) {
+  if (catalog::tableExists(cn, table))
+    return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(table));
+  return cn.runNative(QStringLiteral("CREATE TABLE %1 (%2 INTEGER)")
+                          .arg(quoteIdentifier(table), quoteIdentifier(kPlaceholder)));
+}
+
+bool addColumns(Connection& cn, const access_sql::Statement& s) {
+  const std::vector<TableColumn> cols = tableColumns(cn, s.table);
+  if (cols.empty()) return noTable(cn, s.table);
+  QSet<QString> have;
+  for (const auto& c : cols) have.insert(c.name.toLower());
+  for (const auto& c : s.columns)
+    if (have.contains(c.name.toLower()))
+      return alreadyExists(cn, QStringLiteral("フィールド '%1' は既にテーブル '%2' に存在します。")
+                                   .arg(c.name, s.table));
+  Transaction tx(cn);
+  if (!tx.active()) return false;
+  for (const auto& c : s.columns)
+    if (!cn.runNative(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(quoteIdentifier(s.table), quoteIdentifier(c.name), c.type)))
+      return false;
+  if (have.contains(kPlaceholder.toLower()) &&
+      !cn.runNative(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                        .arg(quoteIdentifier(s.table), quoteIdentifier(kPlaceholder))))
+    return false;
+  return tx.commit();
+}
+
+bool alterColumn(Connection& cn, const access_sql::Statement& s) {
+  const access_sql::ColumnDef& def = s.columns.front();
+  return rebuild(cn, s.table, [&](std::vector<TableColumn>& cols) {
+    for (auto& c : cols)
+      if (c.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+        c.type = def.type;
+        return true;
+      }
+    return cn.fail(
+        kErrErrorsInCommand,
+        QStringLiteral("フィールド '%1' はテーブル '%2' にありません。").arg(def.name, s.table));
+  });
+}
+
+bool addPrimaryKey(Connection& cn, const access_sql::Statement& s) {
+  return rebuild(cn, s.table, [&](std::vector<TableColumn>& cols) {
+    for (const auto& c : cols)
+      if (c.keyOrder > 0) return alreadyExists(cn, QStringLiteral("主キーは既に存在します。"));
+    int order = 0;
+    for (const QString& k : s.keyColumns) {
+      auto it = std::find_if(cols.begin(), cols.end(), [&](const TableColumn& c) {
+        return c.name.compare(k, Qt::CaseInsensitive) == 0;
+      });
+      if (it == cols.end())
+        return cn.fail(
+            kErrErrorsInCommand,
+            QStringLiteral("フィールド '%1' はテーブル '%2' にありません。").arg(k, s.table));
+      // A key admits no empty value.
+      it->keyOrder = ++order;
+      it->notNull = true;
+    }
+    return true;
+  });
+}
+
+bool dropPrimaryKey(Connection& cn, const access_sql::Statement& s) {
+  return rebuild(cn, s.table, [&](std::vector<TableColumn>& cols) {
+    bool had = false;
+    for (auto& c : cols)
+      if (c.keyOrder > 0) {
+        had = true;
+        c.keyOrder = 0;
+        c.notNull = false;
+      }
+    return had || cn.fail(kErrErrorsInCommand,
+                          QStringLiteral("インデックス 'primarykey' はテーブル '%1' にありません。")
+                              .arg(s.table));
+  });
+}
+
+}  // namespace
+
+bool runSchemaChange(Connection& cn, const access_sql::Statement& s, const Params& params,
+                     long* recordsAffected) {
+  switch (s.kind) {
+    case access_sql::Kind::SelectInto:
+      return selectInto(cn, s, params, recordsAffected);
+    case access_sql::Kind::CreateEmpty:
+      return createEmpty(cn, s.table);
+    case access_sql::Kind::AddColumns:
+      return addColumns(cn, s);
+    case access_sql::Kind::AlterColumn:
+      return alterColumn(cn, s);
+    case access_sql::Kind::AddPrimaryKey:
+      return addPrimaryKey(cn, s);
+    case access_sql::Kind::DropPrimaryKey:
+      return dropPrimaryKey(cn, s);
+    default:
+      return cn.fail(kErrErrorsInCommand, describe(kErrErrorsInCommand));
+  }
+}
+
+}  // namespace db

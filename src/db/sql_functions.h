@@ -1,0 +1,21 @@
+#pragma once
+// The functions the program's SQL texts call (IIf, IsNull, Nz, Format,
+// Weekday, Choose, DateSerial, the "&" join, First/Last …), registered on
+// every connection under the names access_sql gives them, and the LIKE
+// operator with the desktop database's wildcards.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// 0 on success, else the SQLite error code.
+int registerSqlFunctions(sqlite3* db);
+
+// LIKE with "*" or "%" for any run, "?" or "_" for one character, "#" for
+// one digit and [list] / [!list] classes; letters compared without regard to
+// case.
+bool likeMatch(const QString& text, const QString& pattern);
+
+}  // namespace db
