@@ -1,0 +1,439 @@
+#include "script/js_backend.h"
+
+#include <duktape.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "common/vb_date.h"
+
+#if !defined(DUK_USE_EXEC_TIMEOUT_CHECK) || !defined(DUK_USE_INTERRUPT_COUNTER)
+#error "Duktape must be built with the execution-timeout check of this project"
+#endif
+
+namespace script {
+
+namespace {
+
+// Duktape calls the timeout check once per this many instructions.
+constexpr int64_t kInstructionsPerCheck = 256 * 1024;
+
+// JScript-style numbers for Duktape's errors.
+enum JsErr : int32_t {
+  kJsInvalidCall = 5,
+  kJsSyntax = 1002,
+  kJsFunctionExpected = 5002,
+  kJsObjectExpected = 5007,
+  kJsUndefined = 5009,
+  kJsUncaught = 5022,
+};
+
+// Duktape keeps texts in CESU-8: characters outside the BMP are two
+// three-byte surrogates rather than one four-byte sequence.
+std::string toCesu8(const QString& s) {
+  std::string out;
+  out.reserve(static_cast<size_t>(s.size()) * 3);
+  for (QChar qc : s) {
+    const char16_t c = qc.unicode();
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+QString fromCesu8(const char* p, size_t n) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(n));
+  for (size_t i = 0; i < n;) {
+    const auto b = static_cast<uint8_t>(p[i]);
+    uint32_t cp = 0;
+    int extra = 0;
+    if (b < 0x80)
+      cp = b;
+    else if ((b & 0xE0) == 0xC0)
+      cp = b & 0x1F, extra = 1;
+    else if ((b & 0xF0) == 0xE0)
+      cp = b & 0x0F, extra = 2;
+    else if ((b & 0xF8) == 0xF0)
+      cp = b & 0x07, extra = 3;
+    else
+      cp = 0xFFFD;
+    ++i;
+    for (int k = 0; k < extra && i < n; ++k, ++i)
+      cp = (cp << 6) | (static_cast<uint8_t>(p[i]) & 0x3F);
+    if (cp > 0xFFFF) {
+      out += QChar::highSurrogate(cp);
+      out += QChar::lowSurrogate(cp);
+    } else {
+      out += QChar(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// The heap's user data: budgets, the allocator's account, the host table and
+// the value a host function hands back to the script.
+struct JsBackend::Heap {
+  const HostTable* hosts = nullptr;
+  Limits limits;
+  duk_context* ctx = nullptr;
+  int64_t used = 0;
+  int64_t checksLeft = 0;
+  std::chrono::steady_clock::time_point deadline;
+  bool expired = false;
+  // A host function's answer, kept here so that nothing with a destructor
+  // lives in the frame that returns into Duktape.
+  enum class Kind { Undefined, Null, Boolean, Number, Text } kind = Kind::Undefined;
+  double number = 0;
+  std::string text;
+  int32_t errorNumber = 0;
+
+  void startCall() {
+    checksLeft = std::max<int64_t>(1, limits.steps / kInstructionsPerCheck);
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeMs);
+    expired = false;
+  }
+
+  void setAnswer(const vb::Variant& v) {
+    switch (v.type()) {
+      case vb::Variant::Type::Empty:
+        kind = Kind::Undefined;
+        break;
+      case vb::Variant::Type::Null:
+        kind = Kind::Null;
+        break;
+      case vb::Variant::Type::Boolean:
+        kind = Kind::Boolean;
+        number = v.toBool();
+        break;
+      case vb::Variant::Type::String:
+      case vb::Variant::Type::Date:
+        kind = Kind::Text;
+        text = toCesu8(v.toString());
+        break;
+      default:
+        kind = Kind::Number;
+        number = v.toDouble();
+    }
+  }
+
+  // Reads the arguments (primitives by now), calls the host function and
+  // keeps its answer; false when it failed (the description is in `text`).
+  bool callHost(duk_context* c, int index, duk_idx_t count) {
+    std::vector<vb::Variant> args;
+    for (duk_idx_t i = 0; i < count; ++i) args.push_back(toVariant(c, i));
+    try {
+      setAnswer((*hosts)[static_cast<size_t>(index)].fn(args));
+      return true;
+    } catch (const HostError& e) {
+      errorNumber = e.number;
+      text = toCesu8(e.description);
+      return false;
+    }
+  }
+
+  static vb::Variant toVariant(duk_context* c, duk_idx_t i) {
+    switch (duk_get_type(c, i)) {
+      case DUK_TYPE_NULL:
+        return vb::Variant::null();
+      case DUK_TYPE_BOOLEAN:
+        return vb::Variant(duk_get_boolean(c, i) != 0);
+      case DUK_TYPE_NUMBER: {
+        const double d = duk_get_number(c, i);
+        if (d == std::trunc(d) && d >= std::numeric_limits<int32_t>::min() &&
+            d <= std::numeric_limits<int32_t>::max() && !(d == 0 && std::signbit(d)))
+          return vb::Variant(static_cast<int32_t>(d));
+        return vb::Variant(d);
+      }
+      case DUK_TYPE_STRING: {
+        duk_size_t n = 0;
+        const char* p = duk_get_lstring(c, i, &n);
+        return vb::Variant(fromCesu8(p, n));
+      }
+      default:
+        return vb::Variant();
+    }
+  }
+};
+
+}  // namespace script
+
+using script::JsBackend;
+
+// Called by Duktape's executor; a true answer throws a RangeError that no
+// try/catch of the script can hold, since it keeps answering true.
+extern "C" int tessaly_duk_exec_timeout(void* udata) {
+  auto* h = static_cast<JsBackend::Heap*>(udata);
+  if (!h) return 0;
+  if (!h->expired && (--h->checksLeft < 0 || std::chrono::steady_clock::now() > h->deadline))
+    h->expired = true;
+  return h->expired ? 1 : 0;
+}
+
+namespace script {
+
+namespace {
+
+using Heap = JsBackend::Heap;
+
+// The allocator counts what the heap holds and refuses past the cap.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+size_t& sizeOf(void* block) { return *static_cast<size_t*>(block); }
+
+void* jsAlloc(void* udata, duk_size_t size) {
+  auto* h = static_cast<Heap*>(udata);
+  if (h->used + static_cast<int64_t>(size) > h->limits.memoryBytes) return nullptr;
+  void* block = std::malloc(kHeader + size);
+  if (!block) return nullptr;
+  sizeOf(block) = size;
+  h->used += static_cast<int64_t>(size);
+  return static_cast<char*>(block) + kHeader;
+}
+
+void jsFree(void* udata, void* ptr) {
+  if (!ptr) return;
+  void* block = static_cast<char*>(ptr) - kHeader;
+  static_cast<Heap*>(udata)->used -= static_cast<int64_t>(sizeOf(block));
+  std::free(block);
+}
+
+void* jsRealloc(void* udata, void* ptr, duk_size_t size) {
+  if (!ptr) return jsAlloc(udata, size);
+  if (size == 0) {
+    jsFree(udata, ptr);
+    return nullptr;
+  }
+  auto* h = static_cast<Heap*>(udata);
+  void* block = static_cast<char*>(ptr) - kHeader;
+  const size_t old = sizeOf(block);
+  if (h->used - static_cast<int64_t>(old) + static_cast<int64_t>(size) > h->limits.memoryBytes)
+    return nullptr;
+  void* grown = std::realloc(block, kHeader + size);
+  if (!grown) return nullptr;
+  sizeOf(grown) = size;
+  h->used += static_cast<int64_t>(size) - static_cast<int64_t>(old);
+  return static_cast<char*>(grown) + kHeader;
+}
+
+// Only reached by an error outside every protected call, which this back end
+// never makes: a fault of the program, not of the script.
+void jsFatal(void*, const char* msg) {
+  std::fprintf(stderr, "script engine: fatal error: %s\n", msg ? msg : "");
+  std::abort();
+}
+
+Heap* heapOf(duk_context* ctx) {
+  duk_memory_functions funcs;
+  duk_get_memory_functions(ctx, &funcs);
+  return static_cast<Heap*>(funcs.udata);
+}
+
+duk_ret_t hostTrampoline(duk_context* ctx) {
+  Heap* h = heapOf(ctx);
+  const duk_idx_t count = duk_get_top(ctx);
+  for (duk_idx_t i = 0; i < count; ++i)
+    if (duk_check_type_mask(ctx, i,
+                            DUK_TYPE_MASK_OBJECT | DUK_TYPE_MASK_BUFFER | DUK_TYPE_MASK_POINTER |
+                                DUK_TYPE_MASK_LIGHTFUNC))
+      duk_safe_to_string(ctx, i);
+  if (!h->callHost(ctx, duk_get_current_magic(ctx), count)) {
+    duk_push_error_object(ctx, DUK_ERR_ERROR, "%s", h->text.c_str());
+    duk_push_int(ctx, h->errorNumber);
+    duk_put_prop_string(ctx, -2, "number");
+    return duk_throw(ctx);
+  }
+  switch (h->kind) {
+    case Heap::Kind::Undefined:
+      duk_push_undefined(ctx);
+      break;
+    case Heap::Kind::Null:
+      duk_push_null(ctx);
+      break;
+    case Heap::Kind::Boolean:
+      duk_push_boolean(ctx, h->number != 0);
+      break;
+    case Heap::Kind::Number:
+      duk_push_number(ctx, h->number);
+      break;
+    case Heap::Kind::Text:
+      duk_push_lstring(ctx, h->text.data(), h->text.size());
+      break;
+  }
+  return 1;
+}
+
+// Registers host function `index` under its name; run in a safe call.
+struct Registration {
+  int index;
+  const std::string* name;
+};
+
+duk_ret_t registerHost(duk_context* ctx, void* udata) {
+  auto* r = static_cast<Registration*>(udata);
+  duk_push_c_function(ctx, hostTrampoline, DUK_VARARGS);
+  duk_set_magic(ctx, -1, r->index);
+  duk_put_global_lstring(ctx, r->name->data(), r->name->size());
+  return 0;
+}
+
+// Scripts see plain ECMAScript: the engine's own object goes too.
+duk_ret_t removeEngineObject(duk_context* ctx, void*) {
+  duk_push_global_object(ctx);
+  duk_del_prop_string(ctx, -1, "Duktape");
+  duk_pop(ctx);
+  return 0;
+}
+
+duk_ret_t compileAndRun(duk_context* ctx, void* udata) {
+  const auto* src = static_cast<const std::string*>(udata);
+  duk_compile_lstring(ctx, 0, src->data(), src->size());
+  duk_call(ctx, 0);
+  return 0;
+}
+
+duk_ret_t callByName(duk_context* ctx, void* udata) {
+  const auto* name = static_cast<const std::string*>(udata);
+  duk_get_global_lstring(ctx, name->data(), name->size());
+  if (!duk_is_function(ctx, -1))
+    duk_error(ctx, DUK_ERR_REFERENCE_ERROR, "identifier '%s' undefined", name->c_str());
+  duk_call(ctx, 0);
+  if (duk_check_type_mask(ctx, -1,
+                          DUK_TYPE_MASK_OBJECT | DUK_TYPE_MASK_BUFFER | DUK_TYPE_MASK_POINTER |
+                              DUK_TYPE_MASK_LIGHTFUNC))
+    duk_to_string(ctx, -1);
+  return 1;
+}
+
+// [error] -> [name, message, lineNumber, number], all primitive.
+duk_ret_t describeError(duk_context* ctx, void*) {
+  if (duk_is_object(ctx, 0)) {
+    duk_get_prop_string(ctx, 0, "name");
+    duk_get_prop_string(ctx, 0, "message");
+    duk_get_prop_string(ctx, 0, "lineNumber");
+    duk_get_prop_string(ctx, 0, "number");
+    duk_to_string(ctx, 1);
+    duk_to_string(ctx, 2);
+  } else {
+    duk_push_string(ctx, "");
+    duk_dup(ctx, 0);
+    duk_to_string(ctx, -1);
+    duk_push_int(ctx, 0);
+    duk_push_undefined(ctx);
+  }
+  return 4;
+}
+
+QString text(duk_context* ctx, duk_idx_t i) {
+  duk_size_t n = 0;
+  const char* p = duk_get_lstring(ctx, i, &n);
+  return p ? fromCesu8(p, n) : QString();
+}
+
+int32_t numberOf(const QString& name, const QString& message, bool* ours) {
+  *ours = true;
+  if (message == u"execution timeout") return kErrBudget;
+  if (message.contains(u"alloc failed")) return kErrOutOfMemory;
+  if (message.contains(u"callstack limit") || message.contains(u"C stack depth") ||
+      message.contains(u"recursion limit"))
+    return kErrOutOfStack;
+  *ours = false;
+  if (name == u"SyntaxError") return kJsSyntax;
+  if (name == u"ReferenceError") return kJsUndefined;
+  if (name == u"TypeError")
+    return message.contains(u"not callable") ? kJsFunctionExpected : kJsObjectExpected;
+  if (name == u"RangeError" || name == u"URIError" || name == u"EvalError") return kJsInvalidCall;
+  return kJsUncaught;
+}
+
+// Turns the error value at the top of the stack into the report, and pops it.
+ScriptError takeError(duk_context* ctx) {
+  duk_safe_call(ctx, describeError, nullptr, 1, 4);
+  const QString name = text(ctx, -4);
+  const QString message = text(ctx, -3);
+  ScriptError e;
+  e.line = duk_is_number(ctx, -2) ? static_cast<int>(duk_get_number(ctx, -2)) : 0;
+  bool ours = false;
+  e.number = numberOf(name, message, &ours);
+  if (!ours && e.number == kJsUncaught && duk_is_number(ctx, -1))
+    e.number = static_cast<int32_t>(duk_get_number(ctx, -1));
+  e.description = ours ? commonErrorText(e.number)
+                       : (name.isEmpty() ? message : name + QStringLiteral(": ") + message);
+  duk_pop_n(ctx, 4);
+  return e;
+}
+
+}  // namespace
+
+JsBackend::JsBackend(const Limits& limits, const HostTable& hosts)
+    : m_heap(std::make_unique<Heap>()) {
+  m_heap->hosts = &hosts;
+  m_heap->limits = limits;
+  m_heap->ctx = duk_create_heap(jsAlloc, jsRealloc, jsFree, m_heap.get(), jsFatal);
+  if (!m_heap->ctx) {
+    std::fprintf(stderr, "script engine: the heap cannot be created\n");
+    std::abort();
+  }
+  m_heap->startCall();
+  duk_safe_call(m_heap->ctx, removeEngineObject, nullptr, 0, 1);
+  duk_pop(m_heap->ctx);
+  for (size_t i = 0; i < hosts.size(); ++i) {
+    const std::string name = toCesu8(hosts[i].name);
+    Registration r{static_cast<int>(i), &name};
+    duk_safe_call(m_heap->ctx, registerHost, &r, 0, 1);
+    duk_pop(m_heap->ctx);
+  }
+}
+
+JsBackend::~JsBackend() { duk_destroy_heap(m_heap->ctx); }
+
+void JsBackend::hostAdded() {
+  const size_t i = m_heap->hosts->size() - 1;
+  const std::string name = toCesu8((*m_heap->hosts)[i].name);
+  Registration r{static_cast<int>(i), &name};
+  m_heap->startCall();
+  duk_safe_call(m_heap->ctx, registerHost, &r, 0, 1);
+  duk_pop(m_heap->ctx);
+}
+
+bool JsBackend::addCode(const QString& code, ScriptError* error) {
+  const std::string src = toCesu8(code);
+  m_heap->startCall();
+  if (duk_safe_call(m_heap->ctx, compileAndRun, const_cast<std::string*>(&src), 0, 1) !=
+      DUK_EXEC_SUCCESS) {
+    *error = takeError(m_heap->ctx);
+    return false;
+  }
+  duk_pop(m_heap->ctx);
+  return true;
+}
+
+bool JsBackend::run(const QString& name, vb::Variant* result, ScriptError* error) {
+  const std::string fn = toCesu8(name);
+  m_heap->startCall();
+  if (duk_safe_call(m_heap->ctx, callByName, const_cast<std::string*>(&fn), 0, 1) !=
+      DUK_EXEC_SUCCESS) {
+    *error = takeError(m_heap->ctx);
+    return false;
+  }
+  *result = Heap::toVariant(m_heap->ctx, -1);
+  duk_pop(m_heap->ctx);
+  return true;
+}
+
+}  // namespace script

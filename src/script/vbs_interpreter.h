@@ -1,0 +1,100 @@
+#pragma once
+// The VBScript back end: a tree-walking evaluator over parsed programs, with
+// VBScript's scoping, ByRef arguments, On Error Resume Next and the Err
+// object, running within the engine's step, time and memory budgets.
+
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "script/script_engine.h"
+#include "script/vbs_ast.h"
+#include "script/vbs_errors.h"
+#include "script/vbs_value.h"
+
+namespace script::vbs {
+
+struct Cell {
+  Value value;
+  bool isConst = false;
+};
+using CellPtr = std::shared_ptr<Cell>;
+
+// Leaves the evaluator through every On Error Resume Next.
+struct BudgetExceeded {};
+
+class Interpreter : public Backend {
+ public:
+  Interpreter(const Limits& limits, const HostTable& hosts);
+
+  bool addCode(const QString& code, ScriptError* error) override;
+  bool run(const QString& name, vb::Variant* result, ScriptError* error) override;
+  void hostAdded() override {}
+
+  // For the function library: texts and arrays are charged to the budgets.
+  void chargeText(qsizetype length);
+  int64_t maxItems() const { return m_limits.memoryBytes / 64; }
+
+ private:
+  enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
+  struct Frame {
+    QHash<QString, CellPtr> locals;
+    const Procedure* proc = nullptr;
+    bool explicitNames = false;
+    bool resumeNext = false;
+  };
+  struct ErrState {
+    int32_t number = 0;
+    QString description;
+    QString source;
+  };
+  class Nest;
+
+  void startCall();
+  void tick();
+  bool finish(const std::function<void()>& body, ScriptError* error);
+
+  Flow execBlock(const Block& block);
+  Flow exec(const Stmt& s);
+  Flow execIf(const Stmt& s);
+  Flow execSelect(const Stmt& s);
+  Flow execFor(const Stmt& s);
+  Flow execForEach(const Stmt& s);
+  Flow execDo(const Stmt& s);
+  void execDim(const Stmt& s);
+  void execReDim(const Stmt& s);
+  void assign(const Expr& target, const Value& value);
+  bool condition(const Expr& e, bool until);
+  void caught(const RuntimeError& e);
+
+  Value eval(const Expr& e);
+  Value evalName(const Expr& e);
+  Value evalMember(const Expr& e);
+  void requireErr(const Expr& object);
+  Value callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args);
+  Value callHost(const HostEntry& host, const std::vector<ExprPtr>& args);
+  std::vector<Value> evalArgs(const std::vector<ExprPtr>& args);
+  std::vector<int32_t> indexes(const std::vector<ExprPtr>& args);
+
+  CellPtr findVariable(const QString& name) const;
+  CellPtr declareVariable(const QString& name);
+  CellPtr variableForWrite(const Expr& e);
+  const HostEntry* findHost(const QString& folded) const;
+
+  Limits m_limits;
+  const HostTable& m_hosts;
+  QHash<QString, CellPtr> m_globals;
+  QHash<QString, std::shared_ptr<const Procedure>> m_procs;
+  Frame* m_frame = nullptr;
+  ErrState m_err;
+  int64_t m_stepsLeft = 0;
+  int m_nesting = 0;
+  int m_line = 0;  // the statement running, for a budget that runs out
+  int m_column = 0;
+  std::chrono::steady_clock::time_point m_deadline;
+};
+
+}  // namespace script::vbs

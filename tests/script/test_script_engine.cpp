@@ -1,0 +1,302 @@
+// The engine's interface: languages, adding code, host functions, error
+// reports with their positions, budgets, and the sandbox.
+
+#include <gtest/gtest.h>
+
+#include "script_fixture.h"
+
+namespace {
+
+using script::Engine;
+using script_test::addAndRun;
+
+const QString kVbs = QStringLiteral("VBScript");
+const QString kJs = QStringLiteral("JavaScript");
+
+TEST(ScriptEngine, LanguagesAreNamedAsTheControlNamesThem) {
+  Engine e;
+  EXPECT_TRUE(e.setLanguage("vbscript"));
+  EXPECT_TRUE(e.setLanguage("JScript"));
+  EXPECT_TRUE(e.setLanguage("JavaScript"));
+  EXPECT_EQ(e.language(), "JavaScript");
+  EXPECT_FALSE(e.setLanguage("Python"));
+  EXPECT_EQ(e.language(), "JavaScript");
+  Engine none;
+  EXPECT_FALSE(none.addCode("x = 1"));
+}
+
+TEST(ScriptEngine, TheNewestDefinitionReplacesTheOlder) {
+  struct Lang {
+    QString name, first, second;
+  };
+  const Lang langs[] = {
+      {kVbs, "Function F\n F = 1\nEnd Function", "Function F()\n F = 2\nEnd Function"},
+      {kJs, "function F() { return 1; }", "function F() { return 2; }"},
+  };
+  for (const Lang& l : langs) {
+    Engine e;
+    ASSERT_TRUE(e.setLanguage(l.name));
+    vb::Variant v;
+    ASSERT_TRUE(e.addCode(l.first));
+    ASSERT_TRUE(e.run("F", &v));
+    EXPECT_EQ(v.toLong(), 1);
+    ASSERT_TRUE(e.addCode(l.second));
+    ASSERT_TRUE(e.run("F", &v));
+    EXPECT_EQ(v.toLong(), 2) << l.name.toStdString();
+  }
+}
+
+TEST(ScriptEngine, ChangingTheLanguageOrResettingDropsTheCode) {
+  Engine e;
+  ASSERT_TRUE(e.setLanguage(kVbs));
+  ASSERT_TRUE(e.addCode("Function F\nF = 1\nEnd Function"));
+  vb::Variant v;
+  ASSERT_TRUE(e.setLanguage("VBSCRIPT"));  // the same language keeps it
+  EXPECT_TRUE(e.run("F", &v));
+  e.reset();
+  EXPECT_FALSE(e.run("F", &v));
+  EXPECT_EQ(e.error().number, 35);
+  ASSERT_TRUE(e.addCode("Function F\nF = 1\nEnd Function"));
+  ASSERT_TRUE(e.setLanguage(kJs));
+  EXPECT_FALSE(e.run("F", &v));
+  EXPECT_EQ(e.error().number, 5009);
+}
+
+TEST(ScriptEngine, HostFunctionsTakeAndGiveValuesInBothLanguages) {
+  struct Case {
+    QString lang, code;
+  };
+  const Case cases[] = {
+      {kVbs, "Function F\nF = 合計(2, \"3\", 1.5) & \"/\" & 合計()\nEnd Function"},
+      {kJs, "function F() { return 合計(2, \"3\", 1.5) + \"/\" + 合計(); }"},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    std::vector<vb::Variant> seen;
+    e.addFunction("合計", [&](const std::vector<vb::Variant>& args) {
+      double sum = 0;
+      for (const auto& a : args) sum += a.toDouble();
+      seen = args;
+      return vb::Variant(sum);
+    });
+    const auto out = addAndRun(e, c.lang, c.code, "F");
+    ASSERT_TRUE(out.ok) << out.error.description.toStdString();
+    EXPECT_EQ(out.value.toString(), "6.5/0") << c.lang.toStdString();
+  }
+}
+
+TEST(ScriptEngine, AFailingHostFunctionIsAnOrdinaryScriptError) {
+  auto failing = [](const std::vector<vb::Variant>&) -> vb::Variant {
+    throw script::HostError{1234, QStringLiteral("計算できません")};
+  };
+  {
+    Engine e;
+    e.addFunction("計算", failing);
+    auto out = addAndRun(e, kVbs,
+                         "Function F\nOn Error Resume Next\nx = 計算()\nF = Err.Number & \":\" & "
+                         "Err.Description\nEnd Function",
+                         "F");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.value.toString(), "1234:計算できません");
+    out = addAndRun(e, kVbs, "Function G\nG = 計算()\nEnd Function", "G");
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error.number, 1234);
+    EXPECT_EQ(out.error.line, 2);
+  }
+  {
+    Engine e;
+    e.addFunction("計算", failing);
+    auto out = addAndRun(
+        e, kJs, "function F() { try { 計算(); } catch (e) { return e.number + ':' + e.message; } }",
+        "F");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.value.toString(), "1234:計算できません");
+    out = addAndRun(e, kJs, "function G() {\n return 計算();\n}", "G");
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error.number, 1234);
+    EXPECT_EQ(out.error.description, "Error: 計算できません");
+  }
+}
+
+struct ErrorCase {
+  const char* lang;
+  const char* code;
+  int32_t number;
+  int line;
+  int column;  // 0: not checked
+};
+
+std::ostream& operator<<(std::ostream& os, const ErrorCase& c) {
+  return os << c.lang << ": " << c.code;
+}
+
+class SyntaxErrors : public testing::TestWithParam<ErrorCase> {};
+
+// A compile error stops the add before any statement runs, with its position.
+TEST_P(SyntaxErrors, ReportNumberAndLine) {
+  const ErrorCase& c = GetParam();
+  Engine e;
+  ASSERT_TRUE(e.setLanguage(c.lang));
+  int ran = 0;
+  e.addFunction("Mark", [&](const auto&) { return vb::Variant(++ran); });
+  EXPECT_FALSE(e.addCode(QString::fromUtf8(c.code)));
+  EXPECT_EQ(e.error().number, c.number) << e.error().description.toStdString();
+  EXPECT_EQ(e.error().line, c.line);
+  if (c.column) {
+    EXPECT_EQ(e.error().column, c.column);
+  }
+  EXPECT_FALSE(e.error().description.isEmpty());
+  EXPECT_EQ(ran, 0);
+}
+
+const ErrorCase kSyntaxErrors[] = {
+    {"VBScript", "Mark\nFunction F\n  F = (1 +\nEnd Function", 1023, 3, 11},
+    {"VBScript", "Mark\nIf x Then\n  y = 1\n", 1014, 4, 0},
+    {"VBScript", "Mark\nx = \"abc", 1033, 2, 5},
+    {"VBScript", "Mark\nFunction F()\n  F = 1\nEnd Sub", 1015, 4, 5},
+    {"VBScript", "Mark\nFor i = 1\nNext", 1013, 2, 10},
+    {"VBScript", "Mark\nDim a\nDim b, a", 1041, 3, 8},
+    {"VBScript", "Mark\nx = 1 $ 2", 1032, 2, 7},
+    {"VBScript", "Mark\nExit For", 1039, 2, 6},
+    {"VBScript", "Mark\nDo\nLoop Until", 1023, 3, 0},
+    {"VBScript", "Mark\nSelect Case x\nCase 1\n", 1014, 4, 0},
+    {"VBScript", "Mark\nx = 1 _\n  + 2 )", 1025, 3, 7},
+    {"VBScript", "Mark\nFunction 日本語()\n  日本語 = \"値\" +\nEnd Function", 1023, 3, 0},
+    {"VBScript", "Mark\nFunction F\n  Function G\n  End Function\nEnd Function", 1002, 3, 3},
+    {"VBScript", "Mark\nConst C = x", 1045, 2, 0},
+    {"JavaScript", "Mark();\nfunction F() {\n  return 1 +;\n}", 1002, 3, 0},
+    {"JavaScript", "Mark();\nfunction F() {\n  return 1;\n", 1002, 4, 0},
+    {"JavaScript", "Mark();\nvar s = 'abc\n;", 1002, 2, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SyntaxErrors, testing::ValuesIn(kSyntaxErrors));
+
+class RuntimeErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RuntimeErrors, ReportNumberAndLine) {
+  const ErrorCase& c = GetParam();
+  Engine e;
+  const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
+  ASSERT_FALSE(out.ok);
+  EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+  EXPECT_EQ(out.error.line, c.line) << out.error.description.toStdString();
+}
+
+const ErrorCase kRuntimeErrors[] = {
+    {"VBScript", "Function F\n  x = 0\n  F = 1 / x\nEnd Function", 11, 3, 0},
+    {"VBScript", "Function F\n  F = CInt(\"abc\")\nEnd Function", 13, 2, 0},
+    {"VBScript", "Function F\n  Dim a(2)\n  F = a(3)\nEnd Function", 9, 3, 0},
+    {"VBScript", "Option Explicit\nFunction F\n  F = 未定義\nEnd Function", 500, 3, 0},
+    {"VBScript", "Option Explicit\nFunction F\n  未定義 = 1\nEnd Function", 500, 3, 0},
+    {"VBScript", "Function F\n  F = CInt(40000)\nEnd Function", 6, 2, 0},
+    {"VBScript", "Function F\n  F = Mid(\"a\", 0)\nEnd Function", 5, 2, 0},
+    {"VBScript", "Function F\n  F = NoSuch(1)\nEnd Function", 13, 2, 0},
+    {"VBScript", "Function F\n  F = Len()\nEnd Function", 450, 2, 0},
+    {"VBScript", "Function F\n  F = CStr(Null)\nEnd Function", 94, 2, 0},
+    {"VBScript", "Function F\n  Err.Raise 1234\nEnd Function", 1234, 2, 0},
+    {"VBScript", "Const C = 1\nFunction F\n  C = 2\nEnd Function", 501, 3, 0},
+    {"VBScript", "Function F\n  Dim a(2)\n  ReDim a(3)\nEnd Function", 10, 3, 0},
+    {"VBScript", "Function G(a)\n  G = a\nEnd Function\nFunction F\n  F = G()\nEnd Function", 450,
+     5, 0},
+    {"VBScript",
+     "Function G(n)\n  G = G(n + 1)\nEnd Function\nFunction F\n  F = G(1)\nEnd Function", 28, 2, 0},
+    {"VBScript", "Function F\n  For Each x In 5\n  Next\nEnd Function", 451, 2, 0},
+    {"JavaScript", "function F() {\n  return undefinedName + 1;\n}", 5009, 2, 0},
+    {"JavaScript", "function F() {\n  var o;\n  return o.x;\n}", 5007, 3, 0},
+    {"JavaScript", "function F() {\n  var o = 1;\n  return o();\n}", 5002, 3, 0},
+    {"JavaScript", "function F() {\n  throw 'やめます';\n}", 5022, 0, 0},
+    {"JavaScript", "function F() {\n  return 1 + F();\n}", 28, 2, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RuntimeErrors, testing::ValuesIn(kRuntimeErrors));
+
+// Scripts that never end run out of their steps and fail, also when they
+// try to swallow errors.
+class EndlessScripts : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(EndlessScripts, EndWithTheBudgetError) {
+  const ErrorCase& c = GetParam();
+  Engine e(script_test::smallLimits());
+  const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
+  ASSERT_FALSE(out.ok);
+  EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+  if (c.line) {
+    EXPECT_EQ(out.error.line, c.line);
+  }
+  // The engine stays usable after the budget error.
+  const char* again =
+      c.lang[0] == 'V' ? "Function G\nG = 5\nEnd Function" : "function G() { return 5; }";
+  const auto next = addAndRun(e, c.lang, QString::fromUtf8(again), "G");
+  ASSERT_TRUE(next.ok) << next.error.description.toStdString();
+  EXPECT_EQ(next.value.toLong(), 5);
+}
+
+const ErrorCase kEndless[] = {
+    {"VBScript", "Function F\n  Do\n  Loop\nEnd Function", script::kErrBudget, 0, 0},
+    {"VBScript", "Function F\n  While True\n    i = i + 1\n  Wend\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript", "Function F\n  On Error Resume Next\n  Do\n    x = 1 / 0\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript", "Function F\n  For i = 1 To 10 Step 0\n  Next\nEnd Function", script::kErrBudget,
+     0, 0},
+    {"VBScript", "Do : Loop\nFunction F\nEnd Function", script::kErrBudget, 1, 0},
+    {"VBScript", "Function F\n  s = \"x\"\n  Do\n    s = s & s\n  Loop\nEnd Function",
+     script::kErrOutOfMemory, 4, 0},
+    {"JavaScript", "function F() {\n  while (true) {}\n}", script::kErrBudget, 0, 0},
+    {"JavaScript", "function F() {\n  for (;;) { try { for (;;) {} } catch (e) {} }\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript", "for (;;) {}\nfunction F() {}", script::kErrBudget, 0, 0},
+    {"JavaScript", "function F() {\n  var s = 'x', a = [];\n  for (;;) { s += s; a.push(s); }\n}",
+     script::kErrOutOfMemory, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EndlessScripts, testing::ValuesIn(kEndless));
+
+// Nothing outside the interpreter: no objects, no files, no code made at
+// run time in VBScript.
+class Sandbox : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Sandbox, RefusesTheWayOut) {
+  const ErrorCase& c = GetParam();
+  Engine e;
+  const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
+  ASSERT_FALSE(out.ok) << out.value.toString().toStdString();
+  EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+}
+
+const ErrorCase kSandbox[] = {
+    {"VBScript",
+     "Function F\n  Set fso = CreateObject(\"Scripting.FileSystemObject\")\nEnd Function", 429, 0,
+     0},
+    {"VBScript", "Function F\n  F = CreateObject(\"WScript.Shell\").Run(\"ls\")\nEnd Function", 429,
+     0, 0},
+    {"VBScript", "Function F\n  Set o = GetObject(\"winmgmts:\")\nEnd Function", 429, 0, 0},
+    {"VBScript", "Function F\n  Set o = Nothing\n  Set o = 5\nEnd Function", 424, 0, 0},
+    {"VBScript", "Function F\n  Execute \"F = 1\"\nEnd Function", 70, 0, 0},
+    {"VBScript", "Function F\n  ExecuteGlobal \"Dim z\"\nEnd Function", 70, 0, 0},
+    {"VBScript", "Function F\n  F = Eval(\"1 + 1\")\nEnd Function", 70, 0, 0},
+    {"VBScript", "Function F\n  F = WScript.Arguments(0)\nEnd Function", 424, 0, 0},
+    {"VBScript", "Function F\n  Open \"x.txt\" For Output As #1\nEnd Function", 1002, 0, 0},
+    {"JavaScript", "function F() { return new ActiveXObject('Scripting.FileSystemObject'); }", 5009,
+     0, 0},
+    {"JavaScript", "function F() { return GetObject('winmgmts:'); }", 5009, 0, 0},
+    {"JavaScript", "function F() { WScript.Echo('x'); }", 5009, 0, 0},
+    {"JavaScript", "function F() { return require('fs'); }", 5009, 0, 0},
+    {"JavaScript", "function F() { return Duktape.version; }", 5009, 0, 0},
+    {"JavaScript", "function F() { print('x'); }", 5009, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Sandbox, testing::ValuesIn(kSandbox));
+
+TEST(ScriptEngine, ACreateObjectFailureCanBeCaughtLikeAnyError) {
+  Engine e;
+  const auto out = addAndRun(e, kVbs,
+                             "Function F\n  On Error Resume Next\n  Set fso = "
+                             "CreateObject(\"Scripting.FileSystemObject\")\n"
+                             "  F = Err.Number\nEnd Function",
+                             "F");
+  ASSERT_TRUE(out.ok);
+  EXPECT_EQ(out.value.toLong(), 429);
+}
+
+}  // namespace
