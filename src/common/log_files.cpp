@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/cp932.h"
 #include "common/file_routines.h"
@@ -95,10 +94,11 @@ void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwr
 QString ReadAnalyzeLog() {
   const QString path = logPath(QStringLiteral("log_analyze.txt"));
   if (!QFileInfo(path).isFile()) {
-    ui::services().msgBox(path + QStringLiteral("が存在しません！\r\n\r\nプログラムを停止します。"),
-                          ui::vbSystemModal, QStringLiteral("致命的エラー"));
-    // The program ends at once, as the message says.
-    std::_Exit(EXIT_FAILURE);
+    // A missing log is reported, but never ends the program: an unsaved
+    // roster would be lost with it.
+    ui::services().msgBox(path + QStringLiteral("が存在しません！"), ui::vbSystemModal + ui::vbCritical,
+                          QStringLiteral("致命的エラー"));
+    return QString();
   }
   QString text;
   for (const QString& line : textfile::readLines(path)) text += line + kCrLf;

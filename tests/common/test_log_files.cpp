@@ -85,8 +85,10 @@ TEST_F(LogFiles, AnalyzeLogNeedsTheFolder) {
   EXPECT_THROW(common::WriteAnalyzeLog(QStringLiteral("a"), 1, true), vb::Error);
 }
 
-TEST_F(LogFiles, MissingAnalyzeLogEndsTheProgram) {
-  EXPECT_EXIT(common::ReadAnalyzeLog(), testing::ExitedWithCode(EXIT_FAILURE), "");
+TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
+  EXPECT_EQ(common::ReadAnalyzeLog(), QString());
+  ASSERT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))[0].endsWith(QStringLiteral("log/log_analyze.txtが存在しません！")));
 }
 
 TEST_F(LogFiles, BootHeaderHasNineLines) {
