@@ -1,0 +1,34 @@
+// The upgrade at open on the first database: it runs at every open and must
+// stay quick.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/first_database.h"
+#include "db/lock_file.h"
+#include "db/schema_upgrade.h"
+
+static void BM_UpgradeAtOpen(benchmark::State& state) {
+  ui::ScopedScriptedUi scripted;
+  QTemporaryDir dir;
+  shell::setProgramFolder(dir.path());
+  const QString file = dir.path() + QStringLiteral("/Shift/App_Data/shift_db.mde");
+  if (!db::createFirstDatabase(file).isEmpty()) {
+    state.SkipWithError("the first database could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    db::CnCloseAll();
+    if (db::AddTableField() != 0) state.SkipWithError("upgrade failed");
+  }
+  db::resetDbModule();
+  db::lockfile::releaseAll();
+}
+BENCHMARK(BM_UpgradeAtOpen)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,26 @@
+#include "common/conf_file.h"
+
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/text_file.h"
+
+namespace common {
+
+QString confValue(const QString& key, bool* found) {
+  if (found) *found = false;
+  bool ok = false;
+  const QStringList lines =
+      textfile::readLines(paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")),
+                          QStringLiteral("shift_jis"), &ok);
+  if (!ok) return {};
+  for (const QString& line : lines) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0 || line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
+      continue;
+    if (found) *found = true;
+    return line.mid(eq + 1).trimmed();
+  }
+  return {};
+}
+
+}  // namespace common

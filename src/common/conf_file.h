@@ -1,0 +1,14 @@
+#pragma once
+// Conf.txt beside the program: lines of a key, "=" and a value. A line is
+// split at its first "=", key and value trimmed; keys compare without regard
+// to case.
+
+#include <QString>
+
+namespace common {
+
+// The value of `key` in MyPath/Conf.txt; `found` tells a missing key (or
+// file) from an empty value.
+QString confValue(const QString& key, bool* found = nullptr);
+
+}  // namespace common

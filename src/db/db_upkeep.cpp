@@ -1,0 +1,146 @@
+#include "db/db_upkeep.h"
+
+#include <QSet>
+
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/settings_store.h"
+#include "db/transaction.h"
+#include "model/period_state.h"
+
+namespace db {
+
+namespace {
+
+// Null and the empty text count as 0.
+double numberOf(const vb::Variant& v) { return vb::Val(v.toString()); }
+
+}  // namespace
+
+QString RebuildHolidayList(long year, long month, long firstDay) {
+  const vb::Date first = vb::DateSerial(year, month, firstDay);
+  const vb::Date last = vb::DateSerial(year, month, firstDay + 30);
+  CnOpen();
+  QSet<double> holidays;
+  if (RsOpen(QStringLiteral("select 日付 from T_祝日表 where (日付>=? and 日付<=?)"), -1, {}, 0, 0,
+             {first, last}) != 0)
+    return lastError().text();
+  for (; !Rs().Eof(); Rs().MoveNext()) holidays.insert(vb::Int(Rs().value(0).toDate().serial));
+  RsClose();
+  const QString fixed = GetDt(QStringLiteral("T_休日"), QStringLiteral("固定休")).toString();
+
+  Transaction tx(Cn());
+  if (RsOpen(QStringLiteral("delete * from T_休日リスト"), 0) != 0) return lastError().text();
+  RsClose();
+  if (RsOpen(QStringLiteral("select * from T_休日リスト"), 0) != 0) return lastError().text();
+  Recordset& rs = Rs();
+  bool ok = true;
+  for (int i = 1; ok && i <= 31; ++i) {
+    const vb::Date date = vb::DateSerial(year, month, firstDay + i - 1);
+    const int w = vb::Weekday(date);
+    const bool holiday = holidays.contains(date.serial);
+    const QString mark = fixed.mid(w - 1, 1);
+    const int dayClass = holiday ? 1 : (vb::Val(mark) == 1 ? 2 : 0);
+    // Written by position: the first column's name is the file's own.
+    const vb::Variant values[] = {
+        i, date, w, holiday ? vb::Variant(date) : vb::Variant(QString()), mark, dayClass};
+    ok = rs.AddNew();
+    for (int k = 0; ok && k < 6 && k < rs.FieldCount(); ++k) ok = rs.setValue(k, values[k]);
+    ok = ok && rs.Update();
+  }
+  const QString e = ok ? QString() : rs.error().text();
+  RsClose();
+  if (!e.isEmpty()) return e;
+  return tx.commit() ? QString() : Cn().error().text();
+}
+
+bool IsFlagNoBase() {
+  return vb::looseEquals(GetDt(QStringLiteral("T_設定値"), QStringLiteral("フラグNo基準")), 1);
+}
+
+void フラグNo基準設定() {
+  if (IsFlagNoBase()) return;
+  const vb::VArray2& shifts = model::period().ShiftTable;
+  bool inOrder = true;
+  for (int r = 1; inOrder && r <= shifts.ubound1(); ++r)
+    inOrder = vb::looseEquals(shifts.get(r, 0), r);
+  auto rows = [](const char16_t* table) {
+    return numberOf(GetRecordCount(QString::fromUtf16(table)));
+  };
+  const bool hasData = rows(u"T_Work_不可") > 0 || rows(u"T_Work_予約") > 0;
+  if (inOrder || !hasData)
+    SetDt(QStringLiteral("T_設定値"), QStringLiteral("フラグNo基準"), static_cast<int16_t>(1));
+}
+
+long TryExecute(Connection& cn, const QString& sql) { return cn.Execute(sql) ? 0 : -1; }
+
+long ExecuteWithRetry(Connection& cn, const QString& sql) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (TryExecute(cn, sql) == 0) return 0;
+    for (int step = 0; step < 10; ++step) {
+      ui::services().sleepMs(100);
+      ui::services().doEvents();
+    }
+  }
+  return -1;
+}
+
+long CountUnavailableInPeriod() {
+  const auto& p = model::period();
+  const QString prime = QStringLiteral("T_PrimeData");
+  const bool anchored = numberOf(GetDt(prime, QStringLiteral("不可予約_曜日固定"))) != 0 &&
+                        numberOf(GetDt(prime, QStringLiteral("条件開始曜日_不可"))) > 0;
+  const long lo = anchored ? vb::Weekday(p.PeriodStartDate) : 1;
+  const long hi = lo + p.Day_Cnt - 1;
+  if (RsOpen(QStringLiteral(
+                 "SELECT T_Work_不可.日付 From T_Work_不可 WHERE ((T_Work_不可.日付>=?) And "
+                 "(T_Work_不可.日付<=?));"),
+             0, {}, 0, 0, {static_cast<int>(lo), static_cast<int>(hi)}) != 0)
+    return 0;
+  const long n = Rs().RecordCount();
+  RsClose();
+  return n;
+}
+
+long GetNextDayRuleCount() {
+  if (RsOpen(QStringLiteral("select * from T_翌日不可勤務"), -1) != 0) return 0;
+  const long n = Rs().RecordCount();
+  RsClose();
+  return n;
+}
+
+QStringList MemberComboItems(const QString& extraItem) {
+  auto& sql = shell::state().SqlText;
+  sql = QStringLiteral("SELECT DISTINCT ID, 氏名 FROM Q_全名簿 where 除外=0;");
+  QStringList items;
+  CnOpen();
+  Recordset rs;
+  if (rs.Open(sql, Cn(), adOpenKeyset, adLockReadOnly)) {
+    for (; !rs.Eof(); rs.MoveNext())
+      items << rs.value(QStringLiteral("ID")).toString() + u' ' +
+                   rs.value(QStringLiteral("氏名")).toString();
+    rs.Close();
+  }
+  if (!extraItem.isEmpty()) items.prepend(extraItem);
+  return items;
+}
+
+QString CompactDb(const QString& dbPath) {
+  CnCloseAll();
+  Connection cn;
+  if (!cn.Open(dbPath)) return cn.error().text();
+  // VACUUM rewrites the file in place under its journal; its work copy stays
+  // in memory, never in a shared temporary folder.
+  const bool ok = cn.Execute(QStringLiteral("PRAGMA temp_store = MEMORY")) &&
+                  cn.Execute(QStringLiteral("VACUUM"));
+  const QString e = ok ? QString() : cn.error().text();
+  cn.Close();
+  return e;
+}
+
+}  // namespace db

@@ -1,0 +1,35 @@
+#pragma once
+// The password file DbPass under the data root: the database password kept
+// scrambled behind a marker and random filler. (The database checks it
+// against its own hash, db_password.h.)
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "common/variant.h"
+
+namespace db {
+
+// The scrambler's fixed seed (its own generator, independent of the
+// program's random series).
+constexpr long kScrambleSeed = 730465;
+
+// For positions i = 1..n, the two positions (1-based) exchanged at step i.
+std::vector<std::pair<int, int>> MakeSwapTable(long seed, int n);
+QString ScrambleText(long seed, const QString& text);
+QString UnscrambleText(long seed, const QString& text);
+
+// The unscrambled text of the file, or Empty when it is missing or empty.
+vb::Variant ReadScrambledFile(const QString& path);
+// Returns "" or the error text.
+QString WriteScrambledFile(const QString& text, const QString& path);
+
+// The password stored in the file at `path`: the text after marker and
+// filler (a shorter text is taken whole). A missing file is first written
+// with the default password (key "dbpassword" of Conf.txt). "" on any error.
+QString GetDbPassword(const QString& path);
+// Writes SharePath/DbPass afresh (new filler). Returns "" or the error text.
+QString SetDbPassword(const QString& password);
+
+}  // namespace db

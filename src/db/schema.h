@@ -1,0 +1,72 @@
+#pragma once
+// The layout of a roster database: every table with its columns, declared
+// types and key, and every saved query (a view of ours). The first database,
+// the upgrade at open and the typed reading of view columns all read it.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "db/settings_keys.h"
+
+namespace db {
+class Connection;
+}
+
+namespace db::schema {
+
+struct Column {
+  QString name;
+  QString type;  // declared type, in the words the upgrade writes
+  // The upgrade adds the column when it is missing, writing `atAdd` into the
+  // first row when that is given.
+  bool upgradeAdds = false;
+  SettingValue atAdd;
+
+  // "name type", as ALTER TABLE … ADD takes it.
+  QString definition() const;
+};
+
+struct Table {
+  QString name;
+  std::vector<Column> columns;
+  QStringList primaryKey;       // empty: no key
+  bool upgradeCreates = false;  // created by the upgrade when missing
+};
+
+struct View {
+  QString name;
+  QString sql;  // the SELECT (SQLite)
+  // Declared types of the columns that the SELECT computes.
+  std::vector<std::pair<QString, QString>> computedTypes;
+};
+
+// Tables and views, in creation order.
+const std::vector<Table>& tables();
+const std::vector<View>& views();
+// nullptr when the schema has no such table or view (names without regard
+// to case).
+const Table* findTable(const QString& name);
+const View* findView(const QString& name);
+
+// The declared type of a column of a table or view of the schema, "" when
+// the schema does not declare it.
+QString declaredType(const QString& object, const QString& column);
+
+// CREATE TABLE with every column and the key.
+QString createTableSql(const Table& table);
+// CREATE VIEW.
+QString createViewSql(const View& view);
+
+// Creates every table and view that `cn` lacks, in one transaction.
+// Returns "" or the error text.
+QString createObjects(Connection& cn);
+// Tells the database layer the types of the view columns that are
+// expressions, so that they read back typed.
+void declareViewTypes();
+// Runs statements of our own (fixed texts, never built from data) without
+// translation. Returns "" or the error text.
+QString runOwnSql(Connection& cn, const QString& sql);
+
+}  // namespace db::schema

@@ -1,0 +1,223 @@
+#include "db/schema_upgrade.h"
+
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "db/access_sql.h"
+#include "db/catalog.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/pauses.h"
+#include "db/schema.h"
+#include "db/seed_rows.h"
+#include "db/settings_store.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+QString str(const char16_t* s) { return QString::fromUtf16(s); }
+
+// Adds the schema's missing columns of one table, writing their starting
+// values into the first row.
+void addMissingColumns(const schema::Table& table) {
+  const QStringList existing = catalog::columnNames(Cn(), table.name);
+  for (const schema::Column& c : table.columns) {
+    if (!c.upgradeAdds || existing.contains(c.name, Qt::CaseInsensitive)) continue;
+    AddField(table.name, c.definition(), c.atAdd.given() ? c.name : QString(), c.atAdd.value());
+  }
+}
+
+// The notice texts of the web pages are written at every open.
+void writeNotices() {
+  for (const SettingKey& k : settingKeysOf(QStringLiteral("T_保守"))) {
+    if (k.atAdd.kind != SettingValue::Text) continue;
+    const QString key = str(k.key);
+    if (GetDt(QStringLiteral("T_保守"), key) != k.atAdd.value())
+      SetDt(QStringLiteral("T_保守"), key, k.atAdd.value());
+  }
+}
+
+void addFixedRows() {
+  for (const seed::WindowRow& w : seed::windowRows())
+    AddKeyedRowIfMissing(
+        QStringLiteral("T_書式_画面"), QStringLiteral("No"), w.no,
+        {QStringLiteral("名前=") + str(w.name), QStringLiteral("Width=%1").arg(w.width),
+         QStringLiteral("Height=%1").arg(w.height)});
+  for (const seed::Pause& p : seed::upgradePauses())
+    AddWaitTimeIfMissing(str(p.name), p.milliseconds, str(p.description));
+  for (int no = 1; no <= 8; ++no)
+    AddKeyedRowIfMissing(QStringLiteral("T_曜日別条件"), QStringLiteral("No"), no, {});
+  // Added once: a second open finds the row by its table name.
+  const seed::TableListRow& row = seed::weekdayTableRow();
+  AddKeyedRowIfMissing(
+      QStringLiteral("T_TableList"), QStringLiteral("テーブル名"), str(row.table),
+      {QStringLiteral("No=%1").arg(row.no), QStringLiteral("説明=") + str(row.description),
+       QStringLiteral("初期化タイプ=") + str(row.initType)});
+  // The extended colours, only onto the sixteen classic ones.
+  if (RsOpen(QStringLiteral("select * from T_ColorPalette"), 0) == 0 && Rs().RecordCount() == 16) {
+    const auto complements = seed::complementColours();
+    Recordset& rs = Rs();
+    for (int no = 16; no <= 45; ++no)
+      if (!(rs.AddNew() && rs.setValue(QStringLiteral("No"), no) &&
+            rs.setValue(QStringLiteral("補色"), complements[no]) && rs.Update()))
+        break;
+  }
+  RsClose();
+}
+
+// Widens a column whose declared type differs.
+void widen(const QString& table, const QString& column, const QString& type) {
+  const QString now = catalog::columnType(Cn(), table, column);
+  if (!now.isEmpty() && now.compare(access_sql::declaredType(type), Qt::CaseInsensitive) != 0)
+    AlterColumnType(table, column, type);
+}
+
+QString checkedOrBracketed(const QString& name) { return tableRef(Cn(), name); }
+
+}  // namespace
+
+int AddTableField() {
+  const auto& s = shell::state();
+  if (CnOpen() != 0) {
+    ui::services().msgBox(
+        QStringLiteral(
+            "データベースのオープンに失敗しました！\r\nデータベース %1 の有無をお確かめ下さい！")
+            .arg(paths::join(s.DbBasePath, s.DbNameOrg)),
+        ui::vbOKOnly, s.AppTitle);
+    return -1;
+  }
+  schema::declareViewTypes();
+  Transaction tx(Cn());
+  for (const schema::Table& t : schema::tables()) {
+    if (t.upgradeCreates) CreateTable(t.name);
+    if (!catalog::tableExists(Cn(), t.name)) continue;
+    addMissingColumns(t);
+    if (t.name == u"T_保守") writeNotices();
+  }
+  for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
+    if (const schema::Table* t = schema::findTable(str(name)))
+      AddPrimaryKey(t->name, t->primaryKey.join(u','));
+  addFixedRows();
+  AddPrimaryKey(QStringLiteral("T_勤務種別表"), QStringLiteral("No"));
+  AddPrimaryKey(QStringLiteral("T_名簿"), QStringLiteral("Id"));
+  AddPrimaryKey(QStringLiteral("T_グループ"), QStringLiteral("グループNo"));
+  AddPrimaryKey(QStringLiteral("T_Work_予定休み数"), QStringLiteral("Id"));
+  for (const char16_t* name :
+       {u"T_Work_要員", u"T_Work_不可", u"T_Work_予約", u"T_Work_組み合せ条件_Sub"})
+    DropPrimaryKey(str(name));
+  widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)"));
+  widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
+  NormalizeShiftKeyedTables();
+  ResetShiftColumnWidth();
+  tx.commit();
+  return 0;
+}
+
+int CreateTable(const QString& table) {
+  if (catalog::tableExists(Cn(), table)) return 1;
+  const schema::Table* t = schema::findTable(table);
+  if (!t) return -1;
+  return schema::runOwnSql(Cn(), schema::createTableSql(*t)).isEmpty() ? 0 : -1;
+}
+
+int AddField(const QString& table, const QString& columnDefinition, const QString& key,
+             const vb::Variant& value) {
+  CnOpen();
+  const QString column = columnDefinition.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  const QString checked = catalog::checkedTable(Cn(), table);
+  if (checked.isEmpty()) return -1;
+  if (catalog::checkedColumn(Cn(), checked, column).size()) return 1;
+  const QString type = columnDefinition.section(u' ', 1, -1, QString::SectionSkipEmpty);
+  RsClose();
+  if (!Cn().Execute(QStringLiteral("ALTER TABLE [%1] ADD [%2] %3;")
+                        .arg(checked, QString(column).remove(u'[').remove(u']'), type)))
+    return Cn().error().number == kErrErrorsInCommand ? 1 : -1;
+  if (!key.isEmpty()) SetDt(checked, key, value);
+  return 0;
+}
+
+int AddPrimaryKey(const QString& table, const QString& columns) {
+  CnOpen();
+  const QString checked = catalog::checkedTable(Cn(), table);
+  if (checked.isEmpty()) return 0;
+  QStringList wanted = columns.split(u',');
+  for (QString& c : wanted) c = c.trimmed();
+  const QStringList key = catalog::primaryKey(Cn(), checked);
+  bool same = key.size() == wanted.size();
+  for (int i = 0; same && i < key.size(); ++i)
+    same = key[i].compare(wanted[i], Qt::CaseInsensitive) == 0;
+  if (same) return 0;
+  QStringList refs;
+  for (const QString& c : wanted) refs << columnRef(Cn(), checked, c);
+  RsClose();
+  RsOpen(QStringLiteral("ALTER TABLE [%1] add primary key (%2)").arg(checked, refs.join(u',')), 0,
+         {}, 0, -1);
+  RsClose();
+  return 0;
+}
+
+long DropPrimaryKey(const QString& table) {
+  CnOpen();
+  const QString checked = catalog::checkedTable(Cn(), table);
+  if (checked.isEmpty() || catalog::primaryKey(Cn(), checked).isEmpty()) return 0;
+  RsClose();
+  if (RsOpen(QStringLiteral("drop index primarykey on [%1]").arg(checked), 0, {}, 0, -1) == 0) {
+    RsClose();
+    return 0;
+  }
+  const long number = lastError().number;
+  return RebuildTable(checked) == 0 ? 0 : number;
+}
+
+int RebuildTable(const QString& table) {
+  CnOpen();
+  const QString checked = catalog::checkedTable(Cn(), table);
+  if (checked.isEmpty()) return -1;
+  const QString temp = checked + QStringLiteral("_tmp000");
+  Transaction tx(Cn());
+  const double before = GetRecordCount(checked).toDouble();
+  if (CopyTable(checked, temp) != 0 || CopyTable(temp, checked) != 0) return -1;  // rolled back
+  if (GetRecordCount(checked).toDouble() != before) return -1;
+  if (DropTableIfExists(temp) != 0) return -1;
+  return tx.commit() ? 0 : -1;
+}
+
+int TableExists(const QString& table, const QString& dbPath) {
+  if (RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table), 0, dbPath, 0, -1) != 0)
+    return 0;
+  return Rs().FieldCount() > 0 ? -1 : 0;
+}
+
+int CopyTable(const QString& source, const QString& target, const QString& dbPath) {
+  if (!TableExists(source, dbPath)) return -1;
+  RsClose();
+  const QString src = checkedOrBracketed(source);
+  auto& sql = shell::state().SqlText;
+  if (TableExists(target, dbPath)) {
+    RsClose();
+    sql = QStringLiteral("drop table ") + checkedOrBracketed(target);
+    const bool dropped = RsOpen(sql, 0, dbPath) == 0;
+    RsClose();
+    if (!dropped) return -1;
+  }
+  RsClose();
+  sql = QStringLiteral("select * into [%1] From %2")
+            .arg(QString(target).remove(u'[').remove(u']'), src);
+  const bool copied = RsOpen(sql, 0, dbPath) == 0;
+  RsClose();
+  return copied ? 0 : -1;
+}
+
+int DropTableIfExists(const QString& table, const QString& dbPath) {
+  if (!TableExists(table, dbPath)) return 0;
+  RsClose();
+  auto& sql = shell::state().SqlText;
+  sql = QStringLiteral("drop table ") + checkedOrBracketed(table);
+  const bool dropped = RsOpen(sql, 0, dbPath) == 0;
+  RsClose();
+  return dropped ? 0 : -1;
+}
+
+}  // namespace db

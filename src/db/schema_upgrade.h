@@ -1,0 +1,48 @@
+#pragma once
+// The upgrade at open: brings the roster database now open to the layout of
+// the schema (missing columns with their starting values, the two tables that
+// older files lack, keys set and removed, two columns widened, fixed rows,
+// the shift-keyed tables). It runs at every open, in one transaction on the
+// open connection, and changes nothing on a file that is up to date. The
+// table probes and copies that other subsystems use live here too.
+
+#include <QString>
+#include <QStringList>
+
+#include "common/variant.h"
+
+namespace db {
+
+// 0 after the upgrade ran (single steps may have failed), -1 when the
+// database could not be opened (after the message naming the base database).
+int AddTableField();
+
+// Creates the table of the schema with its columns and key. 0 created, 1 it
+// exists, -1 any other failure.
+int CreateTable(const QString& table);
+// ALTER TABLE … ADD the definition ("name type"); when added and `key` is not
+// empty, writes `value` into the first row with SetDt. 0 added, 1 the column
+// exists, -1 any other failure.
+int AddField(const QString& table, const QString& columnDefinition, const QString& key = {},
+             const vb::Variant& value = {});
+// Sets the primary key (columns separated by ","), unless the table has that
+// key already. Errors are ignored; returns 0.
+int AddPrimaryKey(const QString& table, const QString& columns);
+// Removes the primary key; a table without one is left alone. 0, or the
+// error number when the table could not be rebuilt without its key.
+long DropPrimaryKey(const QString& table);
+// Rebuilds the table as a plain copy without key or index, inside one
+// transaction: the copy is verified before its temporary twin is dropped, so
+// a failed copy back leaves the table as it was. 0 done, -1 failed.
+int RebuildTable(const QString& table);
+
+// -1 when the table (or view) opens on Rs with at least one column (Rs is
+// then left open), else 0. An empty path means the database now open.
+int TableExists(const QString& table, const QString& dbPath = {});
+// Drops the target when it exists and copies the source into it (SELECT
+// INTO). 0 copied, -1 the source is missing or the copy failed.
+int CopyTable(const QString& source, const QString& target, const QString& dbPath = {});
+// 0 when dropped or absent, -1 when the drop failed.
+int DropTableIfExists(const QString& table, const QString& dbPath = {});
+
+}  // namespace db

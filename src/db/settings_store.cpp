@@ -1,0 +1,225 @@
+#include "db/settings_store.h"
+
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/text_file.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "db/catalog.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/settings_keys.h"
+
+namespace db {
+
+namespace {
+
+// The recordset of GetDt and SetDt: they leave Rs alone, so they may run
+// while a caller is still reading a query there.
+Recordset& RsSub() {
+  static Recordset rs;
+  return rs;
+}
+
+QString bracketed(QString name) { return u'[' + name.remove(u'[').remove(u']') + u']'; }
+
+void writeLog(const QString& text) {
+  const QString line = vb::defaultText(vb::fromQDateTime(ui::services().now())) + u' ' + text;
+  textfile::appendLine(paths::join(shell::state().MyPath, QStringLiteral("log/log.txt")), line);
+}
+
+QString errorText(long number, const QString& detail = {}) {
+  return Error{number, describe(number, detail)}.text();
+}
+
+QString basePath() {
+  const auto& s = shell::state();
+  return paths::join(s.DbBasePath, s.DbNameOrg);
+}
+
+// One settings store over a database: the roster file now open or the base.
+struct Store {
+  bool base;
+
+  Recordset& rs() const { return base ? RsBase() : RsSub(); }
+
+  QString select(const QString& table) const {
+    if (base) {
+      CnOpenBase(basePath());
+      return QStringLiteral("select * from ") + tableRef(CnBase(), table);
+    }
+    CnOpen();
+    return QStringLiteral("select * from ") + tableRef(Cn(), table);
+  }
+  bool open(const QString& sql, int readOnly) const {
+    if (base) return RsOpenBase(sql, readOnly, basePath(), readOnly) == 0;
+    return RsOpenObj(RsSub(), sql, readOnly, {}, readOnly) == 0;
+  }
+  void close() const {
+    if (base)
+      RsCloseBase();
+    else
+      RsCloseObj(RsSub());
+  }
+
+  vb::Variant get(const QString& table, const QString& key) const {
+    if (!open(select(table), -1)) return {};
+    Recordset& r = rs();
+    vb::Variant v;
+    if (!r.Eof() && r.fieldIndex(key) >= 0) v = r.value(key);
+    close();
+    return v;
+  }
+
+  QString set(const QString& table, const QString& key, const vb::Variant& value) const {
+    if (!open(select(table), 0)) return lastError().text();
+    Recordset& r = rs();
+    QString e;
+    if (r.fieldIndex(key) < 0)
+      e = errorText(kErrItemNotFound, key);
+    else if (r.Eof())
+      e = errorText(kErrNoCurrentRecord);
+    else if (!r.setValue(key, value))
+      e = r.error().text();
+    if (e.isEmpty()) {
+      if (base)
+        RsUpdateBaseRetry(r);
+      else
+        RsUpdateRetry(r);
+      // Every try failed: the change would be lost with the close.
+      if (r.EditMode() != adEditNone) {
+        e = r.error().ok() ? errorText(kErrErrorsOccurred) : r.error().text();
+        writeLog(QStringLiteral("DB更新失敗 %1.%2 %3").arg(table, key, e));
+      }
+    }
+    close();
+    return e;
+  }
+};
+
+// Moves to the first row (in stored order) whose key column equals the key
+// value; false when none does.
+bool seekKey(Recordset& rs, const QString& keyColumn, const vb::Variant& keyValue) {
+  if (rs.fieldIndex(keyColumn) < 0) return false;
+  if (!rs.Bof() || !rs.Eof()) rs.MoveFirst();
+  for (; !rs.Eof(); rs.MoveNext())
+    if (vb::looseEquals(rs.value(keyColumn), keyValue)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString tableRef(Connection& cn, const QString& table) {
+  const QString checked = catalog::checkedTable(cn, table);
+  return bracketed(checked.isEmpty() ? table : checked);
+}
+
+QString columnRef(Connection& cn, const QString& table, const QString& column) {
+  const QString checked = catalog::checkedColumn(cn, table, column);
+  return bracketed(checked.isEmpty() ? column : checked);
+}
+
+vb::Variant GetDt(const QString& table, const QString& key, int) {
+  return Store{false}.get(table, key);
+}
+
+QString SetDt(const QString& table, const QString& key, const vb::Variant& value) {
+  return Store{false}.set(table, key, value);
+}
+
+vb::Variant GetDtFromBase(const QString& table, const QString& key, int) {
+  return Store{true}.get(table, key);
+}
+
+QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value) {
+  return Store{true}.set(table, key, value);
+}
+
+void ResetSettingsToDefaults() {
+  for (const SettingKey& k : settingKeys())
+    if (k.atReset.given())
+      SetDt(QString::fromUtf16(k.table), QString::fromUtf16(k.key), k.atReset.value());
+}
+
+long LoadTableToArray(vb::VArray2& arr, const QString& source) {
+  CnOpen();
+  const QString sql =
+      source.left(7).compare(QLatin1String("select "), Qt::CaseInsensitive) == 0
+          ? source
+          : QStringLiteral("SELECT * From %1 order by 1;").arg(tableRef(Cn(), source));
+  if (RsOpen(sql, -1) != 0) return 0;
+  Recordset& rs = Rs();
+  const int fields = rs.FieldCount();
+  arr.redim(rs.RecordCount(), fields);
+  long n = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ++n;
+    for (int j = 0; j < fields; ++j) {
+      vb::Variant v = rs.value(j);
+      if (!v.isNull()) arr(n, j) = std::move(v);
+    }
+  }
+  RsClose();
+  arr(0, 0) = static_cast<int>(n);
+  return n;
+}
+
+int FieldExists(const QString& table, const QString& column) {
+  CnOpen();
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return 0;
+  return Rs().fieldIndex(column) >= 0 ? -1 : 0;
+}
+
+vb::Variant GetRecordCount(const QString& table, int) {
+  CnOpen();
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return {};
+  const long n = Rs().RecordCount();
+  RsClose();
+  return static_cast<int>(n);
+}
+
+int AlterColumnType(const QString& table, const QString& column, const QString& type) {
+  CnOpen();
+  RsOpen(QStringLiteral("alter table %1 ALTER COLUMN %2 %3")
+             .arg(tableRef(Cn(), table), columnRef(Cn(), table, column), type),
+         0);
+  RsClose();
+  return 0;
+}
+
+vb::Variant LookupByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
+                        const QString& column) {
+  CnOpen();
+  const QString sql = QStringLiteral("select * from %1 Where(%2=?)")
+                          .arg(tableRef(Cn(), table), columnRef(Cn(), table, keyColumn));
+  if (RsOpen(sql, -1, {}, 0, 0, {keyValue}) != 0) return {};
+  vb::Variant v;
+  if (!Rs().Eof() && Rs().fieldIndex(column) >= 0) v = Rs().value(column);
+  RsClose();
+  return v;
+}
+
+QString UpdateByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
+                    const QString& column, const vb::Variant& newValue) {
+  CnOpen();
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), 0) != 0)
+    return lastError().text();
+  Recordset& rs = Rs();
+  QString e;
+  if (seekKey(rs, keyColumn, keyValue) && !(rs.setValue(column, newValue) && rs.Update()))
+    e = rs.error().text();
+  RsClose();
+  return e;
+}
+
+vb::Variant FindByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
+                      const QString& column) {
+  CnOpen();
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return {};
+  vb::Variant v;
+  if (seekKey(Rs(), keyColumn, keyValue) && Rs().fieldIndex(column) >= 0) v = Rs().value(column);
+  RsClose();
+  return v;
+}
+
+}  // namespace db

@@ -1,0 +1,89 @@
+#pragma once
+// A fresh copy of the first database in a temporary program folder for each
+// test, with scripted UI services. The database is made once per test
+// program and copied.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/first_database.h"
+#include "db/lock_file.h"
+#include "db/recordset.h"
+#include "model/period_state.h"
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '[' << l.join(u"; ").toStdString() << ']';
+}
+
+namespace testdb {
+
+// The first database as createFirstDatabase writes it, made once.
+inline const QString& templateFile() {
+  static QTemporaryDir dir;
+  static const QString file = [] {
+    const QString path = dir.path() + QStringLiteral("/template.mde");
+    const QString error = db::createFirstDatabase(path);
+    EXPECT_EQ(error, QString());
+    db::lockfile::releaseAll();
+    return path;
+  }();
+  return file;
+}
+
+// Rows of a query as texts, one line per row, fields joined with "|".
+inline QStringList dump(db::Connection& cn, const QString& sql) {
+  QStringList lines;
+  db::Recordset rs;
+  if (!rs.Open(sql, cn, db::adOpenKeyset, db::adLockReadOnly))
+    return {QStringLiteral("open failed: ") + sql};
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList fields;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const vb::Variant v = rs.value(i);
+      fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    lines << fields.join(u'|');
+  }
+  return lines;
+}
+
+class FirstDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    const QString source = templateFile();
+    db::resetDbModule();
+    shell::reset();
+    model::resetPeriod();
+    shell::setProgramFolder(m_dir.path());
+    QDir().mkpath(m_dir.path() + QStringLiteral("/log"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/Shift/App_Data"));
+    ASSERT_TRUE(QFile::copy(source, dbFile()));
+    ASSERT_EQ(db::CnOpen(), 0);
+  }
+  void TearDown() override {
+    db::resetDbModule();
+    db::lockfile::releaseAll();
+  }
+  QString dbFile() const { return m_dir.path() + QStringLiteral("/Shift/App_Data/shift_db.mde"); }
+  // Runs an SQL text on the main connection, failing the test on error.
+  void exec(const QString& sql) {
+    ASSERT_TRUE(db::Cn().Execute(sql))
+        << sql.toStdString() << " " << db::Cn().error().text().toStdString();
+  }
+  QStringList rows(const QString& sql) { return dump(db::Cn(), sql); }
+
+  QTemporaryDir m_dir;
+  ui::ScopedScriptedUi m_ui;
+};
+
+}  // namespace testdb

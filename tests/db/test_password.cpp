@@ -1,0 +1,77 @@
+// The password file round-trips through its scrambler; the database's hash
+// decides whether a password is right.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "common/cp932.h"
+#include "common/text_file.h"
+#include "db/db_password.h"
+#include "db/password.h"
+#include "first_db_fixture.h"
+
+namespace {
+
+using testdb::FirstDb;
+
+QString passwordFile() { return shell::state().SharePath + u"/DbPass"_qs; }
+
+TEST(Scrambler, RestoresEveryText) {
+  for (const QString& text :
+       {QString(), u"a"_qs, u"KT730465"_qs, u"日本語とASCII混じり"_qs, QString(1010, u'x')}) {
+    const QString scrambled = db::ScrambleText(db::kScrambleSeed, text);
+    EXPECT_EQ(scrambled.size(), text.size());
+    EXPECT_EQ(db::UnscrambleText(db::kScrambleSeed, scrambled), text);
+  }
+  const QString long_ = QStringLiteral("0123456789abcdefghij");
+  EXPECT_NE(db::ScrambleText(db::kScrambleSeed, long_), long_);
+  EXPECT_EQ(db::MakeSwapTable(1, 50), db::MakeSwapTable(1, 50));
+}
+
+TEST_F(FirstDb, PasswordFileRoundTripsWithNewFillerEachTime) {
+  for (const QString& pw : {u"secret"_qs, QString(), u"パス語"_qs}) {
+    ASSERT_EQ(db::SetDbPassword(pw), QString());
+    EXPECT_EQ(db::GetDbPassword(passwordFile()), pw);
+  }
+  QFile f(passwordFile());
+  ASSERT_EQ(db::SetDbPassword(u"same"_qs), QString());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray first = f.readAll();
+  f.close();
+  ASSERT_EQ(db::SetDbPassword(u"same"_qs), QString());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_NE(f.readAll(), first);
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), u"same"_qs);
+}
+
+TEST_F(FirstDb, ShortOrEmptyFilesAndTheDefault) {
+  // Shorter than marker and filler: the whole text; marker and filler alone:
+  // the empty password.
+  ASSERT_EQ(db::WriteScrambledFile(u"short"_qs, passwordFile()), QString());
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), u"short"_qs);
+  ASSERT_EQ(db::WriteScrambledFile(QString(1010, u'x'), passwordFile()), QString());
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), QString());
+  QFile f(passwordFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.close();
+  EXPECT_TRUE(db::ReadScrambledFile(passwordFile()).isEmpty());
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), QString());
+  // A missing file is written with the default of Conf.txt.
+  ASSERT_TRUE(QFile::remove(passwordFile()));
+  textfile::write(shell::state().MyPath + u"/Conf.txt"_qs,
+                  u"dbdriver=auto\n DBPassword = KT730465 \n"_qs);
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), u"KT730465"_qs);
+  EXPECT_TRUE(QFile::exists(passwordFile()));
+}
+
+TEST_F(FirstDb, TheFirstDatabaseKeepsNoPasswordAndOpensWithAny) {
+  EXPECT_FALSE(db::hasDbPassword(db::Cn()));
+  EXPECT_EQ(db::CnOpenCheck(dbFile(), u"anything"_qs), QString());
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::setDbPassword(db::Cn(), u"KT730465"_qs));
+  EXPECT_EQ(db::CnOpenCheck(dbFile(), u"KT730465"_qs), QString());
+  EXPECT_EQ(db::CnOpenCheck(dbFile(), u"kt730465"_qs), db::kWrongPasswordText);
+}
+
+}  // namespace

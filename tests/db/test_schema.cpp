@@ -1,0 +1,161 @@
+// The first database holds every table, column, key and saved query of the
+// schema, and the saved queries return their columns and rows.
+
+#include <gtest/gtest.h>
+
+#include "db/catalog.h"
+#include "db/schema.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "first_db_fixture.h"
+
+namespace {
+
+using testdb::FirstDb;
+
+TEST_F(FirstDb, HoldsEveryTableWithItsColumnsAndKey) {
+  for (const db::schema::Table& t : db::schema::tables()) {
+    SCOPED_TRACE(t.name.toStdString());
+    ASSERT_TRUE(db::catalog::tableExists(db::Cn(), t.name));
+    QStringList expected;
+    for (const db::schema::Column& c : t.columns) expected << c.name;
+    EXPECT_EQ(db::catalog::columnNames(db::Cn(), t.name), expected);
+    // An autonumber column is the table's key in SQLite.
+    QStringList key = t.primaryKey;
+    for (const db::schema::Column& c : t.columns)
+      if (c.type == u"COUNTER") key = QStringList{c.name};
+    EXPECT_EQ(db::catalog::primaryKey(db::Cn(), t.name), key);
+  }
+}
+
+TEST_F(FirstDb, EachSettingsTableHasOneRowWithTheFirstValues) {
+  for (const char16_t* table : db::settingTables()) {
+    const QString name = QString::fromUtf16(table);
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(db::GetRecordCount(name), vb::Variant(1));
+    for (const db::SettingKey& k : db::settingKeysOf(name)) {
+      SCOPED_TRACE(QString::fromUtf16(k.key).toStdString());
+      EXPECT_TRUE(vb::looseEquals(db::GetDt(name, QString::fromUtf16(k.key)), k.firstValue()) ||
+                  (k.firstValue().isNull() && db::GetDt(name, QString::fromUtf16(k.key)).isNull()));
+    }
+  }
+  // Initialising all data ends with the allocation method 2 and January 2008.
+  EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 2);
+  EXPECT_EQ(db::GetDt(u"T_PrimeData"_qs, u"作成年"_qs).toLong(), 2008);
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
+}
+
+TEST_F(FirstDb, ShipsTheFixedRows) {
+  EXPECT_EQ(rows(u"select No from T_曜日別条件 order by No"_qs),
+            QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+  EXPECT_EQ(db::GetRecordCount(u"T_翌日不可勤務"_qs).toLong(), 100);
+  EXPECT_EQ(db::GetRecordCount(u"T_休平日要人数"_qs).toLong(), 100);
+  EXPECT_EQ(db::GetRecordCount(u"T_ColorPalette"_qs).toLong(), 46);
+  EXPECT_EQ(db::GetRecordCount(u"T_書式_画面"_qs).toLong(), 12);
+  EXPECT_EQ(rows(u"select No from T_TableList where テーブル名='T_曜日別条件'"_qs),
+            QStringList{"16"});
+  EXPECT_EQ(rows(u"select Width, Height from T_書式_画面 where No=0"_qs),
+            QStringList{"15000|10000"});
+  EXPECT_EQ(db::GetRecordCount(u"T_休日リスト"_qs).toLong(), 31);
+}
+
+TEST_F(FirstDb, EveryViewOpensWithItsColumns) {
+  const std::pair<const char16_t*, QStringList> cases[] = {
+      {u"Q_勤務表",
+       {"ID", "氏名", "日付", "勤務No", "区分", "勤務時間", "略称", "順", "休平日", "曜日"}},
+      {u"Q_全名簿", {"ID", "氏名", "除外"}},
+      {u"Q_Member_Scdl", {"ID", "グループNo"}},
+      {u"Q_個人情報表", {"ID", "予定休み数", "許容日数", "氏名"}},
+      {u"Q_不可", {"Id", "日付", "勤務"}},
+      {u"Q_予約", {"Id", "日付", "勤務"}},
+      {u"Q_休平日要人数", {"No", "勤務名", "略称", "平日人数", "休日人数"}},
+      {u"Q_休日_exl", {"No", "d", "w", "祝日", "固定休", "休日"}},
+      {u"Q_日別要員", {"日付"}},
+      {u"Q_個人別", {"Id", "日付", "勤務名", "略称", "区分", "開始時刻", "終了時刻", "勤務時間"}},
+      {u"Q_曜日別要人数", {}},
+  };
+  ASSERT_EQ(std::size(cases), db::schema::views().size());
+  for (const auto& [name, columns] : cases) {
+    SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+    db::Recordset rs;
+    ASSERT_TRUE(rs.Open(u"select * from "_qs + QString::fromUtf16(name), db::Cn(), db::adOpenKeyset,
+                        db::adLockReadOnly));
+    for (const QString& c : columns) EXPECT_GE(rs.fieldIndex(c), 0) << c.toStdString();
+  }
+}
+
+TEST_F(FirstDb, HolidaySourceListsTheThirtyOneDaysOfThePeriod) {
+  struct Case {
+    int year, month, first;
+    const char* day1;
+    int weekday1;
+    const char* day31;
+  };
+  const Case cases[] = {
+      {2008, 1, 1, "2008/01/01", 3, "2008/01/31"},
+      {2009, 2, 1, "2009/02/01", 1, "2009/03/03"},   // 28 days: rows 29..31 run into March
+      {2008, 4, 31, "2008/05/01", 5, "2008/05/31"},  // the 31st of a 30-day month rolls over
+      {2008, 12, 21, "2008/12/21", 1, "2009/01/20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day1);
+    exec(QStringLiteral("update T_PrimeData set 作成年=%1, 作成月=%2, 基準開始日=%3")
+             .arg(c.year)
+             .arg(c.month)
+             .arg(c.first));
+    db::Recordset rs;
+    ASSERT_TRUE(
+        rs.Open(u"select * from Q_休日_exl"_qs, db::Cn(), db::adOpenKeyset, db::adLockReadOnly));
+    ASSERT_EQ(rs.RecordCount(), 31);
+    ASSERT_TRUE(rs.value(1).isDate());
+    EXPECT_EQ(rs.value(0).toLong(), 1);
+    EXPECT_EQ(rs.value(1).toString(), QString::fromLatin1(c.day1));
+    EXPECT_EQ(rs.value(2).toLong(), c.weekday1);
+    EXPECT_EQ(rs.value(3).toString(), QString());
+    EXPECT_EQ(rs.value(5).toLong(), 0);
+    rs.MoveLast();
+    EXPECT_EQ(rs.value(0).toLong(), 31);
+    EXPECT_EQ(rs.value(1).toString(), QString::fromLatin1(c.day31));
+  }
+}
+
+TEST_F(FirstDb, RosterViewJoinsMembersAndShiftTypes) {
+  exec(u"insert into T_名簿 (ID, 除外, 並び順, 氏名, グループNo) values (7, 0, 2, '山田', 1)"_qs);
+  exec(u"insert into T_名簿 (ID, 除外, 並び順, 氏名, グループNo) values (8, -1, 1, '佐藤', 1)"_qs);
+  exec(
+      u"insert into T_勤務種別表 (No, 勤務名, 略称, 区分, 勤務時間, 並び順) values (1, '日勤', '日', 1, 8, 1)"_qs);
+  exec(u"insert into T_勤務表 (ID, 日付, 勤務No, 休平日) values (7, #2024/04/01#, 1, 0)"_qs);
+  exec(u"insert into T_勤務表 (ID, 日付, 勤務No, 休平日) values (7, #2024/04/07#, 0, 2)"_qs);
+  EXPECT_EQ(
+      rows(
+          u"select ID, 氏名, 勤務No, 区分, 勤務時間, 略称, 順, 休平日, 曜日 from Q_勤務表 order by 日付"_qs),
+      QStringList({"7|山田|1|1|8|日|2|0|2", "7|山田|0|<null>|<null>|<null>|2|2|1"}));
+  EXPECT_EQ(
+      rows(u"select count(*) from Q_勤務表 where 日付 between #2024/04/01# and #2024/04/03#"_qs),
+      QStringList{"1"});
+  // Excluded members take no part in the group lists.
+  EXPECT_EQ(rows(u"select ID from Q_Member_Scdl"_qs), QStringList{"7"});
+  EXPECT_EQ(rows(u"select Id, 勤務名 from Q_個人別 order by 日付"_qs),
+            QStringList({"7|日勤", "7|<null>"}));
+  EXPECT_EQ(rows(u"select ID, 勤務名 from Q_日別要員"_qs), QStringList{"7|日勤"});
+  exec(u"update T_休平日要人数 set 平日人数=3, 休日人数=2 where 勤務種別=1"_qs);
+  EXPECT_EQ(rows(u"select * from Q_休平日要人数"_qs), QStringList{"1|日勤|日|3|2"});
+}
+
+TEST(FirstDatabaseFile, TheBuildLaysItDownInTheProgramFolder) {
+  const QString file = QStringLiteral(TESSALY_PROGRAM_DIR "/Shift/App_Data/shift_db.mde");
+  ASSERT_TRUE(QFile::exists(file)) << "the build step that writes the first database did not run";
+  QTemporaryDir dir;
+  const QString copy = dir.path() + QStringLiteral("/shift_db.mde");
+  ASSERT_TRUE(QFile::copy(file, copy));
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(copy));
+  for (const db::schema::Table& t : db::schema::tables())
+    EXPECT_TRUE(db::catalog::tableExists(cn, t.name));
+  for (const db::schema::View& v : db::schema::views())
+    EXPECT_TRUE(db::catalog::tableExists(cn, v.name));
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
+}  // namespace

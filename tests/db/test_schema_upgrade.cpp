@@ -1,0 +1,207 @@
+// The upgrade at open brings an old file to the schema with the starting
+// values, and changes nothing on a file that is up to date.
+
+#include <gtest/gtest.h>
+
+#include "db/access_sql.h"
+#include "db/catalog.h"
+#include "db/db_recordsets.h"
+#include "db/pauses.h"
+#include "db/schema.h"
+#include "db/schema_upgrade.h"
+#include "db/seed_rows.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "first_db_fixture.h"
+
+namespace {
+
+using testdb::FirstDb;
+
+QString str(const char16_t* s) { return QString::fromUtf16(s); }
+
+// Every object's definition and rows, for comparing whole files.
+QStringList snapshot(db::Connection& cn) {
+  QStringList out = testdb::dump(cn, u"select type, name, sql from sqlite_master order by name"_qs);
+  for (const QString& name : db::catalog::tableNames(cn, false)) {
+    out << u"== "_qs + name;
+    out << testdb::dump(cn, u"select * from ["_qs + name + u']');
+  }
+  return out;
+}
+
+TEST_F(FirstDb, UpgradeOfTheFirstDatabaseChangesNothing) {
+  const QStringList before = snapshot(db::Cn());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(snapshot(db::Cn()), before);
+}
+
+// A file as it was before the upgrade existed: the schema's tables without
+// the columns and tables the upgrade adds, the classic palette, the table
+// list without the weekday table, a key on T_Work_不可 and a narrow note.
+class OldFile : public FirstDb {
+ protected:
+  void SetUp() override {
+    FirstDb::SetUp();
+    db::CnCloseAll();
+    ASSERT_TRUE(QFile::remove(dbFile()));
+    db::Connection cn;
+    ASSERT_TRUE(cn.Create(dbFile()));
+    for (db::schema::Table t : db::schema::tables()) {
+      if (t.upgradeCreates) continue;
+      std::erase_if(t.columns, [](const db::schema::Column& c) { return c.upgradeAdds; });
+      // Every column of T_保守 came with the upgrade; the old table had its own.
+      if (t.columns.empty()) t.columns.push_back({u"ID"_qs, u"int"_qs});
+      if (t.name == u"T_Work_不可") t.primaryKey = QStringList{u"Id"_qs, u"日付"_qs};
+      if (t.name == u"T_勤務種別表" || t.name == u"T_名簿" || t.name == u"T_グループ")
+        t.primaryKey.clear();
+      if (t.name == u"T_名簿")
+        for (auto& c : t.columns)
+          if (c.name == u"メモ") c.type = u"text(100)"_qs;
+      ASSERT_EQ(db::schema::runOwnSql(cn, db::schema::createTableSql(t)), QString());
+    }
+    // Each settings table has its one row (with a value: a row of Nulls only
+    // is not told apart from a missing one by the layer's keyless update).
+    for (const char16_t* sql :
+         {u"insert into T_設定値 (no) values (1)", u"insert into T_基本設定 (no) values (1)",
+          u"insert into T_PrimeData (no) values (1)", u"insert into T_保守 (ID) values (1)",
+          u"insert into T_プログラム設定値 (乱数系列) values (1)",
+          u"insert into T_休日 (固定休) values ('0000000')"})
+      ASSERT_TRUE(cn.Execute(str(sql)));
+    for (int no = 0; no < 16; ++no)
+      ASSERT_TRUE(cn.Execute(
+          QStringLiteral("insert into T_ColorPalette (No, 補色) values (%1, 0)").arg(no)));
+    ASSERT_TRUE(
+        cn.Execute(u"insert into T_TableList (No, テーブル名) values (1, 'T_勤務種別表')"_qs));
+    ASSERT_TRUE(cn.Execute(u"insert into T_名簿 (ID, 氏名) values (3, 'A')"_qs));
+    ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 1, 2)"_qs));
+    ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 2, 4)"_qs));
+    cn.Close();
+    ASSERT_EQ(db::AddTableField(), 0);
+    ASSERT_EQ(db::CnOpen(), 0);
+  }
+};
+
+TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
+  for (const db::schema::Table& t : db::schema::tables()) {
+    SCOPED_TRACE(t.name.toStdString());
+    const QStringList have = db::catalog::columnNames(db::Cn(), t.name);
+    for (const db::schema::Column& c : t.columns)
+      EXPECT_TRUE(have.contains(c.name, Qt::CaseInsensitive)) << c.name.toStdString();
+  }
+  shell::state().TwipsPerPixelY = 15;
+  for (const db::SettingKey& k : db::settingKeys()) {
+    if (!k.upgradeAdds) continue;
+    SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
+    const vb::Variant v = db::GetDt(str(k.table), str(k.key));
+    if (k.atAdd.given())
+      EXPECT_TRUE(vb::looseEquals(v, k.atAdd.value())) << v.toString().toStdString();
+    else
+      EXPECT_TRUE(v.isNull());
+  }
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"進行状況表示"_qs).toLong(), 0);
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"要員設定_Splitter"_qs).toLong(), 6000);
+  EXPECT_EQ(rows(u"select 補助GrpNo from T_名簿"_qs), QStringList{""});
+  EXPECT_EQ(rows(u"select No from T_曜日別条件 order by No"_qs),
+            QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+  const QStringList keys = rows(u"select 勤務No from T_翌日不可勤務"_qs);
+  ASSERT_EQ(keys.size(), 100);
+  EXPECT_EQ(keys.front(), u"1"_qs);
+  EXPECT_EQ(keys.back(), u"100"_qs);
+  EXPECT_EQ(db::GetRecordCount(u"T_休平日要人数"_qs).toLong(), 100);
+  EXPECT_EQ(db::GetRecordCount(u"T_書式_画面"_qs).toLong(), 12);
+  EXPECT_EQ(db::GetRecordCount(u"T_動作_間"_qs).toLong(), 4);
+  EXPECT_EQ(db::GetWaitTime(u"連続休み数超過！再挑戦！"_qs), 4000);
+  EXPECT_EQ(db::GetWaitTime(u"連続休み数超過!再挑戦!"_qs), -1);
+  const QStringList palette =
+      rows(u"select No, 補色 from T_ColorPalette where No >= 16 order by No"_qs);
+  ASSERT_EQ(palette.size(), 30);
+  EXPECT_EQ(palette.front(), u"16|15"_qs);
+  EXPECT_EQ(palette.back(), u"45|0"_qs);
+  EXPECT_EQ(
+      rows(u"select No, 説明, 初期化タイプ from T_TableList where テーブル名='T_曜日別条件'"_qs),
+      QStringList{"16|休平日、曜日毎の条件表|クリア"});
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_名簿"_qs).join(u','), u"ID"_qs);
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_勤務種別表"_qs).join(u','), u"No"_qs);
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_グループ"_qs).join(u','), u"グループNo"_qs);
+  EXPECT_TRUE(db::catalog::primaryKey(db::Cn(), u"T_Work_不可"_qs).isEmpty());
+  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_Work_不可_tmp000"_qs));
+  EXPECT_EQ(rows(u"select 日付, 勤務 from T_Work_不可"_qs), QStringList({"1|2", "2|4"}));
+  EXPECT_EQ(db::catalog::columnType(db::Cn(), u"T_名簿"_qs, u"メモ"_qs).toLower(), u"text(200)"_qs);
+}
+
+TEST_F(OldFile, ASecondUpgradeChangesNothing) {
+  const QStringList before = snapshot(db::Cn());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(snapshot(db::Cn()), before);
+}
+
+TEST_F(FirstDb, ExtendedColoursOnlyOntoExactlySixteenRows) {
+  for (const auto& [rowsBefore, rowsAfter] : {std::pair{15, 15}, {16, 46}, {17, 17}}) {
+    SCOPED_TRACE(rowsBefore);
+    exec(QStringLiteral("delete from T_ColorPalette where No >= %1").arg(rowsBefore));
+    ASSERT_EQ(db::AddTableField(), 0);
+    EXPECT_EQ(db::GetRecordCount(u"T_ColorPalette"_qs).toLong(), rowsAfter);
+    exec(u"delete from T_ColorPalette"_qs);
+    for (int no = 0; no <= 45; ++no)
+      exec(QStringLiteral("insert into T_ColorPalette (No, 補色) values (%1, 0)").arg(no));
+  }
+}
+
+TEST_F(FirstDb, WindowRowsAreAddedOnlyWhenMissing) {
+  exec(u"update T_書式_画面 set Width=9999 where No=0"_qs);
+  exec(u"delete from T_書式_画面 where No=22"_qs);
+  ASSERT_EQ(db::AddTableField(), 0);
+  EXPECT_EQ(rows(u"select Width from T_書式_画面 where No=0"_qs), QStringList{"9999"});
+  EXPECT_EQ(rows(u"select 名前, Width, Height from T_書式_画面 where No=22"_qs),
+            QStringList{"集計_個人別|12700|11000"});
+}
+
+TEST_F(FirstDb, ShiftKeyedRowsDropEmptyKeysAndKeepOthers) {
+  exec(u"delete from T_休平日要人数 where 勤務種別 in (5, 6)"_qs);
+  exec(u"insert into T_休平日要人数 (勤務種別, 平日人数) values (null, 1)"_qs);
+  exec(u"insert into T_休平日要人数 (勤務種別, 平日人数) values (null, 2)"_qs);
+  exec(u"insert into T_休平日要人数 (勤務種別, 平日人数) values (150, 3)"_qs);
+  db::NormalizeShiftKeyedTables();
+  EXPECT_EQ(rows(u"select count(*) from T_休平日要人数 where 勤務種別 is null"_qs),
+            QStringList{"0"});
+  EXPECT_EQ(rows(u"select 平日人数 from T_休平日要人数 where 勤務種別=150"_qs), QStringList{"3"});
+  EXPECT_EQ(
+      rows(
+          u"select count(distinct 勤務種別) from T_休平日要人数 where 勤務種別 between 1 and 100"_qs),
+      QStringList{"100"});
+}
+
+TEST_F(FirstDb, NarrowDayColumnsAreWidened) {
+  const std::pair<vb::Variant, vb::Variant> cases[] = {{static_cast<int16_t>(209), 270},
+                                                       {static_cast<int16_t>(210), 210},
+                                                       {vb::Variant::null(), vb::Variant::null()}};
+  for (const auto& [stored, expected] : cases) {
+    db::SetDt(u"T_設定値"_qs, u"列幅_シフト"_qs, stored);
+    db::ResetShiftColumnWidth();
+    const vb::Variant now = db::GetDt(u"T_設定値"_qs, u"列幅_シフト"_qs);
+    EXPECT_TRUE(expected.isNull() ? now.isNull() : vb::looseEquals(now, expected))
+        << stored.toString().toStdString();
+  }
+}
+
+TEST_F(FirstDb, RebuildKeepsEveryRowAndLeavesNoCopy) {
+  exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
+  exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
+  ASSERT_EQ(db::RebuildTable(u"T_Work_予約"_qs), 0);
+  EXPECT_EQ(rows(u"select * from T_Work_予約"_qs), QStringList({"1|1|1", "1|1|1"}));
+  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_Work_予約_tmp000"_qs));
+}
+
+TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
+  db::CnCloseAll();
+  shell::state().DbName = u"missing.mde"_qs;
+  EXPECT_EQ(db::AddTableField(), -1);
+  ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
+  EXPECT_TRUE(
+      m_ui->texts(u"msgBox"_qs).front().startsWith(u"データベースのオープンに失敗しました！"_qs));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The settings store reads and writes the one-row tables by key, in the file
+// now open and in the base database; the reset writes exactly its values.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "common/text_file.h"
+#include "db/db_recordsets.h"
+#include "db/db_upkeep.h"
+#include "db/form_size.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "first_db_fixture.h"
+
+namespace {
+
+using testdb::FirstDb;
+
+QString str(const char16_t* s) { return QString::fromUtf16(s); }
+
+// A value of the key's kind that no default uses.
+vb::Variant otherValue(const db::SettingKey& k) {
+  const QString type = str(k.type).toLower();
+  if (type == u"yesno") return true;
+  if (type == u"date") return vb::Date{45000.5};
+  if (type == u"real") return 0.25f;
+  if (type == u"int") return static_cast<int16_t>(4321);
+  return QStringLiteral("値-%1").arg(str(k.key).left(3));
+}
+
+bool same(const vb::Variant& a, const vb::Variant& b) {
+  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+  return vb::looseEquals(a, b);
+}
+
+TEST_F(FirstDb, EveryKeyRoundTripsThroughSetDtAndGetDt) {
+  for (const db::SettingKey& k : db::settingKeys()) {
+    SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
+    const vb::Variant v = otherValue(k);
+    ASSERT_EQ(db::SetDt(str(k.table), str(k.key), v), QString());
+    EXPECT_TRUE(same(db::GetDt(str(k.table), str(k.key)), v));
+    EXPECT_TRUE(same(db::GetDt(str(k.table), str(k.key), -1), v));
+  }
+}
+
+TEST_F(FirstDb, BaseSettingsComeFromTheBaseDatabaseWhateverFileIsOpen) {
+  // Another roster file, a copy of the base, is now the open one.
+  const QString other = m_dir.path() + QStringLiteral("/other.mde");
+  db::CnCloseAll();
+  ASSERT_TRUE(QFile::copy(dbFile(), other));
+  shell::state().DbPath = m_dir.path();
+  shell::state().DbName = QStringLiteral("other.mde");
+  ASSERT_EQ(db::CnOpen(), 0);
+  for (const db::SettingKey& k : db::settingKeys()) {
+    SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
+    const vb::Variant v = otherValue(k);
+    ASSERT_EQ(db::SetDtToBase(str(k.table), str(k.key), v), QString());
+    EXPECT_TRUE(same(db::GetDtFromBase(str(k.table), str(k.key)), v));
+    EXPECT_TRUE(same(db::GetDt(str(k.table), str(k.key)), k.firstValue()));
+  }
+}
+
+TEST_F(FirstDb, MissingKeysEmptyFieldsAndEmptyTables) {
+  EXPECT_TRUE(db::GetDt(u"T_設定値"_qs, u"無い設定"_qs).isEmpty());
+  EXPECT_FALSE(db::SetDt(u"T_設定値"_qs, u"無い設定"_qs, 1).isEmpty());
+  EXPECT_TRUE(db::GetDt(u"T_PrimeData"_qs, u"CurDate"_qs).isNull());
+  exec(u"delete from T_保守"_qs);
+  EXPECT_TRUE(db::GetDt(u"T_保守"_qs, u"HTML_PATH"_qs).isEmpty());
+  EXPECT_FALSE(db::SetDt(u"T_保守"_qs, u"HTML_PATH"_qs, u"x"_qs).isEmpty());
+  // A missing table shows the open error box and reads as Empty.
+  EXPECT_TRUE(db::GetDt(u"T_無い表"_qs, u"x"_qs).isEmpty());
+  EXPECT_FALSE(m_ui->texts(u"msgBox"_qs).isEmpty());
+}
+
+TEST_F(FirstDb, AWriteWhoseEveryTryFailsIsReportedAndLogged) {
+  // Another holder keeps the file reserved for its own writing; reading goes on.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const QString e = db::SetDt(u"T_設定値"_qs, u"試行回数"_qs, static_cast<int16_t>(5));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(e.isEmpty());
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
+  const QString log = textfile::read(m_dir.path() + QStringLiteral("/log/log.txt"));
+  EXPECT_TRUE(log.contains(u"試行回数"_qs)) << log.toStdString();
+}
+
+TEST_F(FirstDb, ResetWritesExactlyTheResetValues) {
+  for (const db::SettingKey& k : db::settingKeys())
+    ASSERT_EQ(db::SetDt(str(k.table), str(k.key), otherValue(k)), QString());
+  shell::state().TwipsPerPixelY = 12;
+  db::ResetSettingsToDefaults();
+  for (const db::SettingKey& k : db::settingKeys()) {
+    SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
+    const vb::Variant now = db::GetDt(str(k.table), str(k.key));
+    EXPECT_TRUE(same(now, k.atReset.given() ? k.atReset.value() : otherValue(k)));
+  }
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"個別設定_Splitter"_qs).toLong(), 120 * 12);
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
+  EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 0);
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"HTML_SheetData"_qs).toLong(), 0);
+}
+
+TEST_F(FirstDb, LoadTableToArrayReadsRowsWithNullsLeftEmpty) {
+  exec(u"insert into T_グループ (グループNo, グループ名, 色) values (2, 'B', null)"_qs);
+  exec(u"insert into T_グループ (グループNo, グループ名, 色) values (1, 'A', 3)"_qs);
+  vb::VArray2 arr;
+  ASSERT_EQ(db::LoadTableToArray(arr, u"T_グループ"_qs), 2);
+  EXPECT_EQ(arr(0, 0).toLong(), 2);
+  EXPECT_EQ(arr(1, 1).toString(), u"A"_qs);  // ordered by the first column
+  EXPECT_TRUE(arr(2, 2).isEmpty());
+  EXPECT_EQ(arr.ubound2(), 5);  // one spare column
+  ASSERT_EQ(db::LoadTableToArray(arr, u"SeLeCt グループ名 from T_グループ where グループNo=2"_qs),
+            1);
+  EXPECT_EQ(arr(1, 0).toString(), u"B"_qs);
+  ASSERT_EQ(db::LoadTableToArray(arr, u"T_祝日表"_qs), 0);
+  EXPECT_EQ(arr.ubound1(), 0);
+  EXPECT_EQ(arr(0, 0).toLong(), 0);
+}
+
+TEST_F(FirstDb, FieldExistsAlsoOnAnEmptyTable) {
+  EXPECT_EQ(db::FieldExists(u"T_祝日表"_qs, u"祝日名"_qs), -1);
+  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"指定区分"_qs), -1);
+  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"無い列"_qs), 0);
+}
+
+TEST_F(FirstDb, KeyedReadsAndWritesBindTheKeyValue) {
+  exec(u"insert into T_グループ (グループNo, グループ名, 色) values (1, 'A''s', 3)"_qs);
+  exec(u"insert into T_グループ (グループNo, グループ名, 色) values (2, 'B', 4)"_qs);
+  exec(u"insert into T_祝日表 (日付, 祝日名) values (#2024/01/01#, '元日')"_qs);
+  exec(u"insert into T_祝日表 (日付, 祝日名) values (#2024/01/01#, '二番目')"_qs);
+  EXPECT_EQ(db::LookupByKey(u"T_グループ"_qs, u"グループ名"_qs, u"A's"_qs, u"色"_qs).toLong(), 3);
+  EXPECT_TRUE(
+      db::LookupByKey(u"T_グループ"_qs, u"グループNo"_qs, u"1) or (1=1"_qs, u"色"_qs).isEmpty());
+  EXPECT_EQ(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 2, u"グループ名"_qs).toString(),
+            u"B"_qs);
+  EXPECT_TRUE(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 9, u"グループ名"_qs).isEmpty());
+  // Only the first matching row changes.
+  EXPECT_EQ(db::UpdateByKey(u"T_祝日表"_qs, u"祝日名"_qs, u"元日"_qs, u"祝日名"_qs, u"新"_qs),
+            QString());
+  EXPECT_EQ(rows(u"select 祝日名 from T_祝日表"_qs), QStringList({"新", "二番目"}));
+}
+
+TEST_F(FirstDb, WindowSizesAreStoredAndRaisedToASixthOfTheScreen) {
+  m_ui->screen = QSize(1200, 900);  // a sixth: 3000 by 2250 twips
+  long w = 0, h = 0;
+  db::LoadFormSize(0, &w, &h);
+  EXPECT_EQ(w, 15000);
+  EXPECT_EQ(h, 10000);
+  ASSERT_TRUE(db::SaveFormSize(2, 100, 2000));
+  db::LoadFormSize(2, &w, &h);
+  EXPECT_EQ(w, 3000);
+  EXPECT_EQ(h, 2250);
+  exec(u"update T_書式_画面 set Height=null where No=3"_qs);
+  db::LoadFormSize(3, &w, &h);
+  EXPECT_EQ(w, 15480);
+  EXPECT_EQ(h, 2250);
+  EXPECT_FALSE(db::SaveFormSize(99, 5000, 5000));
+}
+
+TEST_F(FirstDb, FlagNumberingFollowsTheStoredSetting) {
+  EXPECT_FALSE(db::IsFlagNoBase());
+  db::SetDt(u"T_設定値"_qs, u"フラグNo基準"_qs, 1);
+  EXPECT_TRUE(db::IsFlagNoBase());
+}
+
+}  // namespace
