@@ -169,7 +169,8 @@ Value fnStrComp(Interpreter&, Args& a) {
 
 Value arrayOf(Interpreter& in, const std::vector<Value>& items) {
   Value v;
-  v.arr = makeArray({static_cast<int32_t>(items.size()) - 1}, in.maxItems());
+  v.arr = in.newArray({static_cast<int32_t>(items.size()) - 1});
+  for (const Value& item : items) storeDepth(*v.arr, item);
   v.arr->items = items;
   return v;
 }
@@ -190,7 +191,7 @@ Value fnSplit(Interpreter& in, Args& a) {
                           (hit = s.indexOf(delim, pos, compareMode(a, 3))) >= 0;) {
         parts.push_back(text(s.mid(pos, hit - pos)));
         pos = hit + delim.size();
-        in.chargeText(1);
+        in.chargeItems(1);
       }
       parts.push_back(text(s.mid(pos)));
     }
@@ -364,7 +365,7 @@ Value fnLBound(Interpreter&, Args& a) {
 Value fnArray(Interpreter& in, Args& a) {
   std::vector<Value> items;
   items.reserve(a.size());
-  for (const Value& v : a) items.push_back(copyOf(v));
+  for (const Value& v : a) items.push_back(in.copy(v));
   return arrayOf(in, items);
 }
 

@@ -42,6 +42,7 @@ Interpreter::Interpreter(const Limits& limits, const HostTable& hosts)
 
 void Interpreter::startCall() {
   m_stepsLeft = m_limits.steps;
+  m_madeBytes = 0;
   m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.timeMs);
   m_nesting = 0;
 }
@@ -53,10 +54,34 @@ void Interpreter::tick() {
     throw BudgetExceeded{};
 }
 
+// What a call makes in all may exceed what it holds at once, but not by much
+// more than this: a text built by repeated "&" is made again at every step.
+constexpr int64_t kMadePerHeld = 4;
+
 void Interpreter::chargeText(qsizetype length) {
   if (length > m_limits.memoryBytes / 4) throw runtimeError(kOutOfMemory);
+  m_madeBytes += 2 * static_cast<int64_t>(length);
+  if (m_madeBytes > m_limits.memoryBytes * kMadePerHeld) throw runtimeError(kOutOfMemory);
   m_stepsLeft -= length / kCharsPerStep;
   tick();
+}
+
+void Interpreter::chargeItems(int64_t count) {
+  m_madeBytes += count * static_cast<int64_t>(sizeof(Value));
+  if (m_madeBytes > m_limits.memoryBytes * kMadePerHeld) throw runtimeError(kOutOfMemory);
+  m_stepsLeft -= count / kCharsPerStep;
+  tick();
+}
+
+std::shared_ptr<Array> Interpreter::newArray(const std::vector<int32_t>& ubounds) {
+  auto a = makeArray(ubounds, m_limits.memoryBytes / static_cast<int64_t>(sizeof(Value)));
+  chargeItems(static_cast<int64_t>(a->items.size()));
+  return a;
+}
+
+Value Interpreter::copy(const Value& value) {
+  if (value.isArray()) chargeItems(itemCount(value));
+  return copyOf(value);
 }
 
 bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) {
@@ -286,7 +311,7 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& s) {
   if (!group.isArray()) throw runtimeError(kNotCollection);
   const std::vector<Value> items = group.arr->items;  // the loop sees the array as it was
   for (const Value& item : items) {
-    counter->value = copyOf(item);
+    counter->value = copy(item);
     const Flow flow = execBlock(s.blocks[0]);
     if (flow == Flow::ExitFor) break;
     if (flow != Flow::Normal) return flow;
@@ -315,9 +340,8 @@ void Interpreter::execDim(const Stmt& s) {
     std::vector<int32_t> ubounds;
     for (const ExprPtr& b : item.bounds) ubounds.push_back(toLong(eval(*b)));
     cell->value = Value();
-    cell->value.arr = makeArray(ubounds, maxItems());
+    cell->value.arr = newArray(ubounds);
     cell->value.arr->fixed = !ubounds.empty();
-    chargeText(static_cast<qsizetype>(cell->value.arr->items.size()));
   }
 }
 
@@ -328,8 +352,7 @@ void Interpreter::execReDim(const Stmt& s) {
     if (cell->isConst) throw runtimeError(kIllegalAssign, item.display);
     if (cell->value.isArray() && cell->value.arr->fixed) throw runtimeError(kArrayFixed);
     const std::vector<int32_t> ubounds = indexes(item.bounds);
-    std::shared_ptr<Array> fresh = makeArray(ubounds, maxItems());
-    chargeText(static_cast<qsizetype>(fresh->items.size()));
+    std::shared_ptr<Array> fresh = newArray(ubounds);
     if (s.preserve && cell->value.isArray() && !cell->value.arr->ubounds.empty()) {
       const Array& old = *cell->value.arr;
       // Only the last dimension may change.
@@ -339,6 +362,7 @@ void Interpreter::execReDim(const Stmt& s) {
       const size_t lastOld = static_cast<size_t>(old.ubounds.back()) + 1;
       const size_t lastNew = static_cast<size_t>(ubounds.back()) + 1;
       const size_t keep = std::min(lastOld, lastNew);
+      fresh->depth = old.depth;
       if (lastOld > 0 && lastNew > 0) {
         // Rows of the last dimension are not contiguous in row-major order;
         // copy element by element.
@@ -375,7 +399,7 @@ void Interpreter::assign(const Expr& target, const Value& value) {
   }
   if (target.kind != ExprKind::Name) throw runtimeError(kIllegalAssign);
   if (!target.hasArgs) {
-    variableForWrite(target)->value = copyOf(value);
+    variableForWrite(target)->value = copy(value);
     return;
   }
   CellPtr cell = findVariable(target.name);
@@ -384,7 +408,11 @@ void Interpreter::assign(const Expr& target, const Value& value) {
     throw runtimeError(kTypeMismatch, target.display);
   }
   if (!cell->value.isArray()) throw runtimeError(kTypeMismatch, target.display);
-  cell->value.arr->at(indexes(target.args)) = copyOf(value);
+  Value stored = copy(value);
+  Array& arr = *cell->value.arr;
+  Value& slot = arr.at(indexes(target.args));
+  storeDepth(arr, stored);
+  slot = std::move(stored);
 }
 
 // ---- expressions
@@ -498,7 +526,7 @@ Value Interpreter::callProcedure(const Procedure& proc, const std::vector<ExprPt
       shared = findVariable(a.name);
       if (shared && shared->isConst) shared = nullptr;
     }
-    if (!shared) shared = std::make_shared<Cell>(Cell{copyOf(eval(a)), false});
+    if (!shared) shared = std::make_shared<Cell>(Cell{copy(eval(a)), false});
     frame.locals.insert(p.name, shared);
   }
   CellPtr result;

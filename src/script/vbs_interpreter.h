@@ -34,9 +34,12 @@ class Interpreter : public Backend {
   bool run(const QString& name, vb::Variant* result, ScriptError* error) override;
   void hostAdded() override {}
 
-  // For the function library: texts and arrays are charged to the budgets.
+  // Texts and arrays made during a call are charged to its budgets: every
+  // character and element costs steps and counts against the memory made.
   void chargeText(qsizetype length);
-  int64_t maxItems() const { return m_limits.memoryBytes / 64; }
+  void chargeItems(int64_t count);
+  std::shared_ptr<Array> newArray(const std::vector<int32_t>& ubounds);
+  Value copy(const Value& value);
 
  private:
   enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
@@ -91,6 +94,7 @@ class Interpreter : public Backend {
   Frame* m_frame = nullptr;
   ErrState m_err;
   int64_t m_stepsLeft = 0;
+  int64_t m_madeBytes = 0;  // texts and elements made in this call
   int m_nesting = 0;
   int m_line = 0;  // the statement running, for a budget that runs out
   int m_column = 0;

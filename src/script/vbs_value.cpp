@@ -1,5 +1,6 @@
 #include "script/vbs_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,9 +40,24 @@ Value copyOf(const Value& value) {
   Value c;
   c.arr = std::make_shared<Array>();
   c.arr->ubounds = value.arr->ubounds;
+  c.arr->depth = value.arr->depth;
   c.arr->items.reserve(value.arr->items.size());
   for (const Value& item : value.arr->items) c.arr->items.push_back(copyOf(item));
   return c;
+}
+
+int64_t itemCount(const Value& value) {
+  if (!value.arr) return 0;
+  int64_t n = static_cast<int64_t>(value.arr->items.size());
+  if (value.arr->depth > 1)
+    for (const Value& item : value.arr->items) n += itemCount(item);
+  return n;
+}
+
+void storeDepth(Array& parent, const Value& child) {
+  if (!child.arr) return;
+  if (child.arr->depth + 1 > kMaxArrayDepth) throw runtimeError(kOutOfStack);
+  parent.depth = std::max(parent.depth, child.arr->depth + 1);
 }
 
 const Variant& scalar(const Value& a) {

@@ -26,11 +26,16 @@ struct Value {
   bool isString() const { return !arr && v.isString(); }
 };
 
+// Arrays held in arrays nest at most this deep, so that copying and freeing
+// them never recurses far.
+constexpr int kMaxArrayDepth = 32;
+
 // Lower bounds are always 0. A fixed array (Dim with bounds) refuses ReDim.
 struct Array {
   std::vector<int32_t> ubounds;
   std::vector<Value> items;
   bool fixed = false;
+  int depth = 1;  // 1 + the deepest array ever stored in it
 
   // Throws error 9 for a wrong number of indexes or an index out of range.
   Value& at(const std::vector<int32_t>& index);
@@ -41,6 +46,10 @@ struct Array {
 std::shared_ptr<Array> makeArray(const std::vector<int32_t>& ubounds, int64_t maxItems);
 // Arrays are values: assignment and ByVal copy them.
 Value copyOf(const Value& value);
+// Elements of an array, those of arrays inside it included; 0 for a scalar.
+int64_t itemCount(const Value& value);
+// Notes that `child` is stored in `parent`; error 28 past kMaxArrayDepth.
+void storeDepth(Array& parent, const Value& child);
 
 enum class BinOp {
   Add,

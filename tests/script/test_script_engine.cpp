@@ -210,11 +210,11 @@ const ErrorCase kRuntimeErrors[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RuntimeErrors, testing::ValuesIn(kRuntimeErrors));
 
-// Scripts that never end run out of their steps and fail, also when they
-// try to swallow errors.
-class EndlessScripts : public testing::TestWithParam<ErrorCase> {};
+// Scripts that never end, or that make ever more data, run out of their
+// budgets and fail, also when they try to swallow errors.
+class RunawayScripts : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(EndlessScripts, EndWithTheBudgetError) {
+TEST_P(RunawayScripts, EndWithinTheirBudgets) {
   const ErrorCase& c = GetParam();
   Engine e(script_test::smallLimits());
   const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
@@ -242,6 +242,19 @@ const ErrorCase kEndless[] = {
     {"VBScript", "Do : Loop\nFunction F\nEnd Function", script::kErrBudget, 1, 0},
     {"VBScript", "Function F\n  s = \"x\"\n  Do\n    s = s & s\n  Loop\nEnd Function",
      script::kErrOutOfMemory, 4, 0},
+    {"VBScript",
+     "Function F\n  a = Array()\n  For i = 1 To 100000\n    a = Array(a)\n  Next\nEnd Function",
+     script::kErrOutOfStack, 4, 0},
+    {"VBScript",
+     "Function F\n  Dim a(1), b(1)\n  For i = 1 To 100000\n    b(0) = a\n    a(0) = b\n  Next\nEnd "
+     "Function",
+     script::kErrOutOfStack, 0, 0},
+    {"VBScript",
+     "Function F\n  Dim a(100000)\n  For i = 1 To 1000\n    b = a\n  Next\nEnd Function",
+     script::kErrOutOfMemory, 4, 0},
+    {"VBScript", "Function F\n  F = UBound(Split(String(1000000, \",\"), \",\"))\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript", "Function F\n  ReDim a(100000000)\nEnd Function", script::kErrOutOfMemory, 2, 0},
     {"JavaScript", "function F() {\n  while (true) {}\n}", script::kErrBudget, 0, 0},
     {"JavaScript", "function F() {\n  for (;;) { try { for (;;) {} } catch (e) {} }\n}",
      script::kErrBudget, 0, 0},
@@ -250,7 +263,7 @@ const ErrorCase kEndless[] = {
      script::kErrOutOfMemory, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, EndlessScripts, testing::ValuesIn(kEndless));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RunawayScripts, testing::ValuesIn(kEndless));
 
 // Nothing outside the interpreter: no objects, no files, no code made at
 // run time in VBScript.
