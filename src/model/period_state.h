@@ -148,6 +148,11 @@ struct PeriodState {
   Array2<float, kMaxMember, kMaxDay> Member_Sum_K_Shift{};
   std::array<float, kMaxMember + 1> WorkDays{};
   std::array<float, kMaxMember + 1> MemberHours{};
+  // Set by every write of Time_Table or of the sums that leaves them apart
+  // from what CalcMemberSum would rebuild (a cell written without the
+  // upkeep, a value counted twice or never taken back); the next exchange
+  // of cells then rebuilds the sums in full instead of adjusting them.
+  bool SumsStale = false;
 
   // Settings loaded with the period.
   uint8_t 透明度 = 255;
@@ -177,6 +182,11 @@ struct PeriodState {
   int32_t BestShiftCnt = 0;
   int32_t PriorityItem = 0;
   int WeekdayWorkFocus = 0;
+
+  // Day classes of the days around the roster month (0 working day, 1
+  // national holiday, 2 fixed weekly day off): row 40 + k, column 2 for day
+  // k of the month, k = -31 .. 62. Rebuilt with the holiday list.
+  Array2<int32_t, 120, 2> HolidayCal{};
 
   // The lunisolar calendar: the fields of each line of its file, loaded on
   // first use and kept for the run.
