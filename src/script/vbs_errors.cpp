@@ -1,15 +1,13 @@
 #include "script/vbs_errors.h"
 
+#include "common/vb_error.h"
+
 namespace script::vbs {
 
 QString errorText(int32_t number) {
   switch (number) {
     case kInvalidCall:
       return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
-    case kOverflow:
-      return QStringLiteral("オーバーフローしました。");
-    case kSubscript:
-      return QStringLiteral("インデックスが有効範囲にありません。");
     case kArrayFixed:
       return QStringLiteral("この配列は固定されているか、一時的にロックされています。");
     case kDivByZero:
@@ -18,8 +16,6 @@ QString errorText(int32_t number) {
       return QStringLiteral("型が一致しません。");
     case kProcNotFound:
       return QStringLiteral("Sub または Function が定義されていません。");
-    case kNotPermitted:
-      return QStringLiteral("書き込みできません。");
     case kInvalidNull:
       return QStringLiteral("Null の使い方が不正です。");
     case kObjectRequired:
@@ -98,8 +94,8 @@ QString errorText(int32_t number) {
     case kOutOfStack:
     case kBudgetExceeded:
       return commonErrorText(number);
-    default:
-      return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    default:  // numbers the rest of the program shares, and a script's own
+      return vb::errorDescription(number);
   }
 }
 
