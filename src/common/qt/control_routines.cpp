@@ -1,0 +1,185 @@
+#include "common/qt/control_routines.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QWidget>
+#include <cmath>
+
+#include "common/qt/grid_view.h"
+#include "common/ui_services.h"
+#include "common/vb_math.h"
+#include "common/waits.h"
+
+namespace qtui {
+
+namespace {
+
+constexpr int kSlideSteps = 10;
+const char* const kDragState = "splitterDrag";
+
+// Quadratic ease-out from start to end over `steps` steps; `apply` sets the
+// size and `pump` runs after each step.
+template <typename Apply>
+void animate(int start, int end, int durationMs, int steps, bool pump, Apply apply) {
+  ui::UiServices& ui = ui::services();
+  for (int i = 0; i <= steps; ++i) {
+    const qint64 began = ui.tickMs();
+    const double t = vb::roundHalfEven(static_cast<double>(i) / steps * durationMs);
+    const double T = durationMs > 0 ? durationMs : 1;
+    const double size = vb::roundHalfEven(start + (end - start) * (2 * t / T - t * t / (T * T)));
+    apply(std::max(0, static_cast<int>(size) - 10));
+    if (pump) ui.doEvents();
+    const qint64 left = durationMs / steps - (ui.tickMs() - began);
+    if (left > 0) ui.sleepMs(static_cast<int>(left));
+  }
+}
+
+}  // namespace
+
+void GridHScroll(GridView* view, int position) {
+  view->grid().setLeftCol(position);
+  view->refresh();
+}
+
+int GridColFromX(const GridView* view, int x) {
+  const grid::Grid& g = view->grid();
+  const int left = view->mapToGlobal(QPoint(0, 0)).x();
+  int sum = 0;
+  int i = 0;
+  for (; i < g.cols(); ++i) {
+    if (i < g.fixedCols() || i >= g.leftCol()) sum += view->colWidthPx(i);
+    if (left + sum > x) break;
+  }
+  return std::min(i, g.cols() - 1);
+}
+
+void SetRedraw(QWidget* window, bool on) { window->setUpdatesEnabled(on); }
+
+int FindListBoxItem(const QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return i;
+  return -1;
+}
+
+int FindComboItem(const QComboBox* combo, const QString& text) {
+  return combo->findText(text, Qt::MatchExactly);
+}
+int FindListItem(const QComboBox* combo, const QString& text) {
+  return std::max(FindComboItem(combo, text), 0);
+}
+int FindListItem(const QListWidget* list, const QString& text) {
+  return std::max(FindListBoxItem(list, text), 0);
+}
+
+void FillCombo(QComboBox* combo, const QString& text) {
+  combo->setUpdatesEnabled(false);
+  combo->clear();
+  combo->addItems(text.split("\r\n"));
+  combo->setUpdatesEnabled(true);
+}
+
+void SetComboHeight(QComboBox* combo, int n) { combo->setMaxVisibleItems(std::max(n, 1)); }
+
+void SetComboDropWidth(QComboBox* combo, int widthPx) {
+  const QString text = combo->currentText();
+  combo->view()->setMinimumWidth(widthPx);
+  if (combo->isEditable()) combo->setEditText(text);
+}
+
+long ComboMax(const QComboBox* combo) {
+  if (combo->count() == 0) return -1;
+  double best = vb::Val(combo->itemText(0));
+  for (int i = 1; i < combo->count(); ++i) best = std::max(best, vb::Val(combo->itemText(i)));
+  return vb::CLng(best);
+}
+
+int GetOptionIndex(const std::vector<QRadioButton*>& options) {
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i] && options[i]->isChecked()) return static_cast<int>(i);
+  return 0;
+}
+
+void ToggleFrame(QLabel* label, QWidget* frame, const QString& closedMark,
+                 const QString& openMark) {
+  frame->raise();
+  const int h = frame->height();
+  const QString caption = label->text();
+  const QString head = caption.left(caption.size() - 2);
+  frame->move(label->x() + 5, frame->y());
+  const int container = frame->parentWidget() ? frame->parentWidget()->height() : 0;
+  const bool anchorTop = label->y() + label->height() + 1 + h < container;
+  frame->move(frame->x(), anchorTop ? label->y() + label->height() + 2 : label->y() - 2);
+  if (caption.endsWith(closedMark)) {
+    SlideFrame(frame, true, anchorTop);
+    label->setToolTip("非表示");
+    label->setText(head + openMark);
+  } else {
+    label->setText(head + closedMark);
+    SlideFrame(frame, false, anchorTop);
+    label->setToolTip("展開表示");
+  }
+  frame->resize(frame->width(), h);
+}
+
+void SlideFrame(QWidget* frame, bool open, bool anchorTop) {
+  const int top = frame->y();
+  const int h = frame->height();
+  auto step = [&](int s) {
+    frame->resize(frame->width(), h * s / kSlideSteps);
+    if (!anchorTop) frame->move(frame->x(), top - frame->height());
+    common::WaitMs(5);
+  };
+  if (open) {
+    frame->resize(frame->width(), 0);
+    frame->show();
+    for (int s = 0; s <= kSlideSteps; ++s) step(s);
+  } else {
+    for (int s = kSlideSteps; s >= 0; --s) step(s);
+    frame->hide();
+    frame->resize(frame->width(), h);
+  }
+}
+
+void DragSplitter(QWidget* splitter, const QString& action, int maxTop, int minTop) {
+  if (action == "down") {
+    splitter->setProperty(kDragState, true);
+  } else if (action == "up") {
+    splitter->setProperty(kDragState, false);
+  } else if (action == "move" && splitter->property(kDragState).toBool()) {
+    QWidget* container = splitter->parentWidget();
+    const QPoint p =
+        container ? container->mapFromGlobal(ui::services().mousePosition()) : QPoint();
+    splitter->move(splitter->x(), std::max(minTop, std::min(p.y(), maxTop)));
+    splitter->raise();
+  }
+}
+
+void AnimateCtrlWidth(QWidget* control, int startWidth, int endWidth, int durationMs,
+                      bool keepRight) {
+  control->setEnabled(false);
+  const int right = control->x() + control->width();
+  if (startWidth < endWidth) control->show();
+  animate(startWidth, endWidth, durationMs, 20, true, [&](int w) {
+    control->resize(w, control->height());
+    if (keepRight) control->move(right - w, control->y());
+  });
+  if (endWidth < startWidth) control->hide();
+  control->setEnabled(true);
+}
+
+void AnimateCtrlHeight(QWidget* control, int startHeight, int endHeight, int durationMs,
+                       bool keepBottom) {
+  control->setEnabled(false);
+  const int bottom = control->y() + control->height();
+  if (startHeight < endHeight) control->show();
+  animate(startHeight, endHeight, durationMs, 10, false, [&](int h) {
+    control->resize(control->width(), h);
+    if (keepBottom) control->move(control->x(), bottom - h);
+  });
+  control->setEnabled(true);
+}
+
+}  // namespace qtui

@@ -1,0 +1,283 @@
+#include "common/qt/grid_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "common/qt/grid_model.h"
+#include "common/qt/qt_convert.h"
+
+namespace qtui {
+
+namespace {
+constexpr int kDefaultRowTwips = 240;
+constexpr int kDefaultColTwips = 960;
+constexpr int kPollMs = 30;
+const QColor kLineColor(192, 192, 192);
+}  // namespace
+
+GridView::GridView(grid::Grid* grid, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_grid(grid),
+      m_model(new GridTableModel(grid, this)),
+      m_poll(new QTimer(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(false);
+  connect(m_poll, &QTimer::timeout, this, &GridView::refresh);
+  m_poll->start(kPollMs);
+  m_shown = signature();
+  syncScrollBars();
+}
+
+int GridView::rowHeightPx(int r) const {
+  const int h = m_grid->rowHeight(r);
+  return twipsToPx(h < 0 ? kDefaultRowTwips : h);
+}
+
+int GridView::colWidthPx(int c) const {
+  const int w = m_grid->colWidth(c);
+  return twipsToPx(w < 0 ? kDefaultColTwips : w);
+}
+
+GridView::Signature GridView::signature() const {
+  const grid::Grid& g = *m_grid;
+  return {g.revision(), g.rows(), g.cols(),   g.topRow(), g.leftCol(),
+          g.row(),      g.col(),  g.rowSel(), g.colSel()};
+}
+
+void GridView::refresh() {
+  if (!m_grid->redraw()) return;
+  const Signature now = signature();
+  if (now == m_shown && !m_lastFrame.isNull()) return;
+  m_shown = now;
+  m_model->refresh();
+  syncScrollBars();
+  m_lastFrame = QPixmap();
+  viewport()->update();
+}
+
+std::vector<std::pair<int, int>> GridView::visibleRows() const {
+  std::vector<std::pair<int, int>> out;
+  const int height = viewport()->height();
+  int y = 0;
+  const int fixed = std::min(m_grid->fixedRows(), m_grid->rows());
+  for (int r = 0; r < fixed && y < height; ++r) {
+    if (rowHeightPx(r) == 0) continue;
+    out.emplace_back(r, y);
+    y += rowHeightPx(r);
+  }
+  for (int r = std::max(m_grid->topRow(), fixed); r < m_grid->rows() && y < height; ++r) {
+    if (rowHeightPx(r) == 0) continue;
+    out.emplace_back(r, y);
+    y += rowHeightPx(r);
+  }
+  return out;
+}
+
+std::vector<std::pair<int, int>> GridView::visibleCols() const {
+  std::vector<std::pair<int, int>> out;
+  const int width = viewport()->width();
+  int x = 0;
+  const int fixed = std::min(m_grid->fixedCols(), m_grid->cols());
+  for (int c = 0; c < fixed && x < width; ++c) {
+    if (colWidthPx(c) == 0) continue;
+    out.emplace_back(c, x);
+    x += colWidthPx(c);
+  }
+  for (int c = std::max(m_grid->leftCol(), fixed); c < m_grid->cols() && x < width; ++c) {
+    if (colWidthPx(c) == 0) continue;
+    out.emplace_back(c, x);
+    x += colWidthPx(c);
+  }
+  return out;
+}
+
+QRect GridView::cellRect(int r, int c) const {
+  int top = -1, left = -1;
+  for (auto [row, y] : visibleRows())
+    if (row == r) top = y;
+  for (auto [col, x] : visibleCols())
+    if (col == c) left = x;
+  if (top < 0 || left < 0) return {};
+  return QRect(left, top, colWidthPx(c), rowHeightPx(r));
+}
+
+QPair<int, int> GridView::cellAt(QPoint p) const {
+  int row = -1, col = -1;
+  for (auto [r, y] : visibleRows())
+    if (p.y() >= y && p.y() < y + rowHeightPx(r)) row = r;
+  for (auto [c, x] : visibleCols())
+    if (p.x() >= x && p.x() < x + colWidthPx(c)) col = c;
+  if (row < 0 || col < 0) return {-1, -1};
+  return {row, col};
+}
+
+bool GridView::selected(int r, int c) const {
+  const grid::Grid& g = *m_grid;
+  return r >= std::min(g.row(), g.rowSel()) && r <= std::max(g.row(), g.rowSel()) &&
+         c >= std::min(g.col(), g.colSel()) && c <= std::max(g.col(), g.colSel());
+}
+
+void GridView::paintCell(QPainter& p, int r, int c, const QRect& rect) const {
+  const QModelIndex idx = m_model->index(r, c);
+  const bool fixed = r < m_grid->fixedRows() || c < m_grid->fixedCols();
+  const bool current = r == m_grid->row() && c == m_grid->col();
+  QColor back = m_model->data(idx, Qt::BackgroundRole).value<QBrush>().color();
+  QColor fore = m_model->data(idx, Qt::ForegroundRole).value<QBrush>().color();
+  const bool highlight = !fixed && !current && selected(r, c);
+  if (highlight) {
+    back = palette().color(QPalette::Highlight);
+    fore = palette().color(QPalette::HighlightedText);
+  }
+  p.fillRect(rect, back);
+  for (const grid::PictureBox& box : m_grid->picture(r, c)) {
+    const QRect b(rect.left() + twipsToPx(box.left), rect.top() + twipsToPx(box.top),
+                  twipsToPx(box.width), twipsToPx(box.height));
+    if (box.filled) {
+      p.fillRect(b, fromColorRef(box.color));
+    } else {
+      p.setPen(fromColorRef(box.color));
+      p.drawRect(b.adjusted(0, 0, -1, -1));
+    }
+  }
+  const QString text = m_grid->text(r, c);
+  if (!text.isEmpty()) {
+    p.setFont(m_model->data(idx, Qt::FontRole).value<QFont>());
+    p.setPen(fore);
+    const auto align = m_model->data(idx, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    p.drawText(rect.adjusted(2, 0, -2, 0), static_cast<int>(align), text);
+  }
+  p.setPen(fixed ? QColor(Qt::black) : kLineColor);
+  p.drawLine(rect.topRight(), rect.bottomRight());
+  p.drawLine(rect.bottomLeft(), rect.bottomRight());
+  if (current && hasFocus()) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(rect.adjusted(1, 1, -2, -2));
+  }
+}
+
+void GridView::paintGrid(QPainter& p) const {
+  p.fillRect(QRect(QPoint(0, 0), viewport()->size()), palette().color(QPalette::Dark));
+  const auto rows = visibleRows();
+  const auto cols = visibleCols();
+  for (auto [r, y] : rows)
+    for (auto [c, x] : cols) paintCell(p, r, c, QRect(x, y, colWidthPx(c), rowHeightPx(r)));
+}
+
+QImage GridView::render() const {
+  QImage img(viewport()->size(), QImage::Format_RGB32);
+  QPainter p(&img);
+  paintGrid(p);
+  return img;
+}
+
+void GridView::paintEvent(QPaintEvent*) {
+  if (m_grid->redraw() || m_lastFrame.isNull() || m_lastFrame.size() != viewport()->size()) {
+    m_lastFrame = QPixmap::fromImage(render());
+  }
+  QPainter p(viewport());
+  p.drawPixmap(0, 0, m_lastFrame);
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  syncScrollBars();
+}
+
+void GridView::syncScrollBars() {
+  m_syncing = true;
+  const grid::Grid& g = *m_grid;
+  verticalScrollBar()->setRange(std::min(g.fixedRows(), std::max(g.rows() - 1, 0)),
+                                std::max(g.rows() - 1, 0));
+  verticalScrollBar()->setValue(g.topRow());
+  horizontalScrollBar()->setRange(std::min(g.fixedCols(), std::max(g.cols() - 1, 0)),
+                                  std::max(g.cols() - 1, 0));
+  horizontalScrollBar()->setValue(g.leftCol());
+  m_syncing = false;
+}
+
+void GridView::scrollContentsBy(int, int) {
+  if (m_syncing) return;
+  m_grid->setTopRow(verticalScrollBar()->value());
+  m_grid->setLeftCol(horizontalScrollBar()->value());
+  refresh();
+}
+
+void GridView::moveCurrent(int r, int c, bool extend) {
+  grid::Grid& g = *m_grid;
+  r = std::clamp(r, g.fixedRows(), g.rows() - 1);
+  c = std::clamp(c, g.fixedCols(), g.cols() - 1);
+  if (extend) {
+    g.setRowSel(r);
+    g.setColSel(c);
+  } else {
+    g.setRow(r);
+    g.setCol(c);
+  }
+  refresh();
+  emit selectionChanged();
+}
+
+void GridView::mousePressEvent(QMouseEvent* e) {
+  const auto [r, c] = cellAt(e->position().toPoint());
+  if (r < 0 || r < m_grid->fixedRows() || c < m_grid->fixedCols()) return;
+  const bool extend = (e->modifiers() & Qt::ShiftModifier) && e->button() == Qt::LeftButton;
+  if (e->button() == Qt::LeftButton || !selected(r, c)) moveCurrent(r, c, extend);
+  emit cellPressed(r, c);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) return;
+  const auto [r, c] = cellAt(e->position().toPoint());
+  if (r >= m_grid->fixedRows() && c >= m_grid->fixedCols() &&
+      (r != m_grid->rowSel() || c != m_grid->colSel()))
+    moveCurrent(r, c, true);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  const auto [r, c] = cellAt(e->position().toPoint());
+  if (r >= 0) emit cellDoubleClicked(r, c);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+  const bool extend = e->modifiers() & Qt::ShiftModifier;
+  const int r = extend ? m_grid->rowSel() : m_grid->row();
+  const int c = extend ? m_grid->colSel() : m_grid->col();
+  switch (e->key()) {
+    case Qt::Key_Up:
+      moveCurrent(r - 1, c, extend);
+      break;
+    case Qt::Key_Down:
+      moveCurrent(r + 1, c, extend);
+      break;
+    case Qt::Key_Left:
+      moveCurrent(r, c - 1, extend);
+      break;
+    case Qt::Key_Right:
+      moveCurrent(r, c + 1, extend);
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(e);
+      return;
+  }
+  // Keep the moved end of the selection on screen.
+  grid::Grid& g = *m_grid;
+  const int nr = extend ? g.rowSel() : g.row();
+  const int nc = extend ? g.colSel() : g.col();
+  if (nr < g.topRow()) g.setTopRow(nr);
+  if (nc < g.leftCol()) g.setLeftCol(nc);
+  auto shown = [](const std::vector<std::pair<int, int>>& items, int index, int end, int size) {
+    for (auto [i, pos] : items)
+      if (i == index) return pos + size <= end;
+    return false;
+  };
+  while (g.topRow() < nr && !shown(visibleRows(), nr, viewport()->height(), rowHeightPx(nr)))
+    g.setTopRow(g.topRow() + 1);
+  while (g.leftCol() < nc && !shown(visibleCols(), nc, viewport()->width(), colWidthPx(nc)))
+    g.setLeftCol(g.leftCol() + 1);
+  refresh();
+}
+
+}  // namespace qtui

@@ -1,0 +1,185 @@
+#include "common/qt/qt_ui_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include "common/qt/msg_box_window.h"
+#include "common/qt/progress_windows.h"
+#include "common/qt/splash_windows.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+
+namespace qtui {
+
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+std::vector<ButtonSpec> buttonSet(int style) {
+  using B = QMessageBox;
+  switch (style & 7) {
+    case ui::vbOKCancel:
+      return {{B::Ok, ui::vbOK}, {B::Cancel, ui::vbCancel}};
+    case ui::vbAbortRetryIgnore:
+      return {{B::Abort, ui::vbAbort}, {B::Retry, ui::vbRetry}, {B::Ignore, ui::vbIgnore}};
+    case ui::vbYesNoCancel:
+      return {{B::Yes, ui::vbYes}, {B::No, ui::vbNo}, {B::Cancel, ui::vbCancel}};
+    case ui::vbYesNo:
+      return {{B::Yes, ui::vbYes}, {B::No, ui::vbNo}};
+    case ui::vbRetryCancel:
+      return {{B::Retry, ui::vbRetry}, {B::Cancel, ui::vbCancel}};
+    default:
+      return {{B::Ok, ui::vbOK}};
+  }
+}
+
+QMessageBox::Icon iconOf(int style) {
+  switch (style & 0x70) {
+    case ui::vbCritical:
+      return QMessageBox::Critical;
+    case ui::vbQuestion:
+      return QMessageBox::Question;
+    case ui::vbExclamation:
+      return QMessageBox::Warning;
+    case ui::vbInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+QtUiServices::QtUiServices() { m_clock.start(); }
+
+QtUiServices::~QtUiServices() {
+  delete m_splash;
+  delete m_boot;
+}
+
+int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
+  QMessageBox box(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt);
+  const std::vector<ButtonSpec> set = buttonSet(style);
+  std::vector<QAbstractButton*> buttons;
+  for (const ButtonSpec& b : set) buttons.push_back(box.addButton(b.button));
+  const size_t def = (style & ui::vbDefaultButton3) ? 2 : (style & ui::vbDefaultButton2) ? 1 : 0;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons[std::min(def, buttons.size() - 1)]));
+  if (style & ui::vbSystemModal) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  }
+  box.exec();
+  for (size_t i = 0; i < set.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return set[i].answer;
+  // Closed by Esc or the close box: the cancelling answer, else the only one.
+  for (const ButtonSpec& b : set)
+    if (b.answer == ui::vbCancel) return b.answer;
+  return set.size() == 1 ? set[0].answer : set.back().answer;
+}
+
+QString QtUiServices::inputBox(const QString& prompt, const QString& title,
+                               const QString& defaultText, bool* cancelled) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                             title.isEmpty() ? shell::state().AppTitle : title,
+                                             prompt, QLineEdit::Normal, defaultText, &ok);
+  if (cancelled) *cancelled = !ok;
+  return ok ? text : QString("");
+}
+
+QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
+  MsgBoxWindow window(request);
+  if (sizePx.width() > 0 && sizePx.height() > 0) {
+    // The size is the outer one; take the frame off for the client area
+    // (known once the platform window exists).
+    window.winId();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(sizePx - frame);
+  }
+  window.exec();
+  return window.answer();
+}
+
+void QtUiServices::waitNotice(const QString& message, int waitMs) {
+  WaitNoticeWindow window(message, waitMs);
+  window.exec();
+}
+
+void QtUiServices::splash(const ui::SplashRequest& request) {
+  if (request.message.isEmpty()) {
+    delete m_splash;
+    return;
+  }
+  if (!m_splash) m_splash = new SplashWindow;
+  m_splash->apply(request);
+}
+
+void QtUiServices::statusBar(const QString& text) {
+  if (statusBarHook) statusBarHook(text);
+}
+
+void QtUiServices::bootProgress(const QString& text) {
+  if (text.isEmpty()) {
+    CloseForm(m_boot, false);
+  } else {
+    if (!m_boot) m_boot = new BootSplash;
+    m_boot->showText(text);
+  }
+}
+
+void QtUiServices::doEvents() { QApplication::processEvents(); }
+
+void QtUiServices::sleepMs(int ms) {
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+qint64 QtUiServices::tickMs() { return m_clock.elapsed(); }
+QDateTime QtUiServices::now() { return QDateTime::currentDateTime(); }
+
+QString QtUiServices::clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+bool QtUiServices::setClipboardText(const QString& text) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setText(text);
+  return cb->text() == text;
+}
+
+bool QtUiServices::setClipboardHtml(const QString& html, const QString& plainText) {
+  auto* data = new QMimeData;
+  data->setHtml(html);
+  data->setText(plainText);
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setMimeData(data);
+  return cb->text() == plainText;
+}
+
+// Addresses with a scheme go as they are, anything else is a local file or
+// folder; no shell ever sees the text.
+bool QtUiServices::openExternal(const QString& target) {
+  const QUrl url(target);
+  const bool isAddress = url.isValid() && url.scheme().size() > 1 && !QFileInfo::exists(target);
+  return QDesktopServices::openUrl(
+      isAddress ? url : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+QSize QtUiServices::screenSize() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().size() : QSize();
+}
+
+QPoint QtUiServices::mousePosition() { return QCursor::pos(); }
+
+}  // namespace qtui

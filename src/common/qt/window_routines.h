@@ -1,0 +1,50 @@
+#pragma once
+// Small routines that every window uses: waiting for a window, keeping it
+// on top or behind, the close box, transparency, focus, dragging a
+// borderless window and placing progress windows.
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+namespace qtui {
+
+// Shows the window modeless and returns once it has been destroyed; events
+// keep running meanwhile. The window should delete itself on close.
+void ShowAndWait(QWidget* form);
+// Shows the window modeless and returns once it is hidden or destroyed.
+void ShowAndWaitVisible(QWidget* form);
+
+// behind false: above all other windows; true: to the bottom.
+void SetTopMost(QWidget* window, bool behind);
+void ClearTopMost(QWidget* window);
+// Greys the close box.
+void DisableCloseButton(QWidget* window);
+// Transparency: 255 opaque, 0 invisible.
+void FormTr(QWidget* window, int alpha);
+// hideOnly: hide; otherwise close (and so destroy a window that deletes
+// itself). A null window is ignored.
+void CloseForm(QWidget* form, bool hideOnly);
+// Focus to the control; with moveCursor the mouse pointer goes to its centre.
+void SetFocusAndCursor(QWidget* control, bool moveCursor);
+// Focus to the control; hidden or disabled controls are left alone.
+void SetCtrlFocus(QWidget* control);
+
+// The window's size kept across runs under its window number: the stored
+// size (twips) is applied, and the outer size is stored back.
+void LoadFormSizeInto(QWidget* window, long no);
+void SaveFormSizeOf(const QWidget* window, long no);
+
+// Lets the user drag the window with the left mouse button anywhere on its
+// surface, labels and bars included.
+void enableDragMove(QWidget* window);
+
+// Where the progress windows go by the setting ProgressPos, in pixels:
+// 0 centred with its top at (screen - window) * centreTopShare, 1 top right,
+// 2 bottom right, 3 bottom left (50 pixels from the edges they keep), any
+// other value leaves `current`.
+QPoint progressPlace(int progressPos, QSize screen, QSize window, QPoint current,
+                     double centreTopShare);
+
+}  // namespace qtui

@@ -1,0 +1,56 @@
+#include "common/splash.h"
+
+#include <algorithm>
+
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/waits.h"
+#include "model/period_state.h"
+
+namespace common {
+
+namespace {
+constexpr long kDefaultBack = 0xE0FFE0;
+constexpr long kDefaultFore = 0xD000;
+constexpr long kMaxCloseAfterMs = 32767;
+constexpr int kStepMs = 10;
+}  // namespace
+
+void DspSplash(const QString& message, long foreColor, long backColor, long closeAfterMs,
+               bool force, int alpha) {
+  ui::UiServices& ui = ui::services();
+  if (message.isEmpty()) {
+    ui.splash({});
+    ui.statusBar("");
+    ui.doEvents();
+    return;
+  }
+  if (!force && model::period().Background) {
+    ui.doEvents();
+    return;
+  }
+  ui::SplashRequest request;
+  request.message = message;
+  request.foreColor = foreColor == 0 ? kDefaultFore : foreColor;
+  request.backColor = (foreColor == 0 || backColor == 0) ? kDefaultBack : backColor;
+  request.alpha = alpha;
+  ui.splash(request);
+  ui.statusBar(message);
+  ui.doEvents();
+  if (closeAfterMs > 0) {
+    for (long n = std::min(closeAfterMs, kMaxCloseAfterMs); n > 0 && shell::state().SplashHwnd != 0;
+         n -= kStepMs)
+      WaitMs(kStepMs);
+    ui.splash({});
+    ui.doEvents();
+  }
+}
+
+void DspBootSplash(const QString& message) {
+  ui::UiServices& ui = ui::services();
+  ui.bootProgress(message);
+  if (message.isEmpty()) ui.statusBar("");
+  ui.doEvents();
+}
+
+}  // namespace common

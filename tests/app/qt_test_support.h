@@ -1,0 +1,52 @@
+#pragma once
+// Helpers for window tests: run code once a modal window is up, let events
+// run, and Qt services whose clock the test moves.
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+#include "common/qt/qt_ui_services.h"
+
+namespace qttest {
+
+// Runs `f` with the modal window of type W as soon as it is shown.
+template <typename W>
+void whenModal(std::function<void(W*)> f) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, f] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      f(w);
+    }
+  });
+  timer->start();
+}
+
+// Lets events run for about `ms` milliseconds of real time (timers of
+// windows under test fire meanwhile).
+void pump(int ms);
+
+// The Qt services with a clock that only the test moves.
+class FakeClockQtUi : public qtui::QtUiServices {
+ public:
+  qint64 clockMs = 0;
+  qint64 tickMs() override { return clockMs; }
+};
+
+// Installs services for the lifetime of the guard.
+template <typename S>
+class ScopedServices {
+ public:
+  ScopedServices() { ui::install(&m_s); }
+  ~ScopedServices() { ui::install(nullptr); }
+  S* operator->() { return &m_s; }
+  S& operator*() { return m_s; }
+
+ private:
+  S m_s;
+};
+
+}  // namespace qttest

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "common/form_place.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/splash.h"
+#include "model/period_state.h"
+
+namespace {
+
+class SplashLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::reset();
+    model::resetPeriod();
+  }
+  void TearDown() override { shell::reset(); }
+  ui::ScopedScriptedUi m_ui;
+};
+
+TEST_F(SplashLine, EmptyMessageClosesAndClearsTheStatusAlsoInBackground) {
+  model::period().Background = -1;
+  common::DspSplash("");
+  EXPECT_EQ(m_ui->texts("splash"), QStringList{""});
+  EXPECT_EQ(m_ui->texts("status"), QStringList{""});
+  EXPECT_GE(m_ui->doEventsCount, 1);
+}
+
+TEST_F(SplashLine, BackgroundModeShowsOnlyForcedCalls) {
+  model::period().Background = -1;
+  common::DspSplash("処理中・・・");
+  EXPECT_TRUE(m_ui->texts("splash").isEmpty());
+  EXPECT_TRUE(m_ui->texts("status").isEmpty());
+  EXPECT_EQ(m_ui->doEventsCount, 1);
+  common::DspSplash("処理中・・・", 0, 0, 0, true);
+  EXPECT_EQ(m_ui->texts("splash"), QStringList{"処理中・・・"});
+  EXPECT_EQ(m_ui->texts("status"), QStringList{"処理中・・・"});
+}
+
+// The splash record does not carry the colours; they are checked through a
+// recording subclass.
+class ColourUi : public ui::ScriptedUi {
+ public:
+  ui::SplashRequest last;
+  void splash(const ui::SplashRequest& r) override {
+    if (!r.message.isEmpty()) last = r;
+    ScriptedUi::splash(r);
+  }
+};
+
+struct ColourCase {
+  long fore, back, wantFore, wantBack;
+};
+
+class SplashColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(SplashColours, DefaultTextColourKeepsTheDefaultBackground) {
+  const ColourCase& c = GetParam();
+  model::resetPeriod();
+  ColourUi colours;
+  ui::install(&colours);
+  common::DspSplash("更新中・・・", c.fore, c.back);
+  ui::install(nullptr);
+  EXPECT_EQ(colours.last.foreColor, c.wantFore);
+  EXPECT_EQ(colours.last.backColor, c.wantBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SplashColours,
+                         ::testing::Values(ColourCase{0, 0xFFFFC0, 0xD000, 0xE0FFE0},
+                                           ColourCase{0xFF0000, 0xFFFFC0, 0xFF0000, 0xFFFFC0},
+                                           ColourCase{0xFF0000, 0, 0xFF0000, 0xE0FFE0},
+                                           ColourCase{0, 0, 0xD000, 0xE0FFE0}));
+
+TEST_F(SplashLine, CloseAfterWaitsOnTheClockThenCloses) {
+  shell::state().SplashHwnd = 1;  // the window is up
+  common::DspSplash("保存しました", 0, 0, 2000);
+  EXPECT_EQ(m_ui->clockMs, 2000);
+  EXPECT_EQ(m_ui->texts("splash"), (QStringList{"保存しました", ""}));
+}
+
+TEST_F(SplashLine, CloseAfterEndsWhenSomeoneElseClosedTheSplash) {
+  shell::state().SplashHwnd = 1;
+  m_ui->onDoEvents = [this] {
+    if (m_ui->clockMs >= 300) shell::state().SplashHwnd = 0;
+  };
+  common::DspSplash("保存しました", 0, 0, 2000);
+  EXPECT_LT(m_ui->clockMs, 400);
+  EXPECT_EQ(m_ui->texts("splash").last(), "");
+}
+
+TEST_F(SplashLine, CloseAfterIsAtMostA16BitCount) {
+  shell::state().SplashHwnd = 1;
+  common::DspSplash("保存しました", 0, 0, 100000);
+  EXPECT_LE(m_ui->clockMs, 32770);
+}
+
+TEST_F(SplashLine, BootSplashClosesWithTheStatusLine) {
+  common::DspBootSplash("起動中");
+  common::DspBootSplash("");
+  EXPECT_EQ(m_ui->texts("boot"), (QStringList{"起動中", ""}));
+  EXPECT_EQ(m_ui->texts("status"), QStringList{""});
+  EXPECT_EQ(m_ui->doEventsCount, 2);
+}
+
+class Popup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::reset();
+    m_ui->screen = QSize(1000, 800);  // 15000 x 12000 twips
+  }
+  void TearDown() override { shell::reset(); }
+  ui::ScopedScriptedUi m_ui;
+};
+
+TEST_F(Popup, OpensRightOfAndBelowThePointerWhereItFits) {
+  m_ui->mouse = QPoint(100, 100);
+  EXPECT_EQ(common::PopupLeft(3000), 1510);
+  EXPECT_EQ(common::PopupTop(3000), 1510);
+}
+
+TEST_F(Popup, OpensLeftOfAndAboveThePointerNearTheEdges) {
+  m_ui->mouse = QPoint(900, 750);
+  EXPECT_EQ(common::PopupLeft(3000), 13500 - 3000 - 10);
+  EXPECT_EQ(common::PopupTop(3000), 11250 - 3000 - 10);
+}
+
+TEST_F(Popup, ExactBoundaryOpensLeftButBelow) {
+  m_ui->mouse = QPoint(800, 600);  // 12000 / 9000 twips
+  EXPECT_EQ(common::PopupLeft(3000), 12000 - 3000 - 10);
+  EXPECT_EQ(common::PopupTop(3000), 9000 + 10);
+}
+
+TEST_F(Popup, UsesThePopupPointOnlyWhenBothAreSet) {
+  m_ui->mouse = QPoint(10, 20);
+  shell::state().PopupX = 4000;
+  shell::state().PopupY = 5000;
+  EXPECT_EQ(common::PopupLeft(1000), 4010);
+  EXPECT_EQ(common::PopupTop(1000), 5010);
+  shell::state().PopupY = 0;
+  EXPECT_EQ(common::PopupLeft(1000), 160);
+  EXPECT_EQ(common::PopupTop(1000), 310);
+}
+
+struct FlagCase {
+  int32_t value;
+  int shift;  // 0: no shift, colour 15
+};
+
+class FlagColours : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(FlagColours, OneBitGivesTheColourOfItsShift) {
+  model::resetPeriod();
+  const FlagCase& c = GetParam();
+  // Without shift types a shift's colour is the unknown one (12), which
+  // differs from the 15 of "no shift".
+  EXPECT_EQ(common::FlagColor(c.value), c.shift ? common::GetShiftColorNo(c.shift) : 15);
+  if (c.shift) EXPECT_NE(common::FlagColor(c.value), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FlagColours,
+                         ::testing::Values(FlagCase{8, 4}, FlagCase{1, 1}, FlagCase{1 << 30, 31},
+                                           FlagCase{6, 0}, FlagCase{0, 0}, FlagCase{-8, 0}));
+
+}  // namespace
