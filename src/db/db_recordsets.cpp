@@ -1,10 +1,10 @@
 #include "db/db_recordsets.h"
 
+#include "common/log_files.h"
 #include "common/msg_box.h"
 #include "common/shell_state.h"
-#include "common/text_file.h"
 #include "common/ui_services.h"
-#include "common/vb_date.h"
+#include "common/vb_error.h"
 #include "common/waits.h"
 #include "db/db_connections.h"
 
@@ -23,12 +23,12 @@ Module& module() {
   return m;
 }
 
-// One entry of log.txt: the date and time, ",", the text.
+// A log that cannot be written must not turn a report into a failure.
 void writeLog(const QString& text) {
-  const shell::ShellState& s = shell::state();
-  if (s.MyPath.isEmpty()) return;
-  textfile::appendLine(s.MyPath + QStringLiteral("/log/log.txt"),
-                       vb::defaultText(vb::fromQDateTime(ui::services().now())) + u',' + text);
+  try {
+    common::WriteLog(text);
+  } catch (const vb::Error&) {
+  }
 }
 
 // Opens a recordset on the connection that `openConnection` makes sure of.

@@ -1,0 +1,132 @@
+// The lock file beside the database: another process that has the database
+// open makes it "in use", across its closing and reopening of connections;
+// a file that nobody holds is free.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/lock_file.h"
+#include "db_fixture.h"
+
+namespace {
+
+// A second process that opens the database and obeys one-letter commands
+// from a pipe: 'c' close and reopen its connection, 'r' switch away (release
+// the lock), 'q' quit. It answers every command with one byte.
+class Holder {
+ public:
+  explicit Holder(const QString& dbPath) {
+    if (pipe(m_toChild) != 0 || pipe(m_fromChild) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      db::Connection cn;
+      bool ok = cn.Open(dbPath);
+      char c = ok ? 'o' : 'x';
+      (void)!write(m_fromChild[1], &c, 1);
+      while (read(m_toChild[0], &c, 1) == 1 && c != 'q') {
+        if (c == 'c') {
+          cn.Close();
+          ok = cn.Open(dbPath);
+        } else if (c == 'r') {
+          cn.Close();
+          db::lockfile::releaseUnused();
+        }
+        (void)!write(m_fromChild[1], &c, 1);
+      }
+      _exit(0);
+    }
+    char c = 0;
+    m_ready = read(m_fromChild[0], &c, 1) == 1 && c == 'o';
+  }
+  ~Holder() {
+    send('q');
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+  bool ready() const { return m_ready; }
+  void send(char c) {
+    if (write(m_toChild[1], &c, 1) == 1 && c != 'q') (void)!read(m_fromChild[0], &c, 1);
+  }
+
+ private:
+  int m_toChild[2] = {-1, -1};
+  int m_fromChild[2] = {-1, -1};
+  pid_t m_pid = -1;
+  bool m_ready = false;
+};
+
+TEST(LockFile, NameReplacesTheLastFourCharacters) {
+  EXPECT_EQ(db::lockfile::lockPathFor(QStringLiteral("/a/shift_db.mde")),
+            QStringLiteral("/a/shift_db.ldb"));
+  EXPECT_EQ(db::lockfile::lockPathFor(QStringLiteral("/a/shift_db.mdb")),
+            QStringLiteral("/a/shift_db.ldb"));
+}
+
+TEST(LockFile, AnotherProcessHoldsItAcrossReopeningUntilItSwitches) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  const QString lock = db::lockfile::lockPathFor(f.path());
+  EXPECT_EQ(db::ChkUsingDb(f.path()), 0);
+  Holder other(f.path());
+  ASSERT_TRUE(other.ready());
+  EXPECT_TRUE(QFile::exists(lock));
+  EXPECT_EQ(db::ChkUsingDb(f.path()), -1);
+  other.send('c');
+  EXPECT_EQ(db::ChkUsingDb(f.path()), -1);
+  other.send('r');
+  EXPECT_FALSE(QFile::exists(lock));
+  EXPECT_EQ(db::ChkUsingDb(f.path()), 0);
+}
+
+TEST(LockFile, DebugModeReportsTheLockAndGoesOn) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  Holder other(f.path());
+  ASSERT_TRUE(other.ready());
+  ui::ScopedScriptedUi ui;
+  shell::state().DebugMode = -1;
+  EXPECT_EQ(db::ChkUsingDb(f.path()), 0);
+  shell::state().DebugMode = 0;
+  const QStringList shown = ui->texts(QStringLiteral("messageWindow"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("shift_db.ldb 使用中")));
+}
+
+TEST(LockFile, AStaleFileCountsAsFree) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  QFile stale(db::lockfile::lockPathFor(f.path()));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  EXPECT_EQ(db::ChkUsingDb(f.path()), 0);
+}
+
+TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
+  dbtest::Fixture a, b;
+  a.cn().Close();
+  b.cn().Close();
+  db::lockfile::releaseAll();
+  shell::reset();
+  db::resetDbModule();
+  ASSERT_EQ(db::CnOpen(a.path()), 0);
+  db::CnCloseAll();
+  EXPECT_TRUE(db::lockfile::isHeld(a.path()));
+  EXPECT_TRUE(QFile::exists(db::lockfile::lockPathFor(a.path())));
+  ASSERT_EQ(db::CnOpen(b.path()), 0);
+  EXPECT_FALSE(db::lockfile::isHeld(a.path()));
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(a.path())));
+  EXPECT_TRUE(db::lockfile::isHeld(b.path()));
+  db::resetDbModule();
+  db::lockfile::releaseAll();
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The recordset as the routines walk and edit it: moves and the end marks,
+// the count, fields by name and position, adding, changing and deleting
+// rows (also over joins), and the error numbers callers test.
+
+#include <gtest/gtest.h>
+
+#include "db/recordset.h"
+#include "db_fixture.h"
+
+namespace {
+
+using db::Recordset;
+
+long countOf(db::Connection& cn, const char* sql) {
+  return dbtest::rowsOf(cn, QString::fromUtf8(sql))[0][0].toLong();
+}
+
+TEST(Recordset, MovesAndEndMarks) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_ColorPalette"), f.cn(), db::adOpenKeyset));
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_FALSE(rs.Bof());
+  EXPECT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.value(QStringLiteral("No")).toLong(), 0);
+  ASSERT_TRUE(rs.MoveLast());
+  EXPECT_EQ(rs.value(0).toLong(), 14);
+  ASSERT_TRUE(rs.MoveNext());
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_FALSE(rs.MoveNext());
+  EXPECT_EQ(rs.error().number, db::kErrNoCurrentRecord);
+  EXPECT_TRUE(rs.value(0).isEmpty());
+  EXPECT_EQ(rs.error().number, db::kErrNoCurrentRecord);
+  ASSERT_TRUE(rs.MoveFirst());
+  ASSERT_TRUE(rs.MovePrevious());
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_FALSE(rs.MovePrevious());
+  ASSERT_TRUE(rs.setAbsolutePosition(2));
+  EXPECT_EQ(rs.value(QStringLiteral("補色")).toLong(), 15);
+  EXPECT_EQ(rs.AbsolutePosition(), 2);
+}
+
+TEST(Recordset, EmptyResultIsAtBothEnds) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_名簿 where ID = 0"), f.cn()));
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(rs.RecordCount(), 0);
+  EXPECT_EQ(rs.FieldCount(), 9);
+  EXPECT_TRUE(rs.MoveFirst());
+}
+
+TEST(Recordset, FieldsByNameAndPositionWithTypes) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(
+      rs.Open(QStringLiteral("select ID, 日付, 勤務No from T_勤務表 where ID = 103 order by 日付"),
+              f.cn()));
+  EXPECT_EQ(rs.fieldName(1), QStringLiteral("日付"));
+  EXPECT_EQ(rs.Fields(1).Type(), QStringLiteral("DATETIME"));
+  EXPECT_TRUE(rs.value(QStringLiteral("日付")).isDate());
+  EXPECT_EQ(rs.Fields(QStringLiteral("id")).Value().type(), vb::Variant::Type::Long);
+  EXPECT_EQ(rs.fieldIndex(QStringLiteral("T_勤務表.日付")), 1);
+  EXPECT_TRUE(rs.Fields(QStringLiteral("なし")).Value().isEmpty());
+  EXPECT_EQ(rs.error().number, db::kErrItemNotFound);
+  EXPECT_EQ(rs.Fields(7).Name(), QString());
+}
+
+TEST(Recordset, AddNewIsStoredByTheNextMove) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_ColorPalette"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  ASSERT_TRUE(rs.MoveLast());
+  for (int no = 16; no <= 18; ++no) {
+    ASSERT_TRUE(rs.AddNew());
+    rs[QStringLiteral("No")] = no;
+    rs[QStringLiteral("補色")] = no % 2 ? 0 : 15;
+  }
+  // The last one is still pending until Update.
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_ColorPalette"), 5);
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_ColorPalette"), 6);
+  EXPECT_EQ(rs.RecordCount(), 6);
+  EXPECT_EQ(rs.value(QStringLiteral("No")).toLong(), 18);
+}
+
+TEST(Recordset, EditsByMoveNextAndTypedConversion) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("Select [No],[補色] from T_ColorPalette;"), f.cn(),
+                      db::adOpenKeyset, db::adLockOptimistic));
+  // Texts from a grid go into number columns as numbers.
+  for (const char* text : {"0", "15", "15"}) {
+    ASSERT_TRUE(rs.setValue(1, vb::Variant(QString::fromUtf8(text))));
+    ASSERT_TRUE(rs.MoveNext());
+  }
+  EXPECT_TRUE(rs.Eof());
+  const auto rows = dbtest::rowsOf(
+      f.cn(), QStringLiteral("SELECT 補色, typeof(補色) FROM T_ColorPalette ORDER BY [No]"));
+  EXPECT_EQ(dbtest::texts(rows[0]).join(u'|'), QStringLiteral("0|integer"));
+  EXPECT_EQ(dbtest::texts(rows[2]).join(u'|'), QStringLiteral("15|integer"));
+  ASSERT_TRUE(rs.MoveFirst());
+  EXPECT_FALSE(rs.setValue(1, vb::Variant(QStringLiteral("abc"))));
+  EXPECT_EQ(rs.error().number, db::kErrErrorsOccurred);
+}
+
+TEST(Recordset, DatesAndYesNoAreStoredInTheirForms) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_名簿"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  ASSERT_TRUE(rs.AddNew());
+  rs[QStringLiteral("ID")] = 105;
+  rs[QStringLiteral("除外")] = vb::Variant(QStringLiteral("True"));
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(rs.value(QStringLiteral("除外")), vb::Variant(true));
+  Recordset h;
+  ASSERT_TRUE(h.Open(QStringLiteral("select * from T_管理_更新履歴"), f.cn(), db::adOpenKeyset,
+                     db::adLockOptimistic));
+  ASSERT_TRUE(h.AddNew());
+  h[QStringLiteral("更新日時")] = vb::Variant(QStringLiteral("2024/04/01 8:05:00"));
+  h[QStringLiteral("更新テーブル")] = vb::Variant(QStringLiteral("T_名簿"));
+  ASSERT_TRUE(h.Update());
+  const auto rows =
+      dbtest::rowsOf(f.cn(), QStringLiteral("SELECT 除外 FROM T_名簿 WHERE ID = 105"));
+  EXPECT_EQ(rows[0][0].toLong(), -1);
+  db::QueryResult stored;
+  ASSERT_TRUE(f.cn().runNative(
+      QStringLiteral("SELECT 更新日時 || '|' FROM T_管理_更新履歴 ORDER BY 1 DESC"), {}, &stored));
+  EXPECT_EQ(stored.rows[0][0].toString(), QStringLiteral("2024-04-01 08:05:00|"));
+}
+
+TEST(Recordset, DeleteKeepsTheCursorOnTheNextRow) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_ColorPalette order by [No]"), f.cn(),
+                      db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_TRUE(rs.Delete());
+  EXPECT_TRUE(rs.value(0).isEmpty());
+  ASSERT_TRUE(rs.MoveNext());
+  EXPECT_EQ(rs.value(0).toLong(), 1);
+  EXPECT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_ColorPalette"), 2);
+}
+
+TEST(Recordset, RowsWithoutKeyAreFoundByTheirValues) {
+  // Two equal rows in a table without a key: an edit changes exactly one.
+  dbtest::Fixture f;
+  ASSERT_TRUE(f.cn().Execute(QStringLiteral("INSERT INTO T_Work_不可 VALUES (101, 3, 2)")));
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_Work_不可 where Id = 101"), f.cn(),
+                      db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_EQ(rs.RecordCount(), 2);
+  rs[QStringLiteral("勤務")] = 4;
+  ASSERT_TRUE(rs.MoveNext());
+  rs[QStringLiteral("勤務")] = 8;
+  ASSERT_TRUE(rs.Update());
+  const auto rows = dbtest::rowsOf(
+      f.cn(), QStringLiteral("SELECT 勤務 FROM T_Work_不可 WHERE Id = 101 ORDER BY 勤務"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0].toLong(), 4);
+  EXPECT_EQ(rows[1][0].toLong(), 8);
+}
+
+TEST(Recordset, JoinWritesEachColumnToItsTableAndAddsTheOuterRow) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(
+      QStringLiteral(
+          "SELECT T_名簿.ID, T_名簿.氏名, T_Work_予定休み数.予定休み数, T_Work_予定休み数.許容日数 "
+          "FROM T_Work_予定休み数 RIGHT JOIN T_名簿 ON T_Work_予定休み数.Id = T_名簿.ID "
+          "ORDER BY T_名簿.ID"),
+      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  // 101 has a planned-days row: both tables change.
+  rs[QStringLiteral("氏名")] = vb::Variant(QStringLiteral("青木二"));
+  rs[QStringLiteral("予定休み数")] = 10;
+  ASSERT_TRUE(rs.MoveNext());
+  // 102 has none: the row is added with the member's ID as its key.
+  EXPECT_TRUE(rs.value(QStringLiteral("予定休み数")).isNull());
+  rs[QStringLiteral("予定休み数")] = 7;
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(rs.value(QStringLiteral("予定休み数")).toLong(), 7);
+  const auto rows = dbtest::rowsOf(
+      f.cn(), QStringLiteral("SELECT Id, 予定休み数 FROM T_Work_予定休み数 ORDER BY Id"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(dbtest::texts(rows[0]).join(u'|'), QStringLiteral("101|10"));
+  EXPECT_EQ(dbtest::texts(rows[1]).join(u'|'), QStringLiteral("102|7"));
+  EXPECT_EQ(dbtest::rowsOf(f.cn(), QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID = 101"))[0][0]
+                .toString(),
+            QStringLiteral("青木二"));
+  // A second edit of the same row finds the row it added.
+  rs[QStringLiteral("許容日数")] = vb::Variant(QStringLiteral("2"));
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(
+      countOf(f.cn(), "SELECT Count(*) FROM T_Work_予定休み数 WHERE Id = 102 AND 許容日数 = '2'"),
+      1);
+}
+
+TEST(Recordset, ThreeTableTallyWritesBackByKey) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(
+      QStringLiteral(
+          "SELECT T_勤務表.日付, T_勤務表.勤務No, T_名簿.氏名, T_勤務種別表.略称 FROM (T_勤務表 "
+          "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID) INNER JOIN T_勤務種別表 ON "
+          "T_勤務表.勤務No = T_勤務種別表.[No] WHERE T_勤務表.ID = 102 ORDER BY 日付"),
+      f.cn(), db::adOpenStatic, db::adLockOptimistic));
+  ASSERT_EQ(rs.RecordCount(), 3);
+  rs[QStringLiteral("略称")] = vb::Variant(QStringLiteral("Ｙ"));
+  rs[QStringLiteral("勤務No")] = 3;
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(
+      dbtest::rowsOf(f.cn(), QStringLiteral("SELECT 略称 FROM T_勤務種別表 WHERE [No] = 2"))[0][0]
+          .toString(),
+      QStringLiteral("Ｙ"));
+  EXPECT_EQ(
+      countOf(
+          f.cn(),
+          "SELECT Count(*) FROM T_勤務表 WHERE ID = 102 AND 勤務No = 3 AND 日付 = #2024/03/01#"),
+      1);
+}
+
+TEST(Recordset, ReadOnlyAndExpressionsRefuseEdits) {
+  dbtest::Fixture f;
+  Recordset ro;
+  ASSERT_TRUE(ro.Open(QStringLiteral("select * from T_名簿"), f.cn()));
+  EXPECT_FALSE(ro.setValue(0, 1));
+  EXPECT_EQ(ro.error().number, db::kErrNotUpdatable);
+  EXPECT_FALSE(ro.AddNew());
+  Recordset ex;
+  ASSERT_TRUE(ex.Open(QStringLiteral("select ID + 1 AS n from T_名簿"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  EXPECT_FALSE(ex.setValue(0, 1));
+  EXPECT_EQ(ex.error().number, db::kErrErrorsOccurred);
+}
+
+TEST(Recordset, OpenStateErrorsAndActionStatements) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("T_名簿"), f.cn()));
+  EXPECT_FALSE(rs.Open(QStringLiteral("T_名簿"), f.cn()));
+  EXPECT_EQ(rs.error().number, db::kErrObjectOpen);
+  rs.Close();
+  // An action statement runs at Open and leaves the recordset closed.
+  ASSERT_TRUE(rs.Open(QStringLiteral("delete * from T_管理_更新履歴"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_管理_更新履歴"), 0);
+  EXPECT_FALSE(rs.Open(QStringLiteral("select * from T_無い"), f.cn()));
+  EXPECT_EQ(rs.error().number, db::kErrNoTable);
+  EXPECT_EQ(db::lastError().number, db::kErrNoTable);
+  // Closing the connection closes its recordsets.
+  ASSERT_TRUE(rs.Open(QStringLiteral("T_名簿"), f.cn()));
+  f.cn().Close();
+  EXPECT_FALSE(rs.isOpen());
+}
+
+TEST(Recordset, FilterLimitsTheRowsAndClearsAgain) {
+  dbtest::Fixture f;
+  Recordset rs;
+  rs.setFilter(QStringLiteral("ID = 101 And 日付 >= #2024/03/03#"));
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_勤務表"), f.cn(), db::adOpenStatic,
+                      db::adLockOptimistic));
+  EXPECT_EQ(rs.RecordCount(), 3);
+  // Rows read through the filter still write back.
+  rs[QStringLiteral("予約")] = 1;
+  ASSERT_TRUE(rs.setFilter(QString()));
+  EXPECT_EQ(rs.RecordCount(), 13);
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_勤務表 WHERE 予約 = 1"), 1);
+}
+
+TEST(Recordset, GetRowsReadsToTheEnd) {
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("Select [No],[補色] from T_ColorPalette"), f.cn()));
+  ASSERT_TRUE(rs.MoveNext());
+  const auto rows = rs.GetRows();
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].size(), 2u);
+  EXPECT_EQ(rows[0][1].toLong(), 14);
+  EXPECT_TRUE(rs.Eof());
+}
+
+}  // namespace
