@@ -11,6 +11,7 @@ sources=(
   "$root/fuzz/vbscript_parser_fuzz.cpp"
   "$root/src/script/vbs_lexer.cpp"
   "$root/src/script/vbs_parser.cpp"
+  "$root/src/script/vbs_expression_parser.cpp"
   "$root/src/common/variant.cpp"
   "$root/src/common/vb_date.cpp"
   "$root/src/common/vb_math.cpp"
