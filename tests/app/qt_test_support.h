@@ -2,13 +2,31 @@
 // Helpers for window tests: run code once a modal window is up, let events
 // run, and Qt services whose clock the test moves.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
 #include "common/qt/qt_ui_services.h"
 
 namespace qttest {
+
+// Window tests need one application object for the whole test program; the
+// inline variable registers it once, whichever files include this.
+class QtAppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tessaly_window_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+};
+inline auto* const g_qtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 // Runs `f` with the modal window of type W as soon as it is shown.
 template <typename W>
@@ -27,7 +45,14 @@ void whenModal(std::function<void(W*)> f) {
 
 // Lets events run for about `ms` milliseconds of real time (timers of
 // windows under test fire meanwhile).
-void pump(int ms);
+inline void pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  } while (t.elapsed() < ms);
+}
 
 // The Qt services with a clock that only the test moves.
 class FakeClockQtUi : public qtui::QtUiServices {

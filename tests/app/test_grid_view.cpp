@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "app/qt_test_support.h"
 #include "common/grid.h"
+#include "common/grid_clipboard.h"
 #include "common/qt/control_routines.h"
 #include "common/qt/grid_model.h"
 #include "common/qt/grid_view.h"
@@ -190,6 +193,27 @@ TEST_F(GridViewTest, ColumnFromScreenX) {
   qtui::GridHScroll(&m_view, 10);
   EXPECT_EQ(m_grid.leftCol(), 10);
   EXPECT_EQ(qtui::GridColFromX(&m_view, left + 64 + 3), 10);
+}
+
+TEST_F(GridViewTest, BlockCopiedAndPastedThroughTheRealClipboard) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  m_grid.setText(3, 2, "日勤");
+  m_grid.setText(3, 3, "夜勤");
+  m_grid.setText(4, 2, "");
+  m_grid.setText(4, 3, "休");
+  const QPoint from = m_view.cellRect(3, 2).center();
+  const QPoint to = m_view.cellRect(4, 3).center();
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  common::GridCopy(m_grid);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "日勤\t夜勤\r\n\t休");
+  mouse(QEvent::MouseButtonPress, m_view.cellRect(10, 5).center(), Qt::LeftButton);
+  common::GridPaste(m_grid, "", 100);
+  EXPECT_EQ(m_grid.text(10, 5), "日勤");
+  EXPECT_EQ(m_grid.text(10, 6), "夜勤");
+  EXPECT_EQ(m_grid.text(11, 5), "");
+  EXPECT_EQ(m_grid.text(11, 6), "休");
+  EXPECT_EQ(m_grid.text(12, 5), "12-5");
 }
 
 }  // namespace

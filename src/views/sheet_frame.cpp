@@ -1,0 +1,58 @@
+#include "views/sheet_frame.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include "common/qt/qt_convert.h"
+#include "model/period_state.h"
+
+namespace views {
+
+const std::array<QString, 6> kJumpCaptions{"シフト表に戻る", "シフト別", "日別",
+                                           "シフト一覧",     "時間帯表", "個人別"};
+const std::array<QString, 6> kJumpTargets{"frmMain",           "frmSheet_シフト別",
+                                          "frmSheet_日別",     "frmSheet_シフト一覧",
+                                          "frmSheet_時間帯表", "frmSheet_個人別"};
+
+void InitSheetForm(QWidget* sheet, SheetControls& c, bool resize) {
+  if (resize) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize screen = s ? s->geometry().size() : QSize(1920, 1080);
+    const QSize size(static_cast<int>(screen.width() * 0.7),
+                     static_cast<int>(screen.height() * 0.7));
+    sheet->setGeometry((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2,
+                       size.width(), size.height());
+  }
+  const QString name = sheet->objectName();
+  for (size_t i = 1; i < c.cmdJump.size(); ++i) {
+    QPushButton* b = c.cmdJump[i];
+    if (!b) continue;
+    const bool own = name.endsWith(b->text());
+    b->setStyleSheet(own ? QStringLiteral("background-color: #C0FFC0;") : QString());
+    b->setEnabled(!own);
+  }
+  if (c.FrTitle) c.FrTitle->move(qtui::twipsToPx(60), qtui::twipsToPx(60));
+  if (c.lblTitle) {
+    QPalette p = c.lblTitle->palette();
+    p.setColor(QPalette::WindowText, qtui::fromColorRef(0xFF0000));
+    c.lblTitle->setPalette(p);
+    QFont f = c.lblTitle->font();
+    f.setBold(true);
+    c.lblTitle->setFont(f);
+  }
+  if (c.lblDate) {
+    const model::PeriodState& period = model::period();
+    c.lblDate->setText(QStringLiteral("%1年%2月").arg(period.RosterYear).arg(period.RosterMonth));
+  }
+}
+
+void JumpToSheet(int index, QWidget* sheet, const SheetOpener& open) {
+  if (index >= 0 && index < static_cast<int>(kJumpTargets.size()))
+    if (QWidget* target = open(kJumpTargets[index])) target->show();
+  sheet->close();
+}
+
+}  // namespace views
