@@ -14,15 +14,22 @@ namespace db {
 
 namespace {
 
-// A prepared statement finalized when it goes out of scope.
-class Stmt {
+// Statements are kept prepared for the next run of the same text (a save
+// runs the same few statements thousands of times).
+constexpr int kCachedStatements = 64;
+
+// A cached statement made ready for its next run when the run ends.
+class Reset {
  public:
-  ~Stmt() { sqlite3_finalize(m_st); }
-  sqlite3_stmt** out() { return &m_st; }
+  explicit Reset(sqlite3_stmt* st) : m_st(st) {}
+  ~Reset() {
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+  }
   sqlite3_stmt* get() const { return m_st; }
 
  private:
-  sqlite3_stmt* m_st = nullptr;
+  sqlite3_stmt* m_st;
 };
 
 QString afterPrefix(const QString& msg, const char* prefix) {
@@ -64,8 +71,14 @@ bool Connection::openFile(const QString& path, bool create) {
   return true;
 }
 
+void Connection::clearCache() {
+  for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
+  m_cache.clear();
+}
+
 void Connection::Close() {
   if (!m_db) return;
+  clearCache();
   if (m_level > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(m_db);
   m_db = nullptr;
@@ -160,11 +173,17 @@ bool Connection::run(const QString& sql, const Params& params, QueryResult* resu
 bool Connection::runNative(const QString& sql, const Params& params, QueryResult* result,
                            long* recordsAffected) {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
-  Stmt st;
-  const QByteArray utf8 = sql.toUtf8();
-  if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), st.out(), nullptr) != SQLITE_OK)
-    return failFromSqlite();
-  if (!st.get()) return true;  // only blanks or a comment
+  sqlite3_stmt* prepared = m_cache.value(sql);
+  if (!prepared) {
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
+                           &prepared, nullptr) != SQLITE_OK)
+      return failFromSqlite();
+    if (!prepared) return true;  // only blanks or a comment
+    if (m_cache.size() >= kCachedStatements) clearCache();
+    m_cache.insert(sql, prepared);
+  }
+  const Reset st(prepared);
   const int wanted = sqlite3_bind_parameter_count(st.get());
   if (wanted > static_cast<int>(params.size()))
     return fail(kErrParamNotOptional, describe(kErrParamNotOptional));

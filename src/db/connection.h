@@ -3,6 +3,7 @@
 // writes (translated in access_sql), nests transactions as savepoints and
 // keeps the last failure as (number, description).
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "db/db_values.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -93,11 +95,13 @@ class Connection {
 
  private:
   bool openFile(const QString& path, bool create);
+  void clearCache();
 
   sqlite3* m_db = nullptr;
   QString m_path;
   int m_level = 0;
   long m_generation = 0;
+  QHash<QString, sqlite3_stmt*> m_cache;
   Error m_error;
 };
 

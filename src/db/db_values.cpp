@@ -14,7 +14,9 @@ ColumnKind kindOf(const QString& declaredType) {
   const QString t = declaredType.trimmed().toUpper();
   if (t.isEmpty()) return ColumnKind::Untyped;
   // The first word decides: "TEXT(50)", "LONG", "YESNO", "DOUBLE PRECISION".
-  QString word = t.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+  int end = 0;
+  while (end < t.size() && !t[end].isSpace() && t[end] != u'(') ++end;
+  const QString word = t.left(end);
   static const struct {
     const char* word;
     ColumnKind kind;
@@ -73,6 +75,33 @@ QString isoText(vb::Date d) {
 }
 
 namespace {
+
+// The stored form read without a regular expression: "yyyy-mm-dd" with an
+// optional " hh:mm:ss"; anything else goes to the general parser.
+bool parseStored(const QString& s, vb::Date* out) {
+  auto digits = [&s](int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+      if (!s[i].isDigit()) return -1;
+      v = v * 10 + s[i].digitValue();
+    }
+    return v;
+  };
+  if ((s.size() == 10 || s.size() == 19) && s[4] == u'-' && s[7] == u'-') {
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) {
+      double serial = vb::fromQDate(QDate(y, m, d)).serial;
+      if (s.size() == 19) {
+        const int h = digits(11, 2), mi = digits(14, 2), se = digits(17, 2);
+        if (s[10] != u' ' || h < 0 || mi < 0 || se < 0) return vb::parseDate(s, out);
+        serial += (h * 3600 + mi * 60 + se) / 86400.0;
+      }
+      *out = vb::Date{serial};
+      return true;
+    }
+  }
+  return vb::parseDate(s, out);
+}
 
 bool looksIsoDate(const QString& s) {
   static const QRegularExpression iso(
@@ -173,7 +202,7 @@ vb::Variant convert(int storage, ColumnKind kind, Get get) {
       if (storage == SQLITE_TEXT) {
         const QString s = get.text();
         vb::Date d;
-        if (vb::parseDate(s, &d)) return d;
+        if (parseStored(s, &d)) return d;
         return s;
       }
       return vb::Date{storage == SQLITE_INTEGER ? static_cast<double>(get.int64()) : get.real()};
@@ -216,7 +245,7 @@ vb::Variant convert(int storage, ColumnKind kind, Get get) {
       if (kind == ColumnKind::Stored) return get.text();
       const QString s = get.text();
       vb::Date d;
-      if (looksIsoDate(s) && vb::parseDate(s, &d)) return d;
+      if (looksIsoDate(s) && parseStored(s, &d)) return d;
       return s;
     }
   }

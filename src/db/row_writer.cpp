@@ -1,5 +1,9 @@
 #include "db/row_writer.h"
 
+#include <sqlite3.h>
+
+#include <optional>
+
 #include "db/catalog.h"
 #include "db/transaction.h"
 
@@ -37,6 +41,12 @@ bool RowWriter::tableDirty(const Table& t, const std::vector<bool>& dirty) const
   for (int c : t.columns)
     if (dirty[c]) return true;
   return false;
+}
+
+int RowWriter::dirtyTables(const std::vector<bool>& dirty) const {
+  int n = 0;
+  for (const Table& t : m_tables) n += tableDirty(t, dirty) ? 1 : 0;
+  return n;
 }
 
 // The row id of the table's row behind a result row, found by its key or by
@@ -104,9 +114,7 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
                            .arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", ")),
                                 marks.join(QStringLiteral(", ")));
   if (!m_cn->runNative(sql, params)) return false;
-  QueryResult r;
-  if (!m_cn->runNative(QStringLiteral("SELECT last_insert_rowid()"), {}, &r)) return false;
-  *rowId = static_cast<long long>(r.rows[0][0].toDouble());
+  *rowId = sqlite3_last_insert_rowid(m_cn->handle());
   return true;
 }
 
@@ -137,17 +145,18 @@ bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector
   out->values = values;
   out->stored.assign(values.size(), vb::Variant::null());
   out->rowIds.assign(m_tables.size(), kMissing);
-  bool any = false;
-  for (const Table& t : m_tables) any = any || tableDirty(t, dirty);
-  Transaction tx(*m_cn);
-  if (!tx.active()) return false;
+  const int written = dirtyTables(dirty);
+  const bool any = written > 0;
+  // One statement needs no transaction of its own.
+  std::optional<Transaction> tx;
+  if (written > 1 && !tx.emplace(*m_cn).active()) return false;
   for (int t = 0; t < static_cast<int>(m_tables.size()); ++t) {
     // A row with nothing set still adds an empty row to the first table.
     if (!tableDirty(m_tables[t], dirty) && (any || t > 0)) continue;
     long long id = kUnknown;
     if (!insertInto(t, values, dirty, &id) || !reread(t, id, out)) return false;
   }
-  return tx.commit();
+  return !tx || tx->commit();
 }
 
 bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
@@ -156,8 +165,9 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
   out->values = m_data->rows[row];
   out->stored = m_data->stored[row];
   out->rowIds = m_rowIds[row];
-  Transaction tx(*m_cn);
-  if (!tx.active()) return false;
+  const int written = dirtyTables(dirty);
+  std::optional<Transaction> tx;
+  if (written > 1 && !tx.emplace(*m_cn).active()) return false;
   for (int t = 0; t < static_cast<int>(m_tables.size()); ++t) {
     const Table& table = m_tables[t];
     if (!tableDirty(table, dirty)) continue;
@@ -181,7 +191,7 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
     }
     if (!reread(t, id, out)) return false;
   }
-  if (!tx.commit()) return false;
+  if (tx && !tx->commit()) return false;
   m_rowIds[row] = out->rowIds;
   return true;
 }

@@ -41,6 +41,7 @@ class RowWriter {
   static constexpr long long kMissing = -1;  // no row on the outer side of a join
 
   bool tableDirty(const Table& t, const std::vector<bool>& dirty) const;
+  int dirtyTables(const std::vector<bool>& dirty) const;
   long long resolve(int row, int table);
   bool insertInto(int table, const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
                   long long* rowId);
