@@ -189,6 +189,9 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     return fail(kErrParamNotOptional, describe(kErrParamNotOptional));
   for (int i = 0; i < wanted; ++i)
     if (bindValue(st.get(), i + 1, params[i]) != SQLITE_OK) return failFromSqlite();
+  // The first step prepares a kept statement again when the schema changed
+  // since, so the columns are read after it.
+  int rc = sqlite3_step(st.get());
   const int cols = sqlite3_column_count(st.get());
   const bool reading = result && cols > 0;
   if (reading) {
@@ -198,18 +201,13 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
       ColumnInfo& info = result->columns[c];
       info.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
       const char* decl = sqlite3_column_decltype(st.get(), c);
-      const char* table = sqlite3_column_table_name(st.get(), c);
-      const char* origin = sqlite3_column_origin_name(st.get(), c);
-      info.table = QString::fromUtf8(table);
-      info.origin = QString::fromUtf8(origin);
+      info.table = QString::fromUtf8(sqlite3_column_table_name(st.get(), c));
+      info.origin = QString::fromUtf8(sqlite3_column_origin_name(st.get(), c));
       info.declaredType = decl ? QString::fromUtf8(decl) : catalog::declaredTypeIn(sql, info.name);
       info.kind = kindOf(info.declaredType);
     }
   }
-  for (;;) {
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return failFromSqlite();
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get())) {
     if (!reading) continue;
     std::vector<vb::Variant> row(cols);
     for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
@@ -220,6 +218,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
       result->stored.push_back(std::move(stored));
     }
   }
+  if (rc != SQLITE_DONE) return failFromSqlite();
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);
   return true;
 }

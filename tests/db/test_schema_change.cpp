@@ -44,6 +44,21 @@ TEST(SchemaChange, AddingAColumnTwiceGivesErrorsInCommand) {
   EXPECT_EQ(cn.error().number, db::kErrNoTable);
 }
 
+TEST(SchemaChange, KeptStatementsSeeColumnsAddedSince) {
+  dbtest::Fixture f;
+  db::Connection other;
+  ASSERT_TRUE(other.Open(f.path()));
+  QStringList before, after, seenByOther;
+  dbtest::rowsOf(f.cn(), QStringLiteral("select * from T_動作_間"), &before);
+  dbtest::rowsOf(other, QStringLiteral("select * from T_動作_間"), &before);
+  ASSERT_TRUE(f.cn().Execute(QStringLiteral("ALTER TABLE T_動作_間 ADD 追加 int")));
+  dbtest::rowsOf(f.cn(), QStringLiteral("select * from T_動作_間"), &after);
+  dbtest::rowsOf(other, QStringLiteral("select * from T_動作_間"), &seenByOther);
+  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(seenByOther, after);
+  other.Close();
+}
+
 TEST(SchemaChange, AlterColumnKeepsRowsAndViews) {
   dbtest::Fixture f;
   db::Connection& cn = f.cn();
