@@ -12,9 +12,15 @@ namespace grid {
 
 // Cell alignment codes as the grid control numbers them.
 enum Align : int {
-  LeftTop = 0, LeftCenter = 1, LeftBottom = 2,
-  CenterTop = 3, CenterCenter = 4, CenterBottom = 5,
-  RightTop = 6, RightCenter = 7, RightBottom = 8,
+  LeftTop = 0,
+  LeftCenter = 1,
+  LeftBottom = 2,
+  CenterTop = 3,
+  CenterCenter = 4,
+  CenterBottom = 5,
+  RightTop = 6,
+  RightCenter = 7,
+  RightBottom = 8,
   General = 9,
 };
 
@@ -111,7 +117,12 @@ class Grid {
   void setCellPicture(const CellPicture& img);
 
   // Row heights and column widths in twips; -1 = default, 0 = hidden.
+  static constexpr int kDefaultRowTwips = 240;
+  static constexpr int kDefaultColTwips = 960;
   int rowHeight(int r) const { return m_rowHeight[r]; }
+  // The height and width a view gives them, the default sizes filled in.
+  int shownRowHeight(int r) const { return m_rowHeight[r] < 0 ? kDefaultRowTwips : m_rowHeight[r]; }
+  int shownColWidth(int c) const { return m_colWidth[c] < 0 ? kDefaultColTwips : m_colWidth[c]; }
   void setRowHeight(int r, int h) { m_rowHeight[r] = h; }
   int colWidth(int c) const { return m_colWidth[c]; }
   void setColWidth(int c, int w) { m_colWidth[c] = w; }

@@ -63,6 +63,8 @@ void ClearTimeTable() {
     p.MemberHours[m] = 0;
   }
   p.Member_Sum[0][0] = 0;
+  // Column 0 and the past part of Member_Sum_K are not cleared with the rest.
+  p.SumsStale = true;
 }
 
 void ClearPrevTimeTable() {

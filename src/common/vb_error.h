@@ -27,6 +27,7 @@ class Error : public std::runtime_error {
 // Error numbers of the file routines.
 enum ErrorNumber : int {
   errOverflow = 6,
+  errSubscriptRange = 9,
   errFileNotFound = 53,
   errFileExists = 58,
   errPermissionDenied = 70,
@@ -40,6 +41,8 @@ inline QString errorDescription(int number) {
   switch (number) {
     case errOverflow:
       return QStringLiteral("オーバーフローしました。");
+    case errSubscriptRange:
+      return QStringLiteral("インデックスが有効範囲にありません。");
     case errFileNotFound:
       return QStringLiteral("ファイルが見つかりません。");
     case errFileExists:

@@ -1,10 +1,17 @@
 #pragma once
 // Program-wide values of the roster generator that other layers read.
 
+#include <array>
+#include <cstdint>
+
+#include "model/period_state.h"
+
 namespace generator {
 
 struct GeneratorState {
   long RunCount = 0;  // finished attempts of the current creation run
+  // A per-member work array of the generator, sized with the period arrays.
+  std::array<int16_t, model::kMaxMember + 1> MemberOrder{};
 };
 
 GeneratorState& state();

@@ -6,6 +6,7 @@
 #include "common/period_days.h"
 #include "common/shift_lookup.h"
 #include "common/vb_math.h"
+#include "generator/work_arrays.h"
 #include "model/group_membership.h"
 #include "model/period_state.h"
 
@@ -38,19 +39,6 @@ int countBackward(const PeriodState& p, int member, int day, Match match) {
   if (j < 1 && p.UseInitValue != 0)
     for (int k = 1; k <= kPrevDays && match(p.PrevTimeTable[member][k]); ++k) ++n;
   return n;
-}
-
-// What the sums upkeep (UpdateMemberSum with +1) adds for one cell, so that a
-// rebuild gives the sums the upkeep keeps; to be replaced by a call to it
-// once the generator's upkeep exists. Numbers without a shift type have no
-// column of their own.
-void addCellToSums(PeriodState& p, int member, int shift, int day) {
-  if (shift >= 0 && shift <= kMaxShift) p.Member_Sum[member][shift] += 1;
-  p.Member_Sum[member][32] += 1;
-  if (isRest(shift)) return;
-  p.WorkDays[member] += common::GetShiftKubun(shift);
-  p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]));
-  p.MemberHours[member] += common::GetShiftHours(shift);
 }
 
 }  // namespace
@@ -226,17 +214,9 @@ int CountWorkDays(int member) {
 }
 
 void CalcMemberSum() {
-  PeriodState& p = period();
-  // Row 0 keeps the flag of the past results; Member_Sum_K starts from its
-  // past part.
-  for (int m = 1; m <= kMaxMember; ++m) {
-    p.Member_Sum[m].fill(0);
-    p.WorkDays[m] = 0;
-    p.MemberHours[m] = 0;
-    p.Member_Sum_K[m] = p.Member_Sum_K_Past[m];
-  }
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d) addCellToSums(p, m, p.Time_Table[m][d], d);
+  // Row 0 keeps the flag of the past results.
+  for (int m = 1; m <= kMaxMember; ++m) generator::RecountMemberSums(m);
+  period().SumsStale = false;
 }
 
 }  // namespace model

@@ -375,8 +375,8 @@ TEST_F(RunCounting, MemberSumsRebuildOnTopOfThePastValues) {
     EXPECT_EQ(p.Member_Sum[1][3], 1);
     EXPECT_EQ(p.Member_Sum[1][4], 1);
     EXPECT_EQ(p.Member_Sum[1][5], 0);
-    EXPECT_EQ(p.Member_Sum[1][0], 25);   // days off
-    EXPECT_EQ(p.Member_Sum[1][32], 31);  // every cell, 200 and 999 included
+    EXPECT_EQ(p.Member_Sum[1][0], 0);   // a day off is no shift given
+    EXPECT_EQ(p.Member_Sum[1][32], 6);  // every other cell, 200 and 999 included
     EXPECT_EQ(p.WorkDays[1], 2.5f);
     EXPECT_EQ(p.Member_Sum_K[1], 7);  // the past 5, the half day and the night
     EXPECT_EQ(p.MemberHours[1], 28.0f);
@@ -384,7 +384,7 @@ TEST_F(RunCounting, MemberSumsRebuildOnTopOfThePastValues) {
     EXPECT_EQ(p.WorkDays[2], 31);
     EXPECT_EQ(p.Member_Sum_K[2], 4);
     EXPECT_EQ(p.MemberHours[2], 248.0f);
-    EXPECT_EQ(p.Member_Sum[3][32], 31);
+    EXPECT_EQ(p.Member_Sum[3][32], 0);
     EXPECT_EQ(p.WorkDays[3], 0);
   }
 }

@@ -1,0 +1,136 @@
+#include "model/grid_bridge.h"
+
+#include "common/color_no.h"
+#include "common/grid_routines.h"
+#include "common/shift_lookup.h"
+#include "common/ui_services.h"
+#include "common/vb_error.h"
+#include "generator/work_arrays.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace model {
+
+namespace {
+
+SheetRecount& recountHook() {
+  static SheetRecount hook;
+  return hook;
+}
+
+grid::Grid& roster() { return sheets().flxSheet; }
+
+int rowOf(const grid::Grid& g, int member) { return g.fixedRows() + member - 1; }
+int colOf(const grid::Grid& g, int day) { return g.fixedCols() + day - 1; }
+
+// A cell outside the grid is a run-time error, as the grid control raises it.
+void checkCell(const grid::Grid& g, int row, int col) {
+  if (row < 0 || col < 0 || row >= g.rows() || col >= g.cols()) vb::raise(vb::errSubscriptRange);
+}
+
+}  // namespace
+
+void SetSheetRecount(SheetRecount recount) { recountHook() = std::move(recount); }
+
+void SetSheetText(int member, int day, const QString& text, bool recount, int32_t shiftNo) {
+  grid::Grid& g = roster();
+  const int r = rowOf(g, member), c = colOf(g, day);
+  checkCell(g, r, c);
+  common::SetCellShiftText(g, r, c, text, shiftNo);
+  if (recount && recountHook()) recountHook()(day);
+}
+
+vb::Variant GetSheetText(int member, int day) {
+  const grid::Grid& g = roster();
+  const int r = rowOf(g, member), c = colOf(g, day);
+  if (r > g.rows() - 1) return {};
+  checkCell(g, r, c);
+  return g.text(r, c);
+}
+
+int32_t GetSheetShift(int member, int day) {
+  grid::Grid& g = roster();
+  const int r = rowOf(g, member), c = colOf(g, day);
+  if (r > g.rows() - 1) return common::kRestShift;
+  checkCell(g, r, c);
+  int32_t n = g.shiftNo(r, c);
+  if (n == grid::kNoShift) {
+    n = common::GetShiftNoFromAbbr(g.text(r, c));
+    g.setShiftNo(r, c, n);
+  }
+  return n;
+}
+
+void SetShift(int member, int day, int32_t shiftNo, bool paint) {
+  PeriodState& p = period();
+  const QString abbr = common::GetShiftAbbr(shiftNo);
+  generator::UpdateMemberSum(member, shiftNo, day, 1);
+  // The old value stays counted, and a day off counted here is one that a
+  // rebuild skips.
+  if (p.Time_Table[member][day] != 0 || shiftNo == 0) p.SumsStale = true;
+  SetSheetText(member, day, abbr, true, shiftNo);
+  // After the recount, which reads the grid and not the array.
+  p.Time_Table[member][day] = shiftNo;
+  if (paint) {
+    grid::Grid& g = roster();
+    common::PaintCellByText(abbr, rowOf(g, member), colOf(g, day), g);
+  }
+}
+
+void 勤務色設定() {
+  const PeriodState& p = period();
+  grid::Grid& g = roster();
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    g.setRedraw(false);
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      const int r = rowOf(g, m), c = colOf(g, d);
+      checkCell(g, r, c);
+      common::PaintCellByText(g.text(r, c), r, c, g);
+    }
+    g.setRedraw(true);
+  }
+}
+
+void 休み色設定() {
+  const PeriodState& p = period();
+  grid::Grid& g = roster();
+  const int32_t back = common::ColorNoToRGB(p.RestColor);
+  const int32_t fore = common::ColorNoToRGB(common::GetComplementColorNo(p.RestColor));
+  g.setRedraw(false);
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      if (p.Time_Table[m][d] != 0) continue;
+      const int r = rowOf(g, m), c = colOf(g, d);
+      checkCell(g, r, c);
+      common::SetCellShiftText(g, r, c, p.RestMark, common::kRestShift);
+      g.setBackColor(r, c, back);
+      g.setForeColor(r, c, fore);
+    }
+  }
+  g.setRedraw(true);
+}
+
+void SetSheetRedraw(bool redraw) {
+  SheetGrids& s = sheets();
+  for (grid::Grid* g : {&s.flxSheet, &s.flxAllocate, &s.flxSummary}) g->setRedraw(redraw);
+  ui::services().doEvents();
+}
+
+vb::Variant GetSheetPos(const QString& kind) {
+  const grid::Grid& g = roster();
+  const QString k = kind.toLower();
+  if (k == u"row") return g.row() - g.fixedRows() + 1;
+  if (k == u"col") return g.col() - g.fixedCols() + 1;
+  if (k == u"dt") return g.cellText();
+  return {};
+}
+
+void ClearRosterGrids(int firstDay) {
+  SheetGrids& s = sheets();
+  common::ClearGrid(s.flxSheet, firstDay);
+  common::ClearGrid(s.flxSummary, 1);
+  common::ClearGrid(s.flxAllocate, firstDay);
+  common::GridClearPictures(s.flxSheet);
+}
+
+}  // namespace model
