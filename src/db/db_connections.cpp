@@ -46,14 +46,20 @@ QString pathIn(const QString& connectionString) {
   return {};
 }
 
-int openObj(Connection& cn, const QString& path, QString* usedPath, bool isMain) {
-  QString p = path;
-  if (!p.isEmpty()) {
+// A path given opens that file afresh; none means the database now open,
+// and the caller learns its path.
+QString pathToOpen(Connection& cn, const QString& path, QString* usedPath) {
+  if (!path.isEmpty()) {
     cn.Close();
-  } else {
-    p = currentDbPath();
-    if (usedPath) *usedPath = p;
+    return path;
   }
+  const QString p = currentDbPath();
+  if (usedPath) *usedPath = p;
+  return p;
+}
+
+int openObj(Connection& cn, const QString& path, QString* usedPath, bool isMain) {
+  const QString p = pathToOpen(cn, path, usedPath);
   const int rc = CnOpenByMode(cn, p, shell::state().DbDriver);
   // A main connection on another file: the program has switched files, and
   // the locks of files nothing holds open any more are released.
@@ -95,13 +101,7 @@ int CnOpenWithString(Connection& cn, const QString& connectionString) {
 
 int CnOpenBase(const QString& path, QString* usedPath) {
   Connection& cn = CnBase();
-  QString p = path;
-  if (!p.isEmpty()) {
-    cn.Close();
-  } else {
-    p = currentDbPath();
-    if (usedPath) *usedPath = p;
-  }
+  const QString p = pathToOpen(cn, path, usedPath);
   if (cn.isOpen()) return 0;
   return CnOpenWithString(cn, kJetConnectionPrefix + p);
 }

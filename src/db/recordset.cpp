@@ -44,6 +44,11 @@ struct Recordset::Impl {
   long count() const { return static_cast<long>(view.size()); }
   // Closing the connection closes its recordsets.
   bool isOpen() const { return opened && cn && cn->isOpen() && cn->generation() == generation; }
+  void endEdit() {
+    editMode = adEditNone;
+    buffer.clear();
+    dirty.clear();
+  }
   bool atRow() const {
     return editMode == adEditAdd || (pos >= 0 && pos < count() && !currentDeleted);
   }
@@ -100,9 +105,7 @@ void Recordset::Close() {
   d.data = QueryResult{};
   d.view.clear();
   d.pos = -1;
-  d.editMode = adEditNone;
-  d.buffer.clear();
-  d.dirty.clear();
+  d.endEdit();
   d.currentDeleted = false;
 }
 
@@ -139,7 +142,7 @@ bool Recordset::Requery() {
 bool Recordset::Eof() const {
   const Impl& d = *m_d;
   if (!d.isOpen() || d.editMode == adEditAdd) return false;
-  return d.view.empty() || d.pos >= d.count() || (d.currentDeleted && d.pos >= d.count());
+  return d.view.empty() || d.pos >= d.count();
 }
 
 bool Recordset::Bof() const {
@@ -330,9 +333,7 @@ bool Recordset::Update() {
     d.data.rows[r] = std::move(changed.values);
     d.data.stored[r] = std::move(changed.stored);
   }
-  d.editMode = adEditNone;
-  d.buffer.clear();
-  d.dirty.clear();
+  d.endEdit();
   return true;
 }
 
@@ -340,9 +341,7 @@ bool Recordset::CancelUpdate() {
   Impl& d = *m_d;
   if (!d.isOpen()) return d.fail(kErrObjectClosed);
   if (d.editMode == adEditAdd) d.pos = d.posBeforeAdd;
-  d.editMode = adEditNone;
-  d.buffer.clear();
-  d.dirty.clear();
+  d.endEdit();
   return true;
 }
 
@@ -353,7 +352,7 @@ bool Recordset::Delete() {
   if (d.editMode == adEditAdd) return CancelUpdate();
   if (d.pos < 0 || d.pos >= d.count() || d.currentDeleted) return d.fail(kErrNoCurrentRecord);
   if (!d.writer.remove(d.view[d.pos])) return d.failWith(d.cn->error());
-  d.editMode = adEditNone;
+  d.endEdit();
   d.view.erase(d.view.begin() + d.pos);
   d.currentDeleted = true;
   return true;
