@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include <QRegularExpression>
+
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -242,6 +244,11 @@ QString declaredType(const QString& object, const QString& column) {
       if (name.compare(column, Qt::CaseInsensitive) == 0) return type;
   }
   return {};
+}
+
+bool isTypeText(const QString& type) {
+  static const QRegularExpression kType(QStringLiteral("^[A-Za-z]+[0-9]?( ?\\([0-9]+\\))?$"));
+  return kType.match(type.trimmed()).hasMatch();
 }
 
 QString createTableSql(const Table& table) {

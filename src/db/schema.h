@@ -54,6 +54,11 @@ const View* findView(const QString& name);
 // the schema does not declare it.
 QString declaredType(const QString& object, const QString& column);
 
+// True for a declared type as the program writes one ("int", "text(100)",
+// "LONGTEXT"): a word with an optional length. Type texts are spliced into
+// data-definition statements, so nothing else passes.
+bool isTypeText(const QString& type);
+
 // CREATE TABLE with every column and the key.
 QString createTableSql(const Table& table);
 // CREATE VIEW.

@@ -130,6 +130,7 @@ int AddField(const QString& table, const QString& columnDefinition, const QStrin
   if (checked.isEmpty()) return -1;
   if (catalog::checkedColumn(Cn(), checked, column).size()) return 1;
   const QString type = columnDefinition.section(u' ', 1, -1, QString::SectionSkipEmpty);
+  if (!schema::isTypeText(type)) return -1;
   RsClose();
   if (!Cn().Execute(QStringLiteral("ALTER TABLE [%1] ADD [%2] %3;")
                         .arg(checked, QString(column).remove(u'[').remove(u']'), type)))

@@ -1,14 +1,15 @@
 #include "db/settings_store.h"
 
+#include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
-#include "common/text_file.h"
-#include "common/ui_services.h"
-#include "common/vb_date.h"
+#include "common/vb_error.h"
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/schema.h"
 #include "db/settings_keys.h"
+#include "db/transaction.h"
 
 namespace db {
 
@@ -23,9 +24,12 @@ Recordset& RsSub() {
 
 QString bracketed(QString name) { return u'[' + name.remove(u'[').remove(u']') + u']'; }
 
+// A log that cannot be written does not change the report to the caller.
 void writeLog(const QString& text) {
-  const QString line = vb::defaultText(vb::fromQDateTime(ui::services().now())) + u' ' + text;
-  textfile::appendLine(paths::join(shell::state().MyPath, QStringLiteral("log/log.txt")), line);
+  try {
+    common::WriteLog(text);
+  } catch (const vb::Error&) {
+  }
 }
 
 QString errorText(long number, const QString& detail = {}) {
@@ -136,9 +140,13 @@ QString SetDtToBase(const QString& table, const QString& key, const vb::Variant&
 }
 
 void ResetSettingsToDefaults() {
+  // One transaction: a hundred writes of one row, synced once.
+  CnOpen();
+  Transaction tx(Cn());
   for (const SettingKey& k : settingKeys())
     if (k.atReset.given())
       SetDt(QString::fromUtf16(k.table), QString::fromUtf16(k.key), k.atReset.value());
+  tx.commit();
 }
 
 long LoadTableToArray(vb::VArray2& arr, const QString& source) {
@@ -179,6 +187,7 @@ vb::Variant GetRecordCount(const QString& table, int) {
 }
 
 int AlterColumnType(const QString& table, const QString& column, const QString& type) {
+  if (!schema::isTypeText(type)) return 0;
   CnOpen();
   RsOpen(QStringLiteral("alter table %1 ALTER COLUMN %2 %3")
              .arg(tableRef(Cn(), table), columnRef(Cn(), table, column), type),

@@ -96,7 +96,8 @@ TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
     SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
     const vb::Variant v = db::GetDt(str(k.table), str(k.key));
     if (k.atAdd.given())
-      EXPECT_TRUE(vb::looseEquals(v, k.atAdd.value())) << v.toString().toStdString();
+      EXPECT_TRUE(vb::looseEquals(v, k.atAdd.value()))
+          << (v.isNull() ? std::string("Null") : v.toString().toStdString());
     else
       EXPECT_TRUE(v.isNull());
   }
@@ -202,6 +203,32 @@ TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
   ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
   EXPECT_TRUE(
       m_ui->texts(u"msgBox"_qs).front().startsWith(u"データベースのオープンに失敗しました！"_qs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TypeText, OnlyDeclaredTypeWordsPass) {
+  const std::pair<const char*, bool> cases[] = {
+      {"int", true},         {"text(100)", true},
+      {"LONGTEXT", true},    {"char(1)", true},
+      {"YesNo", true},       {"int2", true},
+      {"", false},           {"int; drop table T_名簿", false},
+      {"text(10) x", false}, {"text(-1)", false},
+  };
+  for (const auto& [type, ok] : cases)
+    EXPECT_EQ(db::schema::isTypeText(QString::fromUtf8(type)), ok) << type;
+}
+
+TEST_F(FirstDb, AddFieldTellsNewExistingAndRefusedColumns) {
+  EXPECT_EQ(db::AddField(u"T_保守"_qs, u"新列 text(10)"_qs, u"新列"_qs, u"値"_qs), 0);
+  EXPECT_EQ(db::GetDt(u"T_保守"_qs, u"新列"_qs).toString(), u"値"_qs);
+  EXPECT_EQ(db::AddField(u"T_保守"_qs, u"新列 text(10)"_qs, u"新列"_qs, u"別"_qs), 1);
+  EXPECT_EQ(db::GetDt(u"T_保守"_qs, u"新列"_qs).toString(), u"値"_qs);
+  EXPECT_EQ(db::AddField(u"T_保守"_qs, u"悪い列 int; drop table T_名簿"_qs), -1);
+  EXPECT_EQ(db::AddField(u"T_無い表"_qs, u"列 int"_qs), -1);
+  EXPECT_TRUE(db::catalog::tableExists(db::Cn(), u"T_名簿"_qs));
 }
 
 }  // namespace
