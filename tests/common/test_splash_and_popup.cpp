@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/form_place.h"
+#include "common/online_help.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -161,5 +162,34 @@ TEST_P(FlagColours, OneBitGivesTheColourOfItsShift) {
 INSTANTIATE_TEST_SUITE_P(All, FlagColours,
                          ::testing::Values(FlagCase{8, 4}, FlagCase{1, 1}, FlagCase{1 << 30, 31},
                                            FlagCase{6, 0}, FlagCase{0, 0}, FlagCase{-8, 0}));
+
+// A desktop on which the browser cannot be opened.
+class NoBrowserUi : public ui::ScriptedUi {
+ public:
+  bool openExternal(const QString& target) override {
+    ScriptedUi::openExternal(target);
+    return false;
+  }
+};
+
+TEST(OnlineHelp, OpensTheAddressInTheBrowser) {
+  ui::ScopedScriptedUi ui;
+  common::OpenOnlineHelp("https://example.invalid/help/a.html", "", "");
+  EXPECT_EQ(ui->opened, QStringList{"https://example.invalid/help/a.html"});
+  EXPECT_TRUE(ui->texts("msgBox").isEmpty());
+}
+
+TEST(OnlineHelp, WithoutABrowserShowsTheMessageOrTheNotice) {
+  NoBrowserUi ui;
+  ui::install(&ui);
+  common::OpenOnlineHelp("https://example.invalid/", "一行目\\n二行目", "ヘルプ");
+  common::OpenOnlineHelp("https://example.invalid/", "", "ヘルプ");
+  ui::install(nullptr);
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].text, "一行目\r\n二行目");
+  EXPECT_EQ(ui.shown[0].title, "ヘルプ");
+  EXPECT_EQ(ui.shown[1].text, "インターネットに接続されていないようです。");
+  EXPECT_EQ(ui.shown[1].title, "オンラインヘルプ不可");
+}
 
 }  // namespace
