@@ -142,6 +142,21 @@ TEST_F(FirstDb, RosterViewJoinsMembersAndShiftTypes) {
   EXPECT_EQ(rows(u"select * from Q_休平日要人数"_qs), QStringList{"1|日勤|日|3|2"});
 }
 
+TEST_F(FirstDb, MemberAndConditionViewsReturnTheirRows) {
+  exec(u"insert into T_名簿 (ID, 除外, 並び順, 氏名, グループNo) values (7, 0, 2, '山田', 1)"_qs);
+  exec(u"insert into T_Work_予定休み数 (Id, 予定休み数, 許容日数) values (7, 9, '1')"_qs);
+  exec(u"insert into T_Work_不可 (Id, 日付, 勤務) values (7, 3, 5)"_qs);
+  exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (7, 4, 2)"_qs);
+  exec(u"update T_休平日要人数 set 日=1, 土=2, 休日=3 where 勤務種別=1"_qs);
+  EXPECT_EQ(rows(u"select ID, 氏名, 除外 from Q_全名簿"_qs), QStringList{"7|山田|False"});
+  EXPECT_EQ(rows(u"select ID, 予定休み数, 許容日数, 氏名 from Q_個人情報表 where ID=7"_qs),
+            QStringList{"7|9|1|山田"});
+  EXPECT_EQ(rows(u"select * from Q_不可"_qs), QStringList{"7|3|5"});
+  EXPECT_EQ(rows(u"select * from Q_予約"_qs), QStringList{"7|4|2"});
+  EXPECT_EQ(rows(u"select * from Q_曜日別要人数 where 勤務種別=1"_qs),
+            QStringList{"1|1|<null>|<null>|<null>|<null>|<null>|2|3"});
+}
+
 TEST(FirstDatabaseFile, TheBuildLaysItDownInTheProgramFolder) {
   const QString file = QStringLiteral(TESSALY_PROGRAM_DIR "/Shift/App_Data/shift_db.mde");
   ASSERT_TRUE(QFile::exists(file)) << "the build step that writes the first database did not run";

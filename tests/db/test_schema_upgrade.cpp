@@ -196,6 +196,17 @@ TEST_F(FirstDb, RebuildKeepsEveryRowAndLeavesNoCopy) {
   EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_Work_予約_tmp000"_qs));
 }
 
+TEST_F(FirstDb, AFailedRebuildLeavesTheTableAsItWas) {
+  exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 2, 3)"_qs);
+  // A view in the way of the temporary copy makes a copy step fail.
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"CREATE VIEW T_Work_予約_tmp000 AS SELECT 1 AS x"_qs),
+            QString());
+  EXPECT_EQ(db::RebuildTable(u"T_Work_予約"_qs), -1);
+  EXPECT_EQ(rows(u"select * from T_Work_予約"_qs), QStringList{"1|2|3"});
+  EXPECT_EQ(db::catalog::columnNames(db::Cn(), u"T_Work_予約"_qs),
+            QStringList({"Id", "日付", "勤務"}));
+}
+
 TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
   db::CnCloseAll();
   shell::state().DbName = u"missing.mde"_qs;
