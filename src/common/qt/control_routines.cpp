@@ -20,21 +20,38 @@ namespace {
 constexpr int kSlideSteps = 10;
 const char* const kDragState = "splitterDrag";
 
-// Quadratic ease-out from start to end over `steps` steps; `apply` sets the
-// size and `pump` runs after each step.
-template <typename Apply>
-void animate(int start, int end, int durationMs, int steps, bool pump, Apply apply) {
+// Quadratic ease-out from start to end, each step paced by the clock. The
+// width animation lets events run between steps and hides a control that
+// shrank; the height one does neither (frames shrink to their header).
+void animateSize(QWidget* control, Qt::Orientation o, int start, int end, int durationMs,
+                 bool keepFarEdge) {
+  const bool wide = o == Qt::Horizontal;
+  const int steps = wide ? 20 : 10;
+  control->setEnabled(false);
+  const int farEdge = wide ? control->x() + control->width() : control->y() + control->height();
+  if (start < end) control->show();
   ui::UiServices& ui = ui::services();
   for (int i = 0; i <= steps; ++i) {
     const qint64 began = ui.tickMs();
     const double t = vb::roundHalfEven(static_cast<double>(i) / steps * durationMs);
     const double T = durationMs > 0 ? durationMs : 1;
-    const double size = vb::roundHalfEven(start + (end - start) * (2 * t / T - t * t / (T * T)));
-    apply(std::max(0, static_cast<int>(size) - 10));
-    if (pump) ui.doEvents();
+    const int size = std::max(
+        0,
+        static_cast<int>(vb::roundHalfEven(start + (end - start) * (2 * t / T - t * t / (T * T)))) -
+            10);
+    if (wide) {
+      control->resize(size, control->height());
+      if (keepFarEdge) control->move(farEdge - size, control->y());
+      ui.doEvents();
+    } else {
+      control->resize(control->width(), size);
+      if (keepFarEdge) control->move(control->x(), farEdge - size);
+    }
     const qint64 left = durationMs / steps - (ui.tickMs() - began);
     if (left > 0) ui.sleepMs(static_cast<int>(left));
   }
+  if (wide && end < start) control->hide();
+  control->setEnabled(true);
 }
 
 }  // namespace
@@ -159,27 +176,12 @@ void DragSplitter(QWidget* splitter, const QString& action, int maxTop, int minT
 
 void AnimateCtrlWidth(QWidget* control, int startWidth, int endWidth, int durationMs,
                       bool keepRight) {
-  control->setEnabled(false);
-  const int right = control->x() + control->width();
-  if (startWidth < endWidth) control->show();
-  animate(startWidth, endWidth, durationMs, 20, true, [&](int w) {
-    control->resize(w, control->height());
-    if (keepRight) control->move(right - w, control->y());
-  });
-  if (endWidth < startWidth) control->hide();
-  control->setEnabled(true);
+  animateSize(control, Qt::Horizontal, startWidth, endWidth, durationMs, keepRight);
 }
 
 void AnimateCtrlHeight(QWidget* control, int startHeight, int endHeight, int durationMs,
                        bool keepBottom) {
-  control->setEnabled(false);
-  const int bottom = control->y() + control->height();
-  if (startHeight < endHeight) control->show();
-  animate(startHeight, endHeight, durationMs, 10, false, [&](int h) {
-    control->resize(control->width(), h);
-    if (keepBottom) control->move(control->x(), bottom - h);
-  });
-  control->setEnabled(true);
+  animateSize(control, Qt::Vertical, startHeight, endHeight, durationMs, keepBottom);
 }
 
 }  // namespace qtui

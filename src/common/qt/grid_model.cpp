@@ -10,7 +10,14 @@
 namespace qtui {
 
 GridTableModel::GridTableModel(grid::Grid* grid, QObject* parent)
-    : QAbstractTableModel(parent), m_grid(grid), m_rows(grid->rows()), m_cols(grid->cols()) {}
+    : QAbstractTableModel(parent),
+      m_grid(grid),
+      m_rows(grid->rows()),
+      m_cols(grid->cols()),
+      m_base(QPalette().color(QPalette::Base)),
+      m_fixed(QPalette().color(QPalette::Button)),
+      m_text(QPalette().color(QPalette::Text)),
+      m_font(gothicFont(9, true)) {}
 
 int GridTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_rows;
@@ -40,17 +47,17 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
       return cell.text;
     case Qt::BackgroundRole: {
       const long color = cell.backColor ? cell.backColor : fixed ? 0 : m_grid->defaultBackColor();
-      if (color) return QBrush(fromColorRef(color));
-      return QBrush(QPalette().color(fixed ? QPalette::Button : QPalette::Base));
+      return QBrush(color ? fromColorRef(color) : fixed ? m_fixed : m_base);
     }
     case Qt::ForegroundRole: {
       const long color = cell.foreColor ? cell.foreColor : m_grid->defaultForeColor();
-      return QBrush(color ? fromColorRef(color) : QPalette().color(QPalette::Text));
+      return QBrush(color ? fromColorRef(color) : m_text);
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(alignmentOf(m_grid->align(r, c), cell.text));
     case Qt::FontRole: {
-      QFont f = gothicFont(m_grid->fontSize(r, c), true);
+      QFont f = m_font;
+      f.setPointSizeF(m_grid->fontSize(r, c));
       f.setBold(cell.bold);
       return f;
     }

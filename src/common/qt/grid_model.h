@@ -3,6 +3,8 @@
 // as Qt roles, so that views never convert stored values themselves.
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
 
 #include "common/grid.h"
 
@@ -31,6 +33,9 @@ class GridTableModel : public QAbstractTableModel {
  private:
   grid::Grid* m_grid;
   int m_rows = 0, m_cols = 0;
+  // Looked up once: the defaults of cells whose colour is 0, and the face.
+  QColor m_base, m_fixed, m_text;
+  QFont m_font;
 };
 
 }  // namespace qtui

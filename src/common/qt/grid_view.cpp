@@ -58,40 +58,33 @@ void GridView::refresh() {
   viewport()->update();
 }
 
-std::vector<std::pair<int, int>> GridView::visibleRows() const {
+// Fixed lines first, then the scrolled ones from `first`, each with its
+// offset, until `extent` is filled; hidden lines (size 0) are skipped.
+template <typename SizeOf>
+std::vector<std::pair<int, int>> visibleLines(int count, int fixed, int first, int extent,
+                                              SizeOf sizeOf) {
   std::vector<std::pair<int, int>> out;
-  const int height = viewport()->height();
-  int y = 0;
-  const int fixed = std::min(m_grid->fixedRows(), m_grid->rows());
-  for (int r = 0; r < fixed && y < height; ++r) {
-    if (rowHeightPx(r) == 0) continue;
-    out.emplace_back(r, y);
-    y += rowHeightPx(r);
-  }
-  for (int r = std::max(m_grid->topRow(), fixed); r < m_grid->rows() && y < height; ++r) {
-    if (rowHeightPx(r) == 0) continue;
-    out.emplace_back(r, y);
-    y += rowHeightPx(r);
-  }
+  int offset = 0;
+  fixed = std::min(fixed, count);
+  auto add = [&](int i) {
+    const int size = sizeOf(i);
+    if (size == 0) return;
+    out.emplace_back(i, offset);
+    offset += size;
+  };
+  for (int i = 0; i < fixed && offset < extent; ++i) add(i);
+  for (int i = std::max(first, fixed); i < count && offset < extent; ++i) add(i);
   return out;
 }
 
+std::vector<std::pair<int, int>> GridView::visibleRows() const {
+  return visibleLines(m_grid->rows(), m_grid->fixedRows(), m_grid->topRow(), viewport()->height(),
+                      [this](int r) { return rowHeightPx(r); });
+}
+
 std::vector<std::pair<int, int>> GridView::visibleCols() const {
-  std::vector<std::pair<int, int>> out;
-  const int width = viewport()->width();
-  int x = 0;
-  const int fixed = std::min(m_grid->fixedCols(), m_grid->cols());
-  for (int c = 0; c < fixed && x < width; ++c) {
-    if (colWidthPx(c) == 0) continue;
-    out.emplace_back(c, x);
-    x += colWidthPx(c);
-  }
-  for (int c = std::max(m_grid->leftCol(), fixed); c < m_grid->cols() && x < width; ++c) {
-    if (colWidthPx(c) == 0) continue;
-    out.emplace_back(c, x);
-    x += colWidthPx(c);
-  }
-  return out;
+  return visibleLines(m_grid->cols(), m_grid->fixedCols(), m_grid->leftCol(), viewport()->width(),
+                      [this](int c) { return colWidthPx(c); });
 }
 
 QRect GridView::cellRect(int r, int c) const {
