@@ -183,6 +183,11 @@ struct PeriodState {
   int32_t PriorityItem = 0;
   int WeekdayWorkFocus = 0;
 
+  // Set by the roster window when it loads: the period's first day and the
+  // width of its day columns (twips), used by the roster headers.
+  vb::Date SheetStartDate;
+  long DayColWidth = 0;
+
   // Day classes of the days around the roster month (0 working day, 1
   // national holiday, 2 fixed weekly day off): row 40 + k, column 2 for day
   // k of the month, k = -31 .. 62. Rebuilt with the holiday list.

@@ -1,0 +1,163 @@
+#include "model/sheet_headers.h"
+
+#include <cstdlib>
+
+#include "common/color_no.h"
+#include "common/grid_routines.h"
+#include "common/period_days.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_format.h"
+#include "db/settings_store.h"
+#include "model/grid_cells.h"
+#include "model/lunar_calendar.h"
+#include "model/period_reloads.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kHeaderDays = 31;
+constexpr long kNewMoonBack = 0xC0FFFF;
+constexpr long kLunarBack = 0xF0F0F0;
+constexpr int kHolidayColorNo = 12;
+
+QString setting(const char16_t* table, const char16_t* key) {
+  return db::GetDt(QString::fromUtf16(table), QString::fromUtf16(key)).toString();
+}
+
+QString weekdayText(vb::Date date) { return vb::Format(date, QStringLiteral("aaa")); }
+
+// The lunar calendar's answer as text: an error number shows as itself.
+QString lunarText(vb::Date date, int kind) { return GetLunarInfo(date, kind, 0).toString(); }
+
+// Text in the colour number.
+void writeDayCell(grid::Grid& g, int row, int col, const QString& text, int colorNo) {
+  setCellText(g, row, col, text);
+  g.setForeColor(row, col, common::ColorNoToRGB(colorNo));
+}
+
+// The same, top-centred, as the roster headers show it.
+void writeHeaderCell(grid::Grid& g, int row, int col, const QString& text, int colorNo) {
+  writeDayCell(g, row, col, text, colorNo);
+  g.setAlign(row, col, grid::CenterTop);
+}
+
+}  // namespace
+
+int WeekdayColorNo(double dateSerial) {
+  switch (vb::Weekday(vb::Date{dateSerial})) {
+    case 1:
+      return 44;
+    case 7:
+      return 22;
+    default:
+      return 0;
+  }
+}
+
+PeriodCaptions ShowPeriodCaption() {
+  PeriodState& p = period();
+  PeriodCaptions captions;
+  captions.yearMonth = setting(u"T_PrimeData", u"作成年") + QStringLiteral("年") +
+                       setting(u"T_PrimeData", u"作成月") + QStringLiteral("月");
+  captions.makeStartDay = setting(u"T_PrimeData", u"作成開始日");
+  grid::Grid& g = sheets().flxSheet;
+  BuildDateHeader(g, false, true, false);
+  setCellText(g, 2, 1,
+              QStringLiteral("旧暦") + lunarText(p.SheetStartDate, kLunarDate).mid(4, 2) +
+                  QStringLiteral("月"));
+  return captions;
+}
+
+void BuildDateHeader(grid::Grid& g, bool daysDown, bool lunarRows, bool dateRowOnly) {
+  const QString format = setting(u"T_設定値", u"FormatDay");
+  RedrawOff frozen(g);
+  runReload(periodReloads().dayClasses);
+  const PeriodState& p = period();
+  const vb::Date first = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  for (int j = 1; j <= kHeaderDays; ++j) {
+    const vb::Date date{first.serial + j - 1};
+    if (daysDown) {
+      const int row = g.fixedRows() + j - 1;
+      if (j > p.Day_Cnt) {
+        for (int col = 0; col <= 3; ++col) setCellText(g, row, col, QString());
+        continue;
+      }
+      const int colorNo = p.DayClass[j] > 0 ? kHolidayColorNo : WeekdayColorNo(date.serial);
+      writeHeaderCell(g, row, 0, vb::Format(date, format), colorNo);
+      writeHeaderCell(g, row, 1, weekdayText(date), colorNo);
+      continue;
+    }
+    const int col = g.fixedCols() + j - 1;
+    if (j > p.Day_Cnt) {
+      for (int row = 0; row <= 3; ++row) setCellText(g, row, col, QString());
+      continue;
+    }
+    const int colorNo = p.DayClass[j] > 0 ? kHolidayColorNo : WeekdayColorNo(date.serial);
+    writeHeaderCell(g, 0, col, vb::Format(date, format), colorNo);
+    if (dateRowOnly) continue;
+    writeHeaderCell(g, 1, col, weekdayText(date), colorNo);
+    if (!lunarRows) continue;
+    const QString lunarDay = lunarText(date, kLunarDate).right(2);
+    writeHeaderCell(g, 2, col, lunarDay, colorNo);
+    g.setBackColor(2, col, lunarDay == QStringLiteral("01") ? kNewMoonBack : kLunarBack);
+    writeHeaderCell(g, 3, col, lunarText(date, kRokuyo).right(1), GetRokuyoColor(date));
+  }
+}
+
+void PaintPreviousShiftColumn() {
+  const PeriodState& p = period();
+  grid::Grid& g = sheets().flxSheet;
+  RedrawOff frozen(g);
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    const int row = g.fixedRows() + m - 1, col = g.fixedCols() - 1;
+    checkCell(g, row, col);
+    common::PaintCellByShift(g, row, col, p.UseInitValue ? p.PrevTimeTable[m][1] : -1);
+  }
+}
+
+void FillPreviousPeriod(bool keepLayout) {
+  PeriodState& p = period();
+  const vb::Date start = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  const int n = static_cast<int>(
+      vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1).serial -
+      vb::DateSerial(p.RosterYear, p.RosterMonth - 1, p.PeriodStartDay).serial + 1);
+  common::ClearPrevTimeTable();
+  runReload(periodReloads().previousPeriod);
+
+  grid::Grid& g = sheets().flxPast10;
+  RedrawOff frozen(g);
+  const QString format = setting(u"T_設定値", u"FormatDay");
+  if (!keepLayout) {
+    g.clear();
+    g.setCols(g.fixedCols() + n);
+    g.setRows(g.fixedRows() + p.Member_Cnt);
+    const int lunarRows = std::abs(
+        common::NullToZero(db::GetDt(QStringLiteral("T_設定値"), QStringLiteral("旧暦表示"))));
+    for (int c = 0; c < g.cols(); ++c) {
+      g.setColWidth(c, p.DayColWidth);
+      g.setColAlignment(c, grid::LeftTop);
+    }
+    for (int row : {2, 3}) g.setRowHeight(row, g.rowHeight(0) * lunarRows);
+    setCellText(g, 0, 0, QStringLiteral("日付"));
+  }
+  for (int i = 1; i <= n; ++i) {
+    const vb::Date date{start.serial - i};
+    const int col = g.fixedCols() + n - i;
+    const int colorNo = WeekdayColorNo(date.serial);
+    writeDayCell(g, 0, col, vb::Format(date, format), colorNo);
+    writeDayCell(g, 1, col, weekdayText(date), colorNo);
+    if (!p.UseInitValue) continue;
+    for (int m = 1; m <= p.Member_Cnt; ++m) {
+      const int row = g.fixedRows() + m - 1;
+      checkCell(g, row, col);
+      common::PaintCellByShift(g, row, col, p.PrevTimeTable[m][i]);
+    }
+  }
+  g.setLeftCol(10);
+}
+
+}  // namespace model

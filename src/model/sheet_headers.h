@@ -1,0 +1,42 @@
+#pragma once
+// The date headers of the roster-shaped grids (date, weekday, lunar day and
+// rokuyō of every day, coloured by weekday and day class), the period
+// captions of the roster window, the previous-shift column "前勤務" of the
+// roster grid and the previous-period grid, newest day in the last column.
+
+#include <QString>
+
+#include "common/grid.h"
+
+namespace model {
+
+// The texts of the roster window's labels 基準開始年月 and 作成開始日.
+struct PeriodCaptions {
+  QString yearMonth;     // "2024年4月"
+  QString makeStartDay;  // "21"
+};
+
+// Writes the date header of flxSheet and the lunar month label ("旧暦" and
+// the two month digits of the period's first day, "月") at (2, 1); returns
+// the labels' captions from T_PrimeData.
+PeriodCaptions ShowPeriodCaption();
+
+// Header rows (days across) or columns (days down) for days 1 .. 31 of the
+// period, after reloading the day classes: date in FormatDay, weekday,
+// and with lunar rows the lunar day and rokuyō. Days past Day_Cnt are
+// emptied; a date row only header writes row 0 alone.
+void BuildDateHeader(grid::Grid& g, bool daysDown, bool lunarRows, bool dateRowOnly);
+
+// The "前勤務" column of flxSheet: each member's last shift of the previous
+// period when the previous period is used, else an empty cell.
+void PaintPreviousShiftColumn();
+
+// Reloads the previous period's roster and fills flxPast10 with its dates,
+// weekdays and, when the previous period is used, its shifts; with keep
+// layout only the contents are rewritten.
+void FillPreviousPeriod(bool keepLayout);
+
+// Colour number of a day in the headers: 44 Sunday, 22 Saturday, else 0.
+int WeekdayColorNo(double dateSerial);
+
+}  // namespace model
