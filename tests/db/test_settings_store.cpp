@@ -94,7 +94,8 @@ TEST_F(FirstDb, ResetWritesExactlyTheResetValues) {
   for (const db::SettingKey& k : db::settingKeys()) {
     SCOPED_TRACE(QString(str(k.table) + u'.' + str(k.key)).toStdString());
     const vb::Variant now = db::GetDt(str(k.table), str(k.key));
-    EXPECT_TRUE(same(now, k.atReset.given() ? k.atReset.value() : otherValue(k))) << now.toString().toStdString();
+    EXPECT_TRUE(same(now, k.atReset.given() ? k.atReset.value() : otherValue(k)))
+        << now.toString().toStdString();
   }
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"個別設定_Splitter"_qs).toLong(), 120 * 12);
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
