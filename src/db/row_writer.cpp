@@ -57,9 +57,11 @@ long long RowWriter::resolve(int row, int table) {
   const Table& t = m_tables[table];
   const std::vector<vb::Variant>& stored = m_data->stored[row];
   const std::vector<int>& match = t.key.empty() ? t.columns : t.key;
+  // Only a key cannot be all Null, and only an outer join leaves a row out:
+  // a keyless row of Nulls read from its own table is a real row.
   bool allNull = true;
   for (int c : match) allNull = allNull && stored[c].isNull();
-  if (allNull) return id = kMissing;
+  if (allNull && (!t.key.empty() || !m_joins.empty())) return id = kMissing;
   QStringList where;
   Params params;
   for (int c : match) {

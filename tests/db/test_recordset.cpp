@@ -164,6 +164,21 @@ TEST(Recordset, RowsWithoutKeyAreFoundByTheirValues) {
   EXPECT_EQ(rows[1][0].toLong(), 8);
 }
 
+TEST(Recordset, AKeylessRowOfNullsIsChangedNotAddedAgain) {
+  // A one-row settings table whose every value is still Null.
+  dbtest::Fixture f;
+  ASSERT_TRUE(f.cn().Execute(QStringLiteral("CREATE TABLE T_Nulls (a LONG, b TEXT(10))")));
+  ASSERT_TRUE(f.cn().Execute(QStringLiteral("INSERT INTO T_Nulls VALUES (Null, Null)")));
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_Nulls"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  rs[QStringLiteral("a")] = 7;
+  ASSERT_TRUE(rs.Update());
+  const auto rows = dbtest::rowsOf(f.cn(), QStringLiteral("SELECT a FROM T_Nulls"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0].toLong(), 7);
+}
+
 TEST(Recordset, JoinWritesEachColumnToItsTableAndAddsTheOuterRow) {
   dbtest::Fixture f;
   Recordset rs;
