@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 
 #include "app/qt_test_support.h"
@@ -232,6 +234,46 @@ TEST_F(Frames, AnimationsEndTenPixelsShortAndPaceOnTheClock) {
   qtui::AnimateCtrlHeight(m_frame, 107, 27, 100, true);
   EXPECT_EQ(m_frame->height(), 17);
   EXPECT_EQ(m_frame->y() + m_frame->height(), 117);
+}
+
+TEST(ControlRoutines, ListScrollsSidewaysOverItsExtent) {
+  QListWidget list;
+  list.resize(100, 80);
+  list.addItems({"a", "b"});
+  list.show();
+  QApplication::processEvents();
+  EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+  qtui::SetListHScroll(&list, 1);
+  QApplication::processEvents();
+  EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(), 150);
+}
+
+TEST(ControlRoutines, ListTabStopsWidenItemsWithTabs) {
+  QListWidget list;
+  list.addItems({"a\tb", "plain"});
+  const int before = list.sizeHintForColumn(0);
+  qtui::SetListTabs(&list, {30});
+  const int stop = 30 * list.fontMetrics().averageCharWidth();
+  EXPECT_GT(list.sizeHintForColumn(0), stop);
+  EXPECT_GT(list.sizeHintForColumn(0), before);
+  // The list draws the tabbed item without complaint.
+  list.resize(400, 60);
+  list.show();
+  EXPECT_FALSE(list.grab().isNull());
+}
+
+TEST(ControlRoutines, OnlyTheSelectedTabIsHighlighted) {
+  QTabBar tabs;
+  tabs.addTab("基本");
+  tabs.addTab("詳細");
+  tabs.addTab("表示");
+  tabs.setCurrentIndex(1);
+  qtui::HighlightSelectedTab(&tabs);
+  EXPECT_EQ(tabs.tabTextColor(1), tabs.palette().color(QPalette::Highlight));
+  tabs.setCurrentIndex(2);
+  qtui::HighlightSelectedTab(&tabs);
+  EXPECT_EQ(tabs.tabTextColor(2), tabs.palette().color(QPalette::Highlight));
+  EXPECT_NE(tabs.tabTextColor(1), tabs.palette().color(QPalette::Highlight));
 }
 
 }  // namespace

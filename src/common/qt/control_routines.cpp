@@ -4,7 +4,11 @@
 #include <QCursor>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTextLayout>
 #include <QWidget>
 #include <cmath>
 
@@ -54,6 +58,67 @@ void animateSize(QWidget* control, Qt::Orientation o, int start, int end, int du
   control->setEnabled(true);
 }
 
+// Draws list items with tab stops and makes them at least as wide as the
+// list's scroll extent.
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QList<qreal> tabStops;
+  int minWidth = 0;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!tabStops.isEmpty())
+      size.setWidth(static_cast<int>(layoutWidth(index.data().toString(), option.font)) + 8);
+    size.setWidth(std::max(size.width(), minWidth));
+    return size;
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (tabStops.isEmpty()) return QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+    p->save();
+    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                   : QPalette::Text));
+    QTextLayout layout(text, opt.font);
+    const QTextLine line = layOut(layout);
+    if (line.isValid()) {
+      const qreal top = opt.rect.top() + (opt.rect.height() - line.height()) / 2;
+      layout.draw(p, QPointF(opt.rect.left() + 4, top));
+    }
+    p->restore();
+  }
+
+ private:
+  // One line of text with the tab stops.
+  QTextLine layOut(QTextLayout& layout) const {
+    QTextOption o;
+    o.setTabArray(tabStops);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+  }
+  qreal layoutWidth(const QString& text, const QFont& font) const {
+    QTextLayout layout(text, font);
+    const QTextLine line = layOut(layout);
+    return line.isValid() ? line.naturalTextWidth() : 0;
+  }
+};
+
+ListDelegate* listDelegate(QListWidget* list) {
+  if (auto* d = dynamic_cast<ListDelegate*>(list->itemDelegate())) return d;
+  auto* d = new ListDelegate(list);
+  list->setItemDelegate(d);
+  return d;
+}
+
 }  // namespace
 
 void GridHScroll(GridView* view, int position) {
@@ -71,6 +136,26 @@ int GridColFromX(const GridView* view, int x) {
     if (left + sum > x) break;
   }
   return std::min(i, g.cols() - 1);
+}
+
+void SetListHScroll(QListWidget* list, double factor) {
+  listDelegate(list)->minWidth = static_cast<int>(vb::roundHalfEven(list->width() * 1.5 * factor));
+  list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list->doItemsLayout();
+}
+
+void SetListTabs(QListWidget* list, const std::vector<int>& positions) {
+  ListDelegate* d = listDelegate(list);
+  d->tabStops.clear();
+  const int charWidth = list->fontMetrics().averageCharWidth();
+  for (size_t i = 0; i < positions.size() && i < 11; ++i) d->tabStops << positions[i] * charWidth;
+  list->doItemsLayout();
+}
+
+void HighlightSelectedTab(QTabBar* tabs) {
+  for (int i = 0; i < tabs->count(); ++i)
+    tabs->setTabTextColor(
+        i, i == tabs->currentIndex() ? tabs->palette().color(QPalette::Highlight) : QColor());
 }
 
 void SetRedraw(QWidget* window, bool on) { window->setUpdatesEnabled(on); }

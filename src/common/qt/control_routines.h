@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QRadioButton;
+class QTabBar;
 class QWidget;
 
 namespace qtui {
@@ -25,6 +26,13 @@ int GridColFromX(const GridView* view, int x);
 
 // Drawing of a window off (false) or on (true).
 void SetRedraw(QWidget* window, bool on);
+// The list scrolls sideways over its width x 1.5 x factor.
+void SetListHScroll(QListWidget* list, double factor);
+// Tab stops of the list's items, each at 4 x the position in dialog units
+// (the position counts average character widths); at most 11.
+void SetListTabs(QListWidget* list, const std::vector<int>& positions);
+// The selected tab is drawn highlighted, the others not.
+void HighlightSelectedTab(QTabBar* tabs);
 // Index of the first item equal to the text: -1 when none.
 int FindListBoxItem(const QListWidget* list, const QString& text);
 int FindComboItem(const QComboBox* combo, const QString& text);
