@@ -1,0 +1,45 @@
+#include "db/alloc_method.h"
+
+#include <QString>
+
+#include "common/control_window.h"
+#include "common/ui_services.h"
+#include "db/settings_store.h"
+#include "model/period_state.h"
+
+namespace db {
+
+namespace {
+constexpr int kAllocMethods = 3;
+}
+
+void SetAllocMethod(int mode, bool quiet) {
+  const QString menu = QString::fromUtf16(kAllocMenu);
+  for (int i = 0; i < kAllocMethods; ++i) ui::controlWindow().setMenuChecked(menu, i, false);
+  model::period().KakuhoPriority = mode;
+  ui::controlWindow().setMenuChecked(menu, mode, true);
+  SetDt(QStringLiteral("T_基本設定"), QStringLiteral("確保優先"), mode);
+  if (quiet) return;
+  struct Explanation {
+    const char16_t* text;
+    const char16_t* title;
+  };
+  static constexpr Explanation kExplanations[kAllocMethods] = {
+      {u"単勤（休みに挟まれた一日だけの勤務）、単休（一日だけの休み）を高レベルで最少化してシフト表を作成します。",
+       u"単勤単休最少化（高）"},
+      {u"単勤（休みに挟まれた一日だけの勤務）、単休（一日だけの休み）を低レベルで最少化してシフト表を作成します。",
+       u"単勤単休最少化（低）"},
+      {u"要員確保を最優先にして、シフト表を作成します。", u"確保優先"},
+  };
+  if (mode < 0 || mode >= kAllocMethods) return;
+  ui::services().msgBox(QString::fromUtf16(kExplanations[mode].text), ui::vbOKOnly,
+                        QString::fromUtf16(kExplanations[mode].title));
+}
+
+void ResetMenuChecks() {
+  for (const char* menu : {"mnuBackGround", "mnuBestShift", "mnuNoRandomize"})
+    ui::controlWindow().setMenuChecked(QString::fromLatin1(menu), -1, false);
+  SetAllocMethod(2, true);
+}
+
+}  // namespace db
