@@ -77,6 +77,15 @@ int RsOpen(const QString& sql, int readOnly, const QString& dbPath, int forwardO
 }
 
 void RsClose() { Rs().Close(); }
+
+Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly, const Params& params) {
+  if (RsOpen(sql, readOnly, {}, forwardOnly, 0, params) != 0) {
+    const Error& e = lastError();
+    throw vb::Error(static_cast<int>(e.number), e.description);
+  }
+  return Rs();
+}
+
 void RsUpdate() { Rs().Update(); }
 
 int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath,

@@ -19,6 +19,10 @@ int& OpenErrShown();
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,
            int quiet = 0, const Params& params = {});
 void RsClose();
+// Rs opened as RsOpen does; a failed open (reported by it, unless quiet)
+// raises the layer's last error as a vb::Error.
+Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly = 0,
+                         const Params& params = {});
 void RsUpdate();
 int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath = {},
               int forwardOnly = 0, int quiet = 0, const Params& params = {});

@@ -9,7 +9,9 @@
 namespace generator {
 
 struct GeneratorState {
-  long RunCount = 0;  // finished attempts of the current creation run
+  long RunCount = 0;   // finished attempts of the current creation run
+  int AllSecured = 0;  // -1: every requirement is staffed (an analysis assumes so)
+  int MakeState = 0;   // the stage of the current creation attempt; 0 = none
   // A per-member work array of the generator, sized with the period arrays.
   std::array<int16_t, model::kMaxMember + 1> MemberOrder{};
 };

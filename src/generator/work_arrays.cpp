@@ -4,8 +4,10 @@
 #include <cassert>
 #include <cmath>
 
+#include "common/period_days.h"
 #include "common/shift_lookup.h"
 #include "common/vb_math.h"
+#include "db/stored_rosters.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
@@ -122,6 +124,12 @@ void SwapCell(int memberA, int memberB, int day) {
     moveCell(memberA, day, a, b);
     moveCell(memberB, day, b, a);
   }
+}
+
+void LoadPrevPeriod() {
+  model::PeriodState& p = model::period();
+  common::ClearPrevTimeTable();
+  db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
 }
 
 BoundSql GetGrpMemberSql(int32_t groupNo) {

@@ -41,6 +41,9 @@ void RecountMemberSums(int member);
 // stale sums are rebuilt in full.
 void SwapCell(int memberA, int memberB, int day);
 
+// PrevTimeTable emptied and refilled with the 31 stored days before the period.
+void LoadPrevPeriod();
+
 // SQL text with one placeholder and the value bound to it.
 struct BoundSql {
   QString sql;

@@ -1,0 +1,165 @@
+#include "db/stored_rosters.h"
+
+#include <functional>
+
+#include "common/member_lookup.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_error.h"
+#include "common/vb_math.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+int memberRow(const vb::Variant& id) {
+  return common::GetMemberRowFromId(vb::CLng(common::LeadingNumber(id)));
+}
+
+// Runs a crosstab over the span and hands every cell of a member on the
+// roster to `cell` with the number its column is named by. A failed open
+// (reported by the open) reads nothing.
+void forEachPastCell(
+    const QString& sql,
+    const std::function<void(int row, double column, const vb::Variant& value)>& cell) {
+  const PastSpan span = GetPastSpan();
+  if (RsOpen(sql, -1, {}, -1, 0, {span.first, span.last}) != 0) return;
+  Recordset& rs = Rs();
+  const int fields = rs.FieldCount();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int r = memberRow(rs.value(0));
+    if (r <= 0) continue;
+    for (int c = 1; c < fields; ++c) cell(r, vb::Val(rs.fieldName(c)), rs.value(c));
+  }
+  RsClose();
+}
+
+// Numbers without a shift type (200, 999) have no column of their own.
+template <typename Row>
+bool hasColumn(const Row& row, double column) {
+  return column >= 0 && column < static_cast<double>(row.size());
+}
+
+}  // namespace
+
+int SaveTimeTable() {
+  const model::PeriodState& p = model::period();
+  const bool withReserved = p.ReserveTable.ubound1() > 0;
+  const QString sql =
+      withReserved
+          ? QStringLiteral(
+                "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES (?, ?, ?, ?, ?)")
+          : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, ?)");
+  bool ok = CnOpen() == 0;
+  Transaction tx(Cn());
+  ok = ok && tx.active();
+  for (int i = 1; ok && i <= p.Member_Cnt; ++i) {
+    const int32_t id = vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble());
+    for (int j = 1; ok && j <= p.Day_Cnt; ++j) {
+      Params row{id, vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1),
+                 p.Time_Table[i][j], static_cast<int>(p.DayClass[j])};
+      if (withReserved) row.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
+      ok = Cn().Execute(sql, row);
+    }
+  }
+  ok = ok && tx.commit();
+  if (ok) return 0;
+  tx.rollback();
+  const Error& e = lastError();
+  ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
+                        shell::state().AppTitle);
+  return -1;
+}
+
+long GetRosterCount(vb::Date first, vb::Date last) {
+  const long n =
+      RsOpenOrRaise(QStringLiteral("SELECT 日付 From Q_勤務表 WHERE (((日付) Between ? And ?));"),
+                    -1, 0, {first, last})
+          .RecordCount();
+  RsClose();
+  return n;
+}
+
+int DeleteRosterRange(vb::Date first, vb::Date last) {
+  RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?));"), 0, {},
+         0, 0, {first, last});
+  RsClose();
+  return 0;
+}
+
+long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int year, int month,
+                       int firstDay) {
+  const vb::Date f = vb::DateSerial(year, month, firstDay);
+  const vb::Date dayBefore{f.serial - 1};
+  Recordset& rs = RsOpenOrRaise(
+      QStringLiteral("SELECT ID, 勤務No, 日付 From Q_勤務表 WHERE ( 日付>=?  And  日付<=?);"), -1,
+      0, {vb::Date{f.serial - 31}, dayBefore});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int r = memberRow(rs.value(0));
+    const int d = static_cast<int>(dayBefore.serial - rs.value(2).toDate().serial) + 1;
+    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(rs.value(1));
+  }
+  const long n = rs.RecordCount();
+  RsClose();
+  return n;
+}
+
+PastSpan GetPastSpan() {
+  const model::PeriodState& p = model::period();
+  const vb::Date last = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1);
+  return {vb::DateSerial(vb::Year(last), vb::Month(last) - p.PastSpan + 1, p.PeriodStartDay), last};
+}
+
+long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums) {
+  for (auto& row : sums) row.fill(0);
+  forEachPastCell(QStringLiteral("TRANSFORM Sum(区分) AS 区分の合計 SELECT ID From Q_勤務表 "
+                                 "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID PIVOT 勤務No;"),
+                  [&](int r, double s, const vb::Variant& v) {
+                    if (hasColumn(sums[r], s))
+                      sums[r][static_cast<int>(s)] += static_cast<float>(common::LeadingNumber(v));
+                  });
+  const PastSpan span = GetPastSpan();
+  return static_cast<long>(span.last.serial - span.first.serial) + 1;
+}
+
+int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts) {
+  forEachPastCell(
+      QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "
+                     "Where ((日付 >= ?) And (日付 <= ?) AND (勤務No)>0) GROUP BY ID "
+                     "PIVOT 休平日;"),
+      [&](int r, double dayClass, const vb::Variant& v) {
+        if (dayClass > 0) counts[r] += static_cast<float>(common::LeadingNumber(v));
+      });
+  return 0;
+}
+
+int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMaxDay>& counts) {
+  forEachPastCell(
+      QStringLiteral("TRANSFORM Count(T_勤務表.日付) AS 日付のカウント SELECT T_勤務表.ID From "
+                     "T_勤務表 Where ((日付 >= ?) And (日付 <= ?) and ((T_勤務表.休平日) > 0)) "
+                     "GROUP BY T_勤務表.ID PIVOT T_勤務表.勤務No;"),
+      [&](int r, double s, const vb::Variant& v) {
+        // A pair without stored days keeps its value.
+        if (hasColumn(counts[r], s) && !v.isNull())
+          counts[r][static_cast<int>(s)] = static_cast<float>(common::LeadingNumber(v));
+      });
+  return 0;
+}
+
+void WriteUpdateHistory(const QString& table) {
+  if (CnOpen() != 0) return;
+  Cn().Execute(QStringLiteral("INSERT INTO T_管理_更新履歴 (更新日時, 更新テーブル) VALUES (?, ?)"),
+               {vb::fromQDateTime(ui::services().now()), table});
+}
+
+void 更新履歴消去() {
+  RsOpen(QStringLiteral("delete * from T_管理_更新履歴"), 0);
+  RsClose();
+}
+
+}  // namespace db

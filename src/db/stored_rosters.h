@@ -1,0 +1,52 @@
+#pragma once
+// The period's roster stored in T_勤務表 (one row per member and day), the
+// stored days before a period read back, the crosstab statistics over the
+// past months that a creation may weigh, and the update history of the
+// editors. Dates and other values go into the SQL as bound parameters.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "common/variant.h"
+#include "model/period_state.h"
+
+namespace db {
+
+// Adds the current roster (members 1 .. Member_Cnt, days 1 .. Day_Cnt) to
+// T_勤務表, all rows or none: one transaction, a savepoint inside a caller's.
+// 0 stored; -1 after a system-modal message with the error.
+int SaveTimeTable();
+// Rows of Q_勤務表 dated first .. last.
+long GetRosterCount(vb::Date first, vb::Date last);
+// Deletes the rows of T_勤務表 dated first .. last. Returns 0.
+int DeleteRosterRange(vb::Date first, vb::Date last);
+
+// The 31 stored days before the period beginning on (year, month,
+// firstDay), into [member row][days back] (1 = the day before the period);
+// the array is not cleared first. Returns the number of rows read.
+long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int year, int month,
+                       int firstDay);
+
+// The span of the past statistics: PastSpan months up to the day before
+// the period, starting on the period's first day of the month.
+struct PastSpan {
+  vb::Date first;
+  vb::Date last;
+};
+PastSpan GetPastSpan();
+// Weighted days per member row and shift number over the span (the array
+// is emptied first). Returns the days of the span.
+long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums);
+// Adds each member's worked days of the holiday classes over the span.
+int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts);
+// Sets the holiday-class days per member row and shift number (0 = day
+// off) over the span; pairs without stored days keep their values.
+int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMaxDay>& counts);
+
+// Appends the save of one table, stamped now, to T_管理_更新履歴.
+void WriteUpdateHistory(const QString& table);
+// Empties T_管理_更新履歴.
+void 更新履歴消去();
+
+}  // namespace db

@@ -1,0 +1,148 @@
+#include "model/condition_loaders.h"
+
+#include "common/log_files.h"
+#include "common/member_lookup.h"
+#include "common/shift_mask.h"
+#include "common/vb_date.h"
+#include "db/db_recordsets.h"
+#include "db/db_upkeep.h"
+#include "db/pauses.h"
+#include "db/settings_store.h"
+#include "generator/work_arrays.h"
+#include "model/loader_values.h"
+#include "model/period_state.h"
+#include "model/shell_services.h"
+
+namespace model {
+
+namespace {
+
+vb::Variant basic(const char16_t* key) {
+  return db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key));
+}
+vb::Variant prime(const char16_t* key) {
+  return db::GetDt(QStringLiteral("T_PrimeData"), QString::fromUtf16(key));
+}
+void log(const char16_t* label, const vb::Variant& value) {
+  common::WriteAnalyzeLog(QString::fromUtf16(label), value);
+}
+QString counted(long n, const char16_t* unit) {
+  return QString::number(n) + QString::fromUtf16(unit);
+}
+
+// The member row of a condition row's Id; -1 when the member is not loaded.
+int memberRowOf(db::Recordset& rs) {
+  return common::GetMemberRowFromId(valLong(rs.value(QStringLiteral("Id"))));
+}
+
+// The step columns d1 .. d7 of a forbidden sequence (columns 2 .. 8).
+constexpr int kFirstStep = 2, kLastStep = 8, kNoCopy = 20;
+
+}  // namespace
+
+void ReadSequenceRules() {
+  PeriodState& p = period();
+  p.NextDayNG.fill(vb::Variant());
+  if (db::GetNextDayRuleCount() == 0) db::NormalizeShiftKeyedTables();
+
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_DayBefore_Table"), -1);
+  long rules = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const double v = valOf(rs.value(QStringLiteral("値")));
+    if (v != 0) ++rules;
+    const int32_t no = valLong(rs.value(QStringLiteral("No")));
+    // Rows of other numbers name no shift type.
+    if (no >= 0 && no <= kMaxDay) p.NextDayNG[no] = v;
+  }
+  db::RsClose();
+  if (rules > 0) log(u"連続不可勤務", counted(rules, u" 種の設定有"));
+
+  p.MaxWorkRun = common::NullToZero(basic(u"連続勤務日数上限"));
+  log(u"連続勤務上限", counted(p.MaxWorkRun, u" 日"));
+  p.FazyWorkRun = common::NullToZero(basic(u"Fazy_連続勤務日数"));
+  log(u"　一日超過許可", p.FazyWorkRun != 0);
+  p.MaxRestRun = common::NullToZero(basic(u"連続休み日数上限"));
+  log(u"連続休み上限", counted(p.MaxRestRun, u" 日"));
+
+  // Columns by name, so that positions hold in files upgraded column by column.
+  vb::VArray2 stored;
+  const long n = db::LoadTableToArray(
+      stored, QStringLiteral("SELECT [No], cnt, d1, d2, d3, d4, d5, d6, d7, d8, d9, Grp, メモ "
+                             "FROM T_KinsiPattern ORDER BY [No]"));
+  p.KinsiPtn.redim(n, kNoCopy);
+  for (int e = 0; e <= n; ++e)
+    for (int c = 0; c <= stored.ubound2() && c < kNoCopy; ++c) p.KinsiPtn(e, c) = stored(e, c);
+  p.KinsiPtn_Cnt = static_cast<int>(n);
+  const int32_t all = common::GetAllShiftMask();
+  long patterns = 0;
+  for (int e = 1; e <= n; ++e) {
+    p.KinsiPtn(e, kNoCopy) = p.KinsiPtn(e, 0);
+    int steps = 0;
+    for (int c = kFirstStep; c <= kLastStep; ++c) {
+      vb::Variant& step = p.KinsiPtn(e, c);
+      if (step.toDouble() == 0) continue;
+      ++steps;
+      if (step.toDouble() == 999) step = all;
+    }
+    p.KinsiPtn(e, 0) = steps;
+    if (steps > 0) ++patterns;
+  }
+  if (patterns > 0) log(u"連続勤務禁止パターン", counted(patterns, u" 種"));
+
+  p.HissuPtn_Cnt = static_cast<int>(db::LoadTableToArray(
+      p.HissuPtnTable,
+      QStringLiteral("SELECT [No], d1, d2, Grp, メモ FROM T_HissuPattern ORDER BY [No]")));
+  long required = 0;
+  for (int e = 1; e <= p.HissuPtn_Cnt.toLong(); ++e)
+    if (p.HissuPtnTable(e, 1).toDouble() != 0 || p.HissuPtnTable(e, 2).toDouble() != 0) ++required;
+  if (required > 0) log(u"連続勤務必須パターン", counted(required, u" 種"));
+}
+
+void ReadUnavailableShifts() {
+  PeriodState& p = period();
+  const bool convert = db::IsFlagNoBase();
+  p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
+  int s = 0, w = 1;
+  if (valOf(prime(u"不可予約_曜日固定")) != 0) {
+    s = valLong(prime(u"条件開始曜日_不可"));
+    w = vb::Weekday(p.PeriodStartDate);
+  }
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), 0);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int m = memberRowOf(rs);
+    int d = valLong(rs.value(QStringLiteral("日付")));
+    if (s > 0) d = d + 1 - w;
+    if (d >= 1 && d <= p.Day_Cnt && m > 0 && p.UnavailTable.inBounds(m, d))
+      p.UnavailTable(m, d) =
+          common::ConvMaskNoToRow(valLong(rs.value(QStringLiteral("勤務"))), convert);
+  }
+  if (rs.RecordCount() > 0) log(u"個人禁止条件", counted(rs.RecordCount(), u" 個"));
+  db::RsClose();
+}
+
+void ReadReservedShifts(int fromDay) {
+  PeriodState& p = period();
+  p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
+  const int w = GetFixedWeekday().toLong();
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), 0);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int m = memberRowOf(rs);
+    int d = valLong(rs.value(QStringLiteral("日付")));
+    if (w > 0) d = d - w + 1;
+    const int32_t k = common::NullToZero(rs.value(QStringLiteral("勤務")));
+    if (m <= 0 || d < 1 || d > p.Day_Cnt || !p.ReserveTable.inBounds(m, d)) continue;
+    p.ReserveTable(m, d) = k;
+    if (k > 0 && d >= fromDay) {
+      int32_t& cell = p.Time_Table[m][d];
+      // The old value stays in the sums beside the new one.
+      if (cell != 0) p.SumsStale = true;
+      cell = k;
+      generator::UpdateMemberSum(m, k, d, 1);
+    }
+  }
+  if (rs.RecordCount() > 0) log(u"個人予約条件", counted(rs.RecordCount(), u" 個"));
+  p.ReserveTableOrg = p.ReserveTable;
+  db::RsClose();
+}
+
+}  // namespace model

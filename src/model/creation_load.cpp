@@ -1,0 +1,123 @@
+#include "model/creation_load.h"
+
+#include <algorithm>
+
+#include "common/grid_routines.h"
+#include "common/shift_lookup.h"
+#include "db/settings_store.h"
+#include "generator/work_arrays.h"
+#include "model/condition_loaders.h"
+#include "model/grid_bridge.h"
+#include "model/loader_values.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+#include "model/staffing_loader.h"
+
+namespace model {
+
+namespace {
+
+void readWeights(PeriodState& p) {
+  const std::pair<const char16_t*, int32_t*> weights[] = {
+      {u"荷重_総勤務日数", &p.WeightTotalDays},
+      {u"荷重_各勤務日数", &p.WeightEachDays},
+      {u"荷重_休日出勤", &p.WeightHolidayOut},
+      {u"荷重_休日勤務", &p.WeightHolidayWork},
+      {u"荷重_総勤務日数_今期", &p.WeightTotalDaysNow},
+      {u"荷重_各勤務日数_今期", &p.WeightEachDaysNow},
+      {u"荷重_休日出勤_今期", &p.WeightHolidayOutNow},
+      {u"荷重_休日勤務_今期", &p.WeightHolidayWorkNow},
+      {u"荷重_休み曜日_今期", &p.WeightRestWeekdayNow},
+      {u"荷重_単勤単休_今期", &p.WeightSingleNow},
+      {u"荷重_単勤総数_今期", &p.WeightSingleWorkTotalNow},
+      {u"荷重_単勤分散_今期", &p.WeightSingleWorkSpreadNow},
+      {u"荷重_単休総数_今期", &p.WeightSingleRestTotalNow},
+      {u"荷重_単休分散_今期", &p.WeightSingleRestSpreadNow},
+      {u"荷重_優先勤務", &p.PriorityShift},
+      {u"荷重_優先勤務倍率", &p.PriorityRate},
+      {u"荷重_優先勤務倍率_今期", &p.PriorityRateNow},
+  };
+  for (const auto& [key, target] : weights)
+    *target = common::NullToZero(db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key)));
+}
+
+}  // namespace
+
+int 作成条件読込(bool skipReserved) {
+  PeriodState& p = period();
+  ReadPrimeData();
+  ReadHolidayList();
+  ReadSequenceRules();
+  readWeights(p);
+  p.ShiftWeight.fill(0);
+  for (int r = 1; r <= p.Shift_Cnt; ++r)
+    p.ShiftWeight[r] =
+        static_cast<float>(std::max(1.0, valOf(p.ShiftTable.get(r, shiftcol::最適化加重))));
+  p.StartDayIdx = p.MakeStartDay - p.PeriodStartDay + 1;
+  if (p.StartDayIdx < 1) p.StartDayIdx = p.Day_Cnt + p.MakeStartDay - p.PeriodStartDay + 1;
+  if (common::NullToZero(ReadMembers()) == 0) return -1;
+  ReadUnavailableShifts();
+  ReadStaffingConditions();
+  if (!skipReserved) {
+    ReadReservedShifts(p.StartDayIdx);
+    ApplyReservedToSheet(p.StartDayIdx);
+  }
+  for (int i = 0; i < 3; ++i)
+    p.FlexCond[i] = common::NullToSpc(db::GetDt(
+        QStringLiteral("T_基本設定"), QStringLiteral("個人条件_フレックス要員_%1").arg(i)));
+  SetPrevShiftToDay0();
+  p.LoadState = QStringLiteral("基本情報読込済");
+  return p.StartDayIdx;
+}
+
+void ReadTimeTable(int fromDay, int& toDay, bool noSums) {
+  if (fromDay == -1) return;
+  PeriodState& p = period();
+  if (toDay == 0) toDay = p.Day_Cnt;
+  generator::InitSumArrays();
+  for (auto& row : p.Time_Table) row.fill(0);
+  const int first = std::max(fromDay, 0), last = std::min(toDay, kMaxDay);
+  for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m) {
+    for (int d = first; d <= last; ++d) {
+      const int32_t s = GetSheetShift(m, d);
+      if (s <= 0) continue;
+      p.Time_Table[m][d] = s;
+      if (!noSums) generator::UpdateMemberSum(m, s, d, 1);
+    }
+  }
+  // The sums stand for the whole roster only when every counted cell is
+  // one that a rebuild counts too.
+  p.SumsStale = noSums || fromDay < 1 || toDay > p.Day_Cnt;
+  SetPrevShiftToDay0();
+  ReadHolidayList();
+}
+
+void ApplyReservedToSheet(int fromDay) {
+  PeriodState& p = period();
+  grid::Grid& g = sheets().flxSheet;
+  common::ClearGrid(g, fromDay);
+  g.setRedraw(false);
+  for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m) {
+    for (int d = std::max(fromDay, 1); d <= p.Day_Cnt && d <= kMaxDay; ++d) {
+      const int32_t k = std::max(0, p.ReserveTable.get(m, d));
+      int32_t& cell = p.Time_Table[m][d];
+      // The sums still count what the cell held.
+      if (cell != k) p.SumsStale = true;
+      cell = k;
+      SetSheetText(m, d, k > 0 ? common::GetShiftAbbr(k) : QString(), false, k);
+    }
+  }
+  g.setRedraw(true);
+}
+
+void DspPairCells(int memberA, int memberB, int day) {
+  const PeriodState& p = period();
+  for (int m : {memberA, memberB}) {
+    const int32_t s = p.Time_Table[m][day];
+    SetSheetText(m, day, common::GetShiftAbbr(s), false, s);
+  }
+}
+
+}  // namespace model

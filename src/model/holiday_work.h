@@ -1,0 +1,25 @@
+#pragma once
+// Holiday-class days worked (a day whose DayClass is not 0), the members
+// who work the most or the fewest of them, and the cells of the
+// previous-period grid that differ from the stored previous period.
+
+#include <QString>
+#include <cstdint>
+
+#include "common/grid.h"
+
+namespace model {
+
+// Holiday-class days on which the member works that shift (every work
+// shift when shift <= 0); the given day is judged as though it held the
+// shift.
+int CountHolidayShiftDays(int member, int day, int32_t shift);
+// Member rows with the highest (lowest) count of holiday-class work days,
+// each followed by ",".
+QString GetMostHolidayWorkMembers();
+QString GetLeastHolidayWorkMembers();
+// One line per cell of the previous-period grid whose text is not the
+// stored shift's: "Id：yyyy/mm/dd : stored > shown" and CR LF; "" when none.
+QString GetPrvDataDiff(const grid::Grid& past);
+
+}  // namespace model

@@ -1,0 +1,161 @@
+#include "model/master_loaders.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/log_files.h"
+#include "common/ui_services.h"
+#include "common/vb_error.h"
+#include "db/db_error.h"
+#include "db/db_recordsets.h"
+#include "db/settings_store.h"
+#include "model/loader_values.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace model {
+
+namespace {
+
+bool& overflowTold() {
+  static bool told = false;
+  return told;
+}
+
+const QString kMemberSql = QStringLiteral(
+    "SELECT T_名簿.除外, T_名簿.ID, T_名簿.氏名, T_グループ.グループNo, T_グループ.グループ名, "
+    "T_Work_予定休み数.予定休み数, T_Work_予定休み数.許容日数, T_名簿.予定総勤務時間, "
+    "T_名簿.補助GrpNo "
+    "FROM (T_名簿 LEFT JOIN T_Work_予定休み数 ON T_名簿.ID = T_Work_予定休み数.Id) LEFT JOIN "
+    "T_グループ ON T_名簿.グループNo = T_グループ.グループNo "
+    "WHERE (((T_名簿.除外)=0)) ORDER BY IIf(IsNull([並び順]),9999999,[並び順]),T_名簿.Id;");
+
+// The members past the capacity are not read; the user must know who is
+// missing from the roster.
+void reportOverflow(long active) {
+  const QString text = QStringLiteral(
+                           "有効なメンバーが %1 人います。%2 人を超えた分（並び順で %3 "
+                           "人目以降）は読み込まれません。")
+                           .arg(active)
+                           .arg(kMaxMember)
+                           .arg(kMaxMember + 1);
+  try {
+    common::WriteLog(QStringLiteral("個人情報読込: ") + text);
+  } catch (const vb::Error&) {
+  }
+  if (overflowTold()) return;
+  overflowTold() = true;
+  ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
+}
+
+void fillMember(PeriodState& p, db::Recordset& rs, int m) {
+  vb::VArray2& list = p.MemberList;
+  list(m, membercol::Id) = valOf(rs.value(QStringLiteral("ID")));
+  list(m, membercol::氏名) = rs.value(QStringLiteral("氏名"));
+  list(m, membercol::グループ名) = common::NullToSpc(rs.value(QStringLiteral("グループ名")));
+  const double planned = valOf(rs.value(QStringLiteral("予定休み数")));
+  const double rest = p.PlanRestKubun == 1 ? p.Day_Cnt - planned : planned;
+  list(m, membercol::予定休み数) = rest;
+  p.AllowDays[m] = valOf(rs.value(QStringLiteral("許容日数")));
+  const vb::Variant group = rs.value(QStringLiteral("グループNo"));
+  if (group.isNull() || valOf(group) < 0)
+    list(m, membercol::グループNo) = -1;
+  else
+    list(m, membercol::グループNo) = valOf(group);
+  p.PlanWorkDays[m] = p.Day_Cnt - rest;
+  list(m, membercol::予定総勤務時間) = valOf(rs.value(QStringLiteral("予定総勤務時間")));
+  list(m, membercol::補助GrpNo) = rs.value(QStringLiteral("補助GrpNo"));
+}
+
+}  // namespace
+
+long ReadShiftTypes() {
+  PeriodState& p = period();
+  vb::VArray2 work;
+  const long n = db::LoadTableToArray(
+      work,
+      QStringLiteral(
+          "SELECT T_勤務種別表.[No], T_勤務種別表.勤務名, T_勤務種別表.略称, "
+          "T_勤務種別表.区分, T_勤務種別表.開始時刻, T_勤務種別表.終了時刻, "
+          "T_勤務種別表.勤務時間, T_勤務種別表.間隔, T_勤務種別表.回数上限, T_勤務種別表.色, "
+          "T_勤務種別表.メモ, T_勤務種別表.並び順, T_勤務種別表.休憩開始,T_勤務種別表.休憩終了,"
+          "T_勤務種別表.最適化加重, T_勤務種別表.休憩2開始,T_勤務種別表.休憩2終了, "
+          "T_勤務種別表.休憩3開始,T_勤務種別表.休憩3終了, T_勤務種別表.休憩4開始,"
+          "T_勤務種別表.休憩4終了, T_勤務種別表.休憩5開始,T_勤務種別表.休憩5終了,"
+          "T_勤務種別表.緩和対象外, T_勤務種別表.回数下限, T_勤務種別表.優先GRP FROM "
+          "T_勤務種別表 ORDER BY T_勤務種別表.並び順 ASC"));
+  // The display order: by 並び順, then by No; an empty 並び順 counts as 0.
+  struct Key {
+    int32_t no;
+    int32_t order;
+  };
+  std::vector<Key> keys;
+  for (int i = 1; i <= n; ++i) {
+    const int32_t no = work(i, shiftcol::No).toLong();
+    keys.push_back({no, vb::CLng(no + work(i, shiftcol::並び順).toDouble() * 100)});
+  }
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Key& a, const Key& b) { return a.order < b.order; });
+  p.ShiftTable.redim(std::max(0L, n), work.isAllocated() ? work.ubound2() : 25);
+  for (int i = 1; i <= n; ++i) {
+    int src = 1;
+    while (src < n && work(src, shiftcol::No).toLong() != keys[i - 1].no) ++src;
+    for (int c = 0; c <= work.ubound2(); ++c) p.ShiftTable(i, c) = work(src, c);
+  }
+  p.ShiftTable(0, 0) = static_cast<int>(n);
+  // Cells read back by their text: the numbers may stand for other types now.
+  sheets().flxSheet.clearShiftCache();
+  return n;
+}
+
+vb::Variant ReadMembers() {
+  PeriodState& p = period();
+  p.MemberList.redim(kMaxMember, 8);
+  p.PlanWorkDays.fill(vb::Variant());
+  p.AllowDays.fill(vb::Variant());
+  p.PlanRestKubun = common::NullToZero(
+      db::GetDt(QStringLiteral("T_基本設定"), QStringLiteral("予定休み日数区分")));
+  if (db::RsOpen(kMemberSql, -1) != 0) {
+    const db::Error& e = db::lastError();
+    ui::services().msgBox(
+        QString::number(e.number) + u' ' + e.description + QStringLiteral("\r\n\r\n") + kMemberSql,
+        ui::vbOKOnly, QStringLiteral("個人情報読込"));
+    return {};
+  }
+  db::Recordset& rs = db::Rs();
+  const long active = rs.RecordCount();
+  int m = 0;
+  for (; !rs.Eof() && m < kMaxMember; rs.MoveNext()) fillMember(p, rs, ++m);
+  db::RsClose();
+  if (active > kMaxMember) reportOverflow(active);
+  p.Member_Cnt = m;
+  return m;
+}
+
+void ResetMemberOverflowNotice() { overflowTold() = false; }
+
+int ReadHolidayList() {
+  PeriodState& p = period();
+  if (db::RsOpen(QStringLiteral("select 休日 from T_休日リスト"), -1, {}, -1) != 0) {
+    const db::Error& e = db::lastError();
+    ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
+    return 0;
+  }
+  db::Recordset& rs = db::Rs();
+  int k = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    if (++k > 31) break;
+    p.DayClass[k] = static_cast<int16_t>(valLong(rs.value(0)));
+  }
+  db::RsClose();
+  if (k > 31)
+    ui::services().msgBox(
+        QStringLiteral("月日数オーバー\r\nT_休日リスト , T_PrimeData を調べて見て下さい！\r\n\r\n"
+                       "続行しても、休日関連のデータは正しく反映されません！\r\n\r\n"
+                       "対処：T_PrimeData で2行目が出来ていたら削除\r\n"
+                       "　　　基準作成年を変更して戻す。これで、T_休日リストが再作成されます。"),
+        ui::vbOKOnly + ui::vbSystemModal, QStringLiteral("エラー発生"));
+  return 0;
+}
+
+}  // namespace model

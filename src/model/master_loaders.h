@@ -1,0 +1,24 @@
+#pragma once
+// The master tables of the period from the database: the shift types in
+// display order, the active members with their planned days off, and the
+// class of every period day.
+
+#include "common/variant.h"
+
+namespace model {
+
+// ShiftTable rebuilt in ascending order of 並び順 × 100 + No; returns the
+// number of shift types.
+long ReadShiftTypes();
+// MemberList, PlanWorkDays and AllowDays of the active members in display
+// order; returns the member count, or Empty after an error (reported).
+// Members beyond the capacity are left out: written to log.txt at every
+// load, and told to the user once until ResetMemberOverflowNotice.
+vb::Variant ReadMembers();
+// Called by each command and creation run before it loads, so that the
+// user hears of left-out members once per run.
+void ResetMemberOverflowNotice();
+// DayClass(1 .. 31) from T_休日リスト; days beyond a shorter list stay.
+int ReadHolidayList();
+
+}  // namespace model

@@ -1,0 +1,19 @@
+#pragma once
+// The settings and the period of the open roster database brought into the
+// period state, with the master tables, and a summary of the loaded
+// conditions begun afresh in log_analyze.txt.
+
+namespace model {
+
+// The control window's menu item that shows whether the random series
+// steps on after each attempt.
+inline constexpr char16_t kRndChangeMenu[] = u"mnuDebugRndChange";
+
+// Reads the settings, the period, the shift types, the members, the groups
+// and the colour palette. After an open failure it sets StopFlag and stops,
+// leaving the later settings as they were.
+void ReadPrimeData();
+// Day 0 of the roster from the previous period's last day.
+void SetPrevShiftToDay0();
+
+}  // namespace model

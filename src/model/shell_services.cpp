@@ -1,0 +1,64 @@
+#include "model/shell_services.h"
+
+#include "common/period_days.h"
+#include "common/vb_date.h"
+#include "db/settings_store.h"
+#include "db/stored_rosters.h"
+#include "generator/generator_state.h"
+#include "generator/work_arrays.h"
+#include "model/creation_load.h"
+#include "model/loader_values.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
+#include "model/period_reloads.h"
+#include "model/period_state.h"
+
+namespace model {
+
+vb::Variant GetFixedWeekday() {
+  const vb::Variant fixed =
+      db::GetDt(QStringLiteral("T_PrimeData"), QStringLiteral("不可予約_曜日固定"));
+  return valLong(fixed) != 0 ? vb::Weekday(period().PeriodStartDate) : 0;
+}
+
+void 過去結果読込() {
+  PeriodState& p = period();
+  ReadHolidayList();
+  common::ClearPrevTimeTable();
+  if (p.UseInitValue)
+    db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  if (!p.UsePastTotal) return;
+  db::ReadPastShiftSum(p.Member_Sum_Past);
+  p.Member_Sum_K.fill(0);
+  db::ReadPastDayClassCount(p.Member_Sum_K);
+  p.Member_Sum_K_Past = p.Member_Sum_K;
+  db::ReadPastHolidayShiftCount(p.Member_Sum_K_Shift);
+  p.Member_Sum[0][0] = 1;
+  // This period's days are no longer in Member_Sum_K.
+  p.SumsStale = true;
+}
+
+void PrepareAnalysis() {
+  generator::InitWorkArrays();
+  ReadPrimeData();
+  作成条件読込(true);
+  generator::LoadPrevPeriod();
+  int last = period().Day_Cnt;
+  ReadTimeTable(1, last, false);
+  過去結果読込();
+  SetPrevShiftToDay0();
+  generator::state().AllSecured = -1;
+  generator::state().MakeState = 0;
+}
+
+void InstallPeriodReloads() {
+  PeriodReloads& r = periodReloads();
+  r.dayClasses = [] { ReadHolidayList(); };
+  r.previousPeriod = [] {
+    PeriodState& p = period();
+    db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  };
+  r.pastResults = 過去結果読込;
+}
+
+}  // namespace model

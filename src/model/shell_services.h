@@ -1,0 +1,25 @@
+#pragma once
+// The shell's reloads that the loaders and the checks call: the weekday
+// anchor of weekday-fixed conditions, the previous period and the past
+// results, and the preparation of an analysis of the roster on the screen.
+
+#include "common/variant.h"
+
+namespace model {
+
+// Weekday (Sunday = 1) of the period's first day when the conditions are
+// stored anchored on weekdays (T_PrimeData.不可予約_曜日固定), else 0.
+vb::Variant GetFixedWeekday();
+// The day classes, the previous period (with UseInitValue) and the past
+// tallies (with UsePastTotal) from the database. The past day counts are
+// the base of Member_Sum_K from here on; the sums are marked stale.
+void 過去結果読込();
+// Settings, conditions, previous period, the roster read back from the
+// roster grid with its sums, and the past results: the state then
+// describes the roster on the screen.
+void PrepareAnalysis();
+// Puts the loaders into the reloads that the roster headers and the
+// tallies run (period_reloads.h); the program calls it once at start-up.
+void InstallPeriodReloads();
+
+}  // namespace model

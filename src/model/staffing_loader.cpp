@@ -1,0 +1,225 @@
+#include "model/staffing_loader.h"
+
+#include <array>
+
+#include "common/log_files.h"
+#include "common/member_lookup.h"
+#include "common/shift_lookup.h"
+#include "common/vb_format.h"
+#include "db/db_recordsets.h"
+#include "db/settings_store.h"
+#include "generator/work_arrays.h"
+#include "model/group_membership.h"
+#include "model/loader_values.h"
+#include "model/period_state.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kMemberConditions = 5;  // per list, numbered 1 .. 5 and 6 .. 10
+constexpr int kGroupSlots = 20;
+constexpr int kAllGroups = 999;
+constexpr int kMaxConditionMembers = 301;
+
+struct GroupCondition {
+  int32_t 勤務 = 0;
+  int32_t 人数 = 0;
+  int32_t グループ = 0;
+  QString 条件No;
+  int32_t 努力 = 0;
+};
+using GroupList = std::array<GroupCondition, kGroupSlots + 2>;
+
+vb::Variant basic(const char16_t* key) {
+  return db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key));
+}
+void log(const char16_t* label, const vb::Variant& value) {
+  common::WriteAnalyzeLog(QString::fromUtf16(label), value);
+}
+void logCount(const char16_t* label, long count) {
+  if (count > 0) log(label, QString::number(count) + QStringLiteral(" 個"));
+}
+
+void addMember(CombCondition& c, int32_t id) {
+  if (c.Mem[0] >= kMaxConditionMembers) return;
+  c.Mem[++c.Mem[0]] = id;
+}
+
+void readNeeds() {
+  PeriodState& p = period();
+  // Rebuilt whole, so that a second load does not add to the day totals.
+  for (auto& row : p.NeedTable) row.fill(0);
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_要員"), -1);
+  long total = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int32_t no = valLong(rs.value(QStringLiteral("No")));
+    const int r = common::GetShiftRowFromNo(no);
+    const int32_t d = valLong(rs.value(QStringLiteral("日")));
+    const int32_t n = valLong(rs.value(QStringLiteral("人数")));
+    // Row 0 is the day total: a count for a number without a shift type
+    // would overwrite it.
+    if (r <= 0 || d < 0 || d > kMaxDay) {
+      log(u"要員設定", QStringLiteral("勤務種別なし %1,%2,%3人").arg(no).arg(d).arg(n));
+      continue;
+    }
+    total += n;
+    p.NeedTable[r][d] = n;
+    p.NeedTable[0][d] += n;
+    if (d > p.Day_Cnt)
+      log(u"要員設定", QStringLiteral("月日数以上の設定 %1,%2,%3人")
+                           .arg(d)
+                           .arg(common::GetShiftAbbr(no))
+                           .arg(n));
+  }
+  log(u"要求人員数", QString::number(total) + QStringLiteral(" 人"));
+  double avail = 0;
+  for (int m = 1; m <= p.Member_Cnt2 && m <= kMaxMember; ++m) avail += p.PlanWorkDays[m].toDouble();
+  const int32_t available = vb::CLng(avail);
+  log(u"可働人員数", QString::number(available) + QStringLiteral(" 人"));
+  db::RsClose();
+  const double rate = available >= 1 ? static_cast<double>(total) / available : 0;
+  log(u"人員要求率", vb::Format(rate, QStringLiteral("0.0 %")));
+}
+
+// The condition of list number no (1 .. 5 forbid, 6 .. 10 require).
+CombCondition* memberCondition(int32_t no) {
+  PeriodState& p = period();
+  if (no < 0 || no > 2 * kMemberConditions) return nullptr;
+  return no > kMemberConditions ? &p.CombMustList[no - kMemberConditions] : &p.CombNgList[no];
+}
+
+void readMemberConditions() {
+  PeriodState& p = period();
+  p.CombNgList.assign(kMemberConditions + 1, CombCondition{});
+  p.CombMustList.assign(kMemberConditions + 1, CombCondition{});
+  db::Recordset& members =
+      db::RsOpenOrRaise(QStringLiteral("select * from T_Work_組み合せ条件_Sub order by [No]"), -1);
+  for (; !members.Eof(); members.MoveNext()) {
+    CombCondition* c = memberCondition(valLong(members.value(QStringLiteral("No"))));
+    const int32_t id = valLong(members.value(QStringLiteral("Id")));
+    const int row = common::GetMemberRowFromId(id);
+    if (c && row != -1 && row <= p.Member_Cnt) addMember(*c, id);
+  }
+  db::RsClose();
+
+  db::Recordset& rs =
+      db::RsOpenOrRaise(QStringLiteral("select * from T_Work_組み合せ条件 order by [No]"), -1);
+  long forbidding = 0, requiring = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int32_t no = valLong(rs.value(QStringLiteral("No")));
+    CombCondition* c = memberCondition(no);
+    if (!c) continue;
+    c->勤務 = valLong(rs.value(QStringLiteral("勤務")));
+    c->人数 = valLong(rs.value(QStringLiteral("人数")));
+    c->条件No = common::NullToSpc(rs.value(QStringLiteral("条件No")));
+    c->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
+    if (c->人数 > 0) ++(no <= kMemberConditions ? forbidding : requiring);
+  }
+  db::RsClose();
+  logCount(u"組合せ禁止", forbidding);
+  logCount(u"組合せ必須", requiring);
+}
+
+// The list and slot of a group condition row by its No; null for a No
+// that the staffing window does not write.
+GroupCondition* groupSlot(int32_t no, GroupList& ng, GroupList& must) {
+  if (no >= 1 && no <= 5) return &ng[no];
+  if (no >= 11 && no <= 25) return &ng[no - 5];
+  if (no >= 6 && no <= 10) return &must[no - 5];
+  if (no >= 26 && no <= 40) return &must[no - 20];
+  return nullptr;
+}
+
+void readGroupConditions(GroupList& ng, GroupList& must) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("select * from T_Work_組み合せ条件_Group order by [No]"), -1);
+  long forbidding = 0, requiring = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int32_t no = valLong(rs.value(QStringLiteral("No")));
+    GroupCondition* g = groupSlot(no, ng, must);
+    if (!g) continue;
+    g->勤務 = valLong(rs.value(QStringLiteral("勤務")));
+    g->人数 = valLong(rs.value(QStringLiteral("人数")));
+    g->グループ = valLong(rs.value(QStringLiteral("グループ")));
+    g->条件No = common::NullToSpc(rs.value(QStringLiteral("条件No")));
+    g->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
+    if (g->人数 > 0) ++(g >= ng.data() && g < ng.data() + ng.size() ? forbidding : requiring);
+  }
+  db::RsClose();
+  logCount(u"組合せ禁止_Group", forbidding);
+  logCount(u"組合せ必須_Group", requiring);
+}
+
+CombCondition& appendFrom(std::vector<CombCondition>& list, const GroupCondition& g) {
+  CombCondition& c = list.emplace_back();
+  c.勤務 = g.勤務;
+  c.人数 = g.人数;
+  c.条件No = g.条件No;
+  c.努力 = g.努力;
+  return c;
+}
+
+// One member-level condition per group for "every group", else one with
+// the members of the group and of the groups it includes.
+void expand(const GroupCondition& g, std::vector<CombCondition>& list) {
+  if (g.人数 <= 0) return;
+  const PeriodState& p = period();
+  if (g.グループ == kAllGroups) {
+    for (int t = 1; t <= p.Group_Cnt; ++t) {
+      CombCondition& c = appendFrom(list, g);
+      const generator::BoundSql q =
+          generator::GetGrpMemberSql(p.GroupTable.get(t, groupcol::グループNo).toLong());
+      db::Recordset& rs = db::RsOpenOrRaise(q.sql, -1, 0, q.params);
+      for (; !rs.Eof(); rs.MoveNext()) addMember(c, valLong(rs.value(0)));
+      db::RsClose();
+    }
+    return;
+  }
+  CombCondition& c = appendFrom(list, g);
+  KeyedCollection ids;
+  CollectGroupMembers(g.グループ, ids);
+  for (int32_t id : ids) addMember(c, id);
+}
+
+void readWeekdayClasses() {
+  PeriodState& p = period();
+  p.WeekCondOn[0] = valLong(basic(u"曜日別条件使用_禁止"));
+  p.WeekCondOn[1] = valLong(basic(u"曜日別条件使用_必須"));
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral(
+          "select [No], 日曜, 月曜, 火曜, 水曜, 木曜, 金曜, 土曜 from T_曜日別条件 order by [No]"),
+      -1);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int32_t no = valLong(rs.value(0));
+    if (no < 1 || no > 8) continue;
+    for (int v = 0; v <= 7; ++v) p.WeekCondTable(no, v) = valLong(rs.value(v));
+  }
+  db::RsClose();
+}
+
+}  // namespace
+
+void ReadStaffingConditions() {
+  PeriodState& p = period();
+  p.KakuhoRelax = common::NullToZero(basic(u"確保条件緩和"));
+  readNeeds();
+  readMemberConditions();
+  GroupList ng{}, must{};
+  readGroupConditions(ng, must);
+  for (int k = 1; k <= kGroupSlots; ++k) {
+    expand(ng[k], p.CombNgList);
+    expand(must[k], p.CombMustList);
+  }
+  readWeekdayClasses();
+  p.ScriptLang = common::NullToSpc(basic(u"UserScriptLang"));
+  if (p.ScriptLang == u"VBScript")
+    p.ScriptCode = common::NullToSpc(basic(u"UserScriptVB"));
+  else if (p.ScriptLang == u"JavaScript")
+    p.ScriptCode = common::NullToSpc(basic(u"UserScriptJS"));
+  else
+    p.ScriptCode.clear();
+  p.ScriptUse = common::NullToZero(basic(u"UserScriptUse"));
+}
+
+}  // namespace model
