@@ -185,6 +185,16 @@ TEST_F(GridViewTest, ArrowKeysMoveAndExtendAndScrollTheCellIntoView) {
   EXPECT_LE(m_view.cellRect(27, 1).bottom(), m_view.viewport()->height());
 }
 
+TEST(GridViewAlone, KeysOnAGridOfFixedCellsOnlyChangeNothing) {
+  grid::Grid g(2, 3, 2, 1);
+  GridView view(&g);
+  view.show();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&view, &down);
+  EXPECT_EQ(g.row(), 1);
+  EXPECT_FALSE(view.render().isNull());
+}
+
 TEST_F(GridViewTest, ColumnFromScreenX) {
   const int left = m_view.mapToGlobal(QPoint(0, 0)).x();
   EXPECT_EQ(qtui::GridColFromX(&m_view, left - 50), 0);

@@ -200,6 +200,7 @@ void GridView::scrollContentsBy(int, int) {
 
 void GridView::moveCurrent(int r, int c, bool extend) {
   grid::Grid& g = *m_grid;
+  if (g.rows() <= g.fixedRows() || g.cols() <= g.fixedCols()) return;  // no cell to move to
   r = std::clamp(r, g.fixedRows(), g.rows() - 1);
   c = std::clamp(c, g.fixedCols(), g.cols() - 1);
   if (extend) {
