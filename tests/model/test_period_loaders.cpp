@@ -25,24 +25,6 @@ using model::period;
 
 class PeriodLoad : public testsupport::PeriodDb {
  protected:
-  void SetUp() override {
-    PeriodDb::SetUp();
-    if (HasFatalFailure()) return;
-    model::resetSheets();
-    model::ResetMemberOverflowNotice();
-    ui::installControlWindow(nullptr);
-  }
-  void TearDown() override {
-    model::resetSheets();
-    PeriodDb::TearDown();
-  }
-  // The whole creation load, with the roster grid laid out for the members.
-  int load(bool skipReserved = false) {
-    generator::InitWorkArrays();
-    model::ReadPrimeData();
-    model::LayoutSheetGrids(false);
-    return model::作成条件読込(skipReserved);
-  }
   static QStringList analyzeLog() {
     return common::ReadAnalyzeLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
@@ -69,7 +51,11 @@ TEST_F(PeriodLoad, PeriodSettingsAndWeights) {
   EXPECT_EQ(p.Group_Cnt, 3);
   EXPECT_EQ(p.GroupTable.get(1, model::groupcol::包含Grp).toString(), QStringLiteral("2"));
   EXPECT_EQ(p.ColorTable.get(1, model::colorcol::補色).toLong(), 15);
-  EXPECT_FALSE(ui::controlWindow().menuChecked(QString::fromUtf16(model::kRndChangeMenu), -1));
+  const QString menu = QString::fromUtf16(model::kRndChangeMenu);
+  EXPECT_FALSE(ui::controlWindow().menuChecked(menu, -1));
+  exec(QStringLiteral("UPDATE T_プログラム設定値 SET 乱数CountUp=-1"));
+  model::ReadPrimeData();
+  EXPECT_TRUE(ui::controlWindow().menuChecked(menu, -1));
   const QStringList log = analyzeLog();
   ASSERT_FALSE(log.isEmpty());
   EXPECT_TRUE(log[0].startsWith(QStringLiteral("作成時間上限\t"))) << log[0].toStdString();

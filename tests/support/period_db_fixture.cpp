@@ -1,12 +1,20 @@
 #include "support/period_db_fixture.h"
 
 #include "db/db_upkeep.h"
+#include "generator/work_arrays.h"
+#include "model/creation_load.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
 
 namespace testsupport {
 
 void PeriodDb::SetUp() {
   FirstDb::SetUp();
   if (HasFatalFailure()) return;
+  model::resetSheets();
+  model::ResetMemberOverflowNotice();
   const char* statements[] = {
       "UPDATE T_PrimeData SET 作成年=2024, 作成月=4, 基準開始日=1, 作成開始日=1, 月日数=30, "
       "不可予約_曜日固定=1, 条件開始曜日_不可=Null",
@@ -109,6 +117,31 @@ void PeriodDb::SetUp() {
   exec(QStringLiteral(
       "UPDATE T_休日リスト SET 休日=2 WHERE [No] IN (6, 7, 13, 14, 20, 21, 27, 28)"));
   exec(QStringLiteral("UPDATE T_休日リスト SET 休日=1 WHERE [No]=29"));
+}
+
+void PeriodDb::TearDown() {
+  model::resetSheets();
+  FirstDb::TearDown();
+}
+
+int PeriodDb::load(bool skipReserved) {
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+  return model::作成条件読込(skipReserved);
+}
+
+std::vector<float> sumsSnapshot() {
+  const model::PeriodState& p = model::period();
+  std::vector<float> s;
+  for (int m = 0; m <= model::kMaxMember; ++m) {
+    s.insert(s.end(), p.Member_Sum[m].begin(),
+             p.Member_Sum[m].begin() + generator::kSumTotalCol + 1);
+    s.push_back(p.WorkDays[m]);
+    s.push_back(p.Member_Sum_K[m]);
+    s.push_back(p.MemberHours[m]);
+  }
+  return s;
 }
 
 }  // namespace testsupport

@@ -13,6 +13,8 @@
 //   day), stored masks keyed by shift number;
 // - a stored previous month, and past months January and February.
 
+#include <vector>
+
 #include "db/first_db_fixture.h"
 
 namespace testsupport {
@@ -20,6 +22,13 @@ namespace testsupport {
 class PeriodDb : public testdb::FirstDb {
  protected:
   void SetUp() override;
+  void TearDown() override;
+  // The whole creation load, the roster grid laid out for the members first.
+  static int load(bool skipReserved = false);
 };
+
+// Every per-member sum that the upkeep keeps, in one list, to compare bit
+// for bit.
+std::vector<float> sumsSnapshot();
 
 }  // namespace testsupport

@@ -1,0 +1,199 @@
+// The roster stored in T_勤務表 and read back as the next period's previous
+// period, the stored rows counted and deleted, and the past statistics over
+// the fixture's stored months.
+
+#include <gtest/gtest.h>
+
+#include "common/vb_date.h"
+#include "db/db_connections.h"
+#include "db/db_error.h"
+#include "db/stored_rosters.h"
+#include "db/transaction.h"
+#include "generator/work_arrays.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using model::period;
+
+vb::Date date(int y, int m, int d) { return vb::DateSerial(y, m, d); }
+
+class StoredRosters : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    load();
+  }
+  // Every member and day a value: the shift types, days off and "??".
+  static void fillRoster() {
+    model::PeriodState& p = period();
+    const int32_t values[] = {1, 0, 2, 3, 4, 200, 0};
+    int k = 0;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d) p.Time_Table[m][d] = values[k++ % std::size(values)];
+  }
+  long aprilRows() { return db::GetRosterCount(date(2024, 4, 1), date(2024, 4, 30)); }
+  // A stored row for member 103 now fails.
+  void failOnMember103() {
+    ASSERT_TRUE(db::Cn().runNative(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_勤務表 WHEN NEW.ID = 103 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  }
+};
+
+TEST_F(StoredRosters, AStoredRosterIsTheNextPeriodsPreviousPeriod) {
+  fillRoster();
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  EXPECT_EQ(aprilRows(), 5 * 30);
+  const auto roster = period().Time_Table;
+
+  model::Array2<int32_t, model::kMaxMember, 31> prev{};
+  // April's 150 rows and three stored for 31 March.
+  EXPECT_EQ(db::ReadPrevTimeTable(prev, 2024, 5, 1), 153);
+  for (int m = 1; m <= 5; ++m)
+    for (int k = 1; k <= 30; ++k) ASSERT_EQ(prev[m][k], roster[m][31 - k]) << m << " " << k;
+  EXPECT_EQ(prev[1][31], 2);
+  EXPECT_EQ(prev[2][31], 4);
+  // The reserved cells are marked.
+  EXPECT_EQ(rows(QStringLiteral("SELECT 予約 FROM T_勤務表 WHERE ID=101 AND 日付=#2024/04/02#")),
+            QStringList{QStringLiteral("1")});
+  EXPECT_EQ(rows(QStringLiteral("SELECT 予約 FROM T_勤務表 WHERE ID=101 AND 日付=#2024/04/03#")),
+            QStringList{QStringLiteral("0")});
+
+  EXPECT_EQ(db::DeleteRosterRange(date(2024, 4, 1), date(2024, 4, 30)), 0);
+  EXPECT_EQ(aprilRows(), 0);
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表")),
+            QStringList{QStringLiteral("12")});
+}
+
+TEST_F(StoredRosters, WithoutReservationsNoReservedMarkIsWritten) {
+  period().ReserveTable = model::MemberDayArray();
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 予約 FROM T_勤務表 WHERE 日付>=#2024/04/01#")),
+            QStringList{QStringLiteral("<null>")});
+}
+
+TEST_F(StoredRosters, AFailedSaveLeavesNoRow) {
+  failOnMember103();
+  fillRoster();
+  EXPECT_EQ(db::SaveTimeTable(), -1);
+  EXPECT_EQ(aprilRows(), 0);  // the members before 103 are not kept either
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].style, ui::vbSystemModal);
+  EXPECT_EQ(m_ui->shown[0].title, shell::state().AppTitle);
+  // The error's number, a blank and its description.
+  EXPECT_TRUE(m_ui->shown[0].text.startsWith(QString::number(db::kErrIntegrityViolation) + u' '))
+      << m_ui->shown[0].text.toStdString();
+}
+
+TEST_F(StoredRosters, InsideACallersTransactionTheSaveNests) {
+  {
+    // Replacing the stored period: the delete stays when the save fails.
+    db::Transaction tx(db::Cn());
+    EXPECT_EQ(db::DeleteRosterRange(date(2024, 3, 1), date(2024, 3, 31)), 0);
+    failOnMember103();
+    EXPECT_EQ(db::SaveTimeTable(), -1);
+    EXPECT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(aprilRows(), 0);
+  EXPECT_EQ(db::GetRosterCount(date(2024, 3, 1), date(2024, 3, 31)), 0);
+  {
+    // A save made inside is undone with the caller's transaction.
+    ASSERT_TRUE(db::Cn().runNative(QStringLiteral("DROP TRIGGER refuse")));
+    db::Transaction tx(db::Cn());
+    EXPECT_EQ(db::SaveTimeTable(), 0);
+    EXPECT_EQ(aprilRows(), 150);
+  }
+  EXPECT_EQ(aprilRows(), 0);
+}
+
+TEST_F(StoredRosters, PreviousPeriodOfTheFixture) {
+  model::Array2<int32_t, model::kMaxMember, 31> prev{};
+  // 101 twice, 102, 103 on the 31st day back, and the excluded 104.
+  EXPECT_EQ(db::ReadPrevTimeTable(prev, 2024, 4, 1), 5);
+  EXPECT_EQ(prev[1][1], 2);
+  EXPECT_EQ(prev[1][2], 1);
+  EXPECT_EQ(prev[2][1], 4);
+  EXPECT_EQ(prev[5][31], 3);  // 29 February, the 32nd day back, is not read
+  int set = 0;
+  for (const auto& row : prev)
+    set += std::count_if(row.begin(), row.end(), [](int32_t v) { return v; });
+  EXPECT_EQ(set, 4);
+}
+
+struct SpanCase {
+  int startDay;
+  int months;
+  const char* first;
+  long days;
+};
+
+class PastSpans : public StoredRosters, public ::testing::WithParamInterface<SpanCase> {};
+
+TEST_P(PastSpans, SpanOfThePastStatistics) {
+  const SpanCase& c = GetParam();
+  period().PeriodStartDay = c.startDay;
+  period().PastSpan = c.months;
+  model::Array2<float, model::kMaxMember, 35> sums{};
+  EXPECT_EQ(db::ReadPastShiftSum(sums), c.days);
+  EXPECT_EQ(vb::defaultText(db::GetPastSpan().first), QString::fromUtf8(c.first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, PastSpans,
+                         ::testing::Values(SpanCase{1, 3, "2024/01/01", 91},
+                                           SpanCase{16, 3, "2024/02/16", 60},
+                                           SpanCase{1, 0, "2024/04/01", 0}));
+
+TEST_F(StoredRosters, PastStatisticsOfTheStoredMonths) {
+  // Members by row: 101, 102, 106, 105, 103. January to March 2024.
+  model::Array2<float, model::kMaxMember, 35> sums{};
+  sums[4][1] = 9;  // emptied first
+  db::ReadPastShiftSum(sums);
+  EXPECT_EQ(sums[1][1], 2);
+  EXPECT_EQ(sums[1][2], 1);
+  EXPECT_EQ(sums[1][3], 0.5f);
+  EXPECT_EQ(sums[5][1], 1);
+  EXPECT_EQ(sums[5][3], 0.5f);
+  EXPECT_EQ(sums[4][1], 0);
+  // A stored "??" has no column: nothing past the array is written.
+  float total = 0;
+  for (const auto& row : sums)
+    for (float v : row) total += v;
+  EXPECT_EQ(total, 5);
+
+  std::array<float, model::kMaxMember + 1> worked{};
+  worked[3] = 1;  // added to
+  db::ReadPastDayClassCount(worked);
+  EXPECT_EQ(worked[1], 4);
+  EXPECT_EQ(worked[2], 2);
+  EXPECT_EQ(worked[3], 1);
+  EXPECT_EQ(worked[5], 0);
+
+  model::Array2<float, model::kMaxMember, model::kMaxDay> holiday{};
+  holiday[1][4] = 7;  // a pair without stored days keeps its value
+  holiday[1][1] = 9;  // set, not added to
+  db::ReadPastHolidayShiftCount(holiday);
+  EXPECT_EQ(holiday[1][1], 2);
+  EXPECT_EQ(holiday[1][2], 1);
+  EXPECT_EQ(holiday[1][3], 1);
+  EXPECT_EQ(holiday[1][4], 7);
+  EXPECT_EQ(holiday[2][4], 2);
+  EXPECT_EQ(holiday[5][1], 0);  // 31 December is before the span
+}
+
+TEST_F(StoredRosters, UpdateHistory) {
+  db::WriteUpdateHistory(QStringLiteral("T_Work_予約"));
+  db::WriteUpdateHistory(QStringLiteral("T_名簿"));
+  EXPECT_EQ(rows(QStringLiteral("SELECT 更新テーブル FROM T_管理_更新履歴 ORDER BY 更新テーブル")),
+            (QStringList{QStringLiteral("T_Work_予約"), QStringLiteral("T_名簿")}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_管理_更新履歴 WHERE 更新日時 IS NULL")),
+            QStringList{QStringLiteral("0")});
+  db::更新履歴消去();
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_管理_更新履歴")),
+            QStringList{QStringLiteral("0")});
+}
+
+}  // namespace
