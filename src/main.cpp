@@ -1,12 +1,18 @@
 #include <QApplication>
 
 #include "common/qt/qt_ui_services.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Everything the core shows or asks goes to the Qt windows from here on.
   qtui::QtUiServices services;
   ui::install(&services);
+  // The headers and tallies reload from the database, and every recounting
+  // write to the roster grid recounts its day.
+  model::InstallPeriodReloads();
+  model::InstallSheetRecount();
   ui::install(nullptr);
   return 0;
 }
