@@ -17,10 +17,17 @@ class Transaction {
 
   // False when the transaction could not begin (the connection says why).
   bool active() const { return m_active; }
+  // A commit that fails (another connection still reading) leaves the
+  // transaction open in SQLite; it is rolled back here, so that later writes
+  // do not nest inside it and vanish with it.
   bool commit() {
     if (!m_active) return false;
-    m_active = false;
-    return m_cn.CommitTrans();
+    if (m_cn.CommitTrans()) {
+      m_active = false;
+      return true;
+    }
+    rollback();
+    return false;
   }
   void rollback() {
     if (m_active) m_cn.RollbackTrans();

@@ -3,6 +3,7 @@
 // row (or change nothing when they cannot).
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 
@@ -169,6 +170,38 @@ TEST(SchemaChange, TransactionsNestAsSavepoints) {
   }
   EXPECT_EQ(countOf(cn, QStringLiteral("SELECT Count(*) FROM T_名簿")), 3);
   EXPECT_FALSE(cn.CommitTrans());
+}
+
+TEST(SchemaChange, AFailedCommitRollsBackAndLaterWritesAreKept) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  // Another connection in the middle of a read keeps the file from being
+  // written, so the commit fails.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(f.path().toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  {
+    db::Transaction tx(cn);
+    ASSERT_TRUE(cn.Execute(QStringLiteral("delete * from T_名簿 where ID = 101")));
+    EXPECT_FALSE(tx.commit());
+  }
+  EXPECT_EQ(cn.transactionLevel(), 0);
+  sqlite3_finalize(st);
+  sqlite3_close(reader);
+  {
+    db::Transaction tx(cn);
+    ASSERT_TRUE(cn.Execute(QStringLiteral("delete * from T_名簿 where ID = 102")));
+    ASSERT_TRUE(tx.commit());
+  }
+  cn.Close();
+  db::Connection again;
+  ASSERT_TRUE(again.Open(f.path()));
+  EXPECT_EQ(countOf(again, QStringLiteral("SELECT Count(*) FROM T_名簿 WHERE ID = 101")), 1);
+  EXPECT_EQ(countOf(again, QStringLiteral("SELECT Count(*) FROM T_名簿 WHERE ID = 102")), 0);
+  again.Close();
 }
 
 TEST(SchemaChange, BackupCopiesTheLiveDatabase) {
