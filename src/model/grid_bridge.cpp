@@ -4,8 +4,8 @@
 #include "common/grid_routines.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
-#include "common/vb_error.h"
 #include "generator/work_arrays.h"
+#include "model/grid_cells.h"
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 
@@ -20,21 +20,13 @@ SheetRecount& recountHook() {
 
 grid::Grid& roster() { return sheets().flxSheet; }
 
-int rowOf(const grid::Grid& g, int member) { return g.fixedRows() + member - 1; }
-int colOf(const grid::Grid& g, int day) { return g.fixedCols() + day - 1; }
-
-// A cell outside the grid is a run-time error, as the grid control raises it.
-void checkCell(const grid::Grid& g, int row, int col) {
-  if (row < 0 || col < 0 || row >= g.rows() || col >= g.cols()) vb::raise(vb::errSubscriptRange);
-}
-
 }  // namespace
 
 void SetSheetRecount(SheetRecount recount) { recountHook() = std::move(recount); }
 
 void SetSheetText(int member, int day, const QString& text, bool recount, int32_t shiftNo) {
   grid::Grid& g = roster();
-  const int r = rowOf(g, member), c = colOf(g, day);
+  const int r = memberRow(g, member), c = dayCol(g, day);
   checkCell(g, r, c);
   common::SetCellShiftText(g, r, c, text, shiftNo);
   if (recount && recountHook()) recountHook()(day);
@@ -42,7 +34,7 @@ void SetSheetText(int member, int day, const QString& text, bool recount, int32_
 
 vb::Variant GetSheetText(int member, int day) {
   const grid::Grid& g = roster();
-  const int r = rowOf(g, member), c = colOf(g, day);
+  const int r = memberRow(g, member), c = dayCol(g, day);
   if (r > g.rows() - 1) return {};
   checkCell(g, r, c);
   return g.text(r, c);
@@ -50,7 +42,7 @@ vb::Variant GetSheetText(int member, int day) {
 
 int32_t GetSheetShift(int member, int day) {
   grid::Grid& g = roster();
-  const int r = rowOf(g, member), c = colOf(g, day);
+  const int r = memberRow(g, member), c = dayCol(g, day);
   if (r > g.rows() - 1) return common::kRestShift;
   checkCell(g, r, c);
   int32_t n = g.shiftNo(r, c);
@@ -73,7 +65,7 @@ void SetShift(int member, int day, int32_t shiftNo, bool paint) {
   p.Time_Table[member][day] = shiftNo;
   if (paint) {
     grid::Grid& g = roster();
-    common::PaintCellByText(abbr, rowOf(g, member), colOf(g, day), g);
+    common::PaintCellByText(abbr, memberRow(g, member), dayCol(g, day), g);
   }
 }
 
@@ -83,7 +75,7 @@ void 勤務色設定() {
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     g.setRedraw(false);
     for (int d = 1; d <= p.Day_Cnt; ++d) {
-      const int r = rowOf(g, m), c = colOf(g, d);
+      const int r = memberRow(g, m), c = dayCol(g, d);
       checkCell(g, r, c);
       common::PaintCellByText(g.text(r, c), r, c, g);
     }
@@ -100,7 +92,7 @@ void 休み色設定() {
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     for (int d = 1; d <= p.Day_Cnt; ++d) {
       if (p.Time_Table[m][d] != 0) continue;
-      const int r = rowOf(g, m), c = colOf(g, d);
+      const int r = memberRow(g, m), c = dayCol(g, d);
       checkCell(g, r, c);
       common::SetCellShiftText(g, r, c, p.RestMark, common::kRestShift);
       g.setBackColor(r, c, back);

@@ -11,6 +11,11 @@
 
 namespace model {
 
+// Member m and day d of a roster-shaped grid, counted from its first
+// movable row and column.
+inline int memberRow(const grid::Grid& g, int member) { return g.fixedRows() + member - 1; }
+inline int dayCol(const grid::Grid& g, int day) { return g.fixedCols() + day - 1; }
+
 inline void checkCell(const grid::Grid& g, int row, int col) {
   if (row < 0 || col < 0 || row >= g.rows() || col >= g.cols()) vb::raise(vb::errSubscriptRange);
 }

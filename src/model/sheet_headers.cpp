@@ -91,7 +91,7 @@ void BuildDateHeader(grid::Grid& g, bool daysDown, bool lunarRows, bool dateRowO
       writeHeaderCell(g, row, 1, weekdayText(date), colorNo);
       continue;
     }
-    const int col = g.fixedCols() + j - 1;
+    const int col = dayCol(g, j);
     if (j > p.Day_Cnt) {
       for (int row = 0; row <= 3; ++row) setCellText(g, row, col, QString());
       continue;
@@ -113,7 +113,7 @@ void PaintPreviousShiftColumn() {
   grid::Grid& g = sheets().flxSheet;
   RedrawOff frozen(g);
   for (int m = 1; m <= p.Member_Cnt; ++m) {
-    const int row = g.fixedRows() + m - 1, col = g.fixedCols() - 1;
+    const int row = memberRow(g, m), col = g.fixedCols() - 1;
     checkCell(g, row, col);
     common::PaintCellByShift(g, row, col, p.UseInitValue ? p.PrevTimeTable[m][1] : -1);
   }
@@ -152,7 +152,7 @@ void FillPreviousPeriod(bool keepLayout) {
     writeDayCell(g, 1, col, weekdayText(date), colorNo);
     if (!p.UseInitValue) continue;
     for (int m = 1; m <= p.Member_Cnt; ++m) {
-      const int row = g.fixedRows() + m - 1;
+      const int row = memberRow(g, m);
       checkCell(g, row, col);
       common::PaintCellByShift(g, row, col, p.PrevTimeTable[m][i]);
     }

@@ -57,8 +57,6 @@ struct TypeRows {
 // Tally numbers in their shortest form, empty for 0.
 QString numberOrEmpty(double v) { return v == 0 ? QString() : vb::numberText(v); }
 
-int memberRow(const grid::Grid& g, int member) { return g.fixedRows() + member - 1; }
-
 // The past weighted days of a member's working types.
 double pastWorkTotal(const TypeRows& types, int member) {
   double total = 0;
@@ -136,7 +134,7 @@ void recountDay(const TypeRows& types, int day) {
   const int s = types.count;
   grid::Grid& g = sheets().flxAllocate;
   RedrawOff frozen(g);
-  const int col = g.fixedCols() + day - 1;
+  const int col = dayCol(g, day);
   std::array<int, kMaxShift + 2> assigned{};
   for (int m = 1; m <= p.Member_Cnt; ++m) ++assigned[types.rowOf(GetSheetShift(m, day))];
   int total = 0;
@@ -232,7 +230,7 @@ void 要員数設定() {
     cellAt(g, s + 2, 1).foreColor = kRequirementLabel;
     g.setAlign(s + 2, 1, grid::LeftTop);
     for (int d = 1; d <= p.Day_Cnt; ++d) {
-      const int col = g.fixedCols() + d - 1;
+      const int col = dayCol(g, d);
       long dayTotal = 0;
       for (int i = 1; i <= s; ++i) {
         const int32_t need = p.NeedTable[i][d];
