@@ -84,10 +84,14 @@ void UpdateMemberSum(int member, int32_t shift, int day, int delta) {
   // Numbers without a shift type have no column of their own.
   if (shift >= 0 && shift <= model::kMaxShift) p.Member_Sum[member][shift] += delta;
   p.Member_Sum[member][kSumTotalCol] += delta;
-  if (common::IsRestShift(shift)) return;
-  p.WorkDays[member] += delta * common::GetShiftKubun(shift);
+  // One scan of the shift types for the row (row 0, all empty, for numbers
+  // without a type), instead of one per column read: this runs per exchange.
+  const int row = common::GetShiftRowFromNo(shift);
+  const float kubun = p.ShiftTable.get(row, model::shiftcol::区分).toSingle();
+  if (shift == common::kRestShift || kubun == 0) return;
+  p.WorkDays[member] += delta * kubun;
   p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]) * delta);
-  p.MemberHours[member] += delta * common::GetShiftHours(shift);
+  p.MemberHours[member] += delta * p.ShiftTable.get(row, model::shiftcol::勤務時間).toSingle();
 }
 
 void RecountMemberSums(int member) {
