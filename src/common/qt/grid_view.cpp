@@ -12,8 +12,6 @@
 namespace qtui {
 
 namespace {
-constexpr int kDefaultRowTwips = 240;
-constexpr int kDefaultColTwips = 960;
 constexpr int kPollMs = 30;
 const QColor kLineColor(192, 192, 192);
 }  // namespace
@@ -31,15 +29,9 @@ GridView::GridView(grid::Grid* grid, QWidget* parent)
   syncScrollBars();
 }
 
-int GridView::rowHeightPx(int r) const {
-  const int h = m_grid->rowHeight(r);
-  return twipsToPx(h < 0 ? kDefaultRowTwips : h);
-}
+int GridView::rowHeightPx(int r) const { return twipsToPx(m_grid->shownRowHeight(r)); }
 
-int GridView::colWidthPx(int c) const {
-  const int w = m_grid->colWidth(c);
-  return twipsToPx(w < 0 ? kDefaultColTwips : w);
-}
+int GridView::colWidthPx(int c) const { return twipsToPx(m_grid->shownColWidth(c)); }
 
 GridView::Signature GridView::signature() const {
   const grid::Grid& g = *m_grid;
