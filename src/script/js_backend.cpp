@@ -20,8 +20,9 @@ namespace script {
 
 namespace {
 
-// Duktape calls the timeout check once per this many instructions.
-constexpr int64_t kInstructionsPerCheck = 256 * 1024;
+// Duktape calls the timeout check once per this many instructions (and
+// regular-expression steps).
+constexpr int64_t kInstructionsPerCheck = TESSALY_DUK_CHECK_INTERVAL;
 
 // JScript-style numbers for Duktape's errors.
 enum JsErr : int32_t {
@@ -345,9 +346,11 @@ QString text(duk_context* ctx, duk_idx_t i) {
   return p ? fromCesu8(p, n) : QString();
 }
 
-int32_t numberOf(const QString& name, const QString& message, bool* ours) {
+// `expired`: the budget ran out during the call, whatever error the script
+// saw then (a regular expression cut short fails with its own).
+int32_t numberOf(const QString& name, const QString& message, bool expired, bool* ours) {
   *ours = true;
-  if (message == u"execution timeout") return kErrBudget;
+  if (expired) return kErrBudget;
   if (message.contains(u"alloc failed")) return kErrOutOfMemory;
   if (message.contains(u"callstack limit") || message.contains(u"C stack depth") ||
       message.contains(u"recursion limit"))
@@ -362,14 +365,14 @@ int32_t numberOf(const QString& name, const QString& message, bool* ours) {
 }
 
 // Turns the error value at the top of the stack into the report, and pops it.
-ScriptError takeError(duk_context* ctx) {
+ScriptError takeError(duk_context* ctx, bool expired) {
   duk_safe_call(ctx, describeError, nullptr, 1, 4);
   const QString name = text(ctx, -4);
   const QString message = text(ctx, -3);
   ScriptError e;
   e.line = duk_is_number(ctx, -2) ? static_cast<int>(duk_get_number(ctx, -2)) : 0;
   bool ours = false;
-  e.number = numberOf(name, message, &ours);
+  e.number = numberOf(name, message, expired, &ours);
   if (!ours && e.number == kJsUncaught && duk_is_number(ctx, -1))
     e.number = static_cast<int32_t>(duk_get_number(ctx, -1));
   e.description = ours ? commonErrorText(e.number)
@@ -416,7 +419,7 @@ bool JsBackend::addCode(const QString& code, ScriptError* error) {
   m_heap->startCall();
   if (duk_safe_call(m_heap->ctx, compileAndRun, const_cast<std::string*>(&src), 0, 1) !=
       DUK_EXEC_SUCCESS) {
-    *error = takeError(m_heap->ctx);
+    *error = takeError(m_heap->ctx, m_heap->expired);
     return false;
   }
   duk_pop(m_heap->ctx);
@@ -428,7 +431,7 @@ bool JsBackend::run(const QString& name, vb::Variant* result, ScriptError* error
   m_heap->startCall();
   if (duk_safe_call(m_heap->ctx, callByName, const_cast<std::string*>(&fn), 0, 1) !=
       DUK_EXEC_SUCCESS) {
-    *error = takeError(m_heap->ctx);
+    *error = takeError(m_heap->ctx, m_heap->expired);
     return false;
   }
   *result = Heap::toVariant(m_heap->ctx, -1);

@@ -89,10 +89,9 @@ Value fnReplace(Interpreter& in, Args& a) {
     out += QStringView(rest).mid(pos, hit - pos);
     out += with;
     pos = hit + find.size();
-    in.chargeText(out.size());
+    in.checkTextLength(out.size());
   }
   out += QStringView(rest).mid(pos);
-  in.chargeText(out.size());
   return text(out);
 }
 
@@ -117,7 +116,7 @@ Value fnLCase(Interpreter&, Args& a) { return a[0].isNull() ? a[0] : text(toText
 
 Value repeated(Interpreter& in, int32_t n, QChar c) {
   require(n >= 0);
-  in.chargeText(n);
+  in.checkTextLength(n);
   return text(QString(n, c));
 }
 
@@ -177,10 +176,11 @@ Value fnSplit(Interpreter& in, Args& a) {
       qsizetype pos = 0;
       for (qsizetype hit; (count == -1 || static_cast<int32_t>(parts.size()) < count - 1) &&
                           (hit = s.indexOf(delim, pos, compareMode(a, 3))) >= 0;) {
+        in.chargeText(hit - pos);
         parts.push_back(text(s.mid(pos, hit - pos)));
         pos = hit + delim.size();
-        in.chargeItems(1);
       }
+      in.chargeText(s.size() - pos);
       parts.push_back(text(s.mid(pos)));
     }
   }
@@ -196,7 +196,7 @@ Value fnJoin(Interpreter& in, Args& a) {
     if (!first) out += delim;
     first = false;
     out += item.isNull() ? QString() : toText(item);
-    in.chargeText(out.size());
+    in.checkTextLength(out.size());
   }
   return text(out);
 }

@@ -58,8 +58,12 @@ void Interpreter::tick() {
 // more than this: a text built by repeated "&" is made again at every step.
 constexpr int64_t kMadePerHeld = 4;
 
-void Interpreter::chargeText(qsizetype length) {
+void Interpreter::checkTextLength(qsizetype length) const {
   if (length > m_limits.memoryBytes / 4) throw runtimeError(kOutOfMemory);
+}
+
+void Interpreter::chargeText(qsizetype length) {
+  checkTextLength(length);
   m_madeBytes += 2 * static_cast<int64_t>(length);
   if (m_madeBytes > m_limits.memoryBytes * kMadePerHeld) throw runtimeError(kOutOfMemory);
   m_stepsLeft -= length / kCharsPerStep;
@@ -84,11 +88,25 @@ Value Interpreter::copy(const Value& value) {
   return copyOf(value);
 }
 
+// What globals keep from call to call grows only by what calls make, so
+// they are weighed once calls have made a budget's worth, and after every
+// call while they hold too much.
+bool Interpreter::heldWithinBudget() {
+  m_madeSinceWeighed += m_madeBytes;
+  if (!m_heldOver && m_madeSinceWeighed <= m_limits.memoryBytes) return true;
+  int64_t held = 0;
+  for (const CellPtr& cell : std::as_const(m_globals)) held += heldBytes(cell->value);
+  m_madeSinceWeighed = 0;
+  m_heldOver = held > m_limits.memoryBytes;
+  return !m_heldOver;
+}
+
 bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) {
   startCall();
+  bool ok = false;
   try {
     body();
-    return true;
+    ok = true;
   } catch (const RuntimeError& e) {
     *error = toScriptError(e);
   } catch (const BudgetExceeded&) {
@@ -96,7 +114,12 @@ bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) 
   } catch (const CompileError& e) {
     *error = ScriptError{e.number, errorText(e.number), e.line, e.column};
   }
-  return false;
+  // A failed call may have stored what it made too.
+  if (!heldWithinBudget() && ok) {
+    *error = ScriptError{kOutOfMemory, errorText(kOutOfMemory), 0, 0};
+    ok = false;
+  }
+  return ok;
 }
 
 // ---- the engine's operations
@@ -480,7 +503,9 @@ Value Interpreter::evalName(const Expr& e) {
     const int n = static_cast<int>(e.args.size());
     if (n < b->minArgs || n > b->maxArgs) throw runtimeError(kWrongArgCount, e.display);
     std::vector<Value> args = evalArgs(e.args);
-    return b->fn(*this, args);
+    Value r = b->fn(*this, args);
+    if (r.isString()) chargeText(r.v.toString().size());
+    return r;
   }
   if (!e.hasArgs)
     if (const Value* c = findConstant(e.name)) return *c;

@@ -37,6 +37,9 @@ class Interpreter : public Backend {
   // Texts and arrays made during a call are charged to its budgets: every
   // character and element costs steps and counts against the memory made.
   void chargeText(qsizetype length);
+  // Refuses a text past the memory budget before it is made; routines that
+  // build a text piece by piece call it as it grows.
+  void checkTextLength(qsizetype length) const;
   void chargeItems(int64_t count);
   std::shared_ptr<Array> newArray(const std::vector<int32_t>& ubounds);
   Value copy(const Value& value);
@@ -59,6 +62,7 @@ class Interpreter : public Backend {
   void startCall();
   void tick();
   bool finish(const std::function<void()>& body, ScriptError* error);
+  bool heldWithinBudget();
 
   Flow execBlock(const Block& block);
   Flow exec(const Stmt& s);
@@ -95,6 +99,10 @@ class Interpreter : public Backend {
   ErrState m_err;
   int64_t m_stepsLeft = 0;
   int64_t m_madeBytes = 0;  // texts and elements made in this call
+  // Made by the calls since the globals were last weighed, and whether they
+  // then held more than the budget.
+  int64_t m_madeSinceWeighed = 0;
+  bool m_heldOver = false;
   int m_nesting = 0;
   int m_line = 0;  // the statement running, for a budget that runs out
   int m_column = 0;

@@ -54,6 +54,13 @@ int64_t itemCount(const Value& value) {
   return n;
 }
 
+int64_t heldBytes(const Value& value) {
+  if (!value.arr) return value.isString() ? 2 * static_cast<int64_t>(value.v.toString().size()) : 0;
+  int64_t n = static_cast<int64_t>(value.arr->items.size() * sizeof(Value));
+  for (const Value& item : value.arr->items) n += heldBytes(item);
+  return n;
+}
+
 void storeDepth(Array& parent, const Value& child) {
   if (!child.arr) return;
   if (child.arr->depth + 1 > kMaxArrayDepth) throw runtimeError(kOutOfStack);

@@ -48,6 +48,8 @@ std::shared_ptr<Array> makeArray(const std::vector<int32_t>& ubounds, int64_t ma
 Value copyOf(const Value& value);
 // Elements of an array, those of arrays inside it included; 0 for a scalar.
 int64_t itemCount(const Value& value);
+// Bytes that a value holds: its text, or its elements with what they hold.
+int64_t heldBytes(const Value& value);
 // Notes that `child` is stored in `parent`; error 28 past kMaxArrayDepth.
 void storeDepth(Array& parent, const Value& child);
 

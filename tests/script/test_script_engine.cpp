@@ -312,4 +312,55 @@ TEST(ScriptEngine, ACreateObjectFailureCanBeCaughtLikeAnyError) {
   EXPECT_EQ(out.value.toLong(), 429);
 }
 
+// What globals keep from call to call counts against the memory budget: a
+// script that stores a little more at every call fails before it holds
+// much more than its budget.
+class HeldData : public testing::TestWithParam<const char*> {};
+
+TEST_P(HeldData, StaysWithinTheMemoryBudgetAcrossCalls) {
+  const QString lang = QString::fromUtf8(GetParam());
+  const char* code = lang == kVbs ? "Dim g()\nReDim g(-1)\nFunction F\n"
+                                    "  ReDim Preserve g(UBound(g) + 1)\n"
+                                    "  g(UBound(g)) = String(200000, \"x\") & UBound(g)\n"
+                                    "  F = UBound(g)\nEnd Function"
+                                  : "var g = [];\nfunction F() {\n"
+                                    "  g.push(new Array(200001).join('x') + g.length);\n"
+                                    "  return g.length - 1;\n}";
+  Engine e(script_test::smallLimits());
+  ASSERT_TRUE(e.setLanguage(lang));
+  ASSERT_TRUE(e.addCode(QString::fromUtf8(code))) << e.error().description.toStdString();
+  // 200,000 characters are 400,000 bytes: the 8 MiB budget holds about 20.
+  int calls = 0;
+  vb::Variant v;
+  while (calls < 200 && e.run(QStringLiteral("F"), &v)) ++calls;
+  EXPECT_EQ(e.error().number, script::kErrOutOfMemory) << e.error().description.toStdString();
+  EXPECT_GT(calls, 5);
+  EXPECT_LT(calls, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HeldData, testing::Values("VBScript", "JavaScript"));
+
+// Texts joined or replaced piece by piece cost what they hold, not the sum
+// of every partial result.
+TEST(ScriptEngine, LongJoinsAndReplacesStayWithinTheBudget) {
+  Engine e(script_test::smallLimits());
+  const auto out = addAndRun(e, kVbs,
+                             "Function F\n  ReDim a(19999)\n"
+                             "  For i = 0 To 19999 : a(i) = \"abcdefghij\" : Next\n"
+                             "  s = Join(a, \",\")\n"
+                             "  F = Len(s) & \" \" & Len(Replace(s, \",\", \";;\"))\nEnd Function",
+                             "F");
+  ASSERT_TRUE(out.ok) << out.error.description.toStdString();
+  EXPECT_EQ(out.value.toString(), QStringLiteral("219999 239998"));
+}
+
+// Regular expressions run on the same budget as the rest of a script.
+TEST(ScriptEngine, ARunawayRegularExpressionEndsWithinTheBudget) {
+  Engine e(script_test::smallLimits());
+  const auto out = addAndRun(
+      e, kJs, "function F() { return /^(a+)+$/.test(new Array(40).join('a') + '!'); }", "F");
+  ASSERT_FALSE(out.ok);
+  EXPECT_EQ(out.error.number, script::kErrBudget) << out.error.description.toStdString();
+}
+
 }  // namespace
