@@ -54,9 +54,11 @@ bool dbPasswordMatches(Connection& cn, const QString& password) {
   QByteArray salt, hash;
   int iterations = 0;
   if (!readHash(cn, &salt, &hash, &iterations)) return true;
+  // A stored hash of another length (a damaged row) matches nothing, and is
+  // not read past its end.
+  if (hash.size() != kHashBytes) return false;
   const QByteArray given = derive(password, salt, iterations);
-  return CRYPTO_memcmp(given.constData(), hash.constData(), kHashBytes) == 0 &&
-         hash.size() == kHashBytes;
+  return CRYPTO_memcmp(given.constData(), hash.constData(), kHashBytes) == 0;
 }
 
 bool setDbPassword(Connection& cn, const QString& password) {

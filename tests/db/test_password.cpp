@@ -74,4 +74,14 @@ TEST_F(FirstDb, TheFirstDatabaseKeepsNoPasswordAndOpensWithAny) {
   EXPECT_EQ(db::CnOpenCheck(dbFile(), u"kt730465"_qs), db::kWrongPasswordText);
 }
 
+TEST_F(FirstDb, ADamagedHashMatchesNoPassword) {
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::setDbPassword(db::Cn(), u"KT730465"_qs));
+  // A hash cut short (a damaged row) is still a password that nothing matches.
+  ASSERT_TRUE(db::Cn().runNative(u"UPDATE sys_db_password SET hash = 'abcd'"_qs));
+  EXPECT_TRUE(db::hasDbPassword(db::Cn()));
+  EXPECT_FALSE(db::dbPasswordMatches(db::Cn(), u"KT730465"_qs));
+  EXPECT_FALSE(db::dbPasswordMatches(db::Cn(), QString()));
+}
+
 }  // namespace
