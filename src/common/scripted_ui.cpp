@@ -4,16 +4,6 @@ namespace ui {
 
 namespace {
 
-// The answer of the default button of a standard message box.
-int defaultAnswer(int style) {
-  static const std::vector<std::vector<int>> buttons = {
-      {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
-  const int set = style & 7;
-  const auto& b = set < static_cast<int>(buttons.size()) ? buttons[set] : buttons[0];
-  size_t idx = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
-  return b[std::min(idx, b.size() - 1)];
-}
-
 // The headless default: a user who always takes the default and a clock that
 // moves on by itself.
 ScriptedUi& headless() {
@@ -25,6 +15,19 @@ UiServices* g_installed = nullptr;
 
 }  // namespace
 
+std::vector<int> msgBoxButtons(int style) {
+  static const std::vector<std::vector<int>> sets = {
+      {vbOK},        {vbOK, vbCancel},   {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+      {vbYes, vbNo}, {vbRetry, vbCancel}};
+  const size_t set = static_cast<size_t>(style & 7);
+  return set < sets.size() ? sets[set] : sets[0];
+}
+
+size_t msgBoxDefaultIndex(int style) {
+  const size_t idx = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+  return std::min(idx, msgBoxButtons(style).size() - 1);
+}
+
 UiServices& services() { return g_installed ? *g_installed : headless(); }
 void install(UiServices* s) { g_installed = s; }
 
@@ -32,13 +35,14 @@ ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0)
 
 int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
   shown.push_back({QStringLiteral("msgBox"), prompt, title, style});
-  if (msgBoxAnswers.empty()) return defaultAnswer(style);
+  if (msgBoxAnswers.empty()) return msgBoxButtons(style)[msgBoxDefaultIndex(style)];
   int a = msgBoxAnswers.front();
   msgBoxAnswers.pop_front();
   return a;
 }
 
-QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString&, bool* cancelled) {
+QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString&,
+                             bool* cancelled) {
   shown.push_back({QStringLiteral("inputBox"), prompt, title, 0});
   QString a;
   if (!inputAnswers.empty()) {
@@ -66,9 +70,13 @@ void ScriptedUi::splash(const SplashRequest& request) {
   shown.push_back({QStringLiteral("splash"), request.message, request.subMessage, 0});
 }
 
-void ScriptedUi::statusBar(const QString& text) { shown.push_back({QStringLiteral("status"), text, QString(), 0}); }
+void ScriptedUi::statusBar(const QString& text) {
+  shown.push_back({QStringLiteral("status"), text, QString(), 0});
+}
 
-void ScriptedUi::bootProgress(const QString& text) { shown.push_back({QStringLiteral("boot"), text, QString(), 0}); }
+void ScriptedUi::bootProgress(const QString& text) {
+  shown.push_back({QStringLiteral("boot"), text, QString(), 0});
+}
 
 void ScriptedUi::doEvents() {
   ++doEventsCount;
@@ -88,7 +96,9 @@ bool ScriptedUi::setClipboardText(const QString& text) {
   return true;
 }
 
-bool ScriptedUi::setClipboardHtml(const QString&, const QString& plainText) { return setClipboardText(plainText); }
+bool ScriptedUi::setClipboardHtml(const QString&, const QString& plainText) {
+  return setClipboardText(plainText);
+}
 
 bool ScriptedUi::openExternal(const QString& target) {
   opened << target;

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ui {
 
@@ -27,7 +28,20 @@ enum MsgStyle : int {
   vbDefaultButton3 = 512,
   vbSystemModal = 4096,
 };
-enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgAnswer : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7
+};
+
+// The answers of a standard message box's buttons in their order, and the
+// index of its default button among them.
+std::vector<int> msgBoxButtons(int style);
+size_t msgBoxDefaultIndex(int style);
 
 // The progress line's colours are colour values (blue-green-red order, as
 // the rest of the program stores them); -1 keeps the window's default.

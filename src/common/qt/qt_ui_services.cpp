@@ -23,26 +23,22 @@ namespace qtui {
 
 namespace {
 
-struct ButtonSpec {
-  QMessageBox::StandardButton button;
-  int answer;
-};
-
-std::vector<ButtonSpec> buttonSet(int style) {
-  using B = QMessageBox;
-  switch (style & 7) {
-    case ui::vbOKCancel:
-      return {{B::Ok, ui::vbOK}, {B::Cancel, ui::vbCancel}};
-    case ui::vbAbortRetryIgnore:
-      return {{B::Abort, ui::vbAbort}, {B::Retry, ui::vbRetry}, {B::Ignore, ui::vbIgnore}};
-    case ui::vbYesNoCancel:
-      return {{B::Yes, ui::vbYes}, {B::No, ui::vbNo}, {B::Cancel, ui::vbCancel}};
-    case ui::vbYesNo:
-      return {{B::Yes, ui::vbYes}, {B::No, ui::vbNo}};
-    case ui::vbRetryCancel:
-      return {{B::Retry, ui::vbRetry}, {B::Cancel, ui::vbCancel}};
+QMessageBox::StandardButton standardButton(int answer) {
+  switch (answer) {
+    case ui::vbCancel:
+      return QMessageBox::Cancel;
+    case ui::vbAbort:
+      return QMessageBox::Abort;
+    case ui::vbRetry:
+      return QMessageBox::Retry;
+    case ui::vbIgnore:
+      return QMessageBox::Ignore;
+    case ui::vbYes:
+      return QMessageBox::Yes;
+    case ui::vbNo:
+      return QMessageBox::No;
     default:
-      return {{B::Ok, ui::vbOK}};
+      return QMessageBox::Ok;
   }
 }
 
@@ -72,22 +68,21 @@ QtUiServices::~QtUiServices() {
 
 int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
   QMessageBox box(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt);
-  const std::vector<ButtonSpec> set = buttonSet(style);
+  const std::vector<int> answers = ui::msgBoxButtons(style);
   std::vector<QAbstractButton*> buttons;
-  for (const ButtonSpec& b : set) buttons.push_back(box.addButton(b.button));
-  const size_t def = (style & ui::vbDefaultButton3) ? 2 : (style & ui::vbDefaultButton2) ? 1 : 0;
-  box.setDefaultButton(static_cast<QPushButton*>(buttons[std::min(def, buttons.size() - 1)]));
+  for (int answer : answers) buttons.push_back(box.addButton(standardButton(answer)));
+  box.setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
   if (style & ui::vbSystemModal) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   box.exec();
-  for (size_t i = 0; i < set.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return set[i].answer;
-  // Closed by Esc or the close box: the cancelling answer, else the only one.
-  for (const ButtonSpec& b : set)
-    if (b.answer == ui::vbCancel) return b.answer;
-  return set.size() == 1 ? set[0].answer : set.back().answer;
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return answers[i];
+  // Closed by Esc or the close box: the cancelling answer, else the last one.
+  for (int answer : answers)
+    if (answer == ui::vbCancel) return answer;
+  return answers.back();
 }
 
 QString QtUiServices::inputBox(const QString& prompt, const QString& title,
