@@ -17,15 +17,6 @@ namespace model {
 
 namespace {
 
-vb::Variant basic(const char16_t* key) {
-  return db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key));
-}
-vb::Variant prime(const char16_t* key) {
-  return db::GetDt(QStringLiteral("T_PrimeData"), QString::fromUtf16(key));
-}
-void log(const char16_t* label, const vb::Variant& value) {
-  common::WriteAnalyzeLog(QString::fromUtf16(label), value);
-}
 QString counted(long n, const char16_t* unit) {
   return QString::number(n) + QString::fromUtf16(unit);
 }
@@ -55,14 +46,14 @@ void ReadSequenceRules() {
     if (no >= 0 && no <= kMaxDay) p.NextDayNG[no] = v;
   }
   db::RsClose();
-  if (rules > 0) log(u"連続不可勤務", counted(rules, u" 種の設定有"));
+  if (rules > 0) analyzeLog(u"連続不可勤務", counted(rules, u" 種の設定有"));
 
-  p.MaxWorkRun = common::NullToZero(basic(u"連続勤務日数上限"));
-  log(u"連続勤務上限", counted(p.MaxWorkRun, u" 日"));
-  p.FazyWorkRun = common::NullToZero(basic(u"Fazy_連続勤務日数"));
-  log(u"　一日超過許可", p.FazyWorkRun != 0);
-  p.MaxRestRun = common::NullToZero(basic(u"連続休み日数上限"));
-  log(u"連続休み上限", counted(p.MaxRestRun, u" 日"));
+  p.MaxWorkRun = common::NullToZero(basicSetting(u"連続勤務日数上限"));
+  analyzeLog(u"連続勤務上限", counted(p.MaxWorkRun, u" 日"));
+  p.FazyWorkRun = common::NullToZero(basicSetting(u"Fazy_連続勤務日数"));
+  analyzeLog(u"　一日超過許可", p.FazyWorkRun != 0);
+  p.MaxRestRun = common::NullToZero(basicSetting(u"連続休み日数上限"));
+  analyzeLog(u"連続休み上限", counted(p.MaxRestRun, u" 日"));
 
   // Columns by name, so that positions hold in files upgraded column by column.
   vb::VArray2 stored;
@@ -87,7 +78,7 @@ void ReadSequenceRules() {
     p.KinsiPtn(e, 0) = steps;
     if (steps > 0) ++patterns;
   }
-  if (patterns > 0) log(u"連続勤務禁止パターン", counted(patterns, u" 種"));
+  if (patterns > 0) analyzeLog(u"連続勤務禁止パターン", counted(patterns, u" 種"));
 
   p.HissuPtn_Cnt = static_cast<int>(db::LoadTableToArray(
       p.HissuPtnTable,
@@ -95,7 +86,7 @@ void ReadSequenceRules() {
   long required = 0;
   for (int e = 1; e <= p.HissuPtn_Cnt.toLong(); ++e)
     if (p.HissuPtnTable(e, 1).toDouble() != 0 || p.HissuPtnTable(e, 2).toDouble() != 0) ++required;
-  if (required > 0) log(u"連続勤務必須パターン", counted(required, u" 種"));
+  if (required > 0) analyzeLog(u"連続勤務必須パターン", counted(required, u" 種"));
 }
 
 void ReadUnavailableShifts() {
@@ -103,8 +94,8 @@ void ReadUnavailableShifts() {
   const bool convert = db::IsFlagNoBase();
   p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   int s = 0, w = 1;
-  if (valOf(prime(u"不可予約_曜日固定")) != 0) {
-    s = valLong(prime(u"条件開始曜日_不可"));
+  if (valOf(primeSetting(u"不可予約_曜日固定")) != 0) {
+    s = valLong(primeSetting(u"条件開始曜日_不可"));
     w = vb::Weekday(p.PeriodStartDate);
   }
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), 0);
@@ -116,7 +107,7 @@ void ReadUnavailableShifts() {
       p.UnavailTable(m, d) =
           common::ConvMaskNoToRow(valLong(rs.value(QStringLiteral("勤務"))), convert);
   }
-  if (rs.RecordCount() > 0) log(u"個人禁止条件", counted(rs.RecordCount(), u" 個"));
+  if (rs.RecordCount() > 0) analyzeLog(u"個人禁止条件", counted(rs.RecordCount(), u" 個"));
   db::RsClose();
 }
 
@@ -140,7 +131,7 @@ void ReadReservedShifts(int fromDay) {
       generator::UpdateMemberSum(m, k, d, 1);
     }
   }
-  if (rs.RecordCount() > 0) log(u"個人予約条件", counted(rs.RecordCount(), u" 個"));
+  if (rs.RecordCount() > 0) analyzeLog(u"個人予約条件", counted(rs.RecordCount(), u" 個"));
   p.ReserveTableOrg = p.ReserveTable;
   db::RsClose();
 }

@@ -39,8 +39,7 @@ void readWeights(PeriodState& p) {
       {u"荷重_優先勤務倍率", &p.PriorityRate},
       {u"荷重_優先勤務倍率_今期", &p.PriorityRateNow},
   };
-  for (const auto& [key, target] : weights)
-    *target = common::NullToZero(db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key)));
+  for (const auto& [key, target] : weights) *target = common::NullToZero(basicSetting(key));
 }
 
 }  // namespace

@@ -19,38 +19,26 @@ namespace model {
 
 namespace {
 
-vb::Variant setting(const char16_t* key) {
-  return db::GetDt(QStringLiteral("T_設定値"), QString::fromUtf16(key));
-}
-vb::Variant basic(const char16_t* key, int quiet = 0) {
-  return db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key), quiet);
-}
-vb::Variant prime(const char16_t* key) {
-  return db::GetDt(QStringLiteral("T_PrimeData"), QString::fromUtf16(key));
-}
 int32_t lng(const vb::Variant& v) { return common::NullToZero(v); }
 
-void log(const char16_t* label, const vb::Variant& value, bool overwrite = false) {
-  common::WriteAnalyzeLog(QString::fromUtf16(label), value, overwrite);
-}
 // A Boolean setting is logged only when it is set.
 void logWhenSet(const char16_t* label, int flag) {
-  if (flag) log(label, true);
+  if (flag) analyzeLog(label, true);
 }
 
 void readPeriod() {
   PeriodState& p = period();
-  p.RosterYear = lng(prime(u"作成年"));
-  p.RosterMonth = lng(prime(u"作成月"));
-  p.MakeStartDay = lng(prime(u"作成開始日"));
-  p.PeriodStartDay = lng(prime(u"基準開始日"));
+  p.RosterYear = lng(primeSetting(u"作成年"));
+  p.RosterMonth = lng(primeSetting(u"作成月"));
+  p.MakeStartDay = lng(primeSetting(u"作成開始日"));
+  p.PeriodStartDay = lng(primeSetting(u"基準開始日"));
   p.PeriodStartDate = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   p.MakeStartDate = vb::DateSerial(p.RosterYear, p.RosterMonth, p.MakeStartDay);
   p.PeriodEndDate = vb::DateSerial(p.RosterYear, p.RosterMonth + 1, p.PeriodStartDay - 1);
   const QString dayFormat = QStringLiteral("yyyy/mm/dd");
-  log(u"基準開始日付", vb::Format(p.PeriodStartDate, dayFormat));
-  log(u"作成開始日付", vb::Format(p.MakeStartDate, dayFormat));
-  if (common::NullToSpc(prime(u"作成期間")).isEmpty())
+  analyzeLog(u"基準開始日付", vb::Format(p.PeriodStartDate, dayFormat));
+  analyzeLog(u"作成開始日付", vb::Format(p.MakeStartDate, dayFormat));
+  if (common::NullToSpc(primeSetting(u"作成期間")).isEmpty())
     db::SetDt(QStringLiteral("T_PrimeData"), QStringLiteral("作成期間"), QStringLiteral("１ヶ月"));
   p.Day_Cnt = static_cast<int>(p.PeriodEndDate.serial - p.PeriodStartDate.serial) + 1;
 }
@@ -60,7 +48,7 @@ void readPeriod() {
 void ReadPrimeData() {
   PeriodState& p = period();
   const std::function<void()> steps[] = {
-      [&] { p.透明度 = static_cast<uint8_t>(lng(setting(u"透明度"))); },
+      [&] { p.透明度 = static_cast<uint8_t>(lng(valueSetting(u"透明度"))); },
       [&] {
         p.RND_SEED =
             lng(db::GetDt(QStringLiteral("T_プログラム設定値"), QStringLiteral("乱数系列")));
@@ -69,70 +57,71 @@ void ReadPrimeData() {
         ui::controlWindow().setMenuChecked(QString::fromUtf16(kRndChangeMenu), -1, countUp != 0);
       },
       [&] {
-        p.TimeLimit = setting(u"作成時間上限").toSingle();
-        log(u"作成時間上限", vb::Variant(p.TimeLimit).toString() + QStringLiteral(" 分"), true);
+        p.TimeLimit = valueSetting(u"作成時間上限").toSingle();
+        analyzeLog(u"作成時間上限", vb::Variant(p.TimeLimit).toString() + QStringLiteral(" 分"),
+                   true);
       },
       [&] {
-        p.AutoRetry = boolOf(setting(u"自動再挑戦"));
-        p.TryCount = lng(setting(u"試行回数"));
-        p.Background = boolOf(setting(u"バックグラウンド"));
+        p.AutoRetry = boolOf(valueSetting(u"自動再挑戦"));
+        p.TryCount = lng(valueSetting(u"試行回数"));
+        p.Background = boolOf(valueSetting(u"バックグラウンド"));
         logWhenSet(u"自動再挑戦", p.AutoRetry);
-        log(u"試行回数", p.TryCount);
+        analyzeLog(u"試行回数", p.TryCount);
       },
       [&] {
-        p.AllowRetryCount = valLong(setting(u"許容適用再試行回数"));
+        p.AllowRetryCount = valLong(valueSetting(u"許容適用再試行回数"));
         if (p.AllowRetryCount == 0) p.AllowRetryCount = 3;
-        log(u"許容適用再試行回数", p.AllowRetryCount);
+        analyzeLog(u"許容適用再試行回数", p.AllowRetryCount);
       },
-      [&] { p.OptimizeCount = lng(basic(u"最適化回数")); },
+      [&] { p.OptimizeCount = lng(basicSetting(u"最適化回数")); },
       [&] {
-        p.ElapsedDisp = lng(setting(u"経過表示"));
-        log(u"経過表示", p.ElapsedDisp);
-      },
-      [&] {
-        p.PastSpan = lng(setting(u"過去参照スパン"));
-        log(u"過去参照スパン", QString::number(p.PastSpan) + QStringLiteral(" ヶ月"));
+        p.ElapsedDisp = lng(valueSetting(u"経過表示"));
+        analyzeLog(u"経過表示", p.ElapsedDisp);
       },
       [&] {
-        p.ProgressPos = lng(setting(u"進行状況表示"));
-        log(u"進行状況表示", p.ProgressPos);
+        p.PastSpan = lng(valueSetting(u"過去参照スパン"));
+        analyzeLog(u"過去参照スパン", QString::number(p.PastSpan) + QStringLiteral(" ヶ月"));
       },
       [&] {
-        p.UseInitValue = boolOf(basic(u"初期値使用"));
+        p.ProgressPos = lng(valueSetting(u"進行状況表示"));
+        analyzeLog(u"進行状況表示", p.ProgressPos);
+      },
+      [&] {
+        p.UseInitValue = boolOf(basicSetting(u"初期値使用"));
         logWhenSet(u"初期値使用", p.UseInitValue);
       },
       [&] {
-        p.UsePastTotal = boolOf(basic(u"過去累計使用"));
+        p.UsePastTotal = boolOf(basicSetting(u"過去累計使用"));
         logWhenSet(u"過去累計使用", p.UsePastTotal);
       },
-      [&] { logWhenSet(u"勤務集中", boolOf(basic(u"勤務集中"))); },
+      [&] { logWhenSet(u"勤務集中", boolOf(basicSetting(u"勤務集中"))); },
       [&] {
-        p.KakuhoPriority = lng(basic(u"確保優先"));
-        log(u"確保優先", p.KakuhoPriority);
+        p.KakuhoPriority = lng(basicSetting(u"確保優先"));
+        analyzeLog(u"確保優先", p.KakuhoPriority);
       },
       [&] {
-        p.AdjustDays = boolOf(basic(u"勤務日数調整"));
-        p.AdjustHours = boolOf(basic(u"勤務時間調整"));
-        p.AdjExclWeekday = common::NullToSpc(basic(u"自動調整除外曜日"));
+        p.AdjustDays = boolOf(basicSetting(u"勤務日数調整"));
+        p.AdjustHours = boolOf(basicSetting(u"勤務時間調整"));
+        p.AdjExclWeekday = common::NullToSpc(basicSetting(u"自動調整除外曜日"));
         logWhenSet(u"勤務日数調整", p.AdjustDays);
       },
       [&] {
-        p.HolidayExcl = boolOf(basic(u"休日対象外", -1));
+        p.HolidayExcl = boolOf(basicSetting(u"休日対象外", -1));
         logWhenSet(u"（休日対象外）", p.HolidayExcl);
       },
       [&] {
-        p.RestMark = common::NullToSpc(basic(u"休み記号"));
-        p.RestColor = lng(basic(u"休み色"));
+        p.RestMark = common::NullToSpc(basicSetting(u"休み記号"));
+        p.RestColor = lng(basicSetting(u"休み色"));
         // Cells read back by their text: a new mark reads differently.
         sheets().flxSheet.clearShiftCache();
       },
       [&] {
-        p.BaseWeekday = lng(basic(u"基点曜日"));
-        p.WeekWorkMax = lng(basic(u"週間勤務日数上限"));
+        p.BaseWeekday = lng(basicSetting(u"基点曜日"));
+        p.WeekWorkMax = lng(basicSetting(u"週間勤務日数上限"));
         if (p.WeekWorkMax >= 1) {
-          log(u"週間勤務日数上限", p.WeekWorkMax);
-          log(u"基点曜日",
-              vb::Format(vb::Date{static_cast<double>(p.BaseWeekday)}, QStringLiteral("aaaa")));
+          analyzeLog(u"週間勤務日数上限", p.WeekWorkMax);
+          analyzeLog(u"基点曜日", vb::Format(vb::Date{static_cast<double>(p.BaseWeekday)},
+                                             QStringLiteral("aaaa")));
         }
       },
       [&] {
@@ -141,18 +130,18 @@ void ReadPrimeData() {
         logWhenSet(u"平日勤務集中", p.WeekdayWorkFocus);
       },
       [&] {
-        const vb::Variant stored = prime(u"月日数");
+        const vb::Variant stored = primeSetting(u"月日数");
         p.Day_Cnt = lng(stored);
-        log(u"月日数", common::NullToSpc(stored) + QStringLiteral(" 日"));
+        analyzeLog(u"月日数", common::NullToSpc(stored) + QStringLiteral(" 日"));
       },
       readPeriod,
       [&] {
         p.Shift_Cnt = static_cast<int>(ReadShiftTypes());
-        log(u"勤務種別", QString::number(p.Shift_Cnt) + QStringLiteral(" 種"));
+        analyzeLog(u"勤務種別", QString::number(p.Shift_Cnt) + QStringLiteral(" 種"));
       },
       [&] {
         p.Member_Cnt = p.Member_Cnt2 = common::NullToZero(ReadMembers());
-        log(u"メンバー数", QString::number(p.Member_Cnt) + QStringLiteral(" 人"));
+        analyzeLog(u"メンバー数", QString::number(p.Member_Cnt) + QStringLiteral(" 人"));
       },
       [&] {
         // Columns by name, so that positions hold whatever order an older
@@ -166,14 +155,14 @@ void ReadPrimeData() {
       },
       [&] {
         db::フラグNo基準設定();
-        p.FukaNumFlag = lng(basic(u"不可_NUM_FLAG"));
+        p.FukaNumFlag = lng(basicSetting(u"不可_NUM_FLAG"));
       },
       [&] {
-        p.BestShiftCnt = lng(basic(u"ベストシフト", -1));
-        p.PriorityItem = lng(basic(u"優先項目", -1));
-        if (p.BestShiftCnt != 0) log(u"（ベストシフト）", p.BestShiftCnt);
+        p.BestShiftCnt = lng(basicSetting(u"ベストシフト", -1));
+        p.PriorityItem = lng(basicSetting(u"優先項目", -1));
+        if (p.BestShiftCnt != 0) analyzeLog(u"（ベストシフト）", p.BestShiftCnt);
       },
-      [&] { p.MinWorkTime = lng(setting(u"最小勤務時間")); },
+      [&] { p.MinWorkTime = lng(valueSetting(u"最小勤務時間")); },
   };
   for (const auto& step : steps) {
     step();

@@ -31,14 +31,8 @@ struct GroupCondition {
 };
 using GroupList = std::array<GroupCondition, kGroupSlots + 2>;
 
-vb::Variant basic(const char16_t* key) {
-  return db::GetDt(QStringLiteral("T_基本設定"), QString::fromUtf16(key));
-}
-void log(const char16_t* label, const vb::Variant& value) {
-  common::WriteAnalyzeLog(QString::fromUtf16(label), value);
-}
 void logCount(const char16_t* label, long count) {
-  if (count > 0) log(label, QString::number(count) + QStringLiteral(" 個"));
+  if (count > 0) analyzeLog(label, QString::number(count) + QStringLiteral(" 個"));
 }
 
 void addMember(CombCondition& c, int32_t id) {
@@ -60,26 +54,26 @@ void readNeeds() {
     // Row 0 is the day total: a count for a number without a shift type
     // would overwrite it.
     if (r <= 0 || d < 0 || d > kMaxDay) {
-      log(u"要員設定", QStringLiteral("勤務種別なし %1,%2,%3人").arg(no).arg(d).arg(n));
+      analyzeLog(u"要員設定", QStringLiteral("勤務種別なし %1,%2,%3人").arg(no).arg(d).arg(n));
       continue;
     }
     total += n;
     p.NeedTable[r][d] = n;
     p.NeedTable[0][d] += n;
     if (d > p.Day_Cnt)
-      log(u"要員設定", QStringLiteral("月日数以上の設定 %1,%2,%3人")
-                           .arg(d)
-                           .arg(common::GetShiftAbbr(no))
-                           .arg(n));
+      analyzeLog(u"要員設定", QStringLiteral("月日数以上の設定 %1,%2,%3人")
+                                  .arg(d)
+                                  .arg(common::GetShiftAbbr(no))
+                                  .arg(n));
   }
-  log(u"要求人員数", QString::number(total) + QStringLiteral(" 人"));
+  analyzeLog(u"要求人員数", QString::number(total) + QStringLiteral(" 人"));
   double avail = 0;
   for (int m = 1; m <= p.Member_Cnt2 && m <= kMaxMember; ++m) avail += p.PlanWorkDays[m].toDouble();
   const int32_t available = vb::CLng(avail);
-  log(u"可働人員数", QString::number(available) + QStringLiteral(" 人"));
+  analyzeLog(u"可働人員数", QString::number(available) + QStringLiteral(" 人"));
   db::RsClose();
   const double rate = available >= 1 ? static_cast<double>(total) / available : 0;
-  log(u"人員要求率", vb::Format(rate, QStringLiteral("0.0 %")));
+  analyzeLog(u"人員要求率", vb::Format(rate, QStringLiteral("0.0 %")));
 }
 
 // The condition of list number no (1 .. 5 forbid, 6 .. 10 require).
@@ -184,8 +178,8 @@ void expand(const GroupCondition& g, std::vector<CombCondition>& list) {
 
 void readWeekdayClasses() {
   PeriodState& p = period();
-  p.WeekCondOn[0] = valLong(basic(u"曜日別条件使用_禁止"));
-  p.WeekCondOn[1] = valLong(basic(u"曜日別条件使用_必須"));
+  p.WeekCondOn[0] = valLong(basicSetting(u"曜日別条件使用_禁止"));
+  p.WeekCondOn[1] = valLong(basicSetting(u"曜日別条件使用_必須"));
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral(
           "select [No], 日曜, 月曜, 火曜, 水曜, 木曜, 金曜, 土曜 from T_曜日別条件 order by [No]"),
@@ -202,7 +196,7 @@ void readWeekdayClasses() {
 
 void ReadStaffingConditions() {
   PeriodState& p = period();
-  p.KakuhoRelax = common::NullToZero(basic(u"確保条件緩和"));
+  p.KakuhoRelax = common::NullToZero(basicSetting(u"確保条件緩和"));
   readNeeds();
   readMemberConditions();
   GroupList ng{}, must{};
@@ -212,14 +206,14 @@ void ReadStaffingConditions() {
     expand(must[k], p.CombMustList);
   }
   readWeekdayClasses();
-  p.ScriptLang = common::NullToSpc(basic(u"UserScriptLang"));
+  p.ScriptLang = common::NullToSpc(basicSetting(u"UserScriptLang"));
   if (p.ScriptLang == u"VBScript")
-    p.ScriptCode = common::NullToSpc(basic(u"UserScriptVB"));
+    p.ScriptCode = common::NullToSpc(basicSetting(u"UserScriptVB"));
   else if (p.ScriptLang == u"JavaScript")
-    p.ScriptCode = common::NullToSpc(basic(u"UserScriptJS"));
+    p.ScriptCode = common::NullToSpc(basicSetting(u"UserScriptJS"));
   else
     p.ScriptCode.clear();
-  p.ScriptUse = common::NullToZero(basic(u"UserScriptUse"));
+  p.ScriptUse = common::NullToZero(basicSetting(u"UserScriptUse"));
 }
 
 }  // namespace model
