@@ -5,7 +5,7 @@
 
 #include "common/grid_routines.h"
 #include "common/shift_lookup.h"
-#include "common/vb_date.h"
+#include "db/stored_rosters.h"
 #include "model/grid_bridge.h"
 #include "model/grid_cells.h"
 #include "model/period_reloads.h"
@@ -65,14 +65,10 @@ double pastWorkTotal(const TypeRows& types, int member) {
   return total;
 }
 
-// Days of the past span of the statistics: from day PeriodStartDay of the
-// month PastSpan - 1 months before the day preceding the period, to that day.
+// Days of the past span of the statistics.
 double pastSpanDays() {
-  const PeriodState& p = period();
-  const vb::Date last = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1);
-  const vb::Date first =
-      vb::DateSerial(vb::Year(last), vb::Month(last) - p.PastSpan + 1, p.PeriodStartDay);
-  return std::max(0.0, last.serial - first.serial + 1);
+  const db::PastSpan span = db::GetPastSpan();
+  return std::max(0.0, span.last.serial - span.first.serial + 1);
 }
 
 // Row 1 of a tally grid: the sum of the member rows of each column in
