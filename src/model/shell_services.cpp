@@ -2,7 +2,6 @@
 
 #include "common/period_days.h"
 #include "common/vb_date.h"
-#include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "generator/generator_state.h"
 #include "generator/work_arrays.h"
@@ -16,9 +15,8 @@
 namespace model {
 
 vb::Variant GetFixedWeekday() {
-  const vb::Variant fixed =
-      db::GetDt(QStringLiteral("T_PrimeData"), QStringLiteral("不可予約_曜日固定"));
-  return valLong(fixed) != 0 ? vb::Weekday(period().PeriodStartDate) : 0;
+  return valLong(primeSetting(u"不可予約_曜日固定")) != 0 ? vb::Weekday(period().PeriodStartDate)
+                                                          : 0;
 }
 
 void 過去結果読込() {
@@ -54,10 +52,7 @@ void PrepareAnalysis() {
 void InstallPeriodReloads() {
   PeriodReloads& r = periodReloads();
   r.dayClasses = [] { ReadHolidayList(); };
-  r.previousPeriod = [] {
-    PeriodState& p = period();
-    db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
-  };
+  r.previousPeriod = generator::LoadPrevPeriod;
   r.pastResults = 過去結果読込;
 }
 
