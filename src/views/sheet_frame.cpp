@@ -1,12 +1,11 @@
 #include "views/sheet_frame.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QWidget>
 
 #include "common/qt/qt_convert.h"
+#include "common/ui_services.h"
 #include "model/period_state.h"
 
 namespace views {
@@ -19,8 +18,7 @@ const std::array<QString, 6> kJumpTargets{"frmMain",           "frmSheet_シフ�
 
 void InitSheetForm(QWidget* sheet, SheetControls& c, bool resize) {
   if (resize) {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QSize screen = s ? s->geometry().size() : QSize(1920, 1080);
+    const QSize screen = ui::services().screenSize();
     const QSize size(static_cast<int>(screen.width() * 0.7),
                      static_cast<int>(screen.height() * 0.7));
     sheet->setGeometry((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2,

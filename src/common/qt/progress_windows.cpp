@@ -1,10 +1,8 @@
 #include "common/qt/progress_windows.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
@@ -28,9 +26,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   connect(cmdCancel, &QPushButton::clicked, this, [] { shell::state().StopFlag = -1; });
   setBothBars(false);
   ClearTopMost(this);
-  const QScreen* s = QGuiApplication::primaryScreen();
-  const QSize screen = s ? s->geometry().size() : QSize(1920, 1080);
-  move(progressPlace(model::period().ProgressPos, screen, size(), pos(), 0.5));
+  move(progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(), 0.5));
   enableDragMove(this);
 }
 
