@@ -96,8 +96,9 @@ class UiServices {
   virtual QPoint mousePosition() = 0;
 };
 
-// The installed services (never null: a headless default answers as a user
-// who presses the default button and never waits for real).
+// The installed services (never null: a headless default answers message
+// boxes with their default button, cancels input boxes and never waits for
+// real).
 UiServices& services();
 // Installs `s` (not owned); nullptr reinstalls the headless default.
 void install(UiServices* s);

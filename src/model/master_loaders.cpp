@@ -92,20 +92,27 @@ long ReadShiftTypes() {
   std::vector<Key> keys;
   for (int i = 1; i <= n; ++i) {
     const int32_t no = work(i, shiftcol::No).toLong();
+    // Shift numbers index the arrays of the period (1 .. 31): a damaged or
+    // imported table with other numbers must not reach them.
+    if (no < 1 || no > kMaxShift) {
+      common::WriteLog(QStringLiteral("勤務種別読込: No %1 は対象外").arg(no));
+      continue;
+    }
     keys.push_back({no, vb::CLng(no + work(i, shiftcol::並び順).toDouble() * 100)});
   }
   std::stable_sort(keys.begin(), keys.end(),
                    [](const Key& a, const Key& b) { return a.order < b.order; });
-  p.ShiftTable.redim(std::max(0L, n), work.isAllocated() ? work.ubound2() : 25);
-  for (int i = 1; i <= n; ++i) {
+  const long count = static_cast<long>(keys.size());
+  p.ShiftTable.redim(count, work.isAllocated() ? work.ubound2() : 25);
+  for (int i = 1; i <= count; ++i) {
     int src = 1;
     while (src < n && work(src, shiftcol::No).toLong() != keys[i - 1].no) ++src;
     for (int c = 0; c <= work.ubound2(); ++c) p.ShiftTable(i, c) = work(src, c);
   }
-  p.ShiftTable(0, 0) = static_cast<int>(n);
+  p.ShiftTable(0, 0) = static_cast<int>(count);
   // Cells read back by their text: the numbers may stand for other types now.
   sheets().flxSheet.clearShiftCache();
-  return n;
+  return count;
 }
 
 vb::Variant ReadMembers() {

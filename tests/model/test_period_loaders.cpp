@@ -8,6 +8,7 @@
 #include "common/control_window.h"
 #include "common/log_files.h"
 #include "common/shift_lookup.h"
+#include "common/text_file.h"
 #include "common/vb_date.h"
 #include "db/settings_store.h"
 #include "generator/work_arrays.h"
@@ -80,6 +81,18 @@ TEST_F(PeriodLoad, ShiftTypesInDisplayOrder) {
   // 最適化加重 empty, 0, 2, empty: at least 1.
   EXPECT_EQ((std::vector<float>(p.ShiftWeight.begin() + 1, p.ShiftWeight.begin() + 5)),
             (std::vector<float>{1, 1, 2, 1}));
+}
+
+TEST_F(PeriodLoad, ShiftNumbersOutsideTheArraysAreLeftOutAndLogged) {
+  // Shift numbers index arrays of 1 .. 31: an imported 40 or 0 must not load.
+  exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (40, 'x', 'x', 1)"));
+  exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (0, 'y', 'y', 1)"));
+  load();
+  EXPECT_EQ(period().Shift_Cnt, 4);
+  EXPECT_EQ(common::GetShiftNoFromAbbr(QStringLiteral("x")), -1);
+  const QString log = textfile::read(m_dir.path() + QStringLiteral("/log/log.txt"));
+  EXPECT_TRUE(log.contains(QStringLiteral("No 40")));
+  EXPECT_TRUE(log.contains(QStringLiteral("No 0")));
 }
 
 TEST_F(PeriodLoad, MemberListColumns) {
