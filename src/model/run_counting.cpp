@@ -164,15 +164,14 @@ int CountPatternMatches(int32_t memberId, int day, int candidate,
   // Positions 1 .. 10: the previous period's last 10 days, oldest first;
   // 10 + d: day d with the candidate on the given day. Unfilled positions
   // (and any a long pattern reaches past the end) stay empty and read as 0.
-  std::vector<vb::Variant> seq(kPatternSize + 1);
-  for (int k = 1; k <= kPatternPrevDays; ++k)
-    seq[kPatternPrevDays + 1 - k] = p.PrevTimeTable[row][k];
-  for (int d = 1; d <= p.Day_Cnt; ++d) seq[kPatternPrevDays + d] = p.Time_Table[row][d];
+  // Read in place: the script functions call this for every cell judged.
   const int candidatePos = kPatternPrevDays + day;
-  if (candidatePos >= 1 && candidatePos <= kPatternSize) seq[candidatePos] = candidate;
-  auto at = [&seq](int pos) {
-    static const vb::Variant empty;
-    return pos >= 1 && pos <= kPatternSize ? seq[pos] : empty;
+  auto at = [&](int pos) -> vb::Variant {
+    if (pos < 1 || pos > kPatternSize) return vb::Variant();
+    if (pos == candidatePos) return candidate;
+    if (pos <= kPatternPrevDays) return p.PrevTimeTable[row][kPatternPrevDays + 1 - pos];
+    if (pos <= kPatternPrevDays + p.Day_Cnt) return p.Time_Table[row][pos - kPatternPrevDays];
+    return vb::Variant();
   };
 
   int count = 0;
