@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "db/catalog.h"
 #include "db/schema.h"
 #include "db/settings_keys.h"
@@ -39,10 +41,16 @@ TEST_F(FirstDb, EachSettingsTableHasOneRowWithTheFirstValues) {
                   (k.firstValue().isNull() && db::GetDt(name, QString::fromUtf16(k.key)).isNull()));
     }
   }
-  // Initialising all data ends with the allocation method 2 and January 2008.
-  EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 2);
-  EXPECT_EQ(db::GetDt(u"T_PrimeData"_qs, u"作成年"_qs).toLong(), 2008);
-  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
+  // Initialising all data ends with the allocation method 2, the period
+  // January 2008 from day 1, and the other keys at their reset values.
+  const std::tuple<const char16_t*, const char16_t*, long> cases[] = {
+      {u"T_基本設定", u"確保優先", 2},    {u"T_PrimeData", u"作成年", 2008},
+      {u"T_PrimeData", u"作成月", 1},     {u"T_PrimeData", u"基準開始日", 1},
+      {u"T_PrimeData", u"作成開始日", 1}, {u"T_設定値", u"試行回数", 10},
+  };
+  for (const auto& [table, key, value] : cases)
+    EXPECT_EQ(db::GetDt(QString::fromUtf16(table), QString::fromUtf16(key)).toLong(), value)
+        << QString::fromUtf16(key).toStdString();
 }
 
 TEST_F(FirstDb, ShipsTheFixedRows) {

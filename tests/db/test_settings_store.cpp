@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "common/text_file.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
@@ -101,6 +103,80 @@ TEST_F(FirstDb, ResetWritesExactlyTheResetValues) {
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
   EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 0);
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"HTML_SheetData"_qs).toLong(), 0);
+}
+
+// The lists below are written out apart from the declaration, so that a
+// default declared by mistake fails here even though the tests above take
+// their expectations from the declaration itself.
+TEST(SettingKeys, TheResetLeavesExactlyTheseKeysAlone) {
+  const std::pair<const char16_t*, const char16_t*> kept[] = {
+      {u"T_プログラム設定値", u"初期画面"},
+      {u"T_設定値", u"許容適用再試行回数"},
+      {u"T_設定値", u"幅_MyMsgBox"},
+      {u"T_設定値", u"高_MyMsgBox"},
+      {u"T_設定値", u"列幅拡張率"},
+      {u"T_設定値", u"UseOldHissuPattern"},
+      {u"T_設定値", u"シフト表もスクロール"},
+      {u"T_設定値", u"列幅_ID"},
+      {u"T_設定値", u"列幅_氏名"},
+      {u"T_設定値", u"列幅_前勤務"},
+      {u"T_設定値", u"Main_Splitter"},
+      {u"T_設定値", u"集計表タブNo"},
+      {u"T_設定値", u"要員設定_Splitter"},
+      {u"T_設定値", u"最小勤務時間"},
+      {u"T_設定値", u"集計表幅高"},
+      {u"T_設定値", u"集計表列幅"},
+      {u"T_設定値", u"集計表Tab"},
+      {u"T_基本設定", u"勤務リスト"},
+      {u"T_基本設定", u"連続必須休日スキップ"},
+      {u"T_基本設定", u"勤務集中"},
+      {u"T_基本設定", u"優先勤務略称"},
+  };
+  for (const auto& [table, key] : kept)
+    EXPECT_NE(db::findSettingKey(str(table), str(key)), nullptr) << str(key).toStdString();
+  const QStringList periodKeysReset{u"概要"_qs, u"説明"_qs, u"不可予約_曜日固定"_qs};
+  int reset = 0;
+  for (const db::SettingKey& k : db::settingKeys()) {
+    const QString table = str(k.table), key = str(k.key);
+    SCOPED_TRACE(QString(table + u'.' + key).toStdString());
+    const bool listed = std::any_of(std::begin(kept), std::end(kept), [&](const auto& e) {
+      return table == str(e.first) && key == str(e.second);
+    });
+    const bool wholeTableKept = table == u"T_保守" || table == u"T_休日" ||
+                                (table == u"T_PrimeData" && !periodKeysReset.contains(key));
+    EXPECT_EQ(k.atReset.given(), !(listed || wholeTableKept));
+    reset += k.atReset.given();
+  }
+  // 115 writes, one key of them written twice.
+  EXPECT_EQ(reset, 114);
+}
+
+TEST(SettingKeys, KeysWhoseDefaultsAtAddAndAtResetDiffer) {
+  using V = db::SettingValue;
+  struct Case {
+    const char16_t* table;
+    const char16_t* key;
+    V atAdd, atReset;
+  };
+  const Case cases[] = {
+      {u"T_設定値", u"試行回数", {V::Int, 3}, {V::Int, 10}},
+      {u"T_基本設定", u"荷重_総勤務日数_今期", {V::Int, 20}, {V::Int, 10}},
+      {u"T_基本設定", u"荷重_総勤務日数", {V::Int, 20}, {V::Int, 10}},
+      {u"T_基本設定", u"確保優先", {V::Int, 2}, {V::Int, 0}},
+      // False when added, the integer 0 when reset.
+      {u"T_設定値", u"HTML_SheetData", {V::Bool, 0}, {V::Int, 0}},
+      {u"T_設定値", u"要員設定_Splitter", {V::TwipsY, 400}, {}},
+      {u"T_設定値", u"個別設定_Splitter", {V::TwipsY, 120}, {V::TwipsY, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(str(c.key).toStdString());
+    const db::SettingKey* k = db::findSettingKey(str(c.table), str(c.key));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->atAdd.kind, c.atAdd.kind);
+    EXPECT_EQ(k->atAdd.number, c.atAdd.number);
+    EXPECT_EQ(k->atReset.kind, c.atReset.kind);
+    EXPECT_EQ(k->atReset.number, c.atReset.number);
+  }
 }
 
 TEST_F(FirstDb, LoadTableToArrayReadsRowsWithNullsLeftEmpty) {
