@@ -20,7 +20,7 @@ constexpr SettingValue TW(double pixels) { return {SettingValue::TwipsY, pixels}
 constexpr bool kAdd = true;   // the upgrade adds the column
 constexpr bool kOwn = false;  // the column comes with the file or its window
 
-// Grouped by table; each group in the order the reset writes it.
+// Grouped by table, so that the reset writes one table after the other.
 constexpr SettingKey kKeys[] = {
     // T_プログラム設定値
     {u"T_プログラム設定値", u"乱数系列", u"int", kOwn, N, I(1), N},

@@ -43,7 +43,7 @@ struct SettingKey {
   vb::Variant firstValue() const;
 };
 
-// All keys, in the order in which the reset writes them.
+// All keys, grouped by table (the reset writes them in this order).
 std::span<const SettingKey> settingKeys();
 // The keys of one table, in declaration order.
 std::span<const SettingKey> settingKeysOf(const QString& table);
