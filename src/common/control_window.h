@@ -22,10 +22,14 @@ class HeadlessControlWindow : public ControlWindow {
   void setMenuChecked(const QString& menu, int index, bool checked) override {
     m_checks[key(menu, index)] = checked;
   }
-  bool menuChecked(const QString& menu, int index) const override { return m_checks.value(key(menu, index)); }
+  bool menuChecked(const QString& menu, int index) const override {
+    return m_checks.value(key(menu, index));
+  }
 
  private:
-  static QString key(const QString& menu, int index) { return menu + u'#' + QString::number(index); }
+  static QString key(const QString& menu, int index) {
+    return menu + u'#' + QString::number(index);
+  }
   QHash<QString, bool> m_checks;
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 // iconv descriptors are not thread-safe; the program has one thread, and
 // each conversion opens its own so that tests may run in parallel safely.
-QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement) {
+QByteArray convert(const char* to, const char* from, const QByteArray& in,
+                   const QByteArray& replacement) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return {};
   QByteArray out;

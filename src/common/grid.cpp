@@ -4,7 +4,8 @@
 
 namespace grid {
 
-Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) : m_fixedRows(fixedRows), m_fixedCols(fixedCols) {
+Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
+    : m_fixedRows(fixedRows), m_fixedCols(fixedCols) {
   resize(rows, cols);
   m_row = m_rowSel = m_topRow = std::min(fixedRows, std::max(rows - 1, 0));
   m_col = m_colSel = m_leftCol = std::min(fixedCols, std::max(cols - 1, 0));
@@ -15,7 +16,8 @@ void Grid::resize(int rows, int cols) {
   cols = std::max(cols, 0);
   std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
   for (int r = 0; r < std::min(rows, m_rows); ++r)
-    for (int c = 0; c < std::min(cols, m_cols); ++c) cells[static_cast<size_t>(r) * cols + c] = std::move(at(r, c));
+    for (int c = 0; c < std::min(cols, m_cols); ++c)
+      cells[static_cast<size_t>(r) * cols + c] = std::move(at(r, c));
   m_cells = std::move(cells);
   m_rowHeight.resize(rows, -1);
   m_colWidth.resize(cols, -1);
@@ -82,12 +84,24 @@ void Grid::setCellText(const QString& t) {
     c.shiftNo = kNoShift;
   });
 }
-void Grid::setCellBackColor(long color) { forSelection([&](Cell& c) { c.backColor = color; }); }
-void Grid::setCellForeColor(long color) { forSelection([&](Cell& c) { c.foreColor = color; }); }
-void Grid::setCellAlign(int a) { forSelection([&](Cell& c) { c.align = a; }); }
-void Grid::setCellFontSize(float size) { forSelection([&](Cell& c) { c.fontSize = size; }); }
-void Grid::setCellBold(bool on) { forSelection([&](Cell& c) { c.bold = on; }); }
-void Grid::setCellPicture(const CellPicture& img) { forSelection([&](Cell& c) { c.picture = img; }); }
+void Grid::setCellBackColor(long color) {
+  forSelection([&](Cell& c) { c.backColor = color; });
+}
+void Grid::setCellForeColor(long color) {
+  forSelection([&](Cell& c) { c.foreColor = color; });
+}
+void Grid::setCellAlign(int a) {
+  forSelection([&](Cell& c) { c.align = a; });
+}
+void Grid::setCellFontSize(float size) {
+  forSelection([&](Cell& c) { c.fontSize = size; });
+}
+void Grid::setCellBold(bool on) {
+  forSelection([&](Cell& c) { c.bold = on; });
+}
+void Grid::setCellPicture(const CellPicture& img) {
+  forSelection([&](Cell& c) { c.picture = img; });
+}
 
 void Grid::setRedraw(bool on) {
   m_redraw = on;

@@ -96,8 +96,8 @@ QString ReadAnalyzeLog() {
   if (!QFileInfo(path).isFile()) {
     // A missing log is reported, but never ends the program: an unsaved
     // roster would be lost with it.
-    ui::services().msgBox(path + QStringLiteral("が存在しません！"), ui::vbSystemModal + ui::vbCritical,
-                          QStringLiteral("致命的エラー"));
+    ui::services().msgBox(path + QStringLiteral("が存在しません！"),
+                          ui::vbSystemModal + ui::vbCritical, QStringLiteral("致命的エラー"));
     return QString();
   }
   QString text;

@@ -18,7 +18,9 @@ QString normalize(const QString& path) {
 
 QString toNative(const QString& path) { return normalize(path); }
 
-bool isAbsolute(const QString& path) { return !path.isEmpty() && (path[0] == u'/' || path[0] == u'\\'); }
+bool isAbsolute(const QString& path) {
+  return !path.isEmpty() && (path[0] == u'/' || path[0] == u'\\');
+}
 
 QString join(const QString& folder, const QString& name) {
   QString f = normalize(folder);
@@ -29,6 +31,8 @@ QString join(const QString& folder, const QString& name) {
   return f == u"/" ? f + n : f + u'/' + n;
 }
 
-bool sameFileName(const QString& a, const QString& b) { return normalize(a).compare(normalize(b), Qt::CaseInsensitive) == 0; }
+bool sameFileName(const QString& a, const QString& b) {
+  return normalize(a).compare(normalize(b), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace paths

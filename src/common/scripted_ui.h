@@ -14,7 +14,8 @@ namespace ui {
 class ScriptedUi : public UiServices {
  public:
   struct Shown {
-    QString kind;  // "msgBox", "inputBox", "messageWindow", "waitNotice", "splash", "status", "boot"
+    QString
+        kind;  // "msgBox", "inputBox", "messageWindow", "waitNotice", "splash", "status", "boot"
     QString text;
     QString title;
     int style = 0;
@@ -44,7 +45,8 @@ class ScriptedUi : public UiServices {
   QDateTime startTime;
 
   int msgBox(const QString& prompt, int style, const QString& title) override;
-  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled) override;
+  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                   bool* cancelled) override;
   QString messageWindow(const QString& request, QSize sizePx = QSize()) override;
   // Records the notice and moves the clock on by its time.
   void waitNotice(const QString& message, int waitMs) override;

@@ -20,14 +20,17 @@ QString withCrLf(const QString& text) {
 
 QString write(const QString& path, const QString& text, bool append) {
   QFile f(paths::toNative(path));
-  if (!f.open(append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate)))
+  if (!f.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
+                     : (QIODevice::WriteOnly | QIODevice::Truncate)))
     return QStringLiteral("75 ") + f.errorString();
   QByteArray bytes = cp932::encode(withCrLf(text));
   if (f.write(bytes) != bytes.size()) return QStringLiteral("57 ") + f.errorString();
   return QString();
 }
 
-QString appendLine(const QString& path, const QString& line) { return write(path, line + QStringLiteral("\r\n"), true); }
+QString appendLine(const QString& path, const QString& line) {
+  return write(path, line + QStringLiteral("\r\n"), true);
+}
 
 QString read(const QString& path, const QString& charset, bool* ok) {
   QFile f(paths::toNative(path));

@@ -14,8 +14,10 @@ QString write(const QString& path, const QString& text, bool append = false);
 QString appendLine(const QString& path, const QString& line);
 // Reads the whole file in the named character set ("shift_jis"/"cp932",
 // "utf-8", "utf-16", "unicode"); `ok` is cleared when the file cannot be read.
-QString read(const QString& path, const QString& charset = QStringLiteral("shift_jis"), bool* ok = nullptr);
+QString read(const QString& path, const QString& charset = QStringLiteral("shift_jis"),
+             bool* ok = nullptr);
 // The lines of a file read as `read` does, without their line ends.
-QStringList readLines(const QString& path, const QString& charset = QStringLiteral("shift_jis"), bool* ok = nullptr);
+QStringList readLines(const QString& path, const QString& charset = QStringLiteral("shift_jis"),
+                      bool* ok = nullptr);
 
 }  // namespace textfile

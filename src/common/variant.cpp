@@ -6,14 +6,16 @@
 namespace vb {
 
 Variant::Type Variant::type() const {
-  static constexpr Type kTypes[] = {Type::Empty,  Type::Null,   Type::Boolean, Type::Integer, Type::Long,
-                                    Type::Single, Type::Double, Type::String,  Type::Date};
+  static constexpr Type kTypes[] = {Type::Empty,   Type::Null,   Type::Boolean,
+                                    Type::Integer, Type::Long,   Type::Single,
+                                    Type::Double,  Type::String, Type::Date};
   return kTypes[m_v.index()];
 }
 
 bool Variant::isNumber() const {
   Type t = type();
-  return t == Type::Boolean || t == Type::Integer || t == Type::Long || t == Type::Single || t == Type::Double;
+  return t == Type::Boolean || t == Type::Integer || t == Type::Long || t == Type::Single ||
+         t == Type::Double;
 }
 
 bool Variant::isNumeric() const {
@@ -26,13 +28,20 @@ QString Variant::toString() const {
   return std::visit(
       [](const auto& v) -> QString {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, EmptyT> || std::is_same_v<T, NullT>) return QString();
-        else if constexpr (std::is_same_v<T, Bool>) return v.b ? QStringLiteral("True") : QStringLiteral("False");
-        else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>) return QString::number(v);
-        else if constexpr (std::is_same_v<T, float>) return singleText(v);
-        else if constexpr (std::is_same_v<T, double>) return numberText(v);
-        else if constexpr (std::is_same_v<T, QString>) return v;
-        else return defaultText(v);
+        if constexpr (std::is_same_v<T, EmptyT> || std::is_same_v<T, NullT>)
+          return QString();
+        else if constexpr (std::is_same_v<T, Bool>)
+          return v.b ? QStringLiteral("True") : QStringLiteral("False");
+        else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t>)
+          return QString::number(v);
+        else if constexpr (std::is_same_v<T, float>)
+          return singleText(v);
+        else if constexpr (std::is_same_v<T, double>)
+          return numberText(v);
+        else if constexpr (std::is_same_v<T, QString>)
+          return v;
+        else
+          return defaultText(v);
       },
       m_v);
 }
@@ -42,8 +51,10 @@ double Variant::toDouble(bool* ok) const {
   return std::visit(
       [ok](const auto& v) -> double {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, EmptyT> || std::is_same_v<T, NullT>) return 0;
-        else if constexpr (std::is_same_v<T, Bool>) return v.b ? -1 : 0;
+        if constexpr (std::is_same_v<T, EmptyT> || std::is_same_v<T, NullT>)
+          return 0;
+        else if constexpr (std::is_same_v<T, Bool>)
+          return v.b ? -1 : 0;
         else if constexpr (std::is_same_v<T, QString>) {
           double d = 0;
           if (parseNumber(v, &d)) return d;
@@ -53,8 +64,10 @@ double Variant::toDouble(bool* ok) const {
           if (v.trimmed().compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return 0;
           if (ok) *ok = false;
           return 0;
-        } else if constexpr (std::is_same_v<T, Date>) return v.serial;
-        else return static_cast<double>(v);
+        } else if constexpr (std::is_same_v<T, Date>)
+          return v.serial;
+        else
+          return static_cast<double>(v);
       },
       m_v);
 }

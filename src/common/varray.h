@@ -31,7 +31,9 @@ class VArray2 {
   bool inBounds(int i, int j) const { return i >= 0 && j >= 0 && i <= m_ub1 && j <= m_ub2; }
 
   Variant& operator()(int i, int j) { return m_cells[static_cast<size_t>(i) * (m_ub2 + 1) + j]; }
-  const Variant& operator()(int i, int j) const { return m_cells[static_cast<size_t>(i) * (m_ub2 + 1) + j]; }
+  const Variant& operator()(int i, int j) const {
+    return m_cells[static_cast<size_t>(i) * (m_ub2 + 1) + j];
+  }
   // Out-of-bounds reads give Empty (callers that ran under resume-on-error
   // read an empty value there).
   const Variant& get(int i, int j) const {

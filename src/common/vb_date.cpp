@@ -12,7 +12,9 @@ double timeFraction(Date d) {
   double f = d.serial - std::floor(d.serial);
   return f;
 }
-int secondsOfDay(Date d) { return static_cast<int>(std::lround(timeFraction(d) * 86400.0)) % 86400; }
+int secondsOfDay(Date d) {
+  return static_cast<int>(std::lround(timeFraction(d) * 86400.0)) % 86400;
+}
 }  // namespace
 
 Date DateSerial(int year, int month, int day) {
@@ -32,7 +34,8 @@ Date fromQDate(const QDate& d) { return Date{static_cast<double>(kEpoch.daysTo(d
 
 Date fromQDateTime(const QDateTime& dt) {
   QTime t = dt.time();
-  return Date{kEpoch.daysTo(dt.date()) + (t.hour() * 3600.0 + t.minute() * 60.0 + t.second()) / 86400.0};
+  return Date{kEpoch.daysTo(dt.date()) +
+              (t.hour() * 3600.0 + t.minute() * 60.0 + t.second()) / 86400.0};
 }
 
 QDate toQDate(Date d) { return kEpoch.addDays(static_cast<qint64>(std::floor(d.serial))); }
@@ -67,14 +70,17 @@ QString defaultText(Date d) {
 }
 
 bool parseDate(const QString& text, Date* out) {
-  static const QRegularExpression ymd(
-      QStringLiteral(R"(^\s*(\d{4})[/\-](\d{1,2})[/\-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-  static const QRegularExpression mdy(
-      QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-  static const QRegularExpression hms(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
+  static const QRegularExpression ymd(QStringLiteral(
+      R"(^\s*(\d{4})[/\-](\d{1,2})[/\-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+  static const QRegularExpression mdy(QStringLiteral(
+      R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+  static const QRegularExpression hms(
+      QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
   auto time = [](const QRegularExpressionMatch& m, int first) {
     if (m.captured(first).isEmpty()) return 0.0;
-    return TimeSerial(m.captured(first).toInt(), m.captured(first + 1).toInt(), m.captured(first + 2).toInt()).serial;
+    return TimeSerial(m.captured(first).toInt(), m.captured(first + 1).toInt(),
+                      m.captured(first + 2).toInt())
+        .serial;
   };
   int y, mo, da;
   QRegularExpressionMatch m = ymd.match(text);

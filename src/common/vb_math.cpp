@@ -27,7 +27,9 @@ int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\x3000'; }
+bool isBlank(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\x3000';
+}
 
 int hexDigit(QChar c) {
   const char16_t u = c.unicode();
@@ -119,7 +121,8 @@ QString numberText(double x) {
       s = QString::number(x, 'f', 15);
       while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.'))) s.chop(1);
     } else {
-      s.replace(QStringLiteral("e+"), QStringLiteral("E+")).replace(QStringLiteral("e-"), QStringLiteral("E-"));
+      s.replace(QStringLiteral("e+"), QStringLiteral("E+"))
+          .replace(QStringLiteral("e-"), QStringLiteral("E-"));
     }
   }
   return s;
@@ -128,7 +131,8 @@ QString numberText(double x) {
 QString singleText(float x) {
   if (x == 0) return QStringLiteral("0");
   QString s = QString::number(static_cast<double>(x), 'g', 7);
-  return s.contains(u'e') ? numberText(QString::number(static_cast<double>(x), 'g', 7).toDouble()) : s;
+  return s.contains(u'e') ? numberText(QString::number(static_cast<double>(x), 'g', 7).toDouble())
+                          : s;
 }
 
 }  // namespace vb

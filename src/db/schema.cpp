@@ -12,7 +12,7 @@ namespace db::schema {
 namespace {
 
 Column col(const char16_t* name, const char16_t* type) {
-  return Column{QString::fromUtf16(name), QString::fromUtf16(type)};
+  return Column{QString::fromUtf16(name), QString::fromUtf16(type), false, {}};
 }
 Column added(const char16_t* name, const char16_t* type, SettingValue atAdd = {}) {
   return Column{QString::fromUtf16(name), QString::fromUtf16(type), true, atAdd};

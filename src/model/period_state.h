@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/varray.h"
 #include "common/variant.h"
+#include "common/varray.h"
 
 namespace model {
 
@@ -35,9 +35,32 @@ struct CombCondition {
 // Column numbers of the master tables' rows.
 namespace shiftcol {
 enum : int {
-  No = 0, 勤務名, 略称, 区分, 開始時刻, 終了時刻, 勤務時間, 間隔, 回数上限, 色, メモ, 並び順,
-  休憩開始, 休憩終了, 最適化加重, 休憩2開始, 休憩2終了, 休憩3開始, 休憩3終了, 休憩4開始,
-  休憩4終了, 休憩5開始, 休憩5終了, 緩和対象外, 回数下限, 優先GRP,
+  No = 0,
+  勤務名,
+  略称,
+  区分,
+  開始時刻,
+  終了時刻,
+  勤務時間,
+  間隔,
+  回数上限,
+  色,
+  メモ,
+  並び順,
+  休憩開始,
+  休憩終了,
+  最適化加重,
+  休憩2開始,
+  休憩2終了,
+  休憩3開始,
+  休憩3終了,
+  休憩4開始,
+  休憩4終了,
+  休憩5開始,
+  休憩5終了,
+  緩和対象外,
+  回数下限,
+  優先GRP,
 };
 }  // namespace shiftcol
 namespace membercol {
@@ -133,9 +156,11 @@ struct PeriodState {
 
   // Evaluation weights.
   int32_t WeightTotalDays = 0, WeightEachDays = 0, WeightHolidayOut = 0, WeightHolidayWork = 0;
-  int32_t WeightTotalDaysNow = 0, WeightEachDaysNow = 0, WeightHolidayOutNow = 0, WeightHolidayWorkNow = 0;
+  int32_t WeightTotalDaysNow = 0, WeightEachDaysNow = 0, WeightHolidayOutNow = 0,
+          WeightHolidayWorkNow = 0;
   int32_t WeightRestWeekdayNow = 0, WeightSingleNow = 0, WeightSingleWorkTotalNow = 0;
-  int32_t WeightSingleWorkSpreadNow = 0, WeightSingleRestTotalNow = 0, WeightSingleRestSpreadNow = 0;
+  int32_t WeightSingleWorkSpreadNow = 0, WeightSingleRestTotalNow = 0,
+          WeightSingleRestSpreadNow = 0;
   int32_t PriorityShift = 0, PriorityRate = 0, PriorityRateNow = 0;
 
   // Per-member sums.

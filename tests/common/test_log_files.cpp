@@ -88,7 +88,8 @@ TEST_F(LogFiles, AnalyzeLogNeedsTheFolder) {
 TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
   EXPECT_EQ(common::ReadAnalyzeLog(), QString());
   ASSERT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
-  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))[0].endsWith(QStringLiteral("log/log_analyze.txtが存在しません！")));
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))[0].endsWith(
+      QStringLiteral("log/log_analyze.txtが存在しません！")));
 }
 
 TEST_F(LogFiles, BootHeaderHasNineLines) {

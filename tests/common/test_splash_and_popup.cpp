@@ -156,7 +156,9 @@ TEST_P(FlagColours, OneBitGivesTheColourOfItsShift) {
   // Without shift types a shift's colour is the unknown one (12), which
   // differs from the 15 of "no shift".
   EXPECT_EQ(common::FlagColor(c.value), c.shift ? common::GetShiftColorNo(c.shift) : 15);
-  if (c.shift) EXPECT_NE(common::FlagColor(c.value), 15);
+  if (c.shift) {
+    EXPECT_NE(common::FlagColor(c.value), 15);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FlagColours,

@@ -11,7 +11,8 @@ TEST(Cp932, EncodesTheWindowsExtensions) {
   // "～" (U+FF5E) exists only in the Windows variant of Shift-JIS.
   EXPECT_EQ(cp932::encode(QStringLiteral("～")), QByteArray("\x81\x60", 2));
   EXPECT_EQ(cp932::encode(QStringLiteral("①")), QByteArray("\x87\x40", 2));
-  EXPECT_EQ(cp932::decode(cp932::encode(QStringLiteral("勤務表ｱｲｳabc"))), QStringLiteral("勤務表ｱｲｳabc"));
+  EXPECT_EQ(cp932::decode(cp932::encode(QStringLiteral("勤務表ｱｲｳabc"))),
+            QStringLiteral("勤務表ｱｲｳabc"));
   // A character outside the code page becomes "?".
   EXPECT_EQ(cp932::encode(QStringLiteral("a😀b")), QByteArray("a?b"));
 }
@@ -39,12 +40,18 @@ TEST(TextFile, ReadsUtf8AndUtf16WithTheirMarks) {
   QTemporaryDir dir;
   QFile u8(dir.filePath("u8.txt"));
   ASSERT_TRUE(u8.open(QIODevice::WriteOnly));
-  u8.write("\xEF\xBB\xBF" "共有", 9);
+  u8.write(
+      "\xEF\xBB\xBF"
+      "共有",
+      9);
   u8.close();
   EXPECT_EQ(textfile::read(u8.fileName(), "utf-8"), QStringLiteral("共有"));
   QFile u16(dir.filePath("u16.txt"));
   ASSERT_TRUE(u16.open(QIODevice::WriteOnly));
-  u16.write("\xFF\xFE" "A\0B\0", 6);
+  u16.write(
+      "\xFF\xFE"
+      "A\0B\0",
+      6);
   u16.close();
   EXPECT_EQ(textfile::read(u16.fileName(), "unicode"), QStringLiteral("AB"));
   bool ok = true;

@@ -10,7 +10,8 @@ TEST(VbMath, WholeNumberConversionRoundsHalvesToEven) {
   struct Case {
     double in;
     int32_t out;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.4, 0}};
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2},  {-3.5, -4},
+               {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.4, 0}};
   for (const Case& c : cases) EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
   EXPECT_EQ(vb::CInt(40000), 32767);
   EXPECT_EQ(vb::Int(-1.5), -2);
@@ -22,11 +23,13 @@ TEST(VbMath, ValReadsTheLeadingNumber) {
     const char16_t* text;
     double value;
   } cases[] = {
-      {u"", 0},         {u"abc", 0},      {u"12abc", 12},  {u"  3.5日", 3.5}, {u"-7", -7},
-      {u"1 2 3", 123},  {u"&H10", 16},    {u"&HFFFF", -1}, {u"1e3x", 1000}, {u".5", 0.5},
-      {u"1,000", 1},    {u"+4", 4},       {u"12.5.3", 12.5},
+      {u"", 0},        {u"abc", 0},   {u"12abc", 12},    {u"  3.5日", 3.5}, {u"-7", -7},
+      {u"1 2 3", 123}, {u"&H10", 16}, {u"&HFFFF", -1},   {u"1e3x", 1000},   {u".5", 0.5},
+      {u"1,000", 1},   {u"+4", 4},    {u"12.5.3", 12.5},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.value)
+        << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(VbMath, NumberTextHasNoExponentForOrdinaryValues) {
@@ -69,8 +72,8 @@ TEST(VbDate, DateSerialRollsOver) {
     int y, m, d;
     const char* text;
   } cases[] = {
-      {2024, 2, 29, "2024/02/29"}, {2023, 2, 29, "2023/03/01"}, {2024, 13, 1, "2025/01/01"},
-      {2024, 0, 1, "2023/12/01"},  {2024, 3, 0, "2024/02/29"},  {2024, 4, 31, "2024/05/01"},
+      {2024, 2, 29, "2024/02/29"},  {2023, 2, 29, "2023/03/01"}, {2024, 13, 1, "2025/01/01"},
+      {2024, 0, 1, "2023/12/01"},   {2024, 3, 0, "2024/02/29"},  {2024, 4, 31, "2024/05/01"},
       {2024, -1, 15, "2023/11/15"}, {2024, 25, 1, "2026/01/01"},
   };
   for (const Case& c : cases) EXPECT_EQ(vb::defaultText(vb::DateSerial(c.y, c.m, c.d)), c.text);
@@ -90,9 +93,12 @@ TEST(VbDate, ParsesTheAcceptedForms) {
     const char* text;
     const char* back;
   } cases[] = {
-      {"2024/02/10", "2024/02/10"},          {"2024-2-10", "2024/02/10"},
-      {"2/10/2024", "2024/02/10"},           {"2024/02/10 8:05:09", "2024/02/10 8:05:09"},
-      {"2024-02-10 13:30:00", "2024/02/10 13:30:00"}, {"9:30", "9:30:00"},
+      {"2024/02/10", "2024/02/10"},
+      {"2024-2-10", "2024/02/10"},
+      {"2/10/2024", "2024/02/10"},
+      {"2024/02/10 8:05:09", "2024/02/10 8:05:09"},
+      {"2024-02-10 13:30:00", "2024/02/10 13:30:00"},
+      {"9:30", "9:30:00"},
   };
   for (const Case& c : cases) {
     vb::Date d;

@@ -85,8 +85,10 @@ TEST_F(PeriodLoad, ShiftTypesInDisplayOrder) {
 
 TEST_F(PeriodLoad, ShiftNumbersOutsideTheArraysAreLeftOutAndLogged) {
   // Shift numbers index arrays of 1 .. 31: an imported 40 or 0 must not load.
-  exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (40, 'x', 'x', 1)"));
-  exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (0, 'y', 'y', 1)"));
+  exec(QStringLiteral(
+      "INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (40, 'x', 'x', 1)"));
+  exec(QStringLiteral(
+      "INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分) VALUES (0, 'y', 'y', 1)"));
   load();
   EXPECT_EQ(period().Shift_Cnt, 4);
   EXPECT_EQ(common::GetShiftNoFromAbbr(QStringLiteral("x")), -1);
