@@ -8,6 +8,7 @@
 #include "common/qt/file_dialogs.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "support/case_printer.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -27,6 +28,9 @@ TEST(FileDialogs, FilterTextPairsDescriptionsWithPatterns) {
 struct ExtCase {
   QString typed, pattern, expected;
 };
+void PrintTo(const ExtCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.typed, c.pattern, c.expected);
+}
 
 class SaveExtension : public ::testing::TestWithParam<ExtCase> {};
 

@@ -12,6 +12,7 @@
 #include "common/qt/control_routines.h"
 #include "common/qt/grid_model.h"
 #include "common/qt/grid_view.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ struct AlignCase {
   QString text;
   Qt::Alignment expected;
 };
+void PrintTo(const AlignCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.code, c.text, c.expected.toInt());
+}
 
 class GridAlignment : public ::testing::TestWithParam<AlignCase> {};
 

@@ -13,6 +13,7 @@
 #include "common/shell_state.h"
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ struct StyleCase {
   QStringList captions;
   int defaultIndex;  // -1: no button
 };
+void PrintTo(const StyleCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.captions, c.defaultIndex);
+}
 
 class MsgBoxStyles : public ::testing::TestWithParam<StyleCase> {};
 
@@ -80,6 +84,9 @@ struct PressCase {
   int index;
   int answer;
 };
+void PrintTo(const PressCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.index, c.answer);
+}
 
 // Pressing a button stores the window's size in the database.
 class MsgBoxDb : public testdb::FirstDb {};

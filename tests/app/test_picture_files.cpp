@@ -7,6 +7,7 @@
 #include "common/qt/gif_codec.h"
 #include "common/qt/picture_files.h"
 #include "common/scripted_ui.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ struct FormatCase {
   bool written;
   bool exact;  // lossless: pixels compare exactly
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.written, c.exact);
+}
 
 class PictureFormats : public Pictures, public ::testing::WithParamInterface<FormatCase> {};
 

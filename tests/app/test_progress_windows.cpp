@@ -15,6 +15,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "model/period_state.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ struct PlaceCase {
   double share;
   QPoint expected;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.pos, c.share, c.expected.x(), c.expected.y());
+}
 
 class ProgressPlace : public ::testing::TestWithParam<PlaceCase> {};
 

@@ -10,6 +10,7 @@
 #include "common/qt/window_routines.h"
 #include "db/first_db_fixture.h"
 #include "db/form_size.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ struct BoxCase {
   int defaultAnswer;  // the answer of the default button
   std::vector<int> answers;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.defaultAnswer, c.answers);
+}
 
 class StandardMessageBox : public ::testing::TestWithParam<BoxCase> {};
 

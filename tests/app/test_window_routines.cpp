@@ -16,6 +16,7 @@
 #include "common/qt/window_routines.h"
 #include "common/qt/window_search.h"
 #include "common/scripted_ui.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ TEST(WindowSearch, ChildrenByClassAndCaptionPrefix) {
 struct SearchCase {
   QString name, search;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.search);
+}
 
 class CaptionSearch : public ::testing::TestWithParam<SearchCase> {};
 

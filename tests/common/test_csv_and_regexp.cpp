@@ -2,6 +2,7 @@
 
 #include "common/csv.h"
 #include "common/regexp_routines.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ struct SplitCase {
   const char* delimiter;
   QStringList fields;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.line, c.delimiter, c.fields);
+}
 
 class CsvSplitTable : public testing::TestWithParam<SplitCase> {};
 

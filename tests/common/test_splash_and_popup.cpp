@@ -7,6 +7,7 @@
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "model/period_state.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ class ColourUi : public ui::ScriptedUi {
 struct ColourCase {
   long fore, back, wantFore, wantBack;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.fore, c.back, c.wantFore, c.wantBack);
+}
 
 class SplashColours : public ::testing::TestWithParam<ColourCase> {};
 
@@ -147,6 +151,9 @@ struct FlagCase {
   int32_t value;
   int shift;  // 0: no shift, colour 15
 };
+void PrintTo(const FlagCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.value, c.shift);
+}
 
 class FlagColours : public ::testing::TestWithParam<FlagCase> {};
 

@@ -3,6 +3,7 @@
 #include "common/text_routines.h"
 #include "common/vb_error.h"
 #include "program_folder_fixture.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct PathCase {
   const char* withoutExtension;
   const char* fileName;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { testsupport::printFields(os, c.path); }
 
 class PathPieces : public testing::TestWithParam<PathCase> {};
 

@@ -2,6 +2,7 @@
 
 #include "common/vb_date.h"
 #include "common/vb_format.h"
+#include "support/case_printer.h"
 
 namespace {
 
@@ -10,6 +11,9 @@ struct Case {
   const char16_t* pattern;
   const char16_t* expected;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+  testsupport::printFields(os, c.value, c.pattern, c.expected);
+}
 
 vb::Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return vb::Date{vb::DateSerial(y, mo, d).serial + vb::TimeSerial(h, mi, s).serial};

@@ -13,6 +13,7 @@ struct QueryCase {
   QStringList columns;
   std::vector<QStringList> rows;
 };
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 
 class RosterQueries : public ::testing::TestWithParam<QueryCase> {};
 
@@ -205,7 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                   L({"ID", "氏名", "合計", " 1:日", " 2:夜", " 3:半", "0: 休み"}),
                   {L({"103", "上田", "1.5", "1", "<null>", "0.5", "<null>"}),
                    L({"102", "井上", "3", "2", "1", "<null>", "<null>"}),
-                   L({"101", "青木", "2.5", "1", "1", "0.5", "<null>"})}}),
-    [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+                   L({"101", "青木", "2.5", "1", "1", "0.5", "<null>"})}}));
 
 }  // namespace

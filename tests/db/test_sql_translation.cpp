@@ -18,6 +18,7 @@ struct ValueCase {
   const char* sql;  // a query of one value
   const char* expected;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class DialectValues : public ::testing::TestWithParam<ValueCase> {};
 
@@ -62,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DateTimeLiteral",
                   "SELECT 更新日時 FROM T_管理_更新履歴 WHERE 更新日時 > #2024/03/05 10:00#",
                   "2024/03/05 10:20:30"},
-        ValueCase{"SnapshotNameWithDigits", "SELECT Count(*) FROM T_名簿 AS 202404_T_名簿", "4"}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+        ValueCase{"SnapshotNameWithDigits", "SELECT Count(*) FROM T_名簿 AS 202404_T_名簿", "4"}));
 
 struct DeleteCase {
   const char* name;
   const char* sql;
   int remaining;  // rows of T_勤務表 left (13 at the start)
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteForms : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -101,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
             "OverAJoin",
             "DELETE T_勤務表.* FROM T_勤務表 INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE "
             "T_名簿.氏名 = '井上'",
-            9}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+            9}));
 
 TEST(Translation, NamesAndCommandsOpenAsTheyShould) {
   EXPECT_EQ(translate(QStringLiteral("T_名簿")).sql, QStringLiteral("SELECT * FROM \"T_名簿\""));

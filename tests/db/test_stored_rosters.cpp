@@ -12,6 +12,7 @@
 #include "generator/work_arrays.h"
 #include "model/period_loader.h"
 #include "model/period_state.h"
+#include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -130,6 +131,9 @@ struct SpanCase {
   const char* first;
   long days;
 };
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.startDay, c.months, c.first, c.days);
+}
 
 class PastSpans : public StoredRosters, public ::testing::WithParamInterface<SpanCase> {};
 

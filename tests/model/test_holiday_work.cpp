@@ -7,6 +7,7 @@
 #include "generator/work_arrays.h"
 #include "model/holiday_work.h"
 #include "model/period_state.h"
+#include "support/case_printer.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -37,6 +38,9 @@ struct CountCase {
   int32_t shift;
   int expected;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.day, c.shift, c.expected);
+}
 
 class HolidayCounts : public HolidayWork, public ::testing::WithParamInterface<CountCase> {};
 

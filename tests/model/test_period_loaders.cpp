@@ -18,6 +18,7 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
+#include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -262,6 +263,9 @@ struct PeriodCase {
   const char* end;
   int startIdx;
 };
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.year, c.month, c.startDay, c.makeDay, c.days, c.end, c.startIdx);
+}
 
 class PeriodBounds : public PeriodLoad, public ::testing::WithParamInterface<PeriodCase> {};
 
