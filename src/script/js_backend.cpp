@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/vb_date.h"
@@ -21,8 +22,11 @@ namespace script {
 namespace {
 
 // Duktape calls the timeout check once per this many instructions (and
-// regular-expression steps).
+// regular-expression steps, and units of a built-in's work).
 constexpr int64_t kInstructionsPerCheck = TESSALY_DUK_CHECK_INTERVAL;
+// What the heap allocates is work too (a built-in that makes or copies a
+// long text or buffer does it there): this many bytes cost one instruction.
+constexpr int64_t kBytesPerInstruction = 16;
 
 // JScript-style numbers for Duktape's errors.
 enum JsErr : int32_t {
@@ -94,6 +98,7 @@ struct JsBackend::Heap {
   Limits limits;
   duk_context* ctx = nullptr;
   int64_t used = 0;
+  int64_t allocatedSinceCheck = 0;
   int64_t checksLeft = 0;
   std::chrono::steady_clock::time_point deadline;
   bool expired = false;
@@ -106,8 +111,17 @@ struct JsBackend::Heap {
 
   void startCall() {
     checksLeft = std::max<int64_t>(1, limits.steps / kInstructionsPerCheck);
+    allocatedSinceCheck = 0;
     deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeMs);
     expired = false;
+  }
+
+  void chargeAllocation(size_t size) {
+    allocatedSinceCheck += static_cast<int64_t>(size);
+    if (ctx && allocatedSinceCheck >= kInstructionsPerCheck * kBytesPerInstruction) {
+      allocatedSinceCheck = 0;
+      tessaly_duk_check_soon(ctx);
+    }
   }
 
   void setAnswer(const vb::Variant& v) {
@@ -202,6 +216,7 @@ void* jsAlloc(void* udata, duk_size_t size) {
   if (h->used + static_cast<int64_t>(size) > h->limits.memoryBytes) return nullptr;
   void* block = std::malloc(kHeader + size);
   if (!block) return nullptr;
+  h->chargeAllocation(size);
   sizeOf(block) = size;
   h->used += static_cast<int64_t>(size);
   return static_cast<char*>(block) + kHeader;
@@ -227,6 +242,7 @@ void* jsRealloc(void* udata, void* ptr, duk_size_t size) {
     return nullptr;
   void* grown = std::realloc(block, kHeader + size);
   if (!grown) return nullptr;
+  if (size > old) h->chargeAllocation(size - old);
   sizeOf(grown) = size;
   h->used += static_cast<int64_t>(size) - static_cast<int64_t>(old);
   return static_cast<char*>(grown) + kHeader;
@@ -301,9 +317,23 @@ duk_ret_t removeEngineObject(duk_context* ctx, void*) {
   return 0;
 }
 
-duk_ret_t compileAndRun(duk_context* ctx, void* udata) {
+// Compiled code is kept as Duktape's byte code, which any heap loads.
+struct JsCompiled : CompiledCode {
+  std::string byteCode;
+};
+
+duk_ret_t compileToByteCode(duk_context* ctx, void* udata) {
   const auto* src = static_cast<const std::string*>(udata);
   duk_compile_lstring(ctx, 0, src->data(), src->size());
+  duk_dump_function(ctx);
+  return 1;
+}
+
+duk_ret_t loadAndRun(duk_context* ctx, void* udata) {
+  const auto* code = static_cast<const std::string*>(udata);
+  void* buffer = duk_push_fixed_buffer(ctx, code->size());
+  std::memcpy(buffer, code->data(), code->size());
+  duk_load_function(ctx);
   duk_call(ctx, 0);
   return 0;
 }
@@ -321,29 +351,61 @@ duk_ret_t callByName(duk_context* ctx, void* udata) {
   return 1;
 }
 
-// [error] -> [name, message, lineNumber, number], all primitive.
-duk_ret_t describeError(duk_context* ctx, void*) {
-  if (duk_is_object(ctx, 0)) {
-    duk_get_prop_string(ctx, 0, "name");
-    duk_get_prop_string(ctx, 0, "message");
-    duk_get_prop_string(ctx, 0, "lineNumber");
-    duk_get_prop_string(ctx, 0, "number");
-    duk_to_string(ctx, 1);
-    duk_to_string(ctx, 2);
-  } else {
-    duk_push_string(ctx, "");
+// [value] -> [part]: the value's property `key` (the value itself for
+// nullptr), a number as it is and anything else but undefined as text.
+// Each part is read in a protected call of its own, so that a getter that
+// throws leaves only its part out, and one that loops spends the budget.
+duk_ret_t readPart(duk_context* ctx, void* udata) {
+  const auto* key = static_cast<const char*>(udata);
+  if (!key)
     duk_dup(ctx, 0);
-    duk_to_string(ctx, -1);
-    duk_push_int(ctx, 0);
+  else if (duk_is_object(ctx, 0))
+    duk_get_prop_string(ctx, 0, key);
+  else
     duk_push_undefined(ctx);
-  }
-  return 4;
+  if (!duk_is_number(ctx, -1) && !duk_is_undefined(ctx, -1)) duk_to_string(ctx, -1);
+  return 1;
 }
 
 QString text(duk_context* ctx, duk_idx_t i) {
   duk_size_t n = 0;
   const char* p = duk_get_lstring(ctx, i, &n);
   return p ? fromCesu8(p, n) : QString();
+}
+
+struct ErrorParts {
+  QString name, message;
+  int line = 0;
+  std::optional<double> number;
+};
+
+// Reads the error value at the top of the stack, which stays there.
+ErrorParts readError(duk_context* ctx) {
+  ErrorParts parts;
+  const bool object = duk_is_object(ctx, -1);
+  auto read = [&](const char* key, QString* asText, std::optional<double>* asNumber) {
+    duk_dup_top(ctx);
+    if (duk_safe_call(ctx, readPart, const_cast<char*>(key), 1, 1) == DUK_EXEC_SUCCESS) {
+      if (duk_is_number(ctx, -1)) {
+        if (asNumber) *asNumber = duk_get_number(ctx, -1);
+        if (asText) *asText = QString::number(duk_get_number(ctx, -1));
+      } else if (asText) {
+        *asText = text(ctx, -1);
+      }
+    }
+    duk_pop(ctx);
+  };
+  if (!object) {
+    read(nullptr, &parts.message, nullptr);
+    return parts;
+  }
+  read("name", &parts.name, nullptr);
+  read("message", &parts.message, nullptr);
+  std::optional<double> line;
+  read("lineNumber", nullptr, &line);
+  if (line) parts.line = static_cast<int>(*line);
+  read("number", nullptr, &parts.number);
+  return parts;
 }
 
 // `expired`: the budget ran out during the call, whatever error the script
@@ -364,20 +426,27 @@ int32_t numberOf(const QString& name, const QString& message, bool expired, bool
   return kJsUncaught;
 }
 
-// Turns the error value at the top of the stack into the report, and pops it.
-ScriptError takeError(duk_context* ctx, bool expired) {
-  duk_safe_call(ctx, describeError, nullptr, 1, 4);
-  const QString name = text(ctx, -4);
-  const QString message = text(ctx, -3);
+// Turns the error value at the top of the stack into the report, and pops
+// it. Its parts are read within what is left of the call's budget.
+ScriptError takeError(Heap& h) {
+  ErrorParts parts;
+  if (!h.expired) parts = readError(h.ctx);
+  duk_pop(h.ctx);
   ScriptError e;
-  e.line = duk_is_number(ctx, -2) ? static_cast<int>(duk_get_number(ctx, -2)) : 0;
+  e.line = parts.line;
   bool ours = false;
-  e.number = numberOf(name, message, expired, &ours);
-  if (!ours && e.number == kJsUncaught && duk_is_number(ctx, -1))
-    e.number = static_cast<int32_t>(duk_get_number(ctx, -1));
-  e.description = ours ? commonErrorText(e.number)
-                       : (name.isEmpty() ? message : name + QStringLiteral(": ") + message);
-  duk_pop_n(ctx, 4);
+  e.number = numberOf(parts.name, parts.message, h.expired, &ours);
+  if (ours) {
+    e.description = commonErrorText(e.number);
+    if (h.expired) e.line = 0;
+    return e;
+  }
+  if (e.number == kJsUncaught && parts.number) e.number = static_cast<int32_t>(*parts.number);
+  e.description = parts.name.isEmpty() || parts.message.isEmpty()
+                      ? parts.name + parts.message
+                      : parts.name + QStringLiteral(": ") + parts.message;
+  if (e.description.isEmpty())
+    e.description = QStringLiteral("例外がスローされましたが、キャッチされませんでした。");
   return e;
 }
 
@@ -387,6 +456,7 @@ JsBackend::JsBackend(const Limits& limits, const HostTable& hosts)
     : m_heap(std::make_unique<Heap>()) {
   m_heap->hosts = &hosts;
   m_heap->limits = limits;
+  m_heap->startCall();  // building the heap's built-ins is charged as work too
   m_heap->ctx = duk_create_heap(jsAlloc, jsRealloc, jsFree, m_heap.get(), jsFatal);
   if (!m_heap->ctx) {
     std::fprintf(stderr, "script engine: the heap cannot be created\n");
@@ -414,12 +484,32 @@ void JsBackend::hostAdded() {
   duk_pop(m_heap->ctx);
 }
 
-bool JsBackend::addCode(const QString& code, ScriptError* error) {
+std::shared_ptr<const CompiledCode> JsBackend::compile(const QString& code, ScriptError* error) {
   const std::string src = toCesu8(code);
   m_heap->startCall();
-  if (duk_safe_call(m_heap->ctx, compileAndRun, const_cast<std::string*>(&src), 0, 1) !=
+  if (duk_safe_call(m_heap->ctx, compileToByteCode, const_cast<std::string*>(&src), 0, 1) !=
       DUK_EXEC_SUCCESS) {
-    *error = takeError(m_heap->ctx, m_heap->expired);
+    *error = takeError(*m_heap);
+    return nullptr;
+  }
+  auto compiled = std::make_shared<JsCompiled>();
+  duk_size_t size = 0;
+  const auto* data = static_cast<const char*>(duk_get_buffer_data(m_heap->ctx, -1, &size));
+  compiled->byteCode.assign(data, size);
+  duk_pop(m_heap->ctx);
+  return compiled;
+}
+
+bool JsBackend::addCode(const CompiledCode& code, ScriptError* error) {
+  const auto* js = dynamic_cast<const JsCompiled*>(&code);
+  if (!js) {
+    *error = ScriptError{kErrInvalidCall, commonErrorText(kErrInvalidCall), 0, 0};
+    return false;
+  }
+  m_heap->startCall();
+  if (duk_safe_call(m_heap->ctx, loadAndRun, const_cast<std::string*>(&js->byteCode), 0, 1) !=
+      DUK_EXEC_SUCCESS) {
+    *error = takeError(*m_heap);
     return false;
   }
   duk_pop(m_heap->ctx);
@@ -431,7 +521,7 @@ bool JsBackend::run(const QString& name, vb::Variant* result, ScriptError* error
   m_heap->startCall();
   if (duk_safe_call(m_heap->ctx, callByName, const_cast<std::string*>(&fn), 0, 1) !=
       DUK_EXEC_SUCCESS) {
-    *error = takeError(m_heap->ctx, m_heap->expired);
+    *error = takeError(*m_heap);
     return false;
   }
   *result = Heap::toVariant(m_heap->ctx, -1);

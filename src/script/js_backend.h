@@ -14,7 +14,8 @@ class JsBackend : public Backend {
   JsBackend(const Limits& limits, const HostTable& hosts);
   ~JsBackend() override;
 
-  bool addCode(const QString& code, ScriptError* error) override;
+  std::shared_ptr<const CompiledCode> compile(const QString& code, ScriptError* error) override;
+  bool addCode(const CompiledCode& code, ScriptError* error) override;
   bool run(const QString& name, vb::Variant* result, ScriptError* error) override;
   void hostAdded() override;
 

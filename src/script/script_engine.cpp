@@ -7,6 +7,8 @@ namespace script {
 
 QString commonErrorText(int32_t number) {
   switch (number) {
+    case kErrInvalidCall:
+      return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case kErrOutOfMemory:
       return QStringLiteral("メモリが不足しています。");
     case kErrOutOfStack:
@@ -64,6 +66,17 @@ bool Engine::ready() {
 }
 
 bool Engine::addCode(const QString& code) {
+  const std::shared_ptr<const CompiledCode> compiled = compile(code);
+  return compiled && m_backend->addCode(*compiled, &m_error);
+}
+
+std::shared_ptr<const CompiledCode> Engine::compile(const QString& code) {
+  m_error = ScriptError();
+  if (!ready()) return nullptr;
+  return m_backend->compile(code, &m_error);
+}
+
+bool Engine::addCode(const CompiledCode& code) {
   m_error = ScriptError();
   return ready() && m_backend->addCode(code, &m_error);
 }

@@ -26,7 +26,12 @@ struct ScriptError {
 
 // Error numbers that both languages report alike. The budget's number is
 // not one of either language: it marks a call that the engine cut short.
-enum CommonError : int32_t { kErrOutOfMemory = 7, kErrOutOfStack = 28, kErrBudget = 9001 };
+enum CommonError : int32_t {
+  kErrInvalidCall = 5,
+  kErrOutOfMemory = 7,
+  kErrOutOfStack = 28,
+  kErrBudget = 9001
+};
 QString commonErrorText(int32_t number);
 
 // Budgets of one call (one add or one run). Steps are statements and loop
@@ -34,7 +39,10 @@ QString commonErrorText(int32_t number);
 struct Limits {
   int64_t steps = 20'000'000;
   int64_t timeMs = 3000;
-  int64_t memoryBytes = 32LL << 20;
+  // Judging functions hold a few short texts and lists; this leaves room
+  // for a text of a million characters built piece by piece, while a
+  // single built-in call on what fits stays short.
+  int64_t memoryBytes = 16LL << 20;
 };
 
 // A host function throws this to fail the script call that called it; the
@@ -52,11 +60,20 @@ struct HostEntry {
 };
 using HostTable = std::vector<HostEntry>;
 
+// Code compiled once by one language's back end; adding it again runs its
+// top-level statements without compiling the text anew.
+class CompiledCode {
+ public:
+  virtual ~CompiledCode() = default;
+};
+
 // One language's code space; the engine keeps one at a time.
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual bool addCode(const QString& code, ScriptError* error) = 0;
+  virtual std::shared_ptr<const CompiledCode> compile(const QString& code, ScriptError* error) = 0;
+  // Code compiled by another language's back end fails with error 5.
+  virtual bool addCode(const CompiledCode& code, ScriptError* error) = 0;
   virtual bool run(const QString& name, vb::Variant* result, ScriptError* error) = 0;
   // The engine has appended hosts().back(); make it callable.
   virtual void hostAdded() = 0;
@@ -76,6 +93,12 @@ class Engine {
   // Compiles the code and runs its top-level statements; a function defined
   // again replaces the older definition, and global variables keep their values.
   bool addCode(const QString& code);
+  // The judging code compiles its script once per run and adds it for every
+  // consultation. Compiling runs nothing; nullptr on a compile error. The
+  // compiled code stays valid across reset() and in other engines of the
+  // same language.
+  std::shared_ptr<const CompiledCode> compile(const QString& code);
+  bool addCode(const CompiledCode& code);
   // Runs a function of the added code without arguments.
   bool run(const QString& name, vb::Variant* result);
   // Drops all added code and global variables; the host functions stay.

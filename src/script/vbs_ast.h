@@ -17,7 +17,9 @@ using ExprPtr = std::unique_ptr<Expr>;
 using StmtPtr = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtPtr>;
 
-enum class ExprKind { Literal, Name, Member, Binary, Negate, Not, Paren };
+// Index: the result of a call, indexed ("Split(s, \",\")(1)"); `object` is
+// the call and `args` the indexes.
+enum class ExprKind { Literal, Name, Member, Binary, Negate, Not, Paren, Index };
 
 struct Expr {
   ExprKind kind = ExprKind::Literal;
@@ -28,10 +30,16 @@ struct Expr {
   QString display;  // as written
   bool hasArgs = false;
   std::vector<ExprPtr> args;
-  ExprPtr object;  // Member: the object's name
+  ExprPtr object;  // Member: the object's name; Index: the call
   BinOp op = BinOp::Add;
   ExprPtr lhs, rhs;  // Binary; Negate, Not and Paren use lhs
-  int depth = 1;     // height of the tree below and including this node
+  // How deep evaluating this node recurses: a chain of binary operators
+  // counts as one level, since its left side is walked without recursion.
+  int depth = 1;
+  ~Expr() {
+    // A chain of thousands of operators is freed without recursion too.
+    while (lhs && lhs->lhs) lhs = std::move(lhs->lhs);
+  }
   bool isLiteral() const {
     return kind == ExprKind::Literal ||
            ((kind == ExprKind::Negate || kind == ExprKind::Paren) && lhs->isLiteral());

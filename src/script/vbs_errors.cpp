@@ -74,6 +74,8 @@ QString errorText(int32_t number) {
       return QStringLiteral("整数の定数がありません。");
     case kExpectedWhileUntil:
       return QStringLiteral("'While' または 'Until' がありません。");
+    case kIdentifierTooLong:
+      return QStringLiteral("識別子が長すぎます。");
     case kInvalidNumber:
       return QStringLiteral("数値が不正です。");
     case kInvalidChar:

@@ -49,6 +49,7 @@ enum Err : int32_t {
   kExpectedEndOfStatement = 1025,
   kExpectedInteger = 1026,
   kExpectedWhileUntil = 1027,
+  kIdentifierTooLong = 1030,
   kInvalidNumber = 1031,
   kInvalidChar = 1032,
   kUnterminatedString = 1033,

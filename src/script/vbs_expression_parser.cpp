@@ -4,8 +4,9 @@ namespace script::vbs {
 
 namespace {
 
-// Long operator chains nest without recursion in the parser, but the
-// evaluator walks them recursively.
+// Real nesting (parentheses, arguments, unary operators, an operator's
+// right side) is walked recursively by the evaluator; long chains of
+// operators are not.
 constexpr int kMaxTreeDepth = 500;
 
 }  // namespace
@@ -56,7 +57,7 @@ ExprPtr ExpressionParser::binary(BinOp op, ExprPtr lhs, ExprPtr rhs, const Token
   e->op = op;
   e->line = at.line;
   e->column = at.column;
-  e->depth = 1 + std::max(lhs->depth, rhs->depth);
+  e->depth = std::max(lhs->kind == ExprKind::Binary ? lhs->depth : lhs->depth + 1, rhs->depth + 1);
   e->lhs = std::move(lhs);
   e->rhs = std::move(rhs);
   checkDepth(*e);
@@ -264,6 +265,22 @@ ExprPtr ExpressionParser::nameChain(bool withArgs, ExprPtr e) {
       m->depth = e->depth + 1;
       m->object = std::move(e);
       e = std::move(m);
+      checkDepth(*e);
+    } else if (withArgs && isOp("(") && (e->hasArgs || e->kind == ExprKind::Index)) {
+      // The result of a call, indexed.
+      DepthGuard guard(*this);
+      auto index = std::make_unique<Expr>();
+      index->kind = ExprKind::Index;
+      index->line = e->line;
+      index->column = e->column;
+      index->display = e->display;
+      next();
+      if (!isOp(")")) index->args = expressionList();
+      expectOp(")", kExpectedRParen);
+      index->depth = e->depth + 1;
+      for (const auto& a : index->args) index->depth = std::max(index->depth, a->depth + 1);
+      index->object = std::move(e);
+      e = std::move(index);
       checkDepth(*e);
     } else if (withArgs && isOp("(") && !e->hasArgs) {
       DepthGuard guard(*this);

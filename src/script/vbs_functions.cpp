@@ -1,12 +1,14 @@
 #include "script/vbs_functions.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "common/cp932.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "script/vbs_function_support.h"
 #include "script/vbs_interpreter.h"
+#include "script/vbs_text_search.h"
 
 namespace script::vbs {
 
@@ -49,7 +51,7 @@ Value fnMid(Interpreter&, Args& a) {
   return text(toText(a[0]).mid(start - 1, len));
 }
 
-Value fnInStr(Interpreter&, Args& a) {
+Value fnInStr(Interpreter& in, Args& a) {
   const bool withStart = a.size() >= 3;
   const int32_t start = withStart ? toLong(a[0]) : 1;
   const Value& s1 = a[withStart ? 1 : 0];
@@ -58,10 +60,12 @@ Value fnInStr(Interpreter&, Args& a) {
   if (s1.isNull() || s2.isNull()) return Value(Variant::null());
   const QString h = toText(s1), n = toText(s2);
   if (start > h.size()) return whole(0);
-  return whole(static_cast<int32_t>(h.indexOf(n, start - 1, compareMode(a, 3)) + 1));
+  const qsizetype hit = findText(h, n, start - 1, compareMode(a, 3));
+  in.chargeScan((hit < 0 ? h.size() : hit + n.size()) - (start - 1));
+  return whole(static_cast<int32_t>(hit + 1));
 }
 
-Value fnInStrRev(Interpreter&, Args& a) {
+Value fnInStrRev(Interpreter& in, Args& a) {
   if (a[0].isNull() || a[1].isNull()) return Value(Variant::null());
   const QString h = toText(a[0]), n = toText(a[1]);
   const int32_t start = argLong(a, 2, -1);
@@ -71,27 +75,43 @@ Value fnInStrRev(Interpreter&, Args& a) {
   if (n.isEmpty()) return whole(static_cast<int32_t>(from));
   const qsizetype last = from - n.size();
   if (last < 0) return whole(0);
-  return whole(static_cast<int32_t>(h.lastIndexOf(n, last, compareMode(a, 3)) + 1));
+  const qsizetype hit = findLastText(h, n, last, compareMode(a, 3));
+  in.chargeScan(from - std::max<qsizetype>(hit, 0));
+  return whole(static_cast<int32_t>(hit + 1));
+}
+
+// The pieces of `s` between the matches of `find`, at most `count` matches
+// (-1: all), each search charged by what it read.
+std::vector<QStringView> piecesBetween(Interpreter& in, QStringView s, const QString& find,
+                                       int32_t count, Qt::CaseSensitivity cs) {
+  std::vector<QStringView> pieces;
+  qsizetype pos = 0;
+  for (qsizetype hit; count != 0 && (hit = findText(s, find, pos, cs)) >= 0; --count) {
+    in.chargeScan(hit + find.size() - pos);
+    pieces.push_back(s.mid(pos, hit - pos));
+    pos = hit + find.size();
+  }
+  in.chargeScan(s.size() - pos);
+  pieces.push_back(s.mid(pos));
+  return pieces;
 }
 
 Value fnReplace(Interpreter& in, Args& a) {
   if (a[0].isNull()) return a[0];
   const QString s = toText(a[0]), find = toText(a[1]), with = toText(a[2]);
   const int32_t start = argLong(a, 3, 1);
-  int32_t count = argLong(a, 4, -1);
+  const int32_t count = argLong(a, 4, -1);
   require(start >= 1 && count >= -1);
-  const Qt::CaseSensitivity cs = compareMode(a, 5);
-  QString rest = s.mid(start - 1);
+  const QString rest = s.mid(start - 1);
   if (find.isEmpty() || count == 0) return text(rest);
   QString out;
-  qsizetype pos = 0;
-  for (qsizetype hit; count != 0 && (hit = rest.indexOf(find, pos, cs)) >= 0; --count) {
-    out += QStringView(rest).mid(pos, hit - pos);
-    out += with;
-    pos = hit + find.size();
+  bool first = true;
+  for (QStringView piece : piecesBetween(in, rest, find, count, compareMode(a, 5))) {
+    if (!first) out += with;
+    first = false;
+    out += piece;
     in.checkTextLength(out.size());
   }
-  out += QStringView(rest).mid(pos);
   return text(out);
 }
 
@@ -102,14 +122,20 @@ QString trimSpaces(const QString& s, bool left, bool right) {
   return s.mid(b, e - b);
 }
 
-Value fnTrim(Interpreter&, Args& a) {
-  return a[0].isNull() ? a[0] : text(trimSpaces(toText(a[0]), true, true));
+template <bool Left, bool Right>
+Value trimmed(Interpreter& in, Args& a) {
+  if (a[0].isNull()) return a[0];
+  const QString s = toText(a[0]);
+  const QString out = trimSpaces(s, Left, Right);
+  in.chargeScan(s.size() - out.size());
+  return text(out);
 }
-Value fnLTrim(Interpreter&, Args& a) {
-  return a[0].isNull() ? a[0] : text(trimSpaces(toText(a[0]), true, false));
-}
-Value fnRTrim(Interpreter&, Args& a) {
-  return a[0].isNull() ? a[0] : text(trimSpaces(toText(a[0]), false, true));
+
+Value fnStrReverse(Interpreter&, Args& a) {
+  if (a[0].isNull()) throw runtimeError(kInvalidNull);
+  QString s = toText(a[0]);
+  std::reverse(s.begin(), s.end());
+  return text(s);
 }
 Value fnUCase(Interpreter&, Args& a) { return a[0].isNull() ? a[0] : text(toText(a[0]).toUpper()); }
 Value fnLCase(Interpreter&, Args& a) { return a[0].isNull() ? a[0] : text(toText(a[0]).toLower()); }
@@ -148,9 +174,11 @@ Value fnString(Interpreter& in, Args& a) {
   return repeated(in, toLong(a[0]), c);
 }
 
-Value fnStrComp(Interpreter&, Args& a) {
+Value fnStrComp(Interpreter& in, Args& a) {
   if (a[0].isNull() || a[1].isNull()) return Value(Variant::null());
-  const int c = toText(a[0]).compare(toText(a[1]), compareMode(a, 2));
+  const QString s1 = toText(a[0]), s2 = toText(a[1]);
+  in.chargeScan(std::min(s1.size(), s2.size()));
+  const int c = s1.compare(s2, compareMode(a, 2));
   return Value(Variant(static_cast<int16_t>(c < 0 ? -1 : (c > 0 ? 1 : 0))));
 }
 
@@ -166,22 +194,18 @@ Value fnSplit(Interpreter& in, Args& a) {
   if (a[0].isNull()) return a[0];
   const QString s = toText(a[0]);
   const QString delim = a.size() >= 2 ? toText(a[1]) : QStringLiteral(" ");
-  int32_t count = argLong(a, 2, -1);
+  const int32_t count = argLong(a, 2, -1);
   require(count >= -1);
   std::vector<Value> parts;
   if (!s.isEmpty() && count != 0) {
     if (delim.isEmpty()) {
       parts.push_back(text(s));
     } else {
-      qsizetype pos = 0;
-      for (qsizetype hit; (count == -1 || static_cast<int32_t>(parts.size()) < count - 1) &&
-                          (hit = s.indexOf(delim, pos, compareMode(a, 3))) >= 0;) {
-        in.chargeText(hit - pos);
-        parts.push_back(text(s.mid(pos, hit - pos)));
-        pos = hit + delim.size();
+      for (QStringView piece :
+           piecesBetween(in, s, delim, count == -1 ? -1 : count - 1, compareMode(a, 3))) {
+        in.chargeText(piece.size());
+        parts.push_back(text(piece.toString()));
       }
-      in.chargeText(s.size() - pos);
-      parts.push_back(text(s.mid(pos)));
     }
   }
   return arrayOf(in, parts);
@@ -199,6 +223,25 @@ Value fnJoin(Interpreter& in, Args& a) {
     in.checkTextLength(out.size());
   }
   return text(out);
+}
+
+// Filter(list, match, include = True, compare): the texts of a list that
+// hold `match` (or do not), as a new list.
+Value fnFilter(Interpreter& in, Args& a) {
+  if (!a[0].isArray() || a[0].arr->ubounds.size() != 1) throw runtimeError(kTypeMismatch);
+  if (a[1].isNull()) throw runtimeError(kInvalidNull);
+  const QString match = toText(a[1]);
+  const bool include = a.size() < 3 || toBoolean(a[2]);
+  const Qt::CaseSensitivity cs = compareMode(a, 3);
+  std::vector<Value> kept;
+  for (const Value& item : a[0].arr->items) {
+    if (item.isNull()) throw runtimeError(kInvalidNull);
+    const QString s = toText(item);
+    const qsizetype hit = findText(s, match, 0, cs);
+    in.chargeScan(hit < 0 ? s.size() : hit + match.size());
+    if ((hit >= 0) == include) kept.push_back(text(s));
+  }
+  return arrayOf(in, kept);
 }
 
 Value fnChr(Interpreter&, Args& a) { return text(charOfCode(toLong(a[0]))); }
@@ -289,9 +332,11 @@ const QHash<QString, Builtin>& builtins() {
       {"instr", {2, 4, fnInStr}},
       {"instrrev", {2, 4, fnInStrRev}},
       {"replace", {3, 6, fnReplace}},
-      {"trim", {1, 1, fnTrim}},
-      {"ltrim", {1, 1, fnLTrim}},
-      {"rtrim", {1, 1, fnRTrim}},
+      {"trim", {1, 1, trimmed<true, true>}},
+      {"ltrim", {1, 1, trimmed<true, false>}},
+      {"rtrim", {1, 1, trimmed<false, true>}},
+      {"strreverse", {1, 1, fnStrReverse}},
+      {"filter", {2, 4, fnFilter}},
       {"ucase", {1, 1, fnUCase}},
       {"lcase", {1, 1, fnLCase}},
       {"space", {1, 1, fnSpace}},

@@ -1,5 +1,6 @@
 #include "script/vbs_interpreter.h"
 
+#include <QVarLengthArray>
 #include <functional>
 
 #include "script/vbs_functions.h"
@@ -12,8 +13,10 @@ namespace {
 // Native recursion (nested blocks, expressions and calls together) stops
 // here with "out of stack space" long before the thread's stack is used up.
 constexpr int kMaxNesting = 2000;
-// Each this many characters of text made costs one step.
-constexpr qsizetype kCharsPerStep = 16;
+// Each this many characters of text made or read costs one step.
+constexpr int64_t kCharsPerStep = 16;
+// Steps between two readings of the clock, whatever each step cost.
+constexpr int64_t kStepsPerClockCheck = 1024;
 
 ScriptError toScriptError(const RuntimeError& e) {
   return ScriptError{e.number, e.description, e.line, e.column};
@@ -42,6 +45,8 @@ Interpreter::Interpreter(const Limits& limits, const HostTable& hosts)
 
 void Interpreter::startCall() {
   m_stepsLeft = m_limits.steps;
+  m_nextClockCheck = m_stepsLeft - kStepsPerClockCheck;
+  m_charsUncharged = 0;
   m_madeBytes = 0;
   m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.timeMs);
   m_nesting = 0;
@@ -49,9 +54,18 @@ void Interpreter::startCall() {
 
 void Interpreter::tick() {
   --m_stepsLeft;
-  if (m_stepsLeft < 0 ||
-      ((m_stepsLeft & 1023) == 0 && std::chrono::steady_clock::now() > m_deadline))
-    throw BudgetExceeded{};
+  if (m_stepsLeft < 0) throw BudgetExceeded{};
+  if (m_stepsLeft <= m_nextClockCheck) {
+    m_nextClockCheck = m_stepsLeft - kStepsPerClockCheck;
+    if (std::chrono::steady_clock::now() > m_deadline) throw BudgetExceeded{};
+  }
+}
+
+void Interpreter::chargeScan(int64_t chars) {
+  m_charsUncharged += chars;
+  m_stepsLeft -= m_charsUncharged / kCharsPerStep;
+  m_charsUncharged %= kCharsPerStep;
+  tick();
 }
 
 // What a call makes in all may exceed what it holds at once, but not by much
@@ -62,19 +76,17 @@ void Interpreter::checkTextLength(qsizetype length) const {
   if (length > m_limits.memoryBytes / 4) throw runtimeError(kOutOfMemory);
 }
 
-void Interpreter::chargeText(qsizetype length) {
+void Interpreter::chargeText(qsizetype length, qsizetype made) {
   checkTextLength(length);
-  m_madeBytes += 2 * static_cast<int64_t>(length);
+  m_madeBytes += 2 * static_cast<int64_t>(made);
   if (m_madeBytes > m_limits.memoryBytes * kMadePerHeld) throw runtimeError(kOutOfMemory);
-  m_stepsLeft -= length / kCharsPerStep;
-  tick();
+  chargeScan(made);
 }
 
 void Interpreter::chargeItems(int64_t count) {
   m_madeBytes += count * static_cast<int64_t>(sizeof(Value));
   if (m_madeBytes > m_limits.memoryBytes * kMadePerHeld) throw runtimeError(kOutOfMemory);
-  m_stepsLeft -= count / kCharsPerStep;
-  tick();
+  chargeScan(count);
 }
 
 std::shared_ptr<Array> Interpreter::newArray(const std::vector<int32_t>& ubounds) {
@@ -111,8 +123,6 @@ bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) 
     *error = toScriptError(e);
   } catch (const BudgetExceeded&) {
     *error = ScriptError{kBudgetExceeded, errorText(kBudgetExceeded), m_line, m_column};
-  } catch (const CompileError& e) {
-    *error = ScriptError{e.number, errorText(e.number), e.line, e.column};
   }
   // A failed call may have stored what it made too.
   if (!heldWithinBudget() && ok) {
@@ -124,18 +134,42 @@ bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) 
 
 // ---- the engine's operations
 
-bool Interpreter::addCode(const QString& code, ScriptError* error) {
+namespace {
+
+struct VbsCompiled : CompiledCode {
+  std::shared_ptr<const Program> program;
+};
+
+}  // namespace
+
+std::shared_ptr<const CompiledCode> Interpreter::compile(const QString& code, ScriptError* error) {
+  try {
+    auto compiled = std::make_shared<VbsCompiled>();
+    compiled->program = parseCached(code);
+    return compiled;
+  } catch (const CompileError& e) {
+    *error = ScriptError{e.number, errorText(e.number), e.line, e.column};
+    return nullptr;
+  }
+}
+
+bool Interpreter::addCode(const CompiledCode& code, ScriptError* error) {
+  const auto* vbs = dynamic_cast<const VbsCompiled*>(&code);
+  if (!vbs) {
+    *error = ScriptError{kInvalidCall, errorText(kInvalidCall), 0, 0};
+    return false;
+  }
+  const Program& program = *vbs->program;
   return finish(
       [&] {
-        std::shared_ptr<const Program> program = parseCached(code);
-        for (const auto& proc : program->procedures) m_procs.insert(proc->name, proc);
-        for (const QString& name : program->globals) declareVariable(name);
+        for (const auto& proc : program.procedures) m_procs.insert(proc->name, proc);
+        for (const QString& name : program.globals) declareVariable(name);
         Frame top;
-        top.explicitNames = program->optionExplicit;
+        top.explicitNames = program.optionExplicit;
         Frame* saved = m_frame;
         m_frame = &top;
         try {
-          execBlock(program->top);
+          execBlock(program.top);
         } catch (...) {
           m_frame = saved;
           throw;
@@ -238,7 +272,7 @@ bool Interpreter::condition(const Expr& e, bool until) {
 Interpreter::Flow Interpreter::exec(const Stmt& s) {
   switch (s.kind) {
     case StmtKind::Assign:
-      assign(*s.target, eval(*s.value));
+      if (!appendInPlace(s)) assign(*s.target, eval(*s.value));
       return Flow::Normal;
     case StmtKind::Set: {
       Value v = eval(*s.value);
@@ -248,10 +282,10 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
       return Flow::Normal;
     }
     case StmtKind::Call:
-      if (s.target->kind == ExprKind::Member)
-        evalMember(*s.target);
-      else
+      if (s.target->kind == ExprKind::Name)
         evalName(*s.target);
+      else
+        eval(*s.target);
       return Flow::Normal;
     case StmtKind::Dim:
       execDim(s);
@@ -455,22 +489,124 @@ Value Interpreter::eval(const Expr& e) {
       return negate(eval(*e.lhs));
     case ExprKind::Not:
       return logicalNot(eval(*e.lhs));
-    case ExprKind::Binary: {
-      Value a = eval(*e.lhs);
-      Value b = eval(*e.rhs);
-      try {
-        Value r = binary(e.op, a, b, e.lhs->isLiteral(), e.rhs->isLiteral());
-        if (r.isString() && (e.op == BinOp::Concat || e.op == BinOp::Add))
-          chargeText(r.v.toString().size());
-        return r;
-      } catch (RuntimeError& err) {
-        err.line = e.line;
-        err.column = e.column;
-        throw;
-      }
+    case ExprKind::Binary:
+      return evalChain(e);
+    case ExprKind::Index: {
+      const Value called = eval(*e.object);
+      if (!called.isArray()) throw runtimeError(kTypeMismatch, e.display);
+      return called.arr->at(indexes(e.args));
     }
   }
   return Value();
+}
+
+// A chain of binary operators is evaluated from its leftmost operand up,
+// without recursion along the chain.
+Value Interpreter::evalChain(const Expr& e) {
+  QVarLengthArray<const Expr*, 16> chain;
+  const Expr* leftmost = &e;
+  for (; leftmost->kind == ExprKind::Binary; leftmost = leftmost->lhs.get()) chain.append(leftmost);
+  Value acc = eval(*leftmost);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Expr& node = **it;
+    acc = applyBinary(node, std::move(acc), eval(*node.rhs));
+  }
+  return acc;
+}
+
+Value Interpreter::applyBinary(const Expr& node, Value a, const Value& b) {
+  try {
+    if (node.op == BinOp::Concat) {
+      concatInto(a, b);
+      return a;
+    }
+    // Comparing or reading texts as numbers reads them whole.
+    if (a.isString() || b.isString())
+      chargeScan((a.isString() ? a.v.toString().size() : 0) +
+                 (b.isString() ? b.v.toString().size() : 0));
+    Value r = binary(node.op, a, b, node.lhs->isLiteral(), node.rhs->isLiteral());
+    if (r.isString()) chargeText(r.v.toString().size());
+    return r;
+  } catch (RuntimeError& err) {
+    err.line = node.line;
+    err.column = node.column;
+    throw;
+  }
+}
+
+// A text that nothing else holds grows in place, so that a text built
+// piece by piece costs what it holds rather than every partial copy.
+void Interpreter::concatInto(Value& text, const Value& tail) {
+  if (!text.isString() || tail.isArray()) {
+    Value r = binary(BinOp::Concat, text, tail);
+    if (r.isString()) chargeText(r.v.toString().size());
+    text = std::move(r);
+    return;
+  }
+  const QString more = tail.v.toString();
+  QString s = text.v.toString();
+  text = Value();
+  const qsizetype length = s.size() + more.size();
+  try {
+    chargeText(length, s.isDetached() ? more.size() : length);
+  } catch (...) {
+    text = Value(vb::Variant(std::move(s)));
+    throw;
+  }
+  s += more;
+  text = Value(vb::Variant(std::move(s)));
+}
+
+// "s = s & a & b": the variable's text grows in place when the operands
+// after it can neither read nor change it.
+bool Interpreter::appendInPlace(const Stmt& s) {
+  const Expr& target = *s.target;
+  if (target.kind != ExprKind::Name || target.hasArgs || s.value->kind != ExprKind::Binary ||
+      s.value->op != BinOp::Concat)
+    return false;
+  QVarLengthArray<const Expr*, 16> tails;
+  const Expr* leftmost = s.value.get();
+  for (; leftmost->kind == ExprKind::Binary && leftmost->op == BinOp::Concat;
+       leftmost = leftmost->lhs.get())
+    tails.append(leftmost->rhs.get());
+  if (leftmost->kind != ExprKind::Name || leftmost->hasArgs || leftmost->name != target.name)
+    return false;
+  CellPtr cell = findVariable(target.name);
+  if (!cell || cell->isConst || !cell->value.isString()) return false;
+  for (const Expr* t : tails)
+    if (!leavesAlone(*t, target.name)) return false;
+  QString more;
+  for (auto it = tails.rbegin(); it != tails.rend(); ++it) {
+    const Value v = eval(**it);
+    if (v.isArray()) throw runtimeError(kTypeMismatch);
+    more += v.v.toString();
+  }
+  concatInto(cell->value, Value(vb::Variant(std::move(more))));
+  return true;
+}
+
+// Whether evaluating `e` leaves the variable `name` alone: it neither
+// reads it nor calls a procedure of the script, which might change it.
+bool Interpreter::leavesAlone(const Expr& e, const QString& name) const {
+  const Expr* node = &e;
+  for (; node->kind == ExprKind::Binary; node = node->lhs.get())
+    if (!leavesAlone(*node->rhs, name)) return false;
+  switch (node->kind) {
+    case ExprKind::Literal:
+      return true;
+    case ExprKind::Name:
+      if (node->name == name || (!findVariable(node->name) && m_procs.contains(node->name)))
+        return false;
+      for (const ExprPtr& a : node->args)
+        if (!leavesAlone(*a, name)) return false;
+      return true;
+    case ExprKind::Negate:
+    case ExprKind::Not:
+    case ExprKind::Paren:
+      return leavesAlone(*node->lhs, name);
+    default:
+      return false;
+  }
 }
 
 std::vector<Value> Interpreter::evalArgs(const std::vector<ExprPtr>& args) {

@@ -30,13 +30,19 @@ class Interpreter : public Backend {
  public:
   Interpreter(const Limits& limits, const HostTable& hosts);
 
-  bool addCode(const QString& code, ScriptError* error) override;
+  std::shared_ptr<const CompiledCode> compile(const QString& code, ScriptError* error) override;
+  bool addCode(const CompiledCode& code, ScriptError* error) override;
   bool run(const QString& name, vb::Variant* result, ScriptError* error) override;
   void hostAdded() override {}
 
   // Texts and arrays made during a call are charged to its budgets: every
   // character and element costs steps and counts against the memory made.
-  void chargeText(qsizetype length);
+  void chargeText(qsizetype length) { chargeText(length, length); }
+  // A text of `length` characters of which only `made` are new (the rest
+  // was grown in place).
+  void chargeText(qsizetype length, qsizetype made);
+  // Characters that a function reads (searches, comparisons) cost steps.
+  void chargeScan(int64_t chars);
   // Refuses a text past the memory budget before it is made; routines that
   // build a text piece by piece call it as it grows.
   void checkTextLength(qsizetype length) const;
@@ -78,6 +84,11 @@ class Interpreter : public Backend {
   void caught(const RuntimeError& e);
 
   Value eval(const Expr& e);
+  Value evalChain(const Expr& e);
+  Value applyBinary(const Expr& node, Value a, const Value& b);
+  void concatInto(Value& text, const Value& tail);
+  bool appendInPlace(const Stmt& s);
+  bool leavesAlone(const Expr& e, const QString& name) const;
   Value evalName(const Expr& e);
   Value evalMember(const Expr& e);
   void requireErr(const Expr& object);
@@ -98,7 +109,9 @@ class Interpreter : public Backend {
   Frame* m_frame = nullptr;
   ErrState m_err;
   int64_t m_stepsLeft = 0;
-  int64_t m_madeBytes = 0;  // texts and elements made in this call
+  int64_t m_nextClockCheck = 0;  // the clock is read when the steps left reach it
+  int64_t m_charsUncharged = 0;  // fewer than a step's worth
+  int64_t m_madeBytes = 0;       // texts and elements made in this call
   // Made by the calls since the globals were last weighed, and whether they
   // then held more than the budget.
   int64_t m_madeSinceWeighed = 0;

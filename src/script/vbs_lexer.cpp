@@ -15,6 +15,7 @@ bool isBlank(QChar c) {
 bool isIdentStart(QChar c) { return c.isLetter() || c.isSurrogate(); }
 bool isIdentChar(QChar c) { return isIdentStart(c) || c.isDigit() || c == u'_' || c.isMark(); }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+constexpr qsizetype kMaxIdentifierLength = 255;
 
 class Lexer {
  public:
@@ -197,6 +198,7 @@ class Lexer {
     const int start = m_i;
     while (m_i < m_n && isIdentChar(m_s[m_i])) ++m_i;
     const QString word = m_s.mid(start, m_i - start);
+    if (word.size() > kMaxIdentifierLength) throw CompileError{kIdentifierTooLong, m_line, col};
     const QString folded = word.toLower();
     if (folded == u"rem") {
       skipToLineEnd();

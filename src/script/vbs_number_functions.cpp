@@ -25,8 +25,29 @@ Value fnCSng(Interpreter&, Args& a) {
   return Value(Variant(f));
 }
 
+// There is no Byte or Currency kind here: CByte gives an Integer and CCur a
+// Double, each within the range and at the precision of its kind.
+Value fnCByte(Interpreter&, Args& a) {
+  const double x = vb::roundHalfEven(toNumber(a[0]));
+  if (!(x >= 0 && x <= 255)) throw runtimeError(kOverflow);
+  return Value(Variant(static_cast<int16_t>(x)));
+}
+
+Value fnCCur(Interpreter&, Args& a) {
+  constexpr double kCurrencyLimit = 922337203685477.5807;
+  const double x = vb::roundHalfEven(toNumber(a[0]) * 10000) / 10000;
+  if (!(std::fabs(x) <= kCurrencyLimit)) throw runtimeError(kOverflow);
+  return Value(Variant(x));
+}
+
 Value fnCStr(Interpreter&, Args& a) { return text(toText(a[0])); }
 Value fnCBool(Interpreter&, Args& a) { return truth(toBoolean(a[0])); }
+
+// Serials of 100/01/01 and of the last moment of 9999/12/31.
+constexpr double kFirstSerial = -657434;
+constexpr double kLastSerial = 2958465.99999;
+
+bool inDateRange(double serial) { return serial >= kFirstSerial && serial <= kLastSerial; }
 
 vb::Date dateOf(const Value& v) {
   const Variant& s = scalar(v);
@@ -36,7 +57,9 @@ vb::Date dateOf(const Value& v) {
     vb::Date d;
     if (vb::parseDate(s.toString().trimmed(), &d)) return d;
   }
-  return vb::Date{toNumber(v)};
+  const double serial = toNumber(v);
+  if (!inDateRange(serial)) throw runtimeError(kOverflow);
+  return vb::Date{serial};
 }
 
 Value fnCDate(Interpreter&, Args& a) { return Value(Variant(dateOf(a[0]))); }
@@ -79,7 +102,21 @@ Value fnRound(Interpreter&, Args& a) {
   require(digits >= 0);
   if (digits == 0) return sameKind(a[0], vb::roundHalfEven(x));
   const double scale = std::pow(10.0, std::min(digits, 22));
-  return sameKind(a[0], vb::roundHalfEven(x * scale) / scale);
+  const double r = vb::roundHalfEven(x * scale) / scale;
+  if (!std::isfinite(r)) throw runtimeError(kOverflow);
+  return sameKind(a[0], r);
+}
+
+Value fnLog(Interpreter&, Args& a) {
+  const double x = toNumber(a[0]);
+  require(x > 0);
+  return Value(Variant(std::log(x)));
+}
+
+Value fnExp(Interpreter&, Args& a) {
+  const double r = std::exp(toNumber(a[0]));
+  if (!std::isfinite(r)) throw runtimeError(kOverflow);
+  return Value(Variant(r));
 }
 
 Value fnSqr(Interpreter&, Args& a) {
@@ -100,6 +137,12 @@ Value fnHex(Interpreter&, Args& a) {
 // ---- dates
 
 Value dateValue(vb::Date d) { return Value(Variant(d)); }
+
+// Seconds since midnight, to the hundredth, on the services' clock.
+Value fnTimer(Interpreter&, Args&) {
+  const double ms = ui::services().now().time().msecsSinceStartOfDay();
+  return Value(Variant(static_cast<float>(std::floor(ms / 10) / 100)));
+}
 
 Value fnNow(Interpreter&, Args&) { return dateValue(vb::fromQDateTime(ui::services().now())); }
 Value fnDate(Interpreter&, Args&) { return dateValue(vb::fromQDate(ui::services().now().date())); }
@@ -123,7 +166,12 @@ Value fnWeekday(Interpreter&, Args& a) {
 }
 
 Value fnDateSerial(Interpreter&, Args& a) {
-  return dateValue(vb::DateSerial(toLong(a[0]), toLong(a[1]), toLong(a[2])));
+  const int32_t year = toLong(a[0]), month = toLong(a[1]), day = toLong(a[2]);
+  // Far-off parts would overflow the date arithmetic before the range check.
+  require(std::abs(year) <= 100000 && std::abs(month) <= 1200000 && std::abs(day) <= 40000000);
+  const vb::Date d = vb::DateSerial(year, month, day);
+  require(inDateRange(d.serial));
+  return dateValue(d);
 }
 
 Value fnTimeSerial(Interpreter&, Args& a) {
@@ -242,6 +290,8 @@ const QHash<QString, Builtin>& numberAndDateFunctions() {
       {"cdbl", {1, 1, fnCDbl}},
       {"csng", {1, 1, fnCSng}},
       {"cstr", {1, 1, fnCStr}},
+      {"cbyte", {1, 1, fnCByte}},
+      {"ccur", {1, 1, fnCCur}},
       {"cbool", {1, 1, fnCBool}},
       {"cdate", {1, 1, fnCDate}},
       {"int", {1, 1, fnInt}},
@@ -250,6 +300,9 @@ const QHash<QString, Builtin>& numberAndDateFunctions() {
       {"sgn", {1, 1, fnSgn}},
       {"round", {1, 2, fnRound}},
       {"sqr", {1, 1, fnSqr}},
+      {"log", {1, 1, fnLog}},
+      {"exp", {1, 1, fnExp}},
+      {"timer", {0, 0, fnTimer}},
       {"hex", {1, 1, fnHex}},
       {"now", {0, 0, fnNow}},
       {"date", {0, 0, fnDate}},

@@ -43,6 +43,15 @@ inline script::Limits smallLimits() {
   return l;
 }
 
+// Hostile scripts run into the time budget: steps without end, the
+// default memory budget.
+inline script::Limits hostileLimits() {
+  script::Limits l;
+  l.steps = 1'000'000'000'000;
+  l.timeMs = 1000;
+  return l;
+}
+
 // Adds `code` in `language` and runs `function`; the error number on failure.
 struct Outcome {
   bool ok = false;

@@ -118,6 +118,71 @@ TEST(ScriptEngine, AFailingHostFunctionIsAnOrdinaryScriptError) {
   }
 }
 
+// The judging code compiles its script once and adds it for every
+// consultation: adding runs the top-level statements again, compiling runs
+// nothing, and the compiled code outlives a reset and serves other engines.
+struct CompiledCase {
+  const char* lang;
+  const char* other;
+  const char* code;
+  const char* broken;  // fails to compile on line 2
+  int32_t brokenNumber;
+};
+
+std::ostream& operator<<(std::ostream& os, const CompiledCase& c) { return os << c.lang; }
+
+class CompiledCode : public testing::TestWithParam<CompiledCase> {};
+
+TEST_P(CompiledCode, IsAddedAgainWithoutCompilingAnew) {
+  const CompiledCase& c = GetParam();
+  Engine e;
+  int marks = 0;
+  e.addFunction("印", [&](const auto&) { return vb::Variant(++marks); });
+  ASSERT_TRUE(e.setLanguage(c.lang));
+  const auto compiled = e.compile(QString::fromUtf8(c.code));
+  ASSERT_TRUE(compiled) << e.error().description.toStdString();
+  EXPECT_EQ(marks, 0);
+  auto consult = [&](Engine& engine) {
+    vb::Variant v;
+    if (!engine.run("F", &v)) return QStringLiteral("error %1").arg(engine.error().number);
+    return v.toString();
+  };
+  ASSERT_TRUE(e.addCode(*compiled));
+  EXPECT_EQ(consult(e), "1:1");
+  EXPECT_EQ(consult(e), "2:1");
+  ASSERT_TRUE(e.addCode(*compiled));  // the top level sets the counter again
+  EXPECT_EQ(consult(e), "1:2");
+  e.reset();
+  ASSERT_TRUE(e.addCode(*compiled));
+  EXPECT_EQ(consult(e), "1:3");
+  Engine another;
+  another.addFunction("印", [](const auto&) { return vb::Variant(0); });
+  ASSERT_TRUE(another.setLanguage(c.lang));
+  ASSERT_TRUE(another.addCode(*compiled));
+  EXPECT_EQ(consult(another), "1:0");
+
+  EXPECT_FALSE(e.compile(QString::fromUtf8(c.broken)));
+  EXPECT_EQ(e.error().number, c.brokenNumber);
+  EXPECT_EQ(e.error().line, 2);
+
+  Engine otherLanguage;
+  ASSERT_TRUE(otherLanguage.setLanguage(c.other));
+  EXPECT_FALSE(otherLanguage.addCode(*compiled));
+  EXPECT_EQ(otherLanguage.error().number, 5);
+}
+
+const CompiledCase kCompiled[] = {
+    {"VBScript", "JScript",
+     "Dim 回数, 印の値\n回数 = 0\n印の値 = 印()\nFunction F\n  回数 = 回数 + 1\n"
+     "  F = 回数 & \":\" & 印の値\nEnd Function",
+     "Function F\n  F = 1 +* 2\nEnd Function", 1023},
+    {"JScript", "VBScript",
+     "var 回数 = 0, 印の値 = 印();\nfunction F() {\n  回数++;\n  return 回数 + ':' + 印の値;\n}",
+     "function F() {\n  return 1 +* 2;\n}", 1002},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CompiledCode, testing::ValuesIn(kCompiled));
+
 struct ErrorCase {
   const char* lang;
   const char* code;
@@ -265,6 +330,109 @@ const ErrorCase kEndless[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RunawayScripts, testing::ValuesIn(kEndless));
 
+// Single built-in calls that read or make much, and loops of them: every
+// call of either language ends within its time budget, and the engine runs
+// the next call. The texts and arrays fit the memory budget.
+class HostileScripts : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(HostileScripts, EndWithinTheTimeBudget) {
+  const ErrorCase& c = GetParam();
+  Engine e(script_test::hostileLimits());
+  const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
+  ASSERT_FALSE(out.ok) << out.value.toString().toStdString();
+  EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+  EXPECT_FALSE(out.error.description.isEmpty());
+  const char* again =
+      c.lang[0] == 'V' ? "Function G\nG = 5\nEnd Function" : "function G() { return 5; }";
+  const auto next = addAndRun(e, c.lang, QString::fromUtf8(again), "G");
+  ASSERT_TRUE(next.ok) << next.error.description.toStdString();
+  EXPECT_EQ(next.value.toLong(), 5);
+}
+
+const ErrorCase kHostile[] = {
+    // searches that a naive matcher makes quadratic, again and again
+    {"VBScript",
+     "Function F\n  h = String(2000000, \"a\")\n  n = \"b\" & String(50000, \"a\")\n"
+     "  Do\n    p = InStr(h, n)\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript",
+     "Function F\n  h = String(2000000, \"a\")\n  n = String(50000, \"a\") & \"b\"\n"
+     "  Do\n    p = InStrRev(h, n)\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript",
+     "Function F\n  h = String(2000000, \"A\")\n  n = \"b\" & String(50000, \"a\")\n"
+     "  Do\n    p = InStr(1, h, n, vbTextCompare)\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript",
+     "Function F\n  h = String(2000000, \"a\")\n  n = \"b\" & String(50000, \"a\")\n"
+     "  Do\n    p = UBound(Split(h, n)) + Len(Replace(h, n, \"x\"))\n  Loop\nEnd Function",
+     script::kErrOutOfMemory, 0, 0},
+    // loops of steps that each read or make millions of characters: what
+    // they make ends them sooner
+    {"VBScript",
+     "Function F\n  h = String(3000000, \"a\")\n  Do\n    u = UCase(h)\n  Loop\nEnd Function",
+     script::kErrOutOfMemory, 0, 0},
+    {"VBScript",
+     "Function F\n  h = String(3000000, \"a\")\n  k = String(3000000, \"a\")\n"
+     "  Do\n    b = (h = k) And StrComp(h, k) = 0\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    {"VBScript",
+     "Function F\n  h = String(3000000, \" \")\n  Do\n    t = Trim(h)\n  Loop\nEnd Function",
+     script::kErrBudget, 0, 0},
+    // Duktape's built-ins
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), n = 'a'.repeat(50000) + 'b';\n"
+     "  return h.indexOf(n);\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), n = 'a'.repeat(50000) + 'b';\n"
+     "  return h.lastIndexOf(n);\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), n = 'a'.repeat(50000) + 'b';\n"
+     "  return h.includes(n);\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), n = 'a'.repeat(50000) + 'b';\n"
+     "  return h.split(n).length;\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), n = 'a'.repeat(50000) + 'b';\n"
+     "  return h.replace(n, '');\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var a = [];\n  for (var i = 0; i < 500000; i++) a.push(i);\n"
+     "  a.sort();\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var a = [];\n  a.length = 100000000;\n  return a.join('');\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var a = [];\n  a.length = 100000000;\n  return a.indexOf(1);\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript", "function F() {\n  for (;;) 'x'.repeat(8000000);\n}", script::kErrBudget, 0, 0},
+    {"JavaScript", "function F() {\n  var h = 'a'.repeat(2000000);\n  for (;;) h.indexOf('b');\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var h = 'a'.repeat(2000000), k = 'a'.repeat(1999999) + 'b';\n"
+     "  for (;;) h < k;\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript", "function F() {\n  var h = 'a'.repeat(2000000);\n  for (;;) h.toUpperCase();\n}",
+     script::kErrBudget, 0, 0},
+    // error objects whose parts cannot be read, or are read without end
+    {"JavaScript",
+     "function F() {\n  throw { get name() { throw 1; }, get message() { throw 2; } };\n}", 5022, 0,
+     0},
+    {"JavaScript", "function F() {\n  throw { get message() { for (;;) {} } };\n}",
+     script::kErrBudget, 0, 0},
+    {"JavaScript",
+     "function F() {\n  var e = new Error('x');\n"
+     "  e.message = { toString: function () { for (;;) {} } };\n  throw e;\n}",
+     script::kErrBudget, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HostileScripts, testing::ValuesIn(kHostile));
+
 // Nothing outside the interpreter: no objects, no files, no code made at
 // run time in VBScript.
 class Sandbox : public testing::TestWithParam<ErrorCase> {};
@@ -326,7 +494,10 @@ TEST_P(HeldData, StaysWithinTheMemoryBudgetAcrossCalls) {
                                   : "var g = [];\nfunction F() {\n"
                                     "  g.push(new Array(200001).join('x') + g.length);\n"
                                     "  return g.length - 1;\n}";
-  Engine e(script_test::smallLimits());
+  // Steps enough for the texts this builds: what is held is the point here.
+  script::Limits limits = script_test::smallLimits();
+  limits.steps = 20'000'000;
+  Engine e(limits);
   ASSERT_TRUE(e.setLanguage(lang));
   ASSERT_TRUE(e.addCode(QString::fromUtf8(code))) << e.error().description.toStdString();
   // 200,000 characters are 400,000 bytes: the 8 MiB budget holds about 20.

@@ -176,6 +176,36 @@ const Case kExpressions[] = {
     {"FormatNumber(-0.5, 0)", "String:-1"},
     {"FormatNumber(0.25, 1, 0)", "String:.3"},
     {"FormatNumber(-3, 0, -1, -1)", "String:(3)"},
+    // the result of a call, indexed
+    {"Split(\"a,b,c\", \",\")(1)", "String:b"},
+    {"Array(Array(1, 2), 3)(0)(1)", "Integer:2"},
+    {"Split(\"a,b\", \",\")(2)", "error 9"},
+    {"Len(\"abc\")(0)", "error 13"},
+    // more of the library, and its range errors
+    {"StrReverse(\"abc日本\")", "String:本日cba"},
+    {"StrReverse(\"\")", "String:"},
+    {"Log(Exp(2))", "Double:2"},
+    {"Log(0)", "error 5"},
+    {"Exp(1000)", "error 6"},
+    {"CByte(200.5)", "Integer:200"},
+    {"CByte(256)", "error 6"},
+    {"CByte(-1)", "error 6"},
+    {"CCur(1.23456)", "Double:1.2346"},
+    {"CCur(1E+16)", "error 6"},
+    {"Join(Filter(Array(\"ab\", \"cd\", \"abc\"), \"ab\"), \",\")", "String:ab,abc"},
+    {"Join(Filter(Array(\"ab\", \"cd\"), \"AB\", False, vbTextCompare), \",\")", "String:cd"},
+    {"UBound(Filter(Array(\"ab\"), \"x\"))", "Long:-1"},
+    {"Filter(\"ab\", \"a\")", "error 13"},
+    {"DateSerial(9999, 12, 31)", "Date:9999/12/31"},
+    {"DateSerial(10000, 1, 1)", "error 5"},
+    {"DateSerial(9999, 13, 1)", "error 5"},
+    {"CDate(2958465)", "Date:9999/12/31"},
+    {"CDate(3000000)", "error 6"},
+    {"CDate(-700000)", "error 6"},
+    {"Round(1.7E+308, 2)", "error 6"},
+    {"InStr(1, \"xxABab\", \"ab\", vbTextCompare)", "Long:3"},
+    {"InStrRev(\"abABx\", \"AB\", -1, vbTextCompare)", "Long:3"},
+    {"Replace(\"aXbxc\", \"x\", \"-\", 1, -1, vbTextCompare)", "String:a-b-c"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Library, VbsExpressions, testing::ValuesIn(kExpressions));
@@ -269,16 +299,68 @@ const Script kStatements[] = {
      "3628800"},
     {"Function F\n F = \"a\"\n F = F & \"b\"\nEnd Function", "ab"},
     {"Function F\n F = vbCrLf = Chr(13) & Chr(10)\nEnd Function", "True"},
+    // A text built piece by piece grows in place: a million characters
+    // within the default budgets.
+    {"Function F\n s = \"\"\n For i = 1 To 1000000\n  s = s & \"x\"\n Next\n F = Len(s)\nEnd "
+     "Function",
+     "1000000"},
+    {"Function F\n s = \"\"\n For i = 1 To 100000\n  s = s & \"ab\" & (i Mod 10)\n Next\n F = "
+     "Len(s) & Right(s, 3)\nEnd Function",
+     "300000ab0"},
+    // ... but not when what is appended reads or may change the text.
+    {"Function F\n s = \"ab\"\n s = s & s & \"c\"\n F = s\nEnd Function", "ababc"},
+    {"Dim s\nFunction G\n s = \"zz\"\n G = \"!\"\nEnd Function\nFunction F\n s = \"ab\"\n s = s "
+     "& G()\n F = s\nEnd Function",
+     "ab!"},
+    {"Function F\n s = \"ab\"\n t = s\n s = s & \"c\"\n F = t & \"/\" & s\nEnd Function", "ab/abc"},
+    {"Function F\n On Error Resume Next\n s = \"ab\"\n s = s & \"c\" & Array(1)\n F = s & "
+     "Err.Number\nEnd Function",
+     "ab13"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Language, VbsStatements, testing::ValuesIn(kStatements));
 
-TEST(VbsClock, DateAndNowReadTheServicesClock) {
+TEST(VbsClock, DateNowAndTimerReadTheServicesClock) {
   ui::ScopedScriptedUi scripted;
-  scripted->startTime = QDateTime(QDate(2024, 4, 1), QTime(9, 30, 0));
+  scripted->startTime = QDateTime(QDate(2024, 4, 1), QTime(9, 30, 0, 250));
   EXPECT_EQ(
       evaluate("Function F\n F = Date & \" \" & Hour(Now) & \" \" & Weekday(Date)\nEnd Function"),
       "2024/04/01 9 2");
+  EXPECT_EQ(evaluate("Function F\n F = TypeName(Timer) & \":\" & Timer\nEnd Function"),
+            "Single:34200.25");
+}
+
+// A chain of one operator is compiled however long; nesting keeps its limit.
+TEST(VbsExpressionSize, LongChainsCompileAndDeepNestingDoesNot) {
+  struct Case {
+    QString expr;
+    QString expected;
+  };
+  const QString sum = QStringLiteral("1") + QStringLiteral(" + 1").repeated(5999);
+  const QString text = QStringLiteral("\"a\"") + QStringLiteral(" & \"a\"").repeated(5999);
+  const Case cases[] = {
+      {sum, "6000"},
+      {QStringLiteral("Len(") + text + u')', "6000"},
+      {QStringLiteral("(") + sum + QStringLiteral(") * 2 - 1 * 2 * 3"), "11994"},
+      {QStringLiteral("(").repeated(600) + u'1' + QStringLiteral(")").repeated(600), "error 28"},
+      {QStringLiteral("1 - (").repeated(600) + u'1' + QStringLiteral(")").repeated(600),
+       "error 28"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(
+        evaluate(QStringLiteral("Function F\n F = ") + c.expr + QStringLiteral("\nEnd Function")),
+        c.expected)
+        << c.expr.left(40).toStdString();
+}
+
+// VBScript refuses an identifier longer than 255 characters.
+TEST(VbsIdentifiers, AreAtMost255CharactersLong) {
+  for (const int length : {255, 256}) {
+    const QString name = QStringLiteral("名").repeated(length);
+    const QString result =
+        evaluate(QStringLiteral("Function F\n %1 = 1\n F = %1\nEnd Function").arg(name));
+    EXPECT_EQ(result, length <= 255 ? QStringLiteral("1") : QStringLiteral("error 1030")) << length;
+  }
 }
 
 }  // namespace
