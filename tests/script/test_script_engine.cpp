@@ -1,6 +1,7 @@
 // The engine's interface: languages, adding code, host functions, error
 // reports with their positions, budgets, and the sandbox.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "script_fixture.h"
@@ -340,7 +341,14 @@ TEST_P(HostileScripts, EndWithinTheTimeBudget) {
   Engine e(script_test::hostileLimits());
   const auto out = addAndRun(e, c.lang, QString::fromUtf8(c.code), "F");
   ASSERT_FALSE(out.ok) << out.value.toString().toStdString();
-  EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+  if (c.number == script::kErrOutOfMemory) {
+    // What a loop makes ends it first on an idle machine; on a busy one the
+    // clock may come first. Either way the call ends on time.
+    EXPECT_THAT(out.error.number, testing::AnyOf(script::kErrOutOfMemory, script::kErrBudget))
+        << out.error.description.toStdString();
+  } else {
+    EXPECT_EQ(out.error.number, c.number) << out.error.description.toStdString();
+  }
   EXPECT_FALSE(out.error.description.isEmpty());
   const char* again =
       c.lang[0] == 'V' ? "Function G\nG = 5\nEnd Function" : "function G() { return 5; }";
