@@ -43,6 +43,48 @@ float countSpread(int n, At at) {
   return static_cast<float>(std::sqrt(static_cast<double>(total) / n));
 }
 
+// Several standard deviations at once, each rounded exactly as stdDev
+// (or, for a lane of whole counts with its integer total, countSpread)
+// rounds it; the independent sums run side by side.
+class SpreadLanes {
+ public:
+  static constexpr int kMax = 10;
+  void add(const float* values, float* out) { push(values, out, false, 0); }
+  void addCounts(const float* values, int32_t sum, float* out) { push(values, out, true, sum); }
+  bool empty() const { return m_count == 0; }
+
+  void run(int n) {
+    std::array<float, kMax> sum{}, mean{}, total{};
+    for (int m = 1; m <= n; ++m)
+      for (int k = 0; k < m_count; ++k) sum[k] = sum[k] + m_values[k][m];
+    for (int k = 0; k < m_count; ++k)
+      mean[k] = m_isCount[k] ? static_cast<float>(static_cast<double>(m_countSum[k]) / n)
+                             : sum[k] / static_cast<float>(n);
+    for (int m = 1; m <= n; ++m)
+      for (int k = 0; k < m_count; ++k) {
+        const double diff = m_values[k][m] - mean[k];
+        total[k] = static_cast<float>(static_cast<double>(total[k]) + diff * diff);
+      }
+    for (int k = 0; k < m_count; ++k)
+      *m_out[k] = static_cast<float>(std::sqrt(static_cast<double>(total[k]) / n));
+    m_count = 0;
+  }
+
+ private:
+  void push(const float* values, float* out, bool isCount, int32_t sum) {
+    m_values[m_count] = values;
+    m_out[m_count] = out;
+    m_isCount[m_count] = isCount;
+    m_countSum[m_count] = sum;
+    ++m_count;
+  }
+  int m_count = 0;
+  std::array<const float*, kMax> m_values{};
+  std::array<float*, kMax> m_out{};
+  std::array<bool, kMax> m_isCount{};
+  std::array<int32_t, kMax> m_countSum{};
+};
+
 // The shift types in display order as the evaluation reads them.
 struct ShiftRows {
   int count = 0;                      // Shift_Cnt

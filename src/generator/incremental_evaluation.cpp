@@ -8,11 +8,6 @@ namespace {
 
 using evalmath::kCols;
 
-template <typename Column>
-float sigma(int n, const Column& col) {
-  return evalmath::stdDev(n, [&](int m) { return col[m]; });
-}
-
 float pastHoliday(const model::PeriodState& p, int m, int32_t s) {
   return s >= 0 && s <= model::kMaxDay ? p.Member_Sum_K_Shift[m][s] : 0.0f;
 }
@@ -40,9 +35,16 @@ float IncrementalEvaluation::recount() {
     for (int d = m_firstRunDay; d <= m_days - 1; ++d) rejudgeRuns(m, d);
     evalmath::storeMissingDays(m);
   }
-  for (int s = 0; s < kCols; ++s) refreshShiftColumn(s);
-  for (int r = 0; r <= m_rows.count; ++r) refreshHolidayRow(r);
-  refreshSpreads();
+  for (int s = 0; s < kCols; ++s) {
+    queueShiftColumn(s);
+    m_lanes.run(m_members);
+  }
+  for (int r = 0; r <= m_rows.count; ++r) {
+    queueHolidayRow(r);
+    m_lanes.run(m_members);
+  }
+  queueSpreads();
+  m_lanes.run(m_members);
   return m_value = assemble();
 }
 
@@ -56,13 +58,13 @@ float IncrementalEvaluation::swapped(int a, int b, int day) {
     moveShift(a, nowB, nowA, touched);
     moveShift(b, nowA, nowB, touched);
     for (int s = 0; s < kCols; ++s)
-      if (touched & (1u << s)) refreshShiftColumn(s);
+      if (touched & (1u << s)) queueShiftColumn(s);
     const int rowA = m_rows.row(nowA), rowB = m_rows.row(nowB);
     if (p.DayClass[day] > 0 && rowA != rowB) {
       moveHoliday(a, nowB, nowA);
       moveHoliday(b, nowA, nowB);
-      refreshHolidayRow(rowA);
-      refreshHolidayRow(rowB);
+      queueHolidayRow(rowA);
+      queueHolidayRow(rowB);
     }
   }
   if (m_rows.rest(nowA) != m_rows.rest(nowB)) {
@@ -70,8 +72,9 @@ float IncrementalEvaluation::swapped(int a, int b, int day) {
     for (int m : {a, b})
       for (int d = std::max(day - 1, m_firstRunDay); d <= std::min(day + 1, m_days - 1); ++d)
         changed |= rejudgeRuns(m, d);
-    if (changed) refreshSpreads();
+    if (changed) queueSpreads();
   }
+  if (!m_lanes.empty()) m_lanes.run(m_members);
   for (int m : {a, b})
     if (counted(m)) evalmath::storeMissingDays(m);
   return m_value = assemble();
@@ -97,14 +100,14 @@ void IncrementalEvaluation::moveHoliday(int m, int32_t from, int32_t to) {
   setHolidayTotal(m, rowTo);
 }
 
-void IncrementalEvaluation::refreshShiftColumn(int s) {
-  m_sigmaN[s] = sigma(m_members, m_n[s]);
-  m_sigmaC[s] = sigma(m_members, m_c[s]);
+void IncrementalEvaluation::queueShiftColumn(int s) {
+  m_lanes.add(m_n[s].data(), &m_sigmaN[s]);
+  m_lanes.add(m_c[s].data(), &m_sigmaC[s]);
 }
 
-void IncrementalEvaluation::refreshHolidayRow(int r) {
-  m_sigmaH[r] = sigma(m_members, m_h[r]);
-  m_sigmaHTotal[r] = sigma(m_members, m_hTotal[r]);
+void IncrementalEvaluation::queueHolidayRow(int r) {
+  m_lanes.add(m_h[r].data(), &m_sigmaH[r]);
+  m_lanes.add(m_hTotal[r].data(), &m_sigmaHTotal[r]);
 }
 
 void IncrementalEvaluation::setCumulative(int m, int s) {
@@ -125,20 +128,19 @@ bool IncrementalEvaluation::rejudgeRuns(int m, int day) {
   int8_t& was = m_isolated[m][day];
   if (now == was) return false;
   if (was != 0) {
-    --m_runs[was - 1][m];
+    m_runs[was - 1][m] -= 1;
     --m_runTotal[was - 1];
   }
   if (now != 0) {
-    ++m_runs[now - 1][m];
+    m_runs[now - 1][m] += 1;
     ++m_runTotal[now - 1];
   }
   was = now;
   return true;
 }
 
-void IncrementalEvaluation::refreshSpreads() {
-  for (int k = 0; k < 2; ++k)
-    m_spread[k] = evalmath::countSpread(m_members, [&](int m) { return m_runs[k][m]; });
+void IncrementalEvaluation::queueSpreads() {
+  for (int k = 0; k < 2; ++k) m_lanes.addCounts(m_runs[k].data(), m_runTotal[k], &m_spread[k]);
 }
 
 float IncrementalEvaluation::assemble() const {

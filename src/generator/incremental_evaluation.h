@@ -32,12 +32,12 @@ class IncrementalEvaluation {
   bool counted(int m) const { return m >= 1 && m <= m_members; }
   void moveShift(int m, int32_t from, int32_t to, uint32_t& touched);
   void moveHoliday(int m, int32_t from, int32_t to);
-  void refreshShiftColumn(int s);
-  void refreshHolidayRow(int r);
+  void queueShiftColumn(int s);
+  void queueHolidayRow(int r);
   void setCumulative(int m, int s);
   void setHolidayTotal(int m, int r);
   bool rejudgeRuns(int m, int day);
-  void refreshSpreads();
+  void queueSpreads();
   float assemble() const;
 
   evalmath::ShiftRows m_rows;
@@ -50,12 +50,14 @@ class IncrementalEvaluation {
   Columns m_h{}, m_hTotal{};
   std::array<float, evalmath::kCols> m_sigmaH{}, m_sigmaHTotal{};
   // One-day runs: the judgement of each day (0 none, 1 work, 2 rest) and
-  // the counts per kind (0 work, 1 rest).
+  // the counts per member and kind (0 work, 1 rest).
   std::array<std::array<int8_t, model::kMaxDay + 1>, model::kMaxMember + 1> m_isolated{};
-  std::array<std::array<int32_t, model::kMaxMember + 1>, 2> m_runs{};
+  std::array<Column, 2> m_runs{};
   std::array<int32_t, 2> m_runTotal{};
   std::array<float, 2> m_spread{};
   float m_value = 0;
+  // The deviations an exchange asks for, computed side by side.
+  evalmath::SpreadLanes m_lanes;
 };
 
 }  // namespace generator
