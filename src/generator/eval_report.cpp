@@ -109,7 +109,6 @@ void shiftTable(ReportLines& lines, const QString& title, vb::Variant (*componen
     vb::Variant was = r < before.size() ? vb::Variant(before[r]) : vb::Variant(0);
     lines.shiftLine(s, after, was, s == p.PriorityShift ? QString::number(rate) : QString());
   }
-  lines.text(kCrLf);
 }
 
 double numberOf(const vb::Variant& v) { return vb::Val(v.toString()); }
@@ -162,6 +161,7 @@ QString BuildEvalReport(qint64 start, const EvalSnapshot* before, bool compare,
   lines.text(kCrLf);
 
   shiftTable(lines, QStringLiteral("今期 "), ShiftDevNow, b[2], p.PriorityRateNow);
+  lines.text(kCrLf);
   shiftTable(lines, QStringLiteral("[累計]"), ShiftDevTotal, u[2], p.PriorityRate);
   lines.text(kCrLf + kCrLf + QStringLiteral("  --- 単勤(1日だけの勤務)、単休(1日だけの休み) ---") +
              kCrLf + kCrLf);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "generator/evaluation.h"
@@ -47,12 +46,7 @@ void load(const Period& period) {
   for (size_t i = 0; i < period.roster.size(); ++i)
     members.push_back({static_cast<int>(101 + i), QString::number(i), -1, 0});
   testsupport::setMembers(members);
-  p.Day_Cnt = period.roster.empty() ? 0 : static_cast<int>(strlen(period.roster[0])) - 1;
-  for (size_t i = 0; i < period.roster.size(); ++i)
-    for (int d = 0; d <= p.Day_Cnt; ++d) {
-      const char c = period.roster[i][d];
-      p.Time_Table[i + 1][d] = c == '?' ? 200 : c - '0';
-    }
+  testsupport::setRoster(period.roster);
   for (int r = 1; r <= p.Shift_Cnt; ++r) p.ShiftWeight[r] = 1;
   p.RosterYear = 2024;
   p.RosterMonth = 4;
