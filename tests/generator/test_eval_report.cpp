@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "common/control_window.h"
+#include "common/cp932.h"
+#include "common/msg_box.h"
 #include "common/scripted_ui.h"
 #include "common/setup_checks.h"
 #include "generator/eval_report.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
+#include "support/period_db_fixture.h"
 #include "support/period_fixture.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -270,6 +271,49 @@ TEST_F(Report, HeaderAndRule) {
   EXPECT_EQ(generator::RuleLine(QStringLiteral("="), 3), QStringLiteral("     ===\r\n"));
   EXPECT_EQ(generator::EvalReportHeader(false, QStringLiteral("表題")),
             sp(20) + QStringLiteral("表題　解析値    荷重\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+class Dispersion : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    ui::installControlWindow(&m_window);
+  }
+  void TearDown() override {
+    ui::installControlWindow(nullptr);
+    PeriodDb::TearDown();
+  }
+  QString logText() const {
+    QFile f(m_dir.path() + QStringLiteral("/log/log_result.txt"));
+    return f.open(QIODevice::ReadOnly) ? cp932::decode(f.readAll()) : QString();
+  }
+  ui::HeadlessControlWindow m_window;
+};
+
+// Both entries show and log the same report of the roster on the screen, and
+// the window goes behind the others while background mode is checked.
+TEST_F(Dispersion, ShowsLogsAndOrdersTheWindow) {
+  ASSERT_GT(load(), 0);
+  m_window.setMenuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1, false);
+  generator::AnalyzeDispersion(false);
+  m_window.setMenuChecked(QStringLiteral("mnuBackGround"), -1, true);
+  generator::AnalyzeDispersion(true);
+  const QStringList shown = m_ui->texts(QStringLiteral("messageWindow"));
+  ASSERT_EQ(shown.size(), 2);
+  const QString report = common::splitMsgBoxParam(shown[0]).text;
+  EXPECT_EQ(common::splitMsgBoxParam(shown[1]).text, report);
+  EXPECT_TRUE(report.startsWith(QStringLiteral("処理時間 0.0秒\r\n")));
+  EXPECT_TRUE(report.endsWith(QStringLiteral("\r\n\r\n") + generator::BuildWeightListing()));
+  EXPECT_EQ(common::splitMsgBoxParam(shown[0]).title, QStringLiteral("処理結果"));
+  EXPECT_TRUE(logText().startsWith(report));
+  EXPECT_TRUE(m_window.menuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1));
+  EXPECT_EQ(m_window.orders,
+            (QList<ui::WindowOrder>{ui::WindowOrder::OnTop, ui::WindowOrder::Behind}));
+  EXPECT_EQ(generator::state().AllSecured, -1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "generator/generator_state.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
+#include "support/period_db_fixture.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -241,6 +242,28 @@ TEST(Evaluation, StoresMissingPlannedWorkDays) {
   EXPECT_EQ(p.Member_Sum[3][33], 0.0f);
   EXPECT_EQ(p.Member_Sum[4][33], 42.0f);
   model::resetPeriod();
+}
+
+class OptimiserWeight : public testsupport::PeriodDb {};
+
+// 最適化加重 as the loader reads it: 2.5 weighs 2.5, 1 and empty weigh 1.
+TEST_F(OptimiserWeight, ScalesTheDeviationOfItsType) {
+  exec(QStringLiteral("UPDATE T_勤務種別表 SET 最適化加重=2.5 WHERE [No]=1"));
+  exec(QStringLiteral("UPDATE T_勤務種別表 SET 最適化加重=1 WHERE [No]=2"));
+  ASSERT_GT(load(), 0);
+  model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) p.Time_Table[m][d] = 0;
+  // The same spread for 日 (1), 夜 (2) and 半 (3): the first member works
+  // each of them once.
+  p.Time_Table[1][1] = 1;
+  p.Time_Table[1][2] = 2;
+  p.Time_Table[1][3] = 3;
+  const float night = generator::ShiftDevNow(2).toSingle();
+  ASSERT_GT(night, 0.0f);
+  EXPECT_FLOAT_EQ(generator::ShiftDevNow(1).toSingle(), 2.5f * night);
+  EXPECT_EQ(generator::ShiftDevNow(3).toSingle(), night);
+  EXPECT_FLOAT_EQ(generator::ShiftDevNow(-1).toSingle(), 4.5f * night);
 }
 
 }  // namespace
