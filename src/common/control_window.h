@@ -1,12 +1,17 @@
 #pragma once
-// The control window's menu marks as core code reaches them. The program
-// installs the window itself; without it (tests, benchmarks) the marks are
-// kept here so that routines behave the same headless.
+// The control window's menu marks, enabled items and window order as core
+// code reaches them. The program installs the window itself; without it
+// (tests, benchmarks) they are kept here so that routines behave the same
+// headless.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace ui {
+
+// Where ApplyWindowOrder put the window.
+enum class WindowOrder { OnTop, Behind };
 
 class ControlWindow {
  public:
@@ -14,9 +19,14 @@ class ControlWindow {
   // `index` picks an item of a menu array; -1 names a single item.
   virtual void setMenuChecked(const QString& menu, int index, bool checked) = 0;
   virtual bool menuChecked(const QString& menu, int index) const = 0;
+  virtual void setMenuEnabled(const QString& menu, int index, bool enabled) = 0;
+  virtual bool menuEnabled(const QString& menu, int index) const = 0;
+  // After a command: the window on top of the others, or behind them without
+  // being activated while mnuBackGround is checked.
+  virtual void ApplyWindowOrder() = 0;
 };
 
-// Marks kept in memory only.
+// Kept in memory only; every window order applied is recorded.
 class HeadlessControlWindow : public ControlWindow {
  public:
   void setMenuChecked(const QString& menu, int index, bool checked) override {
@@ -25,12 +35,26 @@ class HeadlessControlWindow : public ControlWindow {
   bool menuChecked(const QString& menu, int index) const override {
     return m_checks.value(key(menu, index));
   }
+  // Items are enabled until something disables them.
+  void setMenuEnabled(const QString& menu, int index, bool enabled) override {
+    m_enabled[key(menu, index)] = enabled;
+  }
+  bool menuEnabled(const QString& menu, int index) const override {
+    return m_enabled.value(key(menu, index), true);
+  }
+  void ApplyWindowOrder() override {
+    orders.append(menuChecked(QStringLiteral("mnuBackGround"), -1) ? WindowOrder::Behind
+                                                                   : WindowOrder::OnTop);
+  }
+
+  QList<WindowOrder> orders;
 
  private:
   static QString key(const QString& menu, int index) {
     return menu + u'#' + QString::number(index);
   }
   QHash<QString, bool> m_checks;
+  QHash<QString, bool> m_enabled;
 };
 
 // The installed window (never null).

@@ -1,5 +1,7 @@
 #include "support/period_fixture.h"
 
+#include <cstring>
+
 #include "model/period_state.h"
 
 namespace testsupport {
@@ -51,6 +53,16 @@ void setGroups(const std::vector<Group>& rows) {
     p.GroupTable(r, model::groupcol::包含Grp) = g.include;
   }
   p.Group_Cnt = n;
+}
+
+void setRoster(const std::vector<const char*>& rows) {
+  model::PeriodState& p = model::period();
+  p.Day_Cnt = rows.empty() ? 0 : static_cast<int>(std::strlen(rows[0])) - 1;
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int d = 0; d <= p.Day_Cnt; ++d) {
+      const char c = rows[i][d];
+      p.Time_Table[i + 1][d] = c == '?' ? 200 : c - '0';
+    }
 }
 
 void setSampleShiftTypes() {

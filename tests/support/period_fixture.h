@@ -40,6 +40,10 @@ void setMembers(const std::vector<Member>& rows);
 // Sets Group_Cnt and the corner count.
 void setGroups(const std::vector<Group>& rows);
 
+// One text per member row, one character per day from day 0: "0" day off,
+// a digit the shift number, "?" undecided ("??"). Sets Day_Cnt.
+void setRoster(const std::vector<const char*>& rows);
+
 // Four shift types numbered out of display order, so that a test mixing up
 // numbers and rows fails: rows 1 .. 4 hold the numbers 3 (日, full day),
 // 5 (半, half day), 1 (夜, full day, 7.5 hours) and 7 (公, day off, empty
