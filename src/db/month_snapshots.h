@@ -33,7 +33,8 @@ int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
 // the result of the first drop that failed.
 int DropCondTables(const QStringList& list, const QString& prefix);
 // Drops every table (never a view) whose name matches the pattern: "#" one
-// digit, "*" any run of characters, every other character itself. Failures
+// digit, "*" any run of characters, every other character itself. A name
+// with a bracket is passed over: the program's SQL cannot name it. Failures
 // of the listing are logged to log_result.txt only.
 void DropTablesLike(const QString& pattern);
 
