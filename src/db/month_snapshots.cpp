@@ -1,0 +1,170 @@
+#include "db/month_snapshots.h"
+
+#include <QRegularExpression>
+
+#include "common/log_files.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "common/vb_error.h"
+#include "common/vb_format.h"
+#include "db/db_connections.h"
+#include "db/schema_upgrade.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kLastPlace = 30;
+constexpr int kFirstEntryPlace = 2;
+
+QString tableOf(const QString& entry) { return entry.section(u',', 0, 0); }
+QString keyOf(const QString& entry) { return entry.section(u',', 1); }
+
+// Empty, or six digits and "_": the only prefixes a table name is made of.
+bool isMonthPrefix(const QString& prefix) {
+  static const QRegularExpression month(QStringLiteral("^[0-9]{6}_$"));
+  return prefix.isEmpty() || month.match(prefix).hasMatch();
+}
+
+// Copies every entry in order on the open connection and runs `after` on
+// each destination; the first non-zero copy stops the loop and is returned.
+template <typename After>
+int copyEach(const QStringList& list, const QString& sourcePrefix, const QString& destPrefix,
+             After after) {
+  for (const QString& entry : list) {
+    if (entry.isEmpty()) continue;
+    const QString table = tableOf(entry);
+    if (const int rc = CopyTable(sourcePrefix + table, destPrefix + table); rc != 0) return rc;
+    after(destPrefix + table, table, keyOf(entry));
+  }
+  return 0;
+}
+
+// The whole copy as one transaction, committed only when every entry went.
+template <typename After>
+int copyAllOrNothing(const QStringList& list, const QString& sourcePrefix,
+                     const QString& destPrefix, After after) {
+  if (!isMonthPrefix(sourcePrefix) || !isMonthPrefix(destPrefix) || CnOpen() != 0) return -1;
+  Transaction tx(Cn());
+  if (!tx.active()) return -1;
+  const int rc = copyEach(list, sourcePrefix, destPrefix, after);
+  if (rc != 0) return rc;
+  return tx.commit() ? 0 : -1;
+}
+
+// The reservation and unavailability tables take the member and the day as
+// their key; the requirement and member-combination tables stay without one.
+void restoreKey(const QString& target, const QString& table, const QString& key) {
+  if (key.isEmpty()) return;
+  if (table == u"T_Work_予約" || table == u"T_Work_不可") {
+    DropPrimaryKey(target);
+    AddPrimaryKey(target, QStringLiteral("ID,日付"));
+  } else if (table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") {
+    DropPrimaryKey(target);
+  } else {
+    AddPrimaryKey(target, key);
+  }
+}
+
+QRegularExpression likePattern(const QString& pattern) {
+  QString rx;
+  for (const QChar c : pattern) {
+    if (c == u'#')
+      rx += QStringLiteral("[0-9]");
+    else if (c == u'*')
+      rx += QStringLiteral(".*");
+    else
+      rx += QRegularExpression::escape(QString(c));
+  }
+  return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                            QRegularExpression::DotMatchesEverythingOption);
+}
+
+void logListingError(const Error& e) {
+  const QString stamp =
+      vb::Format(vb::fromQDateTime(ui::services().now()), QStringLiteral("yyyy/mm/dd hh:nn:ss"));
+  // A log that cannot be written leaves nothing more to do.
+  try {
+    common::WriteResultLog(stamp + u' ' + QString::number(e.number) + u' ' + e.description);
+  } catch (const vb::Error&) {
+  }
+}
+
+}  // namespace
+
+QStringList GetCondTableList() {
+  static const char16_t* const entries[] = {
+      u"T_PrimeData,no",
+      u"T_Work_不可,ID",
+      u"T_Work_予約,ID",
+      u"T_HissuPattern,No",
+      u"T_KinsiPattern,No",
+      u"T_DayBefore_Table,No",
+      u"T_Work,Id",
+      u"T_Work_組み合せ条件,No",
+      u"T_Work_組み合せ条件_Sub,No",
+      u"T_Work_組み合せ条件_Group,No",
+      u"T_Work_要員,No",
+      u"T_Work_予定休み数,Id",
+      u"T_グループ,グループNo",
+      u"T_基本設定,no",
+      u"T_休平日要人数",
+      u"T_勤務種別表,No",
+      u"T_設定値,no",
+      u"T_名簿,ID",
+      u"T_曜日別条件,No",
+  };
+  QStringList list(kLastPlace + 1);
+  int place = kFirstEntryPlace;
+  for (const char16_t* entry : entries) list[place++] = QString::fromUtf16(entry);
+  return list;
+}
+
+QString MonthPrefix(int year, int month) {
+  return QStringLiteral("%1%2_").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
+                   const QString& destPrefix) {
+  return copyAllOrNothing(list, sourcePrefix, destPrefix,
+                          [](const QString&, const QString&, const QString&) {});
+}
+
+int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
+                      const QString& destPrefix) {
+  return copyAllOrNothing(list, sourcePrefix, destPrefix, restoreKey);
+}
+
+int DropCondTables(const QStringList& list, const QString& prefix) {
+  if (!isMonthPrefix(prefix)) return -1;
+  for (const QString& entry : list) {
+    if (entry.isEmpty()) continue;
+    if (const int rc = DropTableIfExists(prefix + tableOf(entry)); rc != 0) return rc;
+  }
+  return 0;
+}
+
+void DropTablesLike(const QString& pattern) {
+  if (CnOpen() != 0) {
+    logListingError(lastError());
+    return;
+  }
+  QueryResult tables;
+  if (!Cn().runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                      {}, &tables)) {
+    logListingError(Cn().error());
+    return;
+  }
+  const QRegularExpression match = likePattern(pattern);
+  for (const auto& row : tables.rows) {
+    const QString name = row[0].toString();
+    // A bracket cannot be written inside a bracketed name: such a table
+    // could only be reached under another name.
+    if (name.contains(u'[') || name.contains(u']')) continue;
+    if (match.match(name).hasMatch()) DropTableIfExists(name);
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,41 @@
+#pragma once
+// The monthly snapshots of the condition tables: plain copies inside the
+// roster database named by a month's prefix ("yyyymm_" and the table's
+// name), made whenever a period is stored, copied back when a stored month
+// is loaded, dropped with the month or all at once.
+//
+// Table names reach the SQL only from the fixed list below and a prefix of
+// two formatted numbers; any other prefix is refused.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// Places 0 .. 30; places 2 .. 20 hold "table,key" (the key, one or more
+// columns, may be missing), every other place is empty.
+QStringList GetCondTableList();
+
+// "yyyymm_": the year in four digits, the month in two.
+QString MonthPrefix(int year, int month);
+
+// Copies sourcePrefix + table over destPrefix + table for every entry in
+// order, as one transaction: 0 when all were copied (committed), else the
+// result of the copy that stopped it (rolled back: every destination keeps
+// its previous copy).
+int SaveCondTables(const QStringList& list, const QString& sourcePrefix, const QString& destPrefix);
+// The same copy, each destination then keyed as the entry says (errors of
+// the key statements are ignored); committed only when every entry was
+// copied, so that a failure leaves every destination as it was.
+int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
+                      const QString& destPrefix);
+// Drops prefix + table of every entry; a missing table is no failure. 0, or
+// the result of the first drop that failed.
+int DropCondTables(const QStringList& list, const QString& prefix);
+// Drops every table (never a view) whose name matches the pattern: "#" one
+// digit, "*" any run of characters, every other character itself. A name
+// with a bracket is passed over: the program's SQL cannot name it. Failures
+// of the listing are logged to log_result.txt only.
+void DropTablesLike(const QString& pattern);
+
+}  // namespace db

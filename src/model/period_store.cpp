@@ -1,0 +1,72 @@
+#include "model/period_store.h"
+
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "db/db_connections.h"
+#include "db/month_snapshots.h"
+#include "db/stored_rosters.h"
+#include "db/transaction.h"
+#include "generator/work_arrays.h"
+#include "model/creation_load.h"
+#include "model/period_state.h"
+
+namespace model {
+
+namespace {
+
+// Replaces the rows of first .. last with the roster read back from the
+// grid, all or nothing.
+bool storeRoster(vb::Date first, vb::Date last, bool replace) {
+  if (db::CnOpen() != 0) return false;
+  db::Transaction tx(db::Cn());
+  if (!tx.active()) return false;
+  if (replace) db::DeleteRosterRange(first, last);
+  generator::InitWorkArrays();
+  int lastDay = period().Day_Cnt;
+  ReadTimeTable(1, lastDay, false);
+  return db::SaveTimeTable() == 0 && tx.commit();
+}
+
+}  // namespace
+
+int SaveShiftData(bool quiet, bool save) {
+  const PeriodState& p = period();
+  ui::UiServices& ui = ui::services();
+  if (save) {
+    const vb::Date first = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+    const vb::Date last =
+        vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1);
+    const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
+    const bool stored = db::GetRosterCount(first, last) != 0;
+    if (!quiet) {
+      const QString question = stored
+                                   ? range + QStringLiteral(
+                                                 "の期間内にデータは既に存在します。\r\n"
+                                                 "データを入れ替えますか？")
+                                   : range + QStringLiteral(
+                                                 " の期間内のデータをデータベースに追加します。\r\n"
+                                                 "よろしいですか？");
+      const QString title = stored ? QStringLiteral("既存データあり") : QStringLiteral("確認");
+      if (ui.msgBox(question, ui::vbOKCancel | ui::vbSystemModal, title) != ui::vbOK) return 2;
+      common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
+    }
+    if (!storeRoster(first, last, stored)) {
+      common::DspSplash(QString());
+      ui.msgBox(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
+                QStringLiteral("失敗"));
+      return -1;
+    }
+    shell::state().ShiftUnsaved = 0;
+  }
+  // A snapshot that stops part-way keeps the month's previous copy and does
+  // not change the outcome of storing.
+  db::SaveCondTables(db::GetCondTableList(), QString(),
+                     db::MonthPrefix(p.RosterYear, p.RosterMonth));
+  common::DspSplash(QString());
+  if (!quiet && save) ui.msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
+  return 0;
+}
+
+}  // namespace model

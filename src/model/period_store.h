@@ -1,0 +1,16 @@
+#pragma once
+// Storing the period: the roster as the roster grid shows it replaces the
+// period's rows of T_勤務表, and the month's condition tables are copied into
+// its snapshot (month_snapshots.h).
+
+namespace model {
+
+// Unless quiet, asks before storing and says when it is done; save false
+// only refreshes the snapshot. The delete of the period's old rows, the
+// read-back from the grid and the append are one transaction, so a failed
+// append leaves the old rows. Clears ShiftUnsaved once the rows are stored.
+// 0 done; 2 cancelled at a question (nothing written, no snapshot); -1 the
+// rows could not be stored (after its messages; no snapshot).
+int SaveShiftData(bool quiet, bool save);
+
+}  // namespace model

@@ -1,0 +1,288 @@
+// Storing the period: the range a period covers, the questions and what
+// each answer writes, the rows taken from the roster grid as shown, the
+// month's snapshot, and a failed store that keeps the period's old rows.
+
+#include <gtest/gtest.h>
+
+#include "common/shell_state.h"
+#include "common/vb_date.h"
+#include "db/catalog.h"
+#include "db/db_upkeep.h"
+#include "db/month_snapshots.h"
+#include "model/grid_bridge.h"
+#include "model/period_state.h"
+#include "model/period_store.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using model::period;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+constexpr size_t kCondTables = 19;
+
+class PeriodStore : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    load();
+    shell::state().ShiftUnsaved = -1;
+  }
+
+  // Every cell of the roster grid typed by hand (text only): shift types,
+  // the day-off mark, an empty cell, "??" and "*".
+  static void editGrid(int seed) {
+    const char* texts[] = {"日", "休", "夜", "", "半", "公", "??", "*", "日"};
+    const model::PeriodState& p = period();
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        model::SetSheetText(m, d, u(texts[(m * 5 + d + seed) % std::size(texts)]), false);
+  }
+  // The rows the grid stands for: Id, date and shift number, as the stored
+  // rows are dumped.
+  static QStringList gridRows() {
+    const model::PeriodState& p = period();
+    QStringList lines;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        lines << QStringLiteral("%1|%2|%3")
+                     .arg(p.MemberList.get(m, model::membercol::Id).toString(),
+                          vb::Variant(
+                              vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + d - 1))
+                              .toString())
+                     .arg(model::GetSheetShift(m, d));
+    lines.sort();
+    return lines;
+  }
+  QStringList storedRows(const QString& first, const QString& last) {
+    QStringList lines = rows(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表 WHERE 日付 "
+                                            "BETWEEN #%1# AND #%2#")
+                                 .arg(first, last));
+    lines.sort();
+    return lines;
+  }
+  QStringList aprilRows() { return storedRows(u("2024/04/01"), u("2024/04/30")); }
+  QStringList allRows() { return rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表")); }
+  // April already stored by hand: every member a day off (公) every day.
+  void storeAprilByHand() {
+    for (int m = 1; m <= period().Member_Cnt; ++m)
+      for (int d = 1; d <= 30; ++d)
+        ASSERT_TRUE(db::Cn().Execute(
+            QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, 4, 0)"),
+            {period().MemberList.get(m, model::membercol::Id), vb::DateSerial(2024, 4, d)}));
+  }
+  static QStringList tablesWithPrefix(const QString& prefix) {
+    QStringList names;
+    for (const QString& n : db::catalog::tableNames(db::Cn()))
+      if (n.size() > 7 && n.at(0).isDigit() && n.startsWith(prefix)) names << n;
+    return names;
+  }
+  static QStringList snapshotTables() { return tablesWithPrefix({}); }
+  QStringList msgTitles() {
+    QStringList titles;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == u"msgBox") titles << s.title;
+    return titles;
+  }
+  // An insert for the third member on the roster (106) now fails.
+  static void refuseMember106() {
+    ASSERT_TRUE(db::Cn().runNative(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_勤務表 WHEN NEW.ID = 106 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  }
+};
+
+// A period filed under its first month, whatever month it ends in.
+struct RangeCase {
+  const char* name;
+  int year, month, startDay;
+  const char* first;
+  const char* last;
+  const char* title;  // stored rows in the range ask another question
+  const char* prefix;
+};
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PeriodRanges : public PeriodStore, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(PeriodRanges, AreStoredFromTheGridAndFiledUnderTheirFirstMonth) {
+  const RangeCase& c = GetParam();
+  exec(QStringLiteral("UPDATE T_PrimeData SET 作成年=%1, 作成月=%2, 基準開始日=%3, 作成開始日=%3")
+           .arg(c.year)
+           .arg(c.month)
+           .arg(c.startDay));
+  ASSERT_EQ(db::RebuildHolidayList(c.year, c.month, c.startDay), QString());
+  load();
+  editGrid(0);
+  const QString first = u(c.first), last = u(c.last);
+  const QStringList expected = gridRows();
+  const QStringList before =
+      rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 < #%1# OR 日付 > #%2#")
+               .arg(first, last));
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+
+  ASSERT_EQ(model::SaveShiftData(false, true), 0);
+
+  const QStringList texts = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].startsWith(first + u("～") + last)) << texts[0].toStdString();
+  EXPECT_EQ(msgTitles(), (QStringList{u(c.title), u("保存")}));
+  EXPECT_EQ(static_cast<long>(expected.size()), period().Member_Cnt * period().Day_Cnt);
+  EXPECT_EQ(storedRows(first, last), expected);
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 < #%1# OR 日付 > #%2#")
+                     .arg(first, last)),
+            before);
+  EXPECT_EQ(snapshotTables(), tablesWithPrefix(u(c.prefix)));
+  EXPECT_EQ(static_cast<size_t>(snapshotTables().size()), kCondTables);
+  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, PeriodRanges,
+    ::testing::Values(
+        RangeCase{"FromTheFirst", 2024, 4, 1, "2024/04/01", "2024/04/30", "確認", "202404_"},
+        RangeCase{"FromTheTwentieth", 2024, 4, 20, "2024/04/20", "2024/05/19", "確認", "202404_"},
+        RangeCase{"AcrossTheYearEnd", 2024, 12, 20, "2024/12/20", "2025/01/19", "確認", "202412_"},
+        RangeCase{"OverStoredDaysOfALeapFebruary", 2024, 2, 20, "2024/02/20", "2024/03/19",
+                  "既存データあり", "202402_"}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+
+// What each answer does, asked or quiet, over an empty or a stored range.
+struct AnswerCase {
+  const char* name;
+  bool quiet;
+  bool storedBefore;
+  int answer;
+  const char* question;  // "" when none is asked
+  const char* title;
+  int result;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class Answers : public PeriodStore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, DecideWhatIsWrittenAndSnapshotted) {
+  const AnswerCase& c = GetParam();
+  if (c.storedBefore) storeAprilByHand();
+  const QStringList oldRows = aprilRows();
+  editGrid(3);
+  const QStringList shown = gridRows();
+  m_ui->msgBoxAnswers = {c.answer, ui::vbOK};
+
+  EXPECT_EQ(model::SaveShiftData(c.quiet, true), c.result);
+
+  const bool written = c.result == 0;
+  EXPECT_EQ(aprilRows(), written ? shown : oldRows);
+  EXPECT_EQ(static_cast<size_t>(snapshotTables().size()), written ? kCondTables : 0);
+  EXPECT_EQ(shell::state().ShiftUnsaved, written ? 0 : -1);
+  QStringList titles;
+  if (*c.question) titles << u(c.title);
+  if (written && !c.quiet) titles << u("保存");
+  EXPECT_EQ(msgTitles(), titles);
+  if (*c.question) {
+    EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).value(0), u(c.question));
+    EXPECT_EQ(m_ui->shown.front().style, ui::vbOKCancel | ui::vbSystemModal);
+  }
+  // The progress text while writing; closed whenever the store went on.
+  QStringList splash;
+  if (written && !c.quiet) splash << u("勤務データ保存中・・・");
+  if (written) splash << QString();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("splash")), splash);
+}
+
+const char* const kAddQuestion =
+    "2024/04/01～2024/04/30 の期間内のデータをデータベースに追加します。\r\nよろしいですか？";
+const char* const kReplaceQuestion =
+    "2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\nデータを入れ替えますか？";
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, Answers,
+    ::testing::Values(
+        AnswerCase{"AddingConfirmed", false, false, ui::vbOK, kAddQuestion, "確認", 0},
+        AnswerCase{"AddingCancelled", false, false, ui::vbCancel, kAddQuestion, "確認", 2},
+        AnswerCase{"ReplacingConfirmed", false, true, ui::vbOK, kReplaceQuestion, "既存データあり",
+                   0},
+        AnswerCase{"ReplacingCancelled", false, true, ui::vbCancel, kReplaceQuestion,
+                   "既存データあり", 2},
+        AnswerCase{"QuietlyAdding", true, false, ui::vbCancel, "", "", 0},
+        AnswerCase{"QuietlyReplacing", true, true, ui::vbCancel, "", "", 0}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
+  editGrid(1);
+  const QStringList count = allRows();
+  EXPECT_EQ(model::SaveShiftData(true, false), 0);
+  EXPECT_EQ(allRows(), count);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
+  EXPECT_EQ(static_cast<size_t>(tablesWithPrefix(u("202404_")).size()), kCondTables);
+}
+
+TEST_F(PeriodStore, StoringTwiceInAMonthKeepsOneCopyOfEachTable) {
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  exec(u("INSERT INTO T_名簿 (ID, 除外, 氏名) VALUES (201, 0, '木村')"));
+  editGrid(2);
+  const QStringList shown = gridRows();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(aprilRows(), shown);
+  EXPECT_EQ(static_cast<size_t>(snapshotTables().size()), kCondTables);
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM [202404_T_名簿] WHERE ID=201")), QStringList{u("1")});
+}
+
+TEST_F(PeriodStore, ASnapshotThatStopsLeavesNoPartialCopyAndTheRosterStored) {
+  editGrid(4);
+  const QStringList shown = gridRows();
+  exec(u("DROP TABLE T_曜日別条件"));
+  EXPECT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(aprilRows(), shown);
+  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+  EXPECT_EQ(snapshotTables(), QStringList());
+}
+
+// A store whose append fails part-way, asked or quiet, over stored rows or
+// into an empty range.
+struct FailureCase {
+  const char* name;
+  bool quiet;
+  bool storedBefore;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedStores : public PeriodStore, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedStores, KeepThePeriodsOldRowsAndMakeNoSnapshot) {
+  const FailureCase& c = GetParam();
+  if (c.storedBefore) storeAprilByHand();
+  const QStringList oldRows = aprilRows();
+  editGrid(5);
+  refuseMember106();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+
+  EXPECT_EQ(model::SaveShiftData(c.quiet, true), -1);
+
+  EXPECT_EQ(aprilRows(), oldRows);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  EXPECT_EQ(snapshotTables(), QStringList());
+  EXPECT_EQ(db::Cn().transactionLevel(), 0);
+  ASSERT_FALSE(m_ui->shown.empty());
+  const QStringList texts = m_ui->texts(QStringLiteral("msgBox"));
+  // The question when asked, the append's error, then the failure.
+  ASSERT_EQ(texts.size(), c.quiet ? 2 : 3);
+  EXPECT_TRUE(texts[texts.size() - 2].startsWith(u("-2147217873 ")))
+      << texts.join(u"\n").toStdString();
+  EXPECT_EQ(texts.back(), u("データの追加に失敗しました！"));
+  EXPECT_EQ(msgTitles().back(), u("失敗"));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("splash")).back(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appends, FailedStores,
+                         ::testing::Values(FailureCase{"AskedOverStoredRows", false, true},
+                                           FailureCase{"QuietOverStoredRows", true, true},
+                                           FailureCase{"AskedIntoAnEmptyRange", false, false}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
