@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  qtui::installQtJapanese();
   // Everything the core shows or asks goes to the Qt windows from here on.
   qtui::QtUiServices services;
   ui::install(&services);

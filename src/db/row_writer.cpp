@@ -110,6 +110,19 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
       }
     }
   }
+  // SQLite keeps a Null in a key that the file format refuses; only a
+  // number the engine gives itself (an INTEGER key) may be left out.
+  for (int c : t.key) {
+    const ColumnInfo& info = m_data->columns[c];
+    const auto at = std::find_if(cols.begin(), cols.end(), [&](const QString& col) {
+      return col.compare(quoteIdentifier(info.origin), Qt::CaseInsensitive) == 0;
+    });
+    const bool given = at != cols.end() && !params[at - cols.begin()].isNull();
+    const bool engineGives =
+        t.key.size() == 1 && info.declaredType.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+    if (!given && !engineGives)
+      return m_cn->fail(kErrIntegrityViolation, describe(kErrIntegrityViolation));
+  }
   const QString sql =
       cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(t.name))
                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 
+#include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 
 namespace qttest {
@@ -52,6 +55,26 @@ inline void pump(int ms) {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::msleep(1);
   } while (t.elapsed() < ms);
+}
+
+// Qt's Japanese translation, installed for the lifetime of the guard.
+class ScopedQtJapanese {
+ public:
+  ScopedQtJapanese() : m_translator(qtui::installQtJapanese()) {}
+  ~ScopedQtJapanese() {
+    if (!m_translator) return;
+    QCoreApplication::removeTranslator(m_translator);
+    delete m_translator;
+  }
+  bool installed() const { return m_translator != nullptr; }
+
+ private:
+  QTranslator* m_translator;
+};
+
+// A button's text without its keyboard mnemonic: "はい(&Y)" gives "はい".
+inline QString withoutMnemonic(QString text) {
+  return text.remove(QRegularExpression(R"(\(&\w\))")).remove('&');
 }
 
 // The Qt services with a clock that only the test moves.

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 #include "app/qt_test_support.h"
 #include "common/qt/file_dialogs.h"
@@ -96,6 +104,47 @@ TEST_F(FileDialogRuns, OpenWithTheDefaultFilterAndCancel) {
   EXPECT_EQ(qtui::ShowOpenDialog(nullptr, m_dir.path(), 0, "", "", 0, ""), "");
   ASSERT_EQ(filters.size(), 5);
   EXPECT_TRUE(filters[0].startsWith("データファイル(*.dat)"));
+}
+
+// The file dialog in Japanese, its detail columns wide enough for what they
+// show.
+TEST_F(FileDialogRuns, OpenDialogReadsJapaneseAndShowsWholeDates) {
+  qttest::ScopedQtJapanese japanese;
+  ASSERT_TRUE(japanese.installed());
+  // Column widths that an earlier dialog stored would be taken up again.
+  QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
+  QFile some(file("勤務表.dat"));
+  ASSERT_TRUE(some.open(QIODevice::WriteOnly));
+  some.close();
+  QMap<QString, QString> labels;
+  QStringList buttons;
+  std::vector<std::pair<int, int>> widths;  // shown, needed
+  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+    auto* list = d->findChild<QTreeView*>();
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    if (files->rowCount(list->rootIndex()) == 0) {
+      QEventLoop loading;
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, &loading, &QEventLoop::quit);
+      QTimer::singleShot(10000, &loading, &QEventLoop::quit);
+      loading.exec();
+    }
+    QApplication::processEvents();
+    for (auto* l : d->findChildren<QLabel*>())
+      labels[l->objectName()] = qttest::withoutMnemonic(l->text());
+    for (auto* b : d->findChildren<QPushButton*>()) buttons << qttest::withoutMnemonic(b->text());
+    const QAbstractItemView* view = list;
+    for (int c = 1; c < list->header()->count(); ++c)
+      widths.emplace_back(list->header()->sectionSize(c), view->sizeHintForColumn(c));
+    d->reject();
+  });
+  qtui::ShowOpenDialog(nullptr, m_dir.path(), 0, "", "", 0, "");
+  EXPECT_EQ(labels["lookInLabel"], "アドレス:");
+  EXPECT_EQ(labels["fileNameLabel"], "ファイル名:");
+  EXPECT_EQ(labels["fileTypeLabel"], "ファイルの種類:");
+  EXPECT_TRUE(buttons.contains("開く")) << buttons.join(",").toStdString();
+  EXPECT_TRUE(buttons.contains("キャンセル"));
+  ASSERT_EQ(widths.size(), 3u);  // size, type, date
+  for (auto [shown, needed] : widths) EXPECT_GE(shown, needed);
 }
 
 TEST_F(FileDialogRuns, BrowseFolderReturnsTheChosenFolder) {

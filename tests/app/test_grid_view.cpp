@@ -68,6 +68,24 @@ TEST_F(GridViewTest, ScrollBarsMoveTopRowAndLeftCol) {
   EXPECT_EQ(m_view.cellRect(7, 4), QRect(64, 32, 64, 16));
 }
 
+// At the end of either scroll bar the last row and column touch the far
+// edge: less than one row or column of empty room is left beyond them.
+TEST_F(GridViewTest, ScrollBarsEndAtTheLastPage) {
+  m_grid.setRowHeight(29, 0);  // a hidden last row takes no room either
+  m_view.refresh();
+  m_view.verticalScrollBar()->setValue(m_view.verticalScrollBar()->maximum());
+  m_view.horizontalScrollBar()->setValue(m_view.horizontalScrollBar()->maximum());
+  const QRect last = m_view.cellRect(28, 19);
+  ASSERT_FALSE(last.isEmpty());
+  EXPECT_LT(m_view.viewport()->height() - (last.bottom() + 1), 16);
+  EXPECT_LT(m_view.viewport()->width() - (last.right() + 1), 64);
+  // As many whole rows and columns as fit beside the fixed ones.
+  const int fitRows = (m_view.viewport()->height() - 32) / 16;
+  const int fitCols = (m_view.viewport()->width() - 64) / 64;
+  EXPECT_EQ(m_grid.topRow(), 29 - fitRows);
+  EXPECT_EQ(m_grid.leftCol(), 20 - fitCols);
+}
+
 TEST_F(GridViewTest, HiddenRowsAndColumnsTakeNoRoom) {
   m_grid.setColWidth(1, 0);
   m_grid.setRowHeight(2, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,7 +132,8 @@ TEST(MsgBoxWindow, CountdownClosesWithoutAnswerAndShowsTheSeconds) {
   });
   // The body holds a caption: the reply is still 0, the request is kept.
   EXPECT_EQ(common::MyMsgBox("Ok", 0, "", 0, 0, 5000), 0);
-  EXPECT_EQ(seconds, (QStringList{"4", "3", "2", "1", "0"}));
+  // The seconds that remain, counted up: "5" at the start, "1" in the last one.
+  EXPECT_EQ(seconds, (QStringList{"5", "4", "3", "2", "1"}));
   EXPECT_TRUE(shell::state().MsgBoxBuf.toString().startsWith(QString("Ok") + QChar(1)));
 }
 
@@ -141,7 +143,7 @@ TEST_F(MsgBoxDb, AClickInTheMessageStopsTheCountdownForGood) {
   w.show();
   clock.clockMs = 1200;
   w.countdownTick();
-  EXPECT_EQ(w.timeBox()->text(), "3");
+  EXPECT_EQ(w.timeBox()->text(), "4");
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w.richBox()->viewport(), &press);
@@ -162,6 +164,27 @@ TEST(MsgBoxWindow, WithoutButtonsOnlyTheCountdownEndsTheWindow) {
   });
   EXPECT_EQ(common::MyMsgBox("本文", 7, "", 0, 0, 2000), 0);
 }
+
+// Esc leaves every kind of window open, with and without buttons and a
+// countdown; the close box still closes it without an answer.
+class MsgBoxEsc : public ::testing::TestWithParam<long> {};
+
+TEST_P(MsgBoxEsc, EscLeavesTheWindowOpenAndTheCloseBoxClosesIt) {
+  MsgBoxWindow w(request("本文", GetParam(), 5000));
+  w.show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w.richBox(), &esc);
+  QApplication::sendEvent(&w, &esc);
+  EXPECT_TRUE(w.isVisible());
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.answer(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, MsgBoxEsc, ::testing::Values(0, 1, 2, 3, 4, 5, 257),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                           return "Style" + std::to_string(info.param);
+                         });
 
 QColor colourAt(QTextEdit* box, int position) {
   QTextCursor c(box->document());

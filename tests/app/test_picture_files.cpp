@@ -104,6 +104,29 @@ TEST_F(Pictures, GifOfManyColoursIsQuantized) {
   EXPECT_NEAR(back.pixelColor(40, 20).green(), 80, 24);
 }
 
+// A roster's pale cell colours beside text with many shades: the flat
+// areas keep their colours exactly, the shades stay close.
+TEST_F(Pictures, GifOfManyColoursKeepsTheColoursOfFlatAreas) {
+  const std::array<QRgb, 4> flat{qRgb(0xFF, 0xFF, 0xCC), qRgb(0xCC, 0xFF, 0xFF),
+                                 qRgb(0xFF, 0xCC, 0xFF), qRgb(0xFF, 0xFF, 0xFF)};
+  QImage img(256, 128, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.setPixel(
+          x, y, y < 64 ? flat[static_cast<size_t>(x / 64)] : qRgb(x, (y - 64) * 4, (x + y) % 256));
+  ASSERT_TRUE(qtui::writeGif(file("pale.gif"), img));
+  const QImage back = qtui::readGif(file("pale.gif"));
+  ASSERT_EQ(back.size(), img.size());
+  for (size_t i = 0; i < flat.size(); ++i)
+    EXPECT_EQ(back.pixel(static_cast<int>(i) * 64 + 30, 30), flat[i] | 0xFF000000u) << i;
+  for (const QPoint p : {QPoint(10, 70), QPoint(128, 100), QPoint(250, 127)}) {
+    const QColor want = img.pixelColor(p), got = back.pixelColor(p);
+    EXPECT_NEAR(got.red(), want.red(), 24) << p.x();
+    EXPECT_NEAR(got.green(), want.green(), 24) << p.x();
+    EXPECT_NEAR(got.blue(), want.blue(), 24) << p.x();
+  }
+}
+
 TEST_F(Pictures, GifToOtherFormats) {
   QImage img;
   qtui::CaptureWindow(&m_window, &img);

@@ -57,6 +57,53 @@ INSTANTIATE_TEST_SUITE_P(
                 {ui::vbYes, ui::vbNo}},
         BoxCase{ui::vbRetryCancel | ui::vbExclamation, ui::vbRetry, {ui::vbRetry, ui::vbCancel}}));
 
+// With Qt's translation installed the standard box's buttons read Japanese;
+// the program's own title and text stay as they are.
+struct JapaneseBoxCase {
+  const char* name;
+  int style;
+  QStringList captions;
+};
+
+void PrintTo(const JapaneseBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardMessageBoxInJapanese : public ::testing::TestWithParam<JapaneseBoxCase> {};
+
+TEST_P(StandardMessageBoxInJapanese, ButtonsReadJapanese) {
+  const JapaneseBoxCase& c = GetParam();
+  qttest::ScopedQtJapanese japanese;
+  ASSERT_TRUE(japanese.installed());
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QStringList captions;
+  QString title, text;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    for (QAbstractButton* b : box->buttons()) captions << qttest::withoutMnemonic(b->text());
+    title = box->windowTitle();
+    text = box->text();
+    box->defaultButton()->click();
+  });
+  services->msgBox("保存しますか？", c.style, "確認");
+  captions.sort();
+  QStringList expected = c.captions;
+  expected.sort();
+  EXPECT_EQ(captions, expected);
+  EXPECT_EQ(title, "確認");
+  EXPECT_EQ(text, "保存しますか？");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, StandardMessageBoxInJapanese,
+    ::testing::Values(
+        JapaneseBoxCase{"OkOnly", ui::vbOKOnly, {"OK"}},
+        JapaneseBoxCase{"OkCancel", ui::vbOKCancel, {"OK", "キャンセル"}},
+        JapaneseBoxCase{"AbortRetryIgnore", ui::vbAbortRetryIgnore, {"中止", "再試行", "無視"}},
+        JapaneseBoxCase{"YesNoCancel", ui::vbYesNoCancel, {"はい", "いいえ", "キャンセル"}},
+        JapaneseBoxCase{"YesNo", ui::vbYesNo, {"はい", "いいえ"}},
+        JapaneseBoxCase{"RetryCancel", ui::vbRetryCancel, {"再試行", "キャンセル"}}),
+    [](const ::testing::TestParamInfo<JapaneseBoxCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST(QtServices, InputBoxAnswersAndCancels) {
   qttest::ScopedServices<qtui::QtUiServices> services;
   qttest::whenModal<QInputDialog>([](QInputDialog* d) {

@@ -53,6 +53,9 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
   cmdCancel = new QPushButton("キャンセル", fraPassWd);
   cmdCancel->setGeometry(224, 76, 70, 28);
   fraPassWd->hide();
+  // Enter in a box presses no button: in the old-password box it checks
+  // once through its own handler, in the others it does nothing.
+  for (QPushButton* b : {cmdOk, cmdChange, cmdCancel}) b->setAutoDefault(false);
 
   connect(cmdOk, &QPushButton::clicked, this, &DbPasswordWindow::checkOld);
   connect(txtOldPasswd, &QLineEdit::returnPressed, this, &DbPasswordWindow::checkOld);

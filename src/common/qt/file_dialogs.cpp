@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -19,8 +21,20 @@ const QString kSaveDefault = QStringLiteral(
     "データファイル(*.dat)\0*.dat\0Exeファイル(*.exe)\0*.exe\0すべてのファイル(*.*)\0*.*\0");
 
 // Dialogs of our own, so that they look and behave the same everywhere.
-void prepare(QFileDialog& dialog, const FilterList& filters, int filterIndex) {
+// The detail list gives the name what its size, type and date leave, so
+// that those are read whole.
+void ownDialog(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (auto* details = dialog.findChild<QTreeView*>()) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
+void prepare(QFileDialog& dialog, const FilterList& filters, int filterIndex) {
+  ownDialog(dialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   const QStringList names = qtNameFilters(filters);
   dialog.setNameFilters(names);
@@ -117,7 +131,7 @@ QString ShowSaveDialog(const QString& defaultPath, QWidget* owner, int filterInd
 
 QString BrowseFolder(QWidget* owner, const QString& title, const QString& startFolder, int flags) {
   QFileDialog dialog(owner, title, startFolder);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ownDialog(dialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setOption(QFileDialog::ReadOnly, flags & BIF_NONEWFOLDERBUTTON);
   dialog.setFileMode(QFileDialog::Directory);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,24 +53,110 @@ bool exactPalette(const QImage& img, std::vector<GifByteType>& indexes, ColorMap
   return true;
 }
 
-bool quantized(const QImage& img, std::vector<GifByteType>& indexes, ColorMap& map) {
-  const size_t n = static_cast<size_t>(img.width()) * img.height();
-  std::vector<GifByteType> r(n), g(n), b(n);
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      const size_t i = static_cast<size_t>(y) * img.width() + x;
-      r[i] = static_cast<GifByteType>(qRed(line[x]));
-      g[i] = static_cast<GifByteType>(qGreen(line[x]));
-      b[i] = static_cast<GifByteType>(qBlue(line[x]));
+// Median cut over the image's colours weighted by their pixel counts. The
+// box whose colours lie furthest from their mean is split first, at the
+// median of its widest channel; a box takes its most frequent colour when
+// that covers half its pixels, else their mean, so flat areas keep theirs
+// exactly.
+struct ColourCount {
+  QRgb rgb;
+  qint64 count;
+};
+
+int channel(QRgb c, int k) { return k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c); }
+
+struct ColourBox {
+  size_t begin, end;
+  double spread = 0;  // summed squared distance of the pixels to their mean
+  int widest = 0;     // the channel with the largest spread
+
+  void measure(const std::vector<ColourCount>& colours) {
+    spread = 0;
+    if (end - begin < 2) return;
+    double n = 0, sum[3] = {}, squares[3] = {};
+    for (size_t i = begin; i < end; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const double v = channel(colours[i].rgb, k), w = static_cast<double>(colours[i].count);
+        sum[k] += v * w;
+        squares[k] += v * v * w;
+        if (k == 0) n += w;
+      }
+    double most = -1;
+    for (int k = 0; k < 3; ++k) {
+      const double s = squares[k] - sum[k] * sum[k] / n;
+      spread += s;
+      if (s > most) most = s, widest = k;
     }
   }
+
+  QRgb colour(const std::vector<ColourCount>& colours) const {
+    qint64 total = 0;
+    double sum[3] = {};
+    const ColourCount* top = &colours[begin];
+    for (size_t i = begin; i < end; ++i) {
+      total += colours[i].count;
+      if (colours[i].count > top->count) top = &colours[i];
+      for (int k = 0; k < 3; ++k)
+        sum[k] += channel(colours[i].rgb, k) * static_cast<double>(colours[i].count);
+    }
+    if (top->count * 2 >= total) return top->rgb;
+    const auto mean = [&](int k) { return qRound(sum[k] / static_cast<double>(total)); };
+    return qRgb(mean(0), mean(1), mean(2));
+  }
+};
+
+bool quantized(const QImage& img, std::vector<GifByteType>& indexes, ColorMap& map) {
+  QHash<QRgb, qint64> counts;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) ++counts[line[x] | 0xFF000000u];
+  }
+  std::vector<ColourCount> colours;
+  colours.reserve(static_cast<size_t>(counts.size()));
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) colours.push_back({it.key(), *it});
+
+  std::vector<ColourBox> boxes{{0, colours.size()}};
+  boxes[0].measure(colours);
+  while (boxes.size() < 256) {
+    auto box = std::max_element(boxes.begin(), boxes.end(),
+                                [](const auto& a, const auto& b) { return a.spread < b.spread; });
+    if (box->spread <= 0 || box->end - box->begin < 2) break;
+    const int k = box->widest;
+    std::sort(colours.begin() + static_cast<std::ptrdiff_t>(box->begin),
+              colours.begin() + static_cast<std::ptrdiff_t>(box->end),
+              [k](const ColourCount& a, const ColourCount& b) {
+                return channel(a.rgb, k) < channel(b.rgb, k);
+              });
+    qint64 total = 0, below = 0;
+    for (size_t i = box->begin; i < box->end; ++i) total += colours[i].count;
+    size_t mid = box->begin;
+    while (mid < box->end - 1 && (below += colours[mid].count) * 2 < total) ++mid;
+    mid = std::clamp(mid + 1, box->begin + 1, box->end - 1);
+    ColourBox upper{mid, box->end};
+    box->end = mid;
+    box->measure(colours);
+    upper.measure(colours);
+    boxes.push_back(upper);
+  }
+
   map.reset(GifMakeMapObject(256, nullptr));
   if (!map) return false;
-  int size = 256;
-  indexes.resize(n);
-  return GifQuantizeBuffer(img.width(), img.height(), &size, r.data(), g.data(), b.data(),
-                           indexes.data(), map->Colors) == GIF_OK;
+  QHash<QRgb, int> index;
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    const QRgb c = boxes[b].colour(colours);
+    map->Colors[b] = {static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                      static_cast<GifByteType>(qBlue(c))};
+    for (size_t i = boxes[b].begin; i < boxes[b].end; ++i)
+      index.insert(colours[i].rgb, static_cast<int>(b));
+  }
+  indexes.resize(static_cast<size_t>(img.width()) * img.height());
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      indexes[static_cast<size_t>(y) * img.width() + x] =
+          static_cast<GifByteType>(index.value(line[x] | 0xFF000000u));
+  }
+  return true;
 }
 
 }  // namespace

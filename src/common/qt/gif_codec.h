@@ -9,7 +9,8 @@ namespace qtui {
 
 // A null image when the file cannot be read.
 QImage readGif(const QString& path);
-// Exact colours when the image has at most 256, else giflib's quantizer.
+// Exact colours when the image has at most 256, else a median cut that
+// keeps the colours of large flat areas.
 bool writeGif(const QString& path, const QImage& image);
 
 }  // namespace qtui

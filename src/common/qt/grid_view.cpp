@@ -69,6 +69,24 @@ std::vector<std::pair<int, int>> visibleLines(int count, int fixed, int first, i
   return out;
 }
 
+// The first scrolled line of the last page: the scrolled lines from it to
+// the end fill what the fixed lines leave of `extent`; at least the last
+// line, at most the first scrolled one.
+template <typename SizeOf>
+int lastPageStart(int count, int fixed, int extent, SizeOf sizeOf) {
+  fixed = std::min(fixed, count);
+  int room = extent;
+  for (int i = 0; i < fixed; ++i) room -= sizeOf(i);
+  int start = std::max(count - 1, 0);
+  if (start < fixed) return start;
+  room -= sizeOf(start);
+  for (int i = start - 1; i >= fixed && sizeOf(i) <= room; --i) {
+    room -= sizeOf(i);
+    start = i;
+  }
+  return start;
+}
+
 std::vector<std::pair<int, int>> GridView::visibleRows() const {
   return visibleLines(m_grid->rows(), m_grid->fixedRows(), m_grid->topRow(), viewport()->height(),
                       [this](int r) { return rowHeightPx(r); });
@@ -174,11 +192,17 @@ void GridView::resizeEvent(QResizeEvent* e) {
 void GridView::syncScrollBars() {
   m_syncing = true;
   const grid::Grid& g = *m_grid;
-  verticalScrollBar()->setRange(std::min(g.fixedRows(), std::max(g.rows() - 1, 0)),
-                                std::max(g.rows() - 1, 0));
+  // The user scrolls no further than the last page; a TopRow or LeftCol
+  // that the program put beyond it is still shown where it is.
+  verticalScrollBar()->setRange(
+      std::min(g.fixedRows(), std::max(g.rows() - 1, 0)),
+      std::max(g.topRow(), lastPageStart(g.rows(), g.fixedRows(), viewport()->height(),
+                                         [this](int r) { return rowHeightPx(r); })));
   verticalScrollBar()->setValue(g.topRow());
-  horizontalScrollBar()->setRange(std::min(g.fixedCols(), std::max(g.cols() - 1, 0)),
-                                  std::max(g.cols() - 1, 0));
+  horizontalScrollBar()->setRange(
+      std::min(g.fixedCols(), std::max(g.cols() - 1, 0)),
+      std::max(g.leftCol(), lastPageStart(g.cols(), g.fixedCols(), viewport()->width(),
+                                          [this](int c) { return colWidthPx(c); })));
   horizontalScrollBar()->setValue(g.leftCol());
   m_syncing = false;
 }

@@ -1,6 +1,7 @@
 #include "common/qt/msg_box_window.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -151,7 +152,8 @@ void MsgBoxWindow::colourHighlights(const common::MsgBoxParam& req) {
 
 bool MsgBoxWindow::showRemaining(qint64 remainingMs) {
   if (remainingMs <= 0) return false;
-  m_time->setText(QString::number(remainingMs / 1000));
+  // The seconds not yet over: "1" until the very end.
+  m_time->setText(QString::number((remainingMs + 999) / 1000));
   return true;
 }
 
@@ -198,6 +200,16 @@ void MsgBoxWindow::layoutControls() {
 void MsgBoxWindow::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   layoutControls();
+}
+
+// Only a button, the close box and the countdown end the window; Esc does
+// not.
+void MsgBoxWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::Cancel)) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void MsgBoxWindow::mousePressEvent(QMouseEvent* e) {

@@ -47,6 +47,7 @@ class MsgBoxWindow : public CountdownDialog {
  protected:
   bool showRemaining(qint64 remainingMs) override;
   void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 

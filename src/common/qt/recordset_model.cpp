@@ -1,15 +1,39 @@
 #include "common/qt/recordset_model.h"
 
 #include "common/ui_services.h"
+#include "db/db_error.h"
+#include "db/db_values.h"
 #include "db/recordset.h"
 
 namespace qtui {
 
-RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
-    : QAbstractTableModel(parent), m_rs(rs) {}
+namespace {
 
-long RecordsetModel::records() const {
-  return m_rs->isOpen() ? std::max(m_rs->RecordCount(), 0L) : 0;
+// A number too large for a whole-number column, refused as a text there is
+// rather than stored as the column's limit.
+bool outOfRange(const QString& declaredType, const QString& text) {
+  const db::ColumnKind kind = db::kindOf(declaredType);
+  if (kind != db::ColumnKind::Long && kind != db::ColumnKind::Integer) return false;
+  bool ok = false;
+  const double d = text.trimmed().toDouble(&ok);
+  const double limit = kind == db::ColumnKind::Long ? 2147483647.5 : 32767.5;
+  return ok && (d >= limit || d < -limit - 1);
+}
+
+}  // namespace
+
+RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
+    : QAbstractTableModel(parent), m_rs(rs) {
+  if (!m_rs->isOpen()) return;
+  m_fields = m_rs->fieldNames();
+  for (bool more = m_rs->MoveFirst(); more && !m_rs->Eof(); more = m_rs->MoveNext())
+    m_rows.push_back(currentRow());
+}
+
+QStringList RecordsetModel::currentRow() const {
+  QStringList texts;
+  for (int c = 0; c < m_fields.size(); ++c) texts << m_rs->value(c).toString();
+  return texts;
 }
 
 void RecordsetModel::setEditable(bool on) {
@@ -20,60 +44,73 @@ void RecordsetModel::setEditable(bool on) {
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || !m_rs->isOpen()) return 0;
-  return static_cast<int>(records()) + (m_editable ? 1 : 0);
+  if (parent.isValid() || m_fields.isEmpty()) return 0;
+  return records() + (m_editable ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !m_rs->isOpen() ? 0 : m_rs->FieldCount();
+  return parent.isValid() ? 0 : static_cast<int>(m_fields.size());
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
       index.row() >= records())
     return {};
-  if (!m_rs->setAbsolutePosition(index.row() + 1)) return {};
-  return m_rs->value(index.column()).toString();
+  return m_rows[static_cast<size_t>(index.row())].value(index.column());
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (o == Qt::Vertical) return section < records() ? QVariant(section + 1) : QVariant("*");
-  return m_rs->fieldName(section);
+  return m_fields.value(section);
 }
 
-bool RecordsetModel::fail() {
-  ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+// Shows why the edit was refused and puts the row's old texts back.
+bool RecordsetModel::fail(int row, const db::Error& error) {
+  ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
   m_rs->CancelUpdate();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   return false;
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!m_editable || !index.isValid() || role != Qt::EditRole) return false;
-  const bool adding = index.row() >= records();
-  if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(index.row() + 1)) return fail();
+  const int row = index.row();
+  const bool adding = row >= records();
+  if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
+    return fail(row, m_rs->error());
   const QString text = value.toString();
+  if (outOfRange(m_rs->fieldType(index.column()), text))
+    return fail(row, {db::kErrErrorsOccurred, db::describe(db::kErrErrorsOccurred)});
   if (!m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
       !m_rs->Update())
-    return fail();
+    return fail(row, m_rs->error());
   if (adding) {
-    beginInsertRows(QModelIndex(), index.row() + 1, index.row() + 1);
+    beginInsertRows(QModelIndex(), row + 1, row + 1);
+    m_rows.push_back(currentRow());
     endInsertRows();
+  } else {
+    m_rows[static_cast<size_t>(row)] = currentRow();
   }
-  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
   emit changed();
   return true;
 }
 
 bool RecordsetModel::removeRows(int row, int count, const QModelIndex& parent) {
   if (!m_editable || parent.isValid() || row < 0 || row + count > records()) return false;
-  beginRemoveRows(parent, row, row + count - 1);
   bool ok = true;
-  for (int i = 0; i < count && ok; ++i) ok = m_rs->setAbsolutePosition(row + 1) && m_rs->Delete();
-  endRemoveRows();
-  if (!ok) return fail();
-  emit changed();
-  return true;
+  int removed = 0;
+  for (; removed < count && ok; ++removed)
+    ok = m_rs->setAbsolutePosition(row + 1) && m_rs->Delete();
+  if (!ok) --removed;
+  if (removed > 0) {
+    beginRemoveRows(parent, row, row + removed - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + removed);
+    endRemoveRows();
+    emit changed();
+  }
+  return ok || fail(row, m_rs->error());
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {

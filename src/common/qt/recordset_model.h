@@ -1,14 +1,19 @@
 #pragma once
-// A Qt table model over an open recordset: one row per record, the field
-// names as headers. While editing is allowed, cells can be changed, rows
-// deleted, and a last empty row adds a record; every edit is written to the
-// database at once.
+// A Qt table model over a recordset that its window owns: one row per
+// record, the field names as headers. It paints from the rows it has read,
+// so nothing that moves the recordset's cursor changes what it shows. While
+// editing is allowed, cells can be changed, rows deleted, and a last empty
+// row adds a record; every edit is written through the recordset at once,
+// and a refused one leaves the old value.
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
 
 namespace db {
 class Recordset;
-}
+struct Error;
+}  // namespace db
 
 namespace qtui {
 
@@ -33,9 +38,13 @@ class RecordsetModel : public QAbstractTableModel {
   void changed();
 
  private:
-  bool fail();
-  long records() const;
+  bool fail(int row, const db::Error& error);
+  // The texts of the recordset's current row.
+  QStringList currentRow() const;
+  int records() const { return static_cast<int>(m_rows.size()); }
   db::Recordset* m_rs;
+  QStringList m_fields;
+  std::vector<QStringList> m_rows;
   bool m_editable = false;
 };
 

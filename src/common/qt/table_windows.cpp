@@ -35,13 +35,12 @@ TableEditorWindow::TableEditorWindow(QWidget* parent) : QDialog(parent) {
   DataGrid_Table->installEventFilter(this);
 
   SetTopMost(this, false);
-  db::Recordset& rs = db::Rs();
-  if (rs.isOpen()) db::RsClose();
+  // Rows of its own: other routines move the shared Rs while it is open.
   db::CnOpen();
   shell::ShellState& s = shell::state();
   const QString sql = s.DlgValue.toString();
-  db::RsOpen(sql, 0);
-  m_model = new RecordsetModel(&rs, this);
+  db::RsOpenObj(m_rs, sql, 0);
+  m_model = new RecordsetModel(&m_rs, this);
   DataGrid_Table->setModel(m_model);
   setWindowTitle("テーブル編集(" + sql + ")");
   connect(chkAllowEdit, &QCheckBox::toggled, this, &TableEditorWindow::applyEditSwitch);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "db/recordset.h"
+
 class QCheckBox;
 class QPlainTextEdit;
 class QTableView;
@@ -13,8 +15,9 @@ namespace qtui {
 
 class RecordsetModel;
 
-// Shows the SQL text held in DlgValue (the window empties it). After the
-// window has closed DlgValue is "change" when the user changed data.
+// Shows the SQL text held in DlgValue (the window empties it) from a
+// recordset of its own. After the window has closed DlgValue is "change"
+// when the user changed data.
 class TableEditorWindow : public QDialog {
   Q_OBJECT
  public:
@@ -30,6 +33,7 @@ class TableEditorWindow : public QDialog {
 
  private:
   void applyEditSwitch();
+  db::Recordset m_rs;
   RecordsetModel* m_model;
 };
 
