@@ -28,7 +28,7 @@ static void BM_UpgradeAtOpen(benchmark::State& state) {
     db::CnCloseAll();
     if (db::AddTableField() != 0) state.SkipWithError("upgrade failed");
   }
-  db::resetDbModule();
+  db::resetConnections();
   db::lockfile::releaseAll();
 }
 BENCHMARK(BM_UpgradeAtOpen)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,7 @@ struct LargePeriod {
   ui::ScopedScriptedUi ui;
 
   LargePeriod() {
-    shell::reset();
+    shell::resetState();
     model::resetPeriod();
     shell::setProgramFolder(dir.path());
     QDir().mkpath(dir.path() + QStringLiteral("/log"));
@@ -94,7 +94,7 @@ struct LargePeriod {
     model::LayoutSheetGrids(false);
   }
   ~LargePeriod() {
-    db::resetDbModule();
+    db::resetConnections();
     db::lockfile::releaseAll();
     model::resetSheets();
   }

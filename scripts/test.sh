@@ -6,5 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${TESSALY_BUILD_DIR:-$root/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+"$root/scripts/check-test-programs.sh"
 # A short, bounded run of the VBScript parser fuzz target.
 "$root/scripts/fuzz.sh" 30

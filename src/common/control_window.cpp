@@ -12,5 +12,6 @@ HeadlessControlWindow& headless() {
 
 ControlWindow& controlWindow() { return g_installed ? *g_installed : headless(); }
 void installControlWindow(ControlWindow* w) { g_installed = w; }
+void resetHeadlessControlWindow() { headless() = HeadlessControlWindow(); }
 
 }  // namespace ui

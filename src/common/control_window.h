@@ -61,5 +61,7 @@ class HeadlessControlWindow : public ControlWindow {
 ControlWindow& controlWindow();
 // Installs `w` (not owned); nullptr returns to the headless marks.
 void installControlWindow(ControlWindow* w);
+// The headless marks cleared (tests). Which window is installed stays as it is.
+void resetHeadlessControlWindow();
 
 }  // namespace ui

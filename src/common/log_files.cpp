@@ -50,12 +50,12 @@ void ensureFolder() {
 
 }  // namespace
 
-LogFilesState& logFilesState() {
+LogFilesState& logFiles() {
   static LogFilesState s;
   return s;
 }
 
-void resetLogFiles() { logFilesState() = LogFilesState(); }
+void resetLogFiles() { logFiles() = LogFilesState(); }
 
 QString logFolder() { return paths::join(shell::state().MyPath, QStringLiteral("log")); }
 
@@ -128,7 +128,7 @@ void WriteBootHeader(long bootMs) {
 
 void WriteBootLog(const QString& text, bool first) {
   MakeFolder(logFolder());
-  LogFilesState& st = logFilesState();
+  LogFilesState& st = logFiles();
   if (first) {
     writeText(QStringLiteral("log_boot.txt"), text + kCrLf, false);
     return;
@@ -140,7 +140,7 @@ void WriteBootLog(const QString& text, bool first) {
 }
 
 void WriteTimeStamp(QString& text, bool start) {
-  LogFilesState& st = logFilesState();
+  LogFilesState& st = logFiles();
   const qint64 t = ui::services().tickMs();
   QString line;
   if (start) {

@@ -18,7 +18,7 @@ struct LogFilesState {
   std::vector<std::pair<qint64, QString>> timeStamps;  // tick and text of each entry of the series
   qint64 seriesStart = 0;                              // tick of the series' start line
 };
-LogFilesState& logFilesState();
+LogFilesState& logFiles();
 // Back to the empty state of program start (tests).
 void resetLogFiles();
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "common/vb_random.h"
@@ -11,7 +12,7 @@
 namespace common {
 
 void MyRandomize() {
-  vb::RndGenerator& g = vb::processRnd();
+  vb::RndGenerator& g = shell::state().Rnd;
   const int32_t series = model::period().RND_SEED;
   if (series < 0) {
     g.rnd(-1.0f);
@@ -24,7 +25,7 @@ void MyRandomize() {
   }
 }
 
-float MyRnd() { return vb::processRnd().rnd(); }
+float MyRnd() { return shell::state().Rnd.rnd(); }
 
 namespace {
 

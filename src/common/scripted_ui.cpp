@@ -30,6 +30,7 @@ size_t msgBoxDefaultIndex(int style) {
 
 UiServices& services() { return g_installed ? *g_installed : headless(); }
 void install(UiServices* s) { g_installed = s; }
+void resetHeadlessServices() { headless() = ScriptedUi(); }
 
 ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0))) {}
 

@@ -68,6 +68,10 @@ class ScriptedUi : public UiServices {
   QStringList texts(const QString& kind) const;
 };
 
+// The headless default's answers, records and clock back to their start
+// (tests). Which services are installed stays as it is.
+void resetHeadlessServices();
+
 // Installs a ScriptedUi for the lifetime of the guard.
 class ScopedScriptedUi {
  public:

@@ -9,7 +9,7 @@ ShellState& state() {
   return s;
 }
 
-void reset() { state() = ShellState(); }
+void resetState() { state() = ShellState(); }
 
 void setProgramFolder(const QString& folder) {
   ShellState& s = state();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "common/variant.h"
+#include "common/vb_random.h"
 
 namespace shell {
 
@@ -40,11 +41,17 @@ struct ShellState {
   int ShiftUnsaved = 0;
   // Names of what a settings window changed, each held once, in order.
   QStringList ChangeList;
+
+  // The undo history of the edited text: position p is UndoEntries[p - 1].
+  QStringList UndoEntries;
+  int UndoCurrent = 0;
+  // The random series that every draw of the program goes through.
+  vb::RndGenerator Rnd;
 };
 
 ShellState& state();
 // Back to a fresh state (tests).
-void reset();
+void resetState();
 // Points the program folder (and the data root beside it) at `folder`:
 // MyPath = folder, SharePath = folder/Shift, DbBasePath = SharePath/App_Data,
 // DbPath = DbBasePath, DbNameOrg = DbName = "shift_db.mde".

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "common/shell_state.h"
+
 namespace common {
 
 namespace {
@@ -9,42 +11,32 @@ namespace {
 constexpr int kMaxEntries = 149;
 constexpr int kDropped = 49;
 
-struct History {
-  QStringList entries;  // position p is entries[p - 1]
-  int current = 0;
-};
-
-History& history() {
-  static History h;
-  return h;
-}
-
 // Moves to a position within the history and sets the buttons for it.
 QString moveTo(int position, UndoButtons& buttons) {
-  History& h = history();
-  h.current = std::clamp(position, 1, static_cast<int>(h.entries.size()));
-  buttons[0] = h.current > 1;
-  buttons[1] = h.current < h.entries.size();
-  return h.entries.value(h.current - 1);
+  shell::ShellState& h = shell::state();
+  h.UndoCurrent = std::clamp(position, 1, static_cast<int>(h.UndoEntries.size()));
+  buttons[0] = h.UndoCurrent > 1;
+  buttons[1] = h.UndoCurrent < h.UndoEntries.size();
+  return h.UndoEntries.value(h.UndoCurrent - 1);
 }
 
 }  // namespace
 
 void UndoInit(const QString& text, UndoButtons& buttons) {
-  history().entries = QStringList{text};
+  shell::state().UndoEntries = QStringList{text};
   moveTo(1, buttons);
 }
 
 void UndoPush(const QString& text, UndoButtons& buttons) {
-  History& h = history();
-  h.entries = h.entries.mid(0, h.current);
-  h.entries << text;
-  if (h.entries.size() > kMaxEntries) h.entries.remove(0, kDropped);
-  moveTo(static_cast<int>(h.entries.size()), buttons);
+  shell::ShellState& h = shell::state();
+  h.UndoEntries = h.UndoEntries.mid(0, h.UndoCurrent);
+  h.UndoEntries << text;
+  if (h.UndoEntries.size() > kMaxEntries) h.UndoEntries.remove(0, kDropped);
+  moveTo(static_cast<int>(h.UndoEntries.size()), buttons);
 }
 
-QString UndoBack(UndoButtons& buttons) { return moveTo(history().current - 1, buttons); }
+QString UndoBack(UndoButtons& buttons) { return moveTo(shell::state().UndoCurrent - 1, buttons); }
 
-QString UndoRedo(UndoButtons& buttons) { return moveTo(history().current + 1, buttons); }
+QString UndoRedo(UndoButtons& buttons) { return moveTo(shell::state().UndoCurrent + 1, buttons); }
 
 }  // namespace common

@@ -31,9 +31,4 @@ void RndGenerator::randomize(double n) {
   m_state = (m_state & 0xFF) | (mixed & 0xFFFF00);
 }
 
-RndGenerator& processRnd() {
-  static RndGenerator g;
-  return g;
-}
-
 }  // namespace vb

@@ -22,7 +22,4 @@ class RndGenerator {
   uint32_t m_state = 0x50000;  // the state at program start
 };
 
-// The process-wide generator that every draw of the program goes through.
-RndGenerator& processRnd();
-
 }  // namespace vb

@@ -148,7 +148,7 @@ void RsUpdateBaseRetry(Recordset& rs) {
   common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1, 1);
 }
 
-void resetDbModule() {
+void resetConnections() {
   Rs().Close();
   RsBase().Close();
   CnCloseAll();

@@ -49,6 +49,6 @@ void RsUpdateBaseRetry(Recordset& rs);
 
 // Tests: closes every connection and recordset of the module and clears
 // its flags and DsnName.
-void resetDbModule();
+void resetConnections();
 
 }  // namespace db

@@ -7,6 +7,6 @@ GeneratorState& state() {
   return s;
 }
 
-void reset() { state() = GeneratorState(); }
+void resetState() { state() = GeneratorState(); }
 
 }  // namespace generator

@@ -17,6 +17,7 @@ struct GeneratorState {
 };
 
 GeneratorState& state();
-void reset();
+// Back to a fresh state (tests).
+void resetState();
 
 }  // namespace generator

@@ -17,11 +17,6 @@ namespace model {
 
 namespace {
 
-bool& overflowTold() {
-  static bool told = false;
-  return told;
-}
-
 const QString kMemberSql = QStringLiteral(
     "SELECT T_名簿.除外, T_名簿.ID, T_名簿.氏名, T_グループ.グループNo, T_グループ.グループ名, "
     "T_Work_予定休み数.予定休み数, T_Work_予定休み数.許容日数, T_名簿.予定総勤務時間, "
@@ -43,8 +38,9 @@ void reportOverflow(long active) {
     common::WriteLog(QStringLiteral("個人情報読込: ") + text);
   } catch (const vb::Error&) {
   }
-  if (overflowTold()) return;
-  overflowTold() = true;
+  bool& told = period().MemberOverflowTold;
+  if (told) return;
+  told = true;
   ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
 }
 
@@ -138,7 +134,7 @@ vb::Variant ReadMembers() {
   return m;
 }
 
-void ResetMemberOverflowNotice() { overflowTold() = false; }
+void ResetMemberOverflowNotice() { period().MemberOverflowTold = false; }
 
 int ReadHolidayList() {
   PeriodState& p = period();

@@ -221,6 +221,10 @@ struct PeriodState {
   // The lunisolar calendar: the fields of each line of its file, loaded on
   // first use and kept for the run.
   std::vector<QStringList> LunarTable;
+
+  // The user has heard of the members left out beyond the capacity; cleared
+  // by ResetMemberOverflowNotice before each command's load.
+  bool MemberOverflowTold = false;
 };
 
 PeriodState& period();

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
+#include <memory>
 
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
@@ -23,11 +26,21 @@ class QtAppEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (QApplication::instance()) return;
+    // Without a session's runtime folder Qt makes one in the temporary
+    // directory and leaves it there; the tests' own goes with them.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      m_runtimeDir = std::make_unique<QTemporaryDir>();
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeDir->path()));
+    }
     static int argc = 1;
     static char name[] = "tessaly_window_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
+  void TearDown() override { m_runtimeDir.reset(); }
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_runtimeDir;
 };
 inline auto* const g_qtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 

@@ -17,6 +17,7 @@
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "support/case_printer.h"
+#include "support/module_state.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -62,7 +63,7 @@ TEST(FileDialogs, MultipleSelectionIsFolderThenNames) {
 class FileDialogRuns : public ::testing::Test {
  protected:
   void SetUp() override { shell::state().MyPath = m_dir.path(); }
-  void TearDown() override { shell::reset(); }
+  void TearDown() override { testsupport::resetAllState(); }
   QString file(const QString& n) { return m_dir.filePath(n); }
   QTemporaryDir m_dir;
 };

@@ -16,16 +16,14 @@
 #include "common/splash.h"
 #include "model/period_state.h"
 #include "support/case_printer.h"
+#include "support/module_state.h"
 
 namespace {
 
 class ProgressWindows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::reset();
-    model::resetPeriod();
-  }
-  void TearDown() override { shell::reset(); }
+  void SetUp() override { testsupport::resetAllState(); }
+  void TearDown() override { testsupport::resetAllState(); }
 };
 
 TEST_F(ProgressWindows, WaitNoticeCountsTenthsAndClosesOnTime) {

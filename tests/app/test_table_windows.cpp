@@ -18,6 +18,7 @@
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "db/password.h"
+#include "support/module_state.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(CsvViewer, SavesTheTextAndCancelWritesNothing) {
   qttest::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
   w.saveAs();
   EXPECT_FALSE(QFile::exists(dir.filePath("out.CSV")));
-  shell::reset();
+  testsupport::resetAllState();
 }
 
 class PasswordWindow : public testdb::FirstDb {

@@ -12,15 +12,16 @@
 #include "common/paths.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "support/module_state.h"
 
 class ProgramFolderTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_tmp.isValid());
-    shell::reset();
+    testsupport::resetAllState();
     shell::setProgramFolder(m_tmp.path());
   }
-  void TearDown() override { shell::reset(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   QString path(const QString& name) const { return paths::join(m_tmp.path(), name); }
   QByteArray bytes(const QString& name) const {

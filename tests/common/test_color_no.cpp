@@ -2,6 +2,7 @@
 
 #include "common/color_no.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 using namespace common;
 
@@ -47,7 +48,7 @@ TEST(ColorNo, ImportedColourNumbers) {
 }
 
 TEST(ColorNo, ComplementFromTheFirstMatchingPaletteRow) {
-  model::resetPeriod();
+  testsupport::resetAllState();
   vb::VArray2& t = model::period().ColorTable;
   t.redim(4, 3);
   t(0, 0) = 4;
@@ -60,7 +61,7 @@ TEST(ColorNo, ComplementFromTheFirstMatchingPaletteRow) {
   EXPECT_EQ(GetComplementColorNo(15), 0);
   EXPECT_EQ(GetComplementColorNo(12), 15);
   EXPECT_EQ(GetComplementColorNo(5), 0);
-  model::resetPeriod();
+  testsupport::resetAllState();
   EXPECT_EQ(GetComplementColorNo(0), 0);
 }
 

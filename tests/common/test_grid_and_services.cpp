@@ -73,6 +73,6 @@ TEST(ShellState, ProgramFolderPlacesTheDataRootBesideIt) {
   EXPECT_EQ(s.SharePath, "/tmp/prog/Shift");
   EXPECT_EQ(s.DbBasePath, "/tmp/prog/Shift/App_Data");
   EXPECT_EQ(s.DbName, "shift_db.mde");
-  shell::reset();
+  shell::resetState();
   EXPECT_EQ(shell::state().MyPath, "");
 }

@@ -4,6 +4,7 @@
 #include "common/grid_routines.h"
 #include "common/scripted_ui.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -29,10 +30,10 @@ grid::Grid filledGrid() {
 class GridRoutines : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();  // RestMark 休, RestColor 7
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   static long back(int colorNo) { return common::ColorNoToRGB(colorNo); }
   static long fore(int colorNo) {

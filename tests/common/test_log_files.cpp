@@ -10,15 +10,7 @@ namespace {
 
 class LogFiles : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    common::resetLogFiles();
-    model::resetPeriod();  // the scripted clock starts at 2026/01/01 09:00:00
-  }
-  void TearDown() override {
-    model::resetPeriod();
-    ProgramFolderTest::TearDown();
-  }
+  void SetUp() override { ProgramFolderTest::SetUp(); }
   QByteArray log(const QString& name) const { return bytes(QStringLiteral("log/") + name); }
 };
 
@@ -130,7 +122,7 @@ TEST_F(LogFiles, BootLogNumbersAtMost201Lines) {
   // A first line later in the run starts the file again; numbering goes on.
   common::WriteBootLog(QStringLiteral("again"), true);
   common::resetLogFiles();
-  common::logFilesState().bootCount = 7;
+  common::logFiles().bootCount = 7;
   common::WriteBootLog(QStringLiteral("next"));
   EXPECT_EQ(log(QStringLiteral("log_boot.txt")), QByteArray("again\r\n    8 next\r\n"));
 }

@@ -3,6 +3,7 @@
 #include "common/member_lookup.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 using namespace common;
@@ -12,8 +13,7 @@ namespace {
 class MemberLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
-    generator::reset();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
     testsupport::setMembers(
         {{10, "佐藤", 2}, {0, "零", 1}, {7, vb::Variant::null(), -1}, {12, "鈴木", 3}});
@@ -21,10 +21,7 @@ class MemberLookup : public ::testing::Test {
     testsupport::setGroups(
         {{1, "病棟A", 9, "2,3"}, {2, "病棟B", {}, ""}, {3, "夜勤G", 0, ""}, {1, "重複", 4, "9"}});
   }
-  void TearDown() override {
-    model::resetPeriod();
-    generator::reset();
-  }
+  void TearDown() override { testsupport::resetAllState(); }
 };
 
 TEST_F(MemberLookup, RowsAndIds) {

@@ -5,6 +5,7 @@
 #include "common/msg_box.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "support/module_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +26,7 @@ class SizedUi : public ui::ScriptedUi {
 class MsgBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::reset();
+    testsupport::resetAllState();
     ui::install(&m_ui);
   }
   void TearDown() override { ui::install(nullptr); }

@@ -2,6 +2,7 @@
 
 #include "common/period_days.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 using namespace common;
 
@@ -10,10 +11,10 @@ namespace {
 class PeriodDays : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     setPeriod(2024, 1, 25, 31);  // 2024-01-25 (a Thursday) .. 2024-02-24
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   static void setPeriod(int year, int month, int startDay, int days) {
     model::PeriodState& p = model::period();

@@ -7,6 +7,7 @@
 #include "common/scripted_ui.h"
 #include "common/vb_random.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::vector<float> draws(int n) {
 
 class RandomSeries : public testing::Test {
  protected:
-  void SetUp() override { model::resetPeriod(); }
-  void TearDown() override { model::resetPeriod(); }
+  void SetUp() override { testsupport::resetAllState(); }
+  void TearDown() override { testsupport::resetAllState(); }
   ui::ScopedScriptedUi m_ui;
 };
 

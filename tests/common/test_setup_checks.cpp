@@ -9,6 +9,7 @@
 #include "common/system_info.h"
 #include "common/vb_date.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 namespace {
 
@@ -102,14 +103,14 @@ TEST(SmallRoutines, IsDigits) {
 }
 
 TEST(SmallRoutines, BaseStartDateRollsOver) {
-  model::resetPeriod();
+  testsupport::resetAllState();
   model::period().RosterYear = 2024;
   model::period().RosterMonth = 2;
   model::period().PeriodStartDay = 31;
   EXPECT_EQ(common::GetBaseStartDate(), vb::DateSerial(2024, 3, 2));
   model::period().PeriodStartDay = 1;
   EXPECT_EQ(common::GetBaseStartDate(), vb::DateSerial(2024, 2, 1));
-  model::resetPeriod();
+  testsupport::resetAllState();
 }
 
 }  // namespace

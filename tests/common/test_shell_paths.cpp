@@ -9,6 +9,7 @@
 #include "common/shell_state.h"
 #include "common/system_info.h"
 #include "common/vb_error.h"
+#include "support/module_state.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ class ShellPathsTest : public ::testing::Test {
     QDir(m_root).mkpath("app/html");
     QDir(m_root).mkpath("data");
     m_app = m_root + "/app";
-    shell::reset();
+    testsupport::resetAllState();
     shell::setProgramFolder(m_app);
   }
-  void TearDown() override { shell::reset(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   QTemporaryDir m_tmp;
   QString m_root, m_app;

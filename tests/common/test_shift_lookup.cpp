@@ -2,6 +2,7 @@
 
 #include "common/shift_lookup.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 using namespace common;
@@ -11,10 +12,10 @@ namespace {
 class ShiftLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 };
 
 struct NoText {
@@ -86,7 +87,7 @@ TEST_F(ShiftLookup, LookupsFollowTheLastLoad) {
 }
 
 TEST_F(ShiftLookup, EmptyTableGivesFailureValues) {
-  model::resetPeriod();
+  testsupport::resetAllState();
   EXPECT_EQ(GetShiftAbbr(3), u"Err");
   EXPECT_EQ(GetShiftRowFromNo(3), 0);
   EXPECT_EQ(GetShiftNoFromRow(1), 0);

@@ -5,6 +5,7 @@
 
 #include "common/shift_mask.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 using namespace common;
@@ -15,10 +16,10 @@ class ShiftMask : public ::testing::Test {
  protected:
   // Numbers 3, 5, 1, 7 in rows 1 .. 4: all shifts = 15.
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 };
 
 TEST(ShiftBits, BitValuesHaveNoBitOutsideOneTo31) {

@@ -8,16 +8,14 @@
 #include "common/splash.h"
 #include "model/period_state.h"
 #include "support/case_printer.h"
+#include "support/module_state.h"
 
 namespace {
 
 class SplashLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::reset();
-    model::resetPeriod();
-  }
-  void TearDown() override { shell::reset(); }
+  void SetUp() override { testsupport::resetAllState(); }
+  void TearDown() override { testsupport::resetAllState(); }
   ui::ScopedScriptedUi m_ui;
 };
 
@@ -62,7 +60,7 @@ class SplashColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(SplashColours, DefaultTextColourKeepsTheDefaultBackground) {
   const ColourCase& c = GetParam();
-  model::resetPeriod();
+  testsupport::resetAllState();
   ColourUi colours;
   ui::install(&colours);
   common::DspSplash("更新中・・・", c.fore, c.back);
@@ -111,10 +109,10 @@ TEST_F(SplashLine, BootSplashClosesWithTheStatusLine) {
 class Popup : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::reset();
+    testsupport::resetAllState();
     m_ui->screen = QSize(1000, 800);  // 15000 x 12000 twips
   }
-  void TearDown() override { shell::reset(); }
+  void TearDown() override { testsupport::resetAllState(); }
   ui::ScopedScriptedUi m_ui;
 };
 
@@ -158,7 +156,7 @@ void PrintTo(const FlagCase& c, std::ostream* os) {
 class FlagColours : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FlagColours, OneBitGivesTheColourOfItsShift) {
-  model::resetPeriod();
+  testsupport::resetAllState();
   const FlagCase& c = GetParam();
   // Without shift types a shift's colour is the unknown one (12), which
   // differs from the 15 of "no shift".

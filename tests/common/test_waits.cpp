@@ -3,13 +3,14 @@
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/waits.h"
+#include "support/module_state.h"
 
 namespace {
 
 class WaitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { shell::reset(); }
-  void TearDown() override { shell::reset(); }
+  void SetUp() override { testsupport::resetAllState(); }
+  void TearDown() override { testsupport::resetAllState(); }
   ui::ScopedScriptedUi m_ui;
 };
 

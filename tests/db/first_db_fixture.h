@@ -17,6 +17,7 @@
 #include "db/lock_file.h"
 #include "db/recordset.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 // Readable failure messages for texts and lists of texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -61,19 +62,14 @@ class FirstDb : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
     const QString source = templateFile();
-    db::resetDbModule();
-    shell::reset();
-    model::resetPeriod();
+    testsupport::resetAllState();
     shell::setProgramFolder(m_dir.path());
     QDir().mkpath(m_dir.path() + QStringLiteral("/log"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/Shift/App_Data"));
     ASSERT_TRUE(QFile::copy(source, dbFile()));
     ASSERT_EQ(db::CnOpen(), 0);
   }
-  void TearDown() override {
-    db::resetDbModule();
-    db::lockfile::releaseAll();
-  }
+  void TearDown() override { testsupport::resetAllState(); }
   QString dbFile() const { return m_dir.path() + QStringLiteral("/Shift/App_Data/shift_db.mde"); }
   // Runs an SQL text on the main connection, failing the test on error.
   void exec(const QString& sql) {

@@ -12,23 +12,20 @@
 #include "db/db_recordsets.h"
 #include "db/lock_file.h"
 #include "db_fixture.h"
+#include "support/module_state.h"
 
 namespace {
 
 class DbModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::reset();
+    m_f.cn().Close();
+    testsupport::resetAllState();
     shell::setProgramFolder(m_f.folder());
     shell::state().DbPath = m_f.folder();
     shell::state().DbName = QStringLiteral("shift_db.mde");
-    m_f.cn().Close();
-    db::resetDbModule();
   }
-  void TearDown() override {
-    db::resetDbModule();
-    shell::reset();
-  }
+  void TearDown() override { testsupport::resetAllState(); }
   QString logText() const { return textfile::read(m_f.folder() + QStringLiteral("/log/log.txt")); }
 
   dbtest::Fixture m_f;

@@ -14,6 +14,7 @@
 #include "db/db_recordsets.h"
 #include "db/lock_file.h"
 #include "db_fixture.h"
+#include "support/module_state.h"
 
 namespace {
 
@@ -114,9 +115,7 @@ TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
   dbtest::Fixture a, b;
   a.cn().Close();
   b.cn().Close();
-  db::lockfile::releaseAll();
-  shell::reset();
-  db::resetDbModule();
+  testsupport::resetAllState();
   ASSERT_EQ(db::CnOpen(a.path()), 0);
   db::CnCloseAll();
   EXPECT_TRUE(db::lockfile::isHeld(a.path()));
@@ -125,8 +124,7 @@ TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
   EXPECT_FALSE(db::lockfile::isHeld(a.path()));
   EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(a.path())));
   EXPECT_TRUE(db::lockfile::isHeld(b.path()));
-  db::resetDbModule();
-  db::lockfile::releaseAll();
+  testsupport::resetAllState();
 }
 
 }  // namespace

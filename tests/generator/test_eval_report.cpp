@@ -85,7 +85,7 @@ class Report : public ::testing::Test {
  protected:
   void SetUp() override {
     model::resetPeriod();
-    generator::reset();
+    generator::resetState();
     testsupport::setShiftTypes({{1, "日勤", "日", 1, 8, {}, {}}, {2, "公休", "公", 0, 0, {}, {}}});
     testsupport::setMembers({{101, "青木", -1, 0}, {102, "井上", -1, 0}});
     roster("011100000");

@@ -40,7 +40,7 @@ void clearWeights(model::PeriodState& p) {
 
 void load(const Period& period) {
   model::resetPeriod();
-  generator::reset();
+  generator::resetState();
   model::PeriodState& p = model::period();
   testsupport::setShiftTypes(period.types);
   std::vector<testsupport::Member> members;

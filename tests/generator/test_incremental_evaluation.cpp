@@ -28,7 +28,7 @@ void PrintTo(const ExactnessCase& c, std::ostream* os) { *os << c.name; }
 // holiday tallies, undecided cells and a previous period's last day.
 void randomPeriod(const ExactnessCase& c, std::mt19937& rng) {
   model::resetPeriod();
-  generator::reset();
+  generator::resetState();
   model::PeriodState& p = model::period();
   testsupport::setShiftTypes({
       {3, "日勤", "日", 1, 8, {}, {}},

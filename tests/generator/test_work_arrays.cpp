@@ -10,6 +10,7 @@
 #include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -44,9 +45,7 @@ Sums rebuiltSums() {
 class WorkArrays : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
-    model::resetSheets();
-    generator::reset();
+    testsupport::resetAllState();
     // Display rows hold the numbers 3, 5, 1, 7 (see the fixture) plus 2, a
     // quarter-hour shift.
     testsupport::setShiftTypes({
@@ -65,10 +64,7 @@ class WorkArrays : public ::testing::Test {
     p.Day_Cnt = 31;
     p.RestMark = QStringLiteral("休");
   }
-  void TearDown() override {
-    model::resetPeriod();
-    model::resetSheets();
-  }
+  void TearDown() override { testsupport::resetAllState(); }
 
   // A random roster of every kind of value, random day classes and past
   // holiday counts, with sums rebuilt to match.

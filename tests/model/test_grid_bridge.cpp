@@ -10,6 +10,7 @@
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class GridBridge : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
-    model::resetSheets();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
     testsupport::setMembers(
         {{340, QStringLiteral("佐藤")}, {12, vb::Variant::null()}, {7, QStringLiteral("鈴木")}});
@@ -30,8 +30,7 @@ class GridBridge : public ::testing::Test {
   }
   void TearDown() override {
     model::SetSheetRecount({});
-    model::resetPeriod();
-    model::resetSheets();
+    testsupport::resetAllState();
   }
 
   static grid::Grid& sheet() { return model::sheets().flxSheet; }

@@ -8,6 +8,7 @@
 #include "model/holiday_work.h"
 #include "model/period_state.h"
 #include "support/case_printer.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ using model::period;
 class HolidayWork : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
     testsupport::setMembers({{340, QStringLiteral("佐藤")}, {12, QStringLiteral("鈴木")}, {7, {}}});
     model::PeriodState& p = period();
@@ -30,7 +31,7 @@ class HolidayWork : public ::testing::Test {
     for (int d : {6, 7, 13, 14}) p.DayClass[d] = 2;
     p.DayClass[29] = 1;
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 };
 
 struct CountCase {

@@ -10,6 +10,7 @@
 #include "common/vb_date.h"
 #include "model/lunar_calendar.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 
 using model::GetLunarInfo;
 
@@ -24,13 +25,13 @@ vb::Date ymd(int y, int m, int d) { return vb::DateSerial(y, m, d); }
 class LunarCalendar : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     ASSERT_TRUE(m_dir.isValid());
     shell::setProgramFolder(m_dir.path());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("parts"));
     ASSERT_TRUE(QFile::copy(kShippedCalendar, model::LunarCalendarPath()));
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   QTemporaryDir m_dir;
 };

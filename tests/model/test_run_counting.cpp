@@ -3,6 +3,7 @@
 #include "model/group_membership.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ int shiftOf(QChar c) {
 class RunCounting : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
+    testsupport::resetAllState();
     testsupport::setShiftTypes({
         {1, "日勤", "日", 1, 8.0, {}, {}},
         {2, "夜勤", "夜", 1, 16.0, {}, {}},
@@ -47,7 +48,7 @@ class RunCounting : public ::testing::Test {
     p.Day_Cnt = 31;
     p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   }
-  void TearDown() override { model::resetPeriod(); }
+  void TearDown() override { testsupport::resetAllState(); }
 
   // Days 1, 2, … of the period.
   static void setRoster(int member, const QString& days) {

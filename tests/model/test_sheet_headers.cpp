@@ -28,7 +28,6 @@ class Headers : public testdb::FirstDb {
  protected:
   void SetUp() override {
     FirstDb::SetUp();
-    model::resetSheets();
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("parts")));
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TESSALY_SOURCE_DIR "/data/parts/lunar-solar-calendar.txt"),
@@ -52,10 +51,6 @@ class Headers : public testdb::FirstDb {
       period().DayClass[14] = 1;
     };
     model::LayoutSheetGrids(true);
-  }
-  void TearDown() override {
-    model::periodReloads() = {};
-    FirstDb::TearDown();
   }
 
   int m_dayClassLoads = 0;

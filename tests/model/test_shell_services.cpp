@@ -18,13 +18,7 @@ namespace {
 
 using model::period;
 
-class ShellServices : public testsupport::PeriodDb {
- protected:
-  void TearDown() override {
-    model::periodReloads() = {};
-    PeriodDb::TearDown();
-  }
-};
+class ShellServices : public testsupport::PeriodDb {};
 
 TEST_F(ShellServices, AnalysisDescribesTheRosterOnTheScreen) {
   load();

@@ -8,6 +8,7 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
+#include "support/module_state.h"
 #include "support/period_fixture.h"
 
 namespace {
@@ -35,8 +36,7 @@ QStringList block(const grid::Grid& g, int r1, int r2, int c1, int c2) {
 class Tallies : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::resetPeriod();
-    model::resetSheets();
+    testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
     testsupport::setMembers({{101, QStringLiteral("甲"), -1, 25},
                              {102, QStringLiteral("乙"), -1, 28},
@@ -61,10 +61,7 @@ class Tallies : public ::testing::Test {
     p.NeedTable[3][1] = 1;  // 夜 on day 1
     p.NeedTable[1][2] = 2;  // 日 on day 2
   }
-  void TearDown() override {
-    model::SetSheetRecount(nullptr);
-    model::periodReloads() = {};
-  }
+  void TearDown() override { testsupport::resetAllState(); }
 
   // The roster of the tests, written through the bridge.
   void writeRoster() {

@@ -13,8 +13,6 @@ namespace testsupport {
 void PeriodDb::SetUp() {
   FirstDb::SetUp();
   if (HasFatalFailure()) return;
-  model::resetSheets();
-  model::ResetMemberOverflowNotice();
   const char* statements[] = {
       "UPDATE T_PrimeData SET 作成年=2024, 作成月=4, 基準開始日=1, 作成開始日=1, 月日数=30, "
       "不可予約_曜日固定=1, 条件開始曜日_不可=Null",
@@ -117,11 +115,6 @@ void PeriodDb::SetUp() {
   exec(QStringLiteral(
       "UPDATE T_休日リスト SET 休日=2 WHERE [No] IN (6, 7, 13, 14, 20, 21, 27, 28)"));
   exec(QStringLiteral("UPDATE T_休日リスト SET 休日=1 WHERE [No]=29"));
-}
-
-void PeriodDb::TearDown() {
-  model::resetSheets();
-  FirstDb::TearDown();
 }
 
 int PeriodDb::load(bool skipReserved) {

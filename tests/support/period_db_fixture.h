@@ -22,7 +22,6 @@ namespace testsupport {
 class PeriodDb : public testdb::FirstDb {
  protected:
   void SetUp() override;
-  void TearDown() override;
   // The whole creation load, the roster grid laid out for the members first.
   static int load(bool skipReserved = false);
 };

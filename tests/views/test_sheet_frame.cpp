@@ -7,6 +7,7 @@
 
 #include "app/qt_test_support.h"
 #include "model/period_state.h"
+#include "support/module_state.h"
 #include "views/sheet_frame.h"
 
 namespace {
@@ -23,7 +24,7 @@ class SheetFrame : public ::testing::Test {
     m_c.FrTitle->move(50, 50);
     m_c.lblTitle = new QLabel("シフト一覧", m_c.FrTitle);
     m_c.lblDate = new QLabel(m_c.FrTitle);
-    model::resetPeriod();
+    testsupport::resetAllState();
     model::period().RosterYear = 2024;
     model::period().RosterMonth = 4;
   }

@@ -1,0 +1,33 @@
+#include "support/module_state.h"
+
+#include "common/control_window.h"
+#include "common/log_files.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_error.h"
+#include "db/db_recordsets.h"
+#include "db/lock_file.h"
+#include "generator/generator_state.h"
+#include "model/grid_bridge.h"
+#include "model/period_reloads.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace testsupport {
+
+void resetAllState() {
+  db::resetConnections();
+  db::lockfile::releaseAll();
+  db::clearLastError();
+  shell::resetState();
+  model::resetPeriod();
+  model::resetSheets();
+  model::periodReloads() = {};
+  model::SetSheetRecount(nullptr);
+  generator::resetState();
+  common::resetLogFiles();
+  ui::resetHeadlessServices();
+  ui::resetHeadlessControlWindow();
+}
+
+}  // namespace testsupport
