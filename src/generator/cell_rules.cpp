@@ -21,9 +21,9 @@ namespace generator {
 
 namespace {
 
-int32_t cell(int member, int day) {
+int32_t cell(const model::PeriodState& p, int member, int day) {
   assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return model::period().Time_Table[member][day];
+  return p.Time_Table[member][day];
 }
 
 bool unavailable(int member, int day, int32_t shiftNo) {
@@ -33,7 +33,8 @@ bool unavailable(int member, int day, int32_t shiftNo) {
 
 // The previous day's shift forbids the shift.
 bool forbiddenAfterPreviousDay(int member, int day, int32_t shiftNo) {
-  return (nextDayMask(ruleTables(), cell(member, day - 1)) & bitOf(shiftNo)) != 0;
+  const model::PeriodState& p = model::period();
+  return (nextDayMask(ruleTables(), cell(p, member, day - 1)) & bitOf(shiftNo)) != 0;
 }
 
 bool workRunTooLong(int member, int day) {
@@ -69,11 +70,12 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
 }
 
 QString manualRefusal(int32_t s, int d, int m, int dayLimit) {
-  if (!shiftFacts(ruleTables(), cell(m, d)).rest) return QStringLiteral("休み");
+  const model::PeriodState& p = model::period();
+  if (!shiftFacts(ruleTables(), cell(p, m, d)).rest) return QStringLiteral("休み");
   if (unavailable(m, d, s)) return QStringLiteral("不可勤務");
   if (!ChkWorkLimit(s, m, d, 0).isEmpty()) return QStringLiteral("勤務日数/時間超過");
   if (forbiddenAfterPreviousDay(m, d, s)) return QStringLiteral("連続不可");
-  if (d < dayLimit && IsNextDayNG(s, cell(m, d + 1))) return QStringLiteral("不可勤務：翌日");
+  if (d < dayLimit && IsNextDayNG(s, cell(p, m, d + 1))) return QStringLiteral("不可勤務：翌日");
   if (const int n = MatchKinsiPtn(s, m, d, dayLimit); n >= 1)
     return QStringLiteral("禁止パターン：") + QString::number(n);
   if (ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数");
@@ -91,7 +93,7 @@ QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int n
   const QString mark = p.ReserveTableOrg.get(member, day) != 0 ? QStringLiteral("：予約済")
                        : p.ReserveTable.get(member, day) != 0  ? QStringLiteral("：連続必須")
                                                                : QString();
-  const int32_t held = cell(member, day);
+  const int32_t held = cell(p, member, day);
   if (held != 0)
     return u'(' + QString::number(held) + u':' + common::GetShiftAbbr(held) + u')' + mark;
   QString reason = noLimit == 0 ? ChkWorkLimit(shiftNo, member, day, 1) : mark;

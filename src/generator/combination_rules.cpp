@@ -16,9 +16,9 @@ namespace generator {
 
 namespace {
 
-int32_t cell(int member, int day) {
+int32_t cell(const model::PeriodState& p, int member, int day) {
   assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return model::period().Time_Table[member][day];
+  return p.Time_Table[member][day];
 }
 
 bool appliesOn(const CombRecord& r, int day) {
@@ -48,6 +48,7 @@ bool ChkDayClass(int day, const QString& letter, int32_t use) {
 }
 
 int ChkCombNg(int member, int32_t shiftNo, int day) {
+  const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   const int tryNo = state().TryNo;
   const int32_t tryCount = model::period().TryCount;
@@ -56,7 +57,7 @@ int ChkCombNg(int member, int32_t shiftNo, int day) {
     if (member < 0 || member > model::kMaxMember || !r.members.test(member)) continue;
     int k = 0;
     for (int row : r.rows)
-      if (row >= 1 && row != member && holdsRecordShift(r.shift, cell(row, day))) ++k;
+      if (row >= 1 && row != member && holdsRecordShift(r.shift, cell(p, row, day))) ++k;
     if (k < r.head - 1) continue;
     return r.effort == 1 && tryNo >= tryCount ? 0 : -1;
   }
@@ -64,18 +65,20 @@ int ChkCombNg(int member, int32_t shiftNo, int day) {
 }
 
 int ChkCombNgDay(int day) {
+  const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   const int memberCnt = model::period().Member_Cnt;
   for (const CombRecord& r : t.combNg) {
     int j = 0;
     for (int row : r.memberRows)
-      if (row <= memberCnt && holdsRecordShift(r.shift, cell(row, day))) ++j;
+      if (row <= memberCnt && holdsRecordShift(r.shift, cell(p, row, day))) ++j;
     if (j >= r.head) return -1;
   }
   return 0;
 }
 
 int ChkHissuCombo(int day, QString& text) {
+  const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   const int memberCnt = model::period().Member_Cnt;
   for (const CombRecord& r : t.combMust) {
@@ -84,7 +87,7 @@ int ChkHissuCombo(int day, QString& text) {
     for (int k = 0; k < r.listed && k < memberCnt; ++k) {
       const int row = r.rows[k];
       if (row < 1) break;
-      if (cell(row, day) == r.shift) ++held;
+      if (cell(p, row, day) == r.shift) ++held;
     }
     if (held < r.head) {
       text = QStringLiteral("%1,%2,%3,%4,%5")
@@ -100,9 +103,10 @@ int ChkHissuCombo(int day, QString& text) {
 }
 
 int CountListOnShift(int day, int32_t shiftNo, const std::vector<int>& list, int n) {
+  const model::PeriodState& p = model::period();
   int count = 0;
   for (int i = 1; i <= n; ++i)
-    if (cell(list[i], day) == shiftNo) ++count;
+    if (cell(p, list[i], day) == shiftNo) ++count;
   return count;
 }
 
@@ -124,7 +128,7 @@ int PickMustMember(int day, int32_t shiftNo, const std::vector<int>& list, int n
         100 * common::CountBits(unavailable, p.Shift_Cnt) +
         10 * (p.Member_Cnt - common::SumUnsetBits(unavailable, p.Shift_Cnt, day, p.NeedTable)) +
         common::GetSameShiftGap(c, shiftNo, day) +
-        100 * common::CountBits(nextDayMask(t, cell(c, day - 1)), p.Shift_Cnt);
+        100 * common::CountBits(nextDayMask(t, cell(p, c, day - 1)), p.Shift_Cnt);
     if (score >= best) {
       best = score;
       chosen = c;

@@ -13,9 +13,9 @@ namespace generator {
 
 namespace {
 
-int32_t cell(int member, int day) {
+int32_t cell(const model::PeriodState& p, int member, int day) {
   assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return model::period().Time_Table[member][day];
+  return p.Time_Table[member][day];
 }
 
 int dayCount() { return std::clamp(model::period().Day_Cnt, 0, model::kMaxDay); }
@@ -43,10 +43,11 @@ int CountMemberShift(int member, int32_t shiftNo) {
 }
 
 int CountShiftExceptDay(int member, int32_t shiftNo, int day) {
+  const model::PeriodState& p = model::period();
   const int last = dayCount();
   int n = 0;
   for (int d = 1; d <= last; ++d)
-    if (d != day && cell(member, d) == shiftNo) ++n;
+    if (d != day && cell(p, member, d) == shiftNo) ++n;
   return n;
 }
 
@@ -58,13 +59,15 @@ int ChkMaxCount(int member, int32_t shiftNo, int day) {
 
 int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
                  int32_t candidateShift) {
+  const model::PeriodState& p = model::period();
   const int last = dayCount();
   int n = 0;
   for (int i = 1; i <= last; ++i) {
     if (candidateDay == -1 || i != candidateDay) {
-      if (cell(a, i) == s && cell(b, i) == s) ++n;
+      if (cell(p, a, i) == s && cell(p, b, i) == s) ++n;
     } else if (candidateShift == s) {
-      if ((candidateMember == a && cell(b, i) == s) || (candidateMember == b && cell(a, i) == s))
+      if ((candidateMember == a && cell(p, b, i) == s) ||
+          (candidateMember == b && cell(p, a, i) == s))
         ++n;
     }
   }
@@ -88,9 +91,10 @@ int ReadFlexCond(FlexCondArray& cond, int k) {
 }
 
 int ChkFlexSwap(int day, int a, int b) {
+  const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   if (day < 1 || day > model::kMaxDay) return 0;
-  const int32_t cellA = cell(a, day), cellB = cell(b, day);
+  const int32_t cellA = cell(p, a, day), cellB = cell(p, b, day);
   for (const auto& condition : t.flex) {
     const FlexDay& fd = condition[day - 1];
     if (!fd.hasGroup) continue;
@@ -103,8 +107,9 @@ int ChkFlexSwap(int day, int a, int b) {
 }
 
 int HoldsFlexShift(int member, int day, const FlexCondArray& cond) {
+  const model::PeriodState& p = model::period();
   if (day < 1 || day > model::kMaxDay) return 0;
-  const int32_t value = cell(member, day);
+  const int32_t value = cell(p, member, day);
   for (int f = 1; f <= 5; ++f) {
     const QString& field = cond[f][day - 1];
     if (!field.trimmed().isEmpty() && value == static_cast<int32_t>(vb::Val(field))) return -1;
@@ -113,9 +118,10 @@ int HoldsFlexShift(int member, int day, const FlexCondArray& cond) {
 }
 
 int ChkPriorityGrpSwap(int day, int a, int b) {
+  const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  const ShiftFacts& fa = shiftFacts(t, cell(a, day));
-  const ShiftFacts& fb = shiftFacts(t, cell(b, day));
+  const ShiftFacts& fa = shiftFacts(t, cell(p, a, day));
+  const ShiftFacts& fb = shiftFacts(t, cell(p, b, day));
   if (fb.hasPriorityGroup && inGroup(t, fb.priorityGroup, a) && !inGroup(t, fb.priorityGroup, b))
     return -1;
   if (fa.hasPriorityGroup && inGroup(t, fa.priorityGroup, b) && !inGroup(t, fa.priorityGroup, a))

@@ -23,10 +23,10 @@ namespace generator {
 
 namespace {
 
-int32_t cell(int member, int day) {
+int32_t cell(const model::PeriodState& p, int member, int day) {
   assert(member >= 0 && member <= model::kMaxMember && day >= 0);
   // The day after the last one reads as a day off.
-  return day <= model::kMaxDay ? model::period().Time_Table[member][day] : 0;
+  return day <= model::kMaxDay ? p.Time_Table[member][day] : 0;
 }
 
 bool unavailable(int member, int day, int32_t shiftNo) {
@@ -77,7 +77,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
     code = PackSwapReason(reason, first, second);
     return -1;
   };
-  const int32_t a = cell(A, d), b = cell(B, d);
+  const int32_t a = cell(p, A, d), b = cell(p, B, d);
   const Side sides[2] = {{A, a, b}, {B, b, a}};
   // Packing of a refusal on one member's side.
   auto refuseSide = [&](int reason, int side) {
@@ -91,12 +91,12 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
   for (int s = 0; s < 2; ++s) {
     const int m = sides[s].member;
     const int32_t own = sides[s].own;
-    if ((nextDayMask(t, cell(m, d - 1)) & bitOf(own)) != 0) return refuseSide(30, s);
-    if ((nextDayMask(t, own) & bitOf(cell(m, d + 1))) != 0) return refuseSide(31, s);
+    if ((nextDayMask(t, cell(p, m, d - 1)) & bitOf(own)) != 0) return refuseSide(30, s);
+    if ((nextDayMask(t, own) & bitOf(cell(p, m, d + 1))) != 0) return refuseSide(31, s);
   }
   for (int s = 0; s < 2; ++s) {
     const int m = sides[s].member;
-    if (MatchKinsiPtn(cell(m, d - 1), m, d - 1, p.Day_Cnt) > 0) return refuseSide(40, s);
+    if (MatchKinsiPtn(cell(p, m, d - 1), m, d - 1, p.Day_Cnt) > 0) return refuseSide(40, s);
     if (MatchKinsiPtn(sides[s].own, m, d, p.Day_Cnt) > 0) return refuseSide(41, s);
   }
   for (int s = 0; s < 2; ++s)
