@@ -37,10 +37,6 @@ bool forbiddenAfterPreviousDay(int member, int day, int32_t shiftNo) {
   return (nextDayMask(ruleTables(), cell(p, member, day - 1)) & bitOf(shiftNo)) != 0;
 }
 
-bool workRunTooLong(int member, int day) {
-  return ChkWorkRun(model::GetShiftRunLength(member, day, -1, -1), member) == -1;
-}
-
 QString userScript(int member, int day, int32_t shiftNo) {
   QString convText;
   return script::RunUserScript(model::period().ScriptUse, member, day, shiftNo, nullptr, convText);
@@ -63,7 +59,7 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
   }
   if (ChkCombNg(m, s, d) == -1) return QStringLiteral("組み合わせ禁止");
   if (shiftFacts(t, s).rest) return QString();
-  if (workRunTooLong(m, d)) return QStringLiteral("連続勤務日数オーバー");
+  if (WorkRunTooLong(m, d)) return QStringLiteral("連続勤務日数オーバー");
   if (QString r = ChkHissuRule(s, m, d, p.Day_Cnt, chainMode); !r.isEmpty()) return r;
   if (ChkMaxCount(m, s, -1) == -1) return QStringLiteral("勤務回数オーバー");
   return userScript(m, d, s);
@@ -79,7 +75,7 @@ QString manualRefusal(int32_t s, int d, int m, int dayLimit) {
   if (const int n = MatchKinsiPtn(s, m, d, dayLimit); n >= 1)
     return QStringLiteral("禁止パターン：") + QString::number(n);
   if (ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数");
-  if (workRunTooLong(m, d)) return QStringLiteral("連続勤務日数");
+  if (WorkRunTooLong(m, d)) return QStringLiteral("連続勤務日数");
   if (ChkCombNg(m, s, d) == -1) return QStringLiteral("メンバー組み合わせ");
   if (ChkMaxCount(m, s, -1) == -1) return QStringLiteral("勤務回数上限");
   if (!userScript(m, d, s).isEmpty()) return QStringLiteral("ユーザースクリプト");
@@ -145,6 +141,12 @@ int ChkWorkRun(int run, int member) {
       return 0;
   }
   return -1;
+}
+
+bool WorkRunTooLong(int member, int day) {
+  // Without a limit the run need not be measured.
+  return model::period().MaxWorkRun > 0 &&
+         ChkWorkRun(model::GetShiftRunLength(member, day, -1, -1), member) == -1;
 }
 
 int ChkShiftInterval(int32_t shiftNo, int member, int day) {

@@ -28,6 +28,8 @@ int ChkWeekLimit(int member, int day);
 // -1 when the work run is over MaxWorkRun (one day over may pass, see
 // FazyWorkRun).
 int ChkWorkRun(int run, int member);
+// ChkWorkRun refuses the work run through the day (the day counted as work).
+bool WorkRunTooLong(int member, int day);
 // -1 when the nearest other cell of the shift is closer than its 間隔.
 int ChkShiftInterval(int32_t shiftNo, int member, int day);
 // True when b may not follow a; a negative number stops the run.

@@ -57,7 +57,10 @@ int ChkCombNg(int member, int32_t shiftNo, int day) {
     if (member < 0 || member > model::kMaxMember || !r.members.test(member)) continue;
     int k = 0;
     for (int row : r.rows)
-      if (row >= 1 && row != member && holdsRecordShift(r.shift, cell(p, row, day))) ++k;
+      if (row >= 1 && row != member) {
+        const int32_t v = cell(p, row, day);
+        if (v == shiftNo || (r.shift == common::kAnyShift && v >= 1)) ++k;
+      }
     if (k < r.head - 1) continue;
     return r.effort == 1 && tryNo >= tryCount ? 0 : -1;
   }

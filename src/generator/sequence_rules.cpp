@@ -81,7 +81,7 @@ int chainVerdict(const Chain& c, int m, int d) {
     const int32_t reserved = p.ReserveTable.get(m, day);
     if (reserved != 0 && reserved != shiftOfBit(c.seq[l])) return -1;
   }
-  if (ChkWorkRun(model::GetShiftRunLength(m, d, -1, -1), m) == -1 && changes) return -1;
+  if (changes && WorkRunTooLong(m, d)) return -1;
   return length;
 }
 

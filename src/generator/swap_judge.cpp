@@ -100,8 +100,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
     if (MatchKinsiPtn(sides[s].own, m, d, p.Day_Cnt) > 0) return refuseSide(41, s);
   }
   for (int s = 0; s < 2; ++s)
-    if (ChkWorkRun(model::GetShiftRunLength(sides[s].member, d, -1, -1), sides[s].member) == -1)
-      return refuseSide(50, s);
+    if (WorkRunTooLong(sides[s].member, d)) return refuseSide(50, s);
 
   if (mode == kModeWorkDays) {
     const int makeState = state().MakeState;

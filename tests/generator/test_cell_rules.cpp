@@ -553,6 +553,7 @@ TEST_F(CellRules, DayClassLetters) {
 }
 
 TEST_F(CellRules, ForbiddenCombinations) {
+  int32_t candidate = kDay;
   struct Row {
     const char* name;
     std::function<void()> setup;
@@ -615,9 +616,10 @@ TEST_F(CellRules, ForbiddenCombinations) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     neutralise();
+    candidate = kDay;
     r.setup();
     ready();
-    EXPECT_EQ(generator::ChkCombNg(1, kDay, 10), r.expected);
+    EXPECT_EQ(generator::ChkCombNg(1, candidate, 10), r.expected);
   }
 }
 
