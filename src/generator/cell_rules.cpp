@@ -21,20 +21,10 @@ namespace generator {
 
 namespace {
 
-int32_t cell(const model::PeriodState& p, int member, int day) {
-  assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return p.Time_Table[member][day];
-}
-
-bool unavailable(int member, int day, int32_t shiftNo) {
-  return (model::period().UnavailTable.get(member, day) &
-          bitOf(shiftFacts(ruleTables(), shiftNo).row)) != 0;
-}
-
 // The previous day's shift forbids the shift.
 bool forbiddenAfterPreviousDay(int member, int day, int32_t shiftNo) {
   const model::PeriodState& p = model::period();
-  return (nextDayMask(ruleTables(), cell(p, member, day - 1)) & bitOf(shiftNo)) != 0;
+  return (nextDayMask(ruleTables(), rosterCell(p, member, day - 1)) & bitOf(shiftNo)) != 0;
 }
 
 QString userScript(int member, int day, int32_t shiftNo) {
@@ -47,7 +37,7 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   if (ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数不可");
-  if (unavailable(m, d, s)) return QStringLiteral("個人不可条件と一致");
+  if (isUnavailable(ruleTables(), m, d, s)) return QStringLiteral("個人不可条件と一致");
   if (forbiddenAfterPreviousDay(m, d, s)) return QStringLiteral("連続勤務条件不可");
   if (ChkShiftInterval(s, m, d) == -1)
     return QStringLiteral("最少勤務間隔 ") + common::GetShiftAbbr(s);
@@ -67,11 +57,12 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
 
 QString manualRefusal(int32_t s, int d, int m, int dayLimit) {
   const model::PeriodState& p = model::period();
-  if (!shiftFacts(ruleTables(), cell(p, m, d)).rest) return QStringLiteral("休み");
-  if (unavailable(m, d, s)) return QStringLiteral("不可勤務");
+  if (!shiftFacts(ruleTables(), rosterCell(p, m, d)).rest) return QStringLiteral("休み");
+  if (isUnavailable(ruleTables(), m, d, s)) return QStringLiteral("不可勤務");
   if (!ChkWorkLimit(s, m, d, 0).isEmpty()) return QStringLiteral("勤務日数/時間超過");
   if (forbiddenAfterPreviousDay(m, d, s)) return QStringLiteral("連続不可");
-  if (d < dayLimit && IsNextDayNG(s, cell(p, m, d + 1))) return QStringLiteral("不可勤務：翌日");
+  if (d < dayLimit && IsNextDayNG(s, rosterCell(p, m, d + 1)))
+    return QStringLiteral("不可勤務：翌日");
   if (const int n = MatchKinsiPtn(s, m, d, dayLimit); n >= 1)
     return QStringLiteral("禁止パターン：") + QString::number(n);
   if (ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数");
@@ -89,7 +80,7 @@ QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int n
   const QString mark = p.ReserveTableOrg.get(member, day) != 0 ? QStringLiteral("：予約済")
                        : p.ReserveTable.get(member, day) != 0  ? QStringLiteral("：連続必須")
                                                                : QString();
-  const int32_t held = cell(p, member, day);
+  const int32_t held = rosterCell(p, member, day);
   if (held != 0)
     return u'(' + QString::number(held) + u':' + common::GetShiftAbbr(held) + u')' + mark;
   QString reason = noLimit == 0 ? ChkWorkLimit(shiftNo, member, day, 1) : mark;

@@ -16,11 +16,6 @@ namespace generator {
 
 namespace {
 
-int32_t cell(const model::PeriodState& p, int member, int day) {
-  assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return p.Time_Table[member][day];
-}
-
 bool appliesOn(const CombRecord& r, int day) {
   return day >= 0 && day < 64 && ((r.days >> day) & 1) != 0;
 }
@@ -58,7 +53,7 @@ int ChkCombNg(int member, int32_t shiftNo, int day) {
     int k = 0;
     for (int row : r.rows)
       if (row >= 1 && row != member) {
-        const int32_t v = cell(p, row, day);
+        const int32_t v = rosterCell(p, row, day);
         if (v == shiftNo || (r.shift == common::kAnyShift && v >= 1)) ++k;
       }
     if (k < r.head - 1) continue;
@@ -74,7 +69,7 @@ int ChkCombNgDay(int day) {
   for (const CombRecord& r : t.combNg) {
     int j = 0;
     for (int row : r.memberRows)
-      if (row <= memberCnt && holdsRecordShift(r.shift, cell(p, row, day))) ++j;
+      if (row <= memberCnt && holdsRecordShift(r.shift, rosterCell(p, row, day))) ++j;
     if (j >= r.head) return -1;
   }
   return 0;
@@ -90,7 +85,7 @@ int ChkHissuCombo(int day, QString& text) {
     for (int k = 0; k < r.listed && k < memberCnt; ++k) {
       const int row = r.rows[k];
       if (row < 1) break;
-      if (cell(p, row, day) == r.shift) ++held;
+      if (rosterCell(p, row, day) == r.shift) ++held;
     }
     if (held < r.head) {
       text = QStringLiteral("%1,%2,%3,%4,%5")
@@ -109,7 +104,7 @@ int CountListOnShift(int day, int32_t shiftNo, const std::vector<int>& list, int
   const model::PeriodState& p = model::period();
   int count = 0;
   for (int i = 1; i <= n; ++i)
-    if (cell(p, list[i], day) == shiftNo) ++count;
+    if (rosterCell(p, list[i], day) == shiftNo) ++count;
   return count;
 }
 
@@ -131,7 +126,7 @@ int PickMustMember(int day, int32_t shiftNo, const std::vector<int>& list, int n
         100 * common::CountBits(unavailable, p.Shift_Cnt) +
         10 * (p.Member_Cnt - common::SumUnsetBits(unavailable, p.Shift_Cnt, day, p.NeedTable)) +
         common::GetSameShiftGap(c, shiftNo, day) +
-        100 * common::CountBits(nextDayMask(t, cell(p, c, day - 1)), p.Shift_Cnt);
+        100 * common::CountBits(nextDayMask(t, rosterCell(p, c, day - 1)), p.Shift_Cnt);
     if (score >= best) {
       best = score;
       chosen = c;

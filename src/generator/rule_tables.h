@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,15 @@ inline int32_t bitOf(int32_t n) { return n >= 1 && n <= 31 ? int32_t{1} << (n - 
 inline int rowOfMemberId(const RuleTables& t, int32_t id) {
   const auto it = t.rowOfId.find(id);
   return it == t.rowOfId.end() ? -1 : it->second;
+}
+// A roster cell; the day after the array's last reads as a day off.
+inline int32_t rosterCell(const model::PeriodState& p, int member, int day) {
+  assert(member >= 0 && member <= model::kMaxMember && day >= 0);
+  return day <= model::kMaxDay ? p.Time_Table[member][day] : 0;
+}
+// The member may not take the shift on the day (masks by display row).
+inline bool isUnavailable(const RuleTables& t, int member, int day, int32_t shiftNo) {
+  return (model::period().UnavailTable.get(member, day) & bitOf(shiftFacts(t, shiftNo).row)) != 0;
 }
 inline bool inGroup(const RuleTables& t, int group, int row) {
   return row >= 0 && row <= model::kMaxMember && t.groupSets[group].test(row);

@@ -21,11 +21,6 @@ namespace {
 constexpr int kWindow = 13;
 constexpr int kCentre = 7;
 
-int32_t cell(const model::PeriodState& p, int member, int day) {
-  assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return p.Time_Table[member][day];
-}
-
 // The shift number of a one-bit element; 0 for any other element.
 int32_t shiftOfBit(int32_t element) {
   const int n = common::BitIndex(element);
@@ -74,7 +69,8 @@ int chainVerdict(const Chain& c, int m, int d) {
   const int n = std::min(p.Day_Cnt - d + 1, length);
   const bool changes = c.seq[1] != c.seq[2];
   if (p.WorkDays[m] + n > common::GetPlanWorkDays(m) && changes) return -1;
-  if (d + length < p.Day_Cnt && IsNextDayNG(shiftOfBit(c.last), cell(p, m, d + length))) return -2;
+  if (d + length < p.Day_Cnt && IsNextDayNG(shiftOfBit(c.last), rosterCell(p, m, d + length)))
+    return -2;
   for (int l = 1; l <= length; ++l) {
     const int day = d + l - 1;
     if (day < 1 || day > p.Day_Cnt) continue;
@@ -95,13 +91,13 @@ int MatchKinsiPtn(int32_t shiftNo, int member, int day, int dayCount) {
   std::array<int32_t, kWindow + 1> w{};
   if (day > kCentre - 1) {
     const int filled = dayCount - 6 >= day ? kWindow : dayCount - day + kCentre;
-    for (int pos = 1; pos <= filled; ++pos) w[pos] = cell(p, member, day - kCentre + pos);
+    for (int pos = 1; pos <= filled; ++pos) w[pos] = rosterCell(p, member, day - kCentre + pos);
   } else {
     if (p.UseInitValue != 0)
       for (int pos = 1; pos <= kCentre - day; ++pos)
         w[pos] = p.PrevTimeTable[member][kCentre + 1 - day - pos];
     for (int pos = kCentre + 1 - day; pos <= kWindow; ++pos)
-      w[pos] = cell(p, member, pos - kCentre + day);
+      w[pos] = rosterCell(p, member, pos - kCentre + day);
   }
   w[kCentre] = shiftNo;
 

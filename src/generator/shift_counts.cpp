@@ -13,11 +13,6 @@ namespace generator {
 
 namespace {
 
-int32_t cell(const model::PeriodState& p, int member, int day) {
-  assert(member >= 0 && member <= model::kMaxMember && day >= 0 && day <= model::kMaxDay);
-  return p.Time_Table[member][day];
-}
-
 int dayCount() { return std::clamp(model::period().Day_Cnt, 0, model::kMaxDay); }
 
 bool holdsFlex(const FlexDay& day, int32_t value) {
@@ -47,7 +42,7 @@ int CountShiftExceptDay(int member, int32_t shiftNo, int day) {
   const int last = dayCount();
   int n = 0;
   for (int d = 1; d <= last; ++d)
-    if (d != day && cell(p, member, d) == shiftNo) ++n;
+    if (d != day && rosterCell(p, member, d) == shiftNo) ++n;
   return n;
 }
 
@@ -64,10 +59,10 @@ int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
   int n = 0;
   for (int i = 1; i <= last; ++i) {
     if (candidateDay == -1 || i != candidateDay) {
-      if (cell(p, a, i) == s && cell(p, b, i) == s) ++n;
+      if (rosterCell(p, a, i) == s && rosterCell(p, b, i) == s) ++n;
     } else if (candidateShift == s) {
-      if ((candidateMember == a && cell(p, b, i) == s) ||
-          (candidateMember == b && cell(p, a, i) == s))
+      if ((candidateMember == a && rosterCell(p, b, i) == s) ||
+          (candidateMember == b && rosterCell(p, a, i) == s))
         ++n;
     }
   }
@@ -94,7 +89,7 @@ int ChkFlexSwap(int day, int a, int b) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
   if (day < 1 || day > model::kMaxDay) return 0;
-  const int32_t cellA = cell(p, a, day), cellB = cell(p, b, day);
+  const int32_t cellA = rosterCell(p, a, day), cellB = rosterCell(p, b, day);
   for (const auto& condition : t.flex) {
     const FlexDay& fd = condition[day - 1];
     if (!fd.hasGroup) continue;
@@ -109,7 +104,7 @@ int ChkFlexSwap(int day, int a, int b) {
 int HoldsFlexShift(int member, int day, const FlexCondArray& cond) {
   const model::PeriodState& p = model::period();
   if (day < 1 || day > model::kMaxDay) return 0;
-  const int32_t value = cell(p, member, day);
+  const int32_t value = rosterCell(p, member, day);
   for (int f = 1; f <= 5; ++f) {
     const QString& field = cond[f][day - 1];
     if (!field.trimmed().isEmpty() && value == static_cast<int32_t>(vb::Val(field))) return -1;
@@ -120,8 +115,8 @@ int HoldsFlexShift(int member, int day, const FlexCondArray& cond) {
 int ChkPriorityGrpSwap(int day, int a, int b) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  const ShiftFacts& fa = shiftFacts(t, cell(p, a, day));
-  const ShiftFacts& fb = shiftFacts(t, cell(p, b, day));
+  const ShiftFacts& fa = shiftFacts(t, rosterCell(p, a, day));
+  const ShiftFacts& fb = shiftFacts(t, rosterCell(p, b, day));
   if (fb.hasPriorityGroup && inGroup(t, fb.priorityGroup, a) && !inGroup(t, fb.priorityGroup, b))
     return -1;
   if (fa.hasPriorityGroup && inGroup(t, fa.priorityGroup, b) && !inGroup(t, fa.priorityGroup, a))

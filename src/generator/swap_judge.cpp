@@ -23,17 +23,6 @@ namespace generator {
 
 namespace {
 
-int32_t cell(const model::PeriodState& p, int member, int day) {
-  assert(member >= 0 && member <= model::kMaxMember && day >= 0);
-  // The day after the last one reads as a day off.
-  return day <= model::kMaxDay ? p.Time_Table[member][day] : 0;
-}
-
-bool unavailable(int member, int day, int32_t shiftNo) {
-  return (model::period().UnavailTable.get(member, day) &
-          bitOf(shiftFacts(ruleTables(), shiftNo).row)) != 0;
-}
-
 // A required-sequence element that names no single shift stops the run;
 // the judge still answers.
 void reportInvalidRequiredSequences(const RuleTables& t) {
@@ -77,7 +66,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
     code = PackSwapReason(reason, first, second);
     return -1;
   };
-  const int32_t a = cell(p, A, d), b = cell(p, B, d);
+  const int32_t a = rosterCell(p, A, d), b = rosterCell(p, B, d);
   const Side sides[2] = {{A, a, b}, {B, b, a}};
   // Packing of a refusal on one member's side.
   auto refuseSide = [&](int reason, int side) {
@@ -87,16 +76,17 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
   if (t.hissuInvalid) reportInvalidRequiredSequences(t);
   if (inRequiredSequence(t, a) || inRequiredSequence(t, b)) return refuse(10, A, B);
   for (int s = 0; s < 2; ++s)
-    if (sides[s].own > 0 && unavailable(sides[s].member, d, sides[s].own)) return refuseSide(20, s);
+    if (sides[s].own > 0 && isUnavailable(ruleTables(), sides[s].member, d, sides[s].own))
+      return refuseSide(20, s);
   for (int s = 0; s < 2; ++s) {
     const int m = sides[s].member;
     const int32_t own = sides[s].own;
-    if ((nextDayMask(t, cell(p, m, d - 1)) & bitOf(own)) != 0) return refuseSide(30, s);
-    if ((nextDayMask(t, own) & bitOf(cell(p, m, d + 1))) != 0) return refuseSide(31, s);
+    if ((nextDayMask(t, rosterCell(p, m, d - 1)) & bitOf(own)) != 0) return refuseSide(30, s);
+    if ((nextDayMask(t, own) & bitOf(rosterCell(p, m, d + 1))) != 0) return refuseSide(31, s);
   }
   for (int s = 0; s < 2; ++s) {
     const int m = sides[s].member;
-    if (MatchKinsiPtn(cell(p, m, d - 1), m, d - 1, p.Day_Cnt) > 0) return refuseSide(40, s);
+    if (MatchKinsiPtn(rosterCell(p, m, d - 1), m, d - 1, p.Day_Cnt) > 0) return refuseSide(40, s);
     if (MatchKinsiPtn(sides[s].own, m, d, p.Day_Cnt) > 0) return refuseSide(41, s);
   }
   for (int s = 0; s < 2; ++s)
