@@ -153,11 +153,16 @@ void BM_ChkAssignable(benchmark::State& state) {
         }
   }
   state.SetItemsProcessed(calls);
+  state.counters["per_call"] = benchmark::Counter(
+      static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChkAssignable)->Unit(benchmark::kMillisecond);
 
-// Every pair of members on one day: exchange, judge, exchange back.
-void BM_ChkSwappable(benchmark::State& state) {
+// Every pair of members on one day, each pair judged as the roster stands
+// or exchanged, judged and exchanged back. Argument 0: an attempt running,
+// mode "入替可能判定"; 1: the attempt finished, mode "勤務日数判定要".
+template <bool kExchange>
+void judgeEveryPair(benchmark::State& state) {
   largePeriod(kDays + 1);
   generator::state().MakeState = static_cast<int>(state.range(0));
   const QString mode =
@@ -167,18 +172,23 @@ void BM_ChkSwappable(benchmark::State& state) {
   for (auto _ : state) {
     for (int a = 1; a <= p.Member_Cnt; ++a)
       for (int b = a + 1; b <= p.Member_Cnt; ++b) {
-        generator::SwapCell(a, b, kJudgedDay);
+        if (kExchange) generator::SwapCell(a, b, kJudgedDay);
         int32_t code = 0;
         refused -= generator::ChkSwappable(mode, kJudgedDay, a, b, code);
-        generator::SwapCell(a, b, kJudgedDay);
+        if (kExchange) generator::SwapCell(a, b, kJudgedDay);
         ++calls;
       }
   }
   state.SetItemsProcessed(calls);
   state.counters["refused"] = static_cast<double>(refused) / static_cast<double>(calls);
-  state.counters["ns_per_judgement"] = benchmark::Counter(
+  state.counters["per_pair"] = benchmark::Counter(
       static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_ChkSwappable(benchmark::State& state) { judgeEveryPair<false>(state); }
 BENCHMARK(BM_ChkSwappable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SwapJudgeSwapBack(benchmark::State& state) { judgeEveryPair<true>(state); }
+BENCHMARK(BM_SwapJudgeSwapBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
