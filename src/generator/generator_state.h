@@ -1,9 +1,11 @@
 #pragma once
 // Program-wide values of the roster generator that other layers read.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
+#include "generator/rule_tables.h"
 #include "model/period_state.h"
 
 namespace generator {
@@ -12,8 +14,14 @@ struct GeneratorState {
   long RunCount = 0;   // finished attempts of the current creation run
   int AllSecured = 0;  // -1: every requirement is staffed (an analysis assumes so)
   int MakeState = 0;   // the stage of the current creation attempt; 0 = none
+  int TryNo = 0;       // the current try of the day staffing, 1 .. TryCount
+  // The last weekly-limit refusal of the cell rules; the day staffing reads
+  // and clears it.
+  QString WeekLimitNote;
   // A per-member work array of the generator, sized with the period arrays.
   std::array<int16_t, model::kMaxMember + 1> MemberOrder{};
+  // The loaded conditions as the rules read them.
+  RuleTables Rules;
 };
 
 GeneratorState& state();

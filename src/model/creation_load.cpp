@@ -5,6 +5,7 @@
 #include "common/grid_routines.h"
 #include "common/shift_lookup.h"
 #include "db/settings_store.h"
+#include "generator/rule_tables.h"
 #include "generator/work_arrays.h"
 #include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
@@ -67,6 +68,7 @@ int 作成条件読込(bool skipReserved) {
     p.FlexCond[i] = common::NullToSpc(db::GetDt(
         QStringLiteral("T_基本設定"), QStringLiteral("個人条件_フレックス要員_%1").arg(i)));
   SetPrevShiftToDay0();
+  generator::PrepareRuleTables(common::NullToSpc(basicSetting(u"個人条件_勤務回数下限")));
   p.LoadState = QStringLiteral("基本情報読込済");
   return p.StartDayIdx;
 }
