@@ -29,7 +29,7 @@ int32_t bitOf(int n) { return int32_t{1} << (n - 1); }
 // 1 .. 6; conditions of every kind. Days from `firstFree` on are empty.
 void largePeriod(int firstFree) {
   model::resetPeriod();
-  generator::reset();
+  generator::resetState();
   model::PeriodState& p = model::period();
   p.RosterYear = 2024;
   p.RosterMonth = 5;

@@ -94,7 +94,7 @@ class RuleTest : public testsupport::PeriodDb {
   void SetUp() override {
     PeriodDb::SetUp();
     if (HasFatalFailure()) return;
-    generator::reset();
+    generator::resetState();
     ASSERT_EQ(load(true), 1);
     model::PeriodState& p = model::period();
     for (int r = 6; r <= 7; ++r) {
@@ -105,7 +105,7 @@ class RuleTest : public testsupport::PeriodDb {
     neutralise();
   }
   void TearDown() override {
-    generator::reset();
+    generator::resetState();
     PeriodDb::TearDown();
   }
 
