@@ -72,11 +72,14 @@ class Connection {
                  long* recordsAffected = nullptr);
 
   // The outermost level is a transaction, inner levels savepoints. BeginTrans
-  // returns the new level (1 for the outermost), or -1 on failure.
+  // returns the new level (1 for the outermost), or -1 on failure. When
+  // SQLite ends the transaction by itself (I/O error, full disk), every write
+  // and commit fails until the caller has rolled back each level.
   long BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
   int transactionLevel() const { return m_level; }
+  bool transactionLost() const { return m_lost; }
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
@@ -96,10 +99,12 @@ class Connection {
  private:
   bool openFile(const QString& path, bool create);
   void clearCache();
+  bool failLostTransaction();
 
   sqlite3* m_db = nullptr;
   QString m_path;
   int m_level = 0;
+  bool m_lost = false;  // SQLite ended the transaction that m_level counts
   long m_generation = 0;
   QHash<QString, sqlite3_stmt*> m_cache;
   Error m_error;

@@ -375,7 +375,7 @@ ScriptError takeError(duk_context* ctx, bool expired) {
   e.number = numberOf(name, message, expired, &ours);
   if (!ours && e.number == kJsUncaught && duk_is_number(ctx, -1))
     e.number = static_cast<int32_t>(duk_get_number(ctx, -1));
-  e.description = ours ? commonErrorText(e.number)
+  e.description = ours ? commonErrorDescription(e.number)
                        : (name.isEmpty() ? message : name + QStringLiteral(": ") + message);
   duk_pop_n(ctx, 4);
   return e;

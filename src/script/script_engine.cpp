@@ -5,7 +5,7 @@
 
 namespace script {
 
-QString commonErrorText(int32_t number) {
+QString commonErrorDescription(int32_t number) {
   switch (number) {
     case kErrOutOfMemory:
       return QStringLiteral("メモリが不足しています。");

@@ -27,7 +27,7 @@ struct ScriptError {
 // Error numbers that both languages report alike. The budget's number is
 // not one of either language: it marks a call that the engine cut short.
 enum CommonError : int32_t { kErrOutOfMemory = 7, kErrOutOfStack = 28, kErrBudget = 9001 };
-QString commonErrorText(int32_t number);
+QString commonErrorDescription(int32_t number);
 
 // Budgets of one call (one add or one run). Steps are statements and loop
 // turns for VBScript, byte-code instructions for JScript.

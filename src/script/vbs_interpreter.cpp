@@ -110,13 +110,13 @@ bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) 
   } catch (const RuntimeError& e) {
     *error = toScriptError(e);
   } catch (const BudgetExceeded&) {
-    *error = ScriptError{kBudgetExceeded, errorText(kBudgetExceeded), m_line, m_column};
+    *error = ScriptError{kBudgetExceeded, errorDescription(kBudgetExceeded), m_line, m_column};
   } catch (const CompileError& e) {
-    *error = ScriptError{e.number, errorText(e.number), e.line, e.column};
+    *error = ScriptError{e.number, errorDescription(e.number), e.line, e.column};
   }
   // A failed call may have stored what it made too.
   if (!heldWithinBudget() && ok) {
-    *error = ScriptError{kOutOfMemory, errorText(kOutOfMemory), 0, 0};
+    *error = ScriptError{kOutOfMemory, errorDescription(kOutOfMemory), 0, 0};
     ok = false;
   }
   return ok;
