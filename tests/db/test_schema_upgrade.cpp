@@ -219,10 +219,17 @@ TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
 
 // A file that declares a date column of the roster or of the holidays
 // otherwise: reported as damaged and left as it is.
-class MistypedDate : public FirstDb, public ::testing::WithParamInterface<const char16_t*> {};
+struct DatedTable {
+  const char* name;
+  const char16_t* table;
+};
+
+void PrintTo(const DatedTable& d, std::ostream* os) { *os << d.name; }
+
+class MistypedDate : public FirstDb, public ::testing::WithParamInterface<DatedTable> {};
 
 TEST_P(MistypedDate, IsReportedAsDamagedAndLeftAlone) {
-  db::schema::Table t = *db::schema::findTable(str(GetParam()));
+  db::schema::Table t = *db::schema::findTable(str(GetParam().table));
   for (auto& c : t.columns)
     if (c.name == u"日付") c.type = u"int"_qs;
   ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP TABLE "_qs + t.name), QString());
@@ -237,9 +244,11 @@ TEST_P(MistypedDate, IsReportedAsDamagedAndLeftAlone) {
   EXPECT_EQ(snapshot(db::Cn()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstDb, MistypedDate, ::testing::Values(u"T_勤務表", u"T_祝日表"),
-                         [](const ::testing::TestParamInfo<const char16_t*>& info) {
-                           return std::string(info.index == 0 ? "Roster" : "Holidays");
+INSTANTIATE_TEST_SUITE_P(FirstDb, MistypedDate,
+                         ::testing::Values(DatedTable{"Roster", u"T_勤務表"},
+                                           DatedTable{"Holidays", u"T_祝日表"}),
+                         [](const ::testing::TestParamInfo<DatedTable>& info) {
+                           return std::string(info.param.name);
                          });
 
 // Another connection in the middle of a read keeps the upgrade's commit
