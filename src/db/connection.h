@@ -50,7 +50,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Opens an existing database file; fails with kErrObjectOpen when this
-  // connection is open already. Takes the file's lock (lock_file.h).
+  // connection is open already, and refuses an empty file (not a database)
+  // and a file that cannot be written. Takes the file's lock (lock_file.h).
   bool Open(const QString& path);
   // Creates a new, empty database file and opens it.
   bool Create(const QString& path);

@@ -148,6 +148,7 @@ TEST(Translation, BadTextsAreReportedNotGuessed) {
         // Parentheses left open or closed twice, also where a crosstab's
         // aggregate and its list of columns are taken apart.
         "TRANSFORM Sum(x SELECT a FROM t GROUP BY a PIVOT b",
+        "TRANSFORM x) Sum( SELECT a FROM t GROUP BY a PIVOT b",
         "TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b IN (1, 2",
         "TRANSFORM Sum(x)) SELECT a FROM t GROUP BY a PIVOT b", "SELECT (a FROM t",
         "SELECT a) FROM t", "ALTER TABLE t ADD PRIMARY KEY (a", "CREATE TABLE t (a text(10)"})
