@@ -1,32 +1,52 @@
 #!/usr/bin/env bash
-# Builds the VBScript parser fuzz target with clang's libFuzzer (address and
-# undefined-behaviour checks) against the few core sources it needs, and runs
-# it for a bounded time: fuzz.sh [seconds, default 60].
+# Builds the fuzz targets with clang's libFuzzer (address and
+# undefined-behaviour checks) against the few core sources each needs, and
+# runs each for a bounded time: fuzz.sh [seconds per target, default 60]
+# [target name, default all].
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+only=${2:-}
 out=${TESSALY_BUILD_DIR:-$root/build}/fuzz
-mkdir -p "$out/corpus"
-sources=(
-  "$root/fuzz/vbscript_parser_fuzz.cpp"
-  "$root/src/script/vbs_lexer.cpp"
-  "$root/src/script/vbs_parser.cpp"
-  "$root/src/script/vbs_expression_parser.cpp"
-  "$root/src/common/variant.cpp"
-  "$root/src/common/vb_date.cpp"
-  "$root/src/common/vb_math.cpp"
-)
-# shellcheck disable=SC2046
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root/src" $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) \
-  -o "$out/vbscript_parser_fuzz"
-log="$out/vbscript_parser_fuzz.log"
-# New inputs go to the work corpus; the judging-script corpus seeds it.
-if "$out/vbscript_parser_fuzz" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
-  -dict="$root/fuzz/vbscript.dict" -artifact_prefix="$out/" "$out/corpus" "$root/tests/script/corpus" >"$log" 2>&1; then
-  echo "vbscript parser fuzz: no crash in ${seconds}s ($(grep -c '' "$log") log lines in $log)"
-else
-  tail -n 60 "$log"
-  echo "vbscript parser fuzz: FAILED, see $log"
-  exit 1
-fi
+mkdir -p "$out"
+
+# fuzz_target name dict seed-folder sources...
+fuzz_target() {
+  local name=$1 dict=$2 seeds=$3
+  shift 3
+  [[ -n $only && $only != "$name" ]] && return 0
+  mkdir -p "$out/$name.corpus"
+  # shellcheck disable=SC2046
+  clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I "$root/src" $(pkg-config --cflags Qt6Core) "$@" $(pkg-config --libs Qt6Core sqlite3) \
+    -o "$out/$name"
+  local log="$out/$name.log"
+  # New inputs go to the work corpus; the seed folder seeds it.
+  if "$out/$name" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
+    -dict="$dict" -artifact_prefix="$out/$name-" "$out/$name.corpus" "$seeds" >"$log" 2>&1; then
+    echo "$name: no crash in ${seconds}s ($(grep -c '' "$log") log lines in $log)"
+  else
+    tail -n 60 "$log"
+    echo "$name: FAILED, see $log"
+    exit 1
+  fi
+}
+
+common=("$root/src/common/variant.cpp" "$root/src/common/vb_date.cpp" "$root/src/common/vb_math.cpp")
+
+fuzz_target vbscript_parser_fuzz "$root/fuzz/vbscript.dict" "$root/tests/script/corpus" \
+  "$root/fuzz/vbscript_parser_fuzz.cpp" "$root/src/script/vbs_lexer.cpp" \
+  "$root/src/script/vbs_parser.cpp" "$root/src/script/vbs_expression_parser.cpp" "${common[@]}"
+
+# The SQL texts the program writes seed the translation, one file each.
+sql_seeds="$out/access_sql_seeds"
+mkdir -p "$sql_seeds"
+n=0
+while IFS= read -r line; do
+  [[ -z $line || $line == \#* ]] && continue
+  n=$((n + 1))
+  printf '%s' "${line#*: }" >"$sql_seeds/$n.sql"
+done <"$root/tests/db/sql_corpus.txt"
+fuzz_target access_sql_fuzz "$root/fuzz/access_sql.dict" "$sql_seeds" \
+  "$root/fuzz/access_sql_fuzz.cpp" "$root/src/db/access_sql.cpp" "$root/src/db/db_values.cpp" \
+  "${common[@]}"

@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALY_BUILD_DIR:-$root/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 "$root/scripts/check-test-programs.sh"
-# A short, bounded run of the VBScript parser fuzz target.
-"$root/scripts/fuzz.sh" 30
+# A short, bounded run of each fuzz target (the VBScript parser, the SQL translation).
+"$root/scripts/fuzz.sh" 18

@@ -119,6 +119,20 @@ int closing(const Tokens& t, int open) {
   return -1;
 }
 
+// Every parenthesis is closed and none is closed twice: the translation
+// walks groups from the parenthesis that opens them to the one that closes
+// them.
+bool balanced(const Tokens& t) {
+  int depth = 0;
+  for (const Token& k : t) {
+    if (isOp(k, "("))
+      ++depth;
+    else if (isOp(k, ")") && --depth < 0)
+      return false;
+  }
+  return depth == 0;
+}
+
 // First index in [from, to) of the word at parenthesis depth 0, or -1.
 int findTop(const Tokens& t, const char* word, int from = 0, int to = -1) {
   if (to < 0) to = static_cast<int>(t.size());
@@ -645,6 +659,7 @@ Statement translate(const QString& accessSql) {
   Tokens t;
   const QString err = tokenize(accessSql, &t);
   if (!err.isEmpty()) return fail(err);
+  if (!balanced(t)) return fail(QStringLiteral("かっこ ( ) の対応が正しくありません。"));
   return translateTokens(std::move(t));
 }
 

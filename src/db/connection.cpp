@@ -1,7 +1,9 @@
 #include "db/connection.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "db/access_sql.h"
@@ -46,8 +48,13 @@ bool Connection::Create(const QString& path) { return openFile(path, true); }
 bool Connection::openFile(const QString& path, bool create) {
   if (isOpen()) return fail(kErrObjectOpen, describe(kErrObjectOpen));
   clearError();
-  if (!create && !QFileInfo(path).isFile())
+  const QFileInfo file(path);
+  if (!create && !file.isFile())
     return fail(kErrUnspecified, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+  const Error notADatabase{kErrUnspecified,
+                           QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path)};
+  // SQLite would take an empty file for an empty database.
+  if (!create && file.size() == 0) return fail(notADatabase);
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -58,8 +65,17 @@ bool Connection::openFile(const QString& path, bool create) {
   if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK ||
       registerSqlFunctions(db) != SQLITE_OK) {
     sqlite3_close_v2(db);
+    return fail(notADatabase);
+  }
+  // SQLite opens a file it may not write for reading only, and every save
+  // would fail later; the journal needs the folder writable too.
+  if (sqlite3_db_readonly(db, "main") == 1 ||
+      ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0) {
+    sqlite3_close_v2(db);
     return fail(kErrUnspecified,
-                QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
+                QStringLiteral("データベース '%1' に書き込めません。"
+                               "読み取り専用のファイルか、書き込みのできないフォルダにあります。")
+                    .arg(path));
   }
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(db, 200);
@@ -83,6 +99,7 @@ void Connection::Close() {
   sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_level = 0;
+  m_lost = false;
   ++m_generation;
   lockfile::removeUser(m_path);
 }
@@ -95,7 +112,16 @@ bool Connection::fail(const Error& e) {
 
 void Connection::clearError() { m_error = Error{}; }
 
+bool Connection::failLostTransaction() {
+  return fail(kErrUnspecified,
+              QStringLiteral("トランザクションはデータベースのエラーで取り消されました。"
+                             "変更は保存されていません。"));
+}
+
 bool Connection::failFromSqlite(const QString& context) {
+  // After an I/O error or a full disk SQLite may have rolled the whole
+  // transaction back: later writes would otherwise commit one by one.
+  if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
   if (msg.startsWith(QLatin1String("no such table:")))
@@ -184,6 +210,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     m_cache.insert(sql, prepared);
   }
   const Reset st(prepared);
+  if (m_lost && !sqlite3_stmt_readonly(st.get())) return failLostTransaction();
   const int wanted = sqlite3_bind_parameter_count(st.get());
   if (wanted > static_cast<int>(params.size()))
     return fail(kErrParamNotOptional, describe(kErrParamNotOptional));
@@ -225,6 +252,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
 
 long Connection::BeginTrans() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed)) ? 0 : -1;
+  if (m_lost) return failLostTransaction() ? 0 : -1;
   const QString sql =
       m_level == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_level);
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -238,6 +266,7 @@ bool Connection::CommitTrans() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
   if (m_level == 0)
     return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
+  if (m_lost) return failLostTransaction();
   const QString sql =
       m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level - 1);
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -250,13 +279,20 @@ bool Connection::RollbackTrans() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
   if (m_level == 0)
     return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
+  // SQLite has rolled back already what a lost transaction held.
+  if (m_lost) {
+    m_lost = --m_level > 0;
+    return true;
+  }
   const QString sql = m_level == 1
                           ? QStringLiteral("ROLLBACK")
                           : QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_level - 1);
   const bool ok =
       sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) failFromSqlite();
   --m_level;
-  return ok || failFromSqlite();
+  if (m_level == 0) m_lost = false;
+  return ok;
 }
 
 bool Connection::backupTo(const QString& targetPath) {

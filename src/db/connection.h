@@ -50,7 +50,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Opens an existing database file; fails with kErrObjectOpen when this
-  // connection is open already. Takes the file's lock (lock_file.h).
+  // connection is open already, and refuses an empty file (not a database)
+  // and a file that cannot be written. Takes the file's lock (lock_file.h).
   bool Open(const QString& path);
   // Creates a new, empty database file and opens it.
   bool Create(const QString& path);
@@ -72,11 +73,14 @@ class Connection {
                  long* recordsAffected = nullptr);
 
   // The outermost level is a transaction, inner levels savepoints. BeginTrans
-  // returns the new level (1 for the outermost), or -1 on failure.
+  // returns the new level (1 for the outermost), or -1 on failure. When
+  // SQLite ends the transaction by itself (I/O error, full disk), every write
+  // and commit fails until the caller has rolled back each level.
   long BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
   int transactionLevel() const { return m_level; }
+  bool transactionLost() const { return m_lost; }
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
@@ -96,10 +100,12 @@ class Connection {
  private:
   bool openFile(const QString& path, bool create);
   void clearCache();
+  bool failLostTransaction();
 
   sqlite3* m_db = nullptr;
   QString m_path;
   int m_level = 0;
+  bool m_lost = false;  // SQLite ended the transaction that m_level counts
   long m_generation = 0;
   QHash<QString, sqlite3_stmt*> m_cache;
   Error m_error;

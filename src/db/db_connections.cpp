@@ -25,6 +25,13 @@ struct Module {
   Connection cn, cn2, cnBase;
   QString dsnName;
   QString mainPath;  // the file Cn opened last
+  // At the program's end: the connections close first, then the locks go.
+  ~Module() {
+    cn.Close();
+    cn2.Close();
+    cnBase.Close();
+    lockfile::releaseAll();
+  }
 };
 
 Module& module() {
@@ -38,10 +45,16 @@ QString currentDbPath() {
 }
 
 // The database file named by a connection text ("Data Source=" or "dbq=").
+// The path runs to the password that follows it or to the end: a folder
+// name may hold ";".
 QString pathIn(const QString& connectionString) {
   for (const QString& key : {QStringLiteral("data source="), QStringLiteral("dbq=")}) {
-    const int at = static_cast<int>(connectionString.indexOf(key, 0, Qt::CaseInsensitive));
-    if (at >= 0) return connectionString.mid(at + key.size()).section(u';', 0, 0).trimmed();
+    const qsizetype at = connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0) continue;
+    const qsizetype from = at + key.size();
+    const qsizetype password =
+        connectionString.lastIndexOf(QLatin1String(";pwd="), -1, Qt::CaseInsensitive);
+    return connectionString.mid(from, password >= from ? password - from : -1).trimmed();
   }
   return {};
 }

@@ -56,6 +56,10 @@ QString describe(long number, const QString& detail) {
   }
 }
 
+QString describeNullKey() {
+  return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
+}
+
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }

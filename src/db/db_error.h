@@ -40,6 +40,9 @@ struct Error {
 // (table, column, field) where the text has one.
 QString describe(long number, const QString& detail = {});
 
+// The text of the refusal of a Null in a key column (under kErrUnspecified).
+QString describeNullKey();
+
 // The most recent failure of any connection or recordset.
 const Error& lastError();
 void setLastError(const Error& e);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 #include "common/vb_date.h"
 #include "common/vb_math.h"
@@ -151,6 +152,37 @@ vb::Variant toColumn(const vb::Variant& v, ColumnKind kind) {
       break;
   }
   return v;
+}
+
+bool fitsColumn(const vb::Variant& v, ColumnKind kind) {
+  if (v.isNull() || v.isEmpty()) return true;
+  bool ok = true;
+  switch (kind) {
+    case ColumnKind::Date:
+      v.toDate(&ok);
+      return ok;
+    case ColumnKind::Boolean:
+    case ColumnKind::Double:
+      v.toDouble(&ok);
+      return ok;
+    case ColumnKind::Single: {
+      const double d = v.toDouble(&ok);
+      return ok && std::fabs(d) <= std::numeric_limits<float>::max();
+    }
+    case ColumnKind::Long:
+    case ColumnKind::Integer: {
+      if (v.isString() && v.toString().trimmed().isEmpty()) return true;
+      const double d = std::nearbyint(v.toDouble(&ok));  // halves to the even neighbour
+      if (!ok) return false;
+      return kind == ColumnKind::Long ? d >= INT32_MIN && d <= INT32_MAX
+                                      : d >= INT16_MIN && d <= INT16_MAX;
+    }
+    case ColumnKind::Text:
+    case ColumnKind::Untyped:
+    case ColumnKind::Stored:
+      break;
+  }
+  return true;
 }
 
 int bindValue(sqlite3_stmt* st, int index, const vb::Variant& v) {

@@ -27,6 +27,10 @@ QString isoText(vb::Date d);
 // column a number (a text that is no number stays as it is, as the engine
 // would keep it). Untyped columns keep the value.
 vb::Variant toColumn(const vb::Variant& v, ColumnKind kind);
+// False when the value does not convert to the column's kind, or is a
+// number out of its range (a Long column takes 32 bits, an Integer 16): the
+// desktop engine refuses such a value where SQLite would keep it.
+bool fitsColumn(const vb::Variant& v, ColumnKind kind);
 
 // Binds a value to parameter `index` (1-based); dates go in as ISO text,
 // Booleans as -1/0.

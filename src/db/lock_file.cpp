@@ -21,9 +21,6 @@ struct Held {
 // Keyed by the lock file's absolute path.
 struct Registry {
   QHash<QString, Held> locks;
-  ~Registry() {
-    for (auto it = locks.begin(); it != locks.end(); ++it) drop(it.key(), it.value());
-  }
   static void drop(const QString& lockPath, Held& h) {
     if (h.fd < 0) return;
     QFile::remove(lockPath);
@@ -33,9 +30,12 @@ struct Registry {
   }
 };
 
+// Never destroyed: a connection that closes during the program's exit still
+// finds it, whatever the order of destruction. The owner of the connections
+// releases the locks at exit (releaseAll).
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 QString keyFor(const QString& dbPath) { return QFileInfo(lockPathFor(dbPath)).absoluteFilePath(); }

@@ -19,7 +19,7 @@ void removeUser(const QString& dbPath);
 // Releases and removes the lock files of databases no connection has open
 // (the program switched files).
 void releaseUnused();
-// Releases every lock (end of the program, tests).
+// Releases every lock and removes the lock files (end of the program, tests).
 void releaseAll();
 // True when some holder keeps the file locked (another process, or another
 // holder within this one).

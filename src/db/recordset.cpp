@@ -286,11 +286,8 @@ bool Recordset::setValue(int index, const vb::Variant& v) {
   if (!d.atRow()) return d.fail(kErrNoCurrentRecord);
   const ColumnInfo& col = d.data.columns[index];
   if (col.table.isEmpty()) return d.fail(kErrErrorsOccurred);
+  if (!fitsColumn(v, col.kind)) return d.fail(kErrErrorsOccurred);
   const vb::Variant converted = toColumn(v, col.kind);
-  const bool numeric = col.kind == ColumnKind::Long || col.kind == ColumnKind::Integer ||
-                       col.kind == ColumnKind::Single || col.kind == ColumnKind::Double ||
-                       col.kind == ColumnKind::Boolean || col.kind == ColumnKind::Date;
-  if (numeric && converted.isString()) return d.fail(kErrErrorsOccurred);
   if (d.editMode == adEditNone) {
     d.editMode = adEditInProgress;
     d.buffer = d.data.rows[d.view[d.pos]];
@@ -378,7 +375,7 @@ std::vector<std::vector<vb::Variant>> Recordset::GetRows() {
 
 QString Field::Name() const { return m_rs.fieldName(m_index); }
 QString Field::Type() const { return m_rs.fieldType(m_index); }
-vb::Variant Field::Value() const { return m_rs.value(m_index); }
+vb::Variant Field::value() const { return m_rs.value(m_index); }
 bool Field::setValue(const vb::Variant& v) { return m_rs.setValue(m_index, v); }
 
 }  // namespace db

@@ -37,13 +37,13 @@ class Field {
   QString Name() const;
   // The declared type of its column ("" for an expression without one).
   QString Type() const;
-  vb::Variant Value() const;
+  vb::Variant value() const;
   bool setValue(const vb::Variant& v);
   Field& operator=(const vb::Variant& v) {
     setValue(v);
     return *this;
   }
-  operator vb::Variant() const { return Value(); }
+  operator vb::Variant() const { return value(); }
 
  private:
   Recordset& m_rs;

@@ -19,11 +19,17 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const Table& t) {
       return t.name.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}});
+    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}, {}});
     it->columns.push_back(c);
   }
   for (Table& t : m_tables) {
-    for (const QString& k : catalog::primaryKey(cn, t.name)) {
+    const QStringList key = catalog::primaryKey(cn, t.name);
+    // A lone INTEGER key is SQLite's row id, numbered when left Null (a counter).
+    const bool rowId =
+        key.size() == 1 && catalog::columnType(cn, t.name, key[0])
+                                   .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    if (!rowId) t.nullRefused = key;
+    for (const QString& k : key) {
       auto c = std::find_if(t.columns.begin(), t.columns.end(), [&](int col) {
         return data.columns[col].origin.compare(k, Qt::CaseInsensitive) == 0;
       });
@@ -80,6 +86,8 @@ long long RowWriter::resolve(int row, int table) {
   return id = static_cast<long long>(r.rows[0][0].toDouble());
 }
 
+bool RowWriter::failNullKey() const { return m_cn->fail(kErrUnspecified, describeNullKey()); }
+
 bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
                            const std::vector<bool>& dirty, long long* rowId) {
   const Table& t = m_tables[table];
@@ -110,18 +118,11 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
       }
     }
   }
-  // SQLite keeps a Null in a key that the file format refuses; only a
-  // number the engine gives itself (an INTEGER key) may be left out.
-  for (int c : t.key) {
-    const ColumnInfo& info = m_data->columns[c];
-    const auto at = std::find_if(cols.begin(), cols.end(), [&](const QString& col) {
-      return col.compare(quoteIdentifier(info.origin), Qt::CaseInsensitive) == 0;
+  for (const QString& k : t.nullRefused) {
+    auto at = std::find_if(cols.begin(), cols.end(), [&](const QString& c) {
+      return c.compare(quoteIdentifier(k), Qt::CaseInsensitive) == 0;
     });
-    const bool given = at != cols.end() && !params[at - cols.begin()].isNull();
-    const bool engineGives =
-        t.key.size() == 1 && info.declaredType.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
-    if (!given && !engineGives)
-      return m_cn->fail(kErrIntegrityViolation, describe(kErrIntegrityViolation));
+    if (at == cols.end() || params[at - cols.begin()].isNull()) return failNullKey();
   }
   const QString sql =
       cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(t.name))
@@ -195,6 +196,9 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
       Params params;
       for (int c : table.columns)
         if (dirty[c]) {
+          if (values[c].isNull() &&
+              table.nullRefused.contains(m_data->columns[c].origin, Qt::CaseInsensitive))
+            return failNullKey();
           sets << quoteIdentifier(m_data->columns[c].origin) + QStringLiteral(" = ?");
           params.push_back(values[c]);
         }

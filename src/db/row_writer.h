@@ -35,6 +35,7 @@ class RowWriter {
     QString name;
     std::vector<int> columns;  // result columns that come from it
     std::vector<int> key;      // result columns of its primary key (all present), or empty
+    QStringList nullRefused;   // key columns that SQLite does not fill in itself
   };
 
   static constexpr long long kUnknown = 0;
@@ -43,6 +44,7 @@ class RowWriter {
   bool tableDirty(const Table& t, const std::vector<bool>& dirty) const;
   int dirtyTables(const std::vector<bool>& dirty) const;
   long long resolve(int row, int table);
+  bool failNullKey() const;
   bool insertInto(int table, const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
                   long long* rowId);
   bool reread(int table, long long rowId, Row* out);

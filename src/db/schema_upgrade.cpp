@@ -76,16 +76,39 @@ void widen(const QString& table, const QString& column, const QString& type) {
 
 QString checkedOrBracketed(const QString& name) { return tableRef(Cn(), name); }
 
+// The columns that the program queries by their type: declared otherwise, a
+// save by date would match no stored row and store every row twice. Returns
+// "table.column" of the first that the file declares otherwise, or "".
+QString mistypedColumn() {
+  static const char16_t* const kDated[][2] = {{u"T_勤務表", u"日付"}, {u"T_祝日表", u"日付"}};
+  for (const auto& [table, column] : kDated) {
+    const QString t = str(table), c = str(column);
+    if (!catalog::tableExists(Cn(), t)) continue;
+    if (kindOf(catalog::columnType(Cn(), t, c)) != kindOf(schema::declaredType(t, c)))
+      return t + u'.' + c;
+  }
+  return {};
+}
+
+void reportFailure(const QString& text) {
+  ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
+}
+
 }  // namespace
 
 int AddTableField() {
   const auto& s = shell::state();
   if (CnOpen() != 0) {
-    ui::services().msgBox(
+    reportFailure(
         QStringLiteral(
             "データベースのオープンに失敗しました！\r\nデータベース %1 の有無をお確かめ下さい！")
-            .arg(paths::join(s.DbBasePath, s.DbNameOrg)),
-        ui::vbOKOnly, s.AppTitle);
+            .arg(paths::join(s.DbBasePath, s.DbNameOrg)));
+    return -1;
+  }
+  if (const QString column = mistypedColumn(); !column.isEmpty()) {
+    reportFailure(QStringLiteral("データベース %1 は壊れています。\r\n%2 の型が正しくありません。"
+                                 "\r\nバックアップから復元して下さい。")
+                      .arg(Cn().path(), column));
     return -1;
   }
   schema::declareViewTypes();
@@ -111,7 +134,10 @@ int AddTableField() {
   widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
-  tx.commit();
+  if (!tx.commit()) {
+    reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
+    return -1;
+  }
   return 0;
 }
 

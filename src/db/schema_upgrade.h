@@ -13,8 +13,11 @@
 
 namespace db {
 
-// 0 after the upgrade ran (single steps may have failed), -1 when the
-// database could not be opened (after the message naming the base database).
+// 0 after the upgrade ran (single steps may have failed); -1, after a
+// message, when the database could not be opened (naming the base
+// database), when it declares a column that the program queries by type
+// otherwise (damaged; nothing is changed), or when the upgrade's commit
+// failed (nothing of it is kept).
 int AddTableField();
 
 // Creates the table of the schema with its columns and key. 0 created, 1 it

@@ -175,7 +175,9 @@ long LoadTableToArray(vb::VArray2& arr, const QString& source) {
 int FieldExists(const QString& table, const QString& column) {
   CnOpen();
   if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return 0;
-  return Rs().fieldIndex(column) >= 0 ? -1 : 0;
+  const bool found = Rs().fieldIndex(column) >= 0;
+  RsClose();
+  return found ? -1 : 0;
 }
 
 vb::Variant GetRecordCount(const QString& table, int) {

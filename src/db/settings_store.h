@@ -36,7 +36,7 @@ void ResetSettingsToDefaults();
 // rows 1..n, columns 0..fields-1 (one spare column), Null fields left Empty,
 // (0, 0) = n. Returns n, or 0 when the open failed (`arr` unchanged).
 long LoadTableToArray(vb::VArray2& arr, const QString& source);
-// -1 when the table has the column, else 0. Leaves Rs open on the table.
+// -1 when the table has the column, else 0. Uses Rs and closes it.
 int FieldExists(const QString& table, const QString& column);
 // The number of rows as a Long, or Empty when the table cannot be opened.
 vb::Variant GetRecordCount(const QString& table, int quiet = 0);

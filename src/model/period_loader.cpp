@@ -5,6 +5,7 @@
 #include "common/control_window.h"
 #include "common/log_files.h"
 #include "common/shell_state.h"
+#include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
 #include "db/db_recordsets.h"
@@ -26,12 +27,42 @@ void logWhenSet(const char16_t* label, int flag) {
   if (flag) analyzeLog(label, true);
 }
 
-void readPeriod() {
+// The four settings of the period, each a whole number within its bounds.
+struct PeriodSetting {
+  const char16_t* key;
+  int low, high;
+  int32_t PeriodState::*field;
+};
+constexpr PeriodSetting kPeriodSettings[] = {
+    {u"作成年", 100, 9999, &PeriodState::RosterYear},
+    {u"作成月", 1, 12, &PeriodState::RosterMonth},
+    {u"作成開始日", 1, 31, &PeriodState::MakeStartDay},
+    {u"基準開始日", 1, 31, &PeriodState::PeriodStartDay},
+};
+
+// A period setting that is no date would give year 0 and a month of no
+// days: it is told, and the period loaded before stays, its day count too.
+void readPeriod(int loadedDays) {
   PeriodState& p = period();
-  p.RosterYear = lng(primeSetting(u"作成年"));
-  p.RosterMonth = lng(primeSetting(u"作成月"));
-  p.MakeStartDay = lng(primeSetting(u"作成開始日"));
-  p.PeriodStartDay = lng(primeSetting(u"基準開始日"));
+  int32_t values[std::size(kPeriodSettings)];
+  QStringList shown;
+  bool valid = true;
+  for (size_t i = 0; i < std::size(kPeriodSettings); ++i) {
+    const PeriodSetting& s = kPeriodSettings[i];
+    const vb::Variant stored = primeSetting(s.key);
+    values[i] = stored.isNumeric() ? vb::CLng(stored.toDouble()) : 0;
+    valid = valid && stored.isNumeric() && values[i] >= s.low && values[i] <= s.high;
+    shown << QString::fromUtf16(s.key) + QStringLiteral(" = ") + common::NullToSpc(stored);
+  }
+  if (!valid) {
+    p.Day_Cnt = loadedDays;
+    ui::services().msgBox(QStringLiteral("T_PrimeData の作成期間が正しい日付ではありません。\r\n") +
+                              shown.join(QStringLiteral("、")) +
+                              QStringLiteral("\r\n\r\n期間は読み込み済みのままです。"),
+                          ui::vbOKOnly, shell::state().AppTitle);
+    return;
+  }
+  for (size_t i = 0; i < std::size(kPeriodSettings); ++i) p.*kPeriodSettings[i].field = values[i];
   p.PeriodStartDate = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   p.MakeStartDate = vb::DateSerial(p.RosterYear, p.RosterMonth, p.MakeStartDay);
   p.PeriodEndDate = vb::DateSerial(p.RosterYear, p.RosterMonth + 1, p.PeriodStartDay - 1);
@@ -47,6 +78,7 @@ void readPeriod() {
 
 void ReadPrimeData() {
   PeriodState& p = period();
+  const int loadedDays = p.Day_Cnt;
   const std::function<void()> steps[] = {
       [&] { p.透明度 = static_cast<uint8_t>(lng(valueSetting(u"透明度"))); },
       [&] {
@@ -134,7 +166,7 @@ void ReadPrimeData() {
         p.Day_Cnt = lng(stored);
         analyzeLog(u"月日数", common::NullToSpc(stored) + QStringLiteral(" 日"));
       },
-      readPeriod,
+      [&] { readPeriod(loadedDays); },
       [&] {
         p.Shift_Cnt = static_cast<int>(ReadShiftTypes());
         analyzeLog(u"勤務種別", QString::number(p.Shift_Cnt) + QStringLiteral(" 種"));

@@ -437,7 +437,7 @@ ScriptError takeError(Heap& h) {
   bool ours = false;
   e.number = numberOf(parts.name, parts.message, h.expired, &ours);
   if (ours) {
-    e.description = commonErrorText(e.number);
+    e.description = commonErrorDescription(e.number);
     if (h.expired) e.line = 0;
     return e;
   }
@@ -503,7 +503,7 @@ std::shared_ptr<const CompiledCode> JsBackend::compile(const QString& code, Scri
 bool JsBackend::addCode(const CompiledCode& code, ScriptError* error) {
   const auto* js = dynamic_cast<const JsCompiled*>(&code);
   if (!js) {
-    *error = ScriptError{kErrInvalidCall, commonErrorText(kErrInvalidCall), 0, 0};
+    *error = ScriptError{kErrInvalidCall, commonErrorDescription(kErrInvalidCall), 0, 0};
     return false;
   }
   m_heap->startCall();

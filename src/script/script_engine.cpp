@@ -5,7 +5,7 @@
 
 namespace script {
 
-QString commonErrorText(int32_t number) {
+QString commonErrorDescription(int32_t number) {
   switch (number) {
     case kErrInvalidCall:
       return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");

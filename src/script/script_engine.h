@@ -32,7 +32,7 @@ enum CommonError : int32_t {
   kErrOutOfStack = 28,
   kErrBudget = 9001
 };
-QString commonErrorText(int32_t number);
+QString commonErrorDescription(int32_t number);
 
 // Budgets of one call (one add or one run). Steps are statements and loop
 // turns for VBScript, byte-code instructions for JScript.

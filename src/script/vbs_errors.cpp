@@ -4,7 +4,7 @@
 
 namespace script::vbs {
 
-QString errorText(int32_t number) {
+QString errorDescription(int32_t number) {
   switch (number) {
     case kInvalidCall:
       return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
@@ -95,14 +95,14 @@ QString errorText(int32_t number) {
     case kOutOfMemory:
     case kOutOfStack:
     case kBudgetExceeded:
-      return commonErrorText(number);
+      return commonErrorDescription(number);
     default:  // numbers the rest of the program shares, and a script's own
       return vb::errorDescription(number);
   }
 }
 
 RuntimeError runtimeError(int32_t number, const QString& name) {
-  QString text = errorText(number);
+  QString text = errorDescription(number);
   if (!name.isEmpty()) text += QStringLiteral(": '") + name + u'\'';
   return RuntimeError{number, text};
 }

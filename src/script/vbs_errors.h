@@ -63,7 +63,7 @@ enum Err : int32_t {
 
 // The standard text of an error number; numbers without one get the text of
 // an error defined by the application.
-QString errorText(int32_t number);
+QString errorDescription(int32_t number);
 
 // A run-time error. `name` is appended to the text as VBScript does
 // (": 'x'"); the evaluator fills in the position of the statement.

@@ -122,11 +122,11 @@ bool Interpreter::finish(const std::function<void()>& body, ScriptError* error) 
   } catch (const RuntimeError& e) {
     *error = toScriptError(e);
   } catch (const BudgetExceeded&) {
-    *error = ScriptError{kBudgetExceeded, errorText(kBudgetExceeded), m_line, m_column};
+    *error = ScriptError{kBudgetExceeded, errorDescription(kBudgetExceeded), m_line, m_column};
   }
   // A failed call may have stored what it made too.
   if (!heldWithinBudget() && ok) {
-    *error = ScriptError{kOutOfMemory, errorText(kOutOfMemory), 0, 0};
+    *error = ScriptError{kOutOfMemory, errorDescription(kOutOfMemory), 0, 0};
     ok = false;
   }
   return ok;
@@ -148,7 +148,7 @@ std::shared_ptr<const CompiledCode> Interpreter::compile(const QString& code, Sc
     compiled->program = parseCached(code);
     return compiled;
   } catch (const CompileError& e) {
-    *error = ScriptError{e.number, errorText(e.number), e.line, e.column};
+    *error = ScriptError{e.number, errorDescription(e.number), e.line, e.column};
     return nullptr;
   }
 }
@@ -156,7 +156,7 @@ std::shared_ptr<const CompiledCode> Interpreter::compile(const QString& code, Sc
 bool Interpreter::addCode(const CompiledCode& code, ScriptError* error) {
   const auto* vbs = dynamic_cast<const VbsCompiled*>(&code);
   if (!vbs) {
-    *error = ScriptError{kInvalidCall, errorText(kInvalidCall), 0, 0};
+    *error = ScriptError{kInvalidCall, errorDescription(kInvalidCall), 0, 0};
     return false;
   }
   const Program& program = *vbs->program;

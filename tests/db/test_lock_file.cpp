@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <optional>
 
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
@@ -125,6 +126,32 @@ TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
   EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(a.path())));
   EXPECT_TRUE(db::lockfile::isHeld(b.path()));
   testsupport::resetAllState();
+}
+
+// The program ends with its main connection still open: it closes, the lock
+// file goes, and the program exits normally. The ending runs in a fresh
+// process, so that its state is built in the order a program builds it; the
+// process finds the database through the environment.
+TEST(LockFile, TheProgramEndsWithItsMainConnectionOpen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static const char kVar[] = "TESSALY_TEST_DB_AT_EXIT";
+  std::optional<dbtest::Fixture> f;
+  QString path = qEnvironmentVariable(kVar);
+  if (path.isEmpty()) {
+    f.emplace();
+    path = f->path();
+    f->cn().Close();
+    db::lockfile::releaseAll();
+    qputenv(kVar, path.toUtf8());
+  }
+  EXPECT_EXIT(
+      {
+        const bool opened = db::CnOpen(path) == 0 && QFile::exists(db::lockfile::lockPathFor(path));
+        std::exit(opened ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv(kVar);
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(path)));
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST(Recordset, FieldsByNameAndPositionWithTypes) {
   EXPECT_EQ(rs.fieldName(1), QStringLiteral("日付"));
   EXPECT_EQ(rs.Fields(1).Type(), QStringLiteral("DATETIME"));
   EXPECT_TRUE(rs.value(QStringLiteral("日付")).isDate());
-  EXPECT_EQ(rs.Fields(QStringLiteral("id")).Value().type(), vb::Variant::Type::Long);
+  EXPECT_EQ(rs.Fields(QStringLiteral("id")).value().type(), vb::Variant::Type::Long);
   EXPECT_EQ(rs.fieldIndex(QStringLiteral("T_勤務表.日付")), 1);
-  EXPECT_TRUE(rs.Fields(QStringLiteral("なし")).Value().isEmpty());
+  EXPECT_TRUE(rs.Fields(QStringLiteral("なし")).value().isEmpty());
   EXPECT_EQ(rs.error().number, db::kErrItemNotFound);
   EXPECT_EQ(rs.Fields(7).Name(), QString());
 }

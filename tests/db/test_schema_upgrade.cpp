@@ -2,6 +2,7 @@
 // values, and changes nothing on a file that is up to date.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "db/access_sql.h"
 #include "db/catalog.h"
@@ -214,6 +215,59 @@ TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
   ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
   EXPECT_TRUE(
       m_ui->texts(u"msgBox"_qs).front().startsWith(u"データベースのオープンに失敗しました！"_qs));
+}
+
+// A file that declares a date column of the roster or of the holidays
+// otherwise: reported as damaged and left as it is.
+struct DatedTable {
+  const char* name;
+  const char16_t* table;
+};
+
+void PrintTo(const DatedTable& d, std::ostream* os) { *os << d.name; }
+
+class MistypedDate : public FirstDb, public ::testing::WithParamInterface<DatedTable> {};
+
+TEST_P(MistypedDate, IsReportedAsDamagedAndLeftAlone) {
+  db::schema::Table t = *db::schema::findTable(str(GetParam().table));
+  for (auto& c : t.columns)
+    if (c.name == u"日付") c.type = u"int"_qs;
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP TABLE "_qs + t.name), QString());
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), db::schema::createTableSql(t)), QString());
+  const QStringList before = snapshot(db::Cn());
+  EXPECT_EQ(db::AddTableField(), -1);
+  ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
+  EXPECT_EQ(m_ui->texts(u"msgBox"_qs).front(),
+            u"データベース "_qs + dbFile() + u" は壊れています。\r\n"_qs + t.name +
+                u".日付 の型が正しくありません。\r\nバックアップから復元して下さい。"_qs);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(snapshot(db::Cn()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstDb, MistypedDate,
+                         ::testing::Values(DatedTable{"Roster", u"T_勤務表"},
+                                           DatedTable{"Holidays", u"T_祝日表"}),
+                         [](const ::testing::TestParamInfo<DatedTable>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Another connection in the middle of a read keeps the upgrade's commit
+// from taking the file: the failure is reported instead of success, and
+// nothing of the upgrade is kept.
+TEST_F(FirstDb, AFailedCommitIsReported) {
+  exec(u"drop table T_曜日別条件"_qs);
+  db::Connection reader;
+  ASSERT_TRUE(reader.Open(dbFile()));
+  ASSERT_GT(reader.BeginTrans(), 0);
+  ASSERT_FALSE(testdb::dump(reader, u"select * from T_PrimeData"_qs).isEmpty());
+  sqlite3_busy_timeout(db::Cn().handle(), 0);  // no waiting for the reader
+  EXPECT_EQ(db::AddTableField(), -1);
+  ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
+  EXPECT_EQ(m_ui->texts(u"msgBox"_qs).front(),
+            u"データベースの更新に失敗しました！\r\n-2147467259 "
+            u"データベースは他のユーザーによって使用中です。"_qs);
+  reader.Close();
+  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_曜日別条件"_qs));
 }
 
 }  // namespace

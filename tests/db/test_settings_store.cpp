@@ -196,10 +196,13 @@ TEST_F(FirstDb, LoadTableToArrayReadsRowsWithNullsLeftEmpty) {
   EXPECT_EQ(arr(0, 0).toLong(), 0);
 }
 
-TEST_F(FirstDb, FieldExistsAlsoOnAnEmptyTable) {
+TEST_F(FirstDb, FieldExistsAlsoOnAnEmptyTableAndClosesRs) {
   EXPECT_EQ(db::FieldExists(u"T_祝日表"_qs, u"祝日名"_qs), -1);
+  EXPECT_FALSE(db::Rs().isOpen());
   EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"指定区分"_qs), -1);
+  EXPECT_FALSE(db::Rs().isOpen());
   EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"無い列"_qs), 0);
+  EXPECT_FALSE(db::Rs().isOpen());
 }
 
 TEST_F(FirstDb, KeyedReadsAndWritesBindTheKeyValue) {

@@ -142,8 +142,16 @@ TEST(Translation, PlansTheStatementsSqliteLacks) {
 }
 
 TEST(Translation, BadTextsAreReportedNotGuessed) {
-  for (const char* sql : {"SELECT #2024/13/45# ", "SELECT 'open", "SELECT [open",
-                          "TRANSFORM Count(x) SELECT a FROM t"})
+  for (const char* sql :
+       {"SELECT #2024/13/45# ", "SELECT 'open", "SELECT [open",
+        "TRANSFORM Count(x) SELECT a FROM t",
+        // Parentheses left open or closed twice, also where a crosstab's
+        // aggregate and its list of columns are taken apart.
+        "TRANSFORM Sum(x SELECT a FROM t GROUP BY a PIVOT b",
+        "TRANSFORM x) Sum( SELECT a FROM t GROUP BY a PIVOT b",
+        "TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b IN (1, 2",
+        "TRANSFORM Sum(x)) SELECT a FROM t GROUP BY a PIVOT b", "SELECT (a FROM t",
+        "SELECT a) FROM t", "ALTER TABLE t ADD PRIMARY KEY (a", "CREATE TABLE t (a text(10)"})
     EXPECT_FALSE(translate(QString::fromUtf8(sql)).error.isEmpty()) << sql;
 }
 

@@ -288,6 +288,44 @@ INSTANTIATE_TEST_SUITE_P(Periods, PeriodBounds,
                                            PeriodCase{2024, 2, 1, 1, 29, "2024/02/29", 1},
                                            PeriodCase{2024, 4, 31, 31, 30, "2024/05/30", 1}));
 
+struct BadPeriodCase {
+  const char* name;
+  const char* assignment;  // SET clause of T_PrimeData
+};
+
+void PrintTo(const BadPeriodCase& c, std::ostream* os) { *os << c.name; }
+
+class BadPeriodSetting : public PeriodLoad, public ::testing::WithParamInterface<BadPeriodCase> {};
+
+// A period setting that is no date is told, and the period loaded before
+// stays as it was.
+TEST_P(BadPeriodSetting, IsToldAndTheLoadedPeriodStays) {
+  ASSERT_EQ(load(), 1);
+  exec(QStringLiteral("UPDATE T_PrimeData SET ") + QString::fromUtf8(GetParam().assignment));
+  model::ReadPrimeData();
+  const QStringList shown = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(
+      QStringLiteral("T_PrimeData の作成期間が正しい日付ではありません。\r\n作成年 = ")))
+      << shown[0].toStdString();
+  const model::PeriodState& p = period();
+  EXPECT_EQ(p.RosterYear, 2024);
+  EXPECT_EQ(p.RosterMonth, 4);
+  EXPECT_EQ(p.Day_Cnt, 30);
+  EXPECT_EQ(vb::defaultText(p.PeriodStartDate), QStringLiteral("2024/04/01"));
+  EXPECT_EQ(vb::defaultText(p.PeriodEndDate), QStringLiteral("2024/04/30"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, BadPeriodSetting,
+                         ::testing::Values(BadPeriodCase{"YearAsText", "作成年='令和六年'"},
+                                           BadPeriodCase{"YearNull", "作成年=Null"},
+                                           BadPeriodCase{"MonthThirteen", "作成月=13"},
+                                           BadPeriodCase{"StartDayAsText", "基準開始日='一日'"},
+                                           BadPeriodCase{"CreationDayZero", "作成開始日=0"}),
+                         [](const ::testing::TestParamInfo<BadPeriodCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(PeriodLoad, MembersBeyondTheCapacityAreToldOncePerRun) {
   for (int id = 1000; id < 1000 + model::kMaxMember; ++id)
     exec(QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 並び順) VALUES (%1, 0, 0)").arg(id));

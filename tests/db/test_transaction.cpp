@@ -1,0 +1,55 @@
+// The transaction guard when SQLite ends the transaction by itself (here a
+// full disk, made with a page limit): every later write inside the guard
+// fails and says so, nothing commits on its own, and the guards roll back
+// without an error.
+
+#include <gtest/gtest.h>
+
+#include "db/transaction.h"
+#include "db_fixture.h"
+
+namespace {
+
+const QString kLost = QStringLiteral(
+    "トランザクションはデータベースのエラーで取り消されました。変更は保存されていません。");
+
+TEST(TransactionGuard, AFullDiskEndsItAndLaterWritesFail) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  ASSERT_TRUE(cn.runNative(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)")));
+  ASSERT_TRUE(cn.runNative(QStringLiteral("CREATE INDEX t_b ON t (b)")));
+  const long pages = dbtest::rowsOf(cn, QStringLiteral("PRAGMA page_count"))[0][0].toLong();
+  ASSERT_TRUE(cn.runNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8)));
+  const QString insert = QStringLiteral("INSERT INTO t (b) VALUES (?)");
+  {
+    db::Transaction outer(cn);
+    ASSERT_TRUE(outer.active());
+    ASSERT_TRUE(cn.Execute(insert, {vb::Variant(QStringLiteral("first"))}));
+    {
+      db::Transaction inner(cn);
+      ASSERT_TRUE(inner.active());
+      const QString filler(500, u'x');
+      bool full = false;
+      for (int i = 0; i < 1000 && !full; ++i)
+        full = !cn.Execute(insert, {vb::Variant(filler + QString::number(i))});
+      ASSERT_TRUE(full);
+      EXPECT_TRUE(cn.transactionLost());
+      EXPECT_FALSE(cn.Execute(insert, {vb::Variant(QStringLiteral("inner"))}));
+      EXPECT_EQ(cn.error().description, kLost);
+      // Reading goes on.
+      EXPECT_EQ(dbtest::rowsOf(cn, QStringLiteral("SELECT Count(*) FROM t"))[0][0].toLong(), 0);
+      EXPECT_FALSE(inner.commit());
+    }
+    EXPECT_FALSE(cn.Execute(insert, {vb::Variant(QStringLiteral("outer"))}));
+    EXPECT_EQ(cn.error().description, kLost);
+    EXPECT_FALSE(outer.commit());
+    EXPECT_EQ(db::lastError().description, kLost);
+  }
+  EXPECT_EQ(cn.transactionLevel(), 0);
+  EXPECT_FALSE(cn.transactionLost());
+  EXPECT_EQ(dbtest::rowsOf(cn, QStringLiteral("SELECT Count(*) FROM t"))[0][0].toLong(), 0);
+  // Outside the guard, writes work again.
+  EXPECT_TRUE(cn.Execute(insert, {vb::Variant(QStringLiteral("later"))}));
+}
+
+}  // namespace
