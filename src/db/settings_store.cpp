@@ -24,14 +24,6 @@ Recordset& RsSub() {
 
 QString bracketed(QString name) { return u'[' + name.remove(u'[').remove(u']') + u']'; }
 
-// A log that cannot be written does not change the report to the caller.
-void writeLog(const QString& text) {
-  try {
-    common::WriteLog(text);
-  } catch (const vb::Error&) {
-  }
-}
-
 QString errorText(long number, const QString& detail = {}) {
   return Error{number, describe(number, detail)}.text();
 }
@@ -93,7 +85,7 @@ struct Store {
       // Every try failed: the change would be lost with the close.
       if (r.EditMode() != adEditNone) {
         e = r.error().ok() ? errorText(kErrErrorsOccurred) : r.error().text();
-        writeLog(QStringLiteral("DB更新失敗 %1.%2 %3").arg(table, key, e));
+        common::WriteLogQuiet(QStringLiteral("DB更新失敗 %1.%2 %3").arg(table, key, e));
       }
     }
     close();

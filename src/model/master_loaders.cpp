@@ -39,10 +39,7 @@ void reportOverflow(long active) {
                            .arg(active)
                            .arg(kMaxMember)
                            .arg(kMaxMember + 1);
-  try {
-    common::WriteLog(QStringLiteral("個人情報読込: ") + text);
-  } catch (const vb::Error&) {
-  }
+  common::WriteLogQuiet(QStringLiteral("個人情報読込: ") + text);
   if (overflowTold()) return;
   overflowTold() = true;
   ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
