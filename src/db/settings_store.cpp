@@ -116,19 +116,39 @@ QString columnRef(Connection& cn, const QString& table, const QString& column) {
 }
 
 vb::Variant GetDt(const QString& table, const QString& key, int) {
+  checkedSettingKey(table, key);
   return Store{false}.get(table, key);
 }
 
+vb::Variant GetDt(const SettingName& key, int) {
+  return Store{false}.get(key.tableName(), key.keyName());
+}
+
 QString SetDt(const QString& table, const QString& key, const vb::Variant& value) {
+  checkedSettingKey(table, key);
   return Store{false}.set(table, key, value);
 }
 
+QString SetDt(const SettingName& key, const vb::Variant& value) {
+  return Store{false}.set(key.tableName(), key.keyName(), value);
+}
+
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int) {
+  checkedSettingKey(table, key);
   return Store{true}.get(table, key);
 }
 
+vb::Variant GetDtFromBase(const SettingName& key, int) {
+  return Store{true}.get(key.tableName(), key.keyName());
+}
+
 QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value) {
+  checkedSettingKey(table, key);
   return Store{true}.set(table, key, value);
+}
+
+QString SetDtToBase(const SettingName& key, const vb::Variant& value) {
+  return Store{true}.set(key.tableName(), key.keyName(), value);
 }
 
 void ResetSettingsToDefaults() {
