@@ -7,6 +7,7 @@
 
 #include "common/log_files.h"
 #include "common/shell_state.h"
+#include "db/schema.h"
 
 namespace db {
 
@@ -100,20 +101,22 @@ const SettingKey* findSettingKey(const QString& table, const QString& key) {
   return nullptr;
 }
 
-const SettingKey* checkedSettingKey(const QString& table, const QString& key) {
-  if (const SettingKey* k = findSettingKey(table, key)) return k;
+bool checkDeclaredKey(const QString& table, const QString& key) {
+  if (isSettingsTable(table) ? findSettingKey(table, key) != nullptr
+                             : !schema::declaredType(table, key).isEmpty())
+    return true;
   UndeclaredKeys& state = undeclaredKeys();
   const QString name = table + u'.' + key;
   if (state.handler) {
     state.handler(table, key);
-    return nullptr;
+    return false;
   }
-  Q_ASSERT_X(false, "db::checkedSettingKey", qPrintable(u"undeclared settings key " + name));
+  Q_ASSERT_X(false, "db::checkDeclaredKey", qPrintable(u"undeclared settings key " + name));
   if (!state.logged.contains(name)) {
     state.logged.insert(name);
     common::WriteLogQuiet(QStringLiteral("未宣言の設定キー ") + name);
   }
-  return nullptr;
+  return false;
 }
 
 void setUndeclaredKeyHandler(UndeclaredKeyHandler handler) {

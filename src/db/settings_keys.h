@@ -78,11 +78,13 @@ bool isSettingsTable(const QString& table);
 // nullptr when the key is not declared.
 const SettingKey* findSettingKey(const QString& table, const QString& key);
 
-// The routines that take a key as text look it up here. An undeclared key
-// is the caller's fault (a mistyped key would read Empty): it asserts in
-// debug builds and is written once to log.txt in release builds, or goes to
-// the handler that a test installed. nullptr for an undeclared key.
-const SettingKey* checkedSettingKey(const QString& table, const QString& key);
+// The routines that take a key as text check it here: a key of a settings
+// table must be declared above, a column of another table (the upgrade
+// writes the starting values of added columns) must be in the schema. An
+// undeclared key is the caller's fault (a mistyped key would read Empty): it
+// asserts in debug builds and is written once to log.txt in release builds,
+// or goes to the handler that a test installed. False for such a key.
+bool checkDeclaredKey(const QString& table, const QString& key);
 using UndeclaredKeyHandler = std::function<void(const QString& table, const QString& key)>;
 // Installs the handler (an empty one restores the assertion and the log
 // line) and forgets which keys were logged.

@@ -116,7 +116,7 @@ QString columnRef(Connection& cn, const QString& table, const QString& column) {
 }
 
 vb::Variant GetDt(const QString& table, const QString& key, int) {
-  checkedSettingKey(table, key);
+  checkDeclaredKey(table, key);
   return Store{false}.get(table, key);
 }
 
@@ -125,7 +125,7 @@ vb::Variant GetDt(const SettingName& key, int) {
 }
 
 QString SetDt(const QString& table, const QString& key, const vb::Variant& value) {
-  checkedSettingKey(table, key);
+  checkDeclaredKey(table, key);
   return Store{false}.set(table, key, value);
 }
 
@@ -134,7 +134,7 @@ QString SetDt(const SettingName& key, const vb::Variant& value) {
 }
 
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int) {
-  checkedSettingKey(table, key);
+  checkDeclaredKey(table, key);
   return Store{true}.get(table, key);
 }
 
@@ -143,7 +143,7 @@ vb::Variant GetDtFromBase(const SettingName& key, int) {
 }
 
 QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value) {
-  checkedSettingKey(table, key);
+  checkDeclaredKey(table, key);
   return Store{true}.set(table, key, value);
 }
 

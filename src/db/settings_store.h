@@ -19,7 +19,7 @@ class Connection;
 // field; Empty when the table cannot be opened (after the open error box),
 // has no row or no such column. `quiet` is accepted for the callers' sake:
 // the result is the same either way. A key given as text is checked against
-// the declarations (checkedSettingKey); code names its keys by constant.
+// the declarations (checkDeclaredKey); code names its keys by constant.
 vb::Variant GetDt(const QString& table, const QString& key, int quiet = 0);
 vb::Variant GetDt(const SettingName& key, int quiet = 0);
 // Writes the value into the first row. Returns "" or the error text (number

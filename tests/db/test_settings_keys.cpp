@@ -50,9 +50,14 @@ TEST_F(FirstDb, KeysGivenAsTextAreCheckedAgainstTheDeclarations) {
       {"SetDtToBase",
        [] { db::SetDtToBase(u"T_休日"_qs, u"固定"_qs, u"0"_qs); },
        {u"T_休日.固定"_qs}},
-      {"a table that holds no settings",
-       [] { db::GetDt(u"T_名簿"_qs, u"氏名"_qs); },
-       {u"T_名簿.氏名"_qs}},
+      // Other tables: their columns as the schema declares them.
+      {"a column of another table",
+       [] { db::GetDt(u"T_名簿"_qs, u"名前"_qs); },
+       {u"T_名簿.名前"_qs}},
+      {"a mistyped table",
+       [] { db::GetDt(u"T_設定置"_qs, u"試行回数"_qs); },
+       {u"T_設定置.試行回数"_qs}},
+      {"a declared column of another table", [] { db::GetDt(u"T_名簿"_qs, u"氏名"_qs); }, {}},
       // Names are matched as the file matches them, case ignored.
       {"a declared key in other case",
        [] { EXPECT_EQ(db::GetDt(u"t_設定値"_qs, u"excel_zoom"_qs).toLong(), 85); },
@@ -80,7 +85,7 @@ TEST_F(FirstDb, UndeclaredKeyIsLoggedOnceInReleaseBuilds) {
 }
 #else
 TEST(SettingKeysDeathTest, UndeclaredKeyAssertsInDebugBuilds) {
-  EXPECT_DEATH(db::checkedSettingKey(u"T_設定値"_qs, u"無い鍵"_qs), "undeclared settings key");
+  EXPECT_DEATH(db::checkDeclaredKey(u"T_設定値"_qs, u"無い鍵"_qs), "undeclared settings key");
 }
 #endif
 
