@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/scripted_ui.h"
+#include "common/shell_state.h"
 #include "model/grid_bridge.h"
 #include "model/period_reloads.h"
 #include "model/period_state.h"
@@ -35,6 +36,9 @@ QStringList block(const grid::Grid& g, int r1, int r2, int c1, int c2) {
 class Tallies : public ::testing::Test {
  protected:
   void SetUp() override {
+    // No program folder: one left by an earlier test's database fixture is
+    // gone, and the settings reads would log into its place.
+    shell::reset();
     model::resetPeriod();
     model::resetSheets();
     testsupport::setSampleShiftTypes();
