@@ -8,11 +8,9 @@ namespace common {
 
 QString confValue(const QString& key, bool* found) {
   if (found) *found = false;
-  bool ok = false;
-  const QStringList lines =
-      textfile::readLines(paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")),
-                          QStringLiteral("shift_jis"), &ok);
-  if (!ok) return {};
+  // An unreadable file has no lines.
+  const QStringList lines = textfile::readLines(
+      paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")), QStringLiteral("shift_jis"));
   for (const QString& line : lines) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0 || line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)

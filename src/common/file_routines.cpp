@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "common/cp932.h"
 #include "common/paths.h"
@@ -73,19 +75,35 @@ QString removeFiles(const QString& path) {
   return QString();
 }
 
+// Clears the place of a file or link about to be copied; a link is removed
+// itself, never made writable through.
+void clearTarget(const QString& target) {
+  const QFileInfo t(target);
+  if (t.isSymLink()) {
+    QFile::remove(target);
+  } else if (t.exists()) {
+    makeWritable(target);
+    QFile::remove(target);
+  }
+}
+
+// Links are copied as links: following one could leave the tree or loop.
 void copyTree(const QString& src, const QString& dst) {
   if (!QDir().mkpath(dst)) vb::raise(vb::errPathNotFound);
   const QDir from(src);
   for (const QFileInfo& fi :
        from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     const QString target = paths::join(dst, fi.fileName());
-    if (fi.isDir()) {
+    if (fi.isSymLink()) {
+      clearTarget(target);
+      std::error_code error;
+      std::filesystem::copy_symlink(QFile::encodeName(fi.filePath()).toStdString(),
+                                    QFile::encodeName(target).toStdString(), error);
+      if (error) vb::raise(vb::errPermissionDenied);
+    } else if (fi.isDir()) {
       copyTree(fi.filePath(), target);
     } else {
-      if (QFileInfo::exists(target)) {
-        makeWritable(target);
-        QFile::remove(target);
-      }
+      clearTarget(target);
       if (!QFile::copy(fi.filePath(), target)) vb::raise(vb::errPermissionDenied);
     }
   }
@@ -145,10 +163,16 @@ QString MakeFolder(const QString& path) {
 
 QString DelFolder(const QString& path) {
   const QString p = localPath(path);
-  if (!QFileInfo(p).isDir()) return vb::errorText(vb::errPathNotFound);
-  // Read-only folders are made writable first, so their contents can go.
-  for (QDirIterator it(p, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
+  const QFileInfo folder(p);
+  if (!folder.isDir()) return vb::errorText(vb::errPathNotFound);
+  // A link goes as a link: what it points to stays as it is.
+  if (folder.isSymLink())
+    return QFile::remove(p) ? QString() : vb::errorText(vb::errPermissionDenied);
+  // Read-only folders are made writable first, so their contents can go;
+  // links are neither followed nor changed (removeRecursively unlinks them).
+  for (QDirIterator it(
+           p, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+           QDirIterator::Subdirectories);
        it.hasNext();)
     makeWritable(it.next());
   makeWritable(p);
@@ -227,11 +251,11 @@ QString MyFileRead(const QString& path, const QString& charset) {
   const QString p = localPath(path);
   const QFileInfo fi(p);
   if (!listed(fi) || fi.size() == 0) return QString();
-  bool ok = false;
-  const QString text = textfile::read(p, charset, &ok);
-  if (ok) return text;
-  ui::services().msgBox(vb::errorText(vb::errPathFileAccess) + QStringLiteral("\r\n\r\n") + path,
-                        ui::vbOKOnly, QStringLiteral("MyFileRead"));
+  int error = 0;
+  const QString text = textfile::read(p, charset, &error);
+  if (error == 0) return text;
+  ui::services().msgBox(vb::errorText(error) + QStringLiteral("\r\n\r\n") + path, ui::vbOKOnly,
+                        QStringLiteral("MyFileRead"));
   return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "common/grid_clipboard.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -19,10 +20,12 @@ QString failureText(const std::exception& e) {
   return QString::fromLocal8Bit(e.what());
 }
 
-// Spreadsheets end a copied block with CR LF; that empty last line is not a
-// row of the block (it would blank the cell below it).
+// Rows end with CR LF, LF or CR, whichever program copied them. Spreadsheets
+// end a copied block with a line end; that empty last line is not a row of
+// the block (it would blank the cell below it).
 QStringList clipboardLines(const QString& text) {
-  QStringList lines = text.split(QStringLiteral("\r\n"));
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+  QStringList lines = text.split(lineEnd);
   if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
   return lines;
 }

@@ -68,6 +68,13 @@ void WriteLog(const QString& text, bool overwrite) {
   WriteLogFile(QStringLiteral("log.txt"), text, overwrite, false);
 }
 
+void WriteLogQuiet(const QString& text) {
+  try {
+    WriteLog(text);
+  } catch (const vb::Error&) {
+  }
+}
+
 void WriteResultLog(const QString& text, bool overwrite) {
   WriteLogFile(QStringLiteral("log_result.txt"), text, overwrite, true);
 }

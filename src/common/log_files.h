@@ -30,7 +30,10 @@ QString logFolder();
 // missing. An empty text writes nothing: with overwrite the file is emptied,
 // without it stays as it was.
 void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp);
-void WriteLog(const QString& text, bool overwrite = false);        // log.txt, stamped
+void WriteLog(const QString& text, bool overwrite = false);  // log.txt, stamped
+// WriteLog of a line that must not turn a report into a failure: a log that
+// cannot be written is passed over.
+void WriteLogQuiet(const QString& text);
 void WriteResultLog(const QString& text, bool overwrite = false);  // log_result.txt
 void WriteExlLog(const QString& text, bool overwrite = false);     // log_exl.txt, stamped
 // Appends "mm/dd" of period day `day`, two blanks and the message to

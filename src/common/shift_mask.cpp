@@ -49,6 +49,15 @@ int CountBits(int32_t mask, int n) {
 }
 
 int32_t GetAllShiftMask() {
+  // A scan of at most 31 rows, like every lookup of the shift types: the
+  // callers are loaders and windows, not the generator's loops.
+  int32_t mask = 0;
+  const int n = ShiftTableCount();
+  for (int row = 1; row <= n; ++row) mask |= GetBitValue(GetShiftNoFromRow(row));
+  return mask;
+}
+
+int32_t GetAllShiftRowMask() {
   const int n = model::period().Shift_Cnt;
   if (n <= 0) return 0;
   return n >= 31 ? 0x7FFFFFFF : (int32_t{1} << n) - 1;

@@ -34,8 +34,12 @@ int32_t SumUnsetBits(int32_t mask, int n, int column, const Table& table) {
   }
   return sum;
 }
-// 2^Shift_Cnt - 1: every shift type.
+// Every shift type keyed by number: the bits of the numbers the shift types
+// have. Numbers may have gaps (a type deleted), so this is no 2^n - 1.
 int32_t GetAllShiftMask();
+// Every shift type keyed by display row: 2^Shift_Cnt - 1. The unavailable
+// masks in memory are keyed so.
+int32_t GetAllShiftRowMask();
 
 // Number-keyed: "" and "-" give 0, "*" all shifts, an abbreviation its
 // shift's bit; any other text ("??" and RestMark too) 0.

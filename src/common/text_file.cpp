@@ -1,10 +1,15 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 #include "common/cp932.h"
 #include "common/paths.h"
+#include "common/vb_error.h"
 
 namespace textfile {
 
@@ -15,6 +20,49 @@ QString withCrLf(const QString& text) {
   t.replace(u'\r', u'\n');
   t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   return t;
+}
+
+// The run-time error a failed open stands for.
+int openErrorNumber(int err) {
+  switch (err) {
+    case ENOENT:
+      return vb::errFileNotFound;
+    case ENOTDIR:
+      return vb::errPathNotFound;
+    case EACCES:
+    case EPERM:
+      return vb::errPermissionDenied;
+    case EMFILE:
+    case ENFILE:
+      return vb::errTooManyFiles;
+    case EIO:
+      return vb::errDeviceIO;
+    default:
+      return vb::errPathFileAccess;
+  }
+}
+
+// The whole file, or the number of the error that stopped the read. Opened
+// here rather than by QFile, which keeps only a text of the system's error.
+QByteArray readBytes(const QString& path, int& error) {
+  error = 0;
+  const int fd = ::open(QFile::encodeName(paths::toNative(path)).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = openErrorNumber(errno);
+    return QByteArray();
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    error = vb::errPathFileAccess;
+    return QByteArray();
+  }
+  QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    error = vb::errDeviceIO;
+    return QByteArray();
+  }
+  return bytes;
 }
 }  // namespace
 
@@ -32,14 +80,11 @@ QString appendLine(const QString& path, const QString& line) {
   return write(path, line + QStringLiteral("\r\n"), true);
 }
 
-QString read(const QString& path, const QString& charset, bool* ok) {
-  QFile f(paths::toNative(path));
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (ok) *ok = false;
-    return QString();
-  }
-  if (ok) *ok = true;
-  QByteArray bytes = f.readAll();
+QString read(const QString& path, const QString& charset, int* error) {
+  int failure = 0;
+  QByteArray bytes = readBytes(path, failure);
+  if (error) *error = failure;
+  if (failure != 0) return QString();
   const QString cs = charset.toLower();
   if (cs == u"utf-8" || cs == u"utf8") {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
@@ -55,8 +100,8 @@ QString read(const QString& path, const QString& charset, bool* ok) {
   return cp932::decode(bytes);
 }
 
-QStringList readLines(const QString& path, const QString& charset, bool* ok) {
-  QString text = read(path, charset, ok);
+QStringList readLines(const QString& path, const QString& charset, int* error) {
+  QString text = read(path, charset, error);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   QStringList lines = text.split(u'\n');

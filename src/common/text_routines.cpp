@@ -101,10 +101,8 @@ QString GetParentFolder(const QString& path) {
 }
 
 QString ReadTextFile(const QString& folder, const QString& fileName) {
-  bool ok = false;
-  const QStringList lines =
-      textfile::readLines(localPath(paths::join(folder, fileName)), QStringLiteral("cp932"), &ok);
-  return ok ? lines.join(QStringLiteral("\r\n")) : QString();
+  return textfile::readLines(localPath(paths::join(folder, fileName)), QStringLiteral("cp932"))
+      .join(QStringLiteral("\r\n"));
 }
 
 }  // namespace common

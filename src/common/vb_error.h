@@ -29,7 +29,9 @@ enum ErrorNumber : int {
   errOverflow = 6,
   errSubscriptRange = 9,
   errFileNotFound = 53,
+  errDeviceIO = 57,
   errFileExists = 58,
+  errTooManyFiles = 67,
   errPermissionDenied = 70,
   errPathFileAccess = 75,
   errPathNotFound = 76,
@@ -45,8 +47,12 @@ inline QString errorDescription(int number) {
       return QStringLiteral("インデックスが有効範囲にありません。");
     case errFileNotFound:
       return QStringLiteral("ファイルが見つかりません。");
+    case errDeviceIO:
+      return QStringLiteral("デバイス I/O エラーです。");
     case errFileExists:
       return QStringLiteral("既に同名のファイルが存在しています。");
+    case errTooManyFiles:
+      return QStringLiteral("ファイルが多すぎます。");
     case errPermissionDenied:
       return QStringLiteral("書き込みできません。");
     case errPathFileAccess:

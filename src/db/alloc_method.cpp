@@ -18,7 +18,7 @@ void SetAllocMethod(int mode, bool quiet) {
   for (int i = 0; i < kAllocMethods; ++i) ui::controlWindow().setMenuChecked(menu, i, false);
   model::period().KakuhoPriority = mode;
   ui::controlWindow().setMenuChecked(menu, mode, true);
-  SetDt(QStringLiteral("T_基本設定"), QStringLiteral("確保優先"), mode);
+  SetDt(keys::T_基本設定::確保優先, mode);
   if (quiet) return;
   struct Explanation {
     const char16_t* text;

@@ -23,14 +23,6 @@ Module& module() {
   return m;
 }
 
-// A log that cannot be written must not turn a report into a failure.
-void writeLog(const QString& text) {
-  try {
-    common::WriteLog(text);
-  } catch (const vb::Error&) {
-  }
-}
-
 // Opens a recordset on the connection that `openConnection` makes sure of.
 // A failure that is not quiet sets OpenErr and is logged; the box is shown
 // when `showBox` allows it.
@@ -54,8 +46,8 @@ int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int
     if (showBox)
       ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
                             QStringLiteral("テーブル／クエリオープンエラー"));
-    writeLog(QStringLiteral("テーブル／クエリオープンエラー ") +
-             QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    common::WriteLogQuiet(QStringLiteral("テーブル／クエリオープンエラー ") +
+                          QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     OpenErr() = -1;
   }
   return -1;
@@ -144,7 +136,7 @@ void RsUpdateBaseRetry(Recordset& rs) {
     common::WaitMs(10L << (k - 1));
   }
   const QString text = QStringLiteral("DB更新失敗 Rs.Update");
-  writeLog(text);
+  common::WriteLogQuiet(text);
   common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1, 1);
 }
 

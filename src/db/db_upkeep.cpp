@@ -32,7 +32,7 @@ QString RebuildHolidayList(long year, long month, long firstDay) {
     return lastError().text();
   for (; !Rs().Eof(); Rs().MoveNext()) holidays.insert(vb::Int(Rs().value(0).toDate().serial));
   RsClose();
-  const QString fixed = GetDt(QStringLiteral("T_休日"), QStringLiteral("固定休")).toString();
+  const QString fixed = GetDt(keys::T_休日::固定休).toString();
 
   Transaction tx(Cn());
   if (RsOpen(QStringLiteral("delete * from T_休日リスト"), 0) != 0) return lastError().text();
@@ -59,9 +59,7 @@ QString RebuildHolidayList(long year, long month, long firstDay) {
   return tx.commit() ? QString() : Cn().error().text();
 }
 
-bool IsFlagNoBase() {
-  return vb::looseEquals(GetDt(QStringLiteral("T_設定値"), QStringLiteral("フラグNo基準")), 1);
-}
+bool IsFlagNoBase() { return vb::looseEquals(GetDt(keys::T_設定値::フラグNo基準), 1); }
 
 void フラグNo基準設定() {
   if (IsFlagNoBase()) return;
@@ -73,8 +71,7 @@ void フラグNo基準設定() {
     return numberOf(GetRecordCount(QString::fromUtf16(table)));
   };
   const bool hasData = rows(u"T_Work_不可") > 0 || rows(u"T_Work_予約") > 0;
-  if (inOrder || !hasData)
-    SetDt(QStringLiteral("T_設定値"), QStringLiteral("フラグNo基準"), static_cast<int16_t>(1));
+  if (inOrder || !hasData) SetDt(keys::T_設定値::フラグNo基準, static_cast<int16_t>(1));
 }
 
 long TryExecute(Connection& cn, const QString& sql) { return cn.Execute(sql) ? 0 : -1; }
@@ -92,9 +89,8 @@ long ExecuteWithRetry(Connection& cn, const QString& sql) {
 
 long CountUnavailableInPeriod() {
   const auto& p = model::period();
-  const QString prime = QStringLiteral("T_PrimeData");
-  const bool anchored = numberOf(GetDt(prime, QStringLiteral("不可予約_曜日固定"))) != 0 &&
-                        numberOf(GetDt(prime, QStringLiteral("条件開始曜日_不可"))) > 0;
+  const bool anchored = numberOf(GetDt(keys::T_PrimeData::不可予約_曜日固定)) != 0 &&
+                        numberOf(GetDt(keys::T_PrimeData::条件開始曜日_不可)) > 0;
   const long lo = anchored ? vb::Weekday(p.PeriodStartDate) : 1;
   const long hi = lo + p.Day_Cnt - 1;
   if (RsOpen(QStringLiteral(

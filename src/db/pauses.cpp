@@ -81,16 +81,16 @@ QString FillKeyRows(const QString& table, const QString& keyColumn, int count) {
 }
 
 void NormalizeShiftKeyedTables() {
-  const vb::Variant max = GetDt(QStringLiteral("T_PrimeData"), QStringLiteral("最大種別数"));
+  const vb::Variant max = GetDt(keys::T_PrimeData::最大種別数);
   const int count = max.isNull() ? 100 : vb::CInt(max.toDouble());
   FillKeyRows(QStringLiteral("T_休平日要人数"), QStringLiteral("勤務種別"), count);
   FillKeyRows(QStringLiteral("T_翌日不可勤務"), QStringLiteral("勤務No"), count);
 }
 
 void ResetShiftColumnWidth() {
-  const vb::Variant width = GetDt(QStringLiteral("T_設定値"), QStringLiteral("列幅_シフト"));
+  const vb::Variant width = GetDt(keys::T_設定値::列幅_シフト);
   if (!width.isNull() && width.toDouble() < 210)
-    SetDt(QStringLiteral("T_設定値"), QStringLiteral("列幅_シフト"), static_cast<int16_t>(270));
+    SetDt(keys::T_設定値::列幅_シフト, static_cast<int16_t>(270));
 }
 
 }  // namespace db

@@ -1,15 +1,40 @@
 #pragma once
-// The keys of the one-row settings tables, declared once: table, key,
-// declared type, the value the upgrade writes when it adds the column, the
-// value the reset writes, and the value the first database ships with.
-// The upgrade, the reset and the first database all read this list.
+// The keys of the one-row settings tables, declared once in
+// settings_keys.def: table, key, declared type, the value the upgrade writes
+// when it adds the column, the value the reset writes, and the value the
+// first database ships with. The upgrade, the reset and the first database
+// all read this list; code names a key by its constant, db::keys::table::key,
+// so that a mistyped key does not compile.
 
 #include <QString>
+#include <functional>
 #include <span>
 
 #include "common/variant.h"
 
+// u"name" of a table or key name written as an identifier.
+#define TESSALY_SETTING_TEXT(name) u## #name
+
 namespace db {
+
+// A declared key as code names it.
+struct SettingName {
+  const char16_t* table;
+  const char16_t* key;
+
+  QString tableName() const { return QString::fromUtf16(table); }
+  QString keyName() const { return QString::fromUtf16(key); }
+};
+
+// One constant per declared key: db::keys::T_設定値::試行回数.
+namespace keys {
+#define SETTING(table, key, ...)                                                            \
+  namespace table {                                                                         \
+  inline constexpr SettingName key{TESSALY_SETTING_TEXT(table), TESSALY_SETTING_TEXT(key)}; \
+  }
+#include "db/settings_keys.def"
+#undef SETTING
+}  // namespace keys
 
 // A default as declared: absent, Null, or a value. `TwipsY` is a whole number
 // of pixels that becomes twips by the screen's factor at the time of use.
@@ -52,5 +77,17 @@ std::span<const char16_t* const> settingTables();
 bool isSettingsTable(const QString& table);
 // nullptr when the key is not declared.
 const SettingKey* findSettingKey(const QString& table, const QString& key);
+
+// The routines that take a key as text check it here: a key of a settings
+// table must be declared above, a column of another table (the upgrade
+// writes the starting values of added columns) must be in the schema. An
+// undeclared key is the caller's fault (a mistyped key would read Empty): it
+// asserts in debug builds and is written once to log.txt in release builds,
+// or goes to the handler that a test installed. False for such a key.
+bool checkDeclaredKey(const QString& table, const QString& key);
+using UndeclaredKeyHandler = std::function<void(const QString& table, const QString& key)>;
+// Installs the handler (an empty one restores the assertion and the log
+// line) and forgets which keys were logged.
+void setUndeclaredKeyHandler(UndeclaredKeyHandler handler);
 
 }  // namespace db

@@ -24,14 +24,6 @@ Recordset& RsSub() {
 
 QString bracketed(QString name) { return u'[' + name.remove(u'[').remove(u']') + u']'; }
 
-// A log that cannot be written does not change the report to the caller.
-void writeLog(const QString& text) {
-  try {
-    common::WriteLog(text);
-  } catch (const vb::Error&) {
-  }
-}
-
 QString errorText(long number, const QString& detail = {}) {
   return Error{number, describe(number, detail)}.text();
 }
@@ -93,7 +85,7 @@ struct Store {
       // Every try failed: the change would be lost with the close.
       if (r.EditMode() != adEditNone) {
         e = r.error().ok() ? errorText(kErrErrorsOccurred) : r.error().text();
-        writeLog(QStringLiteral("DB更新失敗 %1.%2 %3").arg(table, key, e));
+        common::WriteLogQuiet(QStringLiteral("DB更新失敗 %1.%2 %3").arg(table, key, e));
       }
     }
     close();
@@ -124,19 +116,39 @@ QString columnRef(Connection& cn, const QString& table, const QString& column) {
 }
 
 vb::Variant GetDt(const QString& table, const QString& key, int) {
+  checkDeclaredKey(table, key);
   return Store{false}.get(table, key);
 }
 
+vb::Variant GetDt(const SettingName& key, int) {
+  return Store{false}.get(key.tableName(), key.keyName());
+}
+
 QString SetDt(const QString& table, const QString& key, const vb::Variant& value) {
+  checkDeclaredKey(table, key);
   return Store{false}.set(table, key, value);
 }
 
+QString SetDt(const SettingName& key, const vb::Variant& value) {
+  return Store{false}.set(key.tableName(), key.keyName(), value);
+}
+
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int) {
+  checkDeclaredKey(table, key);
   return Store{true}.get(table, key);
 }
 
+vb::Variant GetDtFromBase(const SettingName& key, int) {
+  return Store{true}.get(key.tableName(), key.keyName());
+}
+
 QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value) {
+  checkDeclaredKey(table, key);
   return Store{true}.set(table, key, value);
+}
+
+QString SetDtToBase(const SettingName& key, const vb::Variant& value) {
+  return Store{true}.set(key.tableName(), key.keyName(), value);
 }
 
 void ResetSettingsToDefaults() {

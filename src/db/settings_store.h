@@ -9,6 +9,7 @@
 
 #include "common/variant.h"
 #include "common/varray.h"
+#include "db/settings_keys.h"
 
 namespace db {
 
@@ -17,15 +18,20 @@ class Connection;
 // The value of the key in the first row of the table; Null for an empty
 // field; Empty when the table cannot be opened (after the open error box),
 // has no row or no such column. `quiet` is accepted for the callers' sake:
-// the result is the same either way.
+// the result is the same either way. A key given as text is checked against
+// the declarations (checkDeclaredKey); code names its keys by constant.
 vb::Variant GetDt(const QString& table, const QString& key, int quiet = 0);
+vb::Variant GetDt(const SettingName& key, int quiet = 0);
 // Writes the value into the first row. Returns "" or the error text (number
 // and description): the table cannot be opened, has no row, lacks the
 // column, or every try of the update failed (also written to log.txt).
 QString SetDt(const QString& table, const QString& key, const vb::Variant& value);
+QString SetDt(const SettingName& key, const vb::Variant& value);
 // The same in the base database (DbBasePath/DbNameOrg), whatever file is open.
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int quiet = 0);
+vb::Variant GetDtFromBase(const SettingName& key, int quiet = 0);
 QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value);
+QString SetDtToBase(const SettingName& key, const vb::Variant& value);
 
 // Writes the reset value of every settings key that has one into the roster
 // database now open, one SetDt each; a key whose column is missing is passed

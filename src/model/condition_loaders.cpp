@@ -13,6 +13,8 @@
 #include "model/period_state.h"
 #include "model/shell_services.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
@@ -48,11 +50,11 @@ void ReadSequenceRules() {
   db::RsClose();
   if (rules > 0) analyzeLog(u"連続不可勤務", counted(rules, u" 種の設定有"));
 
-  p.MaxWorkRun = common::NullToZero(basicSetting(u"連続勤務日数上限"));
+  p.MaxWorkRun = common::NullToZero(db::GetDt(T_基本設定::連続勤務日数上限));
   analyzeLog(u"連続勤務上限", counted(p.MaxWorkRun, u" 日"));
-  p.FazyWorkRun = common::NullToZero(basicSetting(u"Fazy_連続勤務日数"));
+  p.FazyWorkRun = common::NullToZero(db::GetDt(T_基本設定::Fazy_連続勤務日数));
   analyzeLog(u"　一日超過許可", p.FazyWorkRun != 0);
-  p.MaxRestRun = common::NullToZero(basicSetting(u"連続休み日数上限"));
+  p.MaxRestRun = common::NullToZero(db::GetDt(T_基本設定::連続休み日数上限));
   analyzeLog(u"連続休み上限", counted(p.MaxRestRun, u" 日"));
 
   // Columns by name, so that positions hold in files upgraded column by column.
@@ -94,8 +96,8 @@ void ReadUnavailableShifts() {
   const bool convert = db::IsFlagNoBase();
   p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   int s = 0, w = 1;
-  if (valOf(primeSetting(u"不可予約_曜日固定")) != 0) {
-    s = valLong(primeSetting(u"条件開始曜日_不可"));
+  if (valOf(db::GetDt(T_PrimeData::不可予約_曜日固定)) != 0) {
+    s = valLong(db::GetDt(T_PrimeData::条件開始曜日_不可));
     w = vb::Weekday(p.PeriodStartDate);
   }
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), 0);

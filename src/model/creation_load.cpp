@@ -16,31 +16,33 @@
 #include "model/sheet_grids.h"
 #include "model/staffing_loader.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
 
 void readWeights(PeriodState& p) {
-  const std::pair<const char16_t*, int32_t*> weights[] = {
-      {u"荷重_総勤務日数", &p.WeightTotalDays},
-      {u"荷重_各勤務日数", &p.WeightEachDays},
-      {u"荷重_休日出勤", &p.WeightHolidayOut},
-      {u"荷重_休日勤務", &p.WeightHolidayWork},
-      {u"荷重_総勤務日数_今期", &p.WeightTotalDaysNow},
-      {u"荷重_各勤務日数_今期", &p.WeightEachDaysNow},
-      {u"荷重_休日出勤_今期", &p.WeightHolidayOutNow},
-      {u"荷重_休日勤務_今期", &p.WeightHolidayWorkNow},
-      {u"荷重_休み曜日_今期", &p.WeightRestWeekdayNow},
-      {u"荷重_単勤単休_今期", &p.WeightSingleNow},
-      {u"荷重_単勤総数_今期", &p.WeightSingleWorkTotalNow},
-      {u"荷重_単勤分散_今期", &p.WeightSingleWorkSpreadNow},
-      {u"荷重_単休総数_今期", &p.WeightSingleRestTotalNow},
-      {u"荷重_単休分散_今期", &p.WeightSingleRestSpreadNow},
-      {u"荷重_優先勤務", &p.PriorityShift},
-      {u"荷重_優先勤務倍率", &p.PriorityRate},
-      {u"荷重_優先勤務倍率_今期", &p.PriorityRateNow},
+  const std::pair<db::SettingName, int32_t*> weights[] = {
+      {T_基本設定::荷重_総勤務日数, &p.WeightTotalDays},
+      {T_基本設定::荷重_各勤務日数, &p.WeightEachDays},
+      {T_基本設定::荷重_休日出勤, &p.WeightHolidayOut},
+      {T_基本設定::荷重_休日勤務, &p.WeightHolidayWork},
+      {T_基本設定::荷重_総勤務日数_今期, &p.WeightTotalDaysNow},
+      {T_基本設定::荷重_各勤務日数_今期, &p.WeightEachDaysNow},
+      {T_基本設定::荷重_休日出勤_今期, &p.WeightHolidayOutNow},
+      {T_基本設定::荷重_休日勤務_今期, &p.WeightHolidayWorkNow},
+      {T_基本設定::荷重_休み曜日_今期, &p.WeightRestWeekdayNow},
+      {T_基本設定::荷重_単勤単休_今期, &p.WeightSingleNow},
+      {T_基本設定::荷重_単勤総数_今期, &p.WeightSingleWorkTotalNow},
+      {T_基本設定::荷重_単勤分散_今期, &p.WeightSingleWorkSpreadNow},
+      {T_基本設定::荷重_単休総数_今期, &p.WeightSingleRestTotalNow},
+      {T_基本設定::荷重_単休分散_今期, &p.WeightSingleRestSpreadNow},
+      {T_基本設定::荷重_優先勤務, &p.PriorityShift},
+      {T_基本設定::荷重_優先勤務倍率, &p.PriorityRate},
+      {T_基本設定::荷重_優先勤務倍率_今期, &p.PriorityRateNow},
   };
-  for (const auto& [key, target] : weights) *target = common::NullToZero(basicSetting(key));
+  for (const auto& [key, target] : weights) *target = common::NullToZero(db::GetDt(key));
 }
 
 }  // namespace
@@ -64,11 +66,12 @@ int 作成条件読込(bool skipReserved) {
     ReadReservedShifts(p.StartDayIdx);
     ApplyReservedToSheet(p.StartDayIdx);
   }
-  for (int i = 0; i < 3; ++i)
-    p.FlexCond[i] = common::NullToSpc(db::GetDt(
-        QStringLiteral("T_基本設定"), QStringLiteral("個人条件_フレックス要員_%1").arg(i)));
+  const db::SettingName flex[] = {T_基本設定::個人条件_フレックス要員_0,
+                                  T_基本設定::個人条件_フレックス要員_1,
+                                  T_基本設定::個人条件_フレックス要員_2};
+  for (int i = 0; i < 3; ++i) p.FlexCond[i] = common::NullToSpc(db::GetDt(flex[i]));
   SetPrevShiftToDay0();
-  generator::PrepareRuleTables(common::NullToSpc(basicSetting(u"個人条件_勤務回数下限")));
+  generator::PrepareRuleTables(common::NullToSpc(db::GetDt(T_基本設定::個人条件_勤務回数下限)));
   p.LoadState = QStringLiteral("基本情報読込済");
   return p.StartDayIdx;
 }

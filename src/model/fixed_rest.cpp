@@ -19,7 +19,7 @@ void forEachMemberDay(const std::function<void(int member, int day, bool fixed)>
   ReadMembers();
   ReadUnavailableShifts();
   ReadReservedShifts(p.StartDayIdx);
-  const int32_t all = common::GetAllShiftMask();
+  const int32_t all = common::GetAllShiftRowMask();
   for (int j = 1; j <= p.Day_Cnt; ++j) {
     for (int i = 1; i <= p.Member_Cnt2 && i <= kMaxMember; ++i) {
       const int32_t reserved = p.ReserveTable.get(i, j);

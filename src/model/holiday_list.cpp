@@ -10,22 +10,20 @@
 #include "db/transaction.h"
 #include "model/period_state.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
 
-const QString kHolidayTable = QStringLiteral("T_休日");
-
 // The seven 固定休 flags, Sunday first; Null and missing places read as not set.
-QString fixedDaysOff() { return db::GetDt(kHolidayTable, QStringLiteral("固定休")).toString(); }
+QString fixedDaysOff() { return db::GetDt(T_休日::固定休).toString(); }
 
 bool isFixedDayOff(const QString& flags, int weekday) {
   return flags.mid(weekday - 1, 1) == QStringLiteral("1");
 }
 
-bool noNationalHoliday() {
-  return db::GetDt(kHolidayTable, QStringLiteral("NoNationalHoliday")).toBool();
-}
+bool noNationalHoliday() { return db::GetDt(T_休日::NoNationalHoliday).toBool(); }
 
 // Classes of the rows that the saved query laid down, one holiday query per day.
 QString classifyRows() {

@@ -89,9 +89,7 @@ QString LunarCalendarPath() {
 }
 
 QString ReadFileAsText(const QString& path) {
-  bool ok = false;
-  const QString text = textfile::read(path, QStringLiteral("shift_jis"), &ok);
-  return ok ? text : QString();
+  return textfile::read(path, QStringLiteral("shift_jis"));
 }
 
 bool IsLunarTableLoaded(const std::vector<QStringList>& table) {

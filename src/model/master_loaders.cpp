@@ -13,6 +13,8 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
@@ -34,10 +36,7 @@ void reportOverflow(long active) {
                            .arg(active)
                            .arg(kMaxMember)
                            .arg(kMaxMember + 1);
-  try {
-    common::WriteLog(QStringLiteral("個人情報読込: ") + text);
-  } catch (const vb::Error&) {
-  }
+  common::WriteLogQuiet(QStringLiteral("個人情報読込: ") + text);
   bool& told = period().MemberOverflowTold;
   if (told) return;
   told = true;
@@ -116,7 +115,7 @@ vb::Variant ReadMembers() {
   p.MemberList.redim(kMaxMember, 8);
   p.PlanWorkDays.fill(vb::Variant());
   p.AllowDays.fill(vb::Variant());
-  p.PlanRestKubun = common::NullToZero(basicSetting(u"予定休み日数区分"));
+  p.PlanRestKubun = common::NullToZero(db::GetDt(T_基本設定::予定休み日数区分));
   if (db::RsOpen(kMemberSql, -1) != 0) {
     const db::Error& e = db::lastError();
     ui::services().msgBox(

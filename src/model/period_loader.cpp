@@ -16,6 +16,8 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
@@ -29,15 +31,15 @@ void logWhenSet(const char16_t* label, int flag) {
 
 // The four settings of the period, each a whole number within its bounds.
 struct PeriodSetting {
-  const char16_t* key;
+  db::SettingName key;
   int low, high;
   int32_t PeriodState::*field;
 };
 constexpr PeriodSetting kPeriodSettings[] = {
-    {u"作成年", 100, 9999, &PeriodState::RosterYear},
-    {u"作成月", 1, 12, &PeriodState::RosterMonth},
-    {u"作成開始日", 1, 31, &PeriodState::MakeStartDay},
-    {u"基準開始日", 1, 31, &PeriodState::PeriodStartDay},
+    {T_PrimeData::作成年, 100, 9999, &PeriodState::RosterYear},
+    {T_PrimeData::作成月, 1, 12, &PeriodState::RosterMonth},
+    {T_PrimeData::作成開始日, 1, 31, &PeriodState::MakeStartDay},
+    {T_PrimeData::基準開始日, 1, 31, &PeriodState::PeriodStartDay},
 };
 
 // A period setting that is no date would give year 0 and a month of no
@@ -49,10 +51,10 @@ void readPeriod(int loadedDays) {
   bool valid = true;
   for (size_t i = 0; i < std::size(kPeriodSettings); ++i) {
     const PeriodSetting& s = kPeriodSettings[i];
-    const vb::Variant stored = primeSetting(s.key);
+    const vb::Variant stored = db::GetDt(s.key);
     values[i] = stored.isNumeric() ? vb::CLng(stored.toDouble()) : 0;
     valid = valid && stored.isNumeric() && values[i] >= s.low && values[i] <= s.high;
-    shown << QString::fromUtf16(s.key) + QStringLiteral(" = ") + common::NullToSpc(stored);
+    shown << s.key.keyName() + QStringLiteral(" = ") + common::NullToSpc(stored);
   }
   if (!valid) {
     p.Day_Cnt = loadedDays;
@@ -69,8 +71,8 @@ void readPeriod(int loadedDays) {
   const QString dayFormat = QStringLiteral("yyyy/mm/dd");
   analyzeLog(u"基準開始日付", vb::Format(p.PeriodStartDate, dayFormat));
   analyzeLog(u"作成開始日付", vb::Format(p.MakeStartDate, dayFormat));
-  if (common::NullToSpc(primeSetting(u"作成期間")).isEmpty())
-    db::SetDt(QStringLiteral("T_PrimeData"), QStringLiteral("作成期間"), QStringLiteral("１ヶ月"));
+  if (common::NullToSpc(db::GetDt(T_PrimeData::作成期間)).isEmpty())
+    db::SetDt(T_PrimeData::作成期間, QStringLiteral("１ヶ月"));
   p.Day_Cnt = static_cast<int>(p.PeriodEndDate.serial - p.PeriodStartDate.serial) + 1;
 }
 
@@ -80,76 +82,74 @@ void ReadPrimeData() {
   PeriodState& p = period();
   const int loadedDays = p.Day_Cnt;
   const std::function<void()> steps[] = {
-      [&] { p.透明度 = static_cast<uint8_t>(lng(valueSetting(u"透明度"))); },
+      [&] { p.透明度 = static_cast<uint8_t>(lng(db::GetDt(T_設定値::透明度))); },
       [&] {
-        p.RND_SEED =
-            lng(db::GetDt(QStringLiteral("T_プログラム設定値"), QStringLiteral("乱数系列")));
-        const int countUp =
-            boolOf(db::GetDt(QStringLiteral("T_プログラム設定値"), QStringLiteral("乱数CountUp")));
+        p.RND_SEED = lng(db::GetDt(T_プログラム設定値::乱数系列));
+        const int countUp = boolOf(db::GetDt(T_プログラム設定値::乱数CountUp));
         ui::controlWindow().setMenuChecked(QString::fromUtf16(kRndChangeMenu), -1, countUp != 0);
       },
       [&] {
-        p.TimeLimit = valueSetting(u"作成時間上限").toSingle();
+        p.TimeLimit = db::GetDt(T_設定値::作成時間上限).toSingle();
         analyzeLog(u"作成時間上限", vb::Variant(p.TimeLimit).toString() + QStringLiteral(" 分"),
                    true);
       },
       [&] {
-        p.AutoRetry = boolOf(valueSetting(u"自動再挑戦"));
-        p.TryCount = lng(valueSetting(u"試行回数"));
-        p.Background = boolOf(valueSetting(u"バックグラウンド"));
+        p.AutoRetry = boolOf(db::GetDt(T_設定値::自動再挑戦));
+        p.TryCount = lng(db::GetDt(T_設定値::試行回数));
+        p.Background = boolOf(db::GetDt(T_設定値::バックグラウンド));
         logWhenSet(u"自動再挑戦", p.AutoRetry);
         analyzeLog(u"試行回数", p.TryCount);
       },
       [&] {
-        p.AllowRetryCount = valLong(valueSetting(u"許容適用再試行回数"));
+        p.AllowRetryCount = valLong(db::GetDt(T_設定値::許容適用再試行回数));
         if (p.AllowRetryCount == 0) p.AllowRetryCount = 3;
         analyzeLog(u"許容適用再試行回数", p.AllowRetryCount);
       },
-      [&] { p.OptimizeCount = lng(basicSetting(u"最適化回数")); },
+      [&] { p.OptimizeCount = lng(db::GetDt(T_基本設定::最適化回数)); },
       [&] {
-        p.ElapsedDisp = lng(valueSetting(u"経過表示"));
+        p.ElapsedDisp = lng(db::GetDt(T_設定値::経過表示));
         analyzeLog(u"経過表示", p.ElapsedDisp);
       },
       [&] {
-        p.PastSpan = lng(valueSetting(u"過去参照スパン"));
+        p.PastSpan = lng(db::GetDt(T_設定値::過去参照スパン));
         analyzeLog(u"過去参照スパン", QString::number(p.PastSpan) + QStringLiteral(" ヶ月"));
       },
       [&] {
-        p.ProgressPos = lng(valueSetting(u"進行状況表示"));
+        p.ProgressPos = lng(db::GetDt(T_設定値::進行状況表示));
         analyzeLog(u"進行状況表示", p.ProgressPos);
       },
       [&] {
-        p.UseInitValue = boolOf(basicSetting(u"初期値使用"));
+        p.UseInitValue = boolOf(db::GetDt(T_基本設定::初期値使用));
         logWhenSet(u"初期値使用", p.UseInitValue);
       },
       [&] {
-        p.UsePastTotal = boolOf(basicSetting(u"過去累計使用"));
+        p.UsePastTotal = boolOf(db::GetDt(T_基本設定::過去累計使用));
         logWhenSet(u"過去累計使用", p.UsePastTotal);
       },
-      [&] { logWhenSet(u"勤務集中", boolOf(basicSetting(u"勤務集中"))); },
+      [&] { logWhenSet(u"勤務集中", boolOf(db::GetDt(T_基本設定::勤務集中))); },
       [&] {
-        p.KakuhoPriority = lng(basicSetting(u"確保優先"));
+        p.KakuhoPriority = lng(db::GetDt(T_基本設定::確保優先));
         analyzeLog(u"確保優先", p.KakuhoPriority);
       },
       [&] {
-        p.AdjustDays = boolOf(basicSetting(u"勤務日数調整"));
-        p.AdjustHours = boolOf(basicSetting(u"勤務時間調整"));
-        p.AdjExclWeekday = common::NullToSpc(basicSetting(u"自動調整除外曜日"));
+        p.AdjustDays = boolOf(db::GetDt(T_基本設定::勤務日数調整));
+        p.AdjustHours = boolOf(db::GetDt(T_基本設定::勤務時間調整));
+        p.AdjExclWeekday = common::NullToSpc(db::GetDt(T_基本設定::自動調整除外曜日));
         logWhenSet(u"勤務日数調整", p.AdjustDays);
       },
       [&] {
-        p.HolidayExcl = boolOf(basicSetting(u"休日対象外", -1));
+        p.HolidayExcl = boolOf(db::GetDt(T_基本設定::休日対象外, -1));
         logWhenSet(u"（休日対象外）", p.HolidayExcl);
       },
       [&] {
-        p.RestMark = common::NullToSpc(basicSetting(u"休み記号"));
-        p.RestColor = lng(basicSetting(u"休み色"));
+        p.RestMark = common::NullToSpc(db::GetDt(T_基本設定::休み記号));
+        p.RestColor = lng(db::GetDt(T_基本設定::休み色));
         // Cells read back by their text: a new mark reads differently.
         sheets().flxSheet.clearShiftCache();
       },
       [&] {
-        p.BaseWeekday = lng(basicSetting(u"基点曜日"));
-        p.WeekWorkMax = lng(basicSetting(u"週間勤務日数上限"));
+        p.BaseWeekday = lng(db::GetDt(T_基本設定::基点曜日));
+        p.WeekWorkMax = lng(db::GetDt(T_基本設定::週間勤務日数上限));
         if (p.WeekWorkMax >= 1) {
           analyzeLog(u"週間勤務日数上限", p.WeekWorkMax);
           analyzeLog(u"基点曜日", vb::Format(vb::Date{static_cast<double>(p.BaseWeekday)},
@@ -157,12 +157,11 @@ void ReadPrimeData() {
         }
       },
       [&] {
-        p.WeekdayWorkFocus =
-            boolOf(db::GetDt(QStringLiteral("T_休日"), QStringLiteral("平日勤務集中")));
+        p.WeekdayWorkFocus = boolOf(db::GetDt(T_休日::平日勤務集中));
         logWhenSet(u"平日勤務集中", p.WeekdayWorkFocus);
       },
       [&] {
-        const vb::Variant stored = primeSetting(u"月日数");
+        const vb::Variant stored = db::GetDt(T_PrimeData::月日数);
         p.Day_Cnt = lng(stored);
         analyzeLog(u"月日数", common::NullToSpc(stored) + QStringLiteral(" 日"));
       },
@@ -187,14 +186,14 @@ void ReadPrimeData() {
       },
       [&] {
         db::フラグNo基準設定();
-        p.FukaNumFlag = lng(basicSetting(u"不可_NUM_FLAG"));
+        p.FukaNumFlag = lng(db::GetDt(T_基本設定::不可_NUM_FLAG));
       },
       [&] {
-        p.BestShiftCnt = lng(basicSetting(u"ベストシフト", -1));
-        p.PriorityItem = lng(basicSetting(u"優先項目", -1));
+        p.BestShiftCnt = lng(db::GetDt(T_基本設定::ベストシフト, -1));
+        p.PriorityItem = lng(db::GetDt(T_基本設定::優先項目, -1));
         if (p.BestShiftCnt != 0) analyzeLog(u"（ベストシフト）", p.BestShiftCnt);
       },
-      [&] { p.MinWorkTime = lng(valueSetting(u"最小勤務時間")); },
+      [&] { p.MinWorkTime = lng(db::GetDt(T_設定値::最小勤務時間)); },
   };
   for (const auto& step : steps) {
     step();

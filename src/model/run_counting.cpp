@@ -5,6 +5,7 @@
 #include "common/member_lookup.h"
 #include "common/period_days.h"
 #include "common/shift_lookup.h"
+#include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "generator/work_arrays.h"
 #include "model/group_membership.h"
@@ -20,6 +21,14 @@ constexpr int kPatternPrevDays = 10;
 
 bool isRest(int shift) { return common::IsRestShift(shift); }
 bool isWork(int shift) { return !common::IsRestShift(shift); }
+
+// Members and days come from scripts too. An index outside the roster arrays
+// is error 9, as any array read past its bounds; unchecked, a day past the
+// end would read the next member's row.
+void checkCell(int member, int day) {
+  if (static_cast<unsigned>(member) > kMaxMember || static_cast<unsigned>(day) > kMaxDay)
+    vb::raise(vb::errSubscriptRange);
+}
 
 // Matching days from day + 1 up to Day_Cnt.
 template <typename Match>
@@ -44,19 +53,23 @@ int countBackward(const PeriodState& p, int member, int day, Match match) {
 }  // namespace
 
 int GetRestRunLength(int member, int day) {
+  checkCell(member, day);
   const PeriodState& p = period();
   return countForward(p, member, day, isRest) + 1 + countBackward(p, member, day, isRest);
 }
 
 int GetRestRunBefore(int member, int day) {
+  checkCell(member, day);
   return countBackward(period(), member, day, isRest) + 1;
 }
 
 int GetWorkRunBefore(int member, int day) {
+  checkCell(member, day);
   return countBackward(period(), member, day, isWork) + 1;
 }
 
 int GetShiftRunLength(int member, int day, int candidate, int shift) {
+  checkCell(member, day);
   const PeriodState& p = period();
   auto match = [shift](int v) { return shift > 0 ? v == shift : isWork(v); };
   const int n = countForward(p, member, day, match) + countBackward(p, member, day, match);
@@ -66,10 +79,12 @@ int GetShiftRunLength(int member, int day, int candidate, int shift) {
 
 int CountSameShiftBefore(int member, int day, int shift) {
   if (shift == 0) return 0;
+  checkCell(member, day);
   return countBackward(period(), member, day, [shift](int v) { return v == shift; });
 }
 
 int GetDaysToNextRest(int member, int day) {
+  checkCell(member, day);
   const PeriodState& p = period();
   // The cells after Day_Cnt hold 0; the end of the array reads as rest too.
   int n = 0;
@@ -78,6 +93,7 @@ int GetDaysToNextRest(int member, int day) {
 }
 
 int CountReservedRestAfter(int member, int day) {
+  checkCell(member, day);
   const PeriodState& p = period();
   int n = 0;
   for (int i = day + 1; i <= p.Day_Cnt; ++i) {
@@ -89,6 +105,7 @@ int CountReservedRestAfter(int member, int day) {
 }
 
 int CountRestRuns(int length, int member) {
+  checkCell(member, 0);
   const PeriodState& p = period();
   int runs = 0;
   bool previousWork = true;  // day 1 may start a run
@@ -104,6 +121,7 @@ int CountRunsByLength(int member, const QString& kind, int length, int start, in
                       int minimum) {
   const PeriodState& p = period();
   const int seed = p.UseInitValue != 0 ? std::max(0, start) : 1;
+  checkCell(member, seed);
   bool rest = isRest(p.Time_Table[member][seed]);
   int run = 0, restRuns = 0, workRuns = 0;
   for (int d = seed + 1; d <= std::min(last, kMaxDay); ++d) {
@@ -134,6 +152,7 @@ int GetWeekStartDay(int day, int weekStart) {
 }
 
 int GetWeekWorkDays(int member, int day, int weekStart, int shift, int ownDay) {
+  checkCell(member, day);
   const PeriodState& p = period();
   auto counts = [shift](int v) { return isWork(v) && (shift == 0 || v == shift); };
   const int first = GetWeekStartDay(day, weekStart);
@@ -189,6 +208,7 @@ int CountPatternMatches(int32_t memberId, int day, int candidate,
 }
 
 int CountShiftOnDay(int day, const QString& group, int shift) {
+  checkCell(0, day);
   if (group.isEmpty()) return common::CountMembersWithShift(shift, day);
   const PeriodState& p = period();
   // One collection of the group's members serves every member row.
@@ -205,6 +225,7 @@ int CountShiftOnDay(int day, const QString& group, int shift) {
 }
 
 int CountWorkDays(int member) {
+  checkCell(member, 0);
   const PeriodState& p = period();
   int n = 0;
   for (int d = 1; d <= p.Day_Cnt; ++d)

@@ -9,7 +9,8 @@
 // A cell is rest when IsRestShift holds for it: 0, a rest type, and every
 // number that is no shift type (100, 200, 999, -1). Backward walks continue
 // into PrevTimeTable only with UseInitValue on and only when they went past
-// day 1; they never read Time_Table day 0.
+// day 1; they never read Time_Table day 0. A member or day outside the
+// roster arrays (members 0..151, days 0..32) raises error 9.
 
 #include <QString>
 #include <cstdint>

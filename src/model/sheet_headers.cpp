@@ -15,6 +15,8 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
@@ -24,9 +26,7 @@ constexpr long kNewMoonBack = 0xC0FFFF;
 constexpr long kLunarBack = 0xF0F0F0;
 constexpr int kHolidayColorNo = 12;
 
-QString setting(const char16_t* table, const char16_t* key) {
-  return db::GetDt(QString::fromUtf16(table), QString::fromUtf16(key)).toString();
-}
+QString setting(const db::SettingName& key) { return db::GetDt(key).toString(); }
 
 QString weekdayText(vb::Date date) { return vb::Format(date, QStringLiteral("aaa")); }
 
@@ -61,9 +61,9 @@ int WeekdayColorNo(double dateSerial) {
 PeriodCaptions ShowPeriodCaption() {
   PeriodState& p = period();
   PeriodCaptions captions;
-  captions.yearMonth = setting(u"T_PrimeData", u"作成年") + QStringLiteral("年") +
-                       setting(u"T_PrimeData", u"作成月") + QStringLiteral("月");
-  captions.makeStartDay = setting(u"T_PrimeData", u"作成開始日");
+  captions.yearMonth = setting(T_PrimeData::作成年) + QStringLiteral("年") +
+                       setting(T_PrimeData::作成月) + QStringLiteral("月");
+  captions.makeStartDay = setting(T_PrimeData::作成開始日);
   grid::Grid& g = sheets().flxSheet;
   BuildDateHeader(g, false, true, false);
   setCellText(g, 2, 1,
@@ -73,7 +73,7 @@ PeriodCaptions ShowPeriodCaption() {
 }
 
 void BuildDateHeader(grid::Grid& g, bool daysDown, bool lunarRows, bool dateRowOnly) {
-  const QString format = setting(u"T_設定値", u"FormatDay");
+  const QString format = setting(T_設定値::FormatDay);
   RedrawOff frozen(g);
   runReload(periodReloads().dayClasses);
   const PeriodState& p = period();
@@ -130,13 +130,12 @@ void FillPreviousPeriod(bool keepLayout) {
 
   grid::Grid& g = sheets().flxPast10;
   RedrawOff frozen(g);
-  const QString format = setting(u"T_設定値", u"FormatDay");
+  const QString format = setting(T_設定値::FormatDay);
   if (!keepLayout) {
     g.clear();
     g.setCols(g.fixedCols() + n);
     g.setRows(g.fixedRows() + p.Member_Cnt);
-    const int lunarRows = std::abs(
-        common::NullToZero(db::GetDt(QStringLiteral("T_設定値"), QStringLiteral("旧暦表示"))));
+    const int lunarRows = std::abs(common::NullToZero(db::GetDt(T_設定値::旧暦表示)));
     for (int c = 0; c < g.cols(); ++c) {
       g.setColWidth(c, p.DayColWidth);
       g.setColAlignment(c, grid::LeftTop);

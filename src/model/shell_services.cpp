@@ -12,11 +12,14 @@
 #include "model/period_reloads.h"
 #include "model/period_state.h"
 
+using namespace db::keys;
+
 namespace model {
 
 vb::Variant GetFixedWeekday() {
-  return valLong(primeSetting(u"不可予約_曜日固定")) != 0 ? vb::Weekday(period().PeriodStartDate)
-                                                          : 0;
+  return valLong(db::GetDt(T_PrimeData::不可予約_曜日固定)) != 0
+             ? vb::Weekday(period().PeriodStartDate)
+             : 0;
 }
 
 void 過去結果読込() {

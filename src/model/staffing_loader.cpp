@@ -13,6 +13,8 @@
 #include "model/loader_values.h"
 #include "model/period_state.h"
 
+using namespace db::keys;
+
 namespace model {
 
 namespace {
@@ -178,8 +180,8 @@ void expand(const GroupCondition& g, std::vector<CombCondition>& list) {
 
 void readWeekdayClasses() {
   PeriodState& p = period();
-  p.WeekCondOn[0] = valLong(basicSetting(u"曜日別条件使用_禁止"));
-  p.WeekCondOn[1] = valLong(basicSetting(u"曜日別条件使用_必須"));
+  p.WeekCondOn[0] = valLong(db::GetDt(T_基本設定::曜日別条件使用_禁止));
+  p.WeekCondOn[1] = valLong(db::GetDt(T_基本設定::曜日別条件使用_必須));
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral(
           "select [No], 日曜, 月曜, 火曜, 水曜, 木曜, 金曜, 土曜 from T_曜日別条件 order by [No]"),
@@ -196,7 +198,7 @@ void readWeekdayClasses() {
 
 void ReadStaffingConditions() {
   PeriodState& p = period();
-  p.KakuhoRelax = common::NullToZero(basicSetting(u"確保条件緩和"));
+  p.KakuhoRelax = common::NullToZero(db::GetDt(T_基本設定::確保条件緩和));
   readNeeds();
   readMemberConditions();
   GroupList ng{}, must{};
@@ -206,14 +208,14 @@ void ReadStaffingConditions() {
     expand(must[k], p.CombMustList);
   }
   readWeekdayClasses();
-  p.ScriptLang = common::NullToSpc(basicSetting(u"UserScriptLang"));
+  p.ScriptLang = common::NullToSpc(db::GetDt(T_基本設定::UserScriptLang));
   if (p.ScriptLang == u"VBScript")
-    p.ScriptCode = common::NullToSpc(basicSetting(u"UserScriptVB"));
+    p.ScriptCode = common::NullToSpc(db::GetDt(T_基本設定::UserScriptVB));
   else if (p.ScriptLang == u"JavaScript")
-    p.ScriptCode = common::NullToSpc(basicSetting(u"UserScriptJS"));
+    p.ScriptCode = common::NullToSpc(db::GetDt(T_基本設定::UserScriptJS));
   else
     p.ScriptCode.clear();
-  p.ScriptUse = common::NullToZero(basicSetting(u"UserScriptUse"));
+  p.ScriptUse = common::NullToZero(db::GetDt(T_基本設定::UserScriptUse));
 }
 
 }  // namespace model

@@ -24,11 +24,13 @@ void InitSheetForm(QWidget* sheet, SheetControls& c, bool resize) {
     sheet->setGeometry((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2,
                        size.width(), size.height());
   }
+  // The sheet's own button is the one that leads to the sheet's window name;
+  // captions are for the user and may change.
   const QString name = sheet->objectName();
   for (size_t i = 1; i < c.cmdJump.size(); ++i) {
     QPushButton* b = c.cmdJump[i];
     if (!b) continue;
-    const bool own = name.endsWith(b->text());
+    const bool own = name == kJumpTargets[i];
     b->setStyleSheet(own ? QStringLiteral("background-color: #C0FFC0;") : QString());
     b->setEnabled(!own);
   }

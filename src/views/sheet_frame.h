@@ -25,8 +25,8 @@ struct SheetControls {
 };
 
 // Set-up when a sheet loads. The sheet's window name (its object name, such
-// as "frmSheet_日別") marks its own button, which is shown light green and
-// cannot be clicked. With `resize` the sheet takes 70 % of the screen,
+// as "frmSheet_日別") marks its own button, the one whose target it is, which
+// is shown light green and cannot be clicked. With `resize` the sheet takes 70 % of the screen,
 // centred.
 void InitSheetForm(QWidget* sheet, SheetControls& controls, bool resize);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QProcess>
@@ -52,6 +54,56 @@ TEST_F(FileRoutines, CopyFolderCopiesAndOverwrites) {
   EXPECT_EQ(bytes(QStringLiteral("dst/s/b.txt")), QByteArray("b"));
   EXPECT_TRUE(common::CopyFolder(path(QStringLiteral("none")), path(QStringLiteral("dst2"))));
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dst2"))));
+}
+
+// Links in a tree are removed or copied as links: what they point to keeps
+// its contents and permissions, and a link back up the tree is no loop.
+TEST_F(FileRoutines, FolderRoutinesNeverFollowLinks) {
+  const QFileDevice::Permissions readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+  const QFileDevice::Permissions readOnlyFile = QFileDevice::ReadOwner;
+  put(QStringLiteral("outside/keep.txt"), "k");
+  ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("outside/keep.txt")), readOnlyFile));
+  ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("outside")), readOnlyFolder));
+  auto ownerBits = [&](const char* name) {
+    return QFile::permissions(path(QString::fromUtf8(name))) &
+           (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  };
+  auto outsideUntouched = [&] {
+    EXPECT_EQ(ownerBits("outside"), readOnlyFolder);
+    EXPECT_EQ(ownerBits("outside/keep.txt"), readOnlyFile);
+    EXPECT_EQ(bytes(QStringLiteral("outside/keep.txt")), QByteArray("k"));
+  };
+
+  put(QStringLiteral("d/sub/x.txt"), "x");
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("d/sub/out"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral(".."), path(QStringLiteral("d/sub/up"))));
+  EXPECT_EQ(common::DelFolder(path(QStringLiteral("d"))), QString());
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("d"))));
+  outsideUntouched();
+
+  // A link named as the folder goes itself.
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("named"))));
+  EXPECT_EQ(common::DelFolder(path(QStringLiteral("named"))), QString());
+  EXPECT_FALSE(QFileInfo(path(QStringLiteral("named"))).isSymLink());
+  outsideUntouched();
+
+  put(QStringLiteral("src/a.txt"), "new");
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("src/out"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("."), path(QStringLiteral("src/loop"))));
+  QDir().mkpath(path(QStringLiteral("dst")));
+  ASSERT_TRUE(
+      QFile::link(path(QStringLiteral("outside/keep.txt")), path(QStringLiteral("dst/a.txt"))));
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass overwrites the links
+    EXPECT_FALSE(common::CopyFolder(path(QStringLiteral("src")), path(QStringLiteral("dst"))));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("dst/a.txt"))).isSymLink());
+    EXPECT_EQ(bytes(QStringLiteral("dst/a.txt")), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dst/loop"))).symLinkTarget(),
+              path(QStringLiteral("dst")));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dst/out"))).symLinkTarget(),
+              path(QStringLiteral("outside")));
+    outsideUntouched();
+  }
+  QFile::setPermissions(path(QStringLiteral("outside")), readOnlyFolder | QFileDevice::WriteOwner);
 }
 
 TEST_F(FileRoutines, KillFileWithWildcardsAndErrors) {
@@ -162,6 +214,36 @@ TEST_F(FileRoutines, MyFileReadDecodesAndHandlesMissingFiles) {
   EXPECT_EQ(common::MyFileRead(path(QStringLiteral("none.txt"))), QString());
   EXPECT_EQ(common::MyFileRead(m_tmp.path()), QString());
   EXPECT_TRUE(m_ui->shown.empty());
+}
+
+// The box names the error that stopped the read.
+TEST_F(FileRoutines, MyFileReadShowsTheErrorThatHappened) {
+  put(QStringLiteral("some.txt"), "x");
+  const QString file = path(QStringLiteral("some.txt"));
+  // With no file handle left the open fails: too many files. (This works as
+  // root too, who reads files whatever their permissions.)
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit noneLeft = saved;
+  noneLeft.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &noneLeft), 0);
+  const QString text = common::MyFileRead(file);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(text, QString());
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].text,
+            vb::errorText(vb::errTooManyFiles) + QStringLiteral("\r\n\r\n") + file);
+  EXPECT_EQ(m_ui->shown[0].title, QStringLiteral("MyFileRead"));
+
+  if (::geteuid() != 0) {
+    QFile::setPermissions(file, QFileDevice::WriteOwner);
+    EXPECT_EQ(common::MyFileRead(file), QString());
+    ASSERT_EQ(m_ui->shown.size(), 2u);
+    EXPECT_TRUE(m_ui->shown[1].text.startsWith(vb::errorText(vb::errPermissionDenied)));
+  }
 }
 
 TEST_F(FileRoutines, MyFileWriteReplacesTheFileWithExactBytes) {

@@ -106,6 +106,43 @@ TEST(GridPaste, TrailingLineEndOfASpreadsheetBlockIsNoRow) {
   EXPECT_EQ(g.text(5, 2), QStringLiteral("."));
 }
 
+// Blocks copied from other programs end their lines with LF or CR alone.
+TEST(GridPaste, EveryKindOfLineEndSplitsRows) {
+  struct LineEndCase {
+    const char* name;
+    const char* clipboard;
+  };
+  const LineEndCase cases[] = {
+      {"CR LF", "a\tb\r\nc\td"},
+      {"LF", "a\tb\nc\td"},
+      {"CR", "a\tb\rc\td"},
+      {"trailing CR LF", "a\tb\r\nc\td\r\n"},
+      {"trailing LF", "a\tb\nc\td\n"},
+      {"trailing CR", "a\tb\rc\td\r"},
+      {"mixed", "a\tb\nc\td\r\n"},
+  };
+  for (const LineEndCase& c : cases) {
+    ui::ScopedScriptedUi ui;
+    ui->clipboard = QString::fromUtf8(c.clipboard);
+    grid::Grid g = dottedGrid();
+    select(g, 3, 2, 6, 3);  // two rows of the block repeat twice in four rows
+    common::GridPaste(g, QString(), 999);
+    EXPECT_EQ(writtenCells(g), block(3, 6, 2, 3)) << c.name;
+    EXPECT_EQ(g.text(4, 2), QStringLiteral("c")) << c.name;
+    EXPECT_EQ(g.text(5, 3), QStringLiteral("b")) << c.name;
+  }
+
+  // An empty line inside an LF block still empties its cell.
+  ui::ScopedScriptedUi ui;
+  ui->clipboard = QStringLiteral("x\n\ny\n");
+  grid::Grid g = dottedGrid();
+  select(g, 2, 2, 2, 2);
+  common::GridPaste(g, QString(), 999);
+  EXPECT_EQ(g.text(3, 2), QString());
+  EXPECT_EQ(g.text(4, 2), QStringLiteral("y"));
+  EXPECT_EQ(g.text(5, 2), QStringLiteral("."));
+}
+
 TEST(GridPaste, EdgesOfTheGridAndRowAndColumnZero) {
   ui::ScopedScriptedUi ui;
   ui->clipboard = QStringLiteral("a\tb\tc");

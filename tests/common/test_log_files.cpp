@@ -109,6 +109,17 @@ TEST_F(LogFiles, BootHeaderWithoutFolderFailsQuietly) {
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("log"))));
 }
 
+// Reports that log on their way must not fail for the log's sake.
+TEST_F(LogFiles, QuietLogLineWritesOrPassesOverAFailure) {
+  common::WriteLogQuiet(QStringLiteral("a"));
+  EXPECT_EQ(log(QStringLiteral("log.txt")), QByteArray("2026/01/01 9:00:00,a\r\n"));
+  // A folder where log.txt should be: the file cannot be opened.
+  ASSERT_TRUE(QFile::remove(path(QStringLiteral("log/log.txt"))));
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("log/log.txt"))));
+  EXPECT_THROW(common::WriteLog(QStringLiteral("b")), vb::Error);
+  EXPECT_NO_THROW(common::WriteLogQuiet(QStringLiteral("b")));
+}
+
 TEST_F(LogFiles, BootLogNumbersAtMost201Lines) {
   common::WriteBootLog(QStringLiteral("Start Init 2026/01/01 09:00:00"), true);
   for (int i = 1; i <= 202; ++i) common::WriteBootLog(QStringLiteral("step"));

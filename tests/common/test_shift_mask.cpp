@@ -14,7 +14,8 @@ namespace {
 
 class ShiftMask : public ::testing::Test {
  protected:
-  // Numbers 3, 5, 1, 7 in rows 1 .. 4: all shifts = 15.
+  // Numbers 3, 5, 1, 7 in rows 1 .. 4: all shifts = 1 + 4 + 16 + 64 = 85 by
+  // number, 15 by row.
   void SetUp() override {
     testsupport::resetAllState();
     testsupport::setSampleShiftTypes();
@@ -71,16 +72,50 @@ TEST(ShiftBits, SumUnsetBitsOverBothTableShapes) {
   EXPECT_EQ(SumUnsetBits(0, 3, 1, nested), 10 + 20 + 30);
 }
 
-TEST_F(ShiftMask, AllShiftsFollowShiftCnt) {
+TEST_F(ShiftMask, AllShiftsByRowFollowShiftCnt) {
   const std::pair<int, int32_t> cases[] = {{4, 15}, {0, 0}, {1, 1}, {31, 0x7FFFFFFF}};
   for (auto [n, mask] : cases) {
     model::period().Shift_Cnt = n;
-    EXPECT_EQ(GetAllShiftMask(), mask) << n;
+    EXPECT_EQ(GetAllShiftRowMask(), mask) << n;
   }
 }
 
+// Numbers with gaps, as a deleted shift type leaves them: "*" still means
+// every type, and a mask of every type still reads back as "*".
+TEST_F(ShiftMask, AllShiftsByNumberAreTheBitsOfTheNumbersInUse) {
+  struct AllCase {
+    const char* name;
+    std::vector<int> numbers;
+    int32_t mask;
+  };
+  const AllCase cases[] = {
+      {"1, 2, 4 after a deletion", {1, 2, 4}, 0b1011},
+      {"1 .. 3", {1, 2, 3}, 0b111},
+      {"31 alone", {31}, 1 << 30},
+      {"out of display order", {7, 2}, 0b1000010},
+      {"none", {}, 0},
+  };
+  for (const AllCase& c : cases) {
+    std::vector<testsupport::ShiftType> types;
+    for (int no : c.numbers)
+      types.push_back(
+          {no, QStringLiteral("種%1").arg(no), QStringLiteral("%1").arg(no), 1, {}, {}, {}});
+    testsupport::setShiftTypes(types);
+    EXPECT_EQ(GetAllShiftMask(), c.mask) << c.name;
+    EXPECT_EQ(GetAllShiftRowMask(), (1 << c.numbers.size()) - 1) << c.name;
+    EXPECT_EQ(AbbrToBit(QStringLiteral("*")), c.mask) << c.name;
+    if (c.mask != 0) {
+      EXPECT_EQ(BitToAbbr(c.mask, QString()), u"*") << c.name;
+    }
+  }
+  testsupport::setShiftTypes({{1, "日勤", "日", 1, {}, {}, {}},
+                              {2, "夜勤", "夜", 1, {}, {}, {}},
+                              {4, "公休", "公", 0, {}, {}, {}}});
+  EXPECT_EQ(BitToAbbr(0b111, QString()), u"混");  // no type 3, not the type numbered 4
+}
+
 TEST_F(ShiftMask, AbbreviationsToNumberKeyedBits) {
-  const std::pair<const char16_t*, int32_t> cases[] = {{u"", 0},   {u"-", 0},  {u"*", 15},
+  const std::pair<const char16_t*, int32_t> cases[] = {{u"", 0},   {u"-", 0},  {u"*", 85},
                                                        {u"日", 4}, {u"夜", 1}, {u"公", 64},
                                                        {u"??", 0}, {u"休", 0}, {u"x", 0}};
   for (auto [abbr, bit] : cases) EXPECT_EQ(AbbrToBit(QString::fromUtf16(abbr)), bit);
@@ -89,7 +124,8 @@ TEST_F(ShiftMask, AbbreviationsToNumberKeyedBits) {
 TEST_F(ShiftMask, MasksToAbbreviations) {
   EXPECT_EQ(BitToAbbr(0, QStringLiteral("-")), u"-");
   EXPECT_EQ(BitToAbbr(0, QString()), u"");
-  EXPECT_EQ(BitToAbbr(15, QString()), u"*");
+  EXPECT_EQ(BitToAbbr(85, QString()), u"*");
+  EXPECT_EQ(BitToAbbr(15, QString()), u"混");
   EXPECT_EQ(BitToAbbr(4, QString()), u"日");
   EXPECT_EQ(BitToAbbr(5, QString()), u"混");
   EXPECT_EQ(BitToAbbr(2, QString()), u"Err");

@@ -6,6 +6,7 @@
 #include "common/cp932.h"
 #include "common/paths.h"
 #include "common/text_file.h"
+#include "common/vb_error.h"
 
 TEST(Cp932, EncodesTheWindowsExtensions) {
   // "～" (U+FF5E) exists only in the Windows variant of Shift-JIS.
@@ -54,9 +55,13 @@ TEST(TextFile, ReadsUtf8AndUtf16WithTheirMarks) {
       6);
   u16.close();
   EXPECT_EQ(textfile::read(u16.fileName(), "unicode"), QStringLiteral("AB"));
-  bool ok = true;
-  textfile::read(dir.filePath("missing.txt"), "shift_jis", &ok);
-  EXPECT_FALSE(ok);
+  int error = 0;
+  textfile::read(dir.filePath("missing.txt"), "shift_jis", &error);
+  EXPECT_EQ(error, vb::errFileNotFound);
+  textfile::read(dir.filePath("missing/x.txt"), "shift_jis", &error);
+  EXPECT_EQ(error, vb::errFileNotFound);
+  textfile::read(u16.fileName(), "unicode", &error);
+  EXPECT_EQ(error, 0);
 }
 
 TEST(Paths, BothSeparatorsAndCaseFreeNames) {

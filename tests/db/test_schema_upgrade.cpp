@@ -14,6 +14,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
+#include "support/setting_keys_guard.h"
 
 namespace {
 
@@ -287,6 +288,7 @@ TEST(TypeText, OnlyDeclaredTypeWordsPass) {
 }
 
 TEST_F(FirstDb, AddFieldTellsNewExistingAndRefusedColumns) {
+  testsupport::UndeclaredSettingKeys undeclared;  // the new column is no declared key
   EXPECT_EQ(db::AddField(u"T_保守"_qs, u"新列 text(10)"_qs, u"新列"_qs, u"値"_qs), 0);
   EXPECT_EQ(db::GetDt(u"T_保守"_qs, u"新列"_qs).toString(), u"値"_qs);
   EXPECT_EQ(db::AddField(u"T_保守"_qs, u"新列 text(10)"_qs, u"新列"_qs, u"別"_qs), 1);

@@ -13,6 +13,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
+#include "support/setting_keys_guard.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST_F(FirstDb, BaseSettingsComeFromTheBaseDatabaseWhateverFileIsOpen) {
 }
 
 TEST_F(FirstDb, MissingKeysEmptyFieldsAndEmptyTables) {
+  testsupport::UndeclaredSettingKeys undeclared;
   EXPECT_TRUE(db::GetDt(u"T_設定値"_qs, u"無い設定"_qs).isEmpty());
   EXPECT_FALSE(db::SetDt(u"T_設定値"_qs, u"無い設定"_qs, 1).isEmpty());
   EXPECT_TRUE(db::GetDt(u"T_PrimeData"_qs, u"CurDate"_qs).isNull());
@@ -72,6 +74,8 @@ TEST_F(FirstDb, MissingKeysEmptyFieldsAndEmptyTables) {
   // A missing table shows the open error box and reads as Empty.
   EXPECT_TRUE(db::GetDt(u"T_無い表"_qs, u"x"_qs).isEmpty());
   EXPECT_FALSE(m_ui->texts(u"msgBox"_qs).isEmpty());
+  EXPECT_EQ(undeclared.keys(),
+            (QStringList{u"T_設定値.無い設定"_qs, u"T_設定値.無い設定"_qs, u"T_無い表.x"_qs}));
 }
 
 TEST_F(FirstDb, AWriteWhoseEveryTryFailsIsReportedAndLogged) {

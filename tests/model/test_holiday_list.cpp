@@ -3,6 +3,7 @@
 #include "db/first_db_fixture.h"
 #include "model/holiday_list.h"
 #include "model/period_state.h"
+#include "support/setting_keys_guard.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ namespace {
 // holiday week), Sundays and Saturdays as fixed weekly days off.
 class HolidayList : public testdb::FirstDb {
  protected:
+  testsupport::StrictSettingKeys m_strictKeys;
+
   void SetUp() override {
     FirstDb::SetUp();
     exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=4, 基準開始日=21"));

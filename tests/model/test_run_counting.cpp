@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "common/vb_error.h"
 #include "model/group_membership.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
@@ -388,4 +391,62 @@ TEST_F(RunCounting, MemberSumsRebuildOnTopOfThePastValues) {
     EXPECT_EQ(p.Member_Sum[3][32], 0);
     EXPECT_EQ(p.WorkDays[3], 0);
   }
+}
+
+// Scripts pass members and days of their own: one outside the roster arrays
+// is error 9, never a read of the next member's row or past the array.
+TEST_F(RunCounting, IndexOutsideTheRosterArraysIsSubscriptOutOfRange) {
+  struct BoundsCase {
+    const char* name;
+    bool takesMember;
+    std::function<int(int member, int day)> count;
+  };
+  const BoundsCase cases[] = {
+      {"GetRestRunLength", true, [](int m, int d) { return model::GetRestRunLength(m, d); }},
+      {"GetRestRunBefore", true, [](int m, int d) { return model::GetRestRunBefore(m, d); }},
+      {"GetWorkRunBefore", true, [](int m, int d) { return model::GetWorkRunBefore(m, d); }},
+      {"GetShiftRunLength", true,
+       [](int m, int d) { return model::GetShiftRunLength(m, d, 1, 1); }},
+      {"CountSameShiftBefore", true,
+       [](int m, int d) { return model::CountSameShiftBefore(m, d, 1); }},
+      {"GetDaysToNextRest", true, [](int m, int d) { return model::GetDaysToNextRest(m, d); }},
+      {"CountReservedRestAfter", true,
+       [](int m, int d) { return model::CountReservedRestAfter(m, d); }},
+      {"GetWeekWorkDays", true,
+       [](int m, int d) { return model::GetWeekWorkDays(m, d, 1, 0, -1); }},
+      {"CountShiftOnDay", false,
+       [](int, int d) { return model::CountShiftOnDay(d, QStringLiteral("1"), 1); }},
+      {"CountShiftOnDay of all members", false,
+       [](int, int d) { return model::CountShiftOnDay(d, QString(), 1); }},
+  };
+  const struct {
+    int member, day;
+  } indexes[] = {{1, 0},  {1, 32}, {151, 5}, {0, 5},  {1, 33},
+                 {1, -1}, {1, 60}, {152, 5}, {-1, 5}, {400, 5}};
+  auto inside = [](int index, int last) { return index >= 0 && index <= last; };
+  useInitValue(true);
+  for (const BoundsCase& c : cases) {
+    for (const auto& at : indexes) {
+      const bool expectError = !inside(at.day, model::kMaxDay) ||
+                               (c.takesMember && !inside(at.member, model::kMaxMember));
+      try {
+        c.count(at.member, at.day);
+        EXPECT_FALSE(expectError) << c.name << " read member " << at.member << ", day " << at.day;
+      } catch (const vb::Error& e) {
+        EXPECT_TRUE(expectError) << c.name << " " << at.member << "/" << at.day;
+        EXPECT_EQ(e.number(), vb::errSubscriptRange) << c.name;
+      }
+    }
+  }
+  // Members alone, and the seed day of the run counter.
+  for (int member : {-1, 152, 1000}) {
+    EXPECT_THROW(model::CountWorkDays(member), vb::Error) << member;
+    EXPECT_THROW(model::CountRestRuns(0, member), vb::Error) << member;
+    EXPECT_THROW(model::CountRunsByLength(member, QStringLiteral("休み"), 1, 1, 31, 31), vb::Error)
+        << member;
+  }
+  EXPECT_THROW(model::CountRunsByLength(1, QStringLiteral("休み"), 1, 33, 31, 31), vb::Error);
+  EXPECT_NO_THROW(model::CountRunsByLength(1, QStringLiteral("休み"), 1, 32, 31, 31));
+  // Shift 0 is answered before any array is read.
+  EXPECT_EQ(model::CountSameShiftBefore(1, 99, 0), 0);
 }

@@ -12,6 +12,7 @@
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 #include "support/period_fixture.h"
+#include "support/setting_keys_guard.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ const long kSundayColor = 0x0099FF, kSaturdayColor = 0xCC6600, kPlainColor = 1;
 // 4 May are national holidays.
 class Headers : public testdb::FirstDb {
  protected:
+  testsupport::StrictSettingKeys m_strictKeys;
+
   void SetUp() override {
     FirstDb::SetUp();
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("parts")));

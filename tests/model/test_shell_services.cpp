@@ -104,4 +104,17 @@ TEST_F(ShellServices, FixedRestByMemberAndByDay) {
   EXPECT_TRUE(byDay[31].isEmpty());
 }
 
+// Unavailable masks are keyed by display row in memory: with shift type 3
+// deleted, every remaining type (numbers 1, 2, 4: stored as 1 + 2 + 8) is
+// rows 1 .. 3, and that day is still fixed at rest.
+TEST_F(ShellServices, FixedRestWhenShiftNumbersHaveAGap) {
+  exec(QStringLiteral("DELETE FROM T_勤務種別表 WHERE [No]=3"));
+  exec(QStringLiteral("UPDATE T_Work_不可 SET 勤務=11 WHERE Id=102 AND 日付=5"));
+  load();
+  ASSERT_EQ(period().Shift_Cnt, 3);
+  std::vector<vb::Variant> byDay;
+  model::CountFixedRestByDay(byDay);
+  EXPECT_EQ(byDay[5].toDouble(), 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/scripted_ui.h"
+#include "common/shell_state.h"
 #include "model/grid_bridge.h"
 #include "model/period_reloads.h"
 #include "model/period_state.h"

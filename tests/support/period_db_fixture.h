@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/first_db_fixture.h"
+#include "support/setting_keys_guard.h"
 
 namespace testsupport {
 
@@ -24,6 +25,8 @@ class PeriodDb : public testdb::FirstDb {
   void SetUp() override;
   // The whole creation load, the roster grid laid out for the members first.
   static int load(bool skipReserved = false);
+
+  StrictSettingKeys m_strictKeys;
 };
 
 // Every per-member sum that the upkeep keeps, in one list, to compare bit

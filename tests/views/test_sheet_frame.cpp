@@ -53,6 +53,23 @@ TEST_F(SheetFrame, OwnButtonIsGreenAndDisabledOthersEnabled) {
   EXPECT_EQ(m_c.lblDate->text(), "2024年4月");
 }
 
+// The own button follows the sheet's window name, whatever the captions
+// read (here with keyboard mnemonics, as buttons often carry).
+TEST_F(SheetFrame, OwnButtonIsFoundByTheWindowNameNotTheCaption) {
+  const std::pair<const char*, size_t> sheets[] = {{"frmSheet_シフト別", 1},
+                                                   {"frmSheet_日別", 2},
+                                                   {"frmSheet_シフト一覧", 3},
+                                                   {"frmSheet_時間帯表", 4},
+                                                   {"frmSheet_個人別", 5}};
+  for (size_t i = 0; i < 6; ++i)
+    m_c.cmdJump[i]->setText(views::kJumpCaptions[i] + QStringLiteral("(&%1)").arg(i));
+  for (const auto& [name, own] : sheets) {
+    m_sheet->setObjectName(QString::fromUtf8(name));
+    views::InitSheetForm(m_sheet, m_c, false);
+    for (size_t i = 1; i < 6; ++i) EXPECT_EQ(m_c.cmdJump[i]->isEnabled(), i != own) << name << i;
+  }
+}
+
 TEST_F(SheetFrame, JumpShowsTheTargetAndClosesTheSheet) {
   m_sheet->show();
   QStringList asked;
