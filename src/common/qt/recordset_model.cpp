@@ -7,21 +7,6 @@
 
 namespace qtui {
 
-namespace {
-
-// A number too large for a whole-number column, refused as a text there is
-// rather than stored as the column's limit.
-bool outOfRange(const QString& declaredType, const QString& text) {
-  const db::ColumnKind kind = db::kindOf(declaredType);
-  if (kind != db::ColumnKind::Long && kind != db::ColumnKind::Integer) return false;
-  bool ok = false;
-  const double d = text.trimmed().toDouble(&ok);
-  const double limit = kind == db::ColumnKind::Long ? 2147483647.5 : 32767.5;
-  return ok && (d >= limit || d < -limit - 1);
-}
-
-}  // namespace
-
 RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
     : QAbstractTableModel(parent), m_rs(rs) {
   if (!m_rs->isOpen()) return;
@@ -80,8 +65,6 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
     return fail(row, m_rs->error());
   const QString text = value.toString();
-  if (outOfRange(m_rs->fieldType(index.column()), text))
-    return fail(row, {db::kErrErrorsOccurred, db::describe(db::kErrErrorsOccurred)});
   if (!m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
       !m_rs->Update())
     return fail(row, m_rs->error());
