@@ -2,7 +2,6 @@
 
 #include "common/ui_services.h"
 #include "db/db_error.h"
-#include "db/db_values.h"
 #include "db/recordset.h"
 
 namespace qtui {
