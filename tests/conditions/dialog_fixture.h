@@ -34,9 +34,10 @@ inline void setPalette(int count) {
 }
 
 // Runs `f` as soon as the dialog is the modal window (the dialogs with
-// Japanese names have no meta object of their own to cast to).
+// Japanese names have no meta object of their own to cast to). The poll
+// ends with the dialog, so a test that fails early leaves none behind.
 inline void whenModal(QWidget* dialog, std::function<void()> f) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(dialog);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, dialog, f] {
     if (QApplication::activeModalWidget() != dialog) return;
