@@ -96,5 +96,6 @@ std::string caseName(const ::testing::TestParamInfo<C>& info) {
 enum class Closing { Esc, CloseBox };
 
 inline const char* closingName(Closing c) { return c == Closing::Esc ? "Esc" : "CloseBox"; }
+inline void PrintTo(Closing c, std::ostream* os) { *os << closingName(c); }
 
 }  // namespace dlgtest
