@@ -127,6 +127,15 @@ void frm入力_文字::showEvent(QShowEvent* e) {
   Text1->setFocus();
 }
 
+// Showing a dialog focuses its box as if tabbed to, which selects the whole
+// text; the caret goes back after the last character.
+void frm入力_文字::setVisible(bool visible) {
+  InputDialog::setVisible(visible);
+  if (!visible) return;
+  Text1->deselect();
+  Text1->end(false);
+}
+
 void frm入力_文字::ok() {
   const long n = common::ByteLen(Text1->text());
   if (n < m_min || n > m_max) {

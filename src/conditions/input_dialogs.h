@@ -49,6 +49,7 @@ class frm入力_時刻 : public InputDialog {
 class frm入力_文字 : public InputDialog {
  public:
   explicit frm入力_文字(QWidget* parent = nullptr);
+  void setVisible(bool visible) override;
   QLineEdit* Text1;
   std::array<QPushButton*, 2> Cmd;
 

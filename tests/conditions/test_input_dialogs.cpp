@@ -195,6 +195,7 @@ TEST_F(DialogTest, TextDialogWithoutTargetAnswersInMsgBoxBufAndEnterIsOk) {
   setParams("日勤\t0\t10");
   open<conditions::frm入力_文字>([](auto* d) {
     EXPECT_EQ(d->Text1->cursorPosition(), 2);
+    EXPECT_FALSE(d->Text1->hasSelectedText());
     EXPECT_TRUE(d->Text1->hasFocus());
     d->Text1->setText("夜勤");
     dlgtest::typeKey(d->Text1, Qt::Key_Return, "\r");
