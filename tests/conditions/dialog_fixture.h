@@ -51,7 +51,7 @@ inline void whenModal(QWidget* dialog, std::function<void()> f) {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::reset();
+    shell::resetState();
     model::resetPeriod();
     conditions::resetInputDlgParam();
     testsupport::setSampleShiftTypes();
@@ -60,7 +60,7 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     conditions::resetInputDlgParam();
     model::resetPeriod();
-    shell::reset();
+    shell::resetState();
   }
 
   // Opens the dialog modally as a caller does and runs `act` once it is up;
