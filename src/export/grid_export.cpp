@@ -20,7 +20,10 @@ const QString kBlack = QStringLiteral("000000");
 // The face colour of buttons, as its low 24 bits give it.
 const QString kButtonFace = QStringLiteral("0F0000");
 
-QString colorText(long color) { return common::RGBToHex(static_cast<int32_t>(color)); }
+// Most cells have no colour of their own: their text needs no formatting.
+QString colorText(long color) {
+  return color == 0 ? kBlack : common::RGBToHex(static_cast<int32_t>(color));
+}
 
 void appendStyle(QString& out, const grid::Cell& cell, Form form) {
   const QString fore = colorText(cell.foreColor);

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "support/private_environment.h"
+
 namespace testsupport {
 
 namespace {
@@ -29,10 +31,7 @@ WebDriver::WebDriver() {
     return;
   }
   // The browser's profile, caches and temporary files stay in our folder.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-    env.insert(QString::fromLatin1(name), m_dir.path());
-  m_driver.setProcessEnvironment(env);
+  m_driver.setProcessEnvironment(privateEnvironment(m_dir.path()));
   m_driver.setProcessChannelMode(QProcess::MergedChannels);
   m_port = freePort();
   m_driver.start(driver, {QStringLiteral("--port=%1").arg(m_port)});
@@ -118,11 +117,20 @@ QJsonValue WebDriver::command(const QByteArray& method, const QString& path,
                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                "Content-Type: application/json; charset=utf-8\r\nContent-Length: " +
                QByteArray::number(payload.size()) + "\r\n\r\n" + payload);
+  // The driver may keep the connection open: the answer ends with its length.
   QByteArray answer;
-  while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kWaitMs))
+  qsizetype split = -1;
+  qsizetype length = -1;
+  while (length < 0 || answer.size() < split + 4 + length) {
+    if (!socket.waitForReadyRead(kWaitMs)) break;
     answer += socket.readAll();
-  answer += socket.readAll();
-  const qsizetype split = answer.indexOf("\r\n\r\n");
+    split = answer.indexOf("\r\n\r\n");
+    if (split < 0 || length >= 0) continue;
+    for (const QByteArray& line : answer.left(split).split('\n'))
+      if (line.toLower().startsWith("content-length:"))
+        length = line.mid(15).trimmed().toLongLong();
+    if (length < 0) length = 0;
+  }
   const QJsonDocument doc =
       QJsonDocument::fromJson(split < 0 ? QByteArray() : answer.mid(split + 4));
   const QJsonValue value = doc.object().value(QStringLiteral("value"));
