@@ -41,8 +41,11 @@ QString GetClipboardText() {
 }
 
 int SetClipboardText(const QString& text) {
-  retry([&text] { return TrySetClipboardText(text); });
-  return 0;
+  return retry([&text] { return TrySetClipboardText(text); }) ? 0 : -1;
+}
+
+int SetClipboardHtml(const QString& html, const QString& plainText) {
+  return retry([&] { return ui::services().setClipboardHtml(html, plainText) ? 0 : -1; }) ? 0 : -1;
 }
 
 void ClearClipboard() { retry(TryClearClipboard); }

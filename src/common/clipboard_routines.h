@@ -13,9 +13,11 @@ int TryClearClipboard();
 
 // The clipboard's text; "" when every try failed.
 QString GetClipboardText();
-// Replaces the clipboard's content with the text; 0 whether or not a try
-// succeeded.
+// Replaces the clipboard's content with the text; 0 when a try succeeded,
+// -1 when every try failed.
 int SetClipboardText(const QString& text);
+// The same with the HTML beside its plain text.
+int SetClipboardHtml(const QString& html, const QString& plainText);
 void ClearClipboard();
 // One attempt, unchecked (the message window's copy command).
 void SetClipUnicodeText(const QString& text);

@@ -94,11 +94,14 @@ bool ScriptedUi::setClipboardText(const QString& text) {
     return false;
   }
   clipboard = text;
+  clipboardHtml.clear();
   return true;
 }
 
-bool ScriptedUi::setClipboardHtml(const QString&, const QString& plainText) {
-  return setClipboardText(plainText);
+bool ScriptedUi::setClipboardHtml(const QString& html, const QString& plainText) {
+  if (!setClipboardText(plainText)) return false;
+  clipboardHtml = html;
+  return true;
 }
 
 bool ScriptedUi::openExternal(const QString& target) {

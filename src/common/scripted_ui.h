@@ -32,6 +32,7 @@ class ScriptedUi : public UiServices {
 
   std::vector<Shown> shown;
   QString clipboard;
+  QString clipboardHtml;      // the HTML beside the text, "" when only text was placed
   int clipboardFailures = 0;  // the next n writes fail
   QStringList opened;
   QSize screen{1920, 1080};

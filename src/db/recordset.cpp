@@ -111,6 +111,7 @@ void Recordset::Close() {
 
 bool Recordset::isOpen() const { return m_d->isOpen(); }
 const QString& Recordset::Source() const { return m_d->source; }
+const Params& Recordset::params() const { return m_d->params; }
 const Error& Recordset::error() const { return m_d->error; }
 Connection* Recordset::ActiveConnection() const { return m_d->cn; }
 const QString& Recordset::Filter() const { return m_d->filter; }

@@ -66,6 +66,8 @@ class Recordset {
   bool isOpen() const;
   int State() const { return isOpen() ? adStateOpen : adStateClosed; }
   const QString& Source() const;
+  // The values bound to the source's placeholders.
+  const Params& params() const;
   // Reads the rows again (pending edits are stored first); keeps the filter.
   bool Requery();
 

@@ -16,7 +16,7 @@ TEST(Clipboard, RetriesTenTimesHundredMillisecondsApart) {
 
   ui->clipboardFailures = 100;
   ui->clockMs = 0;
-  EXPECT_EQ(common::SetClipboardText(QStringLiteral("lost")), 0);  // gives up silently
+  EXPECT_EQ(common::SetClipboardText(QStringLiteral("lost")), -1);  // gives up and says so
   EXPECT_EQ(ui->clipboard, QStringLiteral("a\tb"));
   EXPECT_EQ(ui->clipboardFailures, 90);
   EXPECT_EQ(ui->clockMs, 1000);
