@@ -25,7 +25,7 @@ class BrowserView : public ::testing::Test {
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_CACHE_HOME");
-    shell::reset();
+    shell::resetState();
     shell::setProgramFolder(m_program.path());
     QDir().mkpath(m_program.path() + QStringLiteral("/parts/html-parts"));
     QFile css(m_program.path() + QStringLiteral("/parts/html-parts/style2.css"));
@@ -39,7 +39,7 @@ class BrowserView : public ::testing::Test {
       else
         qunsetenv(s.name);
     }
-    shell::reset();
+    shell::resetState();
   }
 
   struct Saved {

@@ -163,12 +163,12 @@ class BrowserShows : public ::testing::Test {
     m_savedHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_home.path()));
     ASSERT_TRUE(QDir().mkpath(desktop()));
-    shell::reset();
+    shell::resetState();
     shell::setProgramFolder(QStringLiteral(TESSALY_PROGRAM_DIR));
   }
   void TearDown() override {
     qputenv("HOME", m_savedHome);
-    shell::reset();
+    shell::resetState();
   }
   QString desktop() const { return m_home.path() + QStringLiteral("/Desktop"); }
 
