@@ -194,6 +194,18 @@ void twoLoneWorkDays() {
   working({3, 4, 5, 6, 7});
 }
 
+// Members 1 and 2 give their lone work days of the 5th and the 6th to
+// member 3 (Id 106), who may not hold 日, 日 and two days off in a row:
+// after the first exchange the second would make that sequence. The lone
+// work days then fall on the 5th (member 3), the 6th and the 7th.
+void workDaysSharingAPartner() {
+  days(1, "....D.........................");
+  days(2, "NNN..D........................");
+  days(3, "NNN...DDDDDDDDDDDDDDDDDDDDDDDD");
+  working({4, 5, 6, 7});
+  addKinsi(1, {bit(kDay), bit(kDay), 0, 0});
+}
+
 // Member 1's day off on the 10th and member 2's on the 11th both go to
 // member 3 (Id 106), who may rest two days in a row at most: after the
 // first exchange it rests on the 9th and the 10th, so the second would make
@@ -250,6 +262,14 @@ const CommandCase kCommandCases[] = {
      {"単日勤務個数 =2\r\n\r\n 5日 &  9日 : \r\n     101 ⇔ 102\r\n\r\n入替可能です。実行しますか？",
       " 5日 &  9日 : \r\n     101 ⇔ 102\r\n\r\n\r\nを入れ替えました。\r\n\r\n単日勤務個数 =0"},
      {{1, 5, 0}, {2, 5, kDay}, {1, 9, kDay}, {2, 9, 0}}},
+    {"WorkDaysOnlyRowsThatMayStayAreApplied",
+     generator::SwapSingleWorkDays,
+     workDaysSharingAPartner,
+     {ui::vbYes},
+     {"単日勤務個数 =2\r\n\r\n 5日 &  7日 : \r\n     101 ⇔ 106\r\n 6日 &  8日 : \r\n     102 ⇔ "
+      "106\r\n\r\n入替可能です。実行しますか？",
+      " 5日 &  7日 : \r\n     101 ⇔ 106\r\n\r\n\r\nを入れ替えました。\r\n\r\n単日勤務個数 =3"},
+     {{1, 5, 0}, {3, 5, kDay}, {1, 7, kDay}, {3, 7, 0}}},
     {"DayOffsWithoutACandidate",
      generator::SwapSingleDayOffs,
      [] { days(1, "DDDDDDDDD.DDDDDDDDDDDDDDDDDDDD"); },
