@@ -16,6 +16,7 @@
 #include "common/vb_math.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
+#include "generator/memory_dump.h"
 #include "model/period_state.h"
 #include "model/shell_services.h"
 
@@ -263,8 +264,8 @@ void AnalyzeDispersion(bool withSnapshot) {
     TakeEvalSnapshot(unused);
   }
   common::DspSplash(QString());
-  const QString text =
-      BuildEvalReport(start, nullptr, false, QString()) + kCrLf + BuildWeightListing();
+  QString text = BuildEvalReport(start, nullptr, false, QString()) + kCrLf + BuildWeightListing();
+  if (sh.DebugMode != 0) text += GetMemoryDump();
   common::MyMsgBox(text, ui::vbOKOnly, QStringLiteral("処理結果"), sh.DebugMode != 0 ? 1000 : 500,
                    450);
   common::WriteResultLog(text, true);

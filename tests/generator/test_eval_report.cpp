@@ -7,6 +7,7 @@
 #include "common/setup_checks.h"
 #include "generator/eval_report.h"
 #include "generator/generator_state.h"
+#include "generator/memory_dump.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
 #include "support/period_db_fixture.h"
@@ -314,6 +315,18 @@ TEST_F(Dispersion, ShowsLogsAndOrdersTheWindow) {
   EXPECT_EQ(m_window.orders,
             (QList<ui::WindowOrder>{ui::WindowOrder::OnTop, ui::WindowOrder::Behind}));
   EXPECT_EQ(generator::state().AllSecured, -1);
+}
+
+// In debug mode the report ends with the memory dump, shown and logged.
+TEST_F(Dispersion, DebugModeAppendsTheMemoryDump) {
+  ASSERT_GT(load(), 0);
+  shell::state().DebugMode = -1;
+  generator::AnalyzeDispersion(false);
+  const QStringList shown = m_ui->texts(QStringLiteral("messageWindow"));
+  ASSERT_EQ(shown.size(), 1);
+  const QString report = common::splitMsgBoxParam(shown[0]).text;
+  EXPECT_TRUE(report.endsWith(generator::BuildWeightListing() + generator::GetMemoryDump()));
+  EXPECT_TRUE(logText().startsWith(report));
 }
 
 }  // namespace
