@@ -71,6 +71,13 @@ bool evaluateSites(const ConvertedScript& conv, const BuiltinCell& cell, Consult
   return true;
 }
 
+// The lines of a script numbered "000"; any line end counts, as in the engines.
+QString numberedListing(const QString& text) {
+  QString lines = text;
+  lines.replace(kCrLf, QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', kCrLf);
+  return common::AddLineNumbers(lines, QStringLiteral("000"));
+}
+
 QString hexOf(int32_t number) {
   return QString::number(static_cast<uint32_t>(number), 16).toUpper();
 }
@@ -87,9 +94,9 @@ void showErrorReport(const QString& lang, const QString& code, const QString& co
   const QString rule = QString(34, QChar(0x2015));
   const QString numbered = QStringLiteral("000");
   const QString report = QStringLiteral("language: ") + lang + kCrLf + errorText + kCrLf + rule +
-                         kCrLf + common::AddLineNumbers(code, numbered) + kCrLf + kCrLf + rule +
-                         kCrLf + kCrLf + kCrLf + QStringLiteral(" 実行時のスクリプト内容") + kCrLf +
-                         rule + kCrLf + common::AddLineNumbers(converted, numbered) + kCrLf + rule;
+                         kCrLf + numberedListing(code) + kCrLf + kCrLf + rule + kCrLf + kCrLf +
+                         kCrLf + QStringLiteral(" 実行時のスクリプト内容") + kCrLf + rule + kCrLf +
+                         numberedListing(converted) + kCrLf + rule;
   QString errorLine;
   if (!s.ScriptErrCode.isEmpty()) {
     const int at = report.indexOf(kCrLf + vb::Format(s.ScriptErrLine, numbered));
@@ -146,15 +153,14 @@ void checkWatch(int32_t memberRow, int day, int32_t shiftNo, const QString& answ
   if (!item[2].isEmpty()) header += QStringLiteral(" 勤務:") + abbr;
   if (!item[3].isEmpty()) header += QStringLiteral(" 戻り値:") + answer;
   const QString numbered = QStringLiteral("000");
-  const QString text = header + kCrLf + kCrLf + QStringLiteral("割当勤務=") + abbr +
-                       QStringLiteral(" 戻り値=") + answer +
-                       QStringLiteral("   以降の処理を「中止」しますか？") + kCrLf +
-                       QStringLiteral("-------------------------------------------------") + kCrLf +
-                       kCrLf + QStringLiteral("実行時スクリプト") + kCrLf + kCrLf +
-                       common::AddLineNumbers(lastConvertedScript(), numbered) + kCrLf + kCrLf +
-                       QStringLiteral("--------------------------------------------") + kCrLf +
-                       kCrLf + QStringLiteral("オリジナルスクリプト") + kCrLf + kCrLf +
-                       common::AddLineNumbers(code, numbered) + kCrLf + kCrLf + kCrLf;
+  const QString text =
+      header + kCrLf + kCrLf + QStringLiteral("割当勤務=") + abbr + QStringLiteral(" 戻り値=") +
+      answer + QStringLiteral("   以降の処理を「中止」しますか？") + kCrLf +
+      QStringLiteral("-------------------------------------------------") + kCrLf + kCrLf +
+      QStringLiteral("実行時スクリプト") + kCrLf + kCrLf + numberedListing(lastConvertedScript()) +
+      kCrLf + kCrLf + QStringLiteral("--------------------------------------------") + kCrLf +
+      kCrLf + QStringLiteral("オリジナルスクリプト") + kCrLf + kCrLf + numberedListing(code) +
+      kCrLf + kCrLf + kCrLf;
   if (common::MyMsgBox(text, ui::vbYesNo, QStringLiteral("スクリプト実行状況"), 600, 500, 0,
                        QString(), -1, QString(), -1, QString(), -1, 1) == ui::vbYes)
     shell::state().StopFlag = -1;
