@@ -12,6 +12,7 @@
 #include "model/period_reloads.h"
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "script/script_state.h"
 
 namespace testsupport {
 
@@ -25,6 +26,7 @@ void resetAllState() {
   model::periodReloads() = {};
   model::SetSheetRecount(nullptr);
   generator::resetState();
+  script::resetState();
   common::resetLogFiles();
   ui::resetHeadlessServices();
   ui::resetHeadlessControlWindow();

@@ -3,7 +3,7 @@
 
 namespace testsupport {
 
-// The shell, period, sheet grid, generator and log writers' states, the
+// The shell, period, sheet grid, generator, judging script and log writers' states, the
 // installed period reloads and roster recount, the open connections,
 // recordsets and database locks with the database layer's last error, and
 // the headless UI services and control window. Services and windows that a
