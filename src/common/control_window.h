@@ -24,6 +24,9 @@ class ControlWindow {
   // After a command: the window on top of the others, or behind them without
   // being activated while mnuBackGround is checked.
   virtual void ApplyWindowOrder() = 0;
+  // Busy: menus off and the stop button on while a long command runs.
+  virtual void SetBusyMode(bool busy) = 0;
+  virtual bool busyMode() const = 0;
 };
 
 // Kept in memory only; every window order applied is recorded.
@@ -46,8 +49,12 @@ class HeadlessControlWindow : public ControlWindow {
     orders.append(menuChecked(QStringLiteral("mnuBackGround"), -1) ? WindowOrder::Behind
                                                                    : WindowOrder::OnTop);
   }
+  void SetBusyMode(bool busy) override { busyModes.append(busy); }
+  bool busyMode() const override { return !busyModes.isEmpty() && busyModes.last(); }
 
   QList<WindowOrder> orders;
+  // Every busy state set, in order.
+  QList<bool> busyModes;
 
  private:
   static QString key(const QString& menu, int index) {

@@ -1,0 +1,66 @@
+// The roster checks over a 151-member, 31-day period with every kind of
+// condition loaded: the creation attempt judges the last days again after
+// every staffed day, and the alert check and the best-candidate list judge
+// the whole period and list the over-long runs.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "large_period.h"
+#include "model/check_lists.h"
+#include "model/creation_load.h"
+#include "model/run_counting.h"
+
+namespace {
+
+// The reserved shifts as loaded, every other cell a shift or a day off.
+void fillRoster() {
+  model::作成条件読込(false);
+  model::PeriodState& p = model::period();
+  std::mt19937 rng(11);
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      if (p.ReserveTable.get(m, d) != 0) continue;
+      const int v = static_cast<int>(rng() % 12);
+      p.Time_Table[m][d] = v < bench::kShifts ? v + 1 : 0;
+    }
+  model::CalcMemberSum();
+}
+
+void BM_RuleViolationWholePeriod(benchmark::State& state) {
+  bench::LargePeriod period;
+  fillRoster();
+  for (auto _ : state) {
+    int from = 1;
+    benchmark::DoNotOptimize(model::GetRuleViolationText(-1, from));
+  }
+  state.SetItemsProcessed(state.iterations() * bench::kMembers * (bench::kDays - 1));
+}
+BENCHMARK(BM_RuleViolationWholePeriod)->Unit(benchmark::kMillisecond);
+
+// The three days before each day of an attempt, one call per day.
+void BM_RuleViolationAfterEachDay(benchmark::State& state) {
+  bench::LargePeriod period;
+  fillRoster();
+  for (auto _ : state)
+    for (int d = 1; d <= bench::kDays; ++d) {
+      int from = d - 3;
+      benchmark::DoNotOptimize(model::GetRuleViolationText(d, from));
+    }
+}
+BENCHMARK(BM_RuleViolationAfterEachDay)->Unit(benchmark::kMillisecond);
+
+void BM_RunLists(benchmark::State& state) {
+  bench::LargePeriod period;
+  fillRoster();
+  std::vector<model::WorkRunEntry> work;
+  std::vector<model::RestRunEntry> rest;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(model::GetDayOnOverList(work));
+    benchmark::DoNotOptimize(model::GetDayOffOverList(rest));
+  }
+}
+BENCHMARK(BM_RunLists)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
