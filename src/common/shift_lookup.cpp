@@ -87,7 +87,7 @@ QString GetShiftAbbr(int shiftNo) {
     case kInvalidShift:
       return kErrText;
   }
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::略称).toString() : kErrText;
 }
 
@@ -97,7 +97,7 @@ QString GetDspAbbr(int shiftNo) {
 
 QString GetShiftName(int shiftNo) {
   if (shiftNo == kRestShift) return QString();
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::勤務名).toString() : QStringLiteral("-1");
 }
 
@@ -157,7 +157,7 @@ int GetShiftColorNo(int shiftNo) {
     case kInvalidShift:
       return 12;
   }
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::色).toLong() : 12;
 }
 
