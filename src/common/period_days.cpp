@@ -31,7 +31,20 @@ QString FormatPeriodDay(int day, const QString& format) {
   return vb::Format(periodDayDate(day), format);
 }
 
-int GetDayWeekday(int day) { return vb::Weekday(periodDayDate(day)); }
+int GetDayWeekday(int day) {
+  // Weekdays repeat every seven days: only the weekday of day 0 needs a
+  // date, and the weekly counters ask for every cell judged.
+  struct Base {
+    int32_t year, month, startDay;
+    int weekday = 0;  // 0: none yet
+  };
+  static Base base{};
+  const model::PeriodState& p = model::period();
+  if (base.weekday == 0 || base.year != p.RosterYear || base.month != p.RosterMonth ||
+      base.startDay != p.PeriodStartDay)
+    base = {p.RosterYear, p.RosterMonth, p.PeriodStartDay, vb::Weekday(periodDayDate(0))};
+  return ((base.weekday - 1 + day) % 7 + 7) % 7 + 1;
+}
 
 int GetMonthDay(int day) { return vb::Day(periodDayDate(day)); }
 

@@ -37,6 +37,37 @@ const vb::Variant& shiftCell(int shiftNo, int col) {
 
 }  // namespace
 
+ShiftNumberFacts detail::preparedShiftNumbers;
+
+void detail::prepareShiftNumbers() {
+  const vb::VArray2& t = shifts();
+  ShiftNumberFacts f;
+  f.revision = t.revision();
+  // The first row of each number, as the search finds it.
+  const int n = ShiftTableCount();
+  for (int r = n; r >= 1; --r) {
+    const vb::Variant& cell = t.get(r, model::shiftcol::No);
+    bool ok = true;
+    const double v = cell.toDouble(&ok);
+    if (cell.isNull() || !ok || v == 0) continue;
+    if (v >= 1 && v <= model::kMaxShift && v == static_cast<int>(v))
+      f.row[static_cast<int>(v)] = r;
+    else
+      f.otherNumbers = true;
+  }
+  for (int no = 0; no <= model::kMaxShift; ++no) {
+    f.kubun[no] = t.get(f.row[no], model::shiftcol::区分).toSingle();
+    f.hours[no] = t.get(f.row[no], model::shiftcol::勤務時間).toSingle();
+  }
+  preparedShiftNumbers = f;
+}
+
+int detail::searchShiftRow(int shiftNo) {
+  return shiftNo == kRestShift ? 0 : rowOfNumber(model::shiftcol::No, shiftNo);
+}
+
+float detail::shiftCellSingle(int shiftNo, int col) { return shiftCell(shiftNo, col).toSingle(); }
+
 int ShiftTableCount() {
   const vb::VArray2& t = shifts();
   const int n = t.get(0, 0).toLong();
@@ -56,7 +87,7 @@ QString GetShiftAbbr(int shiftNo) {
     case kInvalidShift:
       return kErrText;
   }
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::略称).toString() : kErrText;
 }
 
@@ -66,17 +97,13 @@ QString GetDspAbbr(int shiftNo) {
 
 QString GetShiftName(int shiftNo) {
   if (shiftNo == kRestShift) return QString();
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::勤務名).toString() : QStringLiteral("-1");
 }
 
 QString GetShiftNameOrNull(int shiftNo) {
   const int r = rowOfNumber(model::shiftcol::No, shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::勤務名).toString() : QString();
-}
-
-int GetShiftRowFromNo(int shiftNo) {
-  return shiftNo == kRestShift ? 0 : rowOfNumber(model::shiftcol::No, shiftNo);
 }
 
 int GetShiftNoFromRow(int row) {
@@ -113,20 +140,12 @@ int GetShiftNoFromName(vb::Variant& name) {
   return GetShiftNoFromName(name.toString());
 }
 
-float GetShiftHours(int shiftNo) {
-  return shiftCell(shiftNo, model::shiftcol::勤務時間).toSingle();
-}
-
-float GetShiftKubun(int shiftNo) { return shiftCell(shiftNo, model::shiftcol::区分).toSingle(); }
-
 float GetShiftWorkUnit(int shiftNo) {
   const float k = GetShiftKubun(shiftNo);
   return (k == 0.5f || k == 1.0f) ? k : 0.0f;
 }
 
 int GetShiftInterval(int shiftNo) { return shiftCell(shiftNo, model::shiftcol::間隔).toLong(); }
-
-bool IsRestShift(int shiftNo) { return shiftNo == kRestShift || GetShiftKubun(shiftNo) == 0; }
 
 int GetShiftColorNo(int shiftNo) {
   switch (shiftNo) {
@@ -138,7 +157,7 @@ int GetShiftColorNo(int shiftNo) {
     case kInvalidShift:
       return 12;
   }
-  const int r = rowOfNumber(model::shiftcol::No, shiftNo);
+  const int r = GetShiftRowFromNo(shiftNo);
   return r > 0 ? shifts().get(r, model::shiftcol::色).toLong() : 12;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // Shift numbers and the lookups between numbers, display rows, names,
-// abbreviations, colour numbers, hours and day weights. Every lookup scans
-// the current ShiftTable in display order (no cache, so it always reflects
-// the last load) and answers a missing key with its failure value instead
-// of an error.
+// abbreviations, colour numbers, hours and day weights. A lookup scans the
+// current ShiftTable in display order and answers a missing key with its
+// failure value instead of an error; the lookups by number that the
+// generator makes for every cell (row, 区分, hours, rest) read a table
+// prepared from ShiftTable instead, prepared again whenever ShiftTable has
+// changed since, so they too always reflect the last load.
 
 #include <QString>
+#include <array>
+#include <cstdint>
 
 #include "common/variant.h"
+#include "model/period_state.h"
 
 namespace common {
 
@@ -28,6 +33,30 @@ inline const QString kDashAbbr = QStringLiteral("-");
 // the rows the array holds.
 int ShiftTableCount();
 
+// What the per-cell lookups read of the shift numbers 0 .. kMaxShift.
+struct ShiftNumberFacts {
+  uint64_t revision = 0;  // of the ShiftTable it was prepared from; 0 = none
+  // Some row holds a number outside 1 .. kMaxShift: lookups of such numbers
+  // search the table.
+  bool otherNumbers = false;
+  std::array<int, model::kMaxShift + 1> row{};
+  std::array<float, model::kMaxShift + 1> kubun{}, hours{};
+};
+
+namespace detail {
+extern ShiftNumberFacts preparedShiftNumbers;
+void prepareShiftNumbers();
+// The search the table stands in for.
+int searchShiftRow(int shiftNo);
+float shiftCellSingle(int shiftNo, int col);
+}  // namespace detail
+
+inline const ShiftNumberFacts& shiftNumbers() {
+  if (detail::preparedShiftNumbers.revision != model::period().ShiftTable.revision())
+    detail::prepareShiftNumbers();
+  return detail::preparedShiftNumbers;
+}
+
 QString GetShiftAbbr(int shiftNo);
 // The text a roster cell shows: RestMark for 0.
 QString GetDspAbbr(int shiftNo);
@@ -36,7 +65,11 @@ QString GetShiftName(int shiftNo);
 // Searches every number, 0 included; "" when not found.
 QString GetShiftNameOrNull(int shiftNo);
 // Display row 1 .. n; 0 for 0 and when not found.
-int GetShiftRowFromNo(int shiftNo);
+inline int GetShiftRowFromNo(int shiftNo) {
+  const ShiftNumberFacts& f = shiftNumbers();
+  if (shiftNo >= 0 && shiftNo <= model::kMaxShift) return f.row[shiftNo];
+  return f.otherNumbers ? detail::searchShiftRow(shiftNo) : 0;
+}
 // 0 for a row outside 1 .. the array's last row.
 int GetShiftNoFromRow(int row);
 // "" and RestMark give 0, "??" 200, "*" 999; -1 when not found.
@@ -52,12 +85,22 @@ int GetShiftNoFromName(vb::Variant& name);
 
 // Cell values of a shift type; a number without a shift type reads the
 // empty row 0, so it gives 0 (and IsRestShift true).
-float GetShiftHours(int shiftNo);
-float GetShiftKubun(int shiftNo);
+inline float GetShiftHours(int shiftNo) {
+  const ShiftNumberFacts& f = shiftNumbers();
+  if (shiftNo >= 0 && shiftNo <= model::kMaxShift) return f.hours[shiftNo];
+  return f.otherNumbers ? detail::shiftCellSingle(shiftNo, model::shiftcol::勤務時間) : f.hours[0];
+}
+inline float GetShiftKubun(int shiftNo) {
+  const ShiftNumberFacts& f = shiftNumbers();
+  if (shiftNo >= 0 && shiftNo <= model::kMaxShift) return f.kubun[shiftNo];
+  return f.otherNumbers ? detail::shiftCellSingle(shiftNo, model::shiftcol::区分) : f.kubun[0];
+}
 // 0, 0.5 or 1 when 区分 is exactly that; 0 otherwise.
 float GetShiftWorkUnit(int shiftNo);
 int GetShiftInterval(int shiftNo);
-bool IsRestShift(int shiftNo);
+inline bool IsRestShift(int shiftNo) {
+  return shiftNo == kRestShift || GetShiftKubun(shiftNo) == 0;
+}
 
 // Colour numbers: 0 and 200 give 15, 100 RestColor, -1 and unknown 12.
 int GetShiftColorNo(int shiftNo);

@@ -3,6 +3,7 @@
 // so that both round alike at every step: Single sums in member order,
 // squares in Double, terms added in Double and rounded to Single.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -45,34 +46,66 @@ float countSpread(int n, At at) {
 
 // Several standard deviations at once, each rounded exactly as stdDev
 // (or, for a lane of whole counts with its integer total, countSpread)
-// rounds it; the independent sums run side by side.
+// rounds it; the independent sums run side by side. Each lane keeps its
+// partial sums after every member in its chain, so that a run whose values
+// changed from member `from` on resumes there (the deviations too when the
+// mean came out the same): the sums are the same, step for step.
 class SpreadLanes {
  public:
   static constexpr int kMax = 10;
-  void add(const float* values, float* out) { push(values, out, false, 0); }
-  void addCounts(const float* values, int32_t sum, float* out) { push(values, out, true, sum); }
+  struct Chain {
+    std::array<float, model::kMaxMember + 1> sum{}, total{};  // after member m
+    float mean = 0;
+  };
+  void add(const float* values, Chain* chain, float* out) { push(values, chain, out, false, 0); }
+  void addCounts(const float* values, int32_t sum, Chain* chain, float* out) {
+    push(values, chain, out, true, sum);
+  }
   bool empty() const { return m_count == 0; }
 
-  void run(int n) {
+  // Members 1 .. n; the chains must hold the sums of an earlier run of the
+  // same values before member `from` (from 1: none needed).
+  void run(int n, int from) {
+    from = std::clamp(from, 1, std::max(n, 0) + 1);
     std::array<float, kMax> sum{}, mean{}, total{};
-    for (int m = 1; m <= n; ++m)
-      for (int k = 0; k < m_count; ++k) sum[k] = sum[k] + m_values[k][m];
-    for (int k = 0; k < m_count; ++k)
+    for (int k = 0; k < m_count; ++k) sum[k] = m_chain[k]->sum[from - 1];
+    for (int m = from; m <= n; ++m)
+      for (int k = 0; k < m_count; ++k) {
+        sum[k] = sum[k] + m_values[k][m];
+        m_chain[k]->sum[m] = sum[k];
+      }
+    std::array<int, kMax> again{};
+    int againCount = 0;
+    for (int k = 0; k < m_count; ++k) {
       mean[k] = m_isCount[k] ? static_cast<float>(static_cast<double>(m_countSum[k]) / n)
                              : sum[k] / static_cast<float>(n);
-    for (int m = 1; m <= n; ++m)
-      for (int k = 0; k < m_count; ++k) {
-        const double diff = m_values[k][m] - mean[k];
-        total[k] = static_cast<float>(static_cast<double>(total[k]) + diff * diff);
+      if (from > 1 && mean[k] == m_chain[k]->mean) {
+        total[k] = m_chain[k]->total[from - 1];
+      } else {
+        again[againCount++] = k;
       }
-    for (int k = 0; k < m_count; ++k)
+    }
+    for (int m = 1; m < from; ++m)
+      for (int i = 0; i < againCount; ++i) addSquare(again[i], m, mean, total);
+    for (int m = from; m <= n; ++m)
+      for (int k = 0; k < m_count; ++k) addSquare(k, m, mean, total);
+    for (int k = 0; k < m_count; ++k) {
+      m_chain[k]->mean = mean[k];
       *m_out[k] = static_cast<float>(std::sqrt(static_cast<double>(total[k]) / n));
+    }
     m_count = 0;
   }
 
  private:
-  void push(const float* values, float* out, bool isCount, int32_t sum) {
+  void addSquare(int k, int m, const std::array<float, kMax>& mean,
+                 std::array<float, kMax>& total) {
+    const double diff = m_values[k][m] - mean[k];
+    total[k] = static_cast<float>(static_cast<double>(total[k]) + diff * diff);
+    m_chain[k]->total[m] = total[k];
+  }
+  void push(const float* values, Chain* chain, float* out, bool isCount, int32_t sum) {
     m_values[m_count] = values;
+    m_chain[m_count] = chain;
     m_out[m_count] = out;
     m_isCount[m_count] = isCount;
     m_countSum[m_count] = sum;
@@ -80,6 +113,7 @@ class SpreadLanes {
   }
   int m_count = 0;
   std::array<const float*, kMax> m_values{};
+  std::array<Chain*, kMax> m_chain{};
   std::array<float*, kMax> m_out{};
   std::array<bool, kMax> m_isCount{};
   std::array<int32_t, kMax> m_countSum{};

@@ -2,11 +2,6 @@
 
 namespace generator {
 
-GeneratorState& state() {
-  static GeneratorState s;
-  return s;
-}
-
 void resetState() { state() = GeneratorState(); }
 
 }  // namespace generator

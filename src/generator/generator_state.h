@@ -22,9 +22,17 @@ struct GeneratorState {
   std::array<int16_t, model::kMaxMember + 1> MemberOrder{};
   // The loaded conditions as the rules read them.
   RuleTables Rules;
+  // Whether exchanges may adjust the sums (see SwapCell), for the ShiftTable
+  // of that revision (0: not yet judged).
+  uint64_t SumStepsRevision = 0;
+  bool SumStepsExact = false;
 };
 
-GeneratorState& state();
+// Inline: the rules read the state for every judgement.
+inline GeneratorState& state() {
+  static GeneratorState s;
+  return s;
+}
 // Back to a fresh state (tests).
 void resetState();
 

@@ -6,8 +6,6 @@ namespace generator {
 
 namespace {
 
-using evalmath::kCols;
-
 float pastHoliday(const model::PeriodState& p, int m, int32_t s) {
   return s >= 0 && s <= model::kMaxDay ? p.Member_Sum_K_Shift[m][s] : 0.0f;
 }
@@ -17,6 +15,7 @@ float pastHoliday(const model::PeriodState& p, int m, int32_t s) {
 float IncrementalEvaluation::recount() {
   const model::PeriodState& p = model::period();
   *this = IncrementalEvaluation();
+  m_chains.resize(kChainCount);
   m_rows = evalmath::shiftRows();
   m_members = p.Member_Cnt;
   m_days = p.Day_Cnt;
@@ -37,14 +36,14 @@ float IncrementalEvaluation::recount() {
   }
   for (int s = 0; s < kCols; ++s) {
     queueShiftColumn(s);
-    m_lanes.run(m_members);
+    m_lanes.run(m_members, 1);
   }
   for (int r = 0; r <= m_rows.count; ++r) {
     queueHolidayRow(r);
-    m_lanes.run(m_members);
+    m_lanes.run(m_members, 1);
   }
   queueSpreads();
-  m_lanes.run(m_members);
+  m_lanes.run(m_members, 1);
   return m_value = assemble();
 }
 
@@ -74,7 +73,8 @@ float IncrementalEvaluation::swapped(int a, int b, int day) {
         changed |= rejudgeRuns(m, d);
     if (changed) queueSpreads();
   }
-  if (!m_lanes.empty()) m_lanes.run(m_members);
+  // Only the two members' values changed: the sums before them stand.
+  if (!m_lanes.empty()) m_lanes.run(m_members, std::min(a, b));
   for (int m : {a, b})
     if (counted(m)) evalmath::storeMissingDays(m);
   return m_value = assemble();
@@ -101,13 +101,13 @@ void IncrementalEvaluation::moveHoliday(int m, int32_t from, int32_t to) {
 }
 
 void IncrementalEvaluation::queueShiftColumn(int s) {
-  m_lanes.add(m_n[s].data(), &m_sigmaN[s]);
-  m_lanes.add(m_c[s].data(), &m_sigmaC[s]);
+  m_lanes.add(m_n[s].data(), &m_chains[kChainN + s], &m_sigmaN[s]);
+  m_lanes.add(m_c[s].data(), &m_chains[kChainC + s], &m_sigmaC[s]);
 }
 
 void IncrementalEvaluation::queueHolidayRow(int r) {
-  m_lanes.add(m_h[r].data(), &m_sigmaH[r]);
-  m_lanes.add(m_hTotal[r].data(), &m_sigmaHTotal[r]);
+  m_lanes.add(m_h[r].data(), &m_chains[kChainH + r], &m_sigmaH[r]);
+  m_lanes.add(m_hTotal[r].data(), &m_chains[kChainHTotal + r], &m_sigmaHTotal[r]);
 }
 
 void IncrementalEvaluation::setCumulative(int m, int s) {
@@ -140,7 +140,8 @@ bool IncrementalEvaluation::rejudgeRuns(int m, int day) {
 }
 
 void IncrementalEvaluation::queueSpreads() {
-  for (int k = 0; k < 2; ++k) m_lanes.addCounts(m_runs[k].data(), m_runTotal[k], &m_spread[k]);
+  for (int k = 0; k < 2; ++k)
+    m_lanes.addCounts(m_runs[k].data(), m_runTotal[k], &m_chains[kChainRuns + k], &m_spread[k]);
 }
 
 float IncrementalEvaluation::assemble() const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "generator/evaluation_math.h"
 #include "model/period_state.h"
@@ -26,8 +27,9 @@ class IncrementalEvaluation {
   float value() const { return m_value; }
 
  private:
+  static constexpr int kCols = evalmath::kCols;
   using Column = std::array<float, model::kMaxMember + 1>;
-  using Columns = std::array<Column, evalmath::kCols>;
+  using Columns = std::array<Column, kCols>;
 
   bool counted(int m) const { return m >= 1 && m <= m_members; }
   void moveShift(int m, int32_t from, int32_t to, uint32_t& touched);
@@ -56,8 +58,18 @@ class IncrementalEvaluation {
   std::array<int32_t, 2> m_runTotal{};
   std::array<float, 2> m_spread{};
   float m_value = 0;
-  // The deviations an exchange asks for, computed side by side.
+  // The deviations an exchange asks for, computed side by side, and the
+  // partial sums of every tally column (m_n, m_c, m_h, m_hTotal, m_runs).
   evalmath::SpreadLanes m_lanes;
+  std::vector<evalmath::SpreadLanes::Chain> m_chains;
+  enum ChainOf {
+    kChainN = 0,
+    kChainC = kCols,
+    kChainH = 2 * kCols,
+    kChainHTotal = 3 * kCols,
+    kChainRuns = 4 * kCols,
+    kChainCount = 4 * kCols + 2
+  };
 };
 
 }  // namespace generator

@@ -27,11 +27,15 @@ int32_t shiftOfBit(int32_t element) {
   return n > 0 ? n : 0;
 }
 
-bool stepMatches(const RuleTables& t, int32_t element, int32_t value) {
-  const bool rest = shiftFacts(t, value).rest;
-  return (element == t.allShiftMask && value != 0 && !rest) || element == bitOf(value) ||
-         (element == 0 && rest);
-}
+// The window's values as the steps test them, classified once per window:
+// the value's bit, and the elements that match it besides that bit (the
+// all-shifts mask for a work value, 0 for a rest value).
+struct StepValues {
+  std::array<int32_t, kWindow + 1> bit{}, other{};
+  bool match(int32_t element, int pos) const {
+    return element == bit[pos] || element == other[pos];
+  }
+};
 
 // The elements of the required chain from the shift on: chain[k] for
 // k = 1 .. count + 1 (chain[0] unused), every row read once in table order.
@@ -100,6 +104,13 @@ int MatchKinsiPtn(int32_t shiftNo, int member, int day, int dayCount) {
       w[pos] = rosterCell(p, member, pos - kCentre + day);
   }
   w[kCentre] = shiftNo;
+  StepValues v;
+  for (int pos = 1; pos <= kWindow; ++pos) {
+    const bool rest = shiftFacts(t, w[pos]).rest;
+    v.bit[pos] = bitOf(w[pos]);
+    // No second element: the bit again.
+    v.other[pos] = rest ? 0 : (w[pos] != 0 ? t.allShiftMask : v.bit[pos]);
+  }
 
   for (const KinsiRow& row : t.kinsi) {
     if (inGroup(t, row.excludedGroup, member)) continue;
@@ -109,9 +120,10 @@ int MatchKinsiPtn(int32_t shiftNo, int member, int day, int dayCount) {
     for (int f = first; f <= kCentre; ++f) {
       // Starts whose steps leave the window are not tested.
       if (length < 1 || f < 1 || f + length - 1 > kWindow) continue;
-      bool all = true;
-      for (int i = 1; i <= length && all; ++i) all = stepMatches(t, row.steps[i - 1], w[f + i - 1]);
-      if (all) return row.number;
+      const int32_t* steps = row.steps.data();
+      int i = 0;
+      while (i < length && v.match(steps[i], f + i)) ++i;
+      if (i == length) return row.number;
     }
   }
   return 0;

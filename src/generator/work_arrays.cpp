@@ -24,7 +24,7 @@ bool inExactSteps(float x) {
   return std::fabs(x) < 1024 && scaled == std::trunc(scaled);
 }
 
-bool sumsAdjustExactly() {
+bool judgeSumSteps() {
   const model::PeriodState& p = model::period();
   const int n = common::ShiftTableCount();
   for (int r = 1; r <= n; ++r) {
@@ -33,6 +33,17 @@ bool sumsAdjustExactly() {
       return false;
   }
   return true;
+}
+
+// Judged once per change of the shift types: this runs per exchange.
+bool sumsAdjustExactly() {
+  GeneratorState& g = state();
+  const uint64_t revision = model::period().ShiftTable.revision();
+  if (g.SumStepsRevision != revision) {
+    g.SumStepsExact = judgeSumSteps();
+    g.SumStepsRevision = revision;
+  }
+  return g.SumStepsExact;
 }
 
 // The cells that the sums count: the period's days of the loaded members.
@@ -84,14 +95,11 @@ void UpdateMemberSum(int member, int32_t shift, int day, int delta) {
   // Numbers without a shift type have no column of their own.
   if (shift >= 0 && shift <= model::kMaxShift) p.Member_Sum[member][shift] += delta;
   p.Member_Sum[member][kSumTotalCol] += delta;
-  // One scan of the shift types for the row (row 0, all empty, for numbers
-  // without a type), instead of one per column read: this runs per exchange.
-  const int row = common::GetShiftRowFromNo(shift);
-  const float kubun = p.ShiftTable.get(row, model::shiftcol::区分).toSingle();
+  const float kubun = common::GetShiftKubun(shift);
   if (shift == common::kRestShift || kubun == 0) return;
   p.WorkDays[member] += delta * kubun;
   p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]) * delta);
-  p.MemberHours[member] += delta * p.ShiftTable.get(row, model::shiftcol::勤務時間).toSingle();
+  p.MemberHours[member] += delta * common::GetShiftHours(shift);
 }
 
 void RecountMemberSums(int member) {

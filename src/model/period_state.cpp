@@ -12,7 +12,7 @@ std::unique_ptr<PeriodState>& instance() {
 }
 }  // namespace
 
-PeriodState& period() { return *instance(); }
+PeriodState& detail::createPeriod() { return *instance(); }
 
 // Assigned in place so that references to the state stay valid.
 void resetPeriod() { *instance() = PeriodState(); }

@@ -227,7 +227,14 @@ struct PeriodState {
   bool MemberOverflowTold = false;
 };
 
-PeriodState& period();
+namespace detail {
+PeriodState& createPeriod();
+}  // namespace detail
+// Inline: the generator reads the state millions of times per run.
+inline PeriodState& period() {
+  static PeriodState& s = detail::createPeriod();
+  return s;
+}
 // Back to a fresh, empty state (tests).
 void resetPeriod();
 

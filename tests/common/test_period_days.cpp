@@ -36,6 +36,22 @@ TEST_F(PeriodDays, DaysRunOnIntoTheNextMonth) {
   EXPECT_EQ(GetDayWeekday(4), 1);
 }
 
+TEST_F(PeriodDays, WeekdaysFollowEveryChangeOfThePeriod) {
+  struct Change {
+    int year, month, startDay;
+    int weekdayOfDay1;
+  };
+  // Each changes one field of the period before: 2024-01-25 is a Thursday.
+  const Change cases[] = {{2024, 1, 26, 6}, {2024, 2, 26, 2}, {2023, 2, 26, 1}, {2023, 2, 0, 3}};
+  EXPECT_EQ(GetDayWeekday(1), 5);
+  for (const Change& c : cases) {
+    setPeriod(c.year, c.month, c.startDay, 31);
+    EXPECT_EQ(GetDayWeekday(1), c.weekdayOfDay1) << c.year << '-' << c.month << '-' << c.startDay;
+    EXPECT_EQ(GetDayWeekday(-6), c.weekdayOfDay1);
+    EXPECT_EQ(GetDayWeekday(31), (c.weekdayOfDay1 + 29) % 7 + 1);
+  }
+}
+
 TEST_F(PeriodDays, DayOfMonthMissingOrTwice) {
   setPeriod(2023, 2, 1, 28);
   EXPECT_EQ(GetPeriodDayNo(31), 0);

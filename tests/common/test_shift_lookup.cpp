@@ -158,4 +158,57 @@ TEST_F(ShiftLookup, ColourNumbersOfAbbreviations) {
   EXPECT_EQ(GetAbbrColorNo(QString()), 15);
 }
 
+// The per-cell lookups answer from a prepared table: every way of changing
+// the shift types after a lookup must show in the next one.
+struct TableChange {
+  const char* name;
+  void (*change)();
+  int no;
+  int row;
+  float hours;
+  bool rest;
+};
+
+TEST_F(ShiftLookup, LookupsFollowEveryChangeOfTheShiftTable) {
+  const TableChange cases[] = {
+      {"hours written", [] { model::period().ShiftTable(1, model::shiftcol::勤務時間) = 6; }, 3, 1,
+       6, false},
+      {"kubun written",
+       [] { model::period().ShiftTable(1, model::shiftcol::区分) = vb::Variant::null(); }, 3, 1, 8,
+       true},
+      {"number moved to another row",
+       [] {
+         model::period().ShiftTable(1, model::shiftcol::No) = 9;
+         model::period().ShiftTable(3, model::shiftcol::No) = 3;
+       },
+       3, 3, 7.5, false},
+      {"number beyond the shift types",
+       [] { model::period().ShiftTable(4, model::shiftcol::No) = 200; }, 200, 4, 0, true},
+      {"count lowered", [] { model::period().ShiftTable(0, 0) = 2; }, 1, 0, 0, true},
+      {"table emptied", [] { model::period().ShiftTable.redim(0, 25); }, 3, 0, 0, true},
+      {"table assigned",
+       [] {
+         vb::VArray2 other(1, 25);
+         other(0, 0) = 1;
+         other(1, model::shiftcol::No) = 3;
+         other(1, model::shiftcol::区分) = 0.5;
+         other(1, model::shiftcol::勤務時間) = 4;
+         model::period().ShiftTable = other;
+       },
+       3, 1, 4, false},
+      {"period reset", [] { model::resetPeriod(); }, 3, 0, 0, true},
+      {"shift types set again", [] { testsupport::setSampleShiftTypes(); }, 5, 2, 4, false},
+  };
+  for (const TableChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(GetShiftRowFromNo(3), 1);
+    ASSERT_FALSE(IsRestShift(3));
+    c.change();
+    EXPECT_EQ(GetShiftRowFromNo(c.no), c.row);
+    EXPECT_FLOAT_EQ(GetShiftHours(c.no), c.hours);
+    EXPECT_EQ(IsRestShift(c.no), c.rest);
+    testsupport::setSampleShiftTypes();
+  }
+}
+
 }  // namespace

@@ -217,6 +217,18 @@ TEST_F(WorkArrays, RandomExchangesKeepTheSumsWithHoursOfAnyFraction) {
   randomSwaps(rng, 3000);
 }
 
+TEST_F(WorkArrays, HoursChangedBetweenExchangesAreJudgedAgain) {
+  // Whether exchanges may adjust the sums is judged once per change of the
+  // shift types; hours of any fraction set after exchanges must count.
+  std::mt19937 rng(11);
+  randomRoster(rng, {0, 3, 5, 1, 7, 2, 200});
+  randomSwaps(rng, 200);
+  model::period().ShiftTable(1, model::shiftcol::勤務時間) = 7.8;
+  model::period().ShiftTable(2, model::shiftcol::区分) = 0.3;
+  model::CalcMemberSum();
+  randomSwaps(rng, 3000);
+}
+
 TEST_F(WorkArrays, CurrentSumsAreAdjustedNotRebuilt) {
   // Guards the tests above against passing through full rebuilds: a
   // discrepancy that no writer flagged survives an exchange elsewhere.
