@@ -14,16 +14,20 @@ if ctest --test-dir "$build" -N | grep -E -- "-byte object <"; then
   exit 1
 fi
 
-work="$build/test-programs"
-rm -rf "$work"
+# Short folders: Chromium keeps a socket below the temporary directory, and
+# socket paths are limited to about a hundred bytes. Other users may pass
+# through them (a test drops its rights to check a read-only file).
+work=$(mktemp -d /tmp/tt.XXXXXX)
+chmod 755 "$work"
 before=$(status)
 names=()
 pids=()
 for program in "$build"/tests/test_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   name=$(basename "$program")
-  mkdir -p "$work/$name/tmp" "$work/$name/cwd"
-  (cd "$work/$name/cwd" && TMPDIR="$work/$name/tmp" QT_QPA_PLATFORM=offscreen \
+  n=${#names[@]}
+  mkdir -p "$work/$n/t" "$work/$n/c"
+  (cd "$work/$n/c" && TMPDIR="$work/$n/t" QT_QPA_PLATFORM=offscreen \
     "$program" >"$work/$name.log" 2>&1) &
   names+=("$name")
   pids+=($!)
@@ -36,7 +40,7 @@ for i in "${!names[@]}"; do
     echo "check-test-programs: $name fails when run whole in one process (log: $work/$name.log)" >&2
     bad=1
   fi
-  left=$(find "$work/$name/tmp" "$work/$name/cwd" -mindepth 1)
+  left=$(find "$work/$i/t" "$work/$i/c" -mindepth 1)
   if [ -n "$left" ]; then
     echo "$left"
     echo "check-test-programs: $name leaves the files above behind" >&2
@@ -49,6 +53,9 @@ if [ "$before" != "$after" ]; then
   echo "check-test-programs: the test programs changed the source tree as above" >&2
   bad=1
 fi
-[ "$bad" -eq 0 ] || exit 1
+if [ "$bad" -ne 0 ]; then
+  echo "check-test-programs: logs are kept in $work" >&2
+  exit 1
+fi
 rm -rf "$work"
 echo "check-test-programs: each of the ${#names[@]} test programs passes run whole in one process and leaves nothing behind"
