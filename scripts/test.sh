@@ -4,6 +4,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+# A second build with nothing new must do nothing (generated sources are
+# written only when their text changes).
+if ! "$root/scripts/build.sh" | grep -q "no work to do"; then
+  echo "test.sh: a second build with nothing changed rebuilt something" >&2
+  exit 1
+fi
 build=${TESSALY_BUILD_DIR:-$root/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 "$root/scripts/check-test-programs.sh"
