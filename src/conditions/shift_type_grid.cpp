@@ -151,6 +151,8 @@ void FillShiftTypeGrid(grid::Grid& g) {
   g.setCols(stcol::Count);
   g.setRows(kShiftTypeRows);
   g.setFixedRows(1);
+  g.setTopRow(1);
+  g.setLeftCol(0);
   for (int c = 0; c < stcol::Count; ++c) {
     g.setText(0, c, header(c));
     g.setColWidth(c, kColumns[c].width);

@@ -135,6 +135,8 @@ TEST_F(ShiftTypeTables, FillShowsDisplayOrderAndTheTextForms) {
   EXPECT_NE(st.foreColor(1, stcol::色), 0);
   EXPECT_EQ(st.backColor(7, stcol::No), conditions::kButtonFaceColor);
   EXPECT_EQ(st.colWidth(stcol::並び順), 0);
+  EXPECT_EQ(st.fixedCols(), 0);
+  EXPECT_EQ(st.leftCol(), 0);
   EXPECT_EQ(conditions::MinWorkHoursDescription(15),
             QStringLiteral("※ 勤務時間 ： 15分単位　例 8時間30分は 8.50"));
   ASSERT_EQ(conditions::SaveShiftTypes(st), 0);
