@@ -165,16 +165,8 @@ void frm勤務種別::EditShiftTypeCell() {
     run<frm入力_時刻>(this, header);
   } else if (header.endsWith(QStringLiteral("終了")) || header == QStringLiteral("終了時刻")) {
     setParams(target, {current, "0", "47", "1", "0", "55", "5"}, QString());
+    // The dialog writes an end past midnight as its time of day.
     run<frm入力_時刻>(this, header);
-    if (p.InputDlgOk != 0) {
-      // An end past midnight is kept as its time of day.
-      const QString t = g.cellText();
-      const int h = t.section(u':', 0, 0).toInt();
-      if (h >= 24)
-        g.setText(
-            g.row(), g.col(),
-            QStringLiteral("%1:%2").arg(h % 24, 2, 10, QLatin1Char('0')).arg(t.section(u':', 1)));
-    }
   } else if (header == QStringLiteral("勤務時間")) {
     listOf(QString(), workHourChoices(per.MinWorkTime));
   } else if (oneOf(header, {u"間隔", u"回数上限", u"回数下限"})) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/qt_test_support.h"
+#include "common/color_no.h"
 #include "common/qt/grid_view.h"
 #include "common/shell_state.h"
 #include "conditions/condition_windows.h"
@@ -491,6 +492,54 @@ TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
     const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
     if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/shift_type_tab%1.png").arg(tab));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShiftTypeWindow, EndPastMidnightIsWrittenAsItsTimeOfDay) {
+  open();
+  pointAt(2, stcol::終了時刻);
+  whenModal([&](QWidget* d) {
+    auto* time = dynamic_cast<conditions::frm入力_時刻*>(d);
+    ASSERT_NE(time, nullptr);
+    time->時->setText("30");
+    time->分->setText("0");
+    time->Cmd[0]->click();
+  });
+  w->flx勤務種別表_DblClick();
+  EXPECT_EQ(w->gridSyu.text(2, stcol::終了時刻), "06:00");
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+}
+
+TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
+  open();
+  pointAt(3, stcol::色);
+  whenModal([&](QWidget* d) {
+    shell::state().DlgValue = 12;
+    d->close();
+  });
+  w->flx勤務種別表_DblClick();
+  EXPECT_EQ(w->gridSyu.text(3, stcol::色), "12");
+  EXPECT_EQ(w->gridSyu.backColor(3, stcol::色), std::max<long>(1, common::ColorNoToRGB(12)));
+  EXPECT_EQ(shell::state().ViewChanged, 1);
+}
+
+TEST_F(ShiftTypeWindow, DeleteAndCutEmptyTheAddressedCell) {
+  open();
+  grid::Grid& g = w->gridSyu;
+  w->flx勤務種別表_Scroll();
+  pointAt(2, stcol::勤務時間);
+  w->flx勤務種別表_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(g.text(2, stcol::勤務時間), "");
+  EXPECT_EQ(shell::state().DataChanged, -1);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  g.setRow(3);
+  g.setCol(stcol::勤務名);
+  w->flx勤務種別表_KeyDown(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(m_ui->clipboard, "日勤");
+  EXPECT_EQ(g.text(3, stcol::勤務名), "");
 }
 
 }  // namespace
