@@ -227,6 +227,16 @@ GridRefusal CheckHissuGrid(const grid::Grid& g) {
   return {};
 }
 
+QString RuleGridTip(bool required, int col) {
+  const int steps = required ? 2 : kKinsiSteps;
+  if (col < 0 || col > steps + 2) return {};
+  if (col <= steps)
+    return required ? QStringLiteral("連続必須勤務パターン")
+                    : QStringLiteral("連続禁止勤務パターン");
+  return col == steps + 1 ? QStringLiteral("適用対象外のグループ")
+                          : QStringLiteral("メモ（コメント）");
+}
+
 bool WriteNextDayTable(const grid::Grid& g) {
   GridToNextDayMasks(g);
   db::Connection& cn = db::Cn();

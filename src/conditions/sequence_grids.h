@@ -51,6 +51,9 @@ GridRefusal CheckKinsiGrid(const grid::Grid& g);
 // shift type, would stop every creation run: refused.
 GridRefusal CheckHissuGrid(const grid::Grid& g);
 
+// The tool tip of a rule grid's column; "" for none.
+QString RuleGridTip(bool required, int col);
+
 // Writes in the caller's transaction; false on a database error.
 bool WriteNextDayTable(const grid::Grid& g);
 bool WriteKinsiPatterns(const grid::Grid& g);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolTip>
 #include <map>
 
 #include "common/conf_file.h"
@@ -529,6 +530,15 @@ bool frm勤務種別::eventFilter(QObject* o, QEvent* e) {
         }
       }
       return false;
+    }
+    if (e->type() == QEvent::ToolTip && o == v->viewport() && !syu && v != flx連続勤務禁止表) {
+      auto* h = static_cast<QHelpEvent*>(e);
+      const QString tip = RuleGridTip(&g == &gridHissu, v->cellAt(h->pos()).second);
+      if (tip.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(h->globalPos(), tip, v);
+      return true;
     }
     if (e->type() == QEvent::MouseButtonDblClick && o == v->viewport()) {
       if (syu)

@@ -373,6 +373,20 @@ TEST_F(SequenceGrids, StoredMasksLoadAsTheirMarks) {
   EXPECT_EQ(rowTexts(k2, 5).mid(0, 3), QStringList({"5", "*", "Err"}));
 }
 
+TEST(RuleGridTip, ByTheColumnUnderThePointer) {
+  const QString kinsi = "連続禁止勤務パターン", hissu = "連続必須勤務パターン";
+  const QString grp = "適用対象外のグループ", memo = "メモ（コメント）";
+  EXPECT_EQ(conditions::RuleGridTip(false, 0), kinsi);
+  EXPECT_EQ(conditions::RuleGridTip(false, 7), kinsi);
+  EXPECT_EQ(conditions::RuleGridTip(false, 8), grp);
+  EXPECT_EQ(conditions::RuleGridTip(false, 9), memo);
+  EXPECT_EQ(conditions::RuleGridTip(false, -1), "");
+  EXPECT_EQ(conditions::RuleGridTip(true, 2), hissu);
+  EXPECT_EQ(conditions::RuleGridTip(true, 3), grp);
+  EXPECT_EQ(conditions::RuleGridTip(true, 4), memo);
+  EXPECT_EQ(conditions::RuleGridTip(true, 5), "");
+}
+
 struct SeqRefusalCase {
   const char* name;
   bool required;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <functional>
@@ -540,6 +541,57 @@ TEST_F(ShiftTypeWindow, DeleteAndCutEmptyTheAddressedCell) {
   w->flx勤務種別表_KeyDown(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(m_ui->clipboard, "日勤");
   EXPECT_EQ(g.text(3, stcol::勤務名), "");
+}
+
+TEST_F(ShiftTypeWindow, MenusHoldTheirItemsInOrder) {
+  open();
+  const QStringList common{
+      "入力", "", "コピー", "貼り付け", "切り取り", "", "全コピー（テキスト）", "全コピー（HTML）"};
+  for (QMenu* m :
+       {w->mnuShortcutSyu, w->mnuShortcutFuka, w->mnuShortcutKinsi, w->mnuShortcutHissu}) {
+    QStringList items;
+    for (QAction* a : m->actions()) items << a->text();
+    EXPECT_EQ(items, common + QStringList{m == w->mnuShortcutSyu ? "既定のブラウザに表示"
+                                                                 : "既定ブラウザに表示"});
+  }
+  w->gridKinsi.setRow(1);
+  w->gridKinsi.setCol(1);
+  w->mnuShortcutKinsi->actions().at(6)->trigger();
+  EXPECT_TRUE(m_ui->clipboard.startsWith("\t1日\t2日")) << m_ui->clipboard.toStdString();
+  w->selectTab(2);
+  w->cmdCopy連続勤務必須パターン->click();
+  EXPECT_TRUE(m_ui->clipboard.contains("夜\t公")) << m_ui->clipboard.toStdString();
+}
+
+TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
+  open();
+  const std::pair<QLabel*, QString> links[] = {
+      {w->Label12, "joken_settei/kinmu_syubetu_hyou.htm"},
+      {w->lblDescMinWorkHours, "joken_settei/kinmu_syubetu_hyou.htm#work-time"},
+      {w->Label11, "joken_settei/kinmu_syubetu_hyou.htm#OptWeight"},
+      {w->Label5, "joken_settei/kinmu_syubetu_seigen.htm#renzoku-hissu-pattern"}};
+  for (auto [label, path] : links) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    ASSERT_FALSE(m_ui->opened.isEmpty());
+    EXPECT_TRUE(m_ui->opened.last().endsWith("web_dl/orvalink/orvahelp/" + path))
+        << m_ui->opened.last().toStdString();
+  }
+  EXPECT_EQ(m_ui->opened.size(), 4);
+}
+
+TEST_F(ShiftTypeWindow, TooSmallAWindowKeepsTheLastSizes) {
+  open();
+  w->resize(800, 700);
+  const QSize table = w->flx勤務種別表->size();
+  w->resize(20, 20);
+  EXPECT_EQ(w->flx勤務種別表->width(), table.width());
+  EXPECT_EQ(w->flx勤務種別表->height(), table.height());
+  w->resize(800, 700);
+  EXPECT_EQ(w->flx勤務種別表->width(), table.width());
+  EXPECT_EQ(w->flx勤務種別表->height(), table.height());
 }
 
 }  // namespace
