@@ -176,7 +176,7 @@ void frm勤務種別::buildPage2() {
   flx連続勤務禁止表 = new qtui::GridView(&gridFuka, page);
   flx連続勤務禁止表->move(30, 56);
   frDesc[1] = new QWidget(page);
-  frDesc[1]->resize(720, 262);
+  frDesc[1]->resize(790, 262);
   QWidget* d = frDesc[1];
   Label4 = label(d, QStringLiteral("連続勤務禁止パターン"), 0, 4);
   cmdCopy連続勤務禁止パターン = button(d, QStringLiteral("コピー"), {140, 0, 60, 24}, kCopyTip);
@@ -195,6 +195,7 @@ void frm勤務種別::buildPage2() {
   label(frExcpGrp, QStringLiteral("適用対象外グループ番号"), 0, 4);
   QLabel* grp = label(frExcpGrp, QStringLiteral("^Grp"), 140, 4);
   grp->setStyleSheet(QStringLiteral("color: red; background: rgb(208, 240, 240)"));
+  grp->resize(grp->fontMetrics().horizontalAdvance(grp->text()) + 8, grp->height());
   chkSkipHoliday = new QCheckBox(QStringLiteral("休日をスキップ"), d);
   chkSkipHoliday->setToolTip(QStringLiteral("休日を飛ばして直近の平日に割り当てる"));
   chkSkipHoliday->move(560, 80);
@@ -323,15 +324,17 @@ void frm勤務種別::Form_Resize() {
   }
   trySize(flx勤務種別表, fraTabStrip[0]->width() - flx勤務種別表->x() - 10,
           frDesc[0]->y() - flx勤務種別表->y() - 6);
-  // The matrix fits its cells, its frame and its scroll bars within the page.
+  // The matrix fits its cells and frame within the page, with room for a
+  // scroll bar only where the page cuts it.
   qtui::GridView* m = flx連続勤務禁止表;
   const int frame = 2 * m->frameWidth();
-  trySize(m,
-          std::min(fraTabStrip[1]->width() - m->x() - 2,
-                   px(common::GridTotalWidth(gridFuka) + 30) + frame +
-                       m->verticalScrollBar()->sizeHint().width()),
-          std::min(frDesc[1]->y() - m->y() - 6, px(common::GridTotalHeight(gridFuka) + 30) + frame +
-                                                    m->horizontalScrollBar()->sizeHint().height()));
+  const int roomW = fraTabStrip[1]->width() - m->x() - 2;
+  const int roomH = frDesc[1]->y() - m->y() - 6;
+  int needW = px(common::GridTotalWidth(gridFuka) + 30) + frame;
+  int needH = px(common::GridTotalHeight(gridFuka) + 30) + frame;
+  if (needW > roomW) needH += m->horizontalScrollBar()->sizeHint().height();
+  if (needH > roomH) needW += m->verticalScrollBar()->sizeHint().width();
+  trySize(m, std::min(roomW, needW), std::min(roomH, needH));
   frButton->move(width() - frButton->width() - 7, 5);
   frButton->raise();
 }
