@@ -1,0 +1,13 @@
+#include "conditions/condition_windows.h"
+
+#include "conditions/shift_type_window.h"
+
+namespace conditions {
+
+QWidget* make勤務種別(QWidget* parent) {
+  auto* w = new frm勤務種別(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+}  // namespace conditions

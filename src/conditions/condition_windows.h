@@ -1,0 +1,13 @@
+#pragma once
+// One maker per settings window of the conditions: each makes its window,
+// which deletes itself when it is closed. The control window opens them
+// through its table of window makers.
+
+class QWidget;
+
+namespace conditions {
+
+// The shift types and sequence rules ("勤務種別表"), loaded and ready to show.
+QWidget* make勤務種別(QWidget* parent = nullptr);
+
+}  // namespace conditions

@@ -1,0 +1,94 @@
+#pragma once
+// The shift-type table flx勤務種別表 as plain grid data: its fill from
+// ShiftTable, the check of every row before anything is written, and the
+// write of T_勤務種別表. No widgets, so that all of it runs without a display.
+
+#include <QString>
+#include <functional>
+
+#include "common/grid.h"
+#include "common/variant.h"
+
+namespace conditions {
+
+// Columns of the shift-type table.
+namespace stcol {
+enum : int {
+  No = 0,
+  勤務名,
+  略称,
+  区分,
+  開始時刻,
+  終了時刻,
+  勤務時間,
+  間隔,
+  回数上限,
+  回数下限,
+  優先GRP,
+  色,
+  並び順,
+  休憩開始,
+  休憩終了,
+  最適化加重,
+  休憩2開始,
+  休憩5終了 = 23,
+  緩和対象外,
+  メモ,
+  Count,
+};
+}  // namespace stcol
+
+// One fixed header row and the 31 rows of the shift types.
+constexpr int kShiftTypeRows = 32;
+// The background of the first three columns (the system's button face).
+constexpr long kButtonFaceColor = 0xF0F0F0;
+
+// A grid row that a check refused: the row and column to select, the
+// message and its title. row 0: nothing refused.
+struct GridRefusal {
+  int row = 0;
+  int col = 0;
+  QString title;
+  QString text;
+  bool refused() const { return row > 0; }
+};
+
+// Non-empty and within "*- " (half-width asterisk, hyphen, space).
+bool IsReservedMark(const QString& abbr);
+// Work hours shown as decimal hours (units 15 and 30) rather than "h:mm".
+bool isDecimalHoursUnit(int minWorkTime);
+// "※ 勤務時間 ： 15分単位" with the example of the unit.
+QString MinWorkHoursDescription(int minWorkTime);
+// The text of stored work hours in the unit: "0.0#", or "h:mm" with 24
+// hours as "24:00"; empty stays empty.
+QString WorkHoursText(const vb::Variant& hours, int minWorkTime);
+// Converts a 勤務時間 text to the form of the new unit; texts already in
+// that form, and empty ones, come back unchanged.
+QString ConvertWorkHoursText(const QString& text, int newUnit);
+
+// Lays out the grid and fills rows 1 .. Shift_Cnt from ShiftTable (a
+// reserved abbreviation is turned full-width in ShiftTable too).
+void FillShiftTypeGrid(grid::Grid& g);
+
+// Checks the rows 1 .. the last named one: gaps in the names, missing
+// abbreviations (the bottom-most offender), then numbers repeated or outside
+// 1 .. 31, times that are no time and numbers that are no number. `lastRow`
+// receives the last named row.
+GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow = nullptr);
+// Selects the refused row whole and shows the refusal (system modal).
+void ShowRefusal(grid::Grid& g, const GridRefusal& refusal);
+// Writes T_勤務種別表 from rows 1 .. n in the caller's transaction; rows
+// without a number receive the lowest free one, in the grid too. False on
+// a database error (the connection holds it).
+bool WriteShiftTypes(grid::Grid& g, int n);
+// Check, then the table written in one transaction (a savepoint in a
+// caller's), Shift_Cnt set and the save recorded in the update history.
+// 0 written; -1 refused (message shown, row selected) or failed (error
+// shown, table unchanged).
+int SaveShiftTypes(grid::Grid& g);
+
+// `write` in one transaction (a savepoint in a caller's): 0 committed; -1
+// rolled back, the database's error shown in a system-modal box.
+int StoreInTransaction(const std::function<bool()>& write);
+
+}  // namespace conditions

@@ -1,0 +1,597 @@
+// The shift-type window on the period database (shift numbers out of display
+// order): opening, the tabs, entry through the small dialogs, keys, row
+// moves, the checks, the save paths with their answers, and pictures of
+// both pages.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <functional>
+#include <memory>
+
+#include "app/qt_test_support.h"
+#include "common/color_no.h"
+#include "common/qt/grid_view.h"
+#include "common/shell_state.h"
+#include "conditions/condition_windows.h"
+#include "conditions/input_dialogs.h"
+#include "conditions/sequence_grids.h"
+#include "conditions/shift_type_grid.h"
+#include "conditions/shift_type_window.h"
+#include "db/settings_store.h"
+#include "model/period_state.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using conditions::frm勤務種別;
+using db::keys::T_基本設定::勤務種別タブNo;
+namespace stcol = conditions::stcol;
+
+// Runs `f` on the next modal window as soon as it is up.
+void whenModal(std::function<void(QWidget*)> f) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, f] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    timer->stop();
+    timer->deleteLater();
+    f(w);
+    // A check that failed before pressing a button leaves no dialog behind.
+    if (QApplication::activeModalWidget() == w) w->close();
+  });
+  timer->start();
+}
+
+class ShiftTypeWindow : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    conditions::resetInputDlgParam();
+  }
+  void TearDown() override {
+    w.reset();
+    conditions::resetInputDlgParam();
+    PeriodDb::TearDown();
+  }
+  void open() {
+    w.reset(new frm勤務種別);
+    w->show();
+    qttest::pump(30);
+  }
+  // The pointer over a cell of the shift-type table, and that cell current.
+  void pointAt(int row, int col) {
+    qtui::GridView* v = w->flx勤務種別表;
+    w->gridSyu.setRow(row);
+    w->gridSyu.setCol(col);
+    v->refresh();
+    const QRect r = v->cellRect(row, col);
+    ASSERT_FALSE(r.isEmpty()) << row << "," << col;
+    m_ui->mouse = v->viewport()->mapToGlobal(r.center());
+    w->flx勤務種別表_MouseDown(Qt::LeftButton);
+  }
+  std::vector<ui::ScriptedUi::Shown> boxes() {
+    std::vector<ui::ScriptedUi::Shown> l;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == "msgBox") l.push_back(s);
+    return l;
+  }
+  QStringList msgTitles() {
+    QStringList l;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == "msgBox") l << s.title;
+    return l;
+  }
+  QStringList shiftRows() {
+    return rows("SELECT [No], 勤務名, 略称, 並び順 FROM T_勤務種別表 ORDER BY [No]");
+  }
+  std::unique_ptr<frm勤務種別> w;
+};
+
+struct TabCase {
+  const char* name;
+  int stored;
+  int shown;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredTab : public ShiftTypeWindow, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(StoredTab, OpensOnTheStoredTab) {
+  db::SetDt(勤務種別タブNo, GetParam().stored);
+  open();
+  EXPECT_EQ(w->selectedTab(), GetParam().shown);
+  EXPECT_TRUE(w->fraTabStrip[GetParam().shown - 1]->isVisible());
+  EXPECT_FALSE(w->fraTabStrip[2 - GetParam().shown]->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredTab,
+                         ::testing::Values(TabCase{"Zero", 0, 1}, TabCase{"Negative", -3, 1},
+                                           TabCase{"Two", 2, 2}, TabCase{"AboveTwo", 5, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, OpenAndCloseAtOnceAsksNothing) {
+  shell::state().DataChanged = 7;
+  open();
+  EXPECT_EQ(w->windowTitle(), "勤務種別表");
+  EXPECT_EQ(w->gridSyu.text(1, stcol::勤務名), "半日");
+  EXPECT_EQ(w->gridFuka.rows(), 5);
+  EXPECT_EQ(w->gridKinsi.text(1, 1), "夜");
+  w->selectTab(2);
+  w->cmd閉じる_Click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(msgTitles().isEmpty());
+  EXPECT_TRUE(shell::state().ChangeList.isEmpty());
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(shell::state().ViewChanged, 0);
+  EXPECT_EQ(db::GetDt(勤務種別タブNo).toLong(), 2);
+}
+
+TEST_F(ShiftTypeWindow, SaveStoresAllAndClosingAsksNoMore) {
+  open();
+  w->gridSyu.setText(1, stcol::勤務名, "半日勤");
+  w->markPage(conditions::kPageShiftTypes);
+  w->gridHissu.setText(3, 1, "日");
+  w->gridHissu.setText(3, 2, "夜");
+  w->chkSkipHoliday->setChecked(true);
+  w->markPage(conditions::kPageSequences);
+  w->cmd保存_Click();
+  EXPECT_EQ(msgTitles(), QStringList({shell::state().AppTitle}));
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList({"保存完了"}));
+  EXPECT_EQ(w->pageMark(0), "");
+  EXPECT_EQ(w->pageMark(1), "");
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  EXPECT_EQ(shiftRows()[2], "3|半日勤|半|1");
+  EXPECT_EQ(rows("SELECT [No], d1, d2 FROM T_HissuPattern ORDER BY [No]"),
+            QStringList({"1|2|8", "3|1|2"}));
+  EXPECT_TRUE(db::GetDt(db::keys::T_基本設定::連続必須休日スキップ).toBool());
+  // The matrix was set up again from the stored tables.
+  EXPECT_EQ(w->gridFuka.text(1, 0), "03 半  半日勤");
+  w->cmd閉じる_Click();
+  EXPECT_EQ(msgTitles().size(), 1);
+  EXPECT_EQ(shell::state().ChangeList, QStringList({"勤務種別", "勤務条件"}));
+  EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+struct AnswerCase {
+  const char* name;
+  int answer;
+  bool closed;
+  bool stored;
+  long dataChanged;
+  QStringList changes;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseQuestion : public ShiftTypeWindow, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CloseQuestion, AnswersDecideStoreAndClose) {
+  const AnswerCase& c = GetParam();
+  open();
+  const QStringList before = shiftRows();
+  w->gridSyu.setText(2, stcol::勤務名, "深夜");
+  w->markPage(conditions::kPageShiftTypes);
+  shell::state().ViewChanged = 1;
+  shell::state().DataChanged = -1;
+  m_ui->msgBoxAnswers.push_back(c.answer);
+  w->cmd閉じる_Click();
+  ASSERT_GE(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].title, "保存確認");
+  EXPECT_EQ(boxes()[0].text, "データが変更されています。\r\n変更を保存しますか？");
+  EXPECT_EQ(w->isVisible(), !c.closed);
+  EXPECT_EQ(shiftRows() != before, c.stored);
+  EXPECT_EQ(shell::state().DataChanged, c.dataChanged);
+  EXPECT_EQ(shell::state().ChangeList, c.changes);
+  if (!c.closed) {
+    EXPECT_EQ(w->pageMark(0), "Dirty");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseQuestion,
+    ::testing::Values(AnswerCase{"Yes", ui::vbYes, true, true, 1, {"勤務種別"}},
+                      AnswerCase{"No", ui::vbNo, true, false, 0, {}},
+                      AnswerCase{"Cancel", ui::vbCancel, false, false, -1, {"勤務種別"}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, FailedStoreChangesNothingAndKeepsTheWindow) {
+  open();
+  const QStringList shifts = shiftRows();
+  const QStringList next = rows("SELECT * FROM T_DayBefore_Table");
+  w->gridSyu.setText(2, stcol::勤務名, "深夜");
+  w->cmbMinWorkHours->setCurrentText("30");
+  w->cmbMinWorkHours_Click();
+  w->gridHissu.setText(2, 1, "日");
+  w->gridHissu.setText(2, 2, "日");
+  w->markPage(conditions::kPageSequences);
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON T_HissuPattern WHEN NEW.[No] = 2 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  m_ui->msgBoxAnswers = {ui::vbYes};
+  w->cmd閉じる_Click();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(shiftRows(), shifts);
+  EXPECT_EQ(rows("SELECT * FROM T_DayBefore_Table"), next);
+  EXPECT_EQ(db::GetDt(db::keys::T_設定値::最小勤務時間).toLong(), 15);
+  EXPECT_EQ(db::GetDt(勤務種別タブNo).toLong(), 0);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  EXPECT_EQ(w->pageMark(1), "Dirty");
+  EXPECT_EQ(msgTitles().size(), 2);
+  m_ui->shown.clear();
+  w->cmd保存_Click();
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_NE(m_ui->texts("msgBox")[0], "保存完了");
+  EXPECT_EQ(shiftRows(), shifts);
+}
+
+struct CheckCase {
+  const char* name;
+  std::function<void(frm勤務種別&)> edit;
+  bool passes;
+  int tab;
+  QString title;
+  QString text;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class AllGridsCheck : public ShiftTypeWindow, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(AllGridsCheck, RefusesWithTheGridsMessage) {
+  const CheckCase& c = GetParam();
+  open();
+  w->selectTab(c.tab == 1 ? 2 : 1);
+  c.edit(*w);
+  EXPECT_EQ(w->ChkAllGrids(), c.passes);
+  if (c.passes) {
+    EXPECT_TRUE(boxes().empty());
+    return;
+  }
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].title, c.title);
+  EXPECT_EQ(boxes()[0].text, c.text);
+  EXPECT_EQ(w->selectedTab(), c.tab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AllGridsCheck,
+    ::testing::Values(
+        CheckCase{"LimitsEqualPass",
+                  [](frm勤務種別& f) {
+                    f.gridSyu.setText(2, stcol::回数上限, "9");
+                    f.gridSyu.setText(2, stcol::回数下限, "9");
+                  },
+                  true, 1, "", ""},
+        CheckCase{"LimitsComparedAsNumbers",
+                  [](frm勤務種別& f) {
+                    f.gridSyu.setText(2, stcol::回数上限, "9");
+                    f.gridSyu.setText(2, stcol::回数下限, "10");
+                  },
+                  false, 1, "勤務種別表", "[回数上限]>=[回数下限]として下さい！"},
+        CheckCase{"OneLimitEmptyPasses",
+                  [](frm勤務種別& f) { f.gridSyu.setText(2, stcol::回数下限, "10"); }, true, 1, "",
+                  ""},
+        CheckCase{"RequiredOneStep", [](frm勤務種別& f) { f.gridHissu.setText(5, 1, "日"); }, false,
+                  2, "連続勤務必須パターン", "空白は使用できません！"},
+        CheckCase{"RequiredAny",
+                  [](frm勤務種別& f) {
+                    f.gridHissu.setText(5, 1, "*");
+                    f.gridHissu.setText(5, 2, "日");
+                  },
+                  false, 2, "連続勤務必須パターン", "使用できない記号が使われています"},
+        CheckCase{"ForbiddenErr", [](frm勤務種別& f) { f.gridKinsi.setText(4, 1, "Err"); }, false,
+                  2, "連続勤務禁止パターン", "使用できない記号が使われています"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, LimitRefusalSelectsTheUpperLimitCell) {
+  open();
+  w->gridSyu.setText(3, stcol::回数上限, "9");
+  w->gridSyu.setText(3, stcol::回数下限, "10");
+  w->cmd保存_Click();
+  EXPECT_EQ(w->gridSyu.row(), 3);
+  EXPECT_EQ(w->gridSyu.col(), stcol::回数上限);
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+}
+
+TEST_F(ShiftTypeWindow, NumberEntryOffersTheFreeNumbers) {
+  open();
+  pointAt(2, stcol::No);
+  QStringList offered;
+  whenModal([&](QWidget* d) {
+    auto* list = dynamic_cast<conditions::frm入力_リスト*>(d);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->cmbリスト->count(); ++i) offered << list->cmbリスト->itemText(i);
+    list->cmbリスト->setCurrentText("9");
+    list->Cmd[0]->click();
+  });
+  w->flx勤務種別表_DblClick();
+  QStringList expected{""};
+  for (int n = 2; n <= 31; ++n)
+    if (n != 3 && n != 4) expected << QString::number(n);
+  EXPECT_EQ(offered, expected);
+  EXPECT_EQ(w->gridSyu.text(2, stcol::No), "9");
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+}
+
+struct AbbrCase {
+  const char* name;
+  QString typed;
+  QString title;  // "" written
+};
+void PrintTo(const AbbrCase& c, std::ostream* os) { *os << c.name; }
+
+class AbbrEntry : public ShiftTypeWindow, public ::testing::WithParamInterface<AbbrCase> {};
+
+TEST_P(AbbrEntry, ReservedUsedAndBlankAreRefused) {
+  const AbbrCase& c = GetParam();
+  open();
+  pointAt(3, stcol::略称);
+  whenModal([&](QWidget* d) {
+    auto* text = dynamic_cast<conditions::frm入力_文字*>(d);
+    ASSERT_NE(text, nullptr);
+    text->Text1->setText(c.typed);
+    text->Cmd[0]->click();
+  });
+  w->flx勤務種別表_KeyDown(Qt::Key_Return, Qt::ShiftModifier);
+  if (c.title.isEmpty()) {
+    EXPECT_EQ(w->gridSyu.text(3, stcol::略称), c.typed);
+    EXPECT_EQ(w->pageMark(0), "Dirty");
+  } else {
+    EXPECT_EQ(msgTitles(), QStringList({c.title}));
+    EXPECT_EQ(w->gridSyu.text(3, stcol::略称), "日");
+    EXPECT_EQ(w->pageMark(0), "");
+  }
+  EXPECT_EQ(shell::state().PopupX, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AbbrEntry,
+                         ::testing::Values(AbbrCase{"Hyphen", "-", "予約文字"},
+                                           AbbrCase{"RestMark", "休", "使用済み"},
+                                           AbbrCase{"Spaces", "  ", "Tessaly"},
+                                           AbbrCase{"WideHyphen", "－", ""},
+                                           AbbrCase{"Plain", "早", ""}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, UnitChangeConvertsWorkHoursBothWays) {
+  open();
+  w->gridSyu.setText(2, stcol::勤務時間, "7.75");
+  w->gridSyu.setText(3, stcol::勤務時間, "24.0");
+  for (auto [unit, hours, day] : {std::tuple{"10", "7:45", "24:00"}, {"30", "7.75", "24.0"}}) {
+    w->cmbMinWorkHours->setCurrentText(unit);
+    w->cmbMinWorkHours_Click();
+    EXPECT_EQ(w->gridSyu.text(2, stcol::勤務時間), hours);
+    EXPECT_EQ(w->gridSyu.text(3, stcol::勤務時間), day);
+  }
+  EXPECT_EQ(model::period().MinWorkTime, 30);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  EXPECT_EQ(w->lblDescMinWorkHours->text(), "※ 勤務時間 ： 15分単位　例 8時間30分は 8.50");
+}
+
+TEST_F(ShiftTypeWindow, EnterMovesDownAndWraps) {
+  open();
+  grid::Grid& g = w->gridSyu;
+  const std::tuple<int, int, int, int> cases[] = {{4, 2, 5, 2}, {31, 5, 1, 6}, {31, 25, 1, 1}};
+  for (auto [r, c, er, ec] : cases) {
+    g.setRow(r);
+    g.setCol(c);
+    w->flx勤務種別表_KeyDown(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(g.row(), er);
+    EXPECT_EQ(g.col(), ec);
+  }
+}
+
+TEST_F(ShiftTypeWindow, RowMovesAskOnceAndKeepTheNumbers) {
+  open();
+  grid::Grid& g = w->gridSyu;
+  g.setRow(3);
+  g.setRowSel(4);
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  w->cmdOrder_Click(0);
+  EXPECT_EQ(msgTitles(), QStringList({"注意"}));
+  EXPECT_EQ(g.text(3, stcol::No), "1");
+  w->cmdOrder_Click(0);  // asks again, the default answer is OK
+  EXPECT_EQ(msgTitles().size(), 2);
+  EXPECT_EQ(g.text(2, stcol::No), "1");
+  EXPECT_EQ(g.text(3, stcol::No), "4");
+  EXPECT_EQ(g.text(4, stcol::No), "2");
+  EXPECT_EQ(g.row(), 2);
+  EXPECT_EQ(g.rowSel(), 3);
+  EXPECT_EQ(g.colSel(), 25);
+  w->cmdOrder_Click(1);
+  EXPECT_EQ(msgTitles().size(), 2);
+  EXPECT_EQ(g.text(3, stcol::No), "1");
+  g.setRow(1);
+  g.setRowSel(1);
+  w->cmdOrder_Click(0);
+  EXPECT_EQ(g.text(1, stcol::No), "3");
+  g.setRow(30);
+  g.setRowSel(31);
+  w->cmdOrder_Click(1);
+  EXPECT_EQ(g.row(), 30);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+}
+
+TEST_F(ShiftTypeWindow, ScrollFreezesAndMouseDownOverTheFirstColumnsReleases) {
+  open();
+  w->flx勤務種別表_Scroll();
+  EXPECT_EQ(w->gridSyu.fixedCols(), 3);
+  pointAt(2, stcol::勤務時間);
+  w->flx勤務種別表_MouseDown(Qt::LeftButton);
+  EXPECT_EQ(w->gridSyu.fixedCols(), 3);
+  pointAt(2, stcol::勤務名);
+  w->flx勤務種別表_MouseDown(Qt::LeftButton);
+  EXPECT_EQ(w->gridSyu.fixedCols(), 0);
+}
+
+TEST_F(ShiftTypeWindow, MatrixToggleDeleteAndPasteAreSaved) {
+  open();
+  grid::Grid& g = w->gridFuka;
+  g.setRow(1);
+  g.setCol(1);
+  w->sequenceDblClick(g);
+  EXPECT_EQ(g.text(1, 1), "×");
+  EXPECT_EQ(shell::state().DataChanged, -1);
+  g.setRow(2);
+  g.setCol(3);
+  w->sequenceKeyDown(g, Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  m_ui->clipboard = "×";
+  g.setRow(4);
+  g.setCol(2);
+  w->sequenceKeyDown(g, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(w->pageMark(1), "Dirty");
+  w->cmd保存_Click();
+  EXPECT_EQ(rows("SELECT [No], 値 FROM T_DayBefore_Table WHERE 値 <> 0 ORDER BY [No]"),
+            QStringList({"3|4", "4|2"}));
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_DayBefore_Table"), QStringList({"31"}));
+}
+
+TEST_F(ShiftTypeWindow, ShortcutCutInTheMatrixClearsOnlyMarks) {
+  open();
+  grid::Grid& g = w->gridFuka;
+  QAction* cut = w->mnuShortcutFuka->actions().at(4);
+  ASSERT_EQ(cut->text(), "切り取り");
+  g.setRow(1);
+  g.setCol(1);
+  cut->trigger();
+  EXPECT_EQ(g.text(1, 1), "");
+  g.setRow(2);
+  g.setCol(3);
+  cut->trigger();
+  EXPECT_EQ(g.text(2, 3), "");
+  EXPECT_EQ(m_ui->clipboard, "×");
+  EXPECT_EQ(model::period().NextDayNG[2].toLong(), 0);
+}
+
+TEST_F(ShiftTypeWindow, MakerGivesAWindowThatDeletesItself) {
+  QPointer<QWidget> made = conditions::make勤務種別();
+  ASSERT_TRUE(made);
+  made->show();
+  static_cast<frm勤務種別*>(made.data())->cmd閉じる_Click();
+  qttest::pump(20);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(made);
+}
+
+TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
+  open();
+  w->resize(900, 700);
+  for (int tab : {1, 2}) {
+    w->selectTab(tab);
+    qttest::pump(30);
+    const QImage shot = w->fraTabStrip[tab - 1]->grab().toImage();
+    EXPECT_GT(shot.width(), 600);
+    EXPECT_GT(shot.height(), 400);
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/shift_type_tab%1.png").arg(tab));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShiftTypeWindow, EndPastMidnightIsWrittenAsItsTimeOfDay) {
+  open();
+  pointAt(2, stcol::終了時刻);
+  whenModal([&](QWidget* d) {
+    auto* time = dynamic_cast<conditions::frm入力_時刻*>(d);
+    ASSERT_NE(time, nullptr);
+    time->時->setText("30");
+    time->分->setText("0");
+    time->Cmd[0]->click();
+  });
+  w->flx勤務種別表_DblClick();
+  EXPECT_EQ(w->gridSyu.text(2, stcol::終了時刻), "06:00");
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+}
+
+TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
+  open();
+  pointAt(3, stcol::色);
+  whenModal([&](QWidget* d) {
+    shell::state().DlgValue = 12;
+    d->close();
+  });
+  w->flx勤務種別表_DblClick();
+  EXPECT_EQ(w->gridSyu.text(3, stcol::色), "12");
+  EXPECT_EQ(w->gridSyu.backColor(3, stcol::色), std::max<long>(1, common::ColorNoToRGB(12)));
+  EXPECT_EQ(shell::state().ViewChanged, 1);
+}
+
+TEST_F(ShiftTypeWindow, DeleteAndCutEmptyTheAddressedCell) {
+  open();
+  grid::Grid& g = w->gridSyu;
+  w->flx勤務種別表_Scroll();
+  pointAt(2, stcol::勤務時間);
+  w->flx勤務種別表_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(g.text(2, stcol::勤務時間), "");
+  EXPECT_EQ(shell::state().DataChanged, -1);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  g.setRow(3);
+  g.setCol(stcol::勤務名);
+  w->flx勤務種別表_KeyDown(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(m_ui->clipboard, "日勤");
+  EXPECT_EQ(g.text(3, stcol::勤務名), "");
+}
+
+TEST_F(ShiftTypeWindow, MenusHoldTheirItemsInOrder) {
+  open();
+  const QStringList common{
+      "入力", "", "コピー", "貼り付け", "切り取り", "", "全コピー（テキスト）", "全コピー（HTML）"};
+  for (QMenu* m :
+       {w->mnuShortcutSyu, w->mnuShortcutFuka, w->mnuShortcutKinsi, w->mnuShortcutHissu}) {
+    QStringList items;
+    for (QAction* a : m->actions()) items << a->text();
+    EXPECT_EQ(items, common + QStringList{m == w->mnuShortcutSyu ? "既定のブラウザに表示"
+                                                                 : "既定ブラウザに表示"});
+  }
+  w->gridKinsi.setRow(1);
+  w->gridKinsi.setCol(1);
+  w->mnuShortcutKinsi->actions().at(6)->trigger();
+  EXPECT_TRUE(m_ui->clipboard.startsWith("\t1日\t2日")) << m_ui->clipboard.toStdString();
+  w->selectTab(2);
+  w->cmdCopy連続勤務必須パターン->click();
+  EXPECT_TRUE(m_ui->clipboard.contains("夜\t公")) << m_ui->clipboard.toStdString();
+}
+
+TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
+  open();
+  const std::pair<QLabel*, QString> links[] = {
+      {w->Label12, "joken_settei/kinmu_syubetu_hyou.htm"},
+      {w->lblDescMinWorkHours, "joken_settei/kinmu_syubetu_hyou.htm#work-time"},
+      {w->Label11, "joken_settei/kinmu_syubetu_hyou.htm#OptWeight"},
+      {w->Label5, "joken_settei/kinmu_syubetu_seigen.htm#renzoku-hissu-pattern"}};
+  for (auto [label, path] : links) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    ASSERT_FALSE(m_ui->opened.isEmpty());
+    EXPECT_TRUE(m_ui->opened.last().endsWith("web_dl/orvalink/orvahelp/" + path))
+        << m_ui->opened.last().toStdString();
+  }
+  EXPECT_EQ(m_ui->opened.size(), 4);
+}
+
+TEST_F(ShiftTypeWindow, TooSmallAWindowKeepsTheLastSizes) {
+  open();
+  w->resize(800, 700);
+  const QSize table = w->flx勤務種別表->size();
+  w->resize(20, 20);
+  EXPECT_EQ(w->flx勤務種別表->width(), table.width());
+  EXPECT_EQ(w->flx勤務種別表->height(), table.height());
+  w->resize(800, 700);
+  EXPECT_EQ(w->flx勤務種別表->width(), table.width());
+  EXPECT_EQ(w->flx勤務種別表->height(), table.height());
+}
+
+}  // namespace
