@@ -26,7 +26,7 @@ class GridBridge : public ::testing::Test {
     model::PeriodState& p = model::period();
     p.Day_Cnt = 30;
     generator::InitWorkArrays();
-    model::LayoutSheetGrids(false);
+    model::LayoutSheetGrids({.lunarRows = false});
   }
   void TearDown() override {
     model::SetSheetRecount({});
@@ -53,7 +53,7 @@ TEST_F(GridBridge, RosterAndAllocationGridsAreLaidOutForThePeriod) {
   EXPECT_EQ(g.text(5, 1), QString());  // a Null name
   EXPECT_EQ(g.rowHeight(2), 0);
   EXPECT_EQ(g.rowHeight(3), 0);
-  model::LayoutSheetGrids(true);
+  model::LayoutSheetGrids({.lunarRows = true});
   EXPECT_NE(g.rowHeight(2), 0);
 
   const grid::Grid& a = model::sheets().flxAllocate;
@@ -165,10 +165,11 @@ TEST_F(GridBridge, DayOffColoursGoToEveryEmptyRosterDay) {
 
 TEST_F(GridBridge, ShiftColoursRepaintEveryRosterCellFromItsText) {
   model::SetSheetText(3, 30, QStringLiteral("夜"), false);
+  const long fixedBack = sheet().backColor(4, 2);  // the layout's header colour
   model::勤務色設定();
   EXPECT_EQ(sheet().backColor(6, 32), back(9));
-  EXPECT_EQ(sheet().backColor(4, 3), back(15));  // an empty cell
-  EXPECT_EQ(sheet().backColor(4, 2), 0);         // fixed column untouched
+  EXPECT_EQ(sheet().backColor(4, 3), back(15));   // an empty cell
+  EXPECT_EQ(sheet().backColor(4, 2), fixedBack);  // fixed column untouched
   EXPECT_TRUE(sheet().redraw());
 }
 

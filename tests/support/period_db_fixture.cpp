@@ -120,7 +120,7 @@ void PeriodDb::SetUp() {
 int PeriodDb::load(bool skipReserved) {
   generator::InitWorkArrays();
   model::ReadPrimeData();
-  model::LayoutSheetGrids(false);
+  model::LayoutSheetGrids({.lunarRows = false});
   return model::作成条件読込(skipReserved);
 }
 
