@@ -26,6 +26,7 @@
 #include "model/period_state.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
+#include "views/allocation_folding.h"
 #include "views/roster_copies.h"
 
 namespace views {
@@ -35,7 +36,6 @@ namespace k = db::keys;
 namespace {
 
 constexpr int kSplitterTwips = 75;
-constexpr long kExpandBack = 0xC0FFFF;
 
 QRect toPixels(const TwipsRect& r) {
   return QRect(qtui::twipsToPx(r.left), qtui::twipsToPx(r.top), qtui::twipsToPx(r.width),
@@ -97,6 +97,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this, v] { SyncTopRow(v->grid().topRow()); });
   InstallCopyCommands(*this);
+  connect(picAllocate->cmd縮小, &QPushButton::clicked, this, [this] { cmd縮小_Click(*this); });
+  connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
+  connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
+          [this] { flxAllocate_Click(*this); });
+  SetAllocateHeight(*this, true);
   resize(1000, 700);
 }
 
@@ -135,6 +140,11 @@ Placement frmMain::placement() const {
   return p;
 }
 
+void frmMain::place(const Placement& p) {
+  const auto c = controls();
+  for (size_t i = 0; i < c.size(); ++i) c[i]->setGeometry(toPixels(p[i]));
+}
+
 void frmMain::SetFlxFontSize() {
   const float size =
       model::SheetFontSize(static_cast<float>(vb::Val(frMain->cmbFontSize->currentText())));
@@ -165,12 +175,6 @@ void frmMain::ApplyRosterWidths() {
   model::period().DayColWidth =
       std::lround(vb::Val(frMain->cmb列幅->currentText()) * qtui::kTwipsPerPixel);
   db::SetDt(k::T_設定値::列幅_シフト, static_cast<int32_t>(model::period().DayColWidth));
-}
-
-void frmMain::SetExpandCaption(bool folded) {
-  picSheet->cmdExpand->setText(folded ? QStringLiteral("≫ 拡大 ") : QStringLiteral("≪ 縮小 "));
-  picSheet->cmdExpand->setStyleSheet(
-      QStringLiteral("background-color: %1;").arg(qtui::fromColorRef(kExpandBack).name()));
 }
 
 void frmMain::シフト表表示(bool hold) {
@@ -206,7 +210,7 @@ void frmMain::シフト表表示(bool hold) {
   model::集計総更新(true);
   picSheet->flxSheet->resize(qtui::twipsToPx(FlxWidth(model::sheets().flxSheet) + 300),
                              picSheet->flxSheet->height());
-  SetExpandCaption(false);
+  SetExpandCaption(*this, false);
   setWindowState(db::GetDt(k::T_設定値::自動最大化, 1).toBool() ? Qt::WindowMaximized
                                                                 : Qt::WindowNoState);
 }
@@ -228,8 +232,7 @@ void frmMain::Form_Resize() {
   Placement p = placement();
   Form_ResizeLayout(p, m);
   m_descDesignHeights = m.descDesignHeights;
-  const auto c = controls();
-  for (size_t i = 0; i < c.size(); ++i) c[i]->setGeometry(toPixels(p[i]));
+  place(p);
   // The tab row keeps its own height; the grids below it are the page.
   picMain->TabStrip1->resize(picMain->TabStrip1->width(), picMain->TabStrip1->sizeHint().height());
   lblStatusBar->setFrameShape(QFrame::NoFrame);

@@ -42,8 +42,6 @@ class frmMain : public QWidget {
   void SetFlxFontSize();
   void LoadViewOptions();
   void ApplyRosterWidths();
-  // The fold button's caption: "≪ 縮小 " unfolded.
-  void SetExpandCaption(bool folded);
   void SyncTopRow(int top);
   void Form_Load();
   void Form_Unload();
@@ -59,6 +57,7 @@ class frmMain : public QWidget {
 
   // Rectangles of the laid-out controls, in twips of their containers.
   Placement placement() const;
+  void place(const Placement& p);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

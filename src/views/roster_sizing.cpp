@@ -110,4 +110,26 @@ double SplitterShare(int32_t splitterTop, int32_t paneTop, int32_t H) {
   return static_cast<float>(top - 100 - paneTop) / static_cast<float>(H - paneTop);
 }
 
+int32_t easedRosterWidth(int32_t a, int32_t target, int i, int T) {
+  const double t = std::nearbyint(i / 20.0 * T);
+  return static_cast<int32_t>(
+      std::lround(a + (target - a) * (2 * t / T - t * t / (static_cast<double>(T) * T))));
+}
+
+void LayoutRosterWidth(Placement& p, int32_t w, int32_t W,
+                       const std::array<int32_t, 4>& tallyWidths) {
+  TwipsRect &picSheet = at(p, Ctl::picSheet), &picMain = at(p, Ctl::picMain);
+  TwipsRect &frSheet = at(p, Ctl::frSheet), &tabs = at(p, Ctl::TabStrip1);
+  setWidth(picSheet, w);
+  setWidth(at(p, Ctl::flxSheet), w - 10 * px);
+  picMain.left = picSheet.left + picSheet.width;
+  setWidth(picMain, W - picMain.left);
+  setWidth(frSheet, picMain.width - frSheet.left);
+  setWidth(tabs, frSheet.width - tabs.left);
+  for (size_t i = 0; i < 4; ++i) {
+    TwipsRect& g = at(p, kTallies[i]);
+    setWidth(g, std::min(frSheet.width - 10 * px - g.left, tallyWidths[i]));
+  }
+}
+
 }  // namespace views

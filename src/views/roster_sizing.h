@@ -78,4 +78,12 @@ void Form_ResizeLayout(Placement& p, ResizeMeasures& m);
 // splitter's top, kept between 1/5 and 4/5.
 double SplitterShare(int32_t splitterTop, int32_t paneTop, int32_t H);
 
+// Step i (0 .. 20) of the roster's narrowing over T ms from width a to the
+// target, eased: fast at first, exactly the target at the last step.
+int32_t easedRosterWidth(int32_t a, int32_t target, int i, int T);
+// One step of the narrowing: the roster pane w wide, the tally pane beside it
+// to the window's edge, the tally grids no wider than their columns.
+void LayoutRosterWidth(Placement& p, int32_t w, int32_t W,
+                       const std::array<int32_t, 4>& tallyWidths);
+
 }  // namespace views

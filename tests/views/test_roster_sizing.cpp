@@ -161,3 +161,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, Splitter,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(RosterNarrowing, EasedStepsStartFastAndEndOnTheTarget) {
+  const int32_t a = 12000, target = 3000;
+  EXPECT_EQ(views::easedRosterWidth(a, target, 0, 500), a);
+  EXPECT_EQ(views::easedRosterWidth(a, target, 10, 500), a + (target - a) * 3 / 4);
+  EXPECT_EQ(views::easedRosterWidth(a, target, 20, 500), target);
+}
+
+// While the roster is narrowed the tally pane takes the room, and no tally
+// grid grows wider than its own columns.
+TEST(RosterNarrowing, TallyGridsNeverPassTheirColumns) {
+  views::Placement p{};
+  at(p, Ctl::TabStrip1).left = 30 * px;
+  views::LayoutRosterWidth(p, 3000, 18000, {4000, 60000, 2000, 5000});
+  EXPECT_EQ(at(p, Ctl::flxSheet).width, 3000 - 10 * px);
+  EXPECT_EQ(at(p, Ctl::picMain).left, 3000);
+  EXPECT_EQ(at(p, Ctl::picMain).width, 15000);
+  EXPECT_EQ(at(p, Ctl::TabStrip1).width, 15000 - 30 * px);
+  EXPECT_EQ(at(p, Ctl::flxSummary).width, 4000);
+  EXPECT_EQ(at(p, Ctl::flxSumTotal).width, 15000 - 10 * px);
+  EXPECT_EQ(at(p, Ctl::flxPast10).width, 2000);
+}
+
+}  // namespace
