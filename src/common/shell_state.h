@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "common/variant.h"
 #include "common/vb_random.h"
@@ -41,6 +42,9 @@ struct ShellState {
   int ShiftUnsaved = 0;
   // Names of what a settings window changed, each held once, in order.
   QStringList ChangeList;
+
+  // The roster grid's texts before a rebuild for a changed member list.
+  std::vector<std::vector<QString>> SheetTextSnapshot;
 
   // The undo history of the edited text: position p is UndoEntries[p - 1].
   QStringList UndoEntries;

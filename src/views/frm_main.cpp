@@ -24,6 +24,7 @@
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
+#include "model/roster_marks.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
 #include "views/allocation_folding.h"
@@ -247,11 +248,6 @@ void frmMain::SyncTopRow(int top) {
     if (top < g->rows()) g->setTopRow(top);
 }
 
-void frmMain::showStatus(const QString& text) {
-  picSheet->lblStatus->setText(text);
-  ui::services().doEvents();
-}
-
 void frmMain::rebuildLocked() {
   DummyLockWindow(this);
   シフト表表示(true);
@@ -261,29 +257,29 @@ void frmMain::rebuildLocked() {
 
 void frmMain::cmb列幅_Click() {
   if (Building) return;
-  showStatus(QStringLiteral("処理中・・・"));
+  DspStatus(QStringLiteral("処理中・・・"));
   ApplyRosterWidths();
   rebuildLocked();
-  showStatus(QString());
+  DspStatus(QString());
 }
 
 void frmMain::cmbFontSize_Click() {
   if (Building) return;
-  showStatus(QStringLiteral("処理中・・・"));
+  DspStatus(QStringLiteral("処理中・・・"));
   db::SetDt(k::T_設定値::フォントサイズ,
             static_cast<int32_t>(vb::Val(frMain->cmbFontSize->currentText())));
   SetFlxFontSize();
   rebuildLocked();
-  showStatus(QString());
+  DspStatus(QString());
 }
 
 void frmMain::chk旧暦表示_Click() {
-  showStatus(QStringLiteral("処理中・・・"));
+  DspStatus(QStringLiteral("処理中・・・"));
   db::SetDt(k::T_設定値::旧暦表示, frMain->chk旧暦表示->isChecked() ? 1 : 0);
   シフト表表示(true);
   model::SetSheetRedraw(true);
   DummyLockWindow(nullptr);
-  showStatus(QString());
+  DspStatus(QString());
 }
 
 void frmMain::chkHighLight_Click() {
@@ -304,12 +300,16 @@ void frmMain::picSplitter_Mouse(const QString& action) {
 void frmMain::Form_Load() { qtui::LoadFormSizeInto(this, 0); }
 
 void frmMain::Form_Unload() {
-  const grid::Grid& g = model::sheets().flxSheet;
-  db::SetDt(k::T_設定値::列幅_ID, g.colWidth(0));
-  db::SetDt(k::T_設定値::列幅_氏名, g.colWidth(1));
-  db::SetDt(k::T_設定値::列幅_前勤務, g.colWidth(2));
+  model::SaveColWidths();
   qtui::SaveFormSizeOf(this, 0);
 }
+
+void frmMain::DspStatus(const QString& text) {
+  picSheet->lblStatus->setText(text);
+  ui::services().doEvents();
+}
+
+void frmMain::DspStatusBar(const QString& text) { lblStatusBar->setText(text); }
 
 void frmMain::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

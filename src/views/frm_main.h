@@ -43,6 +43,9 @@ class frmMain : public QWidget {
   void LoadViewOptions();
   void ApplyRosterWidths();
   void SyncTopRow(int top);
+  // The status label above the roster (painted at once) and the status bar.
+  void DspStatus(const QString& text);
+  void DspStatusBar(const QString& text);
   void Form_Load();
   void Form_Unload();
 
@@ -66,7 +69,6 @@ class frmMain : public QWidget {
 
  private:
   std::array<QWidget*, static_cast<size_t>(Ctl::count)> controls() const;
-  void showStatus(const QString& text);
   // Rebuild and lay out with the window locked, as the option handlers do.
   void rebuildLocked();
 

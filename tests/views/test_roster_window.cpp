@@ -16,6 +16,7 @@
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
 #include "model/period_state.h"
+#include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "support/period_db_fixture.h"
 #include "views/frm_main.h"
@@ -372,6 +373,34 @@ TEST_F(RosterWindow, ScreensAreDrawnWithTheirGrids) {
     EXPECT_NE(roster.pixel(5, 5), roster.pixel(roster.width() - 5, roster.height() - 5));
     if (!dir.isEmpty()) shot.save(dir + u'/' + QString::fromLatin1(s.file));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A member added in the editor: the rebuilt window keeps the others' texts,
+// unsaved edits too, and the new row shows the day-off mark.
+TEST_F(RosterWindow, AMemberAddedKeepsTheOthersTextsAndRests) {
+  build();
+  grid::Grid& g = sheets().flxSheet;
+  g.setText(4, 3, QStringLiteral("夜"));   // 101 on day 1, not stored
+  g.setText(8, 32, QStringLiteral("日"));  // 103 on day 30
+  model::SnapshotSheetText();
+  exec(
+      QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo) "
+                     "VALUES (107, 0, 1, '木村', 2)"));
+  load();
+  build();
+  model::RestoreSheetText();
+  ASSERT_EQ(g.rows(), 4 + 6);
+  const QStringList ids = {"101", "107", "102", "106", "105", "103"};
+  for (int m = 0; m < 6; ++m) EXPECT_EQ(g.text(4 + m, 0), ids[m]);
+  EXPECT_EQ(g.text(4, 3), "夜");
+  EXPECT_EQ(g.text(9, 32), "日");
+  for (int c = 3; c < 3 + 30; ++c) EXPECT_EQ(g.text(5, c), "休") << c;
+  EXPECT_EQ(g.text(5, 33), "");
+  EXPECT_EQ(g.text(0, 0), "6名");
 }
 
 }  // namespace
