@@ -48,6 +48,16 @@ TwipsRect toTwips(const QRect& r) {
           qtui::pxToTwips(r.height())};
 }
 
+void thaw() {
+  DummyLockWindow(nullptr);
+  model::SetSheetRedraw(true);
+}
+
+// The layout thaws however it ends.
+struct ThawAtExit {
+  ~ThawAtExit() { thaw(); }
+};
+
 // What a build leaves frozen stays frozen; a step that throws thaws it all.
 class BuildGuard {
  public:
@@ -55,9 +65,7 @@ class BuildGuard {
       : m_building(building), m_exceptions(std::uncaught_exceptions()) {}
   ~BuildGuard() {
     m_building = false;
-    if (std::uncaught_exceptions() == m_exceptions) return;
-    model::SetSheetRedraw(true);
-    DummyLockWindow(nullptr);
+    if (std::uncaught_exceptions() != m_exceptions) thaw();
   }
 
  private:
@@ -218,6 +226,7 @@ void frmMain::シフト表表示(bool hold) {
 
 void frmMain::Form_Resize() {
   DummyLockWindow(this);
+  const ThawAtExit thawed;
   const model::SheetGrids& s = model::sheets();
   ResizeMeasures m;
   m.W = qtui::pxToTwips(width());
@@ -238,8 +247,6 @@ void frmMain::Form_Resize() {
   picMain->TabStrip1->resize(picMain->TabStrip1->width(), picMain->TabStrip1->sizeHint().height());
   lblStatusBar->setFrameShape(QFrame::NoFrame);
   lblStatusBar->clear();
-  DummyLockWindow(nullptr);
-  model::SetSheetRedraw(true);
 }
 
 void frmMain::SyncTopRow(int top) {

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QTabBar>
 #include <memory>
+#include <utility>
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
 #include "common/qt/grid_view.h"
+#include "common/qt/window_search.h"
 #include "common/scripted_ui.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
@@ -401,6 +403,31 @@ TEST_F(RosterWindow, AMemberAddedKeepsTheOthersTextsAndRests) {
   for (int c = 3; c < 3 + 30; ++c) EXPECT_EQ(g.text(5, c), "休") << c;
   EXPECT_EQ(g.text(5, 33), "");
   EXPECT_EQ(g.text(0, 0), "6名");
+}
+
+}  // namespace
+
+namespace {
+
+// A step that throws leaves nothing frozen: the layout's lock, the grids'
+// drawing and the building flag are all undone.
+TEST_F(RosterWindow, AStepThatThrowsLeavesNothingFrozen) {
+  build();
+  bool failed = false;
+  m_ui->onDoEvents = [&failed] {
+    if (std::exchange(failed, true)) return;
+    throw std::runtime_error("step failed");
+  };
+  EXPECT_THROW(m_form->シフト表表示(false), std::runtime_error);
+  m_ui->onDoEvents = nullptr;
+  EXPECT_FALSE(m_form->Building);
+  for (const grid::Grid* g : {&sheets().flxSheet, &sheets().flxAllocate, &sheets().flxSummary})
+    EXPECT_TRUE(g->redraw());
+  EXPECT_TRUE(m_form->updatesEnabled());
+  // Another window can take the one lock.
+  QWidget other;
+  EXPECT_TRUE(qtui::LockWindow(&other));
+  qtui::LockWindow(nullptr);
 }
 
 }  // namespace
