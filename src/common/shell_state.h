@@ -31,6 +31,8 @@ struct ShellState {
   long TwipsPerPixelY = 15;
 
   // Program-wide variables shared between routines and windows.
+  // The window of the report sheet that loaded last; 0 after any unloads.
+  long SheetWindowHandle = 0;
   int StopFlag = 0;  // -1: a stop of the running operation is requested
   QString SqlText;
   vb::Variant MsgBoxBuf;

@@ -17,10 +17,12 @@
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/qt/window_search.h"
+#include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
@@ -98,6 +100,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(frMain->cmb列幅, &QComboBox::activated, this, [this] { cmb列幅_Click(); });
   connect(frMain->cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSize_Click(); });
   connect(frMain->chk旧暦表示, &QCheckBox::clicked, this, [this] { chk旧暦表示_Click(); });
+  connect(frMain->cmdSheet_syukei, &QPushButton::clicked, this,
+          [this] { cmdSheet_syukei_Click(); });
+  connect(frMain->cmd停止, &QPushButton::clicked, this, [this] { cmd停止_Click(); });
   connect(frMain->chkHighLight, &QCheckBox::clicked, this, [this] { chkHighLight_Click(); });
   // The member rows of the roster and the tally grids scroll together.
   std::vector<qtui::GridView*> rows{picSheet->flxSheet};
@@ -291,6 +296,18 @@ void frmMain::chk旧暦表示_Click() {
 
 void frmMain::chkHighLight_Click() {
   db::SetDt(k::T_基本設定::Excel_Highlight, frMain->chkHighLight->isChecked() ? 1 : 0);
+}
+
+void frmMain::cmdSheet_syukei_Click() {
+  if (openTimeBandSheet) openTimeBandSheet();
+  while (shell::state().SheetWindowHandle != 0) common::WaitMs(100);
+}
+
+void frmMain::cmd停止_Click() {
+  if (ui::services().msgBox(QStringLiteral("中止しますか？"),
+                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                            QStringLiteral("中止確認")) == ui::vbYes)
+    shell::state().StopFlag = -1;
 }
 
 void frmMain::picSplitter_Mouse(const QString& action) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "views/allocation_pane.h"
 #include "views/roster_grid_pane.h"
@@ -54,6 +55,13 @@ class frmMain : public QWidget {
   void cmbFontSize_Click();
   void chk旧暦表示_Click();
   void chkHighLight_Click();
+
+  // Opens the time-band sheet and waits until it is closed.
+  void cmdSheet_syukei_Click();
+  // Asks, and on Yes requests the running operation to stop.
+  void cmd停止_Click();
+  // Shows the time-band sheet modeless (the report sheets provide it).
+  std::function<void()> openTimeBandSheet;
 
   // The splitter's drag: "down", "move", "up".
   void picSplitter_Mouse(const QString& action);

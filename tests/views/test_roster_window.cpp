@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "common/qt/grid_view.h"
 #include "common/qt/window_search.h"
 #include "common/scripted_ui.h"
+#include "common/shell_state.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
@@ -428,6 +430,74 @@ TEST_F(RosterWindow, AStepThatThrowsLeavesNothingFrozen) {
   QWidget other;
   EXPECT_TRUE(qtui::LockWindow(&other));
   qtui::LockWindow(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RosterWindow, StopAsksAndOnlyYesSetsTheFlag) {
+  const struct { int answer, flag; } cases[] = {{ui::vbNo, 0}, {ui::vbYes, -1}};
+  for (const auto& c : cases) {
+    shell::state().StopFlag = 0;
+    m_ui->msgBoxAnswers.push_back(c.answer);
+    m_form->cmd停止_Click();
+    EXPECT_EQ(shell::state().StopFlag, c.flag);
+    EXPECT_EQ(m_ui->shown.back().text, "中止しますか？");
+  }
+  shell::state().StopFlag = 0;
+}
+
+// The 集計表 button waits while a sheet is open, on the services' clock.
+TEST_F(RosterWindow, TallySheetButtonWaitsUntilTheSheetCloses) {
+  int waits = 0;
+  m_form->openTimeBandSheet = [] { shell::state().SheetWindowHandle = 42; };
+  m_ui->onDoEvents = [&waits] {
+    if (++waits == 25) shell::state().SheetWindowHandle = 0;
+  };
+  m_form->cmdSheet_syukei_Click();
+  EXPECT_EQ(shell::state().SheetWindowHandle, 0);
+  EXPECT_GE(waits, 25);
+}
+
+// Dragged past a fifth or four fifths of the height, the splitter stops
+// there and stores its share; the layout follows it.
+TEST_F(RosterWindow, SplitterStopsAtTheFifthsAndStoresItsShare) {
+  build();
+  const int h = m_form->height();
+  const struct { int mouseY, top; } cases[] = {{5, h / 5}, {h - 2, h * 4 / 5}, {h / 2, h / 2}};
+  for (const auto& c : cases) {
+    m_form->picSplitter_Mouse("down");
+    m_ui->mouse = m_form->mapToGlobal(QPoint(10, c.mouseY));
+    m_form->picSplitter_Mouse("move");
+    EXPECT_EQ(m_form->picSplitter->y(), c.top);
+    m_form->picSplitter_Mouse("up");
+    const int paneTop = qtui::pxToTwips(m_form->picSheet->y());
+    const float share = static_cast<float>(qtui::pxToTwips(c.top) - 100 - paneTop) /
+                        static_cast<float>(qtui::pxToTwips(h) - paneTop);
+    EXPECT_FLOAT_EQ(db::GetDt(k::T_設定値::Main_Splitter).toSingle(), share);
+  }
+}
+
+// 151 member rows pass 32767 twips; the roster fills its pane and the five
+// member-row grids scroll together.
+TEST_F(RosterWindow, ManyMembersFillThePaneAndScrollTogether) {
+  build();
+  model::SheetGrids& s = sheets();
+  for (grid::Grid* g : {&s.flxSheet, &s.flxSummary, &s.flxSumTotal, &s.flxPast10, &s.flxSumPast})
+    g->setRows(4 + 151);
+  EXPECT_GT(views::FlxHeight(s.flxSheet), 32767);
+  m_form->Form_Resize();
+  m_form->show();
+  qtui::GridView* roster = m_form->picSheet->flxSheet;
+  const int pane = m_form->picSheet->height() - roster->y();
+  EXPECT_EQ(roster->height(), pane);
+  roster->refresh();
+  roster->verticalScrollBar()->setValue(40);
+  const int top = s.flxSheet.topRow();
+  EXPECT_GT(top, 4);
+  for (const grid::Grid* g : {&s.flxSummary, &s.flxSumTotal, &s.flxPast10, &s.flxSumPast})
+    EXPECT_EQ(g->topRow(), top);
 }
 
 }  // namespace
