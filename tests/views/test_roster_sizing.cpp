@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/case_printer.h"
 #include "views/roster_sizing.h"
 
 namespace {
@@ -59,6 +58,8 @@ struct HeightCase {
   int32_t sheetHeight;
   bool fillsPane;
 };
+
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
 
 class RosterGridHeight : public ::testing::TestWithParam<HeightCase> {};
 
@@ -143,6 +144,8 @@ struct SplitCase {
   int32_t splitterTop;
   int32_t stopsAt;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class Splitter : public ::testing::TestWithParam<SplitCase> {};
 
