@@ -181,6 +181,23 @@ void ResetFixedCells(grid::Grid& g) {
   ResetFixedRows(g);
 }
 
+void シフト表クリア(int fromDay) {
+  SheetGrids& s = sheets();
+  grid::Grid& roster = s.flxSheet;
+  if (fromDay > 1) {
+    const bool redraw = roster.redraw();
+    roster.setRedraw(false);
+    for (int r = roster.fixedRows(); r < roster.rows(); ++r)
+      for (int c = roster.fixedCols() + fromDay - 1; c < roster.cols(); ++c)
+        roster.setText(r, c, QString());
+    roster.setRedraw(redraw);
+  } else {
+    roster.clear();
+    s.flxAllocate.clear();
+  }
+  for (grid::Grid* g : {&s.flxSummary, &s.flxSumTotal, &s.flxSumPast}) g->clear();
+}
+
 void Flx列幅設定(grid::Grid& g, int fromCol, int toCol) {
   for (int c = fromCol; c <= toCol; ++c) g.setColWidth(c, TallyColWidth());
 }

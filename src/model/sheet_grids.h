@@ -55,6 +55,11 @@ void SetFlxCell(grid::Grid& g, const QString& text, int colorNo, int row, int co
 void ResetFixedCols(grid::Grid& g, int firstRow = 0, long backColor = kHeaderBack);
 void ResetFixedRows(grid::Grid& g, int firstCol = 0, long backColor = kHeaderBack);
 void ResetFixedCells(grid::Grid& g);
+// Empties the roster from a day on: from day 2 on only the texts of those
+// days (colours stay), otherwise the roster and allocation grids entirely;
+// the three tally grids are always cleared, the previous period kept.
+void シフト表クリア(int fromDay);
+
 // Columns fromCol .. toCol TallyColWidth wide.
 void Flx列幅設定(grid::Grid& g, int fromCol, int toCol);
 

@@ -222,11 +222,16 @@ void frmMain::シフト表表示(bool hold) {
   model::PaintPreviousShiftColumn();
   model::SetIdToFlx(model::sheets().flxPast10);
   model::集計総更新(true);
+  for (size_t i : {0, 1, 3}) Flx幅設定(picMain->TallyGrids[i]);
   picSheet->flxSheet->resize(qtui::twipsToPx(FlxWidth(model::sheets().flxSheet) + 300),
                              picSheet->flxSheet->height());
   SetExpandCaption(*this, false);
   setWindowState(db::GetDt(k::T_設定値::自動最大化, 1).toBool() ? Qt::WindowMaximized
                                                                 : Qt::WindowNoState);
+}
+
+void frmMain::Flx幅設定(qtui::GridView* view) {
+  view->resize(qtui::twipsToPx(FlxWidth(view->grid())) + 30, view->height());
 }
 
 void frmMain::Form_Resize() {

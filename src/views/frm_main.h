@@ -40,6 +40,8 @@ class frmMain : public QWidget {
   // window locked, whatever hold says (Form_Resize thaws).
   void シフト表表示(bool hold);
   void Form_Resize();
+  // The grid's view as wide as its columns plus 30 pixels.
+  void Flx幅設定(qtui::GridView* view);
   void SetFlxFontSize();
   void LoadViewOptions();
   void ApplyRosterWidths();
