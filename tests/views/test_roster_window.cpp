@@ -501,3 +501,58 @@ TEST_F(RosterWindow, ManyMembersFillThePaneAndScrollTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's roster against its requirements: short counts magenta,
+// counts where nothing is required yellow, met ones standard; "+-" green
+// when members have days to spare.
+TEST_F(RosterWindow, CountsAndPlanDifferencesAreColouredByTheirTables) {
+  build();
+  const grid::Grid& a = sheets().flxAllocate;
+  const long magenta = 0xFF00FF, yellow = 0x00FFFF;
+  const struct {
+    const char* what;
+    int row, day;
+    long back;
+  } cells[] = {{"夜 day 1: none of 1", 2, 1, magenta},
+               {"夜 day 2: 1, none required", 2, 2, yellow},
+               {"日 day 1: none of 2", 3, 1, magenta},
+               {"日 day 2: none of 2", 3, 2, magenta},
+               {"半 day 30: 1, none required", 1, 30, yellow},
+               {"公 day 1: 1, none required", 4, 1, yellow},
+               {"半 day 1: none of none", 1, 1, 0}};
+  for (const auto& c : cells) EXPECT_EQ(a.backColor(c.row, 2 + c.day), c.back) << c.what;
+  const grid::Grid& sum = sheets().flxSummary;
+  EXPECT_EQ(sum.text(0, 8), "+-");
+  EXPECT_EQ(sum.text(4, 8), "21");
+  EXPECT_EQ(sum.backColor(4, 8), 0x80FF80);
+}
+
+// The stored width shows in whole pixels, rounded down.
+TEST_F(RosterWindow, StoredWidthShowsInWholePixels) {
+  const struct {
+    int twips;
+    const char* box;
+  } cases[] = {{270, "18"}, {310, "20"}, {420, "28"}};
+  for (const auto& c : cases) {
+    db::SetDt(k::T_設定値::列幅_シフト, c.twips);
+    m_form->LoadViewOptions();
+    EXPECT_EQ(m_form->frMain->cmb列幅->currentText(), c.box) << c.twips;
+  }
+}
+
+// Closing stores the roster's first three widths and the window's size.
+TEST_F(RosterWindow, UnloadStoresTheWidthsAndTheSize) {
+  build();
+  sheets().flxSheet.setColWidth(1, 2100);
+  m_form->resize(900, 600);
+  m_form->Form_Unload();
+  EXPECT_EQ(db::GetDt(k::T_設定値::列幅_氏名).toLong(), 2100);
+  EXPECT_EQ(db::GetDt(k::T_設定値::列幅_ID).toLong(), 600);
+  views::frmMain other;
+  other.Form_Load();
+  EXPECT_EQ(other.frameGeometry().size(), m_form->frameGeometry().size());
+}
+
+}  // namespace
