@@ -18,8 +18,6 @@ const std::array<LegendEntry, 4> kShiftStateLegend = {{
 
 AllocationPane::AllocationPane(QWidget* parent, model::SheetGrids& grids) : QWidget(parent) {
   setObjectName("picAllocate");
-  cmd縮小 = new QPushButton(this);
-  cmd縮小->setGeometry(0, 0, 20, 16);
   frAllocate = new QWidget(this);
   frAllocate->setObjectName("frAllocate");
   frAllocate->move(0, 0);
@@ -27,12 +25,16 @@ AllocationPane::AllocationPane(QWidget* parent, model::SheetGrids& grids) : QWid
   lblAllocate->setGeometry(5, 0, 50, 16);
   cmdCopy4 = new QPushButton(QStringLiteral("コピー"), frAllocate);
   cmdCopy4->setGeometry(53, 0, 50, 16);
+  // Beside the copy button, above the frame.
+  cmd縮小 = new QPushButton(this);
+  cmd縮小->setGeometry(110, 0, 60, 16);
   flxAllocate = new qtui::GridView(&grids.flxAllocate, frAllocate);
   flxAllocate->setObjectName("flxAllocate");
   flxAllocate->move(5, 17);
   frDesc = new QWidget(frAllocate);
   frDesc->setObjectName("frDesc");
   frDesc->resize(400, 300);
+  cmd縮小->raise();
   auto* caption = new QLabel(QStringLiteral("項目説明"), frDesc);
   caption->move(5, 0);
   for (size_t i = 0; i < 2; ++i) {

@@ -41,11 +41,11 @@ TallyTabs::TallyTabs(QWidget* parent, model::SheetGrids& grids) : QWidget(parent
     TallyGrids[i]->setObjectName(names[i]);
   }
   fr先月データ = new QWidget(this);
-  fr先月データ->resize(150, 22);
+  fr先月データ->resize(100, 22);
   cmd先月データ復元 = new QPushButton(QStringLiteral("復元"), fr先月データ);
-  cmd先月データ復元->setGeometry(0, 0, 70, 22);
+  cmd先月データ復元->setGeometry(0, 0, 48, 22);
   cmd先月データ保存 = new QPushButton(QStringLiteral("保存"), fr先月データ);
-  cmd先月データ保存->setGeometry(75, 0, 70, 22);
+  cmd先月データ保存->setGeometry(52, 0, 48, 22);
   TabStrip1->lower();
   // Nothing shows until a tab is chosen.
   for (qtui::GridView* g : TallyGrids) g->hide();
