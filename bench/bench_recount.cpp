@@ -51,7 +51,7 @@ void setUpRoster() {
   for (int d = 1; d <= kDays; ++d)
     for (int r = 1; r <= n; ++r) p.NeedTable[r][d] = 15;
 
-  model::LayoutSheetGrids({.lunarRows = true});
+  model::LayoutSheetGrids(true);
   model::SheetGrids& g = model::sheets();
   g.flxSumPast.setCols(g.flxSumPast.fixedCols() + n + 3);
   g.flxSumPast.setRows(g.flxSumPast.fixedRows() + kMembers);

@@ -91,7 +91,7 @@ struct LargePeriod {
     db::RebuildHolidayList(2024, 3, 1);
     generator::InitWorkArrays();
     model::ReadPrimeData();
-    model::LayoutSheetGrids({.lunarRows = false});
+    model::LayoutSheetGrids(false);
   }
   ~LargePeriod() {
     db::resetConnections();

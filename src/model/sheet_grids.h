@@ -38,6 +38,10 @@ constexpr long kHeaderBack = 0xF0F0F0;
 // and colours. The contents (dates, counts, the previous period) are the
 // header and tally routines'.
 void LayoutSheetGrids(const SheetLayout& layout);
+// The same in the standard font size.
+inline void LayoutSheetGrids(bool lunarRows) {
+  LayoutSheetGrids(SheetLayout{.lunarRows = lunarRows});
+}
 
 // DayColWidth × 1.5 to the whole twip.
 long TallyColWidth();

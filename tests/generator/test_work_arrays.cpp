@@ -300,7 +300,7 @@ TEST_F(WorkArrays, WritesThatSkipTheUpkeepMarkTheSumsStale) {
     p.DayClass[1] = 1;
     p.Time_Table[1][1] = 3;
     p.Time_Table[3][1] = 1;
-    model::LayoutSheetGrids({.lunarRows = false});
+    model::LayoutSheetGrids(false);
     model::CalcMemberSum();
     ASSERT_FALSE(p.SumsStale);
 
@@ -315,7 +315,7 @@ TEST_F(WorkArrays, WritesThatSkipTheUpkeepMarkTheSumsStale) {
 
 TEST_F(WorkArrays, ShiftSetOnAnEmptyCellKeepsTheSumsCurrent) {
   model::PeriodState& p = model::period();
-  model::LayoutSheetGrids({.lunarRows = false});
+  model::LayoutSheetGrids(false);
   model::CalcMemberSum();
   model::SetShift(1, 1, 3, false);
   EXPECT_FALSE(p.SumsStale);

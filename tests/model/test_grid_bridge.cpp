@@ -26,7 +26,7 @@ class GridBridge : public ::testing::Test {
     model::PeriodState& p = model::period();
     p.Day_Cnt = 30;
     generator::InitWorkArrays();
-    model::LayoutSheetGrids({.lunarRows = false});
+    model::LayoutSheetGrids(false);
   }
   void TearDown() override {
     model::SetSheetRecount({});
@@ -53,7 +53,7 @@ TEST_F(GridBridge, RosterAndAllocationGridsAreLaidOutForThePeriod) {
   EXPECT_EQ(g.text(5, 1), QString());  // a Null name
   EXPECT_EQ(g.rowHeight(2), 0);
   EXPECT_EQ(g.rowHeight(3), 0);
-  model::LayoutSheetGrids({.lunarRows = true});
+  model::LayoutSheetGrids(true);
   EXPECT_NE(g.rowHeight(2), 0);
 
   const grid::Grid& a = model::sheets().flxAllocate;

@@ -53,7 +53,7 @@ class Headers : public testdb::FirstDb {
       period().DayClass[9] = 1;
       period().DayClass[14] = 1;
     };
-    model::LayoutSheetGrids({.lunarRows = true});
+    model::LayoutSheetGrids(true);
   }
 
   int m_dayClassLoads = 0;

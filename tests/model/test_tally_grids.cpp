@@ -51,7 +51,7 @@ class Tallies : public ::testing::Test {
       p.PlanWorkDays[m] = p.Day_Cnt - p.MemberList.get(m, model::membercol::予定休み数).toDouble();
     p.DayClass[1] = 2;
     p.DayClass[9] = 1;
-    model::LayoutSheetGrids({.lunarRows = true});
+    model::LayoutSheetGrids(true);
     const int s = p.Shift_Cnt;
     model::SheetGrids& g = sheets();
     g.flxSumPast.setCols(g.flxSumPast.fixedCols() + s + 3);

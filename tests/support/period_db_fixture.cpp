@@ -120,7 +120,7 @@ void PeriodDb::SetUp() {
 int PeriodDb::load(bool skipReserved) {
   generator::InitWorkArrays();
   model::ReadPrimeData();
-  model::LayoutSheetGrids({.lunarRows = false});
+  model::LayoutSheetGrids(false);
   return model::作成条件読込(skipReserved);
 }
 
