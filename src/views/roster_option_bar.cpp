@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,15 @@ QLabel* label(QWidget* parent, const QString& text, const QString& tip) {
   return l;
 }
 
+// Eats key presses: the width is chosen from the list only.
+class KeyEater : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+  }
+};
+
 }  // namespace
 
 RosterOptionBar::RosterOptionBar(QWidget* parent) : QWidget(parent) {
@@ -33,6 +43,7 @@ RosterOptionBar::RosterOptionBar(QWidget* parent) : QWidget(parent) {
   cmdSheet_syukei = new QPushButton(QStringLiteral("集計表"), this);
   // Only a chosen item counts: typing is discarded.
   cmb列幅 = numberBox(this, 14, 40, 2, QStringLiteral("列幅変更(px)"));
+  cmb列幅->installEventFilter(new KeyEater(cmb列幅));
   cmbFontSize = numberBox(this, 6, 15, 1, QStringLiteral("フォントサイズを変更できます。"));
   chkHighLight = new QCheckBox(QStringLiteral("行列ハイライト"), this);
   chkHighLight->setToolTip(QStringLiteral("行列ラベル色を反転強調"));

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
@@ -553,6 +555,30 @@ TEST_F(RosterWindow, UnloadStoresTheWidthsAndTheSize) {
   views::frmMain other;
   other.Form_Load();
   EXPECT_EQ(other.frameGeometry().size(), m_form->frameGeometry().size());
+}
+
+}  // namespace
+
+namespace {
+
+// Typing into the width box does nothing: the width comes from the list.
+TEST_F(RosterWindow, WidthBoxDiscardsKeysAndTheLegendHasItsColours) {
+  build();
+  QComboBox* box = m_form->frMain->cmb列幅;
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+  QApplication::sendEvent(box, &down);
+  QApplication::sendEvent(box, &three);
+  EXPECT_EQ(box->currentText(), "18");
+  const QStringList captions = {"要求外割当(予約/自動・手動調整)", "要員不足", "割当不足",
+                                "割当過剰"};
+  const QColor colours[] = {QColor(255, 255, 0), QColor(255, 0, 255), QColor(0x80, 0xFF, 0x80),
+                            QColor(0xFF, 0x80, 0x80)};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(m_form->picAllocate->lblShiftState[i]->text(), captions[i]);
+    EXPECT_EQ(m_form->picAllocate->lblShiftStateColor[i]->palette().color(QPalette::Window),
+              colours[i]);
+  }
 }
 
 }  // namespace
