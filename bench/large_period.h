@@ -35,7 +35,7 @@ struct LargePeriod {
   QTemporaryDir dir;
   ui::ScopedScriptedUi ui;
 
-  LargePeriod() {
+  explicit LargePeriod(int shifts = kShifts) {
     shell::resetState();
     model::resetPeriod();
     shell::setProgramFolder(dir.path());
@@ -49,11 +49,11 @@ struct LargePeriod {
                        "月日数=31"));
     run(QStringLiteral("UPDATE T_設定値 SET フラグNo基準=1"));
     run(QStringLiteral("UPDATE T_基本設定 SET 休み記号='休'"));
-    for (int s = 1; s <= kShifts; ++s)
+    for (int s = 1; s <= shifts; ++s)
       run(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 並び順) "
                          "VALUES (?, ?, ?, ?, 8, ?)"),
-          {s, QStringLiteral("勤務%1").arg(s), QStringLiteral("S%1").arg(s), s == kShifts ? 0 : 1,
-           kShifts - s});
+          {s, QStringLiteral("勤務%1").arg(s), QStringLiteral("S%1").arg(s), s == shifts ? 0 : 1,
+           shifts - s});
     for (int g = 1; g <= kGroups; ++g)
       run(QStringLiteral(
               "INSERT INTO T_グループ (グループNo, グループ名, 包含Grp) VALUES (?, ?, ?)"),
@@ -70,11 +70,11 @@ struct LargePeriod {
       for (int d = m % 7 + 1; d <= kDays; d += 7) {
         run(QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (?, ?, 3)"), {id, d});
         run(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (?, ?, ?)"),
-            {id, (d + 3) % kDays + 1, d % 5 == 0 ? 200 : d % kShifts + 1});
+            {id, (d + 3) % kDays + 1, d % 5 == 0 ? 200 : d % shifts + 1});
       }
     }
     for (int d = 1; d <= kDays; ++d)
-      for (int s = 1; s < kShifts; ++s)
+      for (int s = 1; s < shifts; ++s)
         run(QStringLiteral("INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (?, ?, ?)"), {s, d, 3});
     for (int no = 1; no <= 10; ++no) {
       run(QStringLiteral("INSERT INTO T_Work_組み合せ条件 ([No], 勤務, 人数) VALUES (?, 1, 2)"),

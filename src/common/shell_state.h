@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "common/variant.h"
 #include "common/vb_random.h"
@@ -30,6 +31,8 @@ struct ShellState {
   long TwipsPerPixelY = 15;
 
   // Program-wide variables shared between routines and windows.
+  // The window of the report sheet that loaded last; 0 after any unloads.
+  long SheetWindowHandle = 0;
   int StopFlag = 0;  // -1: a stop of the running operation is requested
   QString SqlText;
   vb::Variant MsgBoxBuf;
@@ -41,6 +44,9 @@ struct ShellState {
   int ShiftUnsaved = 0;
   // Names of what a settings window changed, each held once, in order.
   QStringList ChangeList;
+
+  // The roster grid's texts before a rebuild for a changed member list.
+  std::vector<std::vector<QString>> SheetTextSnapshot;
 
   // The undo history of the edited text: position p is UndoEntries[p - 1].
   QStringList UndoEntries;

@@ -55,7 +55,7 @@ void appendCell(QString& out, const grid::Cell& cell, Form form) {
 
 // The rows shown by the first grid, every grid's cells in list order. A
 // grid with fewer rows than the first gives no cells for the rows it lacks.
-QString walk(const GridList& grids, Form form) {
+QString walk(const GridList& grids, Form form, PageRows rows = PageRows::UntilEmptyFirstCell) {
   QString out;
   if (grids.empty()) return out;
   struct LastRead {
@@ -73,7 +73,8 @@ QString walk(const GridList& grids, Form form) {
       for (int c = 0; c < g.cols(); ++c) {
         const grid::Cell& cell = g.at(r, c);
         last[i] = {r, c};
-        if (form == Form::Page && c == 0 && cell.text.isEmpty()) {
+        if (form == Form::Page && rows == PageRows::UntilEmptyFirstCell && c == 0 &&
+            cell.text.isEmpty()) {
           stopped = true;
           break;
         }
@@ -110,12 +111,12 @@ QString GridsToHtmlTable(const GridList& grids) {
          QStringLiteral("\r\n</tbody></table>");
 }
 
-QString GridsToHtmlPage(const GridList& grids, const QString& partsPrefix) {
+QString GridsToHtmlPage(const GridList& grids, const QString& partsPrefix, PageRows rows) {
   return QStringLiteral(
              "<!DOCTYPE html><html lang='ja'><head><link rel='stylesheet' type='text/css' href='") +
          htmlText(partsPrefix) +
          QStringLiteral("style2.css'></head><body><table class='tbl-common'><tbody>\r\n") +
-         walk(grids, Form::Page) + QStringLiteral("\r\n</tbody></table></body></html>");
+         walk(grids, Form::Page, rows) + QStringLiteral("\r\n</tbody></table></body></html>");
 }
 
 void CopyGridsToClipboard(const GridList& grids) {

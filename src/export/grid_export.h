@@ -31,9 +31,14 @@ inline const QString kKindHtml = QStringLiteral("HTML");
 QString GridsToText(const GridList& grids);
 // The clipboard's HTML table: every cell styled with its colours.
 QString GridsToHtmlTable(const GridList& grids);
+// Which rows a page holds: the web site's pages end at the first shown row
+// whose first cell is empty; copies and the browser view hold every shown
+// row (lunar rows have an empty first cell).
+enum class PageRows { UntilEmptyFirstCell, AllShown };
 // A page of one table, colours only where a cell has its own, a separator
-// cell after each grid; it ends at the first empty cell in column 0.
-QString GridsToHtmlPage(const GridList& grids, const QString& partsPrefix);
+// cell after each grid.
+QString GridsToHtmlPage(const GridList& grids, const QString& partsPrefix,
+                        PageRows rows = PageRows::UntilEmptyFirstCell);
 
 // A cell's text as HTML: escaped, line ends as "<br>".
 QString htmlText(const QString& text);

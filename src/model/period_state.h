@@ -211,7 +211,7 @@ struct PeriodState {
   // Set by the roster window when it loads: the period's first day and the
   // width of its day columns (twips), used by the roster headers.
   vb::Date SheetStartDate;
-  long DayColWidth = 0;
+  long DayColWidth = 270;  // twips; the column-width box sets it
 
   // Day classes of the days around the roster month (0 working day, 1
   // national holiday, 2 fixed weekly day off): row 40 + k, column 2 for day

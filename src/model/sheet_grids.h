@@ -4,6 +4,8 @@
 // generator and tests use them without a window; the roster window shows
 // these same grids.
 
+#include <QString>
+
 #include "common/grid.h"
 
 namespace model {
@@ -21,9 +23,48 @@ SheetGrids& sheets();
 // Fresh grids (tests).
 void resetSheets();
 
-// Lays out the roster, allocation and period tally grids for the loaded
-// members and shift types, with their headers; the lunar rows (2 and 3) of
-// the roster are hidden unless lunarRows.
-void LayoutSheetGrids(bool lunarRows);
+// What the roster window's option boxes give the grids' layout.
+struct SheetLayout {
+  bool lunarRows = false;
+  float fontSize = 9;  // the size box's value; below 6 counts as 6
+};
+
+// Header back colour of every grid.
+constexpr long kHeaderBack = 0xF0F0F0;
+
+// Lays out all six grids for the loaded members and shift types: sizes,
+// widths (day columns DayColWidth wide, tally columns TallyColWidth), the
+// font size, the lunar rows, the header rows and columns with their texts
+// and colours. The contents (dates, counts, the previous period) are the
+// header and tally routines'.
+void LayoutSheetGrids(const SheetLayout& layout);
+// The same in the standard font size.
+inline void LayoutSheetGrids(bool lunarRows) {
+  LayoutSheetGrids(SheetLayout{.lunarRows = lunarRows});
+}
+
+// DayColWidth × 1.5 to the whole twip.
+long TallyColWidth();
+// The larger of 6 and the size box's value.
+float SheetFontSize(float boxValue);
+
+// Column 0 the members' Ids in their group colours ("ID" above), column 1
+// hidden.
+void SetIdToFlx(grid::Grid& g);
+// Writes and paints one cell; row or col -1 keeps the current cell, colorNo
+// -1 keeps the cell's colours.
+void SetFlxCell(grid::Grid& g, const QString& text, int colorNo, int row, int col);
+// Empties and repaints the header columns from a row on, and the header rows
+// from a column on.
+void ResetFixedCols(grid::Grid& g, int firstRow = 0, long backColor = kHeaderBack);
+void ResetFixedRows(grid::Grid& g, int firstCol = 0, long backColor = kHeaderBack);
+void ResetFixedCells(grid::Grid& g);
+// Empties the roster from a day on: from day 2 on only the texts of those
+// days (colours stay), otherwise the roster and allocation grids entirely;
+// the three tally grids are always cleared, the previous period kept.
+void シフト表クリア(int fromDay);
+
+// Columns fromCol .. toCol TallyColWidth wide.
+void Flx列幅設定(grid::Grid& g, int fromCol, int toCol);
 
 }  // namespace model

@@ -306,3 +306,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedClipboard,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A lunar row's first cell is empty: the web site's page ends there, the
+// copies and the browser view go on to every shown row.
+TEST(HtmlPageRows, CopiesHoldEveryShownRowTheSiteStopsAtAnEmptyFirstCell) {
+  grid::Grid g = gridOf({"5名|1", "ID|月", "|03", "m1|日"});
+  const QString site = exporting::GridsToHtmlPage({&g}, exporting::kSitePartsPrefix);
+  const QString all = exporting::GridsToHtmlPage({&g}, exporting::kBrowserPartsPrefix,
+                                                 exporting::PageRows::AllShown);
+  EXPECT_FALSE(site.contains("m1"));
+  EXPECT_TRUE(all.contains(">03<br>"));
+  EXPECT_TRUE(all.contains(">m1<br>"));
+  EXPECT_EQ(all.count("<tr"), 4);
+}
+
+}  // namespace

@@ -165,10 +165,11 @@ TEST_F(GridBridge, DayOffColoursGoToEveryEmptyRosterDay) {
 
 TEST_F(GridBridge, ShiftColoursRepaintEveryRosterCellFromItsText) {
   model::SetSheetText(3, 30, QStringLiteral("夜"), false);
+  const long fixedBack = sheet().backColor(4, 2);  // the layout's header colour
   model::勤務色設定();
   EXPECT_EQ(sheet().backColor(6, 32), back(9));
-  EXPECT_EQ(sheet().backColor(4, 3), back(15));  // an empty cell
-  EXPECT_EQ(sheet().backColor(4, 2), 0);         // fixed column untouched
+  EXPECT_EQ(sheet().backColor(4, 3), back(15));   // an empty cell
+  EXPECT_EQ(sheet().backColor(4, 2), fixedBack);  // fixed column untouched
   EXPECT_TRUE(sheet().redraw());
 }
 

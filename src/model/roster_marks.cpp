@@ -1,0 +1,134 @@
+#include "model/roster_marks.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/color_no.h"
+#include "common/grid_routines.h"
+#include "common/log_files.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/ui_services.h"
+#include "db/settings_store.h"
+#include "model/fixed_rest.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kFramePixels = 3;
+
+// The grid's drawing is off while it lives and on again however it ends.
+class DrawingOff {
+ public:
+  explicit DrawingOff(grid::Grid& g) : m_g(g), m_row(g.row()), m_col(g.col()) {
+    g.setRedraw(false);
+  }
+  ~DrawingOff() {
+    m_g.setRow(m_row);
+    m_g.setCol(m_col);
+    m_g.setRedraw(true);
+  }
+
+ private:
+  grid::Grid& m_g;
+  int m_row, m_col;
+};
+
+// Clamped to 1 .. &HFFFFFE so that black and white come back alike.
+long invert(long color) {
+  return common::InvertRGB(static_cast<int32_t>(std::clamp(color, 1L, 0xFFFFFEL)));
+}
+
+void invertCell(grid::Grid& g, int r, int c) {
+  if (g.text(r, c).isEmpty()) return;
+  g.setBackColor(r, c, invert(g.backColor(r, c)));
+  g.setForeColor(r, c, invert(g.foreColor(r, c)));
+}
+
+}  // namespace
+
+void SnapshotSheetText() {
+  const grid::Grid& g = sheets().flxSheet;
+  auto& snap = shell::state().SheetTextSnapshot;
+  snap.assign(static_cast<size_t>(g.rows()) + 1,
+              std::vector<QString>(static_cast<size_t>(g.cols()) + 1));
+  for (int r = 0; r < g.rows(); ++r)
+    for (int c = 0; c < g.cols(); ++c) snap[r][c] = g.text(r, c);
+}
+
+void RestoreSheetText() {
+  grid::Grid& g = sheets().flxSheet;
+  const auto& snap = shell::state().SheetTextSnapshot;
+  const PeriodState& p = period();
+  for (int i = g.fixedRows(); i < g.rows(); ++i) {
+    const auto found = std::find_if(
+        snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
+        [&](const std::vector<QString>& row) { return !row.empty() && row[0] == g.text(i, 0); });
+    if (found != snap.end()) {
+      for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)
+        g.setText(i, c, (*found)[c]);
+    } else {
+      for (int c = g.fixedCols(); c < g.fixedCols() + p.Day_Cnt && c < g.cols(); ++c)
+        g.setText(i, c, p.RestMark);
+    }
+  }
+  g.touch();
+}
+
+void 予約勤務強調表示(grid::Grid& g, int frameColorNo) {
+  const PeriodState& p = period();
+  if (p.ReserveTableOrg.ubound1() < 0) return;
+  try {
+    common::GridClearPictures(g);
+    DrawingOff frozen(g);
+    if (frameColorNo <= 0) return;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d) {
+        const int32_t s = p.ReserveTableOrg.get(m, d);
+        if (s == 0) continue;
+        const int colorNo = common::GetShiftColorNo(s);
+        common::DrawCellPictureAt(g, g.fixedRows() + m - 1, g.fixedCols() + d - 1,
+                                  common::ColorNoToRGB(colorNo),
+                                  common::ColorNoToRGB(common::GetComplementColorNo(colorNo)),
+                                  common::ColorNoToRGB(frameColorNo), kFramePixels);
+      }
+  } catch (const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n予約勤務強調表示");
+    common::WriteLogQuiet(text);
+    ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("予約勤務強調表示"));
+  }
+}
+
+void SetDispMode(int, bool) {}
+
+void InvertHeaderCells(grid::Grid& g, int row, int col, int flags) {
+  DrawingOff frozen(g);
+  if (row < g.rows() && (flags & 1)) invertCell(g, row, g.colWidth(0) == 0 ? 1 : 0);
+  if (col < g.cols() && (flags & 2)) invertCell(g, 0, col);
+  g.touch();
+}
+
+void SaveColWidths() {
+  namespace k = db::keys::T_設定値;
+  const grid::Grid& g = sheets().flxSheet;
+  db::SetDt(k::列幅_ID, g.colWidth(0));
+  db::SetDt(k::列幅_氏名, g.colWidth(1));
+  db::SetDt(k::列幅_前勤務, g.colWidth(2));
+}
+
+void 稼働可能人数() {
+  std::vector<vb::Variant> counts;
+  CountFixedRestByDay(counts);
+}
+
+bool ChkTwoOnShift1(int day) {
+  const PeriodState& p = period();
+  int n = 0;
+  for (int m = 1; m <= 5; ++m) n += p.Time_Table[m][day] == 1;
+  return n >= 2;
+}
+
+}  // namespace model

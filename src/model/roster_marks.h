@@ -1,0 +1,38 @@
+#pragma once
+// The shell's work on the roster grid: a snapshot of its texts that survives
+// a rebuild for a changed member list, the framed highlight of reserved
+// shifts, the marks of the current row and column in the header cells, and
+// two small checks on the period state.
+
+#include "common/grid.h"
+
+namespace model {
+
+// Every cell text of flxSheet into the shell's SheetTextSnapshot.
+void SnapshotSheetText();
+// Puts the snapshot back into the rebuilt flxSheet, each member row matched
+// by its ID text; a member the snapshot lacks gets RestMark on every day.
+void RestoreSheetText();
+
+// Frames every cell reserved as loaded (ReserveTableOrg) in its shift's
+// colours with a 3-pixel border of the colour number; a colour number of 0
+// or less only removes the frames. Errors are logged and shown; drawing is
+// on again on every way out.
+void 予約勤務強調表示(grid::Grid& g, int frameColorNo);
+// The display mode of a run: nothing to do here.
+void SetDispMode(int mode, bool flag);
+
+// Flags bit 1: the row's header cell (column 0, or 1 when column 0 is
+// hidden); bit 2: the column's header cell (row 0). Inverts their colours,
+// so a second call restores them; empty cells stay.
+void InvertHeaderCells(grid::Grid& g, int row, int col, int flags);
+
+// Stores the widths of the roster's ID, name and previous-shift columns.
+void SaveColWidths();
+
+// Reloads what counting the fixed rest days reloads; the counts are dropped.
+void 稼働可能人数();
+// At least two of the first five members hold shift 1 on the day.
+bool ChkTwoOnShift1(int day);
+
+}  // namespace model

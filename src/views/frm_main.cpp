@@ -1,0 +1,372 @@
+#include "views/frm_main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <cmath>
+#include <exception>
+
+#include "common/qt/control_routines.h"
+#include "common/qt/grid_view.h"
+#include "common/qt/qt_convert.h"
+#include "common/qt/window_routines.h"
+#include "common/qt/window_search.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+#include "common/waits.h"
+#include "db/settings_store.h"
+#include "model/grid_bridge.h"
+#include "model/period_state.h"
+#include "model/roster_marks.h"
+#include "model/sheet_headers.h"
+#include "model/tally_grids.h"
+#include "views/allocation_folding.h"
+#include "views/roster_copies.h"
+
+namespace views {
+
+namespace k = db::keys;
+
+namespace {
+
+constexpr int kSplitterTwips = 75;
+
+QRect toPixels(const TwipsRect& r) {
+  return QRect(qtui::twipsToPx(r.left), qtui::twipsToPx(r.top), qtui::twipsToPx(r.width),
+               qtui::twipsToPx(r.height));
+}
+
+TwipsRect toTwips(const QRect& r) {
+  return {qtui::pxToTwips(r.x()), qtui::pxToTwips(r.y()), qtui::pxToTwips(r.width()),
+          qtui::pxToTwips(r.height())};
+}
+
+void thaw() {
+  DummyLockWindow(nullptr);
+  model::SetSheetRedraw(true);
+}
+
+// The layout thaws however it ends.
+struct ThawAtExit {
+  ~ThawAtExit() { thaw(); }
+};
+
+// What a build leaves frozen stays frozen; a step that throws thaws it all.
+class BuildGuard {
+ public:
+  explicit BuildGuard(bool& building)
+      : m_building(building), m_exceptions(std::uncaught_exceptions()) {}
+  ~BuildGuard() {
+    m_building = false;
+    if (std::uncaught_exceptions() != m_exceptions) thaw();
+  }
+
+ private:
+  bool& m_building;
+  int m_exceptions;
+};
+
+}  // namespace
+
+void DummyLockWindow(QWidget* window) { qtui::LockWindow(window); }
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmMain");
+  setWindowTitle(QStringLiteral("シフト表"));
+  model::SheetGrids& grids = model::sheets();
+  frMain = new RosterOptionBar(this);
+  picSheet = new RosterGridPane(this, grids);
+  picMain = new TallyTabs(this, grids);
+  picSplitter = new QWidget(this);
+  picSplitter->setObjectName("picSplitter");
+  picSplitter->setToolTip(QStringLiteral("↑↓上下サイズ調整可"));
+  picSplitter->setCursor(Qt::SizeVerCursor);
+  picSplitter->setAutoFillBackground(true);
+  picSplitter->resize(100, qtui::twipsToPx(kSplitterTwips));
+  picSplitter->installEventFilter(this);
+  picAllocate = new AllocationPane(this, grids);
+  lblStatusBar = new QLabel(this);
+  lblStatusBar->resize(100, 18);
+
+  connect(frMain->cmb列幅, &QComboBox::activated, this, [this] { cmb列幅_Click(); });
+  connect(frMain->cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSize_Click(); });
+  connect(frMain->chk旧暦表示, &QCheckBox::clicked, this, [this] { chk旧暦表示_Click(); });
+  connect(frMain->cmdSheet_syukei, &QPushButton::clicked, this,
+          [this] { cmdSheet_syukei_Click(); });
+  connect(frMain->cmd停止, &QPushButton::clicked, this, [this] { cmd停止_Click(); });
+  connect(frMain->chkHighLight, &QCheckBox::clicked, this, [this] { chkHighLight_Click(); });
+  // The member rows of the roster and the tally grids scroll together.
+  std::vector<qtui::GridView*> rows{picSheet->flxSheet};
+  rows.insert(rows.end(), picMain->TallyGrids.begin(), picMain->TallyGrids.end());
+  for (qtui::GridView* v : rows)
+    connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, v] { SyncTopRow(v->grid().topRow()); });
+  InstallCopyCommands(*this);
+  connect(picAllocate->cmd縮小, &QPushButton::clicked, this, [this] { cmd縮小_Click(*this); });
+  connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
+  connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
+          [this] { flxAllocate_Click(*this); });
+  SetAllocateHeight(*this, true);
+  resize(1000, 700);
+}
+
+std::array<QWidget*, static_cast<size_t>(Ctl::count)> frmMain::controls() const {
+  const auto& t = picMain->TallyGrids;
+  return {frMain,
+          picSheet,
+          picSheet->flxSheet,
+          picSheet->lblSheet,
+          picSheet->cmdCopy0,
+          picMain,
+          picMain->frSheet,
+          picMain->TabStrip1,
+          picMain->fr先月データ,
+          picMain->cmdCopy1,
+          picMain->frSumTitle,
+          t[0],
+          t[1],
+          t[2],
+          t[3],
+          picSplitter,
+          picAllocate,
+          picAllocate->frAllocate,
+          picAllocate->cmdCopy4,
+          picAllocate->flxAllocate,
+          picAllocate->frDesc,
+          picAllocate->txtDbDesc[0],
+          picAllocate->txtDbDesc[1],
+          lblStatusBar};
+}
+
+Placement frmMain::placement() const {
+  Placement p;
+  const auto c = controls();
+  for (size_t i = 0; i < c.size(); ++i) p[i] = toTwips(c[i]->geometry());
+  return p;
+}
+
+void frmMain::place(const Placement& p) {
+  const auto c = controls();
+  for (size_t i = 0; i < c.size(); ++i) c[i]->setGeometry(toPixels(p[i]));
+}
+
+void frmMain::SetFlxFontSize() {
+  const float size =
+      model::SheetFontSize(static_cast<float>(vb::Val(frMain->cmbFontSize->currentText())));
+  model::SheetGrids& s = model::sheets();
+  for (grid::Grid* g :
+       {&s.flxSheet, &s.flxSummary, &s.flxSumTotal, &s.flxPast10, &s.flxSumPast, &s.flxAllocate}) {
+    g->setDefaultFontSize(size);
+    g->touch();
+  }
+}
+
+void frmMain::LoadViewOptions() {
+  picMain->setBackgroundRole(QPalette::Button);
+  model::PeriodState& p = model::period();
+  p.SheetStartDate = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  const long twips = db::GetDt(k::T_設定値::列幅_シフト, 1).toLong();
+  frMain->cmb列幅->setCurrentText(QString::number(twips / qtui::kTwipsPerPixel));
+  frMain->chk旧暦表示->setChecked(std::abs(db::GetDt(k::T_設定値::旧暦表示, 1).toLong()) != 0);
+  picSheet->lblStatus->setFrameShape(QFrame::NoFrame);
+  for (size_t i = 0; i < kShiftStateLegend.size(); ++i) {
+    QPalette pal = picAllocate->lblShiftStateColor[i]->palette();
+    pal.setColor(QPalette::Window, qtui::fromColorRef(kShiftStateLegend[i].color));
+    picAllocate->lblShiftStateColor[i]->setPalette(pal);
+  }
+}
+
+void frmMain::ApplyRosterWidths() {
+  model::period().DayColWidth =
+      std::lround(vb::Val(frMain->cmb列幅->currentText()) * qtui::kTwipsPerPixel);
+  db::SetDt(k::T_設定値::列幅_シフト, static_cast<int32_t>(model::period().DayColWidth));
+}
+
+void frmMain::シフト表表示(bool hold) {
+  Q_UNUSED(hold);  // every grid is built frozen and stays so until Form_Resize
+  Building = true;
+  BuildGuard guard(Building);
+  SetFlxFontSize();
+  LoadViewOptions();
+  ApplyRosterWidths();
+  qtui::DisableCloseButton(this);
+  frMain->chkHighLight->setChecked(db::GetDt(k::T_基本設定::Excel_Highlight, 1).toBool());
+  picAllocate->txtDbDesc[0]->setPlainText(common::NullToSpc(db::GetDt(k::T_PrimeData::概要, 1)));
+  picAllocate->txtDbDesc[1]->setPlainText(common::NullToSpc(db::GetDt(k::T_PrimeData::説明, 1)));
+  frMain->cmbFontSize->setCurrentText(
+      QString::number(db::GetDt(k::T_設定値::フォントサイズ, 1).toLong()));
+  frMain->move(0, 0);
+
+  DummyLockWindow(this);
+  model::SetSheetRedraw(false);
+  const bool lunarRows = std::abs(db::GetDt(k::T_設定値::旧暦表示, 1).toLong()) != 0;
+  model::LayoutSheetGrids(
+      {.lunarRows = lunarRows,
+       .fontSize = static_cast<float>(vb::Val(frMain->cmbFontSize->currentText()))});
+  HighlightRow = HighlightCol = -1;
+  const model::PeriodCaptions captions = model::ShowPeriodCaption();
+  frMain->lbl基準開始年月->setText(captions.yearMonth);
+  frMain->lbl作成開始日->setText(captions.makeStartDay);
+  frMain->adjustSize();
+  model::要員数設定();
+  model::FillPreviousPeriod(false);
+  model::PaintPreviousShiftColumn();
+  model::SetIdToFlx(model::sheets().flxPast10);
+  model::集計総更新(true);
+  for (size_t i : {0, 1, 3}) Flx幅設定(picMain->TallyGrids[i]);
+  picSheet->flxSheet->resize(qtui::twipsToPx(FlxWidth(model::sheets().flxSheet) + 300),
+                             picSheet->flxSheet->height());
+  SetExpandCaption(*this, false);
+  setWindowState(db::GetDt(k::T_設定値::自動最大化, 1).toBool() ? Qt::WindowMaximized
+                                                                : Qt::WindowNoState);
+}
+
+void frmMain::Flx幅設定(qtui::GridView* view) {
+  view->resize(qtui::twipsToPx(FlxWidth(view->grid())) + 30, view->height());
+}
+
+void frmMain::Form_Resize() {
+  DummyLockWindow(this);
+  const ThawAtExit thawed;
+  const model::SheetGrids& s = model::sheets();
+  ResizeMeasures m;
+  m.W = qtui::pxToTwips(width());
+  m.H = qtui::pxToTwips(height());
+  m.sheetWidth = FlxWidth(s.flxSheet);
+  m.sheetHeight = FlxHeight(s.flxSheet);
+  m.tallyWidths = {FlxWidth(s.flxSummary), FlxWidth(s.flxSumTotal), FlxWidth(s.flxPast10),
+                   FlxWidth(s.flxSumPast)};
+  m.allocWidth = FlxWidth(s.flxAllocate);
+  m.allocHeight = FlxHeight(s.flxAllocate);
+  m.split = db::GetDt(k::T_設定値::Main_Splitter, 1).toDouble();
+  m.descDesignHeights = m_descDesignHeights;
+  Placement p = placement();
+  Form_ResizeLayout(p, m);
+  m_descDesignHeights = m.descDesignHeights;
+  place(p);
+  // The tab row keeps its own height; the grids below it are the page.
+  picMain->TabStrip1->resize(picMain->TabStrip1->width(), picMain->TabStrip1->sizeHint().height());
+  lblStatusBar->setFrameShape(QFrame::NoFrame);
+  lblStatusBar->clear();
+}
+
+void frmMain::SyncTopRow(int top) {
+  model::SheetGrids& s = model::sheets();
+  for (grid::Grid* g : {&s.flxSheet, &s.flxSummary, &s.flxSumTotal, &s.flxPast10, &s.flxSumPast})
+    if (top < g->rows()) g->setTopRow(top);
+}
+
+void frmMain::rebuildLocked() {
+  DummyLockWindow(this);
+  シフト表表示(true);
+  Form_Resize();
+  DummyLockWindow(nullptr);
+}
+
+void frmMain::cmb列幅_Click() {
+  if (Building) return;
+  DspStatus(QStringLiteral("処理中・・・"));
+  ApplyRosterWidths();
+  rebuildLocked();
+  DspStatus(QString());
+}
+
+void frmMain::cmbFontSize_Click() {
+  if (Building) return;
+  DspStatus(QStringLiteral("処理中・・・"));
+  db::SetDt(k::T_設定値::フォントサイズ,
+            static_cast<int32_t>(vb::Val(frMain->cmbFontSize->currentText())));
+  SetFlxFontSize();
+  rebuildLocked();
+  DspStatus(QString());
+}
+
+void frmMain::chk旧暦表示_Click() {
+  DspStatus(QStringLiteral("処理中・・・"));
+  db::SetDt(k::T_設定値::旧暦表示, frMain->chk旧暦表示->isChecked() ? 1 : 0);
+  シフト表表示(true);
+  model::SetSheetRedraw(true);
+  DummyLockWindow(nullptr);
+  DspStatus(QString());
+}
+
+void frmMain::chkHighLight_Click() {
+  db::SetDt(k::T_基本設定::Excel_Highlight, frMain->chkHighLight->isChecked() ? 1 : 0);
+}
+
+void frmMain::cmdSheet_syukei_Click() {
+  if (openTimeBandSheet) openTimeBandSheet();
+  while (shell::state().SheetWindowHandle != 0) common::WaitMs(100);
+}
+
+void frmMain::cmd停止_Click() {
+  if (ui::services().msgBox(QStringLiteral("中止しますか？"),
+                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                            QStringLiteral("中止確認")) == ui::vbYes)
+    shell::state().StopFlag = -1;
+}
+
+void frmMain::picSplitter_Mouse(const QString& action) {
+  const int h = height();
+  qtui::DragSplitter(picSplitter, action, static_cast<int>(std::lround(h * 4 / 5.0)),
+                     static_cast<int>(std::lround(h / 5.0)));
+  if (action != u"up") return;
+  db::SetDt(k::T_設定値::Main_Splitter,
+            SplitterShare(qtui::pxToTwips(picSplitter->y()), qtui::pxToTwips(picSheet->y()),
+                          qtui::pxToTwips(h)));
+  Form_Resize();
+}
+
+void frmMain::Form_Load() { qtui::LoadFormSizeInto(this, 0); }
+
+void frmMain::Form_Unload() {
+  model::SaveColWidths();
+  qtui::SaveFormSizeOf(this, 0);
+}
+
+void frmMain::DspStatus(const QString& text) {
+  picSheet->lblStatus->setText(text);
+  ui::services().doEvents();
+}
+
+void frmMain::DspStatusBar(const QString& text) { lblStatusBar->setText(text); }
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!Building) Form_Resize();
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  e->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == picSplitter) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+        picSplitter_Mouse(QStringLiteral("down"));
+        break;
+      case QEvent::MouseMove:
+        picSplitter_Mouse(QStringLiteral("move"));
+        break;
+      case QEvent::MouseButtonRelease:
+        picSplitter_Mouse(QStringLiteral("up"));
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace views
