@@ -24,6 +24,8 @@ class ControlWindow {
   // After a command: the window on top of the others, or behind them without
   // being activated while mnuBackGround is checked.
   virtual void ApplyWindowOrder() = 0;
+  // Back to the foreground after a window it waited for has closed.
+  virtual void bringToFront() = 0;
   // Busy: menus off and the stop button on while a long command runs.
   virtual void SetBusyMode(bool busy) = 0;
   virtual bool busyMode() const = 0;
@@ -49,10 +51,12 @@ class HeadlessControlWindow : public ControlWindow {
     orders.append(menuChecked(QStringLiteral("mnuBackGround"), -1) ? WindowOrder::Behind
                                                                    : WindowOrder::OnTop);
   }
+  void bringToFront() override { ++frontings; }
   void SetBusyMode(bool busy) override { busyModes.append(busy); }
   bool busyMode() const override { return !busyModes.isEmpty() && busyModes.last(); }
 
   QList<WindowOrder> orders;
+  int frontings = 0;
   // Every busy state set, in order.
   QList<bool> busyModes;
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/control_window.h"
 #include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
@@ -306,6 +307,7 @@ void frmMain::chkHighLight_Click() {
 void frmMain::cmdSheet_syukei_Click() {
   if (openTimeBandSheet) openTimeBandSheet();
   while (shell::state().SheetWindowHandle != 0) common::WaitMs(100);
+  ui::controlWindow().bringToFront();
 }
 
 void frmMain::cmd停止_Click() {

@@ -14,6 +14,7 @@
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
+#include "common/control_window.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/window_search.h"
 #include "common/scripted_ui.h"
@@ -452,14 +453,18 @@ TEST_F(RosterWindow, StopAsksAndOnlyYesSetsTheFlag) {
 
 // The 集計表 button waits while a sheet is open, on the services' clock.
 TEST_F(RosterWindow, TallySheetButtonWaitsUntilTheSheetCloses) {
+  ui::HeadlessControlWindow control;
+  ui::installControlWindow(&control);
   int waits = 0;
   m_form->openTimeBandSheet = [] { shell::state().SheetWindowHandle = 42; };
   m_ui->onDoEvents = [&waits] {
     if (++waits == 25) shell::state().SheetWindowHandle = 0;
   };
   m_form->cmdSheet_syukei_Click();
+  ui::installControlWindow(nullptr);
   EXPECT_EQ(shell::state().SheetWindowHandle, 0);
   EXPECT_GE(waits, 25);
+  EXPECT_EQ(control.frontings, 1);
 }
 
 // Dragged past a fifth or four fifths of the height, the splitter stops
