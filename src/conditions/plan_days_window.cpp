@@ -296,6 +296,10 @@ bool frm予定休み::eventFilter(QObject* o, QEvent* e) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete ||
            key == Qt::Key_Backspace || (key >= Qt::Key_0 && key <= Qt::Key_9);
   }
+  // Totals follow a column width changed in the header.
+  if (o == flx予定休み数->viewport() && e->type() == QEvent::MouseMove &&
+      static_cast<QMouseEvent*>(e)->position().y() <= flx予定休み数->rowHeightPx(0) + 10)
+    AlignSumLabels();
   if (o == flx予定休み数->viewport() && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
     flx予定休み数_MouseDown(m->button(), m->globalPosition().toPoint());

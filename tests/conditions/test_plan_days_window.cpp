@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -349,6 +350,35 @@ TEST_F(PlanDaysWindow, ClosingForgetsTheTypingCell) {
   EXPECT_EQ(w->LastTyped.row, 0);
   EXPECT_EQ(w->LastTyped.col, 0);
   EXPECT_TRUE(w->isVisible());  // only the buttons close it
+}
+
+TEST_F(PlanDaysWindow, KeysAndTheRightButtonReachTheGridThroughItsView) {
+  open();
+  at(2, plancol::日数);
+  for (int key : {int(Qt::Key_Delete), int(Qt::Key_4), int(Qt::Key_2), int(Qt::Key_Escape)}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w->flx予定休み数, &press);
+  }
+  EXPECT_EQ(w->grid.text(2, plancol::日数), "42");
+  EXPECT_TRUE(w->isVisible());  // Esc does not end it
+  const QPoint cell = w->flx予定休み数->cellRect(3, plancol::許容).center();
+  QMouseEvent right(QEvent::MouseButtonPress, cell, w->flx予定休み数->viewport()->mapToGlobal(cell),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(w->flx予定休み数->viewport(), &right);
+  EXPECT_TRUE(w->mnuShortcut->isVisible());
+  w->mnuShortcut->hide();
+}
+
+TEST_F(PlanDaysWindow, WithoutMembersTheGridIsItsHeaderAndSavingKeepsOtherRows) {
+  exec("UPDATE T_名簿 SET 除外 = True");
+  open();
+  EXPECT_EQ(w->grid.rows(), 1);
+  w->flx予定休み数_KeyDown(Qt::Key_5);
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(sums(), (QStringList{"計", "", "", "", "", "", ""}));
+  const QStringList before = stored();
+  w->cmd閉じる_Click(0);
+  EXPECT_EQ(stored(), before);
 }
 
 TEST_F(PlanDaysWindow, TheMenuHoldsItsItemsInOrder) {
