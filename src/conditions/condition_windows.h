@@ -9,5 +9,8 @@ namespace conditions {
 
 // The shift types and sequence rules ("勤務種別表"), loaded and ready to show.
 QWidget* make勤務種別(QWidget* parent = nullptr);
+// The planned days off ("予定休み"), modal: shown, it blocks the other
+// windows until it is closed.
+QWidget* make予定休み(QWidget* parent = nullptr);
 
 }  // namespace conditions

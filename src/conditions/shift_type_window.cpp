@@ -14,10 +14,8 @@
 #include <QToolTip>
 #include <map>
 
-#include "common/conf_file.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
-#include "common/online_help.h"
 #include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/window_routines.h"
@@ -26,6 +24,7 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/waits.h"
+#include "conditions/editor_commands.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
 #include "db/db_upkeep.h"
@@ -65,12 +64,6 @@ QPushButton* button(QWidget* parent, const QString& text, QRect rect, const QStr
   b->setGeometry(rect);
   b->setToolTip(tip);
   return b;
-}
-
-// The manual's pages below its base address.
-QString helpBase() {
-  return common::confValue(QStringLiteral("helpbase")) +
-         QStringLiteral("web_dl/orvalink/orvahelp/");
 }
 
 // Tries one layout step; a step that would give a negative size is skipped.
@@ -496,7 +489,7 @@ bool frm勤務種別::eventFilter(QObject* o, QEvent* e) {
     for (const auto& [subject, path] : kHelp) {
       const QString caption = l->text();
       if (caption == subject || caption.startsWith(QStringLiteral("※ ") + subject)) {
-        common::OpenOnlineHelp(helpBase() + path, QString(), QString());
+        OpenHelpPage(path);
         return true;
       }
     }

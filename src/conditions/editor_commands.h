@@ -1,0 +1,72 @@
+#pragma once
+// The commands that the condition editors share. Each window hands them its
+// main grid, the title of its browser page and its row of remembered window
+// sizes; they work on that one grid only.
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace grid {
+class Grid;
+}
+
+namespace conditions {
+
+// Rows of the remembered window sizes; 0: the window keeps no size.
+enum EditorSizeRow : long {
+  kNoSizeRow = 0,
+  kSize予約勤務 = 2,
+  kSize不可勤務 = 3,
+  kSize要員設定 = 4
+};
+
+struct EditorGridCommands {
+  grid::Grid* grid = nullptr;
+  QString title;  // of the browser page
+  EditorSizeRow sizeRow = kNoSizeRow;
+
+  // The copy button: an HTML table or TAB text by HTML_SheetData.
+  void copyButton() const;
+  // "コピー": the selected block, no notice.
+  void copySelection() const;
+  // "全コピー（テキスト）" and "全コピー（HTML）": the whole grid, whatever the
+  // setting; the clipboard is emptied before the grid is read.
+  void copyPlain() const;
+  void copyHtml() const;
+  // The grid in the browser, the period's month under the title.
+  void showInBrowser() const;
+  // The menu item "コピー" (Ctrl+C shown).
+  QAction* addCopyItem(QMenu* menu) const;
+  // The two whole-grid copies and the browser item under its window's
+  // caption.
+  void addWholeGridItems(QMenu* menu, const QString& browserCaption) const;
+  void loadSize(QWidget* window) const;
+  void saveSize(const QWidget* window) const;
+};
+
+// The period's first day as "yyyy年mm月".
+QString PeriodMonthText();
+// A page of the online manual below its base address.
+QString HelpUrl(const QString& path);
+void OpenHelpPage(const QString& path);
+
+// The cell that received the last typed digit: a digit typed there again is
+// appended, elsewhere it replaces the text. (0, 0): none.
+struct TypedCell {
+  int row = 0;
+  int col = 0;
+  // The text after typing `digit` into the grid's current cell; the cell
+  // is remembered.
+  QString type(grid::Grid& g, QChar digit);
+  // When the window is asked to close.
+  void forget() { row = col = 0; }
+};
+
+// The button "月間休み日数設定": the planned-days-off window, modal; the
+// focus goes back to the caller afterwards.
+void cmd月間休み日数設定_Click(QWidget* caller);
+
+}  // namespace conditions
