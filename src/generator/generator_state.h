@@ -35,6 +35,8 @@ struct GeneratorState {
   // While an optimiser pass runs: the evaluation that follows its exchanges
   // (not owned); none = every value is counted afresh.
   IncrementalEvaluation* ActiveEvaluation = nullptr;
+  // The creation run was stopped (StopRun); StopFlag stays set until it ends.
+  bool RunStopped = false;
 };
 
 // Inline: the rules read the state for every judgement.

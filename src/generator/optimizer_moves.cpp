@@ -54,6 +54,13 @@ void writePair(int a, int b, int d) {
 
 }  // namespace
 
+ScopedIncrementalEvaluation::ScopedIncrementalEvaluation() {
+  m_eval.recount();
+  state().ActiveEvaluation = &m_eval;
+}
+
+ScopedIncrementalEvaluation::~ScopedIncrementalEvaluation() { state().ActiveEvaluation = nullptr; }
+
 float CurrentEvaluation() {
   IncrementalEvaluation* e = state().ActiveEvaluation;
   return e ? e->value() : CalcEvaluation();

@@ -7,7 +7,23 @@
 
 #include <QString>
 
+#include "generator/incremental_evaluation.h"
+
 namespace generator {
+
+// While it lives, the moves' exchanges report to one incremental evaluation,
+// so each candidate costs only what it touches. Nothing else may change the
+// roster meanwhile.
+class ScopedIncrementalEvaluation {
+ public:
+  ScopedIncrementalEvaluation();
+  ~ScopedIncrementalEvaluation();
+  ScopedIncrementalEvaluation(const ScopedIncrementalEvaluation&) = delete;
+  ScopedIncrementalEvaluation& operator=(const ScopedIncrementalEvaluation&) = delete;
+
+ private:
+  IncrementalEvaluation m_eval;
+};
 
 // The evaluation value of the roster as it stands: the pass's incremental
 // evaluation while one runs, else counted afresh.

@@ -27,22 +27,6 @@ constexpr long kRosterWindow = 1;
 
 bool stopped() { return shell::state().StopFlag == -1; }
 
-// The pass's exchanges report to one evaluation, so each candidate costs
-// only what it touches.
-class ActiveEvaluation {
- public:
-  ActiveEvaluation() {
-    m_eval.recount();
-    state().ActiveEvaluation = &m_eval;
-  }
-  ~ActiveEvaluation() { state().ActiveEvaluation = nullptr; }
-  ActiveEvaluation(const ActiveEvaluation&) = delete;
-  ActiveEvaluation& operator=(const ActiveEvaluation&) = delete;
-
- private:
-  IncrementalEvaluation m_eval;
-};
-
 void showScore(float value) {
   SetOptimizeScore(value);
   ui::services().statusBar(frm最適化().lbl標準偏差);
@@ -122,7 +106,7 @@ float OptimizePass(int lastDay, float score, int firstDay) {
     }
   }
   {
-    ActiveEvaluation evaluation;
+    ScopedIncrementalEvaluation evaluation;
     for (int q = first; q <= lastDay; ++q) {
       model::SetSheetRedraw(false);
       const int d = order[q];

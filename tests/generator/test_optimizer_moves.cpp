@@ -16,22 +16,11 @@
 #include "generator/optimizer_rounds.h"
 #include "generator/random_exchange.h"
 #include "generator/work_day_equalisation.h"
-#include "model/sheet_grids.h"
 #include "rule_fixture.h"
 
 namespace {
 
 using namespace rulestest;
-
-// Room in the roster and tally grids for members 6 and 7.
-void gridRowsForSeven() {
-  model::LayoutSheetGrids(false);
-  model::SheetGrids& g = model::sheets();
-  for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {
-    grid->setRows(grid->fixedRows() + 7);
-    grid->setCols(40);
-  }
-}
 
 // One member's days 1 .. 30: '.' a day off, 'D' the day shift, 'N' the night.
 void days(int member, const char* cells) {
@@ -69,7 +58,7 @@ class OptimizerMoves : public RuleTest, public ::testing::WithParamInterface<Mov
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    gridRowsForSeven();
+    roomInSheetGrids(7);
   }
   ui::ScopedScriptedUi m_ui;
 };
@@ -250,7 +239,7 @@ class OptimizerRoster : public RuleTest {
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    gridRowsForSeven();
+    roomInSheetGrids(7);
   }
   ui::ScopedScriptedUi m_ui;
 };

@@ -10,22 +10,11 @@
 #include "db/settings_store.h"
 #include "generator/optimize_window.h"
 #include "generator/work_day_adjustment.h"
-#include "model/sheet_grids.h"
 #include "rule_fixture.h"
 
 namespace {
 
 using namespace rulestest;
-
-// Room in the roster and tally grids for members 6 and 7.
-void gridRowsForSeven() {
-  model::LayoutSheetGrids(false);
-  model::SheetGrids& g = model::sheets();
-  for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {
-    grid->setRows(grid->fixedRows() + 7);
-    grid->setCols(40);
-  }
-}
 
 void days(int member, const char* cells) {
   ASSERT_EQ(std::strlen(cells), 30u);
@@ -93,7 +82,7 @@ class WorkDayFill : public RuleTest, public ::testing::WithParamInterface<FillCa
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    gridRowsForSeven();
+    roomInSheetGrids(7);
   }
   ui::ScopedScriptedUi m_ui;
 };
