@@ -16,6 +16,7 @@
 #include "generator/generator_state.h"
 #include "generator/optimize_window.h"
 #include "generator/optimizer_drivers.h"
+#include "model/check_lists.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
 #include "model/shell_services.h"
@@ -61,12 +62,17 @@ class OptimizerDrivers : public testsupport::PeriodDb {
 TEST_F(OptimizerDrivers, ShiftSwapLowersTheValueRepeatsAndGivesTheSwitchesBack) {
   showRoster();
   model::PrepareAnalysis();
+  int from = 1;
+  const QString brokenBefore = model::GetRuleViolationText(-1, from);
   const float start = generator::CalcEvaluation();
   const int adjustDays = p().AdjustDays, background = p().Background;
   seed();
   generator::OptimizeShiftSwap(3, true);
   const auto roster = p().Time_Table;
   EXPECT_LE(generator::CalcEvaluation(), start);
+  // Every exchange was judged: nothing broken that was not broken before.
+  from = 1;
+  EXPECT_EQ(model::GetRuleViolationText(-1, from), brokenBefore);
   EXPECT_EQ(p().Background, background);
   EXPECT_EQ(p().AdjustDays, adjustDays);
   EXPECT_TRUE(m_ui->texts(QStringLiteral("messageWindow")).isEmpty());
