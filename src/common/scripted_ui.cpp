@@ -75,6 +75,10 @@ void ScriptedUi::statusBar(const QString& text) {
   shown.push_back({QStringLiteral("status"), text, QString(), 0});
 }
 
+void ScriptedUi::statusLabel(const QString& text) {
+  shown.push_back({QStringLiteral("statusLabel"), text, QString(), 0});
+}
+
 void ScriptedUi::bootProgress(const QString& text) {
   shown.push_back({QStringLiteral("boot"), text, QString(), 0});
 }

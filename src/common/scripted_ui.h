@@ -14,8 +14,8 @@ namespace ui {
 class ScriptedUi : public UiServices {
  public:
   struct Shown {
-    QString
-        kind;  // "msgBox", "inputBox", "messageWindow", "waitNotice", "splash", "status", "boot"
+    QString kind;  // "msgBox", "inputBox", "messageWindow", "waitNotice", "splash", "status",
+                   // "statusLabel", "boot"
     QString text;
     QString title;
     int style = 0;
@@ -53,6 +53,7 @@ class ScriptedUi : public UiServices {
   void waitNotice(const QString& message, int waitMs) override;
   void splash(const SplashRequest& request) override;
   void statusBar(const QString& text) override;
+  void statusLabel(const QString& text) override;
   void bootProgress(const QString& text) override;
   void doEvents() override;
   void sleepMs(int ms) override;

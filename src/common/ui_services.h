@@ -72,6 +72,8 @@ class UiServices {
   // Progress line: shows or updates the splash; an empty message closes it.
   virtual void splash(const SplashRequest& request) = 0;
   virtual void statusBar(const QString& text) = 0;
+  // The roster window's status label.
+  virtual void statusLabel(const QString& text) = 0;
   // Start-up splash line.
   virtual void bootProgress(const QString& text) = 0;
 
@@ -102,5 +104,12 @@ class UiServices {
 UiServices& services();
 // Installs `s` (not owned); nullptr reinstalls the headless default.
 void install(UiServices* s);
+
+// The status label shows the text, and pending events run so that it paints
+// at once.
+inline void DspStatus(const QString& text) {
+  services().statusLabel(text);
+  services().doEvents();
+}
 
 }  // namespace ui

@@ -264,15 +264,26 @@ void AnalyzeDispersion(bool withSnapshot) {
     TakeEvalSnapshot(unused);
   }
   common::DspSplash(QString());
-  QString text = BuildEvalReport(start, nullptr, false, QString()) + kCrLf + BuildWeightListing();
-  if (sh.DebugMode != 0) text += GetMemoryDump();
-  common::MyMsgBox(text, ui::vbOKOnly, QStringLiteral("処理結果"), sh.DebugMode != 0 ? 1000 : 500,
+  ShowResultReport(BuildResultReport(start, nullptr), QStringLiteral("処理結果"), 1000, true);
+}
+
+QString BuildResultReport(qint64 start, const EvalSnapshot* before) {
+  QString text =
+      BuildEvalReport(start, before, before != nullptr, QString()) + kCrLf + BuildWeightListing();
+  if (shell::state().DebugMode != 0) text += GetMemoryDump();
+  return text;
+}
+
+void ShowResultReport(const QString& text, const QString& title, int debugWidth, bool log) {
+  common::MyMsgBox(text, ui::vbOKOnly, title, shell::state().DebugMode != 0 ? debugWidth : 500,
                    450);
-  common::WriteResultLog(text, true);
   ui::ControlWindow& window = ui::controlWindow();
-  window.setMenuEnabled(
-      QStringLiteral("mnu実行結果ログ表示"), -1,
-      common::GetFileLen(common::logFolder() + QStringLiteral("/log_result.txt")) > 0);
+  if (log) {
+    common::WriteResultLog(text, true);
+    window.setMenuEnabled(
+        QStringLiteral("mnu実行結果ログ表示"), -1,
+        common::GetFileLen(common::logFolder() + QStringLiteral("/log_result.txt")) > 0);
+  }
   window.ApplyWindowOrder();
 }
 

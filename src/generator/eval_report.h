@@ -40,6 +40,14 @@ QString ChangeMark(vb::Variant& before, vb::Variant& after);
 QString FormatAligned(float value, int intWidth, int fracWidth);
 QString PriorityShiftLabel(int width);
 
+// The report of the roster (beside the snapshot when there is one), the
+// weights and, in debug mode, the memory dump.
+QString BuildResultReport(qint64 start, const EvalSnapshot* before);
+// Shows it (debugWidth pixels wide in debug mode, else 500); with log it
+// also overwrites log_result.txt and the menu that shows that file follows
+// it. The control window goes back in its order.
+void ShowResultReport(const QString& text, const QString& title, int debugWidth, bool log);
+
 // Shows the report of the roster on the screen and writes it to
 // log_result.txt. `withSnapshot` takes a snapshot that nothing reads.
 void AnalyzeDispersion(bool withSnapshot);

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "generator/optimize_window.h"
 #include "generator/rule_tables.h"
 #include "model/period_state.h"
 
 namespace generator {
+
+class IncrementalEvaluation;
 
 struct GeneratorState {
   long RunCount = 0;   // finished attempts of the current creation run
@@ -26,6 +29,14 @@ struct GeneratorState {
   // of that revision (0: not yet judged).
   uint64_t SumStepsRevision = 0;
   bool SumStepsExact = false;
+  // The progress window of the optimiser and the window that shows it.
+  OptimizeWindowState OptimizeWindow;
+  OptimizeWindowView OptimizeView;
+  // While an optimiser pass runs: the evaluation that follows its exchanges
+  // (not owned); none = every value is counted afresh.
+  IncrementalEvaluation* ActiveEvaluation = nullptr;
+  // The creation run was stopped (StopRun); StopFlag stays set until it ends.
+  bool RunStopped = false;
 };
 
 // Inline: the rules read the state for every judgement.

@@ -126,6 +126,10 @@ void QtUiServices::statusBar(const QString& text) {
   if (statusBarHook) statusBarHook(text);
 }
 
+void QtUiServices::statusLabel(const QString& text) {
+  if (statusLabelHook) statusLabelHook(text);
+}
+
 void QtUiServices::bootProgress(const QString& text) {
   if (text.isEmpty()) {
     CloseForm(m_boot, false);

@@ -18,6 +18,7 @@ class QtUiServices : public ui::UiServices {
 
   // The roster window shows the status text; until it exists nothing does.
   std::function<void(const QString&)> statusBarHook;
+  std::function<void(const QString&)> statusLabelHook;
 
   int msgBox(const QString& prompt, int style, const QString& title) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
@@ -26,6 +27,7 @@ class QtUiServices : public ui::UiServices {
   void waitNotice(const QString& message, int waitMs) override;
   void splash(const ui::SplashRequest& request) override;
   void statusBar(const QString& text) override;
+  void statusLabel(const QString& text) override;
   void bootProgress(const QString& text) override;
   void doEvents() override;
   void sleepMs(int ms) override;

@@ -1,0 +1,56 @@
+// One optimiser round (OptimizeRounds with one pass) on a 151-member,
+// 31-day period with every kind of condition loaded: a creation run spends
+// most of its time in such rounds. Each iteration starts from the same
+// roster and random series.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "common/random_series.h"
+#include "generator/generator_state.h"
+#include "generator/optimizer_rounds.h"
+#include "large_period.h"
+#include "model/creation_load.h"
+#include "model/run_counting.h"
+
+namespace {
+
+void fillRoster() {
+  model::作成条件読込(false);
+  model::PeriodState& p = model::period();
+  std::mt19937 rng(11);
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      if (p.ReserveTable.get(m, d) != 0) continue;
+      const int v = static_cast<int>(rng() % 12);
+      p.Time_Table[m][d] = v < bench::kShifts ? v + 1 : 0;
+    }
+  model::CalcMemberSum();
+  // The past tallies are laid out by the roster window; room for them here.
+  model::SheetGrids& g = model::sheets();
+  for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {
+    grid->setRows(grid->fixedRows() + p.Member_Cnt);
+    grid->setCols(40);
+  }
+}
+
+void BM_OptimizeRound(benchmark::State& state) {
+  bench::LargePeriod period;
+  fillRoster();
+  model::PeriodState& p = model::period();
+  p.Background = -1;
+  p.RND_SEED = -7;
+  const auto start = p.Time_Table;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Time_Table = start;
+    model::CalcMemberSum();
+    common::MyRandomize();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(generator::OptimizeRounds(1, p.Day_Cnt, 1, true, 0));
+  }
+}
+BENCHMARK(BM_OptimizeRound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "generator/work_day_adjustment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/period_days.h"
+#include "common/random_series.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/splash.h"
+#include "common/text_array.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "generator/cell_rules.h"
+#include "generator/optimize_window.h"
+#include "generator/work_arrays.h"
+#include "model/check_reports.h"
+#include "model/grid_bridge.h"
+#include "model/run_counting.h"
+#include "model/sheet_grids.h"
+
+namespace generator {
+
+namespace {
+
+bool stopped() { return shell::state().StopFlag != 0; }
+void events() { ui::services().doEvents(); }
+
+int dayOffDeviation() {
+  QString text;
+  return static_cast<int>(model::GetDayOffDeviation(text));
+}
+
+// A day off never passes: it has no work run before it, is followed by a
+// day off, or is a lone day off.
+bool runShapeFails(int m, int d) {
+  return model::GetWorkRunBefore(m, d) == 1 || model::GetDaysToNextRest(m, d) == 1 ||
+         model::GetRestRunLength(m, d) == 1;
+}
+
+bool ruleAllows(int32_t s, int d, int m) {
+  QString reason;
+  return ChkAssignableManual(s, d, m, model::period().Day_Cnt, reason) == 0;
+}
+
+// A rest type given up leaves the sums too, so they stay those of a recount.
+void fill(int m, int d, int32_t s) {
+  int32_t& cell = model::period().Time_Table[m][d];
+  if (cell != 0) UpdateMemberSum(m, cell, d, -1);
+  cell = s;
+  UpdateMemberSum(m, s, d, 1);
+  model::SetSheetText(m, d, common::GetShiftAbbr(s), true, s);
+}
+
+void progressBar(const QString& message) {
+  SetOptimizeMessage(message);
+  SetOptimizeBar(0, std::max(1, model::period().Member_Cnt), -1);
+}
+
+// One pass of the work-day adjustment over every member.
+void workDayPass(const std::vector<int32_t>& shifts, bool firstPass, bool strict) {
+  model::PeriodState& p = model::period();
+  const QString label =
+      firstPass ? QStringLiteral("勤務日数調整中・・") : QStringLiteral("勤務日数・・残調整中・・");
+  for (int i = 1; i <= p.Member_Cnt; ++i) {
+    SetOptimizeBar(-1, -1, i);
+    common::DspSplash(label + common::PadLeftB(i, 2) + u'/' + QString::number(p.Member_Cnt));
+    for (size_t n = 1; n < shifts.size(); ++n) {
+      const int32_t s = shifts[n];
+      for (int k = 1; GetWorkDayShortfall(i) > 0;) {
+        const int d = PickAdjustDay(k);
+        if (d == -1) break;
+        bool ok = p.Time_Table[i][d] == 0;
+        if (ok) {
+          p.Time_Table[i][d] = s;
+          ok = ChkWeekLimit(i, d) == 0 && !(p.DayClass[d] != 0 && p.HolidayExcl) &&
+               !(p.DayClass[d] != 0 && p.WeekdayWorkFocus) && !common::IsAdjustExcludedDay(d);
+          p.Time_Table[i][d] = 0;
+        }
+        ok = ok && ruleAllows(s, d, i) && !(strict && runShapeFails(i, d));
+        if (ok && firstPass && p.MaxRestRun != 0) ok = model::GetRestRunLength(i, d) > p.MaxRestRun;
+        if (!ok) {
+          ++k;
+        } else if (firstPass) {
+          p.Time_Table[i][d] = s;
+          model::SetShift(i, d, s, false);
+        } else {
+          fill(i, d, s);
+        }
+        if (firstPass && stopped()) break;
+      }
+      events();
+      if (stopped()) break;
+    }
+    if (firstPass && stopped()) break;
+  }
+}
+
+// A value that is neither true nor false (an empty text) reads as off.
+bool assignedListOn() {
+  const vb::Variant v = db::GetDt(db::keys::T_基本設定::割当勤務);
+  using T = vb::Variant::Type;
+  switch (v.type()) {
+    case T::Boolean:
+    case T::Integer:
+    case T::Long:
+    case T::Single:
+    case T::Double:
+      return v.toBool();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void GetAdjustShiftList(std::vector<int32_t>& list) {
+  const model::PeriodState& p = model::period();
+  std::vector<int32_t> taken;
+  if (assignedListOn()) {
+    const QString text = common::NullToSpc(db::GetDt(db::keys::T_基本設定::勤務リスト));
+    if (text.contains(u',')) {
+      for (const QString& e : text.split(u','))
+        taken.push_back(static_cast<int32_t>(std::nearbyint(common::LeadingNumber(e))));
+    } else {
+      for (int c = 1; c <= text.size(); ++c)
+        if (text[c - 1] == u'1') taken.push_back(common::GetShiftNoFromRow(c));
+    }
+  } else {
+    for (int r = 1; r <= p.Shift_Cnt; ++r) taken.push_back(common::GetShiftNoFromRow(r));
+  }
+  list.assign(1, 0);
+  for (int32_t s : taken)
+    if (!common::IsRestShift(s)) list.push_back(s);
+}
+
+double GetWorkDayShortfall(int m) {
+  const model::PeriodState& p = model::period();
+  const double plan = p.PlanWorkDays[m].toDouble();
+  if (plan == p.Day_Cnt) return 0;
+  return plan - p.WorkDays[m];
+}
+
+int GetAdjustDayOrder(AdjustDayOrder& table) {
+  const model::PeriodState& p = model::period();
+  const int n = p.Day_Cnt - p.StartDayIdx + 1;
+  if (n <= 0) return 0;
+  std::array<int32_t, model::kMaxDay + 2> days{};
+  for (int q = 1; q <= n; ++q) days[q] = p.StartDayIdx + q - 1;
+  for (int i = 0; i < 3 * n; ++i) {
+    const int r1 = static_cast<int>(n * common::MyRnd()) + 1;
+    const int r2 = static_cast<int>(n * common::MyRnd()) + 1;
+    std::swap(days[r1], days[r2]);
+  }
+  for (int q = 1; q <= n; ++q) {
+    const int d = days[q];
+    int32_t working = 0;
+    for (int m = 1; m <= p.Member_Cnt; ++m) working += !common::IsRestShift(p.Time_Table[m][d]);
+    table[q] = {0, d, working - p.NeedTable[0][d]};
+  }
+  common::SortLngRows(table, 2, 2, 1, n, 1);
+  return n;
+}
+
+int PickAdjustDay(int k) {
+  AdjustDayOrder table{};
+  const int n = GetAdjustDayOrder(table);
+  return k > n ? -1 : table[k][1];
+}
+
+int AdjWorkDays(bool strict) {
+  const model::PeriodState& p = model::period();
+  if (!p.AdjustDays || stopped()) return 0;
+  progressBar(QStringLiteral("勤務日数調整中・・"));
+  events();
+  std::vector<int32_t> shifts;
+  GetAdjustShiftList(shifts);
+  if (shifts.size() <= 1) return 0;
+  grid::Grid& sheet = model::sheets().flxSheet;
+  sheet.setRedraw(false);
+  workDayPass(shifts, true, strict);
+  workDayPass(shifts, false, strict);
+  common::DspSplash(QString());
+  sheet.setRedraw(true);
+  events();
+  ui::services().statusBar(QString());
+  return dayOffDeviation();
+}
+
+int AdjWorkHours(bool strict) {
+  model::PeriodState& p = model::period();
+  if (!p.AdjustHours || stopped()) return 0;
+  progressBar(QStringLiteral("勤務時間調整中・・"));
+  ShowOptimizeWindow();
+  events();
+  common::DspSplash(QStringLiteral("勤務時間調整中"));
+  std::vector<int32_t> shifts;
+  GetAdjustShiftList(shifts);
+  int deviation = 0;
+  if (shifts.size() > 1) {
+    AdjustDayOrder table{};
+    for (int m = 1; m <= p.Member_Cnt; ++m) {
+      if (!(common::LeadingNumber(p.MemberList(m, model::membercol::予定総勤務時間)) > 0)) continue;
+      SetOptimizeBar(-1, -1, m);
+      for (size_t i = 1; i < shifts.size(); ++i) {
+        const int32_t s = shifts[i];
+        const int n = GetAdjustDayOrder(table);
+        for (int v = 1; v <= n; ++v) {
+          const int d = table[v][1];
+          if (!common::IsRestShift(p.Time_Table[m][d]) || (p.DayClass[d] != 0 && p.HolidayExcl))
+            continue;
+          if (!ruleAllows(s, d, m)) continue;
+          if (strict) {
+            if (runShapeFails(m, d)) continue;
+            break;
+          }
+          fill(m, d, s);
+        }
+        events();
+        if (stopped()) break;
+      }
+      if (stopped()) break;
+    }
+  }
+  events();
+  HideOptimizeWindow();
+  if (shifts.size() > 1) deviation = dayOffDeviation();
+  common::DspSplash(QString());
+  return deviation;
+}
+
+}  // namespace generator
