@@ -19,7 +19,7 @@
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/period_state.h"
-#include "model/reserve_highlight.h"
+#include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"

@@ -14,7 +14,7 @@
 #include "model/adjust_commands.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
-#include "model/reserve_highlight.h"
+#include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "support/period_db_fixture.h"
