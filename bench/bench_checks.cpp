@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "large_period.h"
 #include "model/check_lists.h"
 #include "model/creation_load.h"
@@ -14,23 +12,9 @@
 
 namespace {
 
-// The reserved shifts as loaded, every other cell a shift or a day off.
-void fillRoster() {
-  model::作成条件読込(false);
-  model::PeriodState& p = model::period();
-  std::mt19937 rng(11);
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d) {
-      if (p.ReserveTable.get(m, d) != 0) continue;
-      const int v = static_cast<int>(rng() % 12);
-      p.Time_Table[m][d] = v < bench::kShifts ? v + 1 : 0;
-    }
-  model::CalcMemberSum();
-}
-
 void BM_RuleViolationWholePeriod(benchmark::State& state) {
   bench::LargePeriod period;
-  fillRoster();
+  bench::fillRoster();
   for (auto _ : state) {
     int from = 1;
     benchmark::DoNotOptimize(model::GetRuleViolationText(-1, from));
@@ -42,7 +26,7 @@ BENCHMARK(BM_RuleViolationWholePeriod)->Unit(benchmark::kMillisecond);
 // The three days before each day of an attempt, one call per day.
 void BM_RuleViolationAfterEachDay(benchmark::State& state) {
   bench::LargePeriod period;
-  fillRoster();
+  bench::fillRoster();
   for (auto _ : state)
     for (int d = 1; d <= bench::kDays; ++d) {
       int from = d - 3;
@@ -53,7 +37,7 @@ BENCHMARK(BM_RuleViolationAfterEachDay)->Unit(benchmark::kMillisecond);
 
 void BM_RunLists(benchmark::State& state) {
   bench::LargePeriod period;
-  fillRoster();
+  bench::fillRoster();
   std::vector<model::WorkRunEntry> work;
   std::vector<model::RestRunEntry> rest;
   for (auto _ : state) {

@@ -17,16 +17,8 @@
 namespace {
 
 void fillRoster() {
-  model::作成条件読込(false);
+  bench::fillRoster();
   model::PeriodState& p = model::period();
-  std::mt19937 rng(11);
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d) {
-      if (p.ReserveTable.get(m, d) != 0) continue;
-      const int v = static_cast<int>(rng() % 12);
-      p.Time_Table[m][d] = v < bench::kShifts ? v + 1 : 0;
-    }
-  model::CalcMemberSum();
   // The past tallies are laid out by the roster window; room for them here.
   model::SheetGrids& g = model::sheets();
   for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <random>
 
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
@@ -16,8 +17,10 @@
 #include "db/lock_file.h"
 #include "db/transaction.h"
 #include "generator/work_arrays.h"
+#include "model/creation_load.h"
 #include "model/period_loader.h"
 #include "model/period_state.h"
+#include "model/run_counting.h"
 #include "model/sheet_grids.h"
 
 namespace bench {
@@ -99,5 +102,20 @@ struct LargePeriod {
     model::resetSheets();
   }
 };
+
+// The reserved shifts as loaded, every other cell a shift or a day off drawn
+// from a fixed series.
+inline void fillRoster() {
+  model::作成条件読込(false);
+  model::PeriodState& p = model::period();
+  std::mt19937 rng(11);
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      if (p.ReserveTable.get(m, d) != 0) continue;
+      const int v = static_cast<int>(rng() % 12);
+      p.Time_Table[m][d] = v < kShifts ? v + 1 : 0;
+    }
+  model::CalcMemberSum();
+}
 
 }  // namespace bench
