@@ -22,6 +22,7 @@
 #include "common/cp932.h"
 #include "common/qt/grid_view.h"
 #include "common/shell_state.h"
+#include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
 #include "conditions/editor_commands.h"
 #include "conditions/input_dialogs.h"
@@ -42,38 +43,16 @@ using db::keys::T_設定値::HTML_SheetData;
 using db::keys::T_設定値::許容適用再試行回数;
 namespace plancol = conditions::plancol;
 
-// Runs `f` on the next modal dialog as soon as it is up.
+// Runs `f` on the next dialog that is not the window itself.
 void whenModal(std::function<void(QWidget*)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->inherits("QDialog") || dynamic_cast<frm予定休み*>(w)) return;
-    timer->stop();
-    timer->deleteLater();
-    f(w);
-    if (QApplication::activeModalWidget() == w) w->close();
+  conditionstest::whenModal(std::move(f), [](QWidget* w) {
+    return !w->inherits("QDialog") || dynamic_cast<frm予定休み*>(w) != nullptr;
   });
-  timer->start();
 }
 
-class PlanDaysWindow : public testsupport::PeriodDb {
+class PlanDaysWindow : public conditionstest::ConditionWindowTest<frm予定休み> {
  protected:
-  void SetUp() override {
-    PeriodDb::SetUp();
-    if (HasFatalFailure()) return;
-    conditions::resetInputDlgParam();
-  }
-  void TearDown() override {
-    w.reset();
-    conditions::resetInputDlgParam();
-    PeriodDb::TearDown();
-  }
-  void open() {
-    w.reset(new frm予定休み);
-    w->show();
-    qttest::pump(20);
-  }
+  void open() { ConditionWindowTest::open(20); }
   QStringList column(int c) {
     QStringList l;
     for (int r = 0; r < w->grid.rows(); ++r) l << w->grid.text(r, c);
@@ -102,7 +81,6 @@ class PlanDaysWindow : public testsupport::PeriodDb {
   QStringList stored() {
     return rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 ORDER BY Id");
   }
-  std::unique_ptr<frm予定休み> w;
 };
 
 TEST_F(PlanDaysWindow, OpensWithTheListedMembersAndTheirFigures) {

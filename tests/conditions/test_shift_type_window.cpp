@@ -20,6 +20,7 @@
 #include "common/color_no.h"
 #include "common/qt/grid_view.h"
 #include "common/shell_state.h"
+#include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
@@ -35,39 +36,11 @@ using conditions::frm勤務種別;
 using db::keys::T_基本設定::勤務種別タブNo;
 namespace stcol = conditions::stcol;
 
-// Runs `f` on the next modal window as soon as it is up.
-void whenModal(std::function<void(QWidget*)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) return;
-    timer->stop();
-    timer->deleteLater();
-    f(w);
-    // A check that failed before pressing a button leaves no dialog behind.
-    if (QApplication::activeModalWidget() == w) w->close();
-  });
-  timer->start();
-}
+using conditionstest::whenModal;
 
-class ShiftTypeWindow : public testsupport::PeriodDb {
+class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種別> {
  protected:
-  void SetUp() override {
-    PeriodDb::SetUp();
-    if (HasFatalFailure()) return;
-    conditions::resetInputDlgParam();
-  }
-  void TearDown() override {
-    w.reset();
-    conditions::resetInputDlgParam();
-    PeriodDb::TearDown();
-  }
-  void open() {
-    w.reset(new frm勤務種別);
-    w->show();
-    qttest::pump(30);
-  }
+  void open() { ConditionWindowTest::open(30); }
   // The pointer over a cell of the shift-type table, and that cell current.
   void pointAt(int row, int col) {
     qtui::GridView* v = w->flx勤務種別表;
@@ -94,7 +67,6 @@ class ShiftTypeWindow : public testsupport::PeriodDb {
   QStringList shiftRows() {
     return rows("SELECT [No], 勤務名, 略称, 並び順 FROM T_勤務種別表 ORDER BY [No]");
   }
-  std::unique_ptr<frm勤務種別> w;
 };
 
 struct TabCase {

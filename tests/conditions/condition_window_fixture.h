@@ -1,0 +1,60 @@
+#pragma once
+// What the condition-window tests share: a modal dialog answered as soon as
+// it is up, and a fixture that opens one window on the period database.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/qt_test_support.h"
+#include "conditions/input_dlg.h"
+#include "support/period_db_fixture.h"
+
+namespace conditionstest {
+
+// Runs `f` on the next modal window that `skip` does not pass over, as soon
+// as it is up; a check that failed before pressing a button leaves no dialog
+// behind.
+inline void whenModal(std::function<void(QWidget*)> f,
+                      std::function<bool(QWidget*)> skip = nullptr) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, f, skip] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || (skip && skip(w))) return;
+    timer->stop();
+    timer->deleteLater();
+    f(w);
+    if (QApplication::activeModalWidget() == w) w->close();
+  });
+  timer->start();
+}
+
+// One window of type W on the period database, with the input dialogs'
+// exchange cleared before and after.
+template <typename W>
+class ConditionWindowTest : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    conditions::resetInputDlgParam();
+  }
+  void TearDown() override {
+    w.reset();
+    conditions::resetInputDlgParam();
+    PeriodDb::TearDown();
+  }
+  void open(int pumpMs) {
+    w.reset(new W);
+    w->show();
+    qttest::pump(pumpMs);
+  }
+
+  std::unique_ptr<W> w;
+};
+
+}  // namespace conditionstest
