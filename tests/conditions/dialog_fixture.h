@@ -40,7 +40,8 @@ inline void whenModal(QWidget* dialog, std::function<void()> f) {
   auto* timer = new QTimer(dialog);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, dialog, f] {
-    if (QApplication::activeModalWidget() != dialog) return;
+    // Up means shown and active, so that its focus has settled.
+    if (QApplication::activeModalWidget() != dialog || !dialog->isActiveWindow()) return;
     timer->stop();
     timer->deleteLater();
     f();
