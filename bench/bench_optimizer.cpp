@@ -11,25 +11,13 @@
 #include "generator/generator_state.h"
 #include "generator/optimizer_rounds.h"
 #include "large_period.h"
-#include "model/creation_load.h"
 #include "model/run_counting.h"
 
 namespace {
 
-void fillRoster() {
-  bench::fillRoster();
-  model::PeriodState& p = model::period();
-  // The past tallies are laid out by the roster window; room for them here.
-  model::SheetGrids& g = model::sheets();
-  for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {
-    grid->setRows(grid->fixedRows() + p.Member_Cnt);
-    grid->setCols(40);
-  }
-}
-
 void BM_OptimizeRound(benchmark::State& state) {
   bench::LargePeriod period;
-  fillRoster();
+  bench::fillRoster();
   model::PeriodState& p = model::period();
   p.Background = -1;
   p.RND_SEED = -7;

@@ -158,17 +158,6 @@ class RuleTest : public testsupport::PeriodDb {
   QString m_minCountText;
 };
 
-// Room in the roster and tally grids for `members` members, the past
-// tallies included.
-inline void roomInSheetGrids(int members) {
-  model::LayoutSheetGrids(false);
-  model::SheetGrids& g = model::sheets();
-  for (grid::Grid* grid : {&g.flxSumPast, &g.flxSumTotal, &g.flxPast10}) {
-    grid->setRows(grid->fixedRows() + members);
-    grid->setCols(40);
-  }
-}
-
 // One case of a table: what it switches on, and what it expects.
 struct Case {
   const char* name;

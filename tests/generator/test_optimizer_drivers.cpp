@@ -34,7 +34,7 @@ class OptimizerDrivers : public testsupport::PeriodDb {
     if (HasFatalFailure()) return;
     generator::resetState();
     ASSERT_EQ(load(true), 1);
-    rulestest::roomInSheetGrids(p().Member_Cnt);
+    model::LayoutSheetGrids(false);
     shell::state().StopFlag = 0;
   }
   void TearDown() override {

@@ -58,7 +58,7 @@ class OptimizerMoves : public RuleTest, public ::testing::WithParamInterface<Mov
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    roomInSheetGrids(7);
+    model::LayoutSheetGrids(false);
   }
   ui::ScopedScriptedUi m_ui;
 };
@@ -239,7 +239,7 @@ class OptimizerRoster : public RuleTest {
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    roomInSheetGrids(7);
+    model::LayoutSheetGrids(false);
   }
   ui::ScopedScriptedUi m_ui;
 };

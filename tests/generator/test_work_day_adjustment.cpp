@@ -82,7 +82,7 @@ class WorkDayFill : public RuleTest, public ::testing::WithParamInterface<FillCa
  protected:
   void SetUp() override {
     RuleTest::SetUp();
-    roomInSheetGrids(7);
+    model::LayoutSheetGrids(false);
   }
   ui::ScopedScriptedUi m_ui;
 };

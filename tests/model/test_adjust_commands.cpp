@@ -30,7 +30,7 @@ class AdjustCommands : public testsupport::PeriodDb {
     if (HasFatalFailure()) return;
     generator::resetState();
     ASSERT_EQ(load(true), 1);
-    rulestest::roomInSheetGrids(p().Member_Cnt);
+    model::LayoutSheetGrids(false);
     model::ClearRosterGrids(1);
     shell::state().StopFlag = 0;
   }
