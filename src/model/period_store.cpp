@@ -1,6 +1,8 @@
 #include "model/period_store.h"
 
+#include "common/member_lookup.h"
 #include "common/shell_state.h"
+#include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
@@ -10,6 +12,7 @@
 #include "db/transaction.h"
 #include "generator/work_arrays.h"
 #include "model/creation_load.h"
+#include "model/grid_bridge.h"
 #include "model/period_state.h"
 
 namespace model {
@@ -29,6 +32,23 @@ bool storeRoster(vb::Date first, vb::Date last, bool replace) {
   return db::SaveTimeTable() == 0 && tx.commit();
 }
 
+QString dayText(vb::Date d) { return QStringLiteral("%1/%2").arg(vb::Month(d)).arg(vb::Day(d)); }
+
+// Roster cells whose text names no shift type (left by a hand edit), one
+// line each: "Id 氏名 m/d : text". They would be stored as days off.
+QString unknownSheetTexts() {
+  const PeriodState& p = period();
+  QString lines;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (GetSheetShift(m, d) == common::kInvalidShift)
+        lines += QString::number(common::GetMemberIdFromRow(m)) + u' ' +
+                 common::GetMemberNameFromRow(m) + u' ' +
+                 dayText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + d - 1)) +
+                 QStringLiteral(" : ") + GetSheetText(m, d).toString() + QStringLiteral("\r\n");
+  return lines;
+}
+
 }  // namespace
 
 int SaveShiftData(bool quiet, bool save) {
@@ -41,6 +61,14 @@ int SaveShiftData(bool quiet, bool save) {
     const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
     const bool stored = db::GetRosterCount(first, last) != 0;
     if (!quiet) {
+      const QString unknown = unknownSheetTexts();
+      if (!unknown.isEmpty() &&
+          ui.msgBox(QStringLiteral("次のセルは勤務の略称ではないため、休みとして保存されます。\r\n"
+                                   "保存しますか？\r\n\r\n") +
+                        unknown,
+                    ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                    QStringLiteral("確認")) != ui::vbOK)
+        return 2;
       const QString question = stored
                                    ? range + QStringLiteral(
                                                  "の期間内にデータは既に存在します。\r\n"

@@ -53,6 +53,8 @@ void layoutRoster(grid::Grid& g, bool lunarRows) {
   g.setColWidth(1, widthSetting(k::列幅_氏名));
   g.setColWidth(2, widthSetting(k::列幅_前勤務));
   ResetFixedCells(g);
+  // Hand edits of the current cell (text, colours) go to the whole block.
+  g.setFillSelection(true);
   setLunarRows(g, lunarRows);
   g.setText(0, 0, QString::number(p.Member_Cnt) + QStringLiteral("名"));
   setTextAligned(g, 1, 2, QStringLiteral("前勤務"), grid::LeftTop);

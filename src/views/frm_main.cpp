@@ -31,6 +31,8 @@
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
 #include "views/allocation_folding.h"
+#include "views/prev_period_editing.h"
+#include "views/roster_cell_editing.h"
 #include "views/roster_copies.h"
 
 namespace views {
@@ -112,6 +114,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this, v] { SyncTopRow(v->grid().topRow()); });
   InstallCopyCommands(*this);
+  InstallRosterEditing(*this);
+  InstallPrevDataEditing(*this);
   connect(picAllocate->cmd縮小, &QPushButton::clicked, this, [this] { cmd縮小_Click(*this); });
   connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
   connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,

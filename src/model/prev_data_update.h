@@ -1,0 +1,35 @@
+#pragma once
+// Writing the corrections of the previous-period grid into the stored
+// rosters: the edited cells are listed and confirmed twice, then every
+// stored row of the previous period whose cell shows another shift takes
+// it, all rows or none, and the previous period is read back.
+
+#include "common/grid.h"
+#include "common/vb_date.h"
+
+namespace model {
+
+// The calendar period before the current one: from day PeriodStartDay of
+// the month before to the day before the current period.
+struct PrevPeriodSpan {
+  vb::Date from;
+  vb::Date to;
+};
+PrevPeriodSpan GetPrevPeriodSpan();
+
+enum class PrevDataUpdate {
+  NoChange,    // nothing edited; said so
+  Refused,     // a cell names no shift type; the cells were named
+  Cancelled,   // a confirmation was declined; grid and rows stay
+  UndoWanted,  // declined, and the user asked to undo the edits
+  Written,     // rows stored, the previous period and the roster read back
+  Failed,      // the rows could not be read or stored; nothing changed
+};
+
+// The update behind the menu "前期勤務データ更新", without the roster
+// window's buttons: the caller disables them after Written and runs its
+// undo after UndoWanted. Edited cells that have no stored row are named
+// after the write; the grid keeps its first visible column.
+PrevDataUpdate UpdatePrevPeriodRows(grid::Grid& past);
+
+}  // namespace model
