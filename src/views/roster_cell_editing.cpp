@@ -45,7 +45,7 @@ template <typename F>
 void editRoster(F edit) {
   const QStringList before = dayTexts(roster());
   edit();
-  if (dayTexts(roster()) != before) shell::state().ShiftUnsaved = 1;
+  if (dayTexts(roster()) != before) shell::state().ShiftUnsaved = -1;
 }
 
 void recountAndDraw() {

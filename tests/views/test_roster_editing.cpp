@@ -118,7 +118,7 @@ TEST_F(RosterEditing, PickerPaintsTheBlockAndRecounts) {
   }
   EXPECT_EQ(g().text(rowOf(1), colOf(6)), day6);
   EXPECT_EQ(alloc.text(3, colOf(3)).toInt(), before.toInt() + 1);
-  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   // The empty entry empties the cell and gives it the default colour.
   select(g(), rowOf(1), colOf(2), rowOf(1), colOf(2));
   whenPicker([](conditions::frm入力_略称* p) {
@@ -164,7 +164,7 @@ TEST_F(RosterEditing, BackspaceDropsTheLastCharacterAndTheColour) {
   key(Qt::Key_Backspace);
   EXPECT_EQ(g().text(rowOf(3), colOf(2)), "日");
   EXPECT_EQ(g().backColor(rowOf(3), colOf(2)), 0);
-  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
 }
 
 TEST_F(RosterEditing, DeleteEmptiesTheWholeBlockAndAKeyThatChangesNothingLeavesItSaved) {
@@ -179,7 +179,7 @@ TEST_F(RosterEditing, DeleteEmptiesTheWholeBlockAndAKeyThatChangesNothingLeavesI
   for (int m = 1; m <= 3; ++m)
     for (int d = 4; d <= 5; ++d) EXPECT_EQ(g().text(rowOf(m), colOf(d)), "") << m << d;
   EXPECT_EQ(g().text(rowOf(4), colOf(4)), "夜");  // below the block
-  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
 }
 
 TEST_F(RosterEditing, CopyNeedsControlAlone) {
@@ -192,7 +192,7 @@ TEST_F(RosterEditing, CopyNeedsControlAlone) {
   key(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(g().text(rowOf(1), colOf(1)), "");
   EXPECT_EQ(g().backColor(rowOf(1), colOf(1)), common::ColorNoToRGB(15));
-  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
 }
 
 struct PasteCase {
@@ -219,7 +219,7 @@ TEST_P(Paste, RepeatsOnlyIntoAWholeMultiple) {
                                : QString();
       EXPECT_EQ(g().text(rowOf(m), colOf(d)), want) << m << "," << d;
     }
-  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Paste,
@@ -242,10 +242,11 @@ TEST_F(RosterEditing, SaveStoresTheGridAndAsksAboutUnknownTexts) {
   m_ui->msgBoxAnswers = {ui::vbCancel};
   views::mnuSave_Click(*m_form);
   ASSERT_FALSE(m_ui->shown.empty());
-  EXPECT_TRUE(m_ui->shown.back().text.contains("102 井上 4/3 : 日勤")) << m_ui->shown.back().text.toStdString();
+  EXPECT_TRUE(m_ui->shown.back().text.contains("102 井上 4/3 : 日勤"))
+      << m_ui->shown.back().text.toStdString();
   EXPECT_TRUE(stored(101, "2024-04-02").isEmpty());
 
-  shell::state().ShiftUnsaved = 1;
+  shell::state().ShiftUnsaved = -1;
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
   views::mnuSave_Click(*m_form);
   EXPECT_EQ(stored(101, "2024-04-02").toLong(), 2);
