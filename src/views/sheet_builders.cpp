@@ -53,7 +53,7 @@ void paint(grid::Grid& g, int row, int col, int colorNo) {
 
 // The member's name on the colour of the member's group.
 void writeMember(grid::Grid& g, int row, int col, int member) {
-  g.setText(row, col, common::GetMemberNameFromRow(member));
+  model::setCellText(g, row, col, common::GetMemberNameFromRow(member));
   paint(g, row, col, common::GetGrpColorNo(common::GetGrpNoFromRow(member)));
 }
 

@@ -23,6 +23,7 @@
 #include "model/period_state.h"
 #include "support/period_db_fixture.h"
 #include "views/debug_grids.h"
+#include "views/frm_main.h"
 #include "views/report_sheets.h"
 #include "views/sheet_builders.h"
 
@@ -323,6 +324,22 @@ TEST_F(ReportSheets, AJumpShowsTheTargetAndLeavesNoHandle) {
   // The way back finds no roster window here and closes the sheet alone.
   dynamic_cast<views::ReportSheet*>(target)->frame.cmdJump[0]->click();
   EXPECT_FALSE(target->isVisible());
+}
+
+// The roster window's 集計表 button opens the time-band sheet and waits
+// until it closes; the sheet's way back shows the roster window.
+TEST_F(ReportSheets, RosterWindowOpensTheTimeBandSheetAndWaits) {
+  views::frmMain form;
+  QWidget* opened = nullptr;
+  m_ui->onDoEvents = [&opened] {
+    opened = views::OpenSheetForm(QStringLiteral("frmSheet_時間帯表"));
+    dynamic_cast<views::ReportSheet*>(opened)->frame.cmdJump[0]->click();
+  };
+  form.cmdSheet_syukei_Click();
+  m_ui->onDoEvents = nullptr;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(shell::state().SheetWindowHandle, 0);
+  EXPECT_TRUE(form.isVisible());
 }
 
 // ---- the debug grids
