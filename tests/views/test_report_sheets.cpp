@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -157,6 +158,19 @@ TEST_F(ReportSheets, HtmlCopyHoldsEveryShownRow) {
   EXPECT_FALSE(m_ui->clipboard.contains(QStringLiteral("六曜")));
   w->copyPlain_Click();
   EXPECT_TRUE(m_ui->clipboard.contains(QStringLiteral("上田")));
+  // The copy button follows HTML_SheetData: TAB text by default.
+  m_ui->clipboard.clear();
+  w->cmdCopy_Click();
+  EXPECT_TRUE(m_ui->clipboard.startsWith(QStringLiteral("\t日付\t1\t")))
+      << m_ui->clipboard.toStdString();
+  // A right click anywhere on the grid opens the export menu.
+  w->show();
+  emit w->flxSheet->customContextMenuRequested(QPoint(2, 2));
+  EXPECT_TRUE(w->mnuShortcut->isVisible());
+  QStringList items;
+  for (QAction* a : w->mnuShortcut->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({"全コピー（テキスト）", "全コピー（HTML）", "既定ブラウザに表示"}));
+  w->mnuShortcut->hide();
 }
 
 // ---- the calendar

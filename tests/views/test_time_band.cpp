@@ -17,6 +17,7 @@ namespace sc = model::shiftcol;
 
 // Shift types with times: start, end and the first break; texts as stored.
 struct TimedShift {
+  const char* label;  // for test names
   const char16_t* abbr;
   const char16_t* start;
   const char16_t* end;
@@ -25,15 +26,15 @@ struct TimedShift {
 };
 
 const TimedShift kTimedShifts[] = {
-    {u"日", u"09:00:00", u"18:00:00", u"12:00:00", u"13:00:00"},
-    {u"短", u"09:00:00", u"17:45:00", u"", u""},
-    {u"夜", u"22:00:00", u"07:00:00", u"23:30:00", u"00:30:00"},
-    {u"全", u"08:00:00", u"08:00:00", u"", u""},
-    {u"始", u"09:00:00", u"", u"", u""},
-    {u"終", u"", u"18:00:00", u"", u""},
-    {u"早", u"00:00:00", u"08:00:00", u"", u""},
-    {u"秒", u"09:00:40", u"10:00:50", u"", u""},
-    {u"片", u"09:00:00", u"18:00:00", u"12:00:00", u""},
+    {"day", u"日", u"09:00:00", u"18:00:00", u"12:00:00", u"13:00:00"},
+    {"short", u"短", u"09:00:00", u"17:45:00", u"", u""},
+    {"night", u"夜", u"22:00:00", u"07:00:00", u"23:30:00", u"00:30:00"},
+    {"wholeDay", u"全", u"08:00:00", u"08:00:00", u"", u""},
+    {"startOnly", u"始", u"09:00:00", u"", u"", u""},
+    {"endOnly", u"終", u"", u"18:00:00", u"", u""},
+    {"early", u"早", u"00:00:00", u"08:00:00", u"", u""},
+    {"seconds", u"秒", u"09:00:40", u"10:00:50", u"", u""},
+    {"oneBreakTime", u"片", u"09:00:00", u"18:00:00", u"12:00:00", u""},
 };
 
 int rowOf(const char16_t* abbr) {
@@ -137,7 +138,14 @@ const SlotCase kSlotCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SlotState, ::testing::ValuesIn(kSlotCases),
                          [](const ::testing::TestParamInfo<SlotCase>& info) {
-                           return "case" + std::to_string(info.index);
+                           const SlotCase& c = info.param;
+                           auto label = [](const char16_t* abbr) {
+                             const int row = rowOf(abbr);
+                             return std::string(row > 0 ? kTimedShifts[row - 1].label : "none");
+                           };
+                           const QString slot = QString::fromUtf16(c.slot).remove(u':');
+                           return label(c.prev) + "_then_" + label(c.day) + "_at_" +
+                                  (slot.isEmpty() ? std::string("noTime") : slot.toStdString());
                          });
 
 // The period fixture with times, two members Id 9 and 10 added (shown after
