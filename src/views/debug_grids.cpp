@@ -45,7 +45,8 @@ class DebugGridWindow : public QWidget {
 };
 
 QWidget* showOnce(QPointer<QWidget>& window, const std::function<QWidget*()>& make) {
-  if (!window) window = make();
+  // A closed window is only waiting to be deleted.
+  if (!window || !window->isVisible()) window = make();
   window->show();
   window->raise();
   window->activateWindow();

@@ -189,6 +189,9 @@ void ReportSheet::Form_Resize() {
 }
 
 void ReportSheet::closeEvent(QCloseEvent* e) {
+  // The name leads to a new window from now on, even before this one is
+  // deleted.
+  if (openSheets().value(objectName()) == this) openSheets().remove(objectName());
   shell::state().SheetWindowHandle = 0;
   qtui::SaveFormSizeOf(this, m_sizeNo);
   QWidget::closeEvent(e);

@@ -321,8 +321,10 @@ TEST_F(ReportSheets, EachSheetMarksItsOwnButtonAndKeepsItsSize) {
     db::LoadFormSize(s.sizeNo, &width, &height);
     EXPECT_EQ(width, (700 + s.sizeNo) * 15) << s.name;
     EXPECT_EQ(height, 500 * 15) << s.name;
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(open<views::ReportSheet>(s.name)->width(), 700 + s.sizeNo);
+    // Opened again at once, before the closed one is deleted: a new window.
+    auto* again = open<views::ReportSheet>(s.name);
+    EXPECT_NE(again, w);
+    EXPECT_EQ(again->width(), 700 + s.sizeNo);
   }
 }
 
