@@ -136,6 +136,10 @@ class Grid {
   float defaultFontSize() const { return m_fontSize; }
   void setDefaultFontSize(float s) { m_fontSize = s; }
 
+  // Word wrap: texts too wide for their cells break onto more lines.
+  bool wordWrap() const { return m_wordWrap; }
+  void setWordWrap(bool on) { m_wordWrap = on; }
+
   // Redraw switch: views repaint only while it is on; turning it on counts
   // as one change.
   bool redraw() const { return m_redraw; }
@@ -159,6 +163,7 @@ class Grid {
   int m_row = 0, m_col = 0, m_rowSel = 0, m_colSel = 0, m_topRow = 0, m_leftCol = 0;
   bool m_fillSelection = false;
   bool m_redraw = true;
+  bool m_wordWrap = false;
   long m_backColor = 0, m_foreColor = 0;
   float m_fontSize = 9;
   uint64_t m_revision = 0;

@@ -113,9 +113,14 @@ void ReadUnavailableShifts() {
   db::RsClose();
 }
 
-void ReadReservedShifts(int fromDay) {
-  PeriodState& p = period();
-  p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
+namespace {
+
+// Reads T_Work_予約 into `table` (sized for the members and days), calling
+// `reserved` for each reservation kept; returns the number of rows read.
+template <typename F>
+long readReservations(MemberDayArray& table, F reserved) {
+  const PeriodState& p = period();
+  table.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   const int w = GetFixedWeekday().toLong();
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), 0);
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -123,19 +128,33 @@ void ReadReservedShifts(int fromDay) {
     int d = valLong(rs.value(QStringLiteral("日付")));
     if (w > 0) d = d - w + 1;
     const int32_t k = common::NullToZero(rs.value(QStringLiteral("勤務")));
-    if (m <= 0 || d < 1 || d > p.Day_Cnt || !p.ReserveTable.inBounds(m, d)) continue;
-    p.ReserveTable(m, d) = k;
-    if (k > 0 && d >= fromDay) {
-      int32_t& cell = p.Time_Table[m][d];
-      // The old value stays in the sums beside the new one.
-      if (cell != 0) p.SumsStale = true;
-      cell = k;
-      generator::UpdateMemberSum(m, k, d, 1);
-    }
+    if (m <= 0 || d < 1 || d > p.Day_Cnt || !table.inBounds(m, d)) continue;
+    table(m, d) = k;
+    reserved(m, d, k);
   }
-  if (rs.RecordCount() > 0) analyzeLog(u"個人予約条件", counted(rs.RecordCount(), u" 個"));
-  p.ReserveTableOrg = p.ReserveTable;
+  const long count = rs.RecordCount();
   db::RsClose();
+  return count;
+}
+
+}  // namespace
+
+void ReadReservedShifts(int fromDay) {
+  PeriodState& p = period();
+  const long count = readReservations(p.ReserveTable, [&p, fromDay](int m, int d, int32_t k) {
+    if (k <= 0 || d < fromDay) return;
+    int32_t& cell = p.Time_Table[m][d];
+    // The old value stays in the sums beside the new one.
+    if (cell != 0) p.SumsStale = true;
+    cell = k;
+    generator::UpdateMemberSum(m, k, d, 1);
+  });
+  if (count > 0) analyzeLog(u"個人予約条件", counted(count, u" 個"));
+  p.ReserveTableOrg = p.ReserveTable;
+}
+
+void ReadReservations(MemberDayArray& table) {
+  readReservations(table, [](int, int, int32_t) {});
 }
 
 }  // namespace model

@@ -5,6 +5,8 @@
 // re-creates its arrays and appends a summary line to log_analyze.txt.
 // They index by member row, so they follow a load of the members.
 
+#include "model/period_state.h"
+
 namespace model {
 
 // NextDayNG, MaxWorkRun, FazyWorkRun, MaxRestRun, KinsiPtn, HissuPtnTable.
@@ -15,5 +17,8 @@ void ReadUnavailableShifts();
 // shifts also go into Time_Table and are added to the sums (what the cell
 // held before is not taken off: the sums are then marked stale).
 void ReadReservedShifts(int fromDay);
+// The reserved shifts alone, into a table of the caller's: nothing else
+// changes and nothing is logged.
+void ReadReservations(MemberDayArray& table);
 
 }  // namespace model

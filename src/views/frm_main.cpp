@@ -32,6 +32,7 @@
 #include "model/tally_grids.h"
 #include "views/allocation_folding.h"
 #include "views/prev_period_editing.h"
+#include "views/report_sheets.h"
 #include "views/roster_cell_editing.h"
 #include "views/roster_copies.h"
 
@@ -105,6 +106,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(frMain->chk旧暦表示, &QCheckBox::clicked, this, [this] { chk旧暦表示_Click(); });
   connect(frMain->cmdSheet_syukei, &QPushButton::clicked, this,
           [this] { cmdSheet_syukei_Click(); });
+  openTimeBandSheet = [] { ShowSheetForm(QStringLiteral("frmSheet_時間帯表")); };
   connect(frMain->cmd停止, &QPushButton::clicked, this, [this] { cmd停止_Click(); });
   connect(frMain->chkHighLight, &QCheckBox::clicked, this, [this] { chkHighLight_Click(); });
   // The member rows of the roster and the tally grids scroll together.

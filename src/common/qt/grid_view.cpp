@@ -150,7 +150,8 @@ void GridView::paintCell(QPainter& p, int r, int c, const QRect& rect) const {
     p.setFont(m_model->data(idx, Qt::FontRole).value<QFont>());
     p.setPen(fore);
     const auto align = m_model->data(idx, Qt::TextAlignmentRole).value<Qt::Alignment>();
-    p.drawText(rect.adjusted(2, 0, -2, 0), static_cast<int>(align), text);
+    const int wrap = m_grid->wordWrap() ? Qt::TextWordWrap : 0;
+    p.drawText(rect.adjusted(2, 0, -2, 0), static_cast<int>(align) | wrap, text);
   }
   p.setPen(fixed ? QColor(Qt::black) : kLineColor);
   p.drawLine(rect.topRight(), rect.bottomRight());

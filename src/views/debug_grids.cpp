@@ -1,0 +1,76 @@
+#include "views/debug_grids.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWidget>
+#include <functional>
+
+#include "common/grid.h"
+#include "common/qt/grid_view.h"
+#include "common/qt/qt_convert.h"
+#include "common/ui_services.h"
+#include "views/sheet_builders.h"
+
+namespace views {
+
+namespace {
+
+using qtui::twipsToPx;
+
+// A window whose grid Flx fills it from the grid's own top-left corner.
+class DebugGridWindow : public QWidget {
+ public:
+  DebugGridWindow(const QString& caption, int gridOffsetTwips,
+                  const std::function<void(grid::Grid&)>& fill) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    fill(m_grid);
+    Flx = new qtui::GridView(&m_grid, this);
+    Flx->setObjectName(QStringLiteral("Flx"));
+    Flx->move(twipsToPx(gridOffsetTwips), twipsToPx(gridOffsetTwips));
+    resize(twipsToPx(9045), twipsToPx(5910));
+    const QSize screen = ui::services().screenSize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  }
+  qtui::GridView* Flx;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Flx->resize(width() - Flx->x(), height() - Flx->y());
+  }
+
+ private:
+  grid::Grid m_grid;
+};
+
+QWidget* showOnce(QPointer<QWidget>& window, const std::function<QWidget*()>& make) {
+  // A closed window is only waiting to be deleted.
+  if (!window || !window->isVisible()) window = make();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+}  // namespace
+
+QWidget* ShowDebugTimeTable() {
+  static QPointer<QWidget> frmDebug_Time_Table;
+  return showOnce(frmDebug_Time_Table, [] {
+    auto* w = new DebugGridWindow(QStringLiteral("Form1"), -30, FillTimeTableGrid);
+    w->setObjectName(QStringLiteral("frmDebug_Time_Table"));
+    return w;
+  });
+}
+
+QWidget* ShowDebugMemberSum() {
+  static QPointer<QWidget> frmDebug_Member_Sum;
+  return showOnce(frmDebug_Member_Sum, [] {
+    auto* w = new DebugGridWindow(QStringLiteral("Member_Sum"), 0, FillMemberSumGrid);
+    w->setObjectName(QStringLiteral("frmDebug_Member_Sum"));
+    return w;
+  });
+}
+
+}  // namespace views
