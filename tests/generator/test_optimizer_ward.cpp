@@ -8,6 +8,7 @@
 
 #include "common/file_routines.h"
 #include "common/log_files.h"
+#include "common/msg_box.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "generator/evaluation.h"
@@ -150,14 +151,48 @@ TEST_F(OptimizerWard, RandomReplaceRunsDespiteAnEarlierStopReportsAndRepeats) {
   const QStringList splash = m_ui->texts(QStringLiteral("splash"));
   EXPECT_TRUE(splash.contains(QStringLiteral("ランダム入替中 1/2")));
   EXPECT_TRUE(splash.contains(QStringLiteral("ランダム入替中 2/2")));
-  EXPECT_TRUE(m_ui->texts(QStringLiteral("messageWindow")).last().contains(u"ランダム入替完了"));
-  EXPECT_GT(common::GetFileLen(common::logFolder() + QStringLiteral("/log_result.txt")), 0);
   ready();
   generator::RandomReplace(2);
   EXPECT_EQ(p().Time_Table, roster);
   EXPECT_EQ(violations(), QString());
   expectCurrentSums();
 }
+
+// What each driver reports when it is not quiet, and whether the report
+// goes to log_result.txt.
+struct ReportCase {
+  const char* name;
+  std::function<void()> run;
+  QString title;
+  bool logged;
+};
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class DriverReport : public OptimizerWard, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(DriverReport, ShowsItsTitleAndLogsAsItShould) {
+  const ReportCase& c = GetParam();
+  ready();
+  c.run();
+  const QStringList shown = m_ui->texts(QStringLiteral("messageWindow"));
+  ASSERT_EQ(shown.size(), 1);
+  const common::MsgBoxParam report = common::splitMsgBoxParam(shown.first());
+  EXPECT_EQ(report.title, c.title);
+  EXPECT_FALSE(report.text.isEmpty());
+  EXPECT_EQ(common::GetFileLen(common::logFolder() + QStringLiteral("/log_result.txt")) > 0,
+            c.logged);
+}
+
+const ReportCase kReports[] = {
+    {"OptimizeShiftSwap", [] { generator::OptimizeShiftSwap(1, false); }, QStringLiteral("完了"),
+     true},
+    {"OptimizeDayOffSwap", [] { generator::OptimizeDayOffSwap(1, false, false); },
+     QStringLiteral("完了"), false},
+    {"RandomReplace", [] { generator::RandomReplace(1); }, QStringLiteral("ランダム入替完了"),
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Optimizer, DriverReport, ::testing::ValuesIn(kReports),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptimizerWard, RandomReplaceRoundsEndWithTheRoundThatWasStopped) {
   ready();
