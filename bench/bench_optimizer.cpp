@@ -1,11 +1,11 @@
-// One optimiser round (OptimizeRounds with one pass) on a 151-member,
-// 31-day period with every kind of condition loaded: a creation run spends
-// most of its time in such rounds. Each iteration starts from the same
-// roster and random series.
+// One optimiser round (OptimizeRounds with one pass) with every kind of
+// condition loaded: a creation run spends most of its time in such rounds.
+// Arguments: shift types, members (31 days). The large period (151 members,
+// 20 types) should take about a quarter second a round, for a whole run
+// under one second; the ward (30 members, 8 types) is the common case. Each
+// iteration starts from the same roster and random series.
 
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 #include "common/random_series.h"
 #include "generator/generator_state.h"
@@ -16,8 +16,9 @@
 namespace {
 
 void BM_OptimizeRound(benchmark::State& state) {
-  bench::LargePeriod period;
-  bench::fillRoster();
+  const int shifts = static_cast<int>(state.range(0));
+  bench::LargePeriod period(shifts, static_cast<int>(state.range(1)));
+  bench::fillRoster(shifts);
   model::PeriodState& p = model::period();
   p.Background = -1;
   p.RND_SEED = -7;
@@ -31,6 +32,12 @@ void BM_OptimizeRound(benchmark::State& state) {
     benchmark::DoNotOptimize(generator::OptimizeRounds(1, p.Day_Cnt, 1, true, 0));
   }
 }
-BENCHMARK(BM_OptimizeRound)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OptimizeRound)
+    ->ArgNames({"shifts", "members"})
+    ->Args({8, bench::kMembers})
+    ->Args({20, bench::kMembers})
+    ->Args({8, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A 151-member period of 31 days in a fresh first database, for the
-// benchmarks: 8 shift types, 12 groups, requirements on every day,
+// benchmarks: 8 shift types (or as many as asked, the last a rest type; as
+// many members as asked), 12 groups, requirements on every day,
 // unavailable and reserved shifts, member and group combination conditions;
 // the settings and the roster grids loaded.
 
@@ -38,7 +39,7 @@ struct LargePeriod {
   QTemporaryDir dir;
   ui::ScopedScriptedUi ui;
 
-  explicit LargePeriod(int shifts = kShifts) {
+  explicit LargePeriod(int shifts = kShifts, int members = kMembers) {
     shell::resetState();
     model::resetPeriod();
     shell::setProgramFolder(dir.path());
@@ -61,7 +62,7 @@ struct LargePeriod {
       run(QStringLiteral(
               "INSERT INTO T_グループ (グループNo, グループ名, 包含Grp) VALUES (?, ?, ?)"),
           {g, QStringLiteral("G%1").arg(g), g % 3 == 1 ? QString::number(g + 1) : QString()});
-    for (int m = 1; m <= kMembers; ++m) {
+    for (int m = 1; m <= members; ++m) {
       const int id = 1000 + m;
       run(QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo) "
                          "VALUES (?, 0, ?, ?, ?, ?)"),
@@ -84,7 +85,7 @@ struct LargePeriod {
           {no});
       for (int k = 0; k < 20; ++k)
         run(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Sub ([No], Id) VALUES (?, ?)"),
-            {no, 1001 + (no * 7 + k * 3) % kMembers});
+            {no, 1001 + (no * 7 + k * 3) % members});
     }
     for (int no = 1; no <= 40; ++no)
       run(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Group ([No], 勤務, 人数, グループ) "
@@ -103,17 +104,17 @@ struct LargePeriod {
   }
 };
 
-// The reserved shifts as loaded, every other cell a shift or a day off drawn
-// from a fixed series.
-inline void fillRoster() {
+// The reserved shifts as loaded, every other cell one of the first `shifts`
+// shift types or a day off drawn from a fixed series.
+inline void fillRoster(int shifts = kShifts) {
   model::作成条件読込(false);
   model::PeriodState& p = model::period();
   std::mt19937 rng(11);
   for (int m = 1; m <= p.Member_Cnt; ++m)
     for (int d = 1; d <= p.Day_Cnt; ++d) {
       if (p.ReserveTable.get(m, d) != 0) continue;
-      const int v = static_cast<int>(rng() % 12);
-      p.Time_Table[m][d] = v < kShifts ? v + 1 : 0;
+      const int v = static_cast<int>(rng() % (shifts + shifts / 2));
+      p.Time_Table[m][d] = v < shifts ? v + 1 : 0;
     }
   model::CalcMemberSum();
 }

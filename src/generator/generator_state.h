@@ -37,6 +37,16 @@ struct GeneratorState {
   IncrementalEvaluation* ActiveEvaluation = nullptr;
   // The creation run was stopped (StopRun); StopFlag stays set until it ends.
   bool RunStopped = false;
+  // The moves count every value afresh instead of following the exchanges
+  // incrementally (a check of the incremental evaluation).
+  bool CountAfresh = false;
+  // The throttle of pending events and tally recounts in the generator's
+  // loops (PollEvents, PollTallies): polls since the clock was last read, the
+  // clock when events and tallies last ran, and a recount owed.
+  uint32_t EventPolls = 0;
+  int64_t EventsAt = INT64_MIN / 2;
+  int64_t TalliedAt = INT64_MIN / 2;
+  bool TallyOwed = false;
 };
 
 // Inline: the rules read the state for every judgement.

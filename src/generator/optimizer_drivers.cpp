@@ -80,16 +80,17 @@ float OptimizeDayOffSwap(int rounds, bool quiet, bool withExchangeRound) {
       const float was = score;
       for (int m = 1; m <= p.Member_Cnt && stopFlag() == 0; ++m) {
         for (int d = p.StartDayIdx; d <= p.Day_Cnt && stopFlag() == 0; ++d) {
-          ui::services().doEvents();
+          PollEvents();
           score = OptimizeSweep(1, m, d, true, score);
           SetOptimizeBar(-1, -1, m);
           SetOptimizeScore(score);
         }
-        model::集計総更新(false);
+        PollTallies(false);
       }
       if (!(score < was)) break;
     }
   }
+  FlushTallies(false);
   UnloadOptimizeWindow();
   if (withExchangeRound) ShiftExchangeRound();
   splash(QString());
@@ -120,11 +121,12 @@ void ShiftExchangeRound() {
           best = s;
           SetOptimizeScore(best);
         }
-        ui::services().doEvents();
+        PollEvents();
       }
-      model::集計総更新(false);
+      PollTallies(false);
     }
   }
+  FlushTallies(false);
   UnloadOptimizeWindow();
   splash(QString());
 }

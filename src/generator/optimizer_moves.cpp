@@ -14,13 +14,18 @@
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/tally_grids.h"
 
 namespace generator {
 
 namespace {
 
+constexpr int64_t kEventsMs = 20;
+constexpr int64_t kTallyMs = 500;
+// Reading the clock costs about a tenth of an exchange: every eighth poll.
+constexpr uint32_t kClockStride = 8;
+
 bool stopped() { return shell::state().StopFlag == -1; }
-void events() { ui::services().doEvents(); }
 int32_t cell(int m, int d) { return model::period().Time_Table[m][d]; }
 bool rests(int m, int d) { return common::IsRestShift(cell(m, d)); }
 
@@ -55,8 +60,33 @@ void writePair(int a, int b, int d) {
 }  // namespace
 
 ScopedIncrementalEvaluation::ScopedIncrementalEvaluation() {
+  if (state().CountAfresh) return;
   m_eval.recount();
   state().ActiveEvaluation = &m_eval;
+}
+
+void PollEvents() {
+  GeneratorState& g = state();
+  if (g.EventPolls++ % kClockStride != 0) return;
+  ui::UiServices& ui = ui::services();
+  const int64_t now = ui.tickMs();
+  if (now - g.EventsAt < kEventsMs) return;
+  g.EventsAt = now;
+  ui.doEvents();
+}
+
+void PollTallies(bool skipRedraw) {
+  GeneratorState& g = state();
+  g.TallyOwed = true;
+  if (ui::services().tickMs() - g.TalliedAt >= kTallyMs) FlushTallies(skipRedraw);
+}
+
+void FlushTallies(bool skipRedraw) {
+  GeneratorState& g = state();
+  if (!g.TallyOwed) return;
+  g.TallyOwed = false;
+  g.TalliedAt = ui::services().tickMs();
+  model::集計総更新(skipRedraw);
 }
 
 ScopedIncrementalEvaluation::~ScopedIncrementalEvaluation() { state().ActiveEvaluation = nullptr; }
@@ -72,7 +102,7 @@ float BestSwapOnDay(int mode, int m, int d, float best, bool redrawPair) {
   float b = best;
   int chosen = 0;
   for (int o = m + 1; o <= members; ++o) {
-    events();
+    PollEvents();
     if (stopped()) break;
     if (cell(m, d) == cell(o, d)) continue;
     SwapCell(m, o, d);
@@ -143,7 +173,7 @@ void BreakLongRestRuns() {
         if (o == m || rests(o, d)) continue;
         for (int c = first; c <= last; ++c) {
           if (c == d) continue;
-          events();
+          PollEvents();
           if (!rests(o, c) || cell(m, c) != cell(o, d)) continue;
           SwapCell(m, o, d);
           SwapCell(m, o, c);
@@ -173,7 +203,7 @@ float OptimizeSweep(int limit, int member, int day, bool evaluate, float score) 
     }
     const int r = static_cast<int>(1 + p.Member_Cnt * common::MyRnd());
     for (int c = p.StartDayIdx; c <= p.Day_Cnt; ++c) {
-      events();
+      PollEvents();
       RestDayExchange(r, c, evaluate, 0);
     }
   }

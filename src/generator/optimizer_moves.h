@@ -25,6 +25,17 @@ class ScopedIncrementalEvaluation {
   IncrementalEvaluation m_eval;
 };
 
+// Pending events at most every few tens of milliseconds of the services'
+// clock: a run makes millions of exchanges and must not spend its time in
+// them. Loops call it where they let events run; a stop pressed meanwhile is
+// seen by their next test of StopFlag.
+void PollEvents();
+// The tally grids are display only: a loop recounts them (集計総更新) at
+// most every half second and owes the recount meanwhile; FlushTallies pays
+// what is owed, so the tallies are current when the routine ends.
+void PollTallies(bool skipRedraw);
+void FlushTallies(bool skipRedraw);
+
 // The evaluation value of the roster as it stands: the pass's incremental
 // evaluation while one runs, else counted afresh.
 float CurrentEvaluation();

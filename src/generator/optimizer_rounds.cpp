@@ -115,7 +115,7 @@ float OptimizePass(int lastDay, float score, int firstDay) {
         break;
       }
       for (int m = 1; m <= p.Member_Cnt; ++m) {
-        ui::services().doEvents();
+        PollEvents();
         if (stopped()) break;
         const float s = BestSwapOnDay(1, m, d, best, false);
         if (s < best) {
@@ -124,10 +124,11 @@ float OptimizePass(int lastDay, float score, int firstDay) {
         }
       }
       SetOptimizeProgress(q, -1, -1, QString());
-      model::集計総更新(true);
+      PollTallies(true);
       model::SetSheetRedraw(true);
     }
   }
+  FlushTallies(true);
   ui::services().statusBar(QString());
   common::DummyLockWindow(0);
   return best;

@@ -56,7 +56,7 @@ void RandomExchange(int lastDay, int firstDay) {
     SetOptimizeProgress(d, -1, -1, QString());
     const int k = static_cast<int>(vb::roundHalfEven(members / 2.0));
     for (int i = 1; i <= k; ++i) {
-      ui.doEvents();
+      PollEvents();
       if (shell::state().StopFlag == -1) break;
       const int a = drawMember(members);
       const int b = drawMember(members);

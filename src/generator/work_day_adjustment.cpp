@@ -15,6 +15,7 @@
 #include "db/settings_store.h"
 #include "generator/cell_rules.h"
 #include "generator/optimize_window.h"
+#include "generator/optimizer_moves.h"
 #include "generator/work_arrays.h"
 #include "model/check_reports.h"
 #include "model/grid_bridge.h"
@@ -91,7 +92,7 @@ void workDayPass(const std::vector<int32_t>& shifts, bool firstPass, bool strict
         }
         if (firstPass && stopped()) break;
       }
-      events();
+      PollEvents();
       if (stopped()) break;
     }
     if (firstPass && stopped()) break;
@@ -218,7 +219,7 @@ int AdjWorkHours(bool strict) {
           }
           fill(m, d, s);
         }
-        events();
+        PollEvents();
         if (stopped()) break;
       }
       if (stopped()) break;

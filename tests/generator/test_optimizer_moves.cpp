@@ -298,6 +298,7 @@ TEST_F(OptimizerRoster, StopDuringAPassLeavesNoUnjudgedExchange) {
   ready();
   int calls = 0;
   m_ui->onDoEvents = [&] {
+    m_ui->clockMs += 20;
     if (++calls == 40) generator::PressOptimizeStop();
   };
   const float before = generator::CalcEvaluation();
