@@ -202,9 +202,12 @@ void frm勤務管理::buildMenus() {
   }
 }
 
+QStringView frm勤務管理::commandOf(QStringView name) const {
+  return m_runs.value(name.toString(), name);
+}
+
 void frm勤務管理::click(QStringView name, int index) {
-  const QStringView runs = m_runs.value(name.toString(), name);
-  if (const CommandHandler handler = command(runs))
+  if (const CommandHandler handler = command(commandOf(name)))
     handler(*this, index);
   else
     commandMissing(captionOf(name, index));

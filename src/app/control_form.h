@@ -30,6 +30,9 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
   // (its own, or the menu item an editor button stands for), or the notice
   // that names its caption when that command is missing.
   void click(QStringView name, int index = -1);
+  // The control whose command `name` runs: an editor button the menu item
+  // it stands for, "終了" the close button, any other control itself.
+  QStringView commandOf(QStringView name) const;
 
   QPushButton* button(QStringView name) const;
   // A menu item, or the heading of a menu or submenu; `index` picks the

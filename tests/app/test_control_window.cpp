@@ -338,6 +338,17 @@ TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
   EXPECT_EQ(missing(), expected);
 }
 
+TEST_F(ControlWindow, EditorButtonsAndTheEndItemRunTheCommandsTheyStandFor) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"cmd個人不可設定", "mnu不可勤務"}, {"cmd個人予約設定", "mnu予約勤務"},
+      {"cmd要員設定", "mnu要員設定"},     {"cmd勤務種別設定", "mnu勤務種別"},
+      {"cmd作成日設定", "mnu作成日設定"}, {"mnuClose", "cmd閉じる"},
+      {"cmd閉じる", "cmd閉じる"},         {"cmdH基本", "cmdH基本"},
+      {"mnu不可勤務", "mnu不可勤務"}};
+  for (auto [control, command] : cases)
+    EXPECT_EQ(w->commandOf(QString::fromUtf8(control)), QString::fromUtf8(command)) << control;
+}
+
 TEST_F(ControlWindow, TheStopButtonAnswersOnlyAMouseRelease) {
   w->show();
   w->SetBusyMode(true);
