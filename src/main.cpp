@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/control_form.h"
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
@@ -15,6 +16,14 @@ int main(int argc, char* argv[]) {
   // write to the roster grid recounts its day.
   model::InstallPeriodReloads();
   model::InstallSheetRecount();
+  int result = 0;
+  {
+    // The control window is the first window and the shell for the whole
+    // run; it installs itself.
+    app::frm勤務管理 control;
+    control.show();
+    result = app.exec();
+  }
   ui::install(nullptr);
-  return 0;
+  return result;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -29,6 +30,9 @@ class ControlWindow {
   // Busy: menus off and the stop button on while a long command runs.
   virtual void SetBusyMode(bool busy) = 0;
   virtual bool busyMode() const = 0;
+  // The window's title bar.
+  virtual void setCaption(const QString& text) = 0;
+  virtual QString caption() const = 0;
 };
 
 // Kept in memory only; every window order applied is recorded.
@@ -54,11 +58,15 @@ class HeadlessControlWindow : public ControlWindow {
   void bringToFront() override { ++frontings; }
   void SetBusyMode(bool busy) override { busyModes.append(busy); }
   bool busyMode() const override { return !busyModes.isEmpty() && busyModes.last(); }
+  void setCaption(const QString& text) override { captions.append(text); }
+  QString caption() const override { return captions.isEmpty() ? QString() : captions.last(); }
 
   QList<WindowOrder> orders;
   int frontings = 0;
   // Every busy state set, in order.
   QList<bool> busyModes;
+  // Every caption set, in order.
+  QStringList captions;
 
  private:
   static QString key(const QString& menu, int index) {

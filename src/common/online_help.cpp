@@ -1,20 +1,49 @@
 #include "common/online_help.h"
 
+#include <QUrl>
+
+#include "common/conf_file.h"
 #include "common/ui_services.h"
 
 namespace common {
 
-// The browser failing to open stands for the platform's "no internet": there
-// is no other check of the connection here.
-void OpenOnlineHelp(const QString& url, const QString& message, const QString& title) {
+namespace {
+
+bool isWebAddress(const QString& url) {
+  const QUrl u(url, QUrl::StrictMode);
+  const QString scheme = u.scheme().toLower();
+  return u.isValid() && !u.host().isEmpty() &&
+         (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
+void showUnreachable(const QString& message, const QString& title) {
   ui::UiServices& ui = ui::services();
-  if (ui.openExternal(url)) return;
   if (!message.isEmpty())
     ui.msgBox(QString(message).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")), ui::vbOKOnly,
               title);
   else
     ui.msgBox(QStringLiteral("インターネットに接続されていないようです。"), ui::vbOKOnly,
               QStringLiteral("オンラインヘルプ不可"));
+}
+
+}  // namespace
+
+// The browser failing to open stands for the platform's "no internet": there
+// is no other check of the connection here.
+void OpenOnlineHelp(const QString& url, const QString& message, const QString& title) {
+  if (!ui::services().openExternal(url)) showUnreachable(message, title);
+}
+
+QString HelpUrl(const QString& path) {
+  return confValue(QStringLiteral("helpbase")) + QStringLiteral("web_dl/orvalink/orvahelp/") + path;
+}
+
+void OpenHelpPage(const QString& path) {
+  const QString url = HelpUrl(path);
+  if (isWebAddress(url))
+    OpenOnlineHelp(url, QString(), QString());
+  else
+    showUnreachable(QString(), QString());
 }
 
 }  // namespace common

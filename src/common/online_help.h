@@ -10,4 +10,12 @@ namespace common {
 // `title`, or, without a message, that the internet seems unreachable.
 void OpenOnlineHelp(const QString& url, const QString& message, const QString& title);
 
+// A page of the online manual: the Conf.txt key "helpbase" (the site) joined
+// to the manual's folder and `path`.
+QString HelpUrl(const QString& path);
+// Opens the page with OpenOnlineHelp's notice when it cannot. Only an http or
+// https address is handed to the desktop: a base address of another scheme
+// counts as unreachable.
+void OpenHelpPage(const QString& path);
+
 }  // namespace common

@@ -109,6 +109,10 @@ bool ScriptedUi::setClipboardHtml(const QString& html, const QString& plainText)
 }
 
 bool ScriptedUi::openExternal(const QString& target) {
+  if (openFailures > 0) {
+    --openFailures;
+    return false;
+  }
   opened << target;
   return true;
 }

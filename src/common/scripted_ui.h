@@ -35,6 +35,7 @@ class ScriptedUi : public UiServices {
   QString clipboardHtml;      // the HTML beside the text, "" when only text was placed
   int clipboardFailures = 0;  // the next n writes fail
   QStringList opened;
+  int openFailures = 0;  // the next n opens fail (and are not recorded)
   QSize screen{1920, 1080};
   QPoint mouse{100, 100};
   int doEventsCount = 0;

@@ -3,10 +3,8 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "common/conf_file.h"
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
-#include "common/online_help.h"
 #include "common/qt/window_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
@@ -63,15 +61,6 @@ void EditorGridCommands::saveSize(const QWidget* window) const {
 
 QString PeriodMonthText() {
   return vb::Format(model::period().PeriodStartDate, QStringLiteral("yyyy年mm月"));
-}
-
-QString HelpUrl(const QString& path) {
-  return common::confValue(QStringLiteral("helpbase")) +
-         QStringLiteral("web_dl/orvalink/orvahelp/") + path;
-}
-
-void OpenHelpPage(const QString& path) {
-  common::OpenOnlineHelp(HelpUrl(path), QString(), QString());
 }
 
 QString TypedCell::type(grid::Grid& g, QChar digit) {

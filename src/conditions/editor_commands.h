@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "common/online_help.h"
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -49,9 +51,9 @@ struct EditorGridCommands {
 
 // The period's first day as "yyyy年mm月".
 QString PeriodMonthText();
-// A page of the online manual below its base address.
-QString HelpUrl(const QString& path);
-void OpenHelpPage(const QString& path);
+// Pages of the online manual below its base address.
+using common::HelpUrl;
+using common::OpenHelpPage;
 
 // The cell that received the last typed digit: a digit typed there again is
 // appended, elsewhere it replaces the text. (0, 0): none.

@@ -7,6 +7,7 @@
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "model/period_state.h"
+#include "program_folder_fixture.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"
 
@@ -197,6 +198,57 @@ TEST(OnlineHelp, WithoutABrowserShowsTheMessageOrTheNotice) {
   EXPECT_EQ(ui.shown[0].title, "ヘルプ");
   EXPECT_EQ(ui.shown[1].text, "インターネットに接続されていないようです。");
   EXPECT_EQ(ui.shown[1].title, "オンラインヘルプ不可");
+}
+
+// Pages of the manual: the Conf.txt key "helpbase" joined to the manual's
+// folder, opened only as a web address.
+struct HelpBaseCase {
+  const char* name;
+  const char* confLine;  // nullptr: no Conf.txt
+  const char* opened;    // "" when the notice shows instead
+};
+void PrintTo(const HelpBaseCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpPages : public ProgramFolderTest, public ::testing::WithParamInterface<HelpBaseCase> {};
+
+TEST_P(HelpPages, OpenOnlyBelowAWebSite) {
+  const HelpBaseCase& c = GetParam();
+  if (c.confLine) put("Conf.txt", QByteArray("dbdriver=auto\r\n") + c.confLine + "\r\n");
+  common::OpenHelpPage("joken_settei/fuka.html");
+  if (*c.opened) {
+    EXPECT_EQ(m_ui->opened, QStringList{QString::fromUtf8(c.opened)});
+    EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+  } else {
+    EXPECT_TRUE(m_ui->opened.isEmpty()) << m_ui->opened.join(' ').toStdString();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, "インターネットに接続されていないようです。");
+    EXPECT_EQ(m_ui->shown[0].title, "オンラインヘルプ不可");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, HelpPages,
+    ::testing::Values(
+        HelpBaseCase{
+            "Https", "helpbase=https://manual.example.invalid/",
+            "https://manual.example.invalid/web_dl/orvalink/orvahelp/joken_settei/fuka.html"},
+        HelpBaseCase{"HttpWithBlanksAndCase", " HelpBase = http://manual.example.invalid/site/ ",
+                     "http://manual.example.invalid/site/web_dl/orvalink/orvahelp/joken_settei/"
+                     "fuka.html"},
+        HelpBaseCase{"NoConfFile", nullptr, ""}, HelpBaseCase{"NoKey", "dbpassword=x", ""},
+        HelpBaseCase{"AFileAddress", "helpbase=file:///etc/", ""},
+        HelpBaseCase{"AProgram", "helpbase=/usr/bin/xterm -e ", ""},
+        HelpBaseCase{"AnotherScheme", "helpbase=javascript:alert(1)//", ""}),
+    [](const ::testing::TestParamInfo<HelpBaseCase>& info) { return info.param.name; });
+
+class HelpPage : public ProgramFolderTest {};
+
+TEST_F(HelpPage, ThatDoesNotOpenShowsTheNotice) {
+  put("Conf.txt", "helpbase=https://manual.example.invalid/\r\n");
+  m_ui->openFailures = 1;
+  common::OpenHelpPage("faq/faq_index.htm");
+  EXPECT_TRUE(m_ui->opened.isEmpty());
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"インターネットに接続されていないようです。"});
 }
 
 }  // namespace

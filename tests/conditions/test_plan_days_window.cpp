@@ -431,6 +431,7 @@ TEST_F(PlanDaysWindow, TheBrowserPageCarriesTitleAndMonth) {
 }
 
 TEST_F(PlanDaysWindow, HelpLabelsOpenTheirPages) {
+  writeHelpBase();
   open();
   const QString pages[] = {"joken_settei/dayoff.htm", "joken_settei/dayoff.htm#item-1",
                            "joken_settei/dayoff.htm#item-5"};
@@ -441,7 +442,7 @@ TEST_F(PlanDaysWindow, HelpLabelsOpenTheirPages) {
     QApplication::sendEvent(w->hlp関数テスト[i], &release);
     ASSERT_EQ(m_ui->opened.size(), i + 1);
     EXPECT_EQ(m_ui->opened.last(), conditions::HelpUrl(pages[i]));
-    EXPECT_TRUE(m_ui->opened.last().endsWith("web_dl/orvalink/orvahelp/" + pages[i]));
+    EXPECT_EQ(m_ui->opened.last(), helpBase() + "web_dl/orvalink/orvahelp/" + pages[i]);
   }
   w->hlp関数テスト_Click(3);
   w->hlp関数テスト_Click(-1);

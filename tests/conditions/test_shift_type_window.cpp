@@ -536,6 +536,7 @@ TEST_F(ShiftTypeWindow, MenusHoldTheirItemsInOrder) {
 }
 
 TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
+  writeHelpBase();
   open();
   const std::pair<QLabel*, QString> links[] = {
       {w->Label12, "joken_settei/kinmu_syubetu_hyou.htm"},
@@ -548,8 +549,7 @@ TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
                         Qt::NoModifier);
     QApplication::sendEvent(label, &release);
     ASSERT_FALSE(m_ui->opened.isEmpty());
-    EXPECT_TRUE(m_ui->opened.last().endsWith("web_dl/orvalink/orvahelp/" + path))
-        << m_ui->opened.last().toStdString();
+    EXPECT_EQ(m_ui->opened.last(), helpBase() + "web_dl/orvalink/orvahelp/" + path);
   }
   EXPECT_EQ(m_ui->opened.size(), 4);
 }

@@ -11,6 +11,7 @@
 
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "common/text_file.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
@@ -77,6 +78,13 @@ class FirstDb : public ::testing::Test {
         << sql.toStdString() << " " << db::Cn().error().text().toStdString();
   }
   QStringList rows(const QString& sql) { return dump(db::Cn(), sql); }
+  // Help pages open below this site: Conf.txt names it under "helpbase".
+  static QString helpBase() { return QStringLiteral("https://help.example.invalid/"); }
+  void writeHelpBase() {
+    ASSERT_EQ(textfile::write(m_dir.path() + QStringLiteral("/Conf.txt"),
+                              QStringLiteral("helpbase=") + helpBase() + QStringLiteral("\r\n")),
+              QString());
+  }
 
   QTemporaryDir m_dir;
   ui::ScopedScriptedUi m_ui;

@@ -3,6 +3,7 @@
 #include "common/control_window.h"
 #include "common/log_files.h"
 #include "common/scripted_ui.h"
+#include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
@@ -30,6 +31,7 @@ void resetAllState() {
   common::resetLogFiles();
   ui::resetHeadlessServices();
   ui::resetHeadlessControlWindow();
+  ui::resetRecordingShellProcedures();
 }
 
 }  // namespace testsupport
