@@ -17,6 +17,7 @@
 #include "conditions/input_dlg.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
+#include "conditions/window_widgets.h"
 #include "db/db_error.h"
 
 namespace conditions {
@@ -24,6 +25,8 @@ namespace conditions {
 namespace {
 
 using qtui::twipsToPx;
+using widgets::label;
+using widgets::link;
 
 constexpr int kGroupWidths[] = {600, 1800, 1300, 2500, 3000};  // twips
 const QString kBadInput = QStringLiteral("入力不正");
@@ -44,21 +47,6 @@ class GroupCellDelegate : public QStyledItemDelegate {
   }
 };
 
-QLabel* text(QWidget* parent, const QString& caption, int x, int y) {
-  auto* l = new QLabel(caption, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* link(QWidget* parent, const QString& caption, int x, int y, const QString& tip) {
-  QLabel* l = text(parent, caption, x, y);
-  l->setToolTip(tip);
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
-
 }  // namespace
 
 void frm名簿設定::buildGroupPage() {
@@ -73,7 +61,7 @@ void frm名簿設定::buildGroupPage() {
   QWidget* bar = Fr_グループ_Bottom = new QWidget(page);
   QFont bold = font();
   bold.setBold(true);
-  text(bar, QStringLiteral("入力"), 0, 4)->setFont(bold);
+  label(bar, QStringLiteral("入力"), 0, 4)->setFont(bold);
   const std::pair<QString, QString> hints[] = {
       {QStringLiteral("No / グループ名："), QStringLiteral("直接入力　(必須) ")},
       {QStringLiteral("色："),
@@ -83,8 +71,8 @@ void frm名簿設定::buildGroupPage() {
       {QStringLiteral("入力取り消し"), QStringLiteral("ESCキー")}};
   int y = 24;
   for (const auto& [head, hint] : hints) {
-    text(bar, head, 10, y);
-    text(bar, hint, 130, y);
+    label(bar, head, 10, y);
+    label(bar, hint, 130, y);
     y += 20;
   }
   lblColorPalette = link(bar, QStringLiteral("カラーパレット"), 520, 4,
@@ -94,8 +82,7 @@ void frm名簿設定::buildGroupPage() {
   hlp_包含Grp = link(bar, QStringLiteral("?"), 610, 28, QStringLiteral("ヘルプ"));
   cmdCopy[1] = new QPushButton(QStringLiteral("コピー"), bar);
   cmdCopy[1]->setGeometry(520, 52, 60, 24);
-  cmdCopy[1]->setToolTip(QStringLiteral(
-      "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+  cmdCopy[1]->setToolTip(widgets::kCopyTip);
   bar->resize(660, y + 4);
   for (QLabel* l : {lblColorPalette, lblグループ一覧_Grp, hlp_グループ, hlp_包含Grp})
     l->installEventFilter(this);

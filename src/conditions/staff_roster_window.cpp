@@ -28,6 +28,7 @@
 #include "conditions/input_dlg.h"
 #include "conditions/member_import.h"
 #include "conditions/staff_roster_tables.h"
+#include "conditions/window_widgets.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/settings_store.h"
@@ -41,34 +42,14 @@ namespace {
 
 using db::keys::T_設定値::名簿_全て表示;
 using qtui::twipsToPx;
+using widgets::button;
+using widgets::kCopyTip;
+using widgets::label;
+using widgets::link;
 
-const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
 // Widths in twips of the member grid's columns 0 .. 8; the rest keep theirs.
 constexpr int kMemberWidths[] = {450, 700, 650, 1800, 1000, 1000, 1000, 1000, 1000};
 constexpr int kMargin = 100;  // twips
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y) {
-  auto* l = new QLabel(text, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* link(QWidget* parent, const QString& text, int x, int y, const QString& tip = {}) {
-  QLabel* l = label(parent, text, x, y);
-  l->setToolTip(tip);
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, QRect rect, const QString& tip = {}) {
-  auto* b = new QPushButton(text, parent);
-  b->setGeometry(rect);
-  b->setToolTip(tip);
-  return b;
-}
 
 // One layout step; a step that would give a negative size is skipped.
 void place(QWidget* w, int x, int y, int width, int height) {

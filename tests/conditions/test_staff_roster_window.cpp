@@ -77,6 +77,7 @@ TEST_F(StaffRosterWindow, ListsMembersByOrderThenIdWithEmptyOrderLast) {
   EXPECT_FALSE(w->fraTabStrip[1]->isVisible());
   EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
   EXPECT_EQ(column(membercol::予定休み数), (QStringList{"8", "10", "9", "", "8"}));
+  EXPECT_EQ(column(membercol::除外), (QStringList{"0", "0", "0", "0", "0"}));
   EXPECT_EQ(model()->headerData(membercol::予定勤務時間, Qt::Horizontal).toString(),
             "予定勤務時間");
   EXPECT_EQ(w->frMiddle->title(), "全5件");
@@ -87,6 +88,7 @@ TEST_F(StaffRosterWindow, ShowAllListsTheExcludedMemberAndStoresOne) {
   openOn(1);
   w->chk全て表示->click();
   EXPECT_EQ(column(membercol::ID), (QStringList{"101", "104", "102", "106", "105", "103"}));
+  EXPECT_EQ(column(membercol::除外)[1], "-1");
   EXPECT_EQ(w->frMiddle->title(), "全6件");
   EXPECT_EQ(db::GetDt(db::keys::T_設定値::名簿_全て表示).toString(), "1");
   closeWindow();
@@ -154,6 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"PlannedEmpty", membercol::予定休み数, "", true, "", ""},
         CellCase{"PlannedHighest", membercol::予定休み数, "31", true, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 0, membercol::並び順);
+  typeText(w->DataGrid_名簿, "2");
+  auto* editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  typeText(editor, ".5");
+  key(editor, Qt::Key_Return);
+  qttest::pump(10);
+  EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
+  ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
+  editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "2.5");
+  key(editor, Qt::Key_Escape);
+  qttest::pump(5);
+  EXPECT_FALSE(qtui::isEditing(w->DataGrid_名簿));
+  EXPECT_EQ(model()->data(model()->index(0, membercol::並び順), Qt::EditRole).toString(), "1");
+}
 
 TEST_F(StaffRosterWindow, AFullWidthIdIsTakenInItsHalfWidthForm) {
   openOn(1);

@@ -21,7 +21,12 @@ RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
 
 QStringList RecordsetModel::currentRow() const {
   QStringList texts;
-  for (int c = 0; c < m_fields.size(); ++c) texts << m_rs->value(c).toString();
+  for (int c = 0; c < m_fields.size(); ++c) {
+    const vb::Variant v = m_rs->value(c);
+    // Yes/No as the -1 and 0 that are typed into it.
+    texts << (v.type() == vb::Variant::Type::Boolean ? QString::number(v.toBool() ? -1 : 0)
+                                                     : v.toString());
+  }
   return texts;
 }
 
