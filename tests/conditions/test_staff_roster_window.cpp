@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -21,6 +22,7 @@
 #include "condition_window_fixture.h"
 #include "conditions/color_palette.h"
 #include "conditions/condition_windows.h"
+#include "conditions/editor_commands.h"
 #include "conditions/group_pickers.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
@@ -466,6 +468,37 @@ TEST_F(StaffRosterWindow, TheCopiedMembersPastedBackAreAllChangedAndKeepTheirCol
             (QStringList{"101|8|1", "102|10|0", "103|8|0", "105|0|0", "106|9|2"}));
   EXPECT_EQ(w->pageTag[0], "dirty");
   EXPECT_FALSE(w->txtSplash->isVisible());
+}
+
+TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {
+  shell::state().DbName = "missing.mde";
+  shell::state().DataChanged = 0;
+  openOn(1);
+  qttest::pump(30);
+  EXPECT_EQ(boxes().size(), 1);
+  EXPECT_FALSE(w->isVisible());
+  w.reset();
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(shell::state().ChangeList, QStringList{});
+}
+
+TEST_F(StaffRosterWindow, HelpLinksOpenTheirPages) {
+  openOn(1);
+  const std::pair<QLabel*, QString> links[] = {
+      {w->hlp_名簿, "input/data.htm#meibo"},
+      {w->hlp_エクセルからの貼り付け, "input/data.htm#from_excel"},
+      {w->hlp_グループ, "input/data.htm#group"},
+      {w->hlp_包含Grp, "input/data.htm#grp-grps"}};
+  for (const auto& [label, page] : links) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    ASSERT_FALSE(m_ui->opened.isEmpty());
+    EXPECT_EQ(m_ui->opened.last(), conditions::HelpUrl(page));
+  }
+  EXPECT_EQ(m_ui->opened.size(), 4);
+  EXPECT_EQ(boxes(), QStringList{});
 }
 
 TEST_F(StaffRosterWindow, TheMakerOpensOnTheAskedTab) {
