@@ -220,7 +220,12 @@ bool frm名簿設定::leavePage() {
 }
 
 void frm名簿設定::closeGrid() {
-  for (QTableView* v : {DataGrid_名簿, DataGrid_グループ}) v->setModel(nullptr);
+  for (QTableView* v : {DataGrid_名簿, DataGrid_グループ}) {
+    // The view leaves its old selection model to its owner.
+    QItemSelectionModel* old = v->selectionModel();
+    v->setModel(nullptr);
+    if (old != v->selectionModel()) delete old;
+  }
   delete m_model;
   m_model = nullptr;
   m_rs.Close();
