@@ -40,6 +40,8 @@ struct ShellState {
   long SplashHwnd = 0;
   long PopupX = 0, PopupY = 0;
   long DataChanged = 0, ViewChanged = 0, DbReplaced = 0;
+  // The 1-based tab that the next tabbed settings window opens on.
+  long TabNoToOpen = 0;
   // -1 while the roster of a finished creation run is not stored.
   int ShiftUnsaved = 0;
   // Names of what a settings window changed, each held once, in order.

@@ -3,12 +3,19 @@
 // record, the field names as headers. It paints from the rows it has read,
 // so nothing that moves the recordset's cursor changes what it shows. While
 // editing is allowed, cells can be changed, rows deleted, and a last empty
-// row adds a record; every edit is written through the recordset at once,
-// and a refused one leaves the old value.
+// row adds a record. By default every edit is written through the recordset
+// at once, and a refused one leaves the old value; with row edits on, a
+// row's edits are held until the row is left (commitRow), as a data grid
+// does, with hooks for its checks and questions.
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QAbstractItemView;
+class QTableView;
 
 namespace db {
 class Recordset;
@@ -20,10 +27,39 @@ namespace qtui {
 class RecordsetModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // The data grid's events that a window answers.
+  struct RowHooks {
+    // Before a typed value is taken: false refuses it (the hook says why);
+    // the hook may rewrite the text.
+    std::function<bool(int row, int column, QString& text)> checkCell;
+    // Before a row is deleted: false keeps it.
+    std::function<bool(int row)> confirmDelete;
+    // Before a row is stored: false keeps it pending (the hook said why).
+    std::function<bool(int row)> checkRow;
+    // The database refused the row: true when the hook reported it, else
+    // the error's own text is shown. The row stays pending either way.
+    std::function<bool(int row, const db::Error& error)> dataError;
+  };
+
   explicit RecordsetModel(db::Recordset* rs, QObject* parent = nullptr);
 
   void setEditable(bool on);
   bool editable() const { return m_editable; }
+  // Holds each row's edits until commitRow.
+  void setRowEdits(RowHooks hooks);
+
+  // The row with held edits, -1 for none (the adding row is rowCount() - 1).
+  int pendingRow() const { return m_pendingRow; }
+  // Stores the held row. False: refused and still pending.
+  bool commitRow();
+  // Drops the held row's edits (Esc).
+  void cancelRow();
+  // The typed text of a refused cell, which its editor shows again until
+  // the edit is taken or given up.
+  void forgetRefused();
+  // A field of the held row, as typed so far, or of a stored row.
+  QString text(int row, int column) const;
+  int records() const { return static_cast<int>(m_rows.size()); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,16 +72,34 @@ class RecordsetModel : public QAbstractTableModel {
  signals:
   // A record was changed, added or deleted in the database.
   void changed();
+  // A cell's text was typed (held, not yet stored).
+  void edited(int row, int column);
+  // A typed value was refused: its editor should open again.
+  void refused(const QModelIndex& index);
 
  private:
   bool fail(int row, const db::Error& error);
+  bool holdEdit(int row, int column, const QString& text);
+  void rowDone(int row, bool adding);
   // The texts of the recordset's current row.
   QStringList currentRow() const;
-  int records() const { return static_cast<int>(m_rows.size()); }
   db::Recordset* m_rs;
   QStringList m_fields;
   std::vector<QStringList> m_rows;
   bool m_editable = false;
+  std::optional<RowHooks> m_hooks;
+  int m_pendingRow = -1;
+  QStringList m_pendingTexts;
+  QPersistentModelIndex m_refusedAt;
+  QString m_refusedText;
 };
+
+// Wires a view to a model with row edits: leaving the held row stores it
+// (and a refusal brings the cursor back), a refused value opens its editor
+// again, Esc outside an editor drops the held row, Enter stores it and
+// moves down.
+void bindRowEdits(QTableView* view, RecordsetModel* model);
+// True while a cell editor of the view is open.
+bool isEditing(const QAbstractItemView* view);
 
 }  // namespace qtui

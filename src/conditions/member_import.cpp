@@ -1,0 +1,221 @@
+#include "conditions/member_import.h"
+
+#include <cmath>
+
+#include "common/clipboard_routines.h"
+#include "common/msg_box.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_math.h"
+#include "db/connection.h"
+#include "db/recordset.h"
+
+namespace conditions {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A whole number from `low` through `high`; an empty text reads as 0.
+bool wholeIn(const QString& text, double low, double high, double* value = nullptr) {
+  double v = 0;
+  if (!text.isEmpty() && !vb::parseNumber(text, &v)) return false;
+  if (value) *value = v;
+  return v == std::floor(v) && v >= low && v <= high;
+}
+
+// "" when the cell passes the check of its header, else the message.
+QString checkCell(const QString& header, QString& cell) {
+  if (header == QStringLiteral("除外")) {
+    const QString upper = cell.toUpper();
+    double v = 0;
+    if (cell.isEmpty() || upper == QLatin1String("FALSE")) {
+      cell = QStringLiteral("0");
+    } else if (upper == QLatin1String("TRUE") ||
+               (vb::parseNumber(cell, &v) && (v == 1 || v == -1))) {
+      cell = QStringLiteral("-1");
+    } else {
+      return QStringLiteral("空白 , TRUE , FALSE , 1 , -1 のいずれかを指定して下さい。 ");
+    }
+    return QString();
+  }
+  if (header == QStringLiteral("並び順") && !cell.isEmpty() && !wholeIn(cell, -999999, 999999))
+    return QStringLiteral("-999999～999999の整数を入力");
+  if (header == QLatin1String("ID") && (cell.isEmpty() || !wholeIn(cell, 1, 1999999999)))
+    return QStringLiteral("1～1999999999の整数を入力");
+  if (header == QStringLiteral("氏名") && cell.isEmpty()) return QStringLiteral("空白は不許可");
+  if (header == QStringLiteral("グループNo") && !cell.isEmpty() && !wholeIn(cell, 0, 999998))
+    return QStringLiteral("0以上の整数を入力");
+  if (header == QStringLiteral("予定休み数") && !cell.isEmpty() && !wholeIn(cell, 0, 31))
+    return QStringLiteral("0以上31以下の整数を入力");
+  return QString();
+}
+
+// The last header cell equal to `name` exactly.
+int exactColumn(const QStringList& header, const QString& name) {
+  return static_cast<int>(header.lastIndexOf(name));
+}
+
+// The row's ID, checked: bound as a number, never spliced into SQL.
+vb::Variant idOf(const ImportTable& table, int row) {
+  const int c = FindHeaderColumn(table.rows[0], QStringLiteral("ID"));
+  return vb::Variant(vb::Val(table.rows[row][c]));
+}
+
+bool failed(const db::Error& e) {
+  ui::services().msgBox(QString::number(e.number) + u' ' + e.description,
+                        ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("エラー発生"));
+  return false;
+}
+
+// A column of T_名簿 that a header names.
+bool namesColumn(const QString& header, const QString& field) {
+  return header.compare(field, Qt::CaseInsensitive) == 0 ||
+         (header == QStringLiteral("予定勤務時間") && field == QStringLiteral("予定総勤務時間"));
+}
+
+}  // namespace
+
+ImportTable ParseImportText(const QString& text) {
+  ImportTable t;
+  for (QString line : text.split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    if (line.isEmpty()) continue;
+    QStringList fields = line.split(u'\t').mid(0, kImportFields);
+    while (fields.size() < kImportFields) fields << QString();
+    t.rows.push_back(fields);
+  }
+  t.isNew.assign(t.rows.size(), false);
+  return t;
+}
+
+int FindHeaderColumn(const QStringList& header, const QString& name) {
+  for (int c = static_cast<int>(header.size()) - 1; c >= 0; --c)
+    if (header[c].compare(name, Qt::CaseInsensitive) == 0) return c;
+  return -1;
+}
+
+QString CheckImportRows(ImportTable& table) {
+  QString errors;
+  const QStringList& header = table.rows[0];
+  for (int r = 1; r < static_cast<int>(table.rows.size()); ++r)
+    for (int c = 0; c < kImportFields; ++c) {
+      QString& cell = table.rows[r][c];
+      const QString original = cell;
+      const QString message = checkCell(header[c], cell);
+      if (!message.isEmpty())
+        errors += QString::number(r + 1) + QStringLiteral("行目 ") + header[c] +
+                  QStringLiteral(" - ") + original + QStringLiteral(" : ") + message + kCrLf;
+    }
+  return errors;
+}
+
+bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
+                   const ImportProgress& progress) {
+  const int idCol = FindHeaderColumn(table.rows[0], QStringLiteral("ID"));
+  const int nameCol = FindHeaderColumn(table.rows[0], QStringLiteral("氏名"));
+  const int n = static_cast<int>(table.rows.size());
+  for (int r = 1; r < n; ++r) {
+    db::Recordset rs;
+    if (!rs.Open(QStringLiteral("select * from Q_個人情報表 where( ID = ? )"), cn, db::adOpenKeyset,
+                 db::adLockOptimistic, {idOf(table, r)}))
+      return failed(rs.error());
+    table.isNew[r] = rs.Eof();
+    *list += (table.isNew[r] ? QStringLiteral("追加 : ") : QStringLiteral("変更 : ")) +
+             table.rows[r][idCol] + u'\u3000' + table.rows[r][nameCol] + kCrLf;
+    progress(QStringLiteral("データ解析中・・残 - ") + QString::number(n - 1 - r));
+  }
+  return true;
+}
+
+bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress) {
+  const QStringList& header = table.rows[0];
+  const int planCol = exactColumn(header, QStringLiteral("予定休み数"));
+  const int allowCol = exactColumn(header, QStringLiteral("許容日数"));
+  const int n = static_cast<int>(table.rows.size());
+  for (int r = 1; r < n; ++r) {
+    const QStringList& row = table.rows[r];
+    const vb::Variant id = idOf(table, r);
+    db::Recordset rs;
+    if (planCol >= 0 || allowCol >= 0) {
+      if (!rs.Open(QStringLiteral("select Id,予定休み数,許容日数 From T_Work_予定休み数 "
+                                  " where( ID = ? )"),
+                   cn, db::adOpenKeyset, db::adLockOptimistic, {id}))
+        return failed(rs.error());
+      if (rs.Eof() && !(rs.AddNew() && rs.setValue(QStringLiteral("Id"), id)))
+        return failed(rs.error());
+      if (planCol >= 0 && !rs.setValue(QStringLiteral("予定休み数"), vb::Val(row[planCol])))
+        return failed(rs.error());
+      if (allowCol >= 0 && !rs.setValue(QStringLiteral("許容日数"), vb::Val(row[allowCol])))
+        return failed(rs.error());
+      if (!rs.Update()) return failed(rs.error());
+      rs.Close();
+    }
+    if (!rs.Open(QStringLiteral("select * from T_名簿 where( T_名簿.ID = ? )"), cn,
+                 db::adOpenKeyset, db::adLockOptimistic, {id}))
+      return failed(rs.error());
+    if (rs.Eof() && !(rs.AddNew() && rs.setValue(QStringLiteral("ID"), id)))
+      return failed(rs.error());
+    // Only columns that the table has are written; a header names them.
+    const QStringList fields = rs.fieldNames();
+    for (int c = 0; c < kImportFields; ++c) {
+      if (header[c].isEmpty()) continue;
+      for (const QString& field : fields)
+        if (namesColumn(header[c], field) &&
+            !rs.setValue(field, common::EmptyToNull(vb::Variant(row[c]))))
+          return failed(rs.error());
+    }
+    if (!rs.Update()) return failed(rs.error());
+    progress(QStringLiteral("名簿設定中・・残 - ") + QString::number(n - 1 - r));
+  }
+  return true;
+}
+
+bool cmdPaste_Click(db::Connection& cn, const ImportProgress& progress) {
+  const QString title = shell::state().AppTitle;
+  const QString text = common::GetClipboardText();
+  if (text.isEmpty()) {
+    ui::services().msgBox(QStringLiteral("クリップボードにテキストデータがありません。"),
+                          ui::vbOKOnly, title);
+    return false;
+  }
+  progress(QStringLiteral("データ解析中・・・・・・・"));
+  ImportTable table = ParseImportText(text);
+  auto stop = [&](const QString& message) {
+    ui::services().msgBox(message, ui::vbOKOnly, title);
+    progress(QString());
+    return false;
+  };
+  if (table.rows.empty()) {
+    progress(QString());
+    return failed({db::kErrInvalidArgument, QStringLiteral("データがありません。")});
+  }
+  QString problem;
+  if (FindHeaderColumn(table.rows[0], QStringLiteral("氏名")) < 0)
+    problem = QStringLiteral("氏名 フィールドがありません");
+  else if (FindHeaderColumn(table.rows[0], QStringLiteral("ID")) < 0)
+    problem = QStringLiteral("ID フィールドがありません");
+  if (!problem.isEmpty())
+    return stop(QStringLiteral("-- クリップボード内のデータ --") + kCrLf + kCrLf + problem + kCrLf);
+  const QString errors = CheckImportRows(table);
+  if (!errors.isEmpty()) return stop(errors);
+  QString list;
+  if (!PreviewImport(table, cn, &list, progress)) {
+    progress(QString());
+    return false;
+  }
+  progress(QString());
+  const int answer =
+      common::MyMsgBox(QStringLiteral("全") + QString::number(table.dataRows()) +
+                           QStringLiteral("件 宜しいですか？") + kCrLf + kCrLf + list,
+                       257, QStringLiteral("追加・更新確認"), 300, 400, 0, QString(), -1, QString(),
+                       -1, QString(), -1, -1);
+  if (answer == ui::vbCancel) return false;
+  progress(QStringLiteral("名簿設定中・・・・・・・"));
+  const bool stored = StoreImport(table, cn, progress);
+  progress(QString());
+  return stored;
+}
+
+}  // namespace conditions

@@ -1,0 +1,52 @@
+#pragma once
+// Members pasted from a spreadsheet: the clipboard text in the layout of the
+// member page's copy button (a header line of column names, then one line
+// per member) is checked, previewed as 追加/変更, confirmed and stored member
+// by member. No widgets: the window shows the progress texts it is handed.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace conditions {
+
+// Fields read from a line; further fields are ignored.
+constexpr int kImportFields = 11;
+
+// The rows of one import: row 0 the header line, each padded to
+// kImportFields fields; isNew per row (the new-member mark).
+struct ImportTable {
+  std::vector<QStringList> rows;
+  std::vector<bool> isNew;
+  int dataRows() const { return static_cast<int>(rows.size()) - 1; }
+};
+
+// Splits the text into its non-empty lines and their TAB fields.
+ImportTable ParseImportText(const QString& text);
+// The last header cell equal to `name` without regard to case; -1: none.
+int FindHeaderColumn(const QStringList& header, const QString& name);
+// The error list of the data rows (one line each, "" when all pass); an
+// accepted 除外 cell becomes -1 or 0.
+QString CheckImportRows(ImportTable& table);
+
+using ImportProgress = std::function<void(const QString&)>;
+
+// The preview list ("追加 : " or "変更 : ", ID and name per row); marks the
+// new members. False after a database failure (reported).
+bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
+                   const ImportProgress& progress);
+// Stores the rows one after the other. False after a failure (reported as
+// "エラー発生"); rows before it stay stored.
+bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
+
+// The button "エクセル からの貼り付け": the whole import from the clipboard,
+// asking before it stores. True when it stored the rows; `progress` gets
+// the texts of the progress line and "" to hide it.
+bool cmdPaste_Click(db::Connection& cn, const ImportProgress& progress);
+
+}  // namespace conditions

@@ -1,0 +1,140 @@
+#include "conditions/staff_roster_tables.h"
+
+#include <cmath>
+
+#include "common/setup_checks.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/vb_math.h"
+#include "db/connection.h"
+#include "db/db_recordsets.h"
+#include "db/settings_store.h"
+#include "db/transaction.h"
+
+namespace conditions {
+
+namespace {
+
+const QString kInputError = QStringLiteral("入力エラー");
+
+// A whole number in the range of a Long, from a half-width text.
+bool wholeLong(const QString& text, double* value) {
+  return vb::parseNumber(text, value) && *value == std::floor(*value) && *value >= INT32_MIN &&
+         *value <= INT32_MAX;
+}
+
+bool refuse(const QString& message, const QString& title) {
+  ui::services().msgBox(message, ui::vbOKOnly, title);
+  return false;
+}
+
+}  // namespace
+
+QString MemberGridSql(bool showAll) {
+  return QStringLiteral(
+             "SELECT T_名簿.除外, T_名簿.ID, T_名簿.並び順, T_名簿.氏名, T_名簿.フリガナ, "
+             "T_名簿.グループNo, T_名簿.補助GrpNo, T_Work_予定休み数.予定休み数, "
+             "T_Work_予定休み数.許容日数, T_名簿.予定総勤務時間 As 予定勤務時間, T_名簿.メモ "
+             "FROM T_Work_予定休み数 RIGHT JOIN T_名簿 ON T_Work_予定休み数.Id = T_名簿.ID ") +
+         (showAll ? QString() : QStringLiteral(" where ( [除外]=false ) ")) +
+         QStringLiteral("ORDER BY IIf(IsNull([並び順]),9999999,[並び順]), T_名簿.ID;");
+}
+
+const QString kGroupGridSql =
+    QStringLiteral("SELECT グループNo as No, グループ名, 色, 包含Grp, メモ FROM T_グループ;");
+
+QString HalfWidth(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+      c = QChar(c.unicode() - 0xFEE0);
+    else if (c.unicode() == 0x3000)
+      c = QChar(u' ');
+  }
+  return out;
+}
+
+bool CheckMemberCell(int column, QString& text) {
+  switch (column) {
+    case membercol::ID: {
+      const QString half = HalfWidth(text);
+      double id = 0;
+      if (!wholeLong(half, &id) || id < 1)
+        return refuse(QStringLiteral("１以上の整数を入力して下さい！"), kInputError);
+      // Bound as a number: the text never reaches the SQL.
+      if (!db::LookupByKey(QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id),
+                           QStringLiteral("ID"))
+               .isEmpty())
+        return refuse(QStringLiteral("ID=") + text + QStringLiteral(" は既に存在してます！"),
+                      shell::state().AppTitle);
+      text = half;
+      return true;
+    }
+    case membercol::並び順: {
+      double order = 0;
+      if (text.isEmpty() || wholeLong(text, &order)) return true;
+      return refuse(QStringLiteral("空白または整数を入力して下さい！"), kInputError);
+    }
+    case membercol::予定休み数:
+      if (text.isEmpty()) return true;
+      if (!common::IsDigits(text)) return false;
+      if (vb::Val(text) > 31)
+        return refuse(
+            QStringLiteral("予定休み数 以上　かつ　31以下の数字、もしくは、空白を入力して下さい！"),
+            kInputError);
+      return true;
+    case membercol::グループNo:
+    case membercol::補助GrpNo:
+      return true;
+    default:
+      shell::state().DataChanged = 1;
+      return true;
+  }
+}
+
+GroupRowFault CheckGroupRow(const QStringList& row) {
+  GroupRowFault fault;
+  const QString no = row.value(groupcol::No).trimmed();
+  if (no.isEmpty())
+    fault = {QStringLiteral("グループNoは必須です。"), groupcol::No};
+  else if (!vb::IsNumericText(no))
+    fault = {QStringLiteral("グループNoは0以上の整数"), groupcol::No};
+  if (row.value(groupcol::グループ名).trimmed().isEmpty())
+    fault = {QStringLiteral("グループ名は必須です。"), groupcol::グループ名};
+  const QString colour = row.value(groupcol::色).trimmed();
+  if (!colour.isEmpty() && !vb::IsNumericText(colour))
+    fault = {QStringLiteral("色番号は 1～15 の整数です。"), groupcol::色};
+  return fault;
+}
+
+QString GroupCellFault(int column, const QString& text) {
+  double value = 0;
+  if (text.trimmed().isEmpty()) return QString();
+  if (column == groupcol::No && (!wholeLong(text, &value) || value < 0))
+    return QStringLiteral("グループNoは0以上の整数");
+  if (column == groupcol::色 && !wholeLong(text, &value))
+    return QStringLiteral("色番号は 1～15 の整数です。");
+  return QString();
+}
+
+int DeleteMemberRosterRows(long id) {
+  db::Recordset rs;
+  const int result = db::RsOpenObj(
+      rs, QStringLiteral("DELETE T_勤務表.ID From T_勤務表 WHERE (((T_勤務表.ID)=?));"), 0, {}, 0,
+      0, {vb::Variant(id)});
+  db::RsCloseObj(rs);
+  return result;
+}
+
+bool InitialiseRoster(db::Connection& cn) {
+  db::Transaction t(cn);
+  if (t.active() && cn.Execute(QStringLiteral("Delete * from T_勤務表")) &&
+      cn.Execute(QStringLiteral("Delete * from T_名簿")) && t.commit())
+    return true;
+  t.rollback();
+  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
+                        shell::state().AppTitle);
+  return false;
+}
+
+}  // namespace conditions

@@ -1,0 +1,65 @@
+#pragma once
+// The member table T_名簿 and the group table T_グループ as the staff roster
+// window edits them, without widgets: the member grid's query, the checks
+// of typed cells and of group rows, and the deletions.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace conditions {
+
+// Columns of the member grid's query.
+namespace membercol {
+enum : int {
+  除外 = 0,
+  ID,
+  並び順,
+  氏名,
+  フリガナ,
+  グループNo,
+  補助GrpNo,
+  予定休み数,
+  許容日数,
+  予定勤務時間,
+  メモ
+};
+}  // namespace membercol
+
+// Columns of the group grid's query.
+namespace groupcol {
+enum : int { No = 0, グループ名, 色, 包含Grp, メモ };
+}  // namespace groupcol
+
+// The members with their planned days off, in display order; without
+// showAll only those taking part.
+QString MemberGridSql(bool showAll);
+extern const QString kGroupGridSql;
+
+// Full-width letters, digits and blanks as their half-width forms.
+QString HalfWidth(const QString& text);
+
+// The check of a typed member cell: false refuses it, after its message;
+// an accepted ID becomes its half-width form. Free columns set DataChanged.
+bool CheckMemberCell(int column, QString& text);
+
+// The fault of a group row (texts by groupcol) that its report names:
+// the message and the column to put the cursor in; "" when none.
+struct GroupRowFault {
+  QString message;
+  int column = -1;
+};
+GroupRowFault CheckGroupRow(const QStringList& row);
+// A typed group cell that cannot be stored: its message, else "".
+QString GroupCellFault(int column, const QString& text);
+
+// Deletes the stored roster rows of one member on the main connection;
+// 0, or -1 after the failure was reported.
+int DeleteMemberRosterRows(long id);
+// Empties T_勤務表 and T_名簿 together; false when rolled back.
+bool InitialiseRoster(db::Connection& cn);
+
+}  // namespace conditions

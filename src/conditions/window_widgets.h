@@ -1,0 +1,36 @@
+#pragma once
+// Small widgets of the staff roster window's pages, placed in pixels.
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace conditions::widgets {
+
+inline const QString kCopyTip = QStringLiteral(
+    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+
+inline QLabel* label(QWidget* parent, const QString& text, int x, int y) {
+  auto* l = new QLabel(text, parent);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+// A clickable label that looks like a link.
+inline QLabel* link(QWidget* parent, const QString& text, int x, int y, const QString& tip = {}) {
+  QLabel* l = label(parent, text, x, y);
+  l->setToolTip(tip);
+  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+  l->setCursor(Qt::PointingHandCursor);
+  return l;
+}
+
+inline QPushButton* button(QWidget* parent, const QString& text, QRect rect,
+                           const QString& tip = {}) {
+  auto* b = new QPushButton(text, parent);
+  b->setGeometry(rect);
+  b->setToolTip(tip);
+  return b;
+}
+
+}  // namespace conditions::widgets

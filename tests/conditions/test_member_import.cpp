@@ -1,0 +1,221 @@
+// Members pasted from a spreadsheet into the staff roster, on the period
+// database: the checks with their error list, the preview and what is stored.
+
+#include <gtest/gtest.h>
+
+#include "common/shell_state.h"
+#include "conditions/member_import.h"
+#include "db/db_connections.h"
+#include "support/case_printer.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using conditions::ImportTable;
+
+const QString kHeader = "ID\t氏名\t除外\t並び順\tグループNo\t予定休み数\r\n";
+
+class MemberImport : public testsupport::PeriodDb {
+ protected:
+  // Pastes `text` with the confirmation answered by `answer` ("" goes on).
+  bool paste(const QString& text, const QString& answer = QString()) {
+    m_ui->clipboard = text;
+    m_ui->messageWindowAnswers.push_back(answer);
+    return conditions::cmdPaste_Click(db::Cn(), [this](const QString& t) { progress << t; });
+  }
+  QStringList members() {
+    return rows(
+        "SELECT ID, 除外, 並び順, 氏名, フリガナ, グループNo, 補助GrpNo, 予定総勤務時間, "
+        "メモ FROM T_名簿 ORDER BY ID");
+  }
+  QStringList planned() {
+    return rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 ORDER BY Id");
+  }
+  QStringList boxes() { return m_ui->texts("msgBox"); }
+  QStringList progress;
+};
+
+TEST_F(MemberImport, LinesAreSplitIntoElevenFieldsSkippingEmptyLines) {
+  const ImportTable t = conditions::ParseImportText(
+      "ID\t氏名\t\r\n\r\n1\ta\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\n\r\n2\tb");
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(t.dataRows(), 2);
+  EXPECT_EQ(t.rows[0].size(), conditions::kImportFields);
+  EXPECT_EQ(t.rows[1].last(), "11");
+  EXPECT_EQ(t.rows[2].mid(0, 3), (QStringList{"2", "b", ""}));
+}
+
+TEST(FindHeaderColumn, IgnoresCaseAndTakesTheLastMatch) {
+  EXPECT_EQ(conditions::FindHeaderColumn({"id", "氏名", "Id", "メモ"}, "ID"), 2);
+  EXPECT_EQ(conditions::FindHeaderColumn({"id", "氏名"}, "氏名"), 1);
+  EXPECT_EQ(conditions::FindHeaderColumn({"番号", "氏名"}, "ID"), -1);
+}
+
+struct CellCase {
+  const char* name;
+  const char* header;
+  const char* cell;
+  const char* error;  // "" accepted
+};
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportCellCheck : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(ImportCellCheck, GivesItsLineOfTheErrorList) {
+  const CellCase& c = GetParam();
+  QString text = QString("ID\t氏名\t%1\r\n5\t名\t%2\r\n").arg(c.header, c.cell);
+  if (QString(c.header) == "ID" || QString(c.header) == "氏名")
+    text = QString("%1\t予備\r\n%2\tx\r\n").arg(c.header, c.cell);
+  ImportTable t = conditions::ParseImportText(text);
+  const QString errors = conditions::CheckImportRows(t);
+  const QString expected =
+      *c.error ? QString("2行目 %1 - %2 : %3\r\n").arg(c.header, c.cell, c.error) : QString();
+  EXPECT_EQ(errors, expected);
+}
+
+const char* kExcluded = "空白 , TRUE , FALSE , 1 , -1 のいずれかを指定して下さい。 ";
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ImportCellCheck,
+    ::testing::Values(CellCase{"ExcludedTrueLower", "除外", "true", ""},
+                      CellCase{"ExcludedMinusOne", "除外", "-1", ""},
+                      CellCase{"ExcludedFalse", "除外", "FALSE", ""},
+                      CellCase{"ExcludedZero", "除外", "0", kExcluded},
+                      CellCase{"ExcludedTwo", "除外", "2", kExcluded},
+                      CellCase{"OrderLowest", "並び順", "-999999", ""},
+                      CellCase{"OrderHighest", "並び順", "999999", ""},
+                      CellCase{"OrderTooHigh", "並び順", "1000000", "-999999～999999の整数を入力"},
+                      CellCase{"OrderFraction", "並び順", "1.5", "-999999～999999の整数を入力"},
+                      CellCase{"IdLetters", "ID", "abc", "1～1999999999の整数を入力"},
+                      CellCase{"IdZero", "ID", "0", "1～1999999999の整数を入力"},
+                      CellCase{"IdTooHigh", "ID", "2000000000", "1～1999999999の整数を入力"},
+                      CellCase{"IdLowerCaseHeaderUnchecked", "id", "abc", ""},
+                      CellCase{"NameEmpty", "氏名", "", "空白は不許可"},
+                      CellCase{"GroupTooHigh", "グループNo", "999999", "0以上の整数を入力"},
+                      CellCase{"GroupNegative", "グループNo", "-1", "0以上の整数を入力"},
+                      CellCase{"PlannedHighest", "予定休み数", "31", ""},
+                      CellCase{"PlannedTooHigh", "予定休み数", "32", "0以上31以下の整数を入力"},
+                      CellCase{"OtherColumnsUnchecked", "メモ", "abc", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemberImport, ExcludedCellsBecomeBooleans) {
+  ImportTable t = conditions::ParseImportText("ID\t氏名\t除外\r\n1\ta\tTRUE\r\n2\tb\t\r\n3\tc\t1");
+  EXPECT_EQ(conditions::CheckImportRows(t), "");
+  EXPECT_EQ(t.rows[1][2], "-1");
+  EXPECT_EQ(t.rows[2][2], "0");
+  EXPECT_EQ(t.rows[3][2], "-1");
+}
+
+TEST_F(MemberImport, TheCopyButtonsTextPastedBackChangesOnlyEmptyPlannedDays) {
+  // The copy shows an empty text and Null alike; an empty cell stores Null.
+  exec("UPDATE T_名簿 SET 補助GrpNo = Null WHERE ID = 101");
+  const QStringList before = members();
+  // The copy button's layout: field names each followed by a TAB.
+  const QString copied =
+      "除外\tID\t並び順\t氏名\tフリガナ\tグループNo\t補助GrpNo\t予定休み数\t許容日数\t予定勤務時間"
+      "\tメモ\t\r\n"
+      "False\t101\t1\t青木\t\t1\t\t8\t1\t160\t\r\n"
+      "False\t102\t2\t井上\t\t2\t3\t10\t\t\t\r\n"
+      "False\t105\t3\t小野\t\t9\t\t\t\t\t\r\n";
+  EXPECT_TRUE(paste(copied));
+  const QStringList shown = m_ui->texts("messageWindow");
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(
+      shown[0].startsWith("全3件 宜しいですか？\r\n\r\n変更 : 101　青木\r\n変更 : 102　井上\r\n"
+                          "変更 : 105　小野\r\n"));
+  EXPECT_TRUE(shown[0].contains("追加・更新確認"));
+  EXPECT_EQ(members(), before);
+  EXPECT_EQ(planned(), (QStringList{"101|8|1", "102|10|0", "103|8|<null>", "105|0|0", "106|9|2"}));
+  EXPECT_EQ(progress.last(), "");
+  EXPECT_TRUE(progress.contains("名簿設定中・・残 - 0"));
+  EXPECT_TRUE(progress.contains("データ解析中・・残 - 2"));
+}
+
+TEST_F(MemberImport, ANewLineIsAddedAndAnExistingOneChangesOnlyItsColumns) {
+  EXPECT_TRUE(
+      paste("ID\t氏名\t予定休み数\r\n"
+            "201\t新人\t7\r\n"
+            "102\t井上改\t\r\n"));
+  EXPECT_TRUE(
+      m_ui->texts("messageWindow")[0].contains("追加 : 201　新人\r\n変更 : 102　井上改\r\n"));
+  EXPECT_EQ(
+      rows(
+          "SELECT ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo FROM T_名簿 WHERE ID IN (102, 201) "
+          "ORDER BY ID"),
+      (QStringList{"102|False|2|井上改|2|3", "201|<null>|<null>|新人|<null>|<null>"}));
+  // Only 予定休み数 was named: the tolerance keeps its value, empty for a new row.
+  EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id IN (102, 201) "
+                 "ORDER BY Id"),
+            (QStringList{"102|0|", "201|7|<null>"}));
+}
+
+TEST_F(MemberImport, OnlyIdAndNameAddsNoPlannedDaysRow) {
+  EXPECT_TRUE(paste("id\t氏名\r\n300\t三百\r\n"));
+  EXPECT_EQ(rows("SELECT ID, 氏名 FROM T_名簿 WHERE ID = 300"), QStringList{"300|三百"});
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id = 300"), QStringList{});
+}
+
+TEST_F(MemberImport, TheSameNewIdTwiceIsAddedOnceWithTheLaterValues) {
+  EXPECT_TRUE(paste("ID\t氏名\r\n301\t前\r\n301\t後\r\n"));
+  EXPECT_TRUE(m_ui->texts("messageWindow")[0].contains("追加 : 301　前\r\n追加 : 301　後\r\n"));
+  EXPECT_EQ(rows("SELECT ID, 氏名 FROM T_名簿 WHERE ID = 301"), QStringList{"301|後"});
+}
+
+TEST_F(MemberImport, BadCellsGiveTheErrorListAndStoreNothing) {
+  const QStringList before = members();
+  EXPECT_FALSE(paste(kHeader + "201\t新人\t\t\t\t\r\n"
+                               "abc\t誰\t0\t\t\t32\r\n"));
+  EXPECT_EQ(boxes(), QStringList{"3行目 ID - abc : 1～1999999999の整数を入力\r\n"
+                                 "3行目 除外 - 0 : " +
+                                 QString(kExcluded) +
+                                 "\r\n"
+                                 "3行目 予定休み数 - 32 : 0以上31以下の整数を入力\r\n"});
+  EXPECT_TRUE(m_ui->texts("messageWindow").isEmpty());
+  EXPECT_EQ(members(), before);
+  EXPECT_EQ(progress.last(), "");
+}
+
+TEST_F(MemberImport, CancelStoresNothing) {
+  const QStringList before = members();
+  const QStringList days = planned();
+  EXPECT_FALSE(paste(kHeader + "201\t新人\t\t\t\t5\r\n101\t青木\t\t\t\t3\r\n", "Cancel"));
+  EXPECT_EQ(members(), before);
+  EXPECT_EQ(planned(), days);
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* text;
+  const char* box;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportRefusal : public MemberImport, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ImportRefusal, ShowsItsMessageAndStoresNothing) {
+  const QStringList before = members();
+  EXPECT_FALSE(paste(GetParam().text));
+  EXPECT_EQ(boxes(), QStringList{GetParam().box});
+  EXPECT_EQ(members(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ImportRefusal,
+    ::testing::Values(
+        RefusalCase{"EmptyClipboard", "", "クリップボードにテキストデータがありません。"},
+        RefusalCase{"NoName", "ID\tメモ\r\n1\tx\r\n",
+                    "-- クリップボード内のデータ --\r\n\r\n氏名 フィールドがありません\r\n"},
+        RefusalCase{"NoId", "番号\t氏名\r\n1\tx\r\n",
+                    "-- クリップボード内のデータ --\r\n\r\nID フィールドがありません\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemberImport, AValueTheColumnCannotHoldEndsTheImportAfterTheRowsBefore) {
+  EXPECT_FALSE(
+      paste("ID\t氏名\t予定勤務時間\r\n"
+            "201\t新人\t100\r\n"
+            "202\t次\tabc\r\n"));
+  ASSERT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_EQ(m_ui->shown.back().title, "エラー発生");
+  EXPECT_EQ(rows("SELECT ID, 予定総勤務時間 FROM T_名簿 WHERE ID > 200"), QStringList{"201|100"});
+}
+
+}  // namespace

@@ -1,0 +1,528 @@
+// The staff roster window on the period database: the member page with its
+// checks, new rows, deletions and initialisation, the group page with its
+// row checks and entries, and the report at closing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+
+#include "app/qt_test_support.h"
+#include "common/qt/recordset_model.h"
+#include "common/shell_state.h"
+#include "condition_window_fixture.h"
+#include "conditions/color_palette.h"
+#include "conditions/condition_windows.h"
+#include "conditions/editor_commands.h"
+#include "conditions/group_pickers.h"
+#include "conditions/staff_roster_tables.h"
+#include "conditions/staff_roster_window.h"
+#include "db/settings_store.h"
+#include "model/period_state.h"
+#include "support/case_printer.h"
+
+namespace {
+
+using conditions::frm名簿設定;
+namespace membercol = conditions::membercol;
+namespace groupcol = conditions::groupcol;
+
+class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿設定> {
+ protected:
+  void openOn(int tab) {
+    shell::state().TabNoToOpen = tab;
+    open(20);
+  }
+  qtui::RecordsetModel* model() { return w->model(); }
+  QStringList column(int c) {
+    QStringList l;
+    for (int r = 0; r < model()->records(); ++r) l << model()->text(r, c);
+    return l;
+  }
+  bool type(int row, int col, const QString& text) {
+    return model()->setData(model()->index(row, col), text);
+  }
+  // Moves the grid's cursor, as the user does when leaving a row.
+  void moveTo(QTableView* view, int row, int col) {
+    view->setCurrentIndex(model()->index(row, col));
+    qttest::pump(5);
+  }
+  void key(QWidget* target, int k, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+  }
+  void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) key(target, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
+  }
+  QStringList boxes() { return m_ui->texts("msgBox"); }
+  QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
+  void closeWindow() {
+    w->cmdClose_Click();
+    w.reset();
+  }
+};
+
+TEST_F(StaffRosterWindow, ListsMembersByOrderThenIdWithEmptyOrderLast) {
+  openOn(1);
+  EXPECT_EQ(w->windowTitle(), "名簿設定");
+  EXPECT_EQ(w->selectedTab(), 1);
+  EXPECT_TRUE(w->fraTabStrip[0]->isVisible());
+  EXPECT_FALSE(w->fraTabStrip[1]->isVisible());
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
+  EXPECT_EQ(column(membercol::予定休み数), (QStringList{"8", "10", "9", "", "8"}));
+  EXPECT_EQ(column(membercol::除外), (QStringList{"0", "0", "0", "0", "0"}));
+  EXPECT_EQ(model()->headerData(membercol::予定勤務時間, Qt::Horizontal).toString(),
+            "予定勤務時間");
+  EXPECT_EQ(w->frMiddle->title(), "全5件");
+  EXPECT_EQ(w->DataGrid_名簿->columnWidth(membercol::氏名), 120);
+}
+
+TEST_F(StaffRosterWindow, ShowAllListsTheExcludedMemberAndStoresOne) {
+  openOn(1);
+  w->chk全て表示->click();
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "104", "102", "106", "105", "103"}));
+  EXPECT_EQ(column(membercol::除外)[1], "-1");
+  EXPECT_EQ(w->frMiddle->title(), "全6件");
+  EXPECT_EQ(db::GetDt(db::keys::T_設定値::名簿_全て表示).toString(), "1");
+  closeWindow();
+  openOn(1);
+  EXPECT_TRUE(w->chk全て表示->isChecked());
+  EXPECT_EQ(column(membercol::ID).size(), 6);
+}
+
+TEST_F(StaffRosterWindow, OpensOnTheGroupTabWhenAsked) {
+  openOn(2);
+  EXPECT_EQ(w->selectedTab(), 2);
+  EXPECT_TRUE(w->fraTabStrip[1]->isVisible());
+  EXPECT_FALSE(w->fraTabStrip[0]->isVisible());
+  EXPECT_EQ(model()->columnCount(), 5);
+  EXPECT_EQ(column(groupcol::グループ名), (QStringList{"A班", "B班", "C班"}));
+  EXPECT_EQ(w->DataGrid_グループ->columnWidth(groupcol::包含Grp), 167);
+}
+
+struct CellCase {
+  const char* name;
+  int column;
+  const char* typed;
+  bool taken;
+  const char* box;    // "" none
+  const char* title;  // of the box; "*" the program's
+};
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberCellCheck : public StaffRosterWindow, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(MemberCellCheck, RefusesWithItsMessage) {
+  const CellCase& c = GetParam();
+  openOn(1);
+  const QString before = model()->text(0, c.column);
+  EXPECT_EQ(type(0, c.column, c.typed), c.taken);
+  EXPECT_EQ(model()->text(0, c.column), c.taken ? QString(c.typed).trimmed() : before);
+  if (*c.box) {
+    EXPECT_EQ(boxes(), QStringList{c.box});
+    EXPECT_EQ(lastTitle(), *c.title == '*' ? shell::state().AppTitle : QString(c.title));
+  } else {
+    EXPECT_EQ(boxes(), QStringList{});
+  }
+}
+
+const char* kWhole = "１以上の整数を入力して下さい！";
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MemberCellCheck,
+    ::testing::Values(
+        CellCase{"IdZero", membercol::ID, "0", false, kWhole, "入力エラー"},
+        CellCase{"IdNegative", membercol::ID, "-1", false, kWhole, "入力エラー"},
+        CellCase{"IdFraction", membercol::ID, "2.5", false, kWhole, "入力エラー"},
+        CellCase{"IdText", membercol::ID, "x", false, kWhole, "入力エラー"},
+        CellCase{"IdTaken", membercol::ID, "102", false, "ID=102 は既に存在してます！", "*"},
+        CellCase{"IdOwn", membercol::ID, "101", false, "ID=101 は既に存在してます！", "*"},
+        CellCase{"IdFree", membercol::ID, "150", true, "", ""},
+        CellCase{"OrderFraction", membercol::並び順, "2.5", false,
+                 "空白または整数を入力して下さい！", "入力エラー"},
+        CellCase{"OrderEmpty", membercol::並び順, "", true, "", ""},
+        CellCase{"OrderNegative", membercol::並び順, "-4", true, "", ""},
+        CellCase{"PlannedTooMany", membercol::予定休み数, "32", false,
+                 "予定休み数 以上　かつ　31以下の数字、もしくは、空白を入力して下さい！",
+                 "入力エラー"},
+        CellCase{"PlannedFraction", membercol::予定休み数, "3.5", false, "", ""},
+        CellCase{"PlannedNegative", membercol::予定休み数, "-1", false, "", ""},
+        CellCase{"PlannedEmpty", membercol::予定休み数, "", true, "", ""},
+        CellCase{"PlannedHighest", membercol::予定休み数, "31", true, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 0, membercol::並び順);
+  typeText(w->DataGrid_名簿, "2");
+  auto* editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  typeText(editor, ".5");
+  key(editor, Qt::Key_Return);
+  qttest::pump(10);
+  EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
+  ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
+  editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "2.5");
+  key(editor, Qt::Key_Escape);
+  qttest::pump(5);
+  EXPECT_FALSE(qtui::isEditing(w->DataGrid_名簿));
+  EXPECT_EQ(model()->data(model()->index(0, membercol::並び順), Qt::EditRole).toString(), "1");
+}
+
+TEST_F(StaffRosterWindow, AFullWidthIdIsTakenInItsHalfWidthForm) {
+  openOn(1);
+  EXPECT_TRUE(type(0, membercol::ID, "１５０"));
+  EXPECT_EQ(model()->text(0, membercol::ID), "150");
+}
+
+TEST_F(StaffRosterWindow, ARowIsStoredOnlyWhenLeft) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 0, membercol::氏名);
+  ASSERT_TRUE(type(0, membercol::氏名, "青木改"));
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木"});
+  moveTo(w->DataGrid_名簿, 1, membercol::氏名);
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木改"});
+  EXPECT_EQ(w->pageTag[0], "dirty");
+}
+
+TEST_F(StaffRosterWindow, EscDropsTheHeldRow) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 0, membercol::氏名);
+  ASSERT_TRUE(type(0, membercol::氏名, "青木改"));
+  key(w->DataGrid_名簿, Qt::Key_Escape);
+  EXPECT_EQ(model()->text(0, membercol::氏名), "青木");
+  moveTo(w->DataGrid_名簿, 1, membercol::氏名);
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木"});
+}
+
+TEST_F(StaffRosterWindow, ANewRowLeftByTheUserIsInBothTablesAfterReopening) {
+  openOn(1);
+  const int adding = model()->records();
+  moveTo(w->DataGrid_名簿, adding, membercol::ID);
+  ASSERT_TRUE(type(adding, membercol::ID, "201"));
+  ASSERT_TRUE(type(adding, membercol::氏名, "新人"));
+  ASSERT_TRUE(type(adding, membercol::予定休み数, "6"));
+  moveTo(w->DataGrid_名簿, 0, membercol::ID);
+  EXPECT_EQ(w->frMiddle->title(), "全6件");
+  closeWindow();
+  EXPECT_EQ(shell::state().ChangeList, QStringList{"名簿データ"});
+  openOn(1);
+  EXPECT_EQ(column(membercol::ID).last(), "201");
+  EXPECT_EQ(rows("SELECT ID, 除外, 氏名 FROM T_名簿 WHERE ID = 201"),
+            QStringList{"201|False|新人"});
+  EXPECT_EQ(rows("SELECT Id, 予定休み数 FROM T_Work_予定休み数 WHERE Id = 201"),
+            QStringList{"201|6"});
+}
+
+TEST_F(StaffRosterWindow, EnterStoresTheRowAndMovesDown) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 1, membercol::メモ);
+  ASSERT_TRUE(type(1, membercol::メモ, "夜勤可"));
+  key(w->DataGrid_名簿, Qt::Key_Return);
+  EXPECT_EQ(w->DataGrid_名簿->currentIndex().row(), 2);
+  EXPECT_EQ(rows("SELECT メモ FROM T_名簿 WHERE ID = 102"), QStringList{"夜勤可"});
+}
+
+struct DeleteCase {
+  const char* name;
+  std::vector<int> answers;
+  bool deleted;
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberDelete : public StaffRosterWindow, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(MemberDelete, AsksTwiceAndRemovesTheStoredRosterRowsOnly) {
+  openOn(1);
+  const QStringList roster = rows("SELECT ID FROM T_勤務表 WHERE ID = 101");
+  ASSERT_FALSE(roster.isEmpty());
+  w->DataGrid_名簿->selectRow(0);
+  for (int a : GetParam().answers) m_ui->msgBoxAnswers.push_back(a);
+  key(w->DataGrid_名簿, Qt::Key_Delete);
+  const bool deleted = GetParam().deleted;
+  EXPECT_EQ(m_ui->texts("msgBox").size(), GetParam().answers.size());
+  EXPECT_EQ(rows("SELECT ID FROM T_名簿 WHERE ID = 101").size(), deleted ? 0 : 1);
+  EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID = 101"), deleted ? QStringList{} : roster);
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id = 101"), QStringList{"101"});
+  EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID = 102").isEmpty(), false);
+  EXPECT_EQ(w->frMiddle->title(), deleted ? "全4件" : "全5件");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MemberDelete,
+                         ::testing::Values(DeleteCase{"OkTwice", {ui::vbOK, ui::vbOK}, true},
+                                           DeleteCase{
+                                               "OkThenCancel", {ui::vbOK, ui::vbCancel}, false},
+                                           DeleteCase{"Cancel", {ui::vbCancel}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StaffRosterWindow, InitialisationWithBothAnswersEmptiesRosterAndMembersOnly) {
+  openOn(1);
+  const QStringList planned = rows("SELECT Id FROM T_Work_予定休み数 ORDER BY Id");
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbCancel};
+  w->cmd名簿初期化_Click();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿"), QStringList{"6"});
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  w->cmd名簿初期化_Click();
+  EXPECT_EQ(m_ui->shown.back().title, "再確認");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 ORDER BY Id"), planned);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_グループ"), QStringList{"3"});
+  EXPECT_EQ(w->frMiddle->title(), "全0件");
+  EXPECT_TRUE(w->cmd名簿初期化->isEnabled());
+  EXPECT_EQ(w->pageTag[0], "dirty");
+}
+
+TEST_F(StaffRosterWindow, InitialisationIsOneTransaction) {
+  ASSERT_TRUE(db::Cn().runNative(
+      "CREATE TRIGGER keep BEFORE DELETE ON T_名簿 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  const QStringList roster = rows("SELECT COUNT(*) FROM T_勤務表");
+  db::Connection cn;
+  ASSERT_EQ(db::CnOpenObj(cn, shell::state().DbPath + "/" + shell::state().DbName), 0);
+  EXPECT_FALSE(conditions::InitialiseRoster(cn));
+  cn.Close();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表"), roster);
+  EXPECT_EQ(boxes().size(), 1);
+}
+
+TEST_F(StaffRosterWindow, GroupEntryOfTheMemberGrid) {
+  openOn(1);
+  moveTo(w->DataGrid_名簿, 2, membercol::補助GrpNo);
+  conditionstest::whenModal([](QWidget* d) {
+    auto* multi = dynamic_cast<conditions::frmグループ_Multi*>(d);
+    ASSERT_NE(multi, nullptr);
+    for (int i = 0; i < multi->lst_Groupe->count(); ++i)
+      multi->lst_Groupe->item(i)->setSelected(i != 1);
+    multi->cmdCLose[0]->click();
+  });
+  w->EnterMemberGroup(true);
+  EXPECT_EQ(model()->text(2, membercol::補助GrpNo), "1,3");
+  moveTo(w->DataGrid_名簿, 2, membercol::氏名);
+  w->EnterMemberGroup(true);
+  EXPECT_EQ(boxes(), QStringList{"グループNoを入力するセルを選択後に再度クリックして下さい！"});
+  EXPECT_EQ(lastTitle(), "セル未選択");
+}
+
+TEST_F(StaffRosterWindow, ClosingWithoutChangeReportsNothing) {
+  openOn(1);
+  closeWindow();
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(shell::state().ChangeList, QStringList{});
+}
+
+TEST_F(StaffRosterWindow, ClosingAfterAGroupChangeReportsTheRoster) {
+  openOn(2);
+  moveTo(w->DataGrid_グループ, 1, groupcol::メモ);
+  ASSERT_TRUE(type(1, groupcol::メモ, "夜"));
+  closeWindow();
+  EXPECT_EQ(rows("SELECT メモ FROM T_グループ WHERE グループNo = 2"), QStringList{"夜"});
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  EXPECT_EQ(shell::state().ChangeList, QStringList{"名簿データ"});
+}
+
+TEST_F(StaffRosterWindow, AGroupWithoutANameKeepsTheUserOnThePage) {
+  openOn(2);
+  const int adding = model()->records();
+  moveTo(w->DataGrid_グループ, adding, groupcol::No);
+  ASSERT_TRUE(type(adding, groupcol::No, "7"));
+  EXPECT_FALSE(w->selectTab(1));
+  EXPECT_EQ(boxes(), QStringList{"グループ名は必須です。"});
+  EXPECT_EQ(lastTitle(), "入力不正");
+  EXPECT_EQ(w->DataGrid_グループ->currentIndex().column(), groupcol::グループ名);
+  EXPECT_EQ(w->tabTag, "Cancel");
+  EXPECT_EQ(w->selectedTab(), 2);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_グループ"), QStringList{"3"});
+  ASSERT_TRUE(type(adding, groupcol::グループ名, "D班"));
+  EXPECT_TRUE(w->selectTab(1));
+  EXPECT_EQ(rows("SELECT グループNo, グループ名 FROM T_グループ WHERE グループNo = 7"),
+            QStringList{"7|D班"});
+}
+
+TEST_F(StaffRosterWindow, ADuplicateGroupNumberIsReportedAsBadInput) {
+  openOn(2);
+  moveTo(w->DataGrid_グループ, 1, groupcol::No);
+  ASSERT_TRUE(type(1, groupcol::No, "1"));
+  moveTo(w->DataGrid_グループ, 2, groupcol::No);
+  ASSERT_EQ(boxes().size(), 1);
+  EXPECT_FALSE(boxes()[0].isEmpty());
+  EXPECT_EQ(lastTitle(), "入力不正");
+  EXPECT_EQ(w->tabTag, "Cancel");
+  EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"),
+            (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(StaffRosterWindow, LettersTypedIntoAColourAreDropped) {
+  openOn(2);
+  w->DataGrid_グループ->setFocus();
+  moveTo(w->DataGrid_グループ, 0, groupcol::色);
+  typeText(w->DataGrid_グループ, "a");
+  EXPECT_FALSE(qtui::isEditing(w->DataGrid_グループ));
+  typeText(w->DataGrid_グループ, "1");
+  auto* editor = w->DataGrid_グループ->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  typeText(editor, "b2");
+  EXPECT_EQ(editor->text(), "12");
+  key(editor, Qt::Key_Return);
+  qttest::pump(5);
+  EXPECT_EQ(model()->text(0, groupcol::色), "12");
+  moveTo(w->DataGrid_グループ, 1, groupcol::色);
+  EXPECT_EQ(rows("SELECT 色 FROM T_グループ WHERE グループNo = 1"), QStringList{"12"});
+}
+
+TEST_F(StaffRosterWindow, ColourAndContainedGroupEntries) {
+  openOn(2);
+  moveTo(w->DataGrid_グループ, 1, groupcol::グループ名);
+  w->lblColorPalette_Click();
+  EXPECT_EQ(boxes(), QStringList{"「色」を入力するセルにカーソルを置いて下さい。"});
+  w->lblグループ一覧_Grp_Click();
+  EXPECT_EQ(boxes().last(), "「包含Grp」を入力するセルを選択後に再度クリックして下さい！");
+  EXPECT_EQ(lastTitle(), "セル未選択");
+
+  moveTo(w->DataGrid_グループ, 1, groupcol::色);
+  conditionstest::whenModal([](QWidget* d) {
+    auto* palette = dynamic_cast<conditions::frmColorPalette*>(d);
+    ASSERT_NE(palette, nullptr);
+    palette->lblNo->setText("21");
+    palette->cmdCLose[0]->click();
+  });
+  w->DataGrid_グループ_DblClick();
+  EXPECT_EQ(model()->text(1, groupcol::色), "21");
+
+  moveTo(w->DataGrid_グループ, 1, groupcol::包含Grp);
+  conditionstest::whenModal([](QWidget* d) {
+    auto* multi = dynamic_cast<conditions::frmグループ_Multi*>(d);
+    ASSERT_NE(multi, nullptr);
+    multi->lst_Groupe->item(2)->setSelected(true);
+    multi->cmdCLose[0]->click();
+  });
+  w->lblグループ一覧_Grp_Click();
+  EXPECT_EQ(model()->text(1, groupcol::包含Grp), "3");
+  conditionstest::whenModal(
+      [](QWidget* d) { dynamic_cast<conditions::frmグループ_Multi*>(d)->cmdCLose[1]->click(); });
+  w->DataGrid_グループ_DblClick();
+  EXPECT_EQ(model()->text(1, groupcol::包含Grp), "3");
+  moveTo(w->DataGrid_グループ, 0, groupcol::No);
+  EXPECT_EQ(rows("SELECT 色, 包含Grp FROM T_グループ WHERE グループNo = 2"), QStringList{"21|3"});
+}
+
+TEST_F(StaffRosterWindow, GroupTooltipsFollowTheColumn) {
+  openOn(2);
+  moveTo(w->DataGrid_グループ, 0, groupcol::色);
+  EXPECT_EQ(w->DataGrid_グループ->toolTip(), "ダブルクリックでカラーパレットを表示");
+  moveTo(w->DataGrid_グループ, 0, groupcol::メモ);
+  EXPECT_EQ(w->DataGrid_グループ->toolTip(), "");
+  const int x = w->DataGrid_グループ->columnViewportPosition(groupcol::包含Grp) + 5;
+  w->DataGrid_グループ_MouseDown(x);
+  EXPECT_EQ(w->DataGrid_グループ->toolTip(),
+            "包含Grp：(任意)複数指定可　指定したグループ内の全メンバーを新メンバーとする");
+}
+
+TEST_F(StaffRosterWindow, DeletingAGroupAsksOnTheKeyAndBeforeTheRowGoes) {
+  openOn(2);
+  w->DataGrid_グループ->selectRow(2);
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  key(w->DataGrid_グループ, Qt::Key_Delete);
+  EXPECT_EQ(boxes(), (QStringList{"選択しているレコードを削除します。よろしいですか？",
+                                  "選択レコードを削除します。よろしいですか？"}));
+  EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"), (QStringList{"1", "2"}));
+}
+
+TEST_F(StaffRosterWindow, CopyButtonsCopyTheShownPage) {
+  openOn(1);
+  w->cmdCopy[0]->click();
+  EXPECT_TRUE(m_ui->clipboard.startsWith("除外\tID\t並び順\t氏名\t"));
+  EXPECT_EQ(m_ui->clipboard.count("\r\n"), 6);
+  w->selectTab(2);
+  w->cmdCopy[1]->click();
+  EXPECT_TRUE(m_ui->clipboard.startsWith("No\tグループ名\t色\t包含Grp\tメモ\t\r\n"));
+}
+
+TEST_F(StaffRosterWindow, TheCopiedMembersPastedBackAreAllChangedAndKeepTheirColumns) {
+  exec("UPDATE T_名簿 SET 補助GrpNo = Null WHERE ID = 101");  // the copy shows it as Null
+  const QString members =
+      "SELECT ID, 除外, 並び順, 氏名, フリガナ, グループNo, 補助GrpNo, 予定総勤務時間, メモ "
+      "FROM T_名簿 ORDER BY ID";
+  const QStringList before = rows(members);
+  openOn(1);
+  w->cmdCopy[0]->click();
+  w->cmdPaste_Click();
+  const QStringList asked = m_ui->texts("messageWindow");
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(
+      asked[0].startsWith("全5件 宜しいですか？\r\n\r\n変更 : 101　青木\r\n変更 : 102　井上\r\n"
+                          "変更 : 106　加藤\r\n変更 : 105　小野\r\n変更 : 103　上田\r\n"));
+  EXPECT_EQ(rows(members), before);
+  // Empty planned and tolerance days become 0; 105 gets its row.
+  EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 ORDER BY Id"),
+            (QStringList{"101|8|1", "102|10|0", "103|8|0", "105|0|0", "106|9|2"}));
+  EXPECT_EQ(w->pageTag[0], "dirty");
+  EXPECT_FALSE(w->txtSplash->isVisible());
+}
+
+TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {
+  shell::state().DbName = "missing.mde";
+  shell::state().DataChanged = 0;
+  openOn(1);
+  qttest::pump(30);
+  EXPECT_EQ(boxes().size(), 1);
+  EXPECT_FALSE(w->isVisible());
+  w.reset();
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(shell::state().ChangeList, QStringList{});
+}
+
+TEST_F(StaffRosterWindow, HelpLinksOpenTheirPages) {
+  openOn(1);
+  const std::pair<QLabel*, QString> links[] = {
+      {w->hlp_名簿, "input/data.htm#meibo"},
+      {w->hlp_エクセルからの貼り付け, "input/data.htm#from_excel"},
+      {w->hlp_グループ, "input/data.htm#group"},
+      {w->hlp_包含Grp, "input/data.htm#grp-grps"}};
+  for (const auto& [label, page] : links) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    ASSERT_FALSE(m_ui->opened.isEmpty());
+    EXPECT_EQ(m_ui->opened.last(), conditions::HelpUrl(page));
+  }
+  EXPECT_EQ(m_ui->opened.size(), 4);
+  EXPECT_EQ(boxes(), QStringList{});
+}
+
+TEST_F(StaffRosterWindow, TheMakerOpensOnTheAskedTab) {
+  shell::state().TabNoToOpen = 2;
+  QWidget* made = conditions::make名簿設定();
+  auto* window = dynamic_cast<frm名簿設定*>(made);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->selectedTab(), 2);
+  EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
+  delete made;
+}
+
+TEST_F(StaffRosterWindow, BothPagesCanBeGrabbed) {
+  model::period().AllowRetryCount = 3;
+  openOn(1);
+  w->resize(900, 700);
+  for (int tab : {1, 2}) {
+    w->selectTab(tab);
+    qttest::pump(30);
+    const QImage shot = w->grab().toImage();
+    EXPECT_GT(shot.width(), 600);
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/staff_roster_tab%1.png").arg(tab));
+  }
+}
+
+}  // namespace
