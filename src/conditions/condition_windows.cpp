@@ -2,6 +2,7 @@
 
 #include "conditions/plan_days_window.h"
 #include "conditions/shift_type_window.h"
+#include "conditions/staffing_window.h"
 
 namespace conditions {
 
@@ -13,6 +14,12 @@ QWidget* make勤務種別(QWidget* parent) {
 
 QWidget* make予定休み(QWidget* parent) {
   auto* w = new frm予定休み(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+QWidget* make要員設定(QWidget* parent) {
+  auto* w = new frm要員設定(parent);
   w->setAttribute(Qt::WA_DeleteOnClose);
   return w;
 }

@@ -12,5 +12,7 @@ QWidget* make勤務種別(QWidget* parent = nullptr);
 // The planned days off ("予定休み"), modal: shown, it blocks the other
 // windows until it is closed.
 QWidget* make予定休み(QWidget* parent = nullptr);
+// The staffing conditions ("要員設定"), modeless.
+QWidget* make要員設定(QWidget* parent = nullptr);
 
 }  // namespace conditions
