@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -133,8 +133,8 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   cmd月間休み日数設定 = button(this, QStringLiteral("月間休み日数設定"), 370, 4, 120);
   cmdCopyflx要員設定 = button(this, QStringLiteral("コピー"), 496, 4, 56);
   cmdCopyflx要員設定->setToolTip(kCopyTip);
-  label(this, QStringLiteral("入力：をダブルクリック or 右クリック"), 566, 10);
-  label(this, QStringLiteral("消去： [ Delete ] キー"), 566 + 210, 10);
+  label(this, QStringLiteral("入力：をダブルクリック or 右クリック"), 566, 1);
+  label(this, QStringLiteral("消去： [ Delete ] キー"), 566, 16);
   cmd閉じる = {button(this, QStringLiteral("保存"), 0, 2, 80),
                button(this, QStringLiteral("キャンセル"), 80, 2, 80)};
 
@@ -472,8 +472,8 @@ void frm要員設定::cmdWatch_Click() {
 void frm要員設定::Command1_Click() {
   QPlainTextEdit* editor = pages[3]->editor();
   if (!editor) return;
-  ui::services().msgBox(QString::number(editor->firstVisibleBlock().blockNumber()), ui::vbOKOnly,
-                        shell::state().AppTitle);
+  ui::services().msgBox(QString::number(editor->cursorForPosition(QPoint(0, 0)).blockNumber()),
+                        ui::vbOKOnly, shell::state().AppTitle);
 }
 
 void frm要員設定::Command2_Click() {

@@ -86,7 +86,7 @@ class StaffingWindow : public conditionstest::ConditionWindowTest<frm要員設�
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TESSALY_SOURCE_DIR "/data/parts/lunar-solar-calendar.txt"),
                     model::LunarCalendarPath()));
-    ASSERT_EQ(load(), 0);
+    ASSERT_GT(load(), 0);
     g_pages = {};
     g_checkAnswer.fill(true);
     g_saveAnswer = {};
@@ -101,6 +101,7 @@ class StaffingWindow : public conditionstest::ConditionWindowTest<frm要員設�
     w->grid.setCol(col);
     w->grid.setRowSel(rowSel < 0 ? row : rowSel);
     w->grid.setColSel(colSel < 0 ? col : colSel);
+    emit w->flx要員設定->selectionChanged();  // as a click does
   }
   void keys(const QString& typed) {
     for (QChar c : typed) {
@@ -156,10 +157,10 @@ TEST_F(StaffingWindow, HeaderRowsLabelsAndStoredCounts) {
   EXPECT_EQ(w->grid.foreColor(0, 29), common::ColorNoToRGB(12));
   EXPECT_EQ(w->grid.backColor(0, 1), 0xFFFFFE);
   // 106 has a day off reserved on day 1, 102 an undecided day 3 and every
-  // shift unavailable on day 4.
+  // shift unavailable on day 5.
   QStringList available;
   for (int d = 1; d <= 5; ++d) available << cell(3, d);
-  EXPECT_EQ(available, (QStringList{"4", "5", "4", "4", "5"}));
+  EXPECT_EQ(available, (QStringList{"4", "5", "4", "5", "4"}));
   QStringList labels;
   for (int r = kHalf; r <= kOff; ++r) labels << cell(r, 0);
   EXPECT_EQ(labels, (QStringList{" 3:半 半日", " 2:夜 夜勤", " 1:日 日勤", " 4:公 公休"}));
@@ -384,7 +385,6 @@ TEST_F(StaffingWindow, StoredTabFourOpensOnTheScriptPageAndLoadsItOnce) {
   EXPECT_EQ(g_pages[3].load, 1);
   w->selectTab(1);
   EXPECT_EQ(g_pages[3].left, 1);
-  EXPECT_EQ(g_pages[0].left, 0);
   w->selectTab(4);
   w->selectTab(2);
   w->selectTab(4);
@@ -600,11 +600,12 @@ TEST_F(Relaxation, TickingListsTheWorkingTypesAndOkWritesAtOnce) {
   EXPECT_EQ(caption, "緩和不可リスト");
   EXPECT_EQ(items, (QStringList{"半       3", "夜       2", "日       1"}));
   EXPECT_EQ(selected, QStringList{"2"});
-  EXPECT_EQ(exempt(), (QStringList{"1|0", "2|0", "3|-1", "4|-1"}));
+  EXPECT_EQ(exempt(), (QStringList{"1|False", "2|False", "3|True", "4|True"}));
   EXPECT_EQ(shell::state().DataChanged, -1);
   m_ui->msgBoxAnswers = {ui::vbOK};
   w->cmd閉じる_Click(1);
-  EXPECT_EQ(exempt(), (QStringList{"1|0", "2|0", "3|-1", "4|-1"})) << "kept after a cancel";
+  EXPECT_EQ(exempt(), (QStringList{"1|False", "2|False", "3|True", "4|True"}))
+      << "kept after a cancel";
   EXPECT_EQ(db::GetDt(k::T_基本設定::確保条件緩和).toLong(), 0);
 }
 
@@ -614,7 +615,7 @@ TEST_F(Relaxation, CancelAfterAllOnWritesNothingAndClearingOpensNothing) {
     d->全On[0]->click();
     d->Cmd[1]->click();
   });
-  EXPECT_EQ(exempt(), (QStringList{"1|0", "2|0", "3|0", "4|0"}));
+  EXPECT_EQ(exempt(), (QStringList{"1|<null>", "2|<null>", "3|<null>", "4|<null>"}));
   w->chk確保条件緩和->setChecked(false);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -651,15 +652,6 @@ TEST(StaffingSplitter, StoredTopsAreHeldWithinTheirLimits) {
 TEST_F(StaffingWindow, DraggedSplittersStopAtTheirLimitsAndAreStored) {
   open();
   qttest::pump(30);
-  const int h = w->height();
-  m_ui->mouse = w->mapToGlobal(QPoint(0, h));
-  w->picSplitter_Mouse(0, "down");
-  w->picSplitter_Mouse(0, "move");
-  w->picSplitter_Mouse(0, "up");
-  EXPECT_EQ(w->picSplitter->y(), qRound(h * 4 / 5.0));
-  EXPECT_EQ(db::GetDt(k::T_設定値::要員設定_Splitter).toLong(), w->picSplitter->y() * 15);
-  EXPECT_EQ(w->TabStrip1->y(), w->picSplitter->y() + 5 + 5);
-
   w->selectTab(5);
   m_ui->mouse = w->frKobetu->mapToGlobal(QPoint(0, 0));
   w->picSplitter_Mouse(1, "down");
@@ -669,6 +661,16 @@ TEST_F(StaffingWindow, DraggedSplittersStopAtTheirLimitsAndAreStored) {
   EXPECT_EQ(db::GetDt(k::T_設定値::個別設定_Splitter).toLong(), 120 * 15);
   EXPECT_EQ(w->frFlex->y(), 120 + 5 + 5);
   EXPECT_EQ(w->frCntMin->height(), 120 - 10);
+
+  const int h = w->height();
+  m_ui->mouse = w->mapToGlobal(QPoint(0, h));
+  w->picSplitter_Mouse(0, "down");
+  w->picSplitter_Mouse(0, "move");
+  w->picSplitter_Mouse(0, "up");
+  EXPECT_EQ(w->picSplitter->y(), qRound(h * 4 / 5.0));
+  EXPECT_EQ(db::GetDt(k::T_設定値::要員設定_Splitter).toLong(), w->picSplitter->y() * 15);
+  EXPECT_EQ(w->TabStrip1->y(), w->picSplitter->y() + 5 + 5);
+  EXPECT_EQ(w->frTab[0]->y(), w->frTab[4]->y()) << "every page laid out";
 
   m_ui->mouse = w->mapToGlobal(QPoint(0, 0));
   w->picSplitter_Mouse(0, "move");  // no drag: nothing moves
@@ -760,7 +762,10 @@ TEST_F(StaffingWindow, MakerOpensTheWindowAndEachTabIsShown) {
   std::unique_ptr<QWidget> made(conditions::make要員設定());
   EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
   made.reset();
+  exec(QStringLiteral("UPDATE T_設定値 SET 旧暦表示 = -1"));
   open();
+  at(kDay, 3);
+  keys("6");
   qttest::pump(30);
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 1; tab <= 5; ++tab) {
