@@ -24,6 +24,9 @@ class StaffingPage {
   virtual void shown() {}
   // Before another tab is selected while this one is shown.
   virtual void left() {}
+  // Every layout pass of the window, for every page in tab order, once the
+  // page frames (and on page 5 the bar and its two frames) are placed.
+  virtual void layOut() {}
   // Tab 4: the script editor that the debug buttons act on.
   virtual QPlainTextEdit* editor() { return nullptr; }
   // Tabs 1 to 3, before anything is stored: false refuses the save (the

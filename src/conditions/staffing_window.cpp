@@ -537,6 +537,8 @@ void frm要員設定::Form_Resize() {
   place(frFlex, frFlex->x(), picSplitter4->y() + kSplitterPx + 5,
         frKobetu->width() - frFlex->x() - 5, frFlex->height());
   VS_Kobetu->setRange(0, std::max(0, frKobetu->height() - page5->height()));
+  for (const auto& page : pages)
+    if (page) page->layOut();
   if (locked) qtui::LockWindow(nullptr);
 }
 

@@ -47,7 +47,7 @@ namespace k = db::keys;
 
 // What the window asked of each page, and what the pages answer.
 struct PageLog {
-  int load = 0, shown = 0, left = 0, check = 0, save = 0;
+  int load = 0, shown = 0, left = 0, layOut = 0, check = 0, save = 0;
 };
 std::array<PageLog, 5> g_pages;
 std::array<bool, 5> g_checkAnswer;
@@ -59,6 +59,7 @@ class RecordingPage : public StaffingPage {
   void load() override { ++m_log.load; }
   void shown() override { ++m_log.shown; }
   void left() override { ++m_log.left; }
+  void layOut() override { ++m_log.layOut; }
   bool check() override {
     ++m_log.check;
     return g_checkAnswer[m_tab - 1];
@@ -671,6 +672,7 @@ TEST_F(StaffingWindow, DraggedSplittersStopAtTheirLimitsAndAreStored) {
   EXPECT_EQ(db::GetDt(k::T_設定値::要員設定_Splitter).toLong(), w->picSplitter->y() * 15);
   EXPECT_EQ(w->TabStrip1->y(), w->picSplitter->y() + 5 + 5);
   EXPECT_EQ(w->frTab[0]->y(), w->frTab[4]->y()) << "every page laid out";
+  for (int tab = 1; tab <= 5; ++tab) EXPECT_GE(g_pages[tab - 1].layOut, 3) << tab;
 
   m_ui->mouse = w->mapToGlobal(QPoint(0, 0));
   w->picSplitter_Mouse(0, "move");  // no drag: nothing moves
