@@ -590,6 +590,8 @@ TEST_F(Relaxation, TickingListsTheWorkingTypesAndOkWritesAtOnce) {
   QString caption;
   tick([&](conditions::frm入力_勤務リスト* d) {
     caption = d->windowTitle();
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty()) d->grab().save(folder + QStringLiteral("/staffing_relax_list.png"));
     for (int i = 0; i < d->lstKinmu->count(); ++i) {
       items << d->lstKinmu->item(i)->text();
       if (d->lstKinmu->item(i)->isSelected()) selected << QString::number(d->ItemShiftNo(i));
