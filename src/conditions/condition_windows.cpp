@@ -3,25 +3,25 @@
 #include "conditions/plan_days_window.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_window.h"
+#include "conditions/staffing_window.h"
 
 namespace conditions {
 
-QWidget* make勤務種別(QWidget* parent) {
-  auto* w = new frm勤務種別(parent);
+namespace {
+
+// The window deletes itself once closed, so the opener keeps no pointer.
+template <class W>
+QWidget* makeSelfDeleting(QWidget* parent) {
+  auto* w = new W(parent);
   w->setAttribute(Qt::WA_DeleteOnClose);
   return w;
 }
 
-QWidget* make予定休み(QWidget* parent) {
-  auto* w = new frm予定休み(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+}  // namespace
 
-QWidget* make名簿設定(QWidget* parent) {
-  auto* w = new frm名簿設定(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make勤務種別(QWidget* parent) { return makeSelfDeleting<frm勤務種別>(parent); }
+QWidget* make予定休み(QWidget* parent) { return makeSelfDeleting<frm予定休み>(parent); }
+QWidget* make名簿設定(QWidget* parent) { return makeSelfDeleting<frm名簿設定>(parent); }
+QWidget* make要員設定(QWidget* parent) { return makeSelfDeleting<frm要員設定>(parent); }
 
 }  // namespace conditions

@@ -14,5 +14,7 @@ QWidget* make勤務種別(QWidget* parent = nullptr);
 QWidget* make予定休み(QWidget* parent = nullptr);
 // The staff roster and groups ("名簿設定"), on the tab of TabNoToOpen.
 QWidget* make名簿設定(QWidget* parent = nullptr);
+// The staffing conditions ("要員設定"), modeless.
+QWidget* make要員設定(QWidget* parent = nullptr);
 
 }  // namespace conditions

@@ -311,10 +311,14 @@ int StoreInTransaction(const std::function<bool()>& write) {
   ok = ok && tx.active() && write();
   if (ok && tx.commit()) return 0;
   tx.rollback();
+  ShowStoreError();
+  return -1;
+}
+
+void ShowStoreError() {
   const db::Error& e = db::lastError();
   ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
                         shell::state().AppTitle);
-  return -1;
 }
 
 int SaveShiftTypes(grid::Grid& g) {

@@ -90,5 +90,7 @@ int SaveShiftTypes(grid::Grid& g);
 // `write` in one transaction (a savepoint in a caller's): 0 committed; -1
 // rolled back, the database's error shown in a system-modal box.
 int StoreInTransaction(const std::function<bool()>& write);
+// The database's last error in a system-modal box.
+void ShowStoreError();
 
 }  // namespace conditions
