@@ -49,10 +49,12 @@ bool hasWorkDaysLeft(int member) {
 bool giveFlexShift(int member, int day, const FlexShiftList& shifts, bool showInGrid,
                    bool skipSums) {
   model::PeriodState& p = model::period();
+  // No shift is given before the last trial, so one count serves them all.
+  const bool daysLeft = hasWorkDaysLeft(member);
   for (int32_t s : shifts) {
     ui::services().doEvents();
     if (stopped()) return false;
-    if (s == 0 || !hasWorkDaysLeft(member)) continue;
+    if (s == 0 || !daysLeft) continue;
     if (!ChkAssignable(member, s, day, 0, 0).isEmpty()) continue;
     p.Time_Table[member][day] = s;
     if (skipSums)
