@@ -72,27 +72,22 @@ struct Repairs {
   }
 };
 
-void BM_AdjFlexYoin(benchmark::State& state) {
+template <typename Repair>
+void BM_Repair(benchmark::State& state, Repair repair) {
   Repairs r;
   for (auto _ : state) {
     state.PauseTiming();
     r.restart();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(generator::AdjFlexYoin(false));
+    benchmark::DoNotOptimize(repair());
   }
 }
-BENCHMARK(BM_AdjFlexYoin)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_AdjMinKinmuGrp(benchmark::State& state) {
-  Repairs r;
-  for (auto _ : state) {
-    state.PauseTiming();
-    r.restart();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(generator::AdjMinKinmuGrp(false, false));
-  }
-}
-BENCHMARK(BM_AdjMinKinmuGrp)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Repair, AdjFlexYoin, [] { return generator::AdjFlexYoin(false); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Repair, AdjMinKinmuGrp, [] { return generator::AdjMinKinmuGrp(false, false); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_ChkAllAlert(benchmark::State& state) {
   Repairs r;

@@ -13,7 +13,7 @@
 #include "generator/alert_reports.h"
 #include "generator/result_list_window.h"
 #include "model/grid_bridge.h"
-#include "roster_letters.h"
+#include "repair_fixture.h"
 #include "support/case_printer.h"
 
 namespace {
@@ -272,7 +272,11 @@ class AllAlert : public testsupport::PeriodDb {
 };
 
 TEST_F(AllAlert, MetRosterGivesNoMark) {
+  generator::ResultListWindowState seen;
+  generator::SetResultListWindowView([&](const auto& w) { seen = w; });
   EXPECT_EQ(generator::ChkAllAlert(true), 0);
+  EXPECT_TRUE(seen.visible) << "the window follows the record";
+  EXPECT_EQ(seen.lstResult.size(), 9);
   const generator::ResultListWindowState& w = generator::frmリスト結果();
   EXPECT_TRUE(w.visible);
   EXPECT_EQ(w.txtDesc, QStringLiteral("警告は発生していません。"));
@@ -280,6 +284,9 @@ TEST_F(AllAlert, MetRosterGivesNoMark) {
   QStringList expected;
   for (int k = 1; k <= 10; ++k) expected << QString::number(k) + QStringLiteral("/10");
   EXPECT_EQ(counters(), expected);
+  generator::UnloadResultListWindow();
+  EXPECT_FALSE(seen.loaded);
+  EXPECT_TRUE(generator::frmリスト結果().lstResult.isEmpty());
 }
 
 TEST_F(AllAlert, ThreeKindsMarkedAndCounted) {

@@ -10,7 +10,7 @@
 #include "generator/swap_judge.h"
 #include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
-#include "roster_letters.h"
+#include "repair_fixture.h"
 
 namespace {
 

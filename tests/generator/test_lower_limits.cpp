@@ -8,7 +8,7 @@
 #include "db/settings_store.h"
 #include "generator/lower_limits.h"
 #include "model/sheet_grids.h"
-#include "roster_letters.h"
+#include "repair_fixture.h"
 
 namespace {
 
@@ -181,12 +181,8 @@ TEST_F(LowerLimits, GroupDriverTriesTheSetNumberOfTimes) {
   ready();
   const QString left = generator::AdjMinKinmuGrp(false, false);
   EXPECT_TRUE(left.contains(QStringLiteral("102:井上"))) << left.toStdString();
-  QStringList tries;
-  for (const QString& s : m_ui->texts(QStringLiteral("splash")))
-    if (s.startsWith(QStringLiteral("勤務回数下限_Grp"))) tries << s;
-  EXPECT_EQ(tries, QStringList({QStringLiteral("勤務回数下限_Grp 調整中・・・・1/3"),
-                                QStringLiteral("勤務回数下限_Grp 調整中・・・・2/3"),
-                                QStringLiteral("勤務回数下限_Grp 調整中・・・・3/3")}));
+  const QString label = QStringLiteral("勤務回数下限_Grp 調整中・・・・");
+  EXPECT_EQ(splashesOf(*m_ui, label), numberedTries(label, 3));
   EXPECT_TRUE(boxes().empty());
 }
 

@@ -9,7 +9,7 @@
 #include "generator/swap_judge.h"
 #include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
-#include "roster_letters.h"
+#include "repair_fixture.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_P(AssignPriority, HandsTheShiftToGroupMembers) {
   model::CalcMemberSum();
   EXPECT_EQ(testsupport::sumsSnapshot(), kept);
   for (int m = 1; m <= 7; ++m) {
-    if (before[m - 1] != c.day3[m - 1])
-      EXPECT_EQ(model::GetSheetShift(m, 3), p().Time_Table[m][3]) << "shown, member " << m;
+    if (before[m - 1] == c.day3[m - 1]) continue;
+    EXPECT_EQ(model::GetSheetShift(m, 3), p().Time_Table[m][3]) << "shown, member " << m;
   }
 }
 
@@ -107,12 +107,8 @@ TEST_F(PriorityGroups, TriesShowTheirNumber) {
   nightsFor(QStringLiteral("2"));
   EXPECT_TRUE(generator::HasPriorityGrp());
   generator::AdjPriorityGrp();
-  QStringList tries;
-  for (const QString& s : m_ui->texts(QStringLiteral("splash")))
-    if (s.startsWith(QStringLiteral("優先割当"))) tries << s;
-  EXPECT_EQ(tries, QStringList({QStringLiteral("優先割当処理中・・・・ 1/3"),
-                                QStringLiteral("優先割当処理中・・・・ 2/3"),
-                                QStringLiteral("優先割当処理中・・・・ 3/3")}));
+  const QString label = QStringLiteral("優先割当処理中・・・・ ");
+  EXPECT_EQ(splashesOf(*m_ui, label), numberedTries(label, 3));
   EXPECT_EQ(m_ui->texts(QStringLiteral("splash")).last(), QString());
   for (int d = 1; d <= 30; ++d)
     if (p().Time_Table[1][d] == kNight) ADD_FAILURE() << "member 1 kept a night on day " << d;

@@ -1,9 +1,13 @@
 #pragma once
-// Roster rows of the rule fixture written as one letter per day, from day 1:
-// D 日 (1), N 夜 (2), H 半 (3), o 公 (4, a rest type), '.' a day off (0).
+// What the tests of the repairs share: roster rows of the rule fixture
+// written as one letter per day, from day 1: D 日 (1), N 夜 (2), H 半 (3),
+// o 公 (4, a rest type), '.' a day off (0); and the numbered progress texts
+// of their tries.
 
+#include <QStringList>
 #include <string>
 
+#include "common/scripted_ui.h"
 #include "model/period_state.h"
 #include "rule_fixture.h"
 
@@ -38,6 +42,20 @@ inline std::string rowOf(int member) {
     s += v >= 0 && v <= 4 ? letters[v] : '?';
   }
   return s;
+}
+
+// The progress texts shown that start with the label.
+inline QStringList splashesOf(const ui::ScriptedUi& ui, const QString& label) {
+  QStringList out;
+  for (const QString& s : ui.texts(QStringLiteral("splash")))
+    if (s.startsWith(label)) out << s;
+  return out;
+}
+// label 1/n .. label n/n.
+inline QStringList numberedTries(const QString& label, int n) {
+  QStringList out;
+  for (int i = 1; i <= n; ++i) out << label + QString::number(i) + u'/' + QString::number(n);
+  return out;
 }
 
 }  // namespace rulestest
