@@ -101,11 +101,9 @@ QString GetMinKinmuShort(bool logIt, bool showBox) {
 
 QString GetMinKinmuGrpShort() {
   const RuleTables& t = ruleTables();
-  const int last = std::min(model::period().Member_Cnt2, model::kMaxMember);
   QString text;
   for (const MinCountLine& line : t.minCountLines) {
-    for (int r = 1; r <= last; ++r) {
-      if (!inGroup(t, line.group, r)) continue;
+    for (int r : t.groupRows[line.group]) {
       const QString block =
           GetMinKinmuGrpLine(common::GetMemberIdFromRow(r), line.shift, line.minimum, false, false);
       if (!block.isEmpty()) text += block + kCrLf;

@@ -28,13 +28,19 @@ int groupIndex(RuleTables& t, int32_t groupNo) {
   model::KeyedCollection ids;
   model::CollectGroupMembers(groupNo, ids);
   MemberSet set;
+  std::vector<int> rows;
   const model::PeriodState& p = model::period();
   const int n = std::min(p.Member_Cnt2, model::kMaxMember);
-  for (int r = 1; r <= n; ++r) {
-    const int32_t id = p.MemberList.get(r, model::membercol::Id).toLong();
-    if (std::find(ids.begin(), ids.end(), id) != ids.end()) set.set(r);
+  for (int32_t id : ids) {
+    for (int r = 1; r <= n; ++r) {
+      if (p.MemberList.get(r, model::membercol::Id).toLong() != id) continue;
+      set.set(r);
+      rows.push_back(r);
+      break;
+    }
   }
   t.groupSets.push_back(set);
+  t.groupRows.push_back(std::move(rows));
   t.groupNos.push_back(groupNo);
   return static_cast<int>(t.groupSets.size()) - 1;
 }
@@ -177,6 +183,7 @@ void PrepareRuleTables(const QString& minCountText) {
   RuleTables& t = state().Rules;
   t = RuleTables{};
   t.groupSets.assign(1, MemberSet{});
+  t.groupRows.assign(1, {});
   t.groupNos.assign(1, 0);
   prepareShifts(t);
   prepareMembers(t);

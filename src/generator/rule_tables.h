@@ -96,7 +96,9 @@ struct RuleTables {
   std::array<int32_t, model::kMaxDay + 1> nextDayNG{};  // by shift number
   int32_t allShiftMask = 0;
   std::vector<MemberSet> groupSets;  // [0] = the empty set
-  std::vector<int32_t> groupNos;     // the group number of each set
+  // The member rows of each set in the order the group collects them.
+  std::vector<std::vector<int>> groupRows;
+  std::vector<int32_t> groupNos;  // the group number of each set
   std::unordered_map<int32_t, int> rowOfId;
   std::array<double, model::kMaxMember + 1> planHours{};  // 予定総勤務時間
   std::vector<KinsiRow> kinsi;

@@ -182,8 +182,9 @@ QString block(const char* shift, int minimum, int count, const char* member) {
          QStringLiteral("\r\n") + kRule48 + QStringLiteral("\r\n\r\n");
 }
 
-// Group 3 holds rows 2 (sub-group), 3, 5 (sub-group), 6 and 7; group 2
-// row 2 alone; group 1 rows 1, 2 (group 2 is part of it) and 5.
+// Members in the order the group collects them: group 3 rows 2
+// (sub-group), 3, 5 (sub-group), 6 and 7; group 2 row 2 alone; group 1
+// rows 1 and 5 (sub-group), then row 2 of group 2, which it includes.
 const GrpCase kGrpCases[] = {
     {"NoLinesNothingShort", QString(), QString()},
     {"OnlyTheGroupsShortMembers", QStringLiteral("夜\t3\t2"),
@@ -191,10 +192,10 @@ const GrpCase kGrpCases[] = {
          block("勤務:2 夜勤", 2, 0, " 6　107:")},
     {"EachLineWithItsOwnGroupInLineOrder", QStringLiteral("日\t2\t1\r\n夜\t1\t3"),
      block("勤務:1 日勤", 1, 0, " 2　102:井上") + block("勤務:2 夜勤", 3, 2, " 1　101:青木") +
-         block("勤務:2 夜勤", 3, 2, " 2　102:井上") + block("勤務:2 夜勤", 3, 0, " 5　103:上田")},
+         block("勤務:2 夜勤", 3, 0, " 5　103:上田") + block("勤務:2 夜勤", 3, 2, " 2　102:井上")},
     {"AMemberOfTwoLinesIsReportedForEach", QStringLiteral("夜\t2\t3\r\n夜\t1\t3"),
      block("勤務:2 夜勤", 3, 2, " 2　102:井上") + block("勤務:2 夜勤", 3, 2, " 1　101:青木") +
-         block("勤務:2 夜勤", 3, 2, " 2　102:井上") + block("勤務:2 夜勤", 3, 0, " 5　103:上田")},
+         block("勤務:2 夜勤", 3, 0, " 5　103:上田") + block("勤務:2 夜勤", 3, 2, " 2　102:井上")},
     {"MinimumOfZeroReportsNobody", QStringLiteral("夜\t3\t0"), QString()},
     {"ReadingStopsAtTheFirstEmptyLine", QStringLiteral("夜\t2\t3\r\n\r\n夜\t3\t9"),
      block("勤務:2 夜勤", 3, 2, " 2　102:井上")},

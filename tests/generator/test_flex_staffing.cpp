@@ -245,4 +245,14 @@ TEST_F(FlexStaffing, PeriodFillThatFailsTellsTheShortfall) {
   EXPECT_TRUE(shown.contains(QStringLiteral("調整失敗 (i。i)・・ 1")));
 }
 
+TEST_F(FlexStaffing, StopEndsThePeriodFillWithoutItsVerdict) {
+  condition(0, {{5, "2", {"2"}, "2"}});
+  p().AdjustDays = 1;
+  m_ui->onDoEvents = [] { shell::state().StopFlag = -1; };
+  EXPECT_FALSE(generator::AdjFlexYoin(false).isEmpty());
+  EXPECT_EQ(p().AdjustDays, 1);
+  EXPECT_TRUE(splashesOf(*m_ui, QStringLiteral("調整")).isEmpty());
+  EXPECT_EQ(m_ui->texts(QStringLiteral("splash")).last(), QString());
+}
+
 }  // namespace

@@ -186,4 +186,15 @@ TEST_F(LowerLimits, GroupDriverTriesTheSetNumberOfTimes) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(LowerLimits, StopEndsTheGroupTries) {
+  db::SetDt(db::keys::T_基本設定::勤務下限Grp試行回数, 3);
+  setRow(2, "NN");
+  m_minCountText = QStringLiteral("夜\t2\t3");
+  ready();
+  m_ui->onDoEvents = [] { shell::state().StopFlag = -1; };
+  EXPECT_FALSE(generator::AdjMinKinmuGrp(false, false).isEmpty());
+  const QString label = QStringLiteral("勤務回数下限_Grp 調整中・・・・");
+  EXPECT_EQ(splashesOf(*m_ui, label), numberedTries(label, 3).mid(0, 1));
+}
+
 }  // namespace
