@@ -69,6 +69,13 @@ const AssignCase kAssignCases[] = {
     {"RefusedExchangeLeavesNoTrace", QStringLiteral("2"),
      [] { p().UnavailTable(2, 3) = bit(kRowOfNight); }, "ND....."},
     {"DaysBeforeTheStartToo", QStringLiteral("2"), [] { p().StartDayIdx = 10; }, "DN....."},
+    // 夜 (row 2) goes first; the sweep of 日 never hands it back.
+    {"TwoPriorityShiftsInRowOrder", QStringLiteral("2"),
+     [] {
+       shiftColumn(kRowOfDay, model::shiftcol::優先GRP, QStringLiteral("3"));
+       for (int m = 2; m <= 7; ++m) setRow(m, m <= 3 ? "..H" : "..D");
+     },
+     "HNDHDDD"},
     // After the hand-over member 1 is offered to the later members as well.
     {"ScanGoesOnWithTheSameMember", QStringLiteral("3"),
      [] {
