@@ -133,6 +133,12 @@ const GrpCase kGrpCases[] = {
      {"..NN", "N.DD", "N", "", "N", "N", "N"},
      {"..NN", "N.DD"},
      0},
+    // Reported for the whole group, but no row's shift has the line.
+    {"UnknownAbbreviationRaisesNobody",
+     QStringLiteral("夕\t2\t1"),
+     {"DDNN", "N.HH"},
+     {"DDNN", "N.HH"},
+     0},
     // The day shift handed over on day 1 costs a night again.
     {"EachLineWithItsOwnShift",
      QStringLiteral("日\t2\t1\r\n夜\t2\t2"),
