@@ -28,13 +28,19 @@ int groupIndex(RuleTables& t, int32_t groupNo) {
   model::KeyedCollection ids;
   model::CollectGroupMembers(groupNo, ids);
   MemberSet set;
+  std::vector<int> rows;
   const model::PeriodState& p = model::period();
   const int n = std::min(p.Member_Cnt2, model::kMaxMember);
-  for (int r = 1; r <= n; ++r) {
-    const int32_t id = p.MemberList.get(r, model::membercol::Id).toLong();
-    if (std::find(ids.begin(), ids.end(), id) != ids.end()) set.set(r);
+  for (int32_t id : ids) {
+    for (int r = 1; r <= n; ++r) {
+      if (p.MemberList.get(r, model::membercol::Id).toLong() != id) continue;
+      set.set(r);
+      rows.push_back(r);
+      break;
+    }
   }
   t.groupSets.push_back(set);
+  t.groupRows.push_back(std::move(rows));
   t.groupNos.push_back(groupNo);
   return static_cast<int>(t.groupSets.size()) - 1;
 }
@@ -144,11 +150,19 @@ void prepareFlex(RuleTables& t) {
       const QString group = cond[6][c].trimmed();
       day.hasGroup = !group.isEmpty();
       if (day.hasGroup) day.group = groupOfText(t, group);
-      for (int f = 1; f <= 5; ++f)
-        if (!cond[f][c].trimmed().isEmpty())
-          day.shifts[day.shiftCount++] = static_cast<int32_t>(vb::Val(cond[f][c]));
+      day.groupText = group;
+      day.required = static_cast<int>(vb::Val(cond[0][c]));
+      int sum = 0;
+      for (int f = 1; f <= 5; ++f) {
+        day.fields[f - 1] = static_cast<int32_t>(vb::Val(cond[f][c]));
+        sum += day.fields[f - 1];
+        if (!cond[f][c].trimmed().isEmpty()) day.shifts[day.shiftCount++] = day.fields[f - 1];
+      }
+      day.listed = sum > 0;
     }
   }
+  FlexCondArray none;
+  t.flexDefined = ReadFlexCond(none, -1) != 0;
 }
 
 void prepareMinCounts(RuleTables& t, const QString& text) {
@@ -169,6 +183,7 @@ void PrepareRuleTables(const QString& minCountText) {
   RuleTables& t = state().Rules;
   t = RuleTables{};
   t.groupSets.assign(1, MemberSet{});
+  t.groupRows.assign(1, {});
   t.groupNos.assign(1, 0);
   prepareShifts(t);
   prepareMembers(t);

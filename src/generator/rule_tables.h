@@ -75,6 +75,13 @@ struct FlexDay {
   int group = kNoGroup;
   int shiftCount = 0;  // the non-blank shift fields
   std::array<int32_t, 5> shifts{};
+  // What the staffing report and fill read: fields 1 .. 5 in their order
+  // (0 = blank), the required count and the group cell's text.
+  std::array<int32_t, 5> fields{};
+  int required = 0;
+  QString groupText;
+  // The fields sum above 0: the day has the condition.
+  bool listed = false;
 };
 
 struct MinCountLine {
@@ -89,7 +96,9 @@ struct RuleTables {
   std::array<int32_t, model::kMaxDay + 1> nextDayNG{};  // by shift number
   int32_t allShiftMask = 0;
   std::vector<MemberSet> groupSets;  // [0] = the empty set
-  std::vector<int32_t> groupNos;     // the group number of each set
+  // The member rows of each set in the order the group collects them.
+  std::vector<std::vector<int>> groupRows;
+  std::vector<int32_t> groupNos;  // the group number of each set
   std::unordered_map<int32_t, int> rowOfId;
   std::array<double, model::kMaxMember + 1> planHours{};  // 予定総勤務時間
   std::vector<KinsiRow> kinsi;
@@ -99,6 +108,7 @@ struct RuleTables {
   std::vector<CombRecord> combNg;
   std::vector<CombRecord> combMust;
   std::array<std::array<FlexDay, model::kMaxDay>, 3> flex{};
+  bool flexDefined = false;  // some condition has a leading number other than 0
   std::vector<MinCountLine> minCountLines;
 };
 
