@@ -9,6 +9,7 @@
 
 #include "generator/feasibility.h"
 #include "generator/optimize_window.h"
+#include "generator/result_list_window.h"
 #include "generator/rule_tables.h"
 #include "generator/staff_one_day.h"
 #include "generator/time_limit.h"
@@ -37,6 +38,9 @@ struct GeneratorState {
   // The progress window of the optimiser and the window that shows it.
   OptimizeWindowState OptimizeWindow;
   OptimizeWindowView OptimizeView;
+  // The result list of the alert check and the window that shows it.
+  ResultListWindowState ResultListWindow;
+  ResultListWindowView ResultListView;
   // While an optimiser pass runs: the evaluation that follows its exchanges
   // (not owned); none = every value is counted afresh.
   IncrementalEvaluation* ActiveEvaluation = nullptr;

@@ -144,11 +144,19 @@ void prepareFlex(RuleTables& t) {
       const QString group = cond[6][c].trimmed();
       day.hasGroup = !group.isEmpty();
       if (day.hasGroup) day.group = groupOfText(t, group);
-      for (int f = 1; f <= 5; ++f)
-        if (!cond[f][c].trimmed().isEmpty())
-          day.shifts[day.shiftCount++] = static_cast<int32_t>(vb::Val(cond[f][c]));
+      day.groupText = group;
+      day.required = static_cast<int>(vb::Val(cond[0][c]));
+      int sum = 0;
+      for (int f = 1; f <= 5; ++f) {
+        day.fields[f - 1] = static_cast<int32_t>(vb::Val(cond[f][c]));
+        sum += day.fields[f - 1];
+        if (!cond[f][c].trimmed().isEmpty()) day.shifts[day.shiftCount++] = day.fields[f - 1];
+      }
+      day.listed = sum > 0;
     }
   }
+  FlexCondArray none;
+  t.flexDefined = ReadFlexCond(none, -1) != 0;
 }
 
 void prepareMinCounts(RuleTables& t, const QString& text) {

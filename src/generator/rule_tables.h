@@ -75,6 +75,13 @@ struct FlexDay {
   int group = kNoGroup;
   int shiftCount = 0;  // the non-blank shift fields
   std::array<int32_t, 5> shifts{};
+  // What the staffing report and fill read: fields 1 .. 5 in their order
+  // (0 = blank), the required count and the group cell's text.
+  std::array<int32_t, 5> fields{};
+  int required = 0;
+  QString groupText;
+  // The fields sum above 0: the day has the condition.
+  bool listed = false;
 };
 
 struct MinCountLine {
@@ -99,6 +106,7 @@ struct RuleTables {
   std::vector<CombRecord> combNg;
   std::vector<CombRecord> combMust;
   std::array<std::array<FlexDay, model::kMaxDay>, 3> flex{};
+  bool flexDefined = false;  // some condition has a leading number other than 0
   std::vector<MinCountLine> minCountLines;
 };
 
