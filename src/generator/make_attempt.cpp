@@ -19,6 +19,7 @@
 #include "db/pauses.h"
 #include "db/settings_store.h"
 #include "generator/feasibility.h"
+#include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
 #include "generator/random_exchange.h"
 #include "generator/staff_one_day.h"
@@ -220,6 +221,9 @@ int MakeAttempt() {
     if (p.Background == 0) ShowProgressWindow();
     ui::services().statusBar(QString());
     common::MyRandomize();
+    // The flex staff come first, before each day is staffed (the default).
+    const bool flexFirst =
+        common::NullToZero(db::GetDt(db::keys::T_基本設定::個人条件_フレックス要員_優先)) == 1;
     int d = p.StartDayIdx;
     for (; d <= p.Day_Cnt; ++d) {
       common::DummyLockWindow(1);
@@ -228,6 +232,7 @@ int MakeAttempt() {
         break;
       }
       RunEvents();
+      if (flexFirst) AdjFlexDay(d, false, true);
       if (!staffDay(d, evenings)) {
         goOn = false;
         break;

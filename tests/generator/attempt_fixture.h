@@ -23,8 +23,8 @@ namespace attempttest {
 constexpr int kDay = 1, kLate = 2, kNight = 3, kOff = 4;
 
 // 12 members, 30 days; 日 3, 準 1 and 深 1 a day; 9 planned days off;
-// 6 work days a week; 深 not followed by 日 or 準 and followed by 公;
-// one of members 1 .. 3 on 日; one member a day on 準 or 深 (flex).
+// 6 work days a week; 深 followed by 公 and by no work shift;
+// one of members 1 .. 3 on 日; one member a day on 深 or 準 (flex).
 inline testsupport::Ward feasibleWard() {
   testsupport::Ward w;
   w.shifts = {{QStringLiteral("日"), 1, 3},
@@ -32,11 +32,11 @@ inline testsupport::Ward feasibleWard() {
               {QStringLiteral("深"), 1, 1},
               {QStringLiteral("公"), 0, 0}};
   w.weekLimit = 6;
-  w.nextDayNg = {{kNight, 3}};
+  w.nextDayNg = {{kNight, 7}};
   w.required = {{kNight, kOff}};
   w.combinations = {{kDay, 1, {1, 2, 3}, 0}};
   w.flexCount = 1;
-  w.flexShifts = {kLate, kNight};
+  w.flexShifts = {kNight, kLate};
   return w;
 }
 
@@ -60,18 +60,6 @@ class AttemptTest : public testdb::FirstDb {
     generator::InitWorkArrays();
     model::ReadPrimeData();
     model::LayoutSheetGrids(false);
-  }
-  // Days on which a shift type has fewer members than it needs.
-  static QStringList shortDays() {
-    const model::PeriodState& p = model::period();
-    QStringList days;
-    for (int d = 1; d <= p.Day_Cnt; ++d)
-      for (int r = 1; r <= p.Shift_Cnt; ++r) {
-        const int s = common::GetShiftNoFromRow(r);
-        if (common::CountMembersWithShift(s, d) < p.NeedTable[r][d])
-          days << QStringLiteral("%1:%2").arg(d).arg(s);
-      }
-    return days;
   }
   static QString broken() {
     int from = 1;

@@ -7,7 +7,10 @@
 #include "attempt_fixture.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "generator/alert_reports.h"
+#include "generator/combination_rules.h"
 #include "generator/feasibility.h"
+#include "generator/flex_staffing.h"
 #include "generator/make_attempt.h"
 #include "generator/time_limit.h"
 
@@ -20,7 +23,15 @@ TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) 
   prepare(feasibleWard());
   ASSERT_EQ(generator::MakeAttempt(), -1);
   EXPECT_EQ(generator::state().AllSecured, -1);
-  EXPECT_EQ(shortDays(), QStringList());
+  EXPECT_EQ(generator::GetYoinShort(), QString());
+  EXPECT_EQ(generator::GetFlexYoinShort(), QString());
+  for (int d = 1; d <= p().Day_Cnt; ++d) {
+    QString unmet;
+    EXPECT_EQ(generator::ChkHissuCombo(d, unmet), -1) << d << unmet.toStdString();
+    for (int m = 1; m < p().Member_Cnt && d < p().Day_Cnt; ++m)
+      if (p().Time_Table[m][d] == kNight)
+        EXPECT_EQ(p().Time_Table[m][d + 1], kOff) << m << "/" << d;
+  }
   EXPECT_EQ(broken(), QString());
   EXPECT_EQ(shell::state().StopFlag, 0);
   EXPECT_EQ(generator::state().RunCount, 1);
