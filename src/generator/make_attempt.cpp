@@ -130,13 +130,16 @@ bool staffDay(int day, int evenings) {
 }
 
 // Cells of the last days that a later change broke: the earlier days are
-// shaken again, a few rounds at most.
-void recheckLastDays(int day) {
+// shaken again, a few rounds at most. True when they were shaken.
+bool recheckLastDays(int day) {
+  bool shaken = false;
   for (int round = 1; round <= kRecheckRounds; ++round) {
     int from = day - 3;
-    if (model::GetRuleViolationText(day, from).isEmpty()) return;
+    if (model::GetRuleViolationText(day, from).isEmpty()) break;
     RandomExchange(day - 1, 1);
+    shaken = true;
   }
+  return shaken;
 }
 
 // The failure of a whole-period try: the error line, and the question when
@@ -244,8 +247,9 @@ int MakeAttempt() {
       }
       RunEvents();
       SetProgressBar(-1, -1, d);
-      recheckLastDays(d);
-      model::集計総更新(false);
+      // The day's own tallies were counted as it was written; other days
+      // change only when they are shaken.
+      if (recheckLastDays(d)) model::集計総更新(false);
     }
     common::DummyLockWindow(0);
     if (d > p.Day_Cnt && g.DayResult > 0) {
