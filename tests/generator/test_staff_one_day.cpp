@@ -351,6 +351,28 @@ TEST_F(StaffOneDay, PartnersOfAFullCombinationWorkTogether) {
   EXPECT_EQ(p().Time_Table[5][kDayNo], kNight);
 }
 
+TEST_F(StaffOneDay, ShiftThatNoWorkMayFollowGoesToWhoeverIsReservedOffNext) {
+  p().NextDayNG[kNight] = 7;  // no 日, 夜 or 半 after 夜
+  p().ReserveTable(6, kDayNo + 1) = kOff;
+  p().ReserveTable(4, kDayNo + 1) = kOff;
+  p().ReserveTable(2, kDayNo + 1) = kDay;
+  p().UnavailTable(2, kDayNo) = bit(kRowOfNight);
+  ready();
+  common::RandomPermutation(generator::state().MemberOrder, p().Member_Cnt);
+  QString reasons;
+  EXPECT_EQ(generator::PickMember(kNight, kDayNo, reasons), 4);
+  EXPECT_EQ(reasons, QString());
+  // Without such a member the points decide, and refusals are listed only
+  // when nobody is chosen.
+  p().ReserveTable(6, kDayNo + 1) = p().ReserveTable(4, kDayNo + 1) = 0;
+  for (int m = 1; m <= p().Member_Cnt; ++m) p().UnavailTable(m, kDayNo) = bit(kRowOfNight);
+  ready();
+  EXPECT_EQ(generator::PickMember(kNight, kDayNo, reasons), 0);
+  EXPECT_TRUE(reasons.startsWith(QStringLiteral("  1:101→不可:個人不可条件と一致\r\n  2:102→")))
+      << reasons.toStdString();
+  EXPECT_EQ(reasons.count(QStringLiteral("\r\n")), p().Member_Cnt);
+}
+
 TEST_F(StaffOneDay, NoRequirementNoStaffing) {
   ready();
   EXPECT_EQ(generator::StaffOneDay(kDayNo, 1), 1.0f);
