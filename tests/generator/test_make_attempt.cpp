@@ -28,9 +28,11 @@ TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) 
   for (int d = 1; d <= p().Day_Cnt; ++d) {
     QString unmet;
     EXPECT_EQ(generator::ChkHissuCombo(d, unmet), -1) << d << unmet.toStdString();
-    for (int m = 1; m < p().Member_Cnt && d < p().Day_Cnt; ++m)
-      if (p().Time_Table[m][d] == kNight)
+    for (int m = 1; m <= p().Member_Cnt && d < p().Day_Cnt; ++m) {
+      if (p().Time_Table[m][d] == kNight) {
         EXPECT_EQ(p().Time_Table[m][d + 1], kOff) << m << "/" << d;
+      }
+    }
   }
   EXPECT_EQ(broken(), QString());
   EXPECT_EQ(shell::state().StopFlag, 0);
@@ -46,10 +48,22 @@ TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) 
   EXPECT_EQ(p().Time_Table, roster);
 }
 
-TEST_F(AttemptTest, EveryTryEndsWithTheCountdownOnTheServicesClock) {
+TEST_F(AttemptTest, ProgressWindowCountsTheTriesAndEndsWithTheCountdownOnTheServicesClock) {
   prepare(feasibleWard());
+  QStringList tries;
+  int bar = 0;
+  generator::SetProgressWindowView([&](const generator::ProgressWindowState& w) {
+    if (tries.isEmpty() || tries.last() != w.txt試行) tries << w.txt試行;
+    bar = std::max(bar, w.pbarValue);
+  });
   const qint64 start = m_ui->clockMs;
   ASSERT_EQ(generator::MakeAttempt(), -1);
+  EXPECT_EQ(tries.value(1), QStringLiteral("1  1/10"));
+  EXPECT_EQ(bar, 30);
+  EXPECT_EQ(generator::frm処理中().pbarMax, 31);
+  // The countdown's tenths, down to the last step.
+  EXPECT_TRUE(tries.contains(QStringLiteral("5.0")));
+  EXPECT_EQ(tries.last(), QStringLiteral("0.0"));
   // The analysis countdown, the success pause and the five seconds.
   EXPECT_GE(m_ui->clockMs - start, 5000 + 1000);
   EXPECT_EQ(generator::frm処理中().txtErrVisible, false);
