@@ -2,12 +2,17 @@
 // Program-wide values of the roster generator that other layers read.
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "generator/feasibility.h"
 #include "generator/optimize_window.h"
 #include "generator/result_list_window.h"
 #include "generator/rule_tables.h"
+#include "generator/staff_one_day.h"
+#include "generator/time_limit.h"
 #include "model/period_state.h"
 
 namespace generator {
@@ -51,6 +56,26 @@ struct GeneratorState {
   int64_t EventsAt = INT64_MIN / 2;
   int64_t TalliedAt = INT64_MIN / 2;
   bool TallyOwed = false;
+
+  // The creation run: its pass of the driver's loop and its start on the
+  // services' clock.
+  long MakeLoopNo = 0;
+  qint64 MakeStartTick = 0;
+  // 1 when the tries of the current day staffed it, else 0.
+  int DayResult = 0;
+  // The day's column as the last failed try left it, by member row.
+  std::vector<int32_t> LastDayColumn;
+  // What the day staffing puts back when a try fails.
+  WorkStateCopy SavedWork;
+  // The figures of the last feasibility analysis, its window and the window
+  // that shows it.
+  AnalysisFigures Analysis;
+  AnalysisWindowState AnalysisWindow;
+  AnalysisWindowView AnalysisView;
+  // The progress window of a creation attempt with the time limit, and the
+  // window that shows it.
+  ProgressWindowState ProgressWindow;
+  ProgressWindowView ProgressView;
 };
 
 // Inline: the rules read the state for every judgement.

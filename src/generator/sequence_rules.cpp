@@ -130,11 +130,15 @@ int MatchKinsiPtn(int32_t shiftNo, int member, int day, int dayCount) {
 }
 
 int TryHissuChain(int32_t shiftNo, int member, int day) {
+  if (ruleTables().hissu.empty()) return 0;
   auto& row = model::period().Time_Table[member];
-  const auto saved = row;
+  // The chain writes days day .. day + its length at most, one per row.
+  const int last = std::min(model::kMaxDay, day + static_cast<int>(ruleTables().hissu.size()));
+  std::array<int32_t, model::kMaxDay + 1> saved;
+  std::copy(row.begin() + day, row.begin() + last + 1, saved.begin());
   const Chain c = requiredChain(shiftNo, day, true, member);
   const int verdict = c.count < 1 ? 0 : chainVerdict(c, member, day);
-  row = saved;
+  std::copy(saved.begin(), saved.begin() + (last - day + 1), row.begin() + day);
   return verdict;
 }
 

@@ -1,0 +1,107 @@
+// One creation attempt (MakeAttempt: load, analysis, day by day staffing
+// with its tries, the grid written day by day) on a 30-member ward and on a
+// 151-member, 31-day period of 20 shift types, both with sequences,
+// combinations, a weekly limit and flex staff. Without automatic retry, so
+// that an attempt ends at a day it cannot staff. Waits run on the scripted
+// services' clock and cost no time.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "../tests/support/ward_builder.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/first_database.h"
+#include "db/lock_file.h"
+#include "generator/generator_state.h"
+#include "generator/make_attempt.h"
+#include "generator/work_arrays.h"
+#include "large_period.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+
+namespace {
+
+void settle() {
+  bench::run(QStringLiteral("UPDATE T_設定値 SET 自動再挑戦=0"));
+  bench::run(QStringLiteral("UPDATE T_プログラム設定値 SET 乱数系列=-3"));
+  model::ReadPrimeData();
+}
+
+void attempt(benchmark::State& state) {
+  int staffed = 0;
+  for (auto _ : state) {
+    shell::state().StopFlag = 0;
+    generator::resetState();
+    benchmark::DoNotOptimize(generator::MakeAttempt());
+    staffed = generator::state().AllSecured != 0;
+  }
+  state.counters["staffed"] = staffed;
+}
+
+// A fresh first database in a temporary program folder, with a ward.
+struct Ward {
+  QTemporaryDir dir;
+  ui::ScopedScriptedUi ui;
+
+  explicit Ward(const testsupport::Ward& w) {
+    shell::resetState();
+    model::resetPeriod();
+    shell::setProgramFolder(dir.path());
+    QDir().mkpath(dir.path() + QStringLiteral("/log"));
+    QDir().mkpath(dir.path() + QStringLiteral("/Shift/App_Data"));
+    db::createFirstDatabase(dir.path() + QStringLiteral("/Shift/App_Data/shift_db.mde"));
+    db::CnOpen();
+    testsupport::buildWard(w);
+    generator::InitWorkArrays();
+    settle();
+    model::LayoutSheetGrids(false);
+  }
+  ~Ward() {
+    db::resetConnections();
+    db::lockfile::releaseAll();
+    model::resetSheets();
+  }
+};
+
+void BM_MakeAttemptWard(benchmark::State& state) {
+  testsupport::Ward w;
+  w.members = 30;
+  w.shifts = {{QStringLiteral("日"), 1, 6},
+              {QStringLiteral("準"), 1, 2},
+              {QStringLiteral("深"), 1, 2},
+              {QStringLiteral("公"), 0, 0}};
+  w.weekLimit = 6;
+  w.nextDayNg = {{3, 7}};
+  w.required = {{3, 4}};
+  w.combinations = {{1, 2, {1, 2, 3, 4, 5}, 0}};
+  w.flexCount = 1;
+  w.flexShifts = {3, 2};
+  Ward ward(w);
+  attempt(state);
+}
+BENCHMARK(BM_MakeAttemptWard)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 151 members, 31 days, 19 work types of 3 a day and a day off.
+void BM_MakeAttemptLargePeriod(benchmark::State& state) {
+  testsupport::Ward w;
+  w.members = bench::kMembers;
+  w.days = bench::kDays;
+  for (int s = 1; s < 20; ++s) w.shifts.push_back({QStringLiteral("S%1").arg(s), 1, 3});
+  w.shifts.push_back({QStringLiteral("公"), 0, 0});
+  w.weekLimit = 6;
+  w.nextDayNg = {{3, 7}};
+  w.required = {{3, 20}};
+  w.combinations = {{1, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 0}};
+  w.flexCount = 2;
+  w.flexShifts = {4, 5};
+  Ward ward(w);
+  attempt(state);
+}
+BENCHMARK(BM_MakeAttemptLargePeriod)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// One creation attempt: the roster cleared and the conditions loaded, the
+// demand weighed against the member-days, then the period staffed day by
+// day, each day tried again after the days already made have been shaken
+// and their days off evened out, until every day is staffed, the run is
+// stopped or, without automatic retry, a day cannot be staffed. Each day is
+// written into the roster grid as soon as it is made.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace generator {
+
+// -1 when the attempt ended normally (every day staffed, or stopped between
+// tries); 0 when loading failed, the user chose "中止" in the analysis
+// window, or a day could not be staffed without automatic retry.
+int MakeAttempt();
+// restore false keeps members 1 .. Member_Cnt of the day's column of
+// Time_Table in the copy; true puts them back.
+void KeepDayColumn(int day, std::vector<int32_t>& copy, bool restore);
+// The error line of the progress window: shown with the text, hidden when
+// it is empty.
+void ShowTryError(const QString& text);
+
+}  // namespace generator
