@@ -483,6 +483,7 @@ TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNot
 }
 
 TEST_F(StaffRosterWindow, HelpLinksOpenTheirPages) {
+  writeHelpBase();
   openOn(1);
   const std::pair<QLabel*, QString> links[] = {
       {w->hlp_名簿, "input/data.htm#meibo"},
