@@ -12,5 +12,7 @@ QWidget* make勤務種別(QWidget* parent = nullptr);
 // The planned days off ("予定休み"), modal: shown, it blocks the other
 // windows until it is closed.
 QWidget* make予定休み(QWidget* parent = nullptr);
+// The unavailable shifts ("不可勤務設定"), loaded and ready to show.
+QWidget* make不可勤務(QWidget* parent = nullptr);
 
 }  // namespace conditions
