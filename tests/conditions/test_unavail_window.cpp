@@ -23,6 +23,7 @@
 #include "db/settings_store.h"
 #include "model/period_state.h"
 #include "support/case_printer.h"
+#include "views/disp_dt_window.h"
 
 namespace {
 
@@ -481,6 +482,76 @@ TEST(UnavailCellFontSize, FollowsTheNumberOrTheByteLength) {
     EXPECT_EQ(conditions::CellFontSize(QString::fromUtf8(c.value), QString::fromUtf8(c.mode)),
               c.size)
         << testing::PrintToString(c);
+}
+
+struct AnalysisCase {
+  const char* name;
+  bool writes;  // the member's flags written back before closing
+  int dataChanged;
+};
+void PrintTo(const AnalysisCase& c, std::ostream* os) { *os << c.name; }
+
+class UnavailAnalysis : public UnavailWindow, public ::testing::WithParamInterface<AnalysisCase> {};
+
+TEST_P(UnavailAnalysis, OpensTheMatrixOnTheGrid) {
+  const AnalysisCase& c = GetParam();
+  openIn(conditions::kModeフラグ);
+  w->cmb不可勤務詳細->setCurrentIndex(1);
+  QString mode;
+  conditionstest::whenModal([&](QWidget* d) {
+    auto* matrix = dynamic_cast<views::frmDispDt*>(d);
+    ASSERT_NE(matrix, nullptr);
+    mode = matrix->lblTitle->text();
+    if (c.writes) matrix->WriteBackFlags();
+    matrix->close();
+  });
+  w->cmb不可勤務詳細_Click();
+  EXPECT_EQ(mode, "個人別不可勤務");
+  EXPECT_EQ(w->cmb不可勤務詳細->currentText(), "");
+  EXPECT_EQ(shell::state().DataChanged, c.dataChanged);
+  EXPECT_EQ(row(1), QStringList({"3:1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnavailAnalysis,
+                         ::testing::Values(AnalysisCase{"WrittenBack", true, 1},
+                                           AnalysisCase{"OnlyLookedAt", false, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(UnavailWindow, PasteAndCutFromTheMenuAndTheKeys) {
+  openIn(conditions::kModeフラグ);
+  m_ui->clipboard = "7\t8";
+  at(2, 10);
+  w->mnuPaste_Click();
+  EXPECT_EQ(row(2), QStringList({"5:15", "9:7", "10:8"}));
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  at(1, 4);
+  w->mnuCut_Click();
+  EXPECT_EQ(m_ui->clipboard, "1");
+  EXPECT_EQ(row(1), QStringList());
+  m_ui->clipboard = "5";
+  at(4, 2);
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(row(4), QStringList({"1:5"}));
+  EXPECT_EQ(shell::state().DataChanged, -1);
+  // Not in the permitted column.
+  at(4, kPermitCol);
+  key(Qt::Key_V, Qt::ControlModifier);
+  w->mnuPaste_Click();
+  EXPECT_EQ(w->grid.text(4, kPermitCol), "");
+}
+
+TEST_F(UnavailWindow, AClickInvertsTheHeadersOfItsCellWhenHighlightIsOn) {
+  exec("UPDATE T_基本設定 SET Excel_Highlight=-1");
+  openIn(conditions::kModeフラグ);
+  const long row2 = w->grid.backColor(2, 0), col5 = w->grid.backColor(0, 5);
+  at(2, 5);
+  w->flx不可勤務_MouseDown(Qt::LeftButton, QPoint());
+  EXPECT_NE(w->grid.backColor(2, 0), row2);
+  EXPECT_NE(w->grid.backColor(0, 5), col5);
+  at(3, 6);
+  w->flx不可勤務_MouseDown(Qt::LeftButton, QPoint());
+  EXPECT_EQ(w->grid.backColor(2, 0), row2);
+  EXPECT_EQ(w->grid.backColor(0, 5), col5);
 }
 
 TEST_F(UnavailWindow, TheMakerGivesALoadedWindowThatCanStayUnseen) {
