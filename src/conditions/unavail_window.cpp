@@ -240,7 +240,6 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   QStringLiteral("データ重複")) != ui::vbOK)
       return;
     if (SaveUnavailable(grid, flagMode()) != 0) return;
-    commands.saveSize(this);
     sh.DataChanged = 1;
     ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   } else if (sh.DataChanged != 0) {
@@ -439,6 +438,7 @@ void frm不可勤務::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  commands.saveSize(this);
   e->accept();
 }
 

@@ -20,6 +20,7 @@
 #include "conditions/shift_flag_dialogs.h"
 #include "conditions/unavail_grid.h"
 #include "conditions/unavail_window.h"
+#include "db/form_size.h"
 #include "db/settings_store.h"
 #include "model/period_state.h"
 #include "support/case_printer.h"
@@ -108,8 +109,13 @@ TEST_F(UnavailWindow, SavingUnchangedFlagsKeepsEveryRow) {
   exec("UPDATE T_PrimeData SET 条件開始曜日_不可=2");
   const QStringList before = stored();
   openIn(conditions::kModeフラグ);
+  w->resize(1000, 480);
+  const int frameWidth = w->frameGeometry().width();
   w->cmd閉じる_Click(0);
   EXPECT_EQ(stored(), before);
+  long width = 0, height = 0;
+  db::LoadFormSize(conditions::kSize不可勤務, &width, &height);
+  EXPECT_EQ(width, frameWidth * 15);
   EXPECT_EQ(boxes().last(), "保存完了");
   EXPECT_EQ(shell::state().DataChanged, 1);
   EXPECT_EQ(setting("SELECT 不可_NUM_FLAG FROM T_基本設定"), "1");
