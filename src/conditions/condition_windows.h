@@ -16,5 +16,7 @@ QWidget* make予定休み(QWidget* parent = nullptr);
 QWidget* make名簿設定(QWidget* parent = nullptr);
 // The staffing conditions ("要員設定"), modeless.
 QWidget* make要員設定(QWidget* parent = nullptr);
+// The unavailable shifts ("不可勤務設定"), loaded and ready to show.
+QWidget* make不可勤務(QWidget* parent = nullptr);
 
 }  // namespace conditions

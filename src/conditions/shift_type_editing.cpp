@@ -25,6 +25,7 @@
 #include "conditions/shift_flag_dialogs.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
+#include "db/db_upkeep.h"
 #include "model/period_state.h"
 
 namespace conditions {
@@ -297,7 +298,7 @@ void frm勤務種別::cmdMinWorkHours_Click() {
 }
 
 void frm勤務種別::cmdOrder_Click(int index) {
-  if (!m_orderWarned && m_unavailableCount > 0 && model::period().FukaNumFlag == 0 &&
+  if (!m_orderWarned && m_unavailableCount > 0 && !db::IsFlagNoBase() &&
       ui::services().msgBox(
           QStringLiteral("入れ替えは初期入力用です。\r\n\r\n入力済みの「不可勤務」"
                          "データは再入力が必要となります。\r\nよろしいですか？"),

@@ -9,6 +9,7 @@
 #include "db/pauses.h"
 #include "db/settings_store.h"
 #include "generator/work_arrays.h"
+#include "model/condition_day_index.h"
 #include "model/loader_values.h"
 #include "model/period_state.h"
 #include "model/shell_services.h"
@@ -95,16 +96,11 @@ void ReadUnavailableShifts() {
   PeriodState& p = period();
   const bool convert = db::IsFlagNoBase();
   p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
-  int s = 0, w = 1;
-  if (valOf(db::GetDt(T_PrimeData::不可予約_曜日固定)) != 0) {
-    s = valLong(db::GetDt(T_PrimeData::条件開始曜日_不可));
-    w = vb::Weekday(p.PeriodStartDate);
-  }
+  const ConditionDayIndex days = GetConditionDayIndex(T_PrimeData::条件開始曜日_不可);
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), 0);
   for (; !rs.Eof(); rs.MoveNext()) {
     const int m = memberRowOf(rs);
-    int d = valLong(rs.value(QStringLiteral("日付")));
-    if (s > 0) d = d + 1 - w;
+    const int d = days.StoredIndexToDay(valLong(rs.value(QStringLiteral("日付"))));
     if (d >= 1 && d <= p.Day_Cnt && m > 0 && p.UnavailTable.inBounds(m, d))
       p.UnavailTable(m, d) =
           common::ConvMaskNoToRow(valLong(rs.value(QStringLiteral("勤務"))), convert);

@@ -360,7 +360,19 @@ TEST_F(ShiftTypeWindow, EnterMovesDownAndWraps) {
   }
 }
 
+TEST_F(ShiftTypeWindow, RowMovesAskNothingWhileTheMasksAreKeyedByNumber) {
+  // 不可_NUM_FLAG is 0 in the fixture: it plays no part.
+  open();
+  w->gridSyu.setRow(3);
+  w->gridSyu.setRowSel(3);
+  w->cmdOrder_Click(0);
+  EXPECT_TRUE(msgTitles().isEmpty());
+  EXPECT_EQ(w->gridSyu.text(2, stcol::No), "1");
+}
+
 TEST_F(ShiftTypeWindow, RowMovesAskOnceAndKeepTheNumbers) {
+  // The stored unavailable shifts are keyed by display row.
+  exec("UPDATE T_設定値 SET フラグNo基準=0");
   open();
   grid::Grid& g = w->gridSyu;
   g.setRow(3);

@@ -1,0 +1,86 @@
+#pragma once
+// The grid flx不可勤務 as plain data: one row per listed member, column 1
+// the permitted shift "許可" (flag mode only), column d + 1 period day d.
+// A day cell holds the member's unavailable shift types in the entry mode:
+// the decimal number-keyed mask ("フラグ入力") or one abbreviation, "混" for
+// a stored set of several ("略称入力"). Loading and saving of T_Work_不可,
+// the check against the reserved shifts, colours, marks and keys. No
+// widgets.
+
+#include <QString>
+#include <cstdint>
+
+#include "common/grid.h"
+
+namespace conditions {
+
+struct TypedCell;
+
+inline const QString kMode略称 = QStringLiteral("略称入力");
+inline const QString kModeフラグ = QStringLiteral("フラグ入力");
+
+constexpr int kPermitCol = 1;
+constexpr int kFirstDayCol = 2;
+constexpr long kPermitBackColor = 0xE0E0E0;
+constexpr long kHeaderBackColor = 0xFFFFFE;
+
+// Font size, day column width and entry mode of one load.
+struct UnavailLayout {
+  bool flagMode = false;
+  float fontSize = 9;
+  int dayWidth = 432;  // twips
+};
+
+// Reads the font size, the day width and the entry mode from the settings.
+UnavailLayout ReadUnavailLayout();
+// Rows, columns, headers and member labels in their group colours; (1, 1)
+// current when there is a cell.
+void SetUpUnavailGrid(grid::Grid& g, const UnavailLayout& layout);
+
+// A stored mask keyed by display row as one keyed by shift number (byNo:
+// already so); bits of rows without a shift type are dropped.
+int32_t RowMaskToNoMask(int32_t mask, bool byNo);
+// The number-keyed mask a day cell stands for: flag mode its number (0 for
+// one outside the 32-bit range), abbreviation mode the bit of its shift
+// type (0 for "", "混", "??", "*" and texts that are no abbreviation).
+int32_t CellNoMask(const grid::Grid& g, int r, int c, bool flagMode);
+
+// Q_不可 into the day cells in the format of the mode, then the cells
+// normalised. Rows of members not on the list are skipped with one message;
+// -1 then, else 0.
+int LoadUnavailable(grid::Grid& g, bool flagMode);
+// The listed members' rows of the period's indexes replaced from the grid,
+// with the anchor and 不可_NUM_FLAG, in one transaction. 0 written (or no
+// member); -1 rolled back (error shown).
+int SaveUnavailable(const grid::Grid& g, bool flagMode);
+// Colours every day cell that holds a reserved shift of the same member
+// and day that is no day-off type; the number of such cells.
+int CheckReserveOverlap(grid::Grid& g, bool flagMode);
+// The text of lbl重複 for that number.
+QString OverlapText(int conflicts);
+
+// Colours of the current cell (marked: the mark). In flag mode the text is
+// rewritten as its whole number; a number past the 32-bit range is
+// reported and emptied (false).
+bool SetSelectColor(grid::Grid& g, bool flagMode, bool marked);
+// SetSelectColor unmarked on every day cell, the current cell kept.
+void RecolorDayCells(grid::Grid& g, bool flagMode);
+// Colours of every day cell (whole) or of the selected block; no text
+// changes.
+void NormalizeCells(grid::Grid& g, bool flagMode, bool whole);
+// Empties every marked cell.
+void ClearMarkedCells(grid::Grid& g);
+bool IsMarked(const grid::Grid& g, int r, int c);
+
+// The permitted shift s for the rows of the selection: every day cell gets
+// every shift number up to the largest one except s.
+void FillPermittedShift(grid::Grid& g, int shiftNo);
+
+// Enter, Delete, Backspace and digits. False: the key changed nothing.
+// `edited` is set when a cell changed.
+bool UnavailKeyDown(grid::Grid& g, TypedCell& typed, bool flagMode, int key, bool* edited);
+
+// Font size for a cell text in a mode.
+float CellFontSize(const QString& value, const QString& mode);
+
+}  // namespace conditions
