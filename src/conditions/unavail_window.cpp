@@ -20,7 +20,6 @@
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
-#include "conditions/condition_windows.h"
 #include "conditions/input_dlg.h"
 #include "conditions/shift_flag_dialogs.h"
 #include "conditions/unavail_grid.h"
