@@ -4,12 +4,23 @@
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "model/period_store.h"
+#include "views/debug_grids.h"
+#include "views/frm_main.h"
+#include "views/prev_period_editing.h"
+#include "views/report_sheets.h"
 
 namespace app {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The previous period is edited on the roster window; without one open there
+// is nothing to write.
+void updatePrevPeriod(frm勤務管理&, int) {
+  if (auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s)))
+    views::mnu前期データ更新_Click(*roster);
+}
 
 CommandHandler helpPage(const QString& path) {
   return [path](frm勤務管理&, int) { common::OpenHelpPage(path); };
@@ -20,7 +31,10 @@ CommandHandler helpPage(const QString& path) {
 const QHash<QStringView, CommandHandler>& commands() {
   static const QHash<QStringView, CommandHandler> table = {
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
+      {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
+      {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
+      {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},

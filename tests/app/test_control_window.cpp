@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/commands.h"
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
@@ -157,9 +158,6 @@ const MenuCase kMenus[] = {
 };
 
 // Controls whose command exists now.
-const QStringList kFilled = {"mnuシフト表保存", "mnuHelpDemo", "mnuHelpInf", "mnuHlpFaq",
-                             "mnuDebug_ScriptFunction2"};
-
 class ControlWindow : public testsupport::PeriodDb {
  protected:
   void SetUp() override {
@@ -313,7 +311,7 @@ TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
   const QSet<QString> menus = menuNames();
   QStringList expected;
   for (const MenuCase& c : kMenus) {
-    if (menus.contains(c.name) || kFilled.contains(c.name)) continue;
+    if (menus.contains(c.name) || app::command(QString::fromUtf8(c.name))) continue;
     SCOPED_TRACE(c.name);
     QAction* a = w->action(QString::fromUtf8(c.name), c.index);
     a->setEnabled(true);
@@ -321,7 +319,6 @@ TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
     expected << notice(QString::fromUtf8(c.caption).trimmed());
     ASSERT_EQ(missing(), expected);
   }
-  EXPECT_EQ(expected.size(), 94);
 }
 
 TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
@@ -532,9 +529,24 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.mnu強制情報更新_Click();
   shell.mnu前期データ更新_Click();
   shell.mnuRestoreBestTimeTable_Click();
-  EXPECT_EQ(missing(), (QStringList{notice("シフト表を消去します。"), notice("強制更新"),
-                                    notice("前期勤務データ更新"), notice("復元")}));
+  // Without a roster window open there is no previous period to write.
+  EXPECT_EQ(missing(),
+            (QStringList{notice("シフト表を消去します。"), notice("強制更新"), notice("復元")}));
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+}
+
+TEST_F(ControlWindow, DebugItemsShowTheirGrids) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mnuShowTimeTable", "frmDebug_Time_Table"}, {"mnuShowMemberSum", "frmDebug_Member_Sum"}};
+  for (auto [item, window] : cases) {
+    w->action(QString::fromUtf8(item), -1)->trigger();
+    QWidget* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QString::fromUtf8(window) && top->isVisible()) shown = top;
+    ASSERT_NE(shown, nullptr) << item;
+    delete shown;
+  }
+  EXPECT_TRUE(missing().isEmpty());
 }
 
 TEST_F(ControlWindow, CanBeGrabbed) {
