@@ -143,7 +143,7 @@ TallyQuery RawRowsQuery(vb::Date from, vb::Date to, int32_t memberId) {
 }
 
 bool IsRawRowsEditableField(const QString& field) {
-  return field == QLatin1String("日付") || field == QStringLiteral("勤務No") ||
+  return field == QStringLiteral("日付") || field == QStringLiteral("勤務No") ||
          field == QStringLiteral("予約");
 }
 

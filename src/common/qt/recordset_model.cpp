@@ -27,9 +27,15 @@ void RecordsetModel::setEditable(bool on) {
   endResetModel();
 }
 
+void RecordsetModel::setEditableFields(const QStringList& fields) {
+  beginResetModel();
+  m_editableFields = fields;
+  endResetModel();
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || m_fields.isEmpty()) return 0;
-  return records() + (m_editable ? 1 : 0);
+  return records() + (adds() ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -58,7 +64,7 @@ bool RecordsetModel::fail(int row, const db::Error& error) {
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!m_editable || !index.isValid() || role != Qt::EditRole) return false;
+  if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
   const int row = index.row();
   const bool adding = row >= records();
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
@@ -97,8 +103,10 @@ bool RecordsetModel::removeRows(int row, int count, const QModelIndex& parent) {
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  const bool editable = m_editable && (m_editableFields.isEmpty() ||
+                                       m_editableFields.contains(m_fields.value(index.column())));
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-         (m_editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+         (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 }  // namespace qtui

@@ -24,6 +24,10 @@ class RecordsetModel : public QAbstractTableModel {
 
   void setEditable(bool on);
   bool editable() const { return m_editable; }
+  // Editing limited to these fields (rows can still be deleted, none
+  // added): a join writes each column to its own table, and only some of
+  // them are the user's to change. Empty: every field, and rows can be added.
+  void setEditableFields(const QStringList& fields);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,7 +49,9 @@ class RecordsetModel : public QAbstractTableModel {
   db::Recordset* m_rs;
   QStringList m_fields;
   std::vector<QStringList> m_rows;
+  bool adds() const { return m_editable && m_editableFields.isEmpty(); }
   bool m_editable = false;
+  QStringList m_editableFields;
 };
 
 }  // namespace qtui
