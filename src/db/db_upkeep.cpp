@@ -110,19 +110,20 @@ long GetNextDayRuleCount() {
   return n;
 }
 
-QStringList MemberComboItems(const QString& extraItem) {
+std::vector<MemberComboItem> MemberComboItems(const QString& extraItem) {
   auto& sql = shell::state().SqlText;
   sql = QStringLiteral("SELECT DISTINCT ID, 氏名 FROM Q_全名簿 where 除外=0;");
-  QStringList items;
+  std::vector<MemberComboItem> items;
+  if (!extraItem.isEmpty()) items.push_back({extraItem, 0});
   CnOpen();
   Recordset rs;
   if (rs.Open(sql, Cn(), adOpenKeyset, adLockReadOnly)) {
     for (; !rs.Eof(); rs.MoveNext())
-      items << rs.value(QStringLiteral("ID")).toString() + u' ' +
-                   rs.value(QStringLiteral("氏名")).toString();
+      items.push_back({rs.value(QStringLiteral("ID")).toString() + u' ' +
+                           rs.value(QStringLiteral("氏名")).toString(),
+                       rs.value(QStringLiteral("ID")).toLong()});
     rs.Close();
   }
-  if (!extraItem.isEmpty()) items.prepend(extraItem);
   return items;
 }
 

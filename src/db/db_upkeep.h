@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 namespace db {
 
@@ -35,9 +37,17 @@ long CountUnavailableInPeriod();
 // Rows of T_翌日不可勤務.
 long GetNextDayRuleCount();
 
-// The items of a member combo: "Id 氏名" for each member taking part, with
+// An item of a member combo: its text "Id 氏名" and the member's ID as the
+// item's data (0 for the extra item).
+struct MemberComboItem {
+  QString text;
+  int32_t id = 0;
+  bool operator==(const MemberComboItem&) const = default;
+};
+
+// The items of a member combo, one for each member taking part, with
 // `extraItem` (when not empty) as item 0. Sets SqlText.
-QStringList MemberComboItems(const QString& extraItem);
+std::vector<MemberComboItem> MemberComboItems(const QString& extraItem);
 
 // Compacts the database file in place (all connections are closed first and
 // reopen on next use). "" on success, else "number description"; the file is

@@ -10,6 +10,12 @@
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
 
+namespace db {
+void PrintTo(const MemberComboItem& item, std::ostream* os) {
+  *os << item.id << " \"" << item.text.toStdString() << '"';
+}
+}  // namespace db
+
 namespace {
 
 using testdb::FirstDb;
@@ -129,8 +135,9 @@ TEST_F(FirstDb, UnavailableRowsAreCountedByThePeriodsDayIndexes) {
 TEST_F(FirstDb, MemberComboListsMembersTakingPart) {
   exec(u"insert into T_名簿 (ID, 除外, 氏名) values (5, 0, '鈴木')"_qs);
   exec(u"insert into T_名簿 (ID, 除外, 氏名) values (6, -1, '外')"_qs);
-  EXPECT_EQ(db::MemberComboItems(u"*"_qs), QStringList({"*", "5 鈴木"}));
-  EXPECT_EQ(db::MemberComboItems(QString()), QStringList{"5 鈴木"});
+  using Items = std::vector<db::MemberComboItem>;
+  EXPECT_EQ(db::MemberComboItems(u"*"_qs), (Items{{u"*"_qs, 0}, {u"5 鈴木"_qs, 5}}));
+  EXPECT_EQ(db::MemberComboItems(QString()), (Items{{u"5 鈴木"_qs, 5}}));
 }
 
 TEST_F(FirstDb, CompactionKeepsEveryRow) {

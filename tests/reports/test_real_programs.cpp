@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -18,8 +19,10 @@
 #include "export/browser_view.h"
 #include "export/grid_export.h"
 #include "export/recordset_copy.h"
+#include "reports/tally_window.h"
 #include "support/folder_server.h"
 #include "support/private_environment.h"
+#include "support/tally_db_fixture.h"
 #include "support/web_driver.h"
 
 namespace {
@@ -152,6 +155,26 @@ TEST_F(CalcOpensRs, TheRecordsetCopy) {
             (QList<QStringList>{{"s:Id", "s:氏名", "s:時間"},
                                 {"f:1", "s:山田 太郎", "f:7.5"},
                                 {"f:3", "s:<鈴木>", "f:-0.25"}}));
+}
+
+using CalcOpensTally = testsupport::TallyDb;
+
+// The work-days crosstab as its copy button puts it on the clipboard: the
+// blank-padded numbers arrive as numbers (Calc drops the leading blank of
+// the one-digit headings).
+TEST_F(CalcOpensTally, TheWorkDaysCrosstabCopy) {
+  reports::frm集計 w;
+  w.TabStrip1->setCurrentIndex(exporting::kTab勤務日数クロス集計 - 1);
+  w.cmdCopy_Click(exporting::kTab勤務日数クロス集計 - 1);
+  Calc calc;
+  EXPECT_EQ(
+      calc.cells(QStringLiteral("tally.tsv"), m_ui->clipboard.toUtf8(), kTsvFilter),
+      (QList<QStringList>{{"s:No", "s:ID", "s:氏名", "s:合計", "s:1:日", "s:2:夜", "s:3:半",
+                           "s:0: 休み", "s:12:研"},
+                          {"f:1", "f:999", "", "f:1", "f:1"},
+                          {"f:2", "f:106", "s:加藤", "f:1", "f:1"},
+                          {"f:3", "f:103", "s:上田", "f:2", "f:1", "f:1"},
+                          {"f:4", "f:101", "s:青木", "f:2.5", "f:1", "", "f:0.5", "", "f:1"}}));
 }
 
 // The browser view's page as the browser shows it, served from the desktop

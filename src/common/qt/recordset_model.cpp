@@ -39,9 +39,15 @@ void RecordsetModel::setEditable(bool on) {
 
 void RecordsetModel::setRowEdits(RowHooks hooks) { m_hooks = std::move(hooks); }
 
+void RecordsetModel::setEditableFields(const QStringList& fields) {
+  beginResetModel();
+  m_editableFields = fields;
+  endResetModel();
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || m_fields.isEmpty()) return 0;
-  return records() + (m_editable ? 1 : 0);
+  return records() + (adds() ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -88,7 +94,7 @@ void RecordsetModel::rowDone(int row, bool adding) {
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!m_editable || !index.isValid() || role != Qt::EditRole) return false;
+  if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
   const int row = index.row();
   QString text = value.toString();
   if (m_hooks) {
@@ -190,8 +196,10 @@ bool RecordsetModel::removeRows(int row, int count, const QModelIndex& parent) {
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  const bool editable = m_editable && (m_editableFields.isEmpty() ||
+                                       m_editableFields.contains(m_fields.value(index.column())));
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-         (m_editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+         (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 namespace {

@@ -60,6 +60,10 @@ class RecordsetModel : public QAbstractTableModel {
   // A field of the held row, as typed so far, or of a stored row.
   QString text(int row, int column) const;
   int records() const { return static_cast<int>(m_rows.size()); }
+  // Editing limited to these fields (rows can still be deleted, none
+  // added): a join writes each column to its own table, and only some of
+  // them are the user's to change. Empty: every field, and rows can be added.
+  void setEditableFields(const QStringList& fields);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -86,12 +90,14 @@ class RecordsetModel : public QAbstractTableModel {
   db::Recordset* m_rs;
   QStringList m_fields;
   std::vector<QStringList> m_rows;
+  bool adds() const { return m_editable && m_editableFields.isEmpty(); }
   bool m_editable = false;
   std::optional<RowHooks> m_hooks;
   int m_pendingRow = -1;
   QStringList m_pendingTexts;
   QPersistentModelIndex m_refusedAt;
   QString m_refusedText;
+  QStringList m_editableFields;
 };
 
 // Wires a view to a model with row edits: leaving the held row stores it

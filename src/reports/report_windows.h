@@ -1,0 +1,13 @@
+#pragma once
+// One maker per window of the tallies: each makes its window, which deletes
+// itself when it is closed. The control window opens them through its table
+// of window makers.
+
+class QWidget;
+
+namespace reports {
+
+// The tally of the stored roster ("集計表"), opened on its own connection.
+QWidget* make集計(QWidget* parent = nullptr);
+
+}  // namespace reports

@@ -1,0 +1,321 @@
+#include "reports/tally_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/qt/control_routines.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "db/db_upkeep.h"
+#include "db/settings_store.h"
+#include "export/tally_lists.h"
+#include "reports/clipboard_copies.h"
+#include "reports/report_windows.h"
+
+namespace reports {
+
+using namespace exporting;
+using db::keys::T_設定値::集計表Tab;
+using db::keys::T_設定値::集計表列幅;
+using db::keys::T_設定値::集計表幅高;
+
+namespace {
+
+constexpr int kTwips = 15;  // per pixel
+constexpr int kDefaultWidth = 11500, kDefaultHeight = 10000;
+
+const char16_t* const kTabCaptions[kTallyTabCount] = {
+    u"日別要員",           u"個人別集計",         u"勤務日数クロス集計",
+    u"勤務時間クロス集計", u"種別日数クロス集計", u"種別曜日クロス集計",
+    u"休日勤務クロス集計", u"休み曜日クロス集計", u"全勤務データ"};
+
+bool isListTab(int tab) { return tab >= kTab勤務日数クロス集計 && tab <= kTab休み曜日クロス集計; }
+
+QDateEdit* newPicker(QWidget* parent) {
+  auto* d = new QDateEdit(parent);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  return d;
+}
+
+vb::Date dateOf(const QDateEdit* d) { return vb::fromQDate(d->date()); }
+
+void fillMemberCombo(QComboBox* combo, const QString& extraItem) {
+  const QSignalBlocker block(combo);
+  combo->clear();
+  for (const db::MemberComboItem& item : db::MemberComboItems(extraItem))
+    combo->addItem(item.text, item.id);
+  combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle(QStringLiteral("集計表"));
+  QFont fixed(QStringLiteral("IPAGothic"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  setFont(fixed);
+
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addStretch();
+  for (int i = 0; i < 2; ++i) {
+    cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
+    connect(cmdClose[i], &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  }
+  top->addWidget(cmdClose[0]);
+  outer->addLayout(top);
+  TabStrip1 = new QTabWidget(this);
+  outer->addWidget(TabStrip1, 1);
+  auto* bottom = new QHBoxLayout;
+  lblBottom =
+      new QLabel(QStringLiteral("【列見出し】 クリックで並べ替え ([全勤務データ] 以外)"), this);
+  bottom->addWidget(lblBottom, 1);
+  bottom->addWidget(cmdClose[1]);
+  outer->addLayout(bottom);
+
+  cmb個人別 = new QComboBox(this);
+  cmb勤務 = new QComboBox(this);
+  cmb氏名 = new QComboBox(this);
+  for (int tab = 1; tab <= kTallyTabCount; ++tab)
+    TabStrip1->addTab(buildTab(tab), QString::fromUtf16(kTabCaptions[tab - 1]));
+  connect(cmb個人別, &QComboBox::activated, this, [this] {
+    SaveTabColumnWidths();
+    RunTabQuery(kTab個人別集計);
+  });
+  connect(cmb勤務, &QComboBox::activated, this, [this] { RunTabQuery(kTab種別曜日クロス集計); });
+  connect(cmb氏名, &QComboBox::activated, this, [this] { RunTabQuery(kTab全勤務データ); });
+  connect(TabStrip1, &QTabWidget::currentChanged, this, [this] {
+    if (!TabSwitching) TabStrip1_Click();
+  });
+
+  Prg = new QProgressBar(this);
+  Prg->setFixedWidth(300);
+  Prg->hide();
+
+  resize(kDefaultWidth / kTwips, kDefaultHeight / kTwips);
+  Form_Load();
+}
+
+frm集計::~frm集計() = default;
+
+QWidget* frm集計::buildTab(int tab) {
+  auto* page = new QWidget;
+  auto* box = new QVBoxLayout(page);
+  auto* inputs = new QHBoxLayout;
+  const int i = tab - 1;
+  if (tab == kTab個人別集計) inputs->addWidget(cmb個人別);
+  if (tab == kTab全勤務データ) inputs->addWidget(cmb氏名);
+  if (tab == kTab日別要員) {
+    m_dtp[i][0] = newPicker(page);
+    inputs->addWidget(m_dtp[i][0]);
+  } else {
+    auto* period = new QGroupBox(QStringLiteral("期間"), page);
+    auto* row = new QHBoxLayout(period);
+    m_dtp[i][0] = newPicker(period);
+    m_dtp[i][1] = newPicker(period);
+    row->addWidget(m_dtp[i][0]);
+    row->addWidget(new QLabel(QStringLiteral("～"), period));
+    row->addWidget(m_dtp[i][1]);
+    inputs->addWidget(period);
+  }
+  if (tab == kTab種別曜日クロス集計) {
+    inputs->addWidget(new QLabel(QStringLiteral("勤務"), page));
+    inputs->addWidget(cmb勤務);
+    inputs->addWidget(new QLabel(QStringLiteral("*：全勤務　-：休(自動)"), page));
+  }
+  inputs->addStretch();
+  cmdCopy[i] = new QPushButton(QStringLiteral("コピー"), page);
+  cmdCopy[i]->setToolTip(
+      QStringLiteral("クリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+  connect(cmdCopy[i], &QPushButton::clicked, this, [this, i] { cmdCopy_Click(i); });
+  inputs->addWidget(cmdCopy[i]);
+  box->addLayout(inputs);
+  for (QDateEdit* d : m_dtp[i])
+    if (d)
+      connect(d, &QDateEdit::dateChanged, this, [this, tab] {
+        // The raw-data tab keeps its widths list: its grid sizes itself.
+        if (!TabSwitching && tab != kTab全勤務データ) SaveTabColumnWidths();
+        RunTabQuery(tab);
+      });
+
+  if (isListTab(tab)) {
+    auto* list = new QTreeWidget(page);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSortingEnabled(false);
+    list->setColumnCount(0);
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this, tab](int column) { LstV_ColumnClick(tab, column); });
+    m_lists[i] = list;
+    box->addWidget(list, 1);
+  } else {
+    auto* grid = new QTableView(page);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (tab == kTab全勤務データ)
+      grid->installEventFilter(this);
+    else
+      connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+              [this, tab](int column) { DataGrid_HeadClick(tab, column); });
+    m_grids[i] = grid;
+    box->addWidget(grid, 1);
+  }
+  return page;
+}
+
+void frm集計::Form_Load() {
+  qtui::SetTopMost(this, false);
+  qtui::DisableCloseButton(this);
+  const shell::ShellState& s = shell::state();
+  if (!TallyCn.Open(s.DbPath + u'/' + s.DbName)) {
+    ui::services().msgBox(TallyCn.error().text(), ui::vbOKOnly, QString());
+    QTimer::singleShot(10, this, [this] { close(); });
+    return;
+  }
+  const vb::Variant storedTab = db::GetDt(集計表Tab);
+  int tab = common::NullToSpc(storedTab).isEmpty()
+                ? 1
+                : common::MaxVal(common::MinVal(common::NullToZero(storedTab), kTallyTabCount), 1)
+                      .toLong();
+  const QStringList size = common::NullToSpc(db::GetDt(集計表幅高)).split(u',');
+  if (common::LeadingNumber(size.value(0)) > 0)
+    resize(static_cast<int>(common::LeadingNumber(size.value(0))) / kTwips,
+           static_cast<int>(common::LeadingNumber(size.value(1))) / kTwips);
+  const QStringList widths =
+      SplitWidthLists(common::NullToSpc(db::GetDt(集計表列幅)), kTallyTabCount);
+  for (int i = 0; i < kTallyTabCount; ++i) TabColumnWidths[i] = widths[i];
+  m_loaded = true;
+
+  TabSwitching = true;
+  TabStrip1->setCurrentIndex(tab - 1);
+  TabSwitching = false;
+  TabStrip1_Click();
+  QTimer::singleShot(10, this, [this] { qtui::HighlightSelectedTab(TabStrip1->tabBar()); });
+}
+
+int frm集計::currentTab() const { return TabStrip1->currentIndex() + 1; }
+
+void frm集計::SetPeriodDates(int tab) {
+  for (int i = 0; i < 2; ++i)
+    if (QDateEdit* d = m_dtp[tab - 1][i]) {
+      const QSignalBlocker block(d);
+      d->setDate(vb::toQDate(i == 0 ? TallyPeriodFirstDay() : TallyPeriodLastDay()));
+    }
+}
+
+void frm集計::PrepareTab(int tab) {
+  if (tab == kTab個人別集計) fillMemberCombo(cmb個人別, QString());
+  if (tab == kTab全勤務データ) fillMemberCombo(cmb氏名, QStringLiteral("*"));
+  if (tab == kTab種別曜日クロス集計) {
+    const QSignalBlocker block(cmb勤務);
+    cmb勤務->clear();
+    for (const ShiftFilterItem& item : ShiftFilterItems())
+      cmb勤務->addItem(item.text, item.shiftNo);
+    cmb勤務->setCurrentIndex(0);
+  }
+  SetPeriodDates(tab);
+  RunTabQuery(tab);
+}
+
+void frm集計::TabStrip1_Click() {
+  TabSwitching = true;
+  SaveTabColumnWidths();
+  TabStrip1->tabBar()->setEnabled(false);
+  const int tab = currentTab();
+  PrepareTab(tab);
+  ApplyGridColumnWidths(tab - 1);
+  TabStrip1->tabBar()->setEnabled(true);
+  qtui::HighlightSelectedTab(TabStrip1->tabBar());
+  TabSwitching = false;
+}
+
+void frm集計::RunTabQuery(int tab) {
+  const int i = tab - 1;
+  const vb::Date from = dateOf(m_dtp[i][0]);
+  const vb::Date to = m_dtp[i][1] ? dateOf(m_dtp[i][1]) : from;
+  switch (tab) {
+    case kTab日別要員:
+      BindGridQuery(tab, DailyStaffingQuery(from), db::adLockReadOnly);
+      ApplyGridColumnWidths(i);
+      return;
+    case kTab個人別集計:
+      BindGridQuery(tab, PersonQuery(cmb個人別->currentData().toInt(), from, to),
+                    db::adLockReadOnly);
+      return;
+    case kTab全勤務データ:
+      BindGridQuery(tab, RawRowsQuery(from, to, cmb氏名->currentData().toInt()),
+                    db::adLockOptimistic);
+      return;
+    default:
+      FillListFromQuery(m_lists[i],
+                        CrosstabQuery(tab, from, to,
+                                      cmb勤務->currentIndex() < 0 ? kAllWorkedShifts
+                                                                  : cmb勤務->currentData().toInt()),
+                        TabColumnWidths[i]);
+  }
+}
+
+void frm集計::cmdCopy_Click(int index) {
+  const int tab = index + 1;
+  if (isListTab(tab))
+    CopyListViewToClipboard(m_lists[index]);
+  else
+    CopyRsToClipboard(m_grids[index], TallyRs);
+}
+
+void frm集計::cmdClose_Click() {
+  if (TabStrip1->tabBar()->isEnabled()) close();
+}
+
+QString frm集計::SizeText() const {
+  const QSize screen = ui::services().screenSize();
+  const int minimum = 400 * kTwips;
+  const int w = std::max(std::min(width(), screen.width()) * kTwips, minimum);
+  const int h = std::max(std::min(height(), screen.height()) * kTwips, minimum);
+  return QString::number(w) + u',' + QString::number(h);
+}
+
+void frm集計::Form_Unload() {
+  if (m_loaded) {
+    db::SetDt(集計表Tab, currentTab());
+    db::SetDt(集計表幅高, SizeText());
+    SaveTabColumnWidths();
+    db::SetDt(集計表列幅,
+              JoinWidthLists(QStringList(TabColumnWidths.begin(), TabColumnWidths.end())));
+    m_loaded = false;
+  }
+  for (QTableView* g : m_grids)
+    if (g) g->setModel(nullptr);
+  TallyRs.Close();
+  for (auto& rs : m_sortRs) rs.reset();
+  TallyCn.Close();
+}
+
+void frm集計::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  e->accept();
+}
+
+QWidget* make集計(QWidget* parent) {
+  auto* w = new frm集計(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+}  // namespace reports

@@ -1,0 +1,229 @@
+// The tally window offscreen on the tally fixture: every tab shows its
+// result, inputs re-query, copies, edits of the raw rows, and what closing
+// stores for the next opening.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "app/qt_test_support.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/settings_store.h"
+#include "reports/tally_window.h"
+#include "support/tally_db_fixture.h"
+
+namespace {
+
+using namespace exporting;
+using db::keys::T_設定値::集計表Tab;
+using db::keys::T_設定値::集計表列幅;
+using db::keys::T_設定値::集計表幅高;
+
+class TallyWindow : public testsupport::TallyDb {
+ protected:
+  void TearDown() override {
+    w.reset();
+    TallyDb::TearDown();
+  }
+  void open() {
+    w = std::make_unique<reports::frm集計>();
+    w->show();
+    QApplication::processEvents();
+  }
+  void choose(int tab) {
+    w->TabStrip1->setCurrentIndex(tab - 1);
+    QApplication::processEvents();
+  }
+  int shownRows(int tab) const {
+    if (QTreeWidget* l = w->list(tab)) return l->topLevelItemCount();
+    return w->grid(tab)->model() ? w->grid(tab)->model()->rowCount() : -1;
+  }
+  QString stored(const db::SettingName& key) { return db::GetDt(key).toString(); }
+  int storedShift(int id, const char* day) {
+    const QStringList r =
+        rows(QStringLiteral("select 勤務No from T_勤務表 where ID=%1 and 日付=#%2#")
+                 .arg(id)
+                 .arg(QString::fromUtf8(day)));
+    return r.isEmpty() ? -1 : r.first().toInt();
+  }
+  void saveShot(const QString& name) {
+    const QImage shot = w->grab().toImage();
+    EXPECT_GE(shot.width(), 700);
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty()) shot.save(folder + u'/' + name);
+  }
+  void key(int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w->grid(kTab全勤務データ), &press);
+  }
+
+  std::unique_ptr<reports::frm集計> w;
+};
+
+TEST_F(TallyWindow, EveryTabShowsItsResultForThePeriod) {
+  open();
+  EXPECT_EQ(w->currentTab(), 1);
+  EXPECT_EQ(w->size(), QSize(11500 / 15, 10000 / 15));
+  // Rows per tab, counted apart from the queries: 4/1 has three shifts;
+  // 101 has four stored days; four members worked; two had days off.
+  const int want[kTallyTabCount] = {3, 4, 4, 4, 4, 4, 2, 2, 6};
+  for (int tab = kTallyTabCount; tab >= 1; --tab) {
+    choose(tab);
+    EXPECT_EQ(w->currentTab(), tab);
+    EXPECT_EQ(shownRows(tab), want[tab - 1]) << tab;
+    EXPECT_EQ(w->dtp(tab, 0)->date(), QDate(2024, 4, 1)) << tab;
+    if (tab > 1) {
+      EXPECT_EQ(w->dtp(tab, 1)->date(), QDate(2024, 4, 30)) << tab;
+    }
+    if (tab == kTab種別日数クロス集計) saveShot(QStringLiteral("tally_crosstab.png"));
+    if (tab == kTab全勤務データ) saveShot(QStringLiteral("tally_raw_rows.png"));
+  }
+}
+
+TEST_F(TallyWindow, InputsRunTheQueryAgain) {
+  open();
+  choose(kTab勤務日数クロス集計);
+  w->dtp(kTab勤務日数クロス集計, 0)->setDate(QDate(2024, 4, 3));
+  EXPECT_EQ(shownRows(kTab勤務日数クロス集計), 3);  // 101, 103 and 106 from 4/3 on
+  choose(kTab種別曜日クロス集計);
+  EXPECT_EQ(shownRows(kTab種別曜日クロス集計), 4);
+  w->cmb勤務->setCurrentIndex(w->cmb勤務->findText(QStringLiteral("研")));
+  emit w->cmb勤務->activated(w->cmb勤務->currentIndex());
+  EXPECT_EQ(shownRows(kTab種別曜日クロス集計), 1);
+  choose(kTab全勤務データ);
+  w->cmb氏名->setCurrentIndex(w->cmb氏名->findData(103));
+  emit w->cmb氏名->activated(w->cmb氏名->currentIndex());
+  EXPECT_EQ(shownRows(kTab全勤務データ), 2);
+}
+
+TEST_F(TallyWindow, ListCopyPutsHeadersAndTrimmedCellsOnTheClipboard) {
+  open();
+  choose(kTab休日勤務クロス集計);
+  w->cmdCopy_Click(kTab休日勤務クロス集計 - 1);
+  EXPECT_EQ(m_ui->clipboard, QStringLiteral("No\tID\t氏名\t0:\t12:研\t1:日\t\r\n"
+                                            "  1\t101\t青木\t1\t1\t\t\r\n"
+                                            "  2\t103\t上田\t\t\t1\t\r\n"));
+}
+
+TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {
+  open();
+  choose(kTab勤務日数クロス集計);
+  QTreeWidget* list = w->list(kTab勤務日数クロス集計);
+  auto firstIds = [&] { return list->topLevelItem(0)->text(1).trimmed(); };
+  EXPECT_EQ(firstIds(), QStringLiteral("999"));  // the query orders by ID descending
+  w->LstV_ColumnClick(kTab勤務日数クロス集計, 1);
+  EXPECT_EQ(firstIds(), QStringLiteral("101"));
+  w->LstV_ColumnClick(kTab勤務日数クロス集計, 3);  // 合計: 2.5 is the greatest
+  EXPECT_EQ(firstIds(), QStringLiteral("101"));
+  EXPECT_EQ(list->topLevelItem(3)->text(3).trimmed(), QStringLiteral("1"));
+
+  choose(kTab日別要員);
+  QTableView* grid = w->grid(kTab日別要員);
+  const int idColumn = 6;
+  ASSERT_EQ(grid->model()->headerData(idColumn, Qt::Horizontal).toString(), QStringLiteral("ID"));
+  w->DataGrid_HeadClick(kTab日別要員, idColumn);
+  EXPECT_EQ(grid->model()->index(0, idColumn).data().toString(), QStringLiteral("101"));
+  w->DataGrid_HeadClick(kTab日別要員, idColumn);
+  EXPECT_EQ(grid->model()->index(0, idColumn).data().toString(), QStringLiteral("999"));
+}
+
+TEST_F(TallyWindow, RawRowEditsReachTheRosterTableOnly) {
+  open();
+  choose(kTab全勤務データ);
+  QAbstractItemModel* m = w->grid(kTab全勤務データ)->model();
+  int row = -1;
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->index(r, 0).data().toString() == QStringLiteral("2024/04/01") &&
+        m->index(r, 3).data().toString() == QStringLiteral("101"))
+      row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(m->rowCount(), 6);  // no row for adding
+  // Columns of the member, group and shift-type tables are not editable.
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const QString field = m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(bool(m->flags(m->index(row, c)) & Qt::ItemIsEditable),
+              field == QStringLiteral("日付") || field == QStringLiteral("勤務No") ||
+                  field == QStringLiteral("予約"))
+        << field.toStdString();
+  }
+  EXPECT_TRUE(m->setData(m->index(row, 7), QStringLiteral("2")));
+  w->dtp(kTab全勤務データ, 0)->setDate(QDate(2024, 4, 2));
+  EXPECT_EQ(storedShift(101, "2024/04/01"), 2);
+  EXPECT_EQ(rows(QStringLiteral("select 氏名 from T_名簿 where ID=101")),
+            QStringList{QStringLiteral("青木")});
+}
+
+TEST_F(TallyWindow, DeleteOfWholeRowsAsksFirst) {
+  open();
+  choose(kTab全勤務データ);
+  w->cmb氏名->setCurrentIndex(w->cmb氏名->findData(103));
+  emit w->cmb氏名->activated(w->cmb氏名->currentIndex());
+  QTableView* grid = w->grid(kTab全勤務データ);
+  grid->selectRow(0);
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  key(Qt::Key_Delete);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
+            QStringList{QStringLiteral("選択しているレコードを削除します。よろしいですか？")});
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(rows(QStringLiteral("select 日付 from T_勤務表 where ID=103")).size(), 2);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  key(Qt::Key_Delete);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(rows(QStringLiteral("select 日付 from T_勤務表 where ID=103")).size(), 1);
+  EXPECT_EQ(rows(QStringLiteral("select 氏名 from T_名簿 where ID=103")).size(), 1);
+  EXPECT_EQ(rows(QStringLiteral("select [No] from T_勤務種別表")).size(), 5);
+}
+
+TEST_F(TallyWindow, ClosingStoresTabSizeAndWidthsForTheNextOpening) {
+  open();
+  choose(kTab種別日数クロス集計);
+  w->resize(900, 700);
+  w->list(kTab種別日数クロス集計)->header()->resizeSection(2, 123);
+  w->cmdClose[0]->click();
+  EXPECT_EQ(stored(集計表Tab), QStringLiteral("5"));
+  EXPECT_EQ(stored(集計表幅高), QStringLiteral("13500,10500"));
+  const QStringList lines = stored(集計表列幅).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 10);  // nine lines, each ended
+  EXPECT_TRUE(lines[4].startsWith(QStringLiteral("495,"))) << lines[4].toStdString();
+  EXPECT_TRUE(lines[4].contains(QStringLiteral(",1845,")));
+  w.reset();
+
+  open();
+  EXPECT_EQ(w->currentTab(), 5);
+  EXPECT_EQ(w->size(), QSize(900, 700));
+  EXPECT_EQ(w->list(kTab種別日数クロス集計)->header()->sectionSize(2), 123);
+}
+
+TEST_F(TallyWindow, StoredSettingsOutOfRangeGiveTheDefaults) {
+  db::SetDt(集計表Tab, 12);
+  db::SetDt(集計表幅高, QStringLiteral("0,5000"));
+  open();
+  EXPECT_EQ(w->currentTab(), 9);
+  EXPECT_EQ(w->size(), QSize(11500 / 15, 10000 / 15));
+  w.reset();
+  db::SetDt(集計表Tab, 0);
+  open();
+  EXPECT_EQ(w->currentTab(), 1);
+}
+
+TEST_F(TallyWindow, AFailedOpeningStoresNothingAtClosing) {
+  db::SetDt(集計表Tab, 4);
+  shell::state().DbName = QStringLiteral("missing.mde");
+  open();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+  w->close();
+  shell::state().DbName = QStringLiteral("shift_db.mde");
+  EXPECT_EQ(stored(集計表Tab), QStringLiteral("4"));
+  EXPECT_EQ(stored(集計表列幅), QString());
+}
+
+}  // namespace
