@@ -113,12 +113,6 @@ CreationTab::CreationTab(frm動作設定& window) : m_w(window), m_page(new QWid
   m_page->setObjectName(QStringLiteral("fraTabStrip1"));
   Adodc2 = new DataControl(this);
   auto* grid = new QGridLayout(m_page);
-  auto* limits = new QGroupBox(m_page);
-  auto* adjust = new QGroupBox(m_page);
-  grid->addWidget(limits, 0, 0);
-  grid->addWidget(adjust, 0, 1);
-  buildLimits(limits);
-  buildAdjustment(adjust);
   auto* headers = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
     lbl開閉メニュー[i] = new QLabel(m_page);
@@ -130,7 +124,14 @@ CreationTab::CreationTab(frm動作設定& window) : m_w(window), m_page(new QWid
   lbl開閉メニュー[0]->setText(QStringLiteral("最適化荷重") + kClosed);
   lbl開閉メニュー[1]->setText(QStringLiteral("試行回数") + kClosed);
   headers->addStretch();
-  grid->addLayout(headers, 1, 0, 1, 2);
+  // The sections drop open over the controls below their headers.
+  grid->addLayout(headers, 0, 0, 1, 2);
+  auto* limits = new QGroupBox(m_page);
+  auto* adjust = new QGroupBox(m_page);
+  grid->addWidget(limits, 1, 0);
+  grid->addWidget(adjust, 1, 1);
+  buildLimits(limits);
+  buildAdjustment(adjust);
   grid->setRowStretch(2, 1);
   buildWeights();
   buildTryCounts();
@@ -142,6 +143,7 @@ void CreationTab::buildLimits(QWidget* box) {
   txt休み色->setMaximumWidth(40);
   lblColorPalette = label(box, u"休み色変更");
   lblColorPalette->setFrameShape(QFrame::Panel);
+  lblColorPalette->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   lblColorPalette->setToolTip(QStringLiteral("カラーパレットから色を選択できます"));
   lblColorPalette->installEventFilter(this);
   txt休み記号 = new QLineEdit(box);

@@ -100,14 +100,16 @@ FormatTab::FormatTab(frm動作設定& window) : m_w(window), m_page(new QWidget)
   auto line = [&](const char16_t* caption, QWidget* w, const char16_t* after = u"") {
     g->addWidget(new QLabel(QString::fromUtf16(caption), p), row, 0);
     g->addWidget(w, row, 1);
-    g->addWidget(new QLabel(QString::fromUtf16(after), p), row, 2);
+    auto* note = new QLabel(QString::fromUtf16(after), p);
+    note->setWordWrap(true);
+    g->addWidget(note, row, 2);
     ++row;
   };
   line(u"日にち書式", txtFormatDay);
   line(u"作成時間上限", cmb作成時間上限, u"分");
   line(u"進行状況表示", cmb進行状況表示, u"0 画面中央, 1 右上隅, 2 右下隅, 3 左下隅");
   line(u"経過表示", cmb経過表示,
-       u"0 最終結果のみ, 1 文字表示のみ, 2 文字と計算結果のみ, 3 全て表示（途中の色表示）");
+       u"0 最終結果のみ, 1 文字表示のみ,\n2 文字と計算結果のみ, 3 全て表示（途中の色表示）");
   line(u"過去参照スパン", cmb過去参照スパン, u"ヶ月");
   line(u"試行回数", cmb試行回数);
   line(u"不可勤務の入力方法", cmb不可勤務入力方法);

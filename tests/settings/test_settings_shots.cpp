@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QImage>
 
+#include "settings/creation_tab.h"
 #include "settings_window_fixture.h"
 
 namespace {
@@ -22,6 +24,11 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
     EXPECT_EQ(shot.width(), w->width());
     if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/settings_tab%1.png").arg(tab + 1));
   }
+  // The creation tab with both folding sections open.
+  ASSERT_TRUE(w->selectTab(1));
+  for (int i = 0; i < 2; ++i) w->creation->lbl開閉メニュー_Click(i);
+  EXPECT_TRUE(w->creation->fr開閉メニュー[0]->isVisible());
+  if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab2_open.png"));
   close();
 }
 
