@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
 #include "settings/creation_tab.h"
+#include "settings/date_tab.h"
 #include "settings/format_tab.h"
 #include "settings/settings_tab.h"
 #include "settings_window_fixture.h"
@@ -99,6 +101,31 @@ TEST_F(SettingsWindowTest, ACloseOrASwitchDuringASwitchDoesNothing) {
   w->TabStrip1->setEnabled(true);
   close();
   EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(SettingsWindowTest, ARememberedTabAboveSevenShowsTheErrorAndCloses) {
+  open(8);
+  qttest::pump(30);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1u);
+}
+
+TEST_F(SettingsWindowTest, ARefusedEntryKeepsTheFocusAndASwitchGoesOn) {
+  open(1);
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QComboBox* year = w->date->cmb年;
+  year->setFocus();
+  qttest::pump(5);
+  year->setEditText("1999");
+  w->cmdClose[1]->setFocus();
+  qttest::pump(10);
+  EXPECT_EQ(boxTitles(), QStringList{"cmb年"});
+  EXPECT_TRUE(year->hasFocus());
+  // Leaving the tab runs the check once more and switches anyway.
+  EXPECT_TRUE(w->selectTab(1));
+  EXPECT_EQ(boxTitles(), (QStringList{"cmb年", "cmb年"}));
+  EXPECT_EQ(w->currentTab(), 1);
 }
 
 struct PendingCase {
