@@ -338,6 +338,7 @@ void CreationTab::buildWeights() {
     g->addWidget(cmd値設定_荷重[i], 9, i * 2, 1, 2);
     connect(cmd値設定_荷重[i], &QPushButton::clicked, this, [this, i] { cmd値設定_荷重_Click(i); });
   }
+  f->installEventFilter(this);
   f->resize(f->sizeHint());
   f->hide();
 }
@@ -364,6 +365,7 @@ void CreationTab::buildTryCounts() {
     g->addWidget(cmd値設定[i], 7, i);
     connect(cmd値設定[i], &QPushButton::clicked, this, [this, i] { cmd値設定_Click(i); });
   }
+  f->installEventFilter(this);
   f->resize(f->sizeHint());
   f->hide();
 }
@@ -531,6 +533,9 @@ bool CreationTab::eventFilter(QObject* o, QEvent* e) {
     if (o == lblColorPalette) lblColorPalette_Click();
     for (int i = 0; i < 2; ++i)
       if (o == lbl開閉メニュー[i]) lbl開閉メニュー_Click(i);
+  } else if (e->type() == QEvent::MouseButtonPress) {
+    for (QFrame* f : fr開閉メニュー)
+      if (o == f) f->raise();
   } else if (e->type() == QEvent::MouseButtonDblClick && o == txt休み記号) {
     lblColorPalette_Click();
   }
