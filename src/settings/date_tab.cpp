@@ -1,0 +1,241 @@
+#include "settings/date_tab.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "common/qt/control_routines.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+#include "settings/data_control.h"
+#include "settings/operation_settings_window.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kFoldedHeight = 375 / kTwipsPerPixel;
+constexpr int kUnfoldedHeight = 1125 / kTwipsPerPixel;
+
+QComboBox* dateCombo(QWidget* parent, const QString& name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+// Clears the combo and adds first .. last; the text shown stays as given.
+void fillNumbers(QComboBox* c, int first, int last, const QString& text) {
+  c->clear();
+  for (int i = first; i <= last; ++i) c->addItem(QString::number(i));
+  c->setEditText(text);
+}
+
+}  // namespace
+
+DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
+  m_page->setObjectName(QStringLiteral("fraTabStrip0"));
+  txt概要 = new QPlainTextEdit(m_page);
+  txt概要->setFixedHeight(kFoldedHeight);
+  txt概要->setLineWrapMode(QPlainTextEdit::NoWrap);
+  cmdExpand = new QPushButton(QStringLiteral("▼"), m_page);
+  cmdExpand->setToolTip(QStringLiteral("拡張"));
+  cmdExpand->setFixedSize(kFoldedHeight, kFoldedHeight);
+  txt説明 = new QPlainTextEdit(m_page);
+  txt説明->setToolTip(QStringLiteral("条件概要"));
+  FrDate = new QFrame(m_page);
+  FrDate->setFrameShape(QFrame::StyledPanel);
+
+  cmb年 = dateCombo(FrDate, QStringLiteral("cmb年"));
+  cmb月 = dateCombo(FrDate, QStringLiteral("cmb月"));
+  cmb基準開始日 = dateCombo(FrDate, QStringLiteral("cmb基準開始日"));
+  cmb基準開始日->setToolTip(QStringLiteral("期間の初日（＝〆日前日）"));
+  cmb作成開始日 = dateCombo(FrDate, QStringLiteral("cmb作成開始日"));
+  cmb作成開始日->setToolTip(QStringLiteral(
+      "再作成で開始したい日（期間の開始日は1日だが、16日から再作成したい場合は16を選択）"));
+  txt月日数 = new QLineEdit(FrDate);
+  txt月日数->setReadOnly(true);
+  txt月日数->setStyleSheet(QStringLiteral("background: #c0c0c0"));
+  txt月日数->setMaximumWidth(40);
+  cmb作成期間 = new QComboBox(FrDate);
+  cmb作成期間->addItems(
+      {QStringLiteral("１週間"), QStringLiteral("２週間"), QStringLiteral("１ヶ月")});
+  cmb作成期間->setCurrentIndex(2);
+  cmb作成期間->setToolTip(QStringLiteral("作成する期間を選択"));
+
+  auto* g = new QGridLayout(FrDate);
+  auto label = [this](const char16_t* t) { return new QLabel(QString::fromUtf16(t), FrDate); };
+  g->addWidget(label(u"基準作成開始日"), 0, 0);
+  g->addWidget(cmb年, 0, 1);
+  g->addWidget(label(u"年"), 0, 2);
+  g->addWidget(cmb月, 0, 3);
+  g->addWidget(label(u"月"), 0, 4);
+  g->addWidget(cmb基準開始日, 0, 5);
+  g->addWidget(label(u"日"), 0, 6);
+  g->addWidget(label(u"月の日数"), 0, 7);
+  g->addWidget(txt月日数, 0, 8);
+  g->addWidget(label(u"日"), 0, 9);
+  g->addWidget(label(u"作成開始日"), 1, 0);
+  g->addWidget(cmb作成開始日, 1, 5);
+  g->addWidget(label(u"作成期間"), 1, 7);
+  g->addWidget(cmb作成期間, 1, 8, 1, 2);
+
+  Adodc1 = new DataControl(this);
+  Adodc1->add(cmb年, QStringLiteral("作成年"));
+  Adodc1->add(cmb月, QStringLiteral("作成月"));
+  Adodc1->add(cmb基準開始日, QStringLiteral("基準開始日"));
+  Adodc1->add(cmb作成開始日, QStringLiteral("作成開始日"));
+  Adodc1->add(txt月日数, QStringLiteral("月日数"));
+  Adodc1->add(cmb作成期間, QStringLiteral("作成期間"));
+  Adodc1->add(txt概要, QStringLiteral("概要"));
+  Adodc1->add(txt説明, QStringLiteral("説明"));
+
+  connect(cmb年, &QComboBox::activated, this, &DateTab::cmb年_Click);
+  connect(cmb月, &QComboBox::activated, this, &DateTab::cmb月_Click);
+  connect(cmb基準開始日, &QComboBox::activated, this, &DateTab::cmb基準開始日_Click);
+  connect(cmb作成開始日, &QComboBox::activated, this, [this] { mark(false); });
+  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日})
+    connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { mark(true); });
+  connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this, [this] { mark(false); });
+  for (QComboBox* c : {cmb年, cmb月}) m_w.setValidate(c, [this, c] { return cmb年月_Validate(c); });
+  for (QComboBox* c : {cmb基準開始日, cmb作成開始日})
+    m_w.setValidate(c, [this, c] { return CheckDateCombo(c); });
+  for (QPlainTextEdit* t : {txt概要, txt説明})
+    connect(t, &QPlainTextEdit::textChanged, this, [this] { mark(false); });
+  txt概要->installEventFilter(this);
+  connect(cmdExpand, &QPushButton::clicked, this, &DateTab::cmdExpand_Click);
+}
+
+void DateTab::mark(bool periodChanged) {
+  if (m_w.IsLoading) return;
+  markDirty(m_page);
+  if (periodChanged) shell::state().DbReplaced = 1;
+}
+
+void DateTab::LoadTab() {
+  m_w.IsLoading = true;
+  m_w.OpenTabTable(Adodc1, QStringLiteral("T_PrimeData"));
+  fillNumbers(cmb年, 2006, 2059, QString::number(common::NullToZero(cmb年->currentText())));
+  fillNumbers(cmb月, 1, 12, QString::number(common::NullToZero(cmb月->currentText())));
+  RefreshMonthDays();
+  m_w.IsLoading = false;
+}
+
+void DateTab::RefreshMonthDays() {
+  const int year = static_cast<int>(vb::Val(cmb年->currentText()));
+  const int month = static_cast<int>(vb::Val(cmb月->currentText()));
+  const int n = vb::Day(vb::DateSerial(year, month + 1, 0));
+  txt月日数->setText(QString::number(n));
+  for (QComboBox* c : {cmb基準開始日, cmb作成開始日}) {
+    const int kept = common::NullToZero(c->currentText());
+    fillNumbers(c, 1, n, kept > 0 ? QString::number(kept) : QString());
+  }
+}
+
+void DateTab::ClampStartDays() {
+  for (QComboBox* c : {cmb基準開始日, cmb作成開始日}) {
+    const long most = qtui::ComboMax(c);
+    const double day = vb::Val(c->currentText());
+    c->setEditText(vb::numberText(day > most ? most : day));
+  }
+}
+
+bool DateTab::CheckDateCombo(QComboBox* combo) {
+  if (!combo->currentText().isEmpty() && qtui::FindComboItem(combo, combo->currentText()) >= 0) {
+    RefreshMonthDays();
+    return true;
+  }
+  ui::services().msgBox(QStringLiteral("入力に誤りがあります！"), ui::vbOKOnly,
+                        combo->objectName());
+  return false;
+}
+
+bool DateTab::cmb年月_Validate(QComboBox* combo) {
+  if (!CheckDateCombo(combo)) return false;
+  ClampStartDays();
+  return true;
+}
+
+void DateTab::ShowDateNotice() {
+  ui::services().msgBox(
+      QStringLiteral("日付を変更した場合、要員設定表（場合により＋予約／不可表）も変更する必要があ"
+                     "りますので御注意下さい。\r\n\r\n月日数によっては、確保エラーとなることがあ"
+                     "ります。"),
+      ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
+}
+
+void DateTab::periodChanged() {
+  ClampStartDays();
+  mark(true);
+}
+
+void DateTab::cmb月_Click() {
+  if (m_w.IsLoading) return;
+  m_w.休日リスト作成();
+  RefreshMonthDays();
+  ShowDateNotice();
+  periodChanged();
+}
+
+void DateTab::cmb年_Click() {
+  if (m_w.IsLoading) return;
+  RefreshMonthDays();
+  m_w.休日リスト作成();
+  ShowDateNotice();
+  periodChanged();
+}
+
+void DateTab::cmb基準開始日_Click() {
+  if (m_w.IsLoading) return;
+  cmb作成開始日->setEditText(cmb基準開始日->currentText());
+  m_w.休日リスト作成();
+  ShowDateNotice();
+  mark(true);
+}
+
+void DateTab::cmdExpand_Click() {
+  const bool unfold = cmdExpand->text() == QStringLiteral("▼");
+  cmdExpand->setText(unfold ? QStringLiteral("▲") : QStringLiteral("▼"));
+  cmdExpand->setToolTip(unfold ? QStringLiteral("折りたたみ") : QStringLiteral("拡張"));
+  txt概要->setFixedHeight(unfold ? kUnfoldedHeight : kFoldedHeight);
+  ArrangeTab();
+}
+
+bool DateTab::eventFilter(QObject* o, QEvent* e) {
+  // Folded to one line, the summary takes no line breaks.
+  if (o == txt概要 && e->type() == QEvent::KeyPress && cmdExpand->text() == QStringLiteral("▼")) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void DateTab::LeaveTab() {
+  if (m_page->property(kTagProperty).toString() == QStringLiteral("dirty")) m_w.休日リスト作成();
+  m_w.storeRow();
+  m_w.Rs.Close();
+  Adodc1->unbind();
+}
+
+void DateTab::ArrangeTab() {
+  const int w = m_page->width();
+  const int h = m_page->height();
+  const int frameHeight = FrDate->sizeHint().height();
+  txt概要->setGeometry(5, 5, w - 10 - cmdExpand->width() - 3, txt概要->height());
+  cmdExpand->move(txt概要->geometry().right() + 3, 5);
+  FrDate->setGeometry(5, h - 10 - frameHeight, w - 10, frameHeight);
+  const int top = txt概要->geometry().bottom() + 1 + 3;
+  txt説明->setGeometry(5, top, w - 10, std::max(0, FrDate->y() - 5 - top));
+}
+
+}  // namespace settings

@@ -1,0 +1,65 @@
+#pragma once
+// The period dates tab ("日付設定"): the year, month and first day of the
+// period, the day a re-creation starts from, and two free texts, on the one
+// row of T_PrimeData.
+
+#include <QString>
+
+#include "settings/settings_tab.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace settings {
+
+class DataControl;
+class frm動作設定;
+
+class DateTab : public QObject, public SettingsTab {
+ public:
+  explicit DateTab(frm動作設定& window);
+  QWidget* page() override { return m_page; }
+  void LoadTab() override;
+  void LeaveTab() override;
+  void ArrangeTab() override;
+
+  void RefreshMonthDays();
+  void ClampStartDays();
+  // False (after its message) when the combo's text is not one of its items.
+  bool CheckDateCombo(QComboBox* combo);
+  void ShowDateNotice();
+
+  // The Click handlers (an item chosen from a list) and the entry checks;
+  // a check returns false when the focus must stay.
+  void cmb年_Click();
+  void cmb月_Click();
+  void cmb基準開始日_Click();
+  bool cmb年月_Validate(QComboBox* combo);
+  void cmdExpand_Click();
+
+  QComboBox* cmb年;
+  QComboBox* cmb月;
+  QComboBox* cmb基準開始日;
+  QComboBox* cmb作成開始日;
+  QLineEdit* txt月日数;
+  QComboBox* cmb作成期間;
+  QPlainTextEdit* txt概要;
+  QPlainTextEdit* txt説明;
+  QPushButton* cmdExpand;
+  QFrame* FrDate;
+  DataControl* Adodc1;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void mark(bool periodChanged);
+  void periodChanged();
+  frm動作設定& m_w;
+  QWidget* m_page;
+};
+
+}  // namespace settings

@@ -1,0 +1,250 @@
+#include "settings/operation_settings_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include "common/qt/control_routines.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "db/db_connections.h"
+#include "db/settings_store.h"
+#include "model/holiday_list.h"
+#include "settings/creation_tab.h"
+#include "settings/data_control.h"
+#include "settings/data_tabs.h"
+#include "settings/date_tab.h"
+#include "settings/format_tab.h"
+#include "settings/settings_tab.h"
+#include "settings/settings_windows.h"
+
+namespace settings {
+
+namespace {
+
+constexpr long kFormSizeRow = 5;
+// The captions of tabs 1 and 3 end in one ideographic space, of 4 and 5 in two.
+const QStringList kTabCaptions = {
+    QStringLiteral("日付設定"),           QStringLiteral("シフト作成時設定\u3000"),
+    QStringLiteral("書式・動作設定"),     QStringLiteral("休日関連\u3000\u3000"),
+    QStringLiteral("祝日表\u3000\u3000"), QStringLiteral("全勤務データ"),
+    QStringLiteral("カスタマイズ")};
+
+}  // namespace
+
+frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("作成日・動作設定"));
+  TabStrip1 = new QTabBar(this);
+  for (const QString& c : kTabCaptions) TabStrip1->addTab(c);
+  m_pages = new QStackedWidget(this);
+  for (int i = 0; i < 2; ++i) {
+    cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdClose[i]->setObjectName(QStringLiteral("cmdClose%1").arg(i));
+    connect(cmdClose[i], &QPushButton::clicked, this, &frm動作設定::cmdClose_Click);
+  }
+  auto dateTab = std::make_unique<DateTab>(*this);
+  auto creationTab = std::make_unique<CreationTab>(*this);
+  auto formatTab = std::make_unique<FormatTab>(*this);
+  date = dateTab.get();
+  creation = creationTab.get();
+  format = formatTab.get();
+  m_tabs[0] = std::move(dateTab);
+  m_tabs[1] = std::move(creationTab);
+  m_tabs[2] = std::move(formatTab);
+  for (int i = 3; i < 7; ++i) m_tabs[i] = makeDataTab(i, *this);
+  for (auto& t : m_tabs) m_pages->addWidget(t->page());
+  connect(TabStrip1, &QTabBar::currentChanged, this, [this](int index) {
+    if (index == m_current || m_current < 0) return;
+    // The click is undone until the leave step of the shown tab has run.
+    const QSignalBlocker block(TabStrip1);
+    TabStrip1->setCurrentIndex(m_current);
+    selectTab(index);
+  });
+  open();
+}
+
+frm動作設定::~frm動作設定() { unload(); }
+
+void frm動作設定::open() {
+  qtui::LoadFormSizeInto(this, kFormSizeRow);
+  qtui::DisableCloseButton(this);
+  if (db::CnOpen() != 0) {
+    failOpening(db::Cn().error().text());
+    return;
+  }
+  const int tabNo =
+      std::max(1, common::NullToZero(db::GetDt(db::keys::T_基本設定::動作設定タブNo)));
+  if (tabNo > 7) {
+    failOpening(QStringLiteral("380 プロパティの値が無効です。"));
+    return;
+  }
+  const QSignalBlocker block(TabStrip1);
+  TabStrip1->setCurrentIndex(tabNo - 1);
+  showTab(tabNo - 1);
+  shell::ShellState& sh = shell::state();
+  sh.DataChanged = 0;
+  sh.ViewChanged = 0;
+  sh.DbReplaced = 0;
+  QTimer::singleShot(10, this, [this] {
+    arrange();
+    qtui::HighlightSelectedTab(TabStrip1);
+  });
+}
+
+void frm動作設定::failOpening(const QString& error) {
+  ui::services().msgBox(error, ui::vbOKOnly, QString());
+  QTimer::singleShot(10, this, &QWidget::close);
+}
+
+QWidget* frm動作設定::page(int index) const { return m_tabs[index]->page(); }
+
+bool frm動作設定::selectTab(int index) {
+  if (!TabStrip1->isEnabled() || index < 0 || index > 6) return false;
+  if (m_current >= 0) leaveTab();
+  const QSignalBlocker block(TabStrip1);
+  TabStrip1->setCurrentIndex(index);
+  showTab(index);
+  return true;
+}
+
+void frm動作設定::leaveTab() {
+  TabStrip1->setProperty(kTagProperty, QString());
+  // Moving the focus away runs the entry check of the control that had it;
+  // the switch goes on whatever it says.
+  if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) runValidate(f);
+  m_movingFocus = true;
+  cmdClose[0]->setFocus();
+  m_movingFocus = false;
+  IsLoading = true;
+  storeRow();
+  m_tabs[m_current]->LeaveTab();
+  m_tabs[m_current]->page()->hide();
+}
+
+void frm動作設定::showTab(int index) {
+  TabStrip1->setEnabled(false);
+  m_current = index;
+  IsLoading = true;
+  m_tabs[index]->LoadTab();
+  IsLoading = false;
+  m_pages->setCurrentIndex(index);
+  QWidget* p = m_tabs[index]->page();
+  p->show();
+  p->setEnabled(true);
+  cmdClose[0]->raise();
+  qtui::HighlightSelectedTab(TabStrip1);
+  arrange();
+  TabStrip1->setEnabled(true);
+}
+
+void frm動作設定::arrange() {
+  if (m_current < 0) return;
+  const bool loading = IsLoading;
+  IsLoading = true;
+  const QRect r = rect();
+  const QSize b = cmdClose[0]->sizeHint();
+  const int twip = 15;
+  cmdClose[0]->setGeometry(r.width() - 7 - b.width(), 0, b.width(), b.height());
+  cmdClose[1]->setGeometry(cmdClose[0]->x(), r.height() - 100 / twip - b.height(), b.width(),
+                           b.height());
+  cmdClose[1]->raise();
+  const int right = r.width() - 100 / twip;
+  const int bottom = cmdClose[1]->y() - 100 / twip;
+  const int barHeight = TabStrip1->sizeHint().height();
+  TabStrip1->setGeometry(5, 0, std::min(TabStrip1->sizeHint().width(), cmdClose[0]->x() - 10),
+                         barHeight);
+  m_pages->setGeometry(5, barHeight + 50 / twip, right - 5, bottom - barHeight - 50 / twip);
+  m_tabs[m_current]->ArrangeTab();
+  IsLoading = loading;
+}
+
+void frm動作設定::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  arrange();
+}
+
+void frm動作設定::storeRow() {
+  if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
+    Rs.Update();
+    Rs.CancelUpdate();
+  }
+}
+
+void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
+  storeRow();
+  Rs.Close();
+  control->unbind();
+  // A table name that the catalog does not know is bracketed as given and
+  // fails to open.
+  if (!Rs.Open(QStringLiteral("select * from ") + db::tableRef(db::Cn(), table), db::Cn(),
+               db::adOpenStatic, db::adLockOptimistic))
+    return;
+  control->bind(&Rs);
+}
+
+void frm動作設定::休日リスト作成() {
+  storeRow();
+  const QString error = model::休日リスト作成();
+  if (!error.isEmpty()) ui::services().msgBox(error, ui::vbOKOnly, QString());
+}
+
+void frm動作設定::setValidate(QWidget* control, std::function<bool()> check) {
+  m_checks.emplace_back(control, std::move(check));
+  control->installEventFilter(this);
+}
+
+bool frm動作設定::runValidate(QWidget* control) {
+  for (auto& [w, check] : m_checks)
+    if (w == control || w->isAncestorOf(control)) return check();
+  return true;
+}
+
+bool frm動作設定::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusOut && !m_movingFocus && !IsLoading) {
+    auto* w = static_cast<QWidget*>(o);
+    if (!runValidate(w)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void frm動作設定::cmdClose_Click() {
+  if (!TabStrip1->isEnabled()) return;
+  leaveTab();
+  Rs.Close();
+  db::Cn().Close();
+  close();
+}
+
+void frm動作設定::closeEvent(QCloseEvent* e) {
+  if (!TabStrip1->isEnabled()) {
+    e->ignore();
+    return;
+  }
+  unload();
+  QWidget::closeEvent(e);
+}
+
+void frm動作設定::unload() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  qtui::SaveFormSizeOf(this, kFormSizeRow);
+  if (m_current >= 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+  storeRow();
+  Rs.Close();
+  db::Cn().Close();
+  for (auto& t : m_tabs)
+    if (isDirty(t->page())) shell::state().DataChanged = 1;
+}
+
+QWidget* make動作設定(QWidget* parent) {
+  auto* w = new frm動作設定(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+}  // namespace settings

@@ -1,0 +1,77 @@
+#pragma once
+// The operation settings window: seven tabs over one connection, each tab
+// editing its own table. It hands back to the control window what to reload
+// (DataChanged, ViewChanged, DbReplaced, ChangeList).
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "db/recordset.h"
+
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+
+namespace settings {
+
+class DataControl;
+class SettingsTab;
+class DateTab;
+class CreationTab;
+class FormatTab;
+
+class frm動作設定 : public QWidget {
+ public:
+  explicit frm動作設定(QWidget* parent = nullptr);
+  ~frm動作設定() override;
+
+  // Both close buttons; nothing happens while a tab switch runs.
+  void cmdClose_Click();
+  // Selects the tab of that index (0 .. 6) as a click on it does; false when
+  // a switch is running.
+  bool selectTab(int index);
+  int currentTab() const { return m_current; }
+  // Rebuilds the holiday list of the period; a failure shows its text.
+  void 休日リスト作成();
+  // Saves and closes Rs, opens the table in it and binds the data control.
+  void OpenTabTable(DataControl* control, const QString& table);
+  // Writes a pending edit of the bound row.
+  void storeRow();
+  // The control's entry check runs when the focus leaves it; a refusal keeps
+  // the focus there.
+  void setValidate(QWidget* control, std::function<bool()> check);
+  QWidget* page(int index) const;
+
+  bool IsLoading = false;
+  db::Recordset Rs;
+  QTabBar* TabStrip1;
+  std::array<QPushButton*, 2> cmdClose;
+  DateTab* date = nullptr;
+  CreationTab* creation = nullptr;
+  FormatTab* format = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void open();
+  void failOpening(const QString& error);
+  void leaveTab();
+  void showTab(int index);
+  void arrange();
+  void unload();
+  bool runValidate(QWidget* control);
+
+  QStackedWidget* m_pages;
+  std::array<std::unique_ptr<SettingsTab>, 7> m_tabs;
+  std::vector<std::pair<QWidget*, std::function<bool()>>> m_checks;
+  int m_current = -1;
+  bool m_unloaded = false;
+  bool m_movingFocus = false;
+};
+
+}  // namespace settings

@@ -1,0 +1,27 @@
+#pragma once
+// What each tab of the operation settings window supplies to the frame: its
+// page and its load, leave and layout steps. A page carries its edit mark in
+// its "Tag" property ("dirty" once the user edited something on it).
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace settings {
+
+class SettingsTab {
+ public:
+  virtual ~SettingsTab() = default;
+  virtual QWidget* page() = 0;
+  virtual void LoadTab() {}
+  virtual void LeaveTab() {}
+  virtual void ArrangeTab() {}
+};
+
+inline const char* const kTagProperty = "Tag";
+inline void markDirty(QWidget* page) { page->setProperty(kTagProperty, QStringLiteral("dirty")); }
+inline bool isDirty(const QWidget* page) {
+  return page->property(kTagProperty).toString().compare(u"dirty", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace settings

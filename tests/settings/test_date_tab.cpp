@@ -1,0 +1,122 @@
+// The period dates tab: the days of the chosen month, the start days kept
+// within them, the notice and the holiday list of the new period.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "settings/date_tab.h"
+#include "settings/settings_tab.h"
+#include "settings_window_fixture.h"
+#include "support/case_printer.h"
+
+namespace {
+
+using settingstest::SettingsWindowTest;
+namespace pd = db::keys::T_PrimeData;
+
+const QString kNoticeTitle = QStringLiteral("日付変更時のご注意");
+
+struct DateCase {
+  const char* name;
+  const char* startDay;  // typed into the period's first day before the change
+  std::function<void(settings::DateTab*)> change;
+  QString monthDays;
+  QString firstDay;
+  QString makeStartDay;
+  int notices;
+  long dbReplaced;
+  QString firstListedDay;  // d of the first row of T_休日リスト
+};
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
+class DateChange : public SettingsWindowTest, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(DateChange, KeepsTheDaysWithinTheMonthAndTellsWhatChanged) {
+  const DateCase& c = GetParam();
+  open(1);
+  settings::DateTab* t = w->date;
+  if (*c.startDay) {
+    t->cmb基準開始日->setEditText(c.startDay);
+    t->cmb作成開始日->setEditText(c.startDay);
+  }
+  c.change(t);
+  EXPECT_EQ(t->txt月日数->text(), c.monthDays);
+  EXPECT_EQ(t->cmb基準開始日->count(), c.monthDays.toInt());
+  EXPECT_EQ(t->cmb基準開始日->currentText(), c.firstDay);
+  EXPECT_EQ(t->cmb作成開始日->currentText(), c.makeStartDay);
+  EXPECT_EQ(boxTitles().count(kNoticeTitle), c.notices);
+  EXPECT_EQ(shell::state().DbReplaced, c.dbReplaced);
+  EXPECT_TRUE(settings::isDirty(t->page()));
+  close();
+  EXPECT_EQ(stored(pd::月日数), c.monthDays);
+  EXPECT_EQ(stored(pd::基準開始日), c.firstDay);
+  EXPECT_EQ(rows("SELECT d FROM T_休日リスト ORDER BY No").value(0), c.firstListedDay);
+  EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateChange,
+    ::testing::Values(
+        DateCase{"FebruaryOfALeapYear", "31",
+                 [](settings::DateTab* t) { settingstest::choose(t->cmb月, "2"); }, "29", "29",
+                 "29", 1, 1, "2024/02/29"},
+        DateCase{"AYearWithoutALeapDay", "",
+                 [](settings::DateTab* t) {
+                   settingstest::choose(t->cmb月, "2");
+                   settingstest::choose(t->cmb年, "2023");
+                 },
+                 "28", "1", "1", 2, 1, "2023/02/01"},
+        DateCase{"AnotherFirstDaySetsTheCreationStartDay", "",
+                 [](settings::DateTab* t) { settingstest::choose(t->cmb基準開始日, "16"); }, "30",
+                 "16", "16", 1, 1, "2024/04/16"},
+        DateCase{"TheCreationStartDayAloneReplacesNothing", "",
+                 [](settings::DateTab* t) { settingstest::choose(t->cmb作成開始日, "10"); }, "30",
+                 "1", "10", 0, 0, "2024/04/01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindowTest, ATextNotInTheDateListsIsRefused) {
+  open(1);
+  settings::DateTab* t = w->date;
+  struct Entry {
+    QComboBox* combo;
+    QString text;
+    bool accepted;
+  };
+  const std::vector<Entry> entries = {
+      {t->cmb年, "2005", false},       {t->cmb年, "2024", true},
+      {t->cmb月, "13", false},         {t->cmb月, "", false},
+      {t->cmb基準開始日, "31", false}, {t->cmb作成開始日, "x", false},
+      {t->cmb作成開始日, "30", true}};
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.combo->objectName().toStdString() + " " + e.text.toStdString());
+    m_ui->shown.clear();
+    e.combo->setEditText(e.text);
+    const bool accepted = (e.combo == t->cmb年 || e.combo == t->cmb月)
+                              ? t->cmb年月_Validate(e.combo)
+                              : t->CheckDateCombo(e.combo);
+    EXPECT_EQ(accepted, e.accepted);
+    EXPECT_EQ(boxTitles(), e.accepted ? QStringList() : QStringList{e.combo->objectName()});
+    if (!e.accepted) {
+      EXPECT_EQ(m_ui->shown.back().text, "入力に誤りがあります！");
+    }
+  }
+}
+
+TEST_F(SettingsWindowTest, TheFoldedSummaryUnfolds) {
+  open(1);
+  settings::DateTab* t = w->date;
+  const int folded = t->txt概要->height();
+  t->cmdExpand_Click();
+  EXPECT_EQ(t->cmdExpand->text(), "▲");
+  EXPECT_EQ(t->cmdExpand->toolTip(), "折りたたみ");
+  EXPECT_EQ(t->txt概要->height(), 3 * folded);
+  EXPECT_EQ(t->txt説明->y(), t->txt概要->geometry().bottom() + 1 + 3);
+  t->cmdExpand_Click();
+  EXPECT_EQ(t->cmdExpand->text(), "▼");
+  EXPECT_EQ(t->txt概要->height(), folded);
+}
+
+}  // namespace
