@@ -103,7 +103,13 @@ bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEvent
   return false;
 }
 
-void MoveHeaderHighlight(grid::Grid& g, int& row, int& col) {
+void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
+                   int& col) {
+  if (button == Qt::RightButton) {
+    menu->popup(globalPos);
+    return;
+  }
+  if (button != Qt::LeftButton) return;
   const bool highlight = vb::Val(db::GetDt(db::keys::T_基本設定::Excel_Highlight).toString()) != 0;
   if (highlight && row + col > 0) model::InvertHeaderCells(g, row, col, 3);
   row = g.row();

@@ -86,10 +86,12 @@ struct GridEventHandlers {
 // the menu at once; a release runs mouseDown (the view has moved the
 // current cell on the press), then mouseUp. True: the event is consumed.
 bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEventHandlers& h);
-// A left press on the current cell: the headers of the cell last pressed
-// are restored and those of this one inverted when Excel_Highlight is on;
-// (row, col) becomes the current cell whatever the setting.
-void MoveHeaderHighlight(grid::Grid& g, int& row, int& col);
+// A press on the grid: the right button opens the menu; the left one
+// restores the headers of the cell last pressed and inverts those of the
+// current cell when Excel_Highlight is on, and (row, col) becomes the
+// current cell whatever the setting.
+void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
+                   int& col);
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the
 // focus goes back to the caller afterwards.

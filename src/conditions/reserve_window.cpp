@@ -357,12 +357,7 @@ bool frm予約勤務::flx予約勤務_KeyDown(int key, Qt::KeyboardModifiers mod
 }
 
 void frm予約勤務::flx予約勤務_MouseDown(Qt::MouseButton button, QPoint globalPos) {
-  if (button == Qt::RightButton) {
-    mnuShortcut->popup(globalPos);
-    return;
-  }
-  if (button != Qt::LeftButton) return;
-  MoveHeaderHighlight(grid, m_highlightRow, m_highlightCol);
+  GridMouseDown(grid, mnuShortcut, button, globalPos, m_highlightRow, m_highlightCol);
   flx予約勤務->refresh();
 }
 

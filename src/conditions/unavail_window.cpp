@@ -377,12 +377,7 @@ bool frm不可勤務::flx不可勤務_KeyDown(int key, Qt::KeyboardModifiers mod
 }
 
 void frm不可勤務::flx不可勤務_MouseDown(Qt::MouseButton button, QPoint globalPos) {
-  if (button == Qt::RightButton) {
-    mnuShortcut->popup(globalPos);
-    return;
-  }
-  if (button != Qt::LeftButton) return;
-  MoveHeaderHighlight(grid, m_highlightRow, m_highlightCol);
+  GridMouseDown(grid, mnuShortcut, button, globalPos, m_highlightRow, m_highlightCol);
   flx不可勤務->refresh();
 }
 
