@@ -1,6 +1,7 @@
 #include "conditions/condition_windows.h"
 
 #include "conditions/plan_days_window.h"
+#include "conditions/reserve_window.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_window.h"
 #include "conditions/staffing_window.h"
@@ -25,5 +26,6 @@ QWidget* make予定休み(QWidget* parent) { return makeSelfDeleting<frm予定�
 QWidget* make名簿設定(QWidget* parent) { return makeSelfDeleting<frm名簿設定>(parent); }
 QWidget* make要員設定(QWidget* parent) { return makeSelfDeleting<frm要員設定>(parent); }
 QWidget* make不可勤務(QWidget* parent) { return makeSelfDeleting<frm不可勤務>(parent); }
+QWidget* make予約勤務(QWidget* parent) { return makeSelfDeleting<frm予約勤務>(parent); }
 
 }  // namespace conditions

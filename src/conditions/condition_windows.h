@@ -18,5 +18,7 @@ QWidget* make名簿設定(QWidget* parent = nullptr);
 QWidget* make要員設定(QWidget* parent = nullptr);
 // The unavailable shifts ("不可勤務設定"), loaded and ready to show.
 QWidget* make不可勤務(QWidget* parent = nullptr);
+// The reserved shifts ("予約勤務設定"), loaded and ready to show.
+QWidget* make予約勤務(QWidget* parent = nullptr);
 
 }  // namespace conditions

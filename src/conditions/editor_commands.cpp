@@ -1,17 +1,23 @@
 #include "conditions/editor_commands.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
+#include "common/qt/grid_view.h"
 #include "common/qt/window_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
+#include "common/vb_math.h"
 #include "conditions/condition_windows.h"
+#include "db/settings_store.h"
 #include "export/browser_view.h"
 #include "export/grid_export.h"
 #include "model/period_state.h"
+#include "model/roster_marks.h"
 
 namespace conditions {
 
@@ -75,6 +81,40 @@ QString TypedCell::type(grid::Grid& g, QChar digit) {
 void cmd月間休み日数設定_Click(QWidget* caller) {
   qtui::ShowAndWait(make予定休み(caller));
   qtui::SetCtrlFocus(caller);
+}
+
+bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEventHandlers& h) {
+  if (o == view && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    return h.keyDown(k->key(), k->modifiers() & ~Qt::KeypadModifier);
+  }
+  if (o != view->viewport() ||
+      (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
+    return false;
+  auto* m = static_cast<QMouseEvent*>(e);
+  if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
+    h.mouseDown(m->button(), m->globalPosition().toPoint());
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease) {
+    h.mouseDown(m->button(), m->globalPosition().toPoint());
+    h.mouseUp(m->button(), m->modifiers());
+  }
+  return false;
+}
+
+void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
+                   int& col) {
+  if (button == Qt::RightButton) {
+    menu->popup(globalPos);
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  const bool highlight = vb::Val(db::GetDt(db::keys::T_基本設定::Excel_Highlight).toString()) != 0;
+  if (highlight && row + col > 0) model::InvertHeaderCells(g, row, col, 3);
+  row = g.row();
+  col = g.col();
+  if (highlight) model::InvertHeaderCells(g, row, col, 3);
 }
 
 }  // namespace conditions

@@ -3,13 +3,21 @@
 // main grid, the title of its browser page and its row of remembered window
 // sizes; they work on that one grid only.
 
+#include <QPoint>
 #include <QString>
+#include <functional>
 
 #include "common/online_help.h"
 
 class QAction;
+class QEvent;
 class QMenu;
+class QObject;
 class QWidget;
+
+namespace qtui {
+class GridView;
+}
 
 namespace grid {
 class Grid;
@@ -66,6 +74,24 @@ struct TypedCell {
   // When the window is asked to close.
   void forget() { row = col = 0; }
 };
+
+// The handlers of a day grid's keys and mouse buttons.
+struct GridEventHandlers {
+  // Returns whether the key was handled.
+  std::function<bool(int key, Qt::KeyboardModifiers)> keyDown;
+  std::function<void(Qt::MouseButton, QPoint globalPos)> mouseDown;
+  std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> mouseUp;
+};
+// An event of the view or its viewport to its handler: a right press opens
+// the menu at once; a release runs mouseDown (the view has moved the
+// current cell on the press), then mouseUp. True: the event is consumed.
+bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEventHandlers& h);
+// A press on the grid: the right button opens the menu; the left one
+// restores the headers of the cell last pressed and inverts those of the
+// current cell when Excel_Highlight is on, and (row, col) becomes the
+// current cell whatever the setting.
+void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
+                   int& col);
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the
 // focus goes back to the caller afterwards.

@@ -83,6 +83,13 @@ void writeWithMarkedCells(grid::Grid& g, int firstCol, Write write) {
 
 }  // namespace
 
+QString AbbreviationList() {
+  QStringList list;
+  for (int k = 1; k <= common::ShiftTableCount(); ++k)
+    list << common::GetShiftAbbr(common::GetShiftNoFromRow(k));
+  return list.join(u'\t');
+}
+
 frm入力_フラグ::frm入力_フラグ(QWidget* parent) : InputDialog("フラグ入力", parent) {
   const DlgTarget& target = inputDlgParam().InputDlgTarget;
   m_cells = target.grid() ? readBlock(*target.grid()) : std::vector<QStringList>{{target.text()}};

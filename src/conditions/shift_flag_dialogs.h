@@ -48,6 +48,10 @@ class frm入力_フラグ : public InputDialog {
   bool m_loading = true;
 };
 
+// The abbreviations of the shift types in display order, TAB-separated:
+// the list frm入力_略称 offers (it adds the empty entry itself).
+QString AbbreviationList();
+
 class frm入力_略称 : public InputDialog {
  public:
   explicit frm入力_略称(QWidget* parent = nullptr);

@@ -89,27 +89,22 @@ UnavailLayout ReadUnavailLayout() {
   return l;
 }
 
-void SetUpUnavailGrid(grid::Grid& g, const UnavailLayout& layout) {
+void SetUpMemberDayGrid(grid::Grid& g, float fontSize, int dayWidth, int firstDayCol) {
   const model::PeriodState& p = period();
   g.clear();
   g.setRedraw(false);
-  g.setDefaultFontSize(layout.fontSize);
-  g.setCols(p.Day_Cnt + 2);
+  g.setDefaultFontSize(fontSize);
+  g.setCols(p.Day_Cnt + firstDayCol);
   g.setRows(p.Member_Cnt2 + 1);
   g.setFixedRows(1);
   g.setFixedCols(1);
   g.setFillSelection(true);
+  for (int c = 1; c < g.cols(); ++c) g.setColWidth(c, dayWidth);
   g.setColWidth(0, static_cast<int>(settingOr(keys::T_設定値::列幅_ID, 600) +
                                     settingOr(keys::T_設定値::列幅_氏名, 1500)));
-  g.setText(0, 0, QStringLiteral("Id：氏名"));
-  g.setColWidth(kPermitCol,
-                layout.flagMode ? static_cast<int>(std::nearbyint(layout.dayWidth * 1.2)) : 0);
-  g.setColAlignment(kPermitCol, grid::CenterBottom);
-  if (layout.flagMode) g.setText(0, kPermitCol, QStringLiteral("許可"));
   for (int d = 1; d <= p.Day_Cnt; ++d) {
-    const int c = d + 1;
+    const int c = d + firstDayCol - 1;
     const vb::Date date{p.PeriodStartDate.serial + d - 1};
-    g.setColWidth(c, layout.dayWidth);
     g.setBackColor(0, c, kHeaderBackColor);
     g.setText(0, c, vb::Format(date, QStringLiteral("ddaaa")));
     const int weekday = vb::Weekday(date);
@@ -124,13 +119,22 @@ void SetUpUnavailGrid(grid::Grid& g, const UnavailLayout& layout) {
     const int colorNo = common::GetGrpColorNo(common::GetGrpNoFromId(id));
     g.setBackColor(r, 0, std::min<long>(common::ColorNoToRGB(colorNo), kHeaderBackColor));
     g.setForeColor(r, 0, common::ColorNoToRGB(common::GetComplementColorNo(colorNo)));
-    g.setBackColor(r, kPermitCol, kPermitBackColor);
   }
   if (g.rows() > 1 && g.cols() > 1) {
     g.setRow(1);
     g.setCol(1);
   }
   g.setRedraw(true);
+}
+
+void SetUpUnavailGrid(grid::Grid& g, const UnavailLayout& layout) {
+  SetUpMemberDayGrid(g, layout.fontSize, layout.dayWidth, kFirstDayCol);
+  g.setText(0, 0, QStringLiteral("Id：氏名"));
+  g.setColWidth(kPermitCol,
+                layout.flagMode ? static_cast<int>(std::nearbyint(layout.dayWidth * 1.2)) : 0);
+  g.setColAlignment(kPermitCol, grid::CenterBottom);
+  if (layout.flagMode) g.setText(0, kPermitCol, QStringLiteral("許可"));
+  for (int r = 1; r < g.rows(); ++r) g.setBackColor(r, kPermitCol, kPermitBackColor);
 }
 
 int32_t RowMaskToNoMask(int32_t mask, bool byNo) {
@@ -334,9 +338,9 @@ void NormalizeCells(grid::Grid& g, bool flagMode, bool whole) {
   g.touch();
 }
 
-void ClearMarkedCells(grid::Grid& g) {
+void ClearMarkedCells(grid::Grid& g, int firstDayCol) {
   for (int r = 1; r < g.rows(); ++r)
-    for (int c = kFirstDayCol; c < g.cols(); ++c)
+    for (int c = firstDayCol; c < g.cols(); ++c)
       if (IsMarked(g, r, c)) g.setText(r, c, QString());
 }
 

@@ -33,8 +33,12 @@ struct UnavailLayout {
 
 // Reads the font size, the day width and the entry mode from the settings.
 UnavailLayout ReadUnavailLayout();
-// Rows, columns, headers and member labels in their group colours; (1, 1)
-// current when there is a cell.
+// A grid of one row per listed member and one column per period day from
+// firstDayCol on: the date headers, the member labels in their group
+// colours, every column but the labels' at dayWidth; (1, 1) current when
+// there is a cell.
+void SetUpMemberDayGrid(grid::Grid& g, float fontSize, int dayWidth, int firstDayCol);
+// That grid with the column "許可" before the days.
 void SetUpUnavailGrid(grid::Grid& g, const UnavailLayout& layout);
 
 // A stored mask keyed by display row as one keyed by shift number (byNo:
@@ -68,8 +72,8 @@ void RecolorDayCells(grid::Grid& g, bool flagMode);
 // Colours of every day cell (whole) or of the selected block; no text
 // changes.
 void NormalizeCells(grid::Grid& g, bool flagMode, bool whole);
-// Empties every marked cell.
-void ClearMarkedCells(grid::Grid& g);
+// Empties every marked cell of the day columns.
+void ClearMarkedCells(grid::Grid& g, int firstDayCol = kFirstDayCol);
 bool IsMarked(const grid::Grid& g, int r, int c);
 
 // The permitted shift s for the rows of the selection: every day cell gets

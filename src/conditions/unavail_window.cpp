@@ -58,14 +58,6 @@ QLabel* helpLabel(QWidget* parent, int x, int y) {
   return l;
 }
 
-// The dialog adds the empty entry itself.
-QString abbreviationList() {
-  QStringList list;
-  for (int k = 1; k <= common::ShiftTableCount(); ++k)
-    list << common::GetShiftAbbr(common::GetShiftNoFromRow(k));
-  return list.join(u'\t');
-}
-
 }  // namespace
 
 frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -310,7 +302,7 @@ void frm不可勤務::EditSelectedCells() {
     return;
   }
   if (col == kPermitCol && flags) {
-    p.InputDlgText = abbreviationList();
+    p.InputDlgText = AbbreviationList();
     p.InputDlgValue = grid.cellText();
     {
       frm入力_略称 dialog(this);
@@ -322,7 +314,7 @@ void frm不可勤務::EditSelectedCells() {
     frm入力_フラグ dialog(this);
     dialog.exec();
   } else if (col >= kFirstDayCol) {
-    p.InputDlgText = abbreviationList();
+    p.InputDlgText = AbbreviationList();
     p.InputDlgValue = grid.cellText();
     frm入力_略称 dialog(this);
     dialog.tag = QStringLiteral("色指示");
@@ -385,17 +377,7 @@ bool frm不可勤務::flx不可勤務_KeyDown(int key, Qt::KeyboardModifiers mod
 }
 
 void frm不可勤務::flx不可勤務_MouseDown(Qt::MouseButton button, QPoint globalPos) {
-  if (button == Qt::RightButton) {
-    mnuShortcut->popup(globalPos);
-    return;
-  }
-  if (button != Qt::LeftButton) return;
-  const bool highlight = vb::Val(db::GetDt(db::keys::T_基本設定::Excel_Highlight).toString()) != 0;
-  if (highlight && m_highlightRow + m_highlightCol > 0)
-    model::InvertHeaderCells(grid, m_highlightRow, m_highlightCol, 3);
-  m_highlightRow = grid.row();
-  m_highlightCol = grid.col();
-  if (highlight) model::InvertHeaderCells(grid, m_highlightRow, m_highlightCol, 3);
+  GridMouseDown(grid, mnuShortcut, button, globalPos, m_highlightRow, m_highlightCol);
   flx不可勤務->refresh();
 }
 
@@ -447,23 +429,11 @@ bool frm不可勤務::eventFilter(QObject* o, QEvent* e) {
                               : QStringLiteral("joken_settei/fuka.html#fuka-analyze"));
     return true;
   }
-  if (o == flx不可勤務 && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    return flx不可勤務_KeyDown(k->key(), k->modifiers() & ~Qt::KeypadModifier);
-  }
-  if (o == flx不可勤務->viewport() &&
-      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
-      flx不可勤務_MouseDown(m->button(), m->globalPosition().toPoint());
-      return true;
-    }
-    if (e->type() == QEvent::MouseButtonRelease) {
-      // The view has moved the current cell on the press.
-      flx不可勤務_MouseDown(m->button(), m->globalPosition().toPoint());
-      flx不可勤務_MouseUp(m->button(), m->modifiers());
-    }
-  }
+  const GridEventHandlers handlers{
+      [this](int key, Qt::KeyboardModifiers m) { return flx不可勤務_KeyDown(key, m); },
+      [this](Qt::MouseButton b, QPoint at) { flx不可勤務_MouseDown(b, at); },
+      [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { flx不可勤務_MouseUp(b, m); }};
+  if (RouteGridEvent(flx不可勤務, o, e, handlers)) return true;
   return QWidget::eventFilter(o, e);
 }
 

@@ -53,6 +53,27 @@ class ConditionWindowTest : public testsupport::PeriodDb {
     w->show();
     qttest::pump(pumpMs);
   }
+  // The texts and titles of the message boxes shown so far.
+  QStringList boxes() { return this->m_ui->texts(QStringLiteral("msgBox")); }
+  QStringList titles() {
+    QStringList l;
+    for (const auto& s : this->m_ui->shown)
+      if (s.kind == "msgBox") l << s.title;
+    return l;
+  }
+  QStringList history() { return this->rows("SELECT 更新テーブル FROM T_管理_更新履歴"); }
+  // The first row of a query, "" for none.
+  QString setting(const char* sql) {
+    const QStringList r = this->rows(QString::fromUtf8(sql));
+    return r.isEmpty() ? QString() : r[0];
+  }
+  // The window grid's current cell and the selection's other corner.
+  void at(int r, int c, int rSel = -1, int cSel = -1) {
+    w->grid.setRow(r);
+    w->grid.setCol(c);
+    w->grid.setRowSel(rSel < 0 ? r : rSel);
+    w->grid.setColSel(cSel < 0 ? c : cSel);
+  }
 
   std::unique_ptr<W> w;
 };

@@ -51,24 +51,6 @@ class UnavailWindow : public conditionstest::ConditionWindowTest<frm不可勤務
     return l;
   }
   QStringList stored() { return rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付"); }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
-  QStringList boxes() { return m_ui->texts(QStringLiteral("msgBox")); }
-  QStringList history() { return rows("SELECT 更新テーブル FROM T_管理_更新履歴"); }
-  QString setting(const char* sql) {
-    const QStringList r = rows(QString::fromUtf8(sql));
-    return r.isEmpty() ? QString() : r[0];
-  }
-  void at(int r, int c, int rSel = -1, int cSel = -1) {
-    w->grid.setRow(r);
-    w->grid.setCol(c);
-    w->grid.setRowSel(rSel < 0 ? r : rSel);
-    w->grid.setColSel(cSel < 0 ? c : cSel);
-  }
   void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { w->flx不可勤務_KeyDown(k, m); }
 };
 
