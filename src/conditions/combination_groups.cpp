@@ -149,12 +149,7 @@ void CombinationPage::ClearGroupCondition(int pos) {
 }
 
 void CombinationPage::SetGroupShiftTooltip(int pos) {
-  QComboBox* c = rows[pos].cmb勤務_Group;
-  c->setToolTip(QString());
-  const QString text = c->currentText();
-  if (text.isEmpty()) return;
-  const int no = common::GetShiftNoFromName(text);
-  c->setToolTip(QStringLiteral("%1 (%2) %3").arg(no).arg(common::GetShiftAbbr(no), text));
+  rows[pos].cmb勤務_Group->setToolTip(ShiftTooltip(rows[pos].cmb勤務_Group->currentText()));
 }
 
 void CombinationPage::SetGroupTooltip(int pos) {

@@ -196,17 +196,18 @@ void CombinationPage::ListV_ItemCheck(int i) {
 }
 
 void CombinationPage::SetShiftTooltip(int i) {
-  QComboBox* c = columns[i].cmb勤務;
-  c->setToolTip(QString());
-  const QString text = c->currentText();
-  if (text.isEmpty()) return;
-  const int no = common::GetShiftNoFromName(text);
-  c->setToolTip(QStringLiteral("%1 (%2) %3").arg(no).arg(common::GetShiftAbbr(no), text));
+  columns[i].cmb勤務->setToolTip(ShiftTooltip(columns[i].cmb勤務->currentText()));
 }
 
 void CombinationPage::SortMemberList(int i, int column) {
-  auto* sort = m_window.findChild<MemberSort*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!sort) sort = new MemberSort(&m_window);
+  // No Q_OBJECT here, so the state is found by its name.
+  const QString name = QStringLiteral("memberSort");
+  auto* sort =
+      static_cast<MemberSort*>(m_window.findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+  if (!sort) {
+    sort = new MemberSort(&m_window);
+    sort->setObjectName(name);
+  }
   Qt::SortOrder order = Qt::AscendingOrder;
   if (column == sort->column)
     order = sort->order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;

@@ -35,7 +35,7 @@ constexpr int kRowPx = 20;        // one group row, 300 twips
 constexpr int kSoftLeftPx = 252;  // 3780 twips: the soft column of the rows
 constexpr int kSoftWidthPx = 23;  // 345 twips
 constexpr int kNoShiftPx = 35;    // 525 twips: the row number in the scope's place
-constexpr int kColumnPx = 190;
+constexpr int kColumnPx = 204;
 constexpr int kBottomPx = 76;
 constexpr int kGroupTop = 66;
 constexpr int kMemberTop = 44;
@@ -100,6 +100,12 @@ void FillScopeList(QComboBox* combo) {
   combo->setEditText(QString());
   combo->setToolTip(kScopeTip);
   combo->setProperty("scope", true);
+}
+
+QString ShiftTooltip(const QString& name) {
+  if (name.isEmpty()) return QString();
+  const int no = common::GetShiftNoFromName(name);
+  return QStringLiteral("%1 (%2) %3").arg(no).arg(common::GetShiftAbbr(no), name);
 }
 
 std::vector<int> GroupDisplayOrder(int page) {
@@ -167,11 +173,20 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   fr努力_Group->setGeometry(kSoftLeftPx + 5, 0, kSoftWidthPx, kGroupRows * kRowPx);
   for (int pos = 0; pos < kGroupRows; ++pos) setUpRow(pos, FrIn);
   FrOut->setWidget(FrIn);
-  lbl条件No_Group = label(f, QStringLiteral("曜日条件"), 0, 50);
+  // Two lines: the scope column is narrower than its caption.
+  lbl条件No_Group = new QLabel(QStringLiteral("曜日条件"), f);
+  lbl条件No_Group->setWordWrap(true);
+  lbl条件No_Group->setGeometry(0, 36, 34, 30);
   const QString captions[] = {QStringLiteral("勤務名"), QStringLiteral("グループ名"),
                               QStringLiteral("人数 (以上)")};
   const int captionX[] = {72, 153, 214};
-  for (int i = 0; i < 3; ++i) label(f, captions[i], FrOut->x() + captionX[i], 50);
+  for (int i = 0; i < 3; ++i) {
+    QLabel* l = label(f, captions[i], FrOut->x() + captionX[i], 50);
+    QFont small = l->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    l->setFont(small);
+    l->adjustSize();
+  }
   lbl努力_Group = label(f, QStringLiteral("非厳守"), 0, 50);
   lbl努力_Group->setVisible(!forbid);
 
@@ -210,6 +225,7 @@ void CombinationPage::setUpColumn(int i, QWidget* parent) {
   m.ListV->setHeaderLabels({QString(), QStringLiteral("Id"), QStringLiteral("氏名")});
   const int widths[] = {250, 550, 1000};
   for (int col = 0; col < 3; ++col) m.ListV->setColumnWidth(col, qtui::twipsToPx(widths[col]));
+  m.ListV->setColumnWidth(0, m.ListV->columnWidth(0) + 20);  // room for the tick box
   m.ListV->header()->setSectionsClickable(true);
   const model::PeriodState& p = model::period();
   for (int row = 1; row <= p.Member_Cnt2; ++row) {
@@ -351,6 +367,7 @@ void CombinationPage::layOut() {
   const bool sideways = frKojin->width() > picKojin->width();
   const int bar = sideways ? picKojin->horizontalScrollBar()->sizeHint().height() : 0;
   frKojin->resize(frKojin->width(), std::max(kBottomPx + 60, picKojin->height() - bar));
+  picKojin->horizontalScrollBar()->setValue(0);
   for (MemberColumn& m : columns) {
     m.Fr->resize(kColumnPx, frKojin->height());
     m.Fr_Bottom->move(2, m.Fr->height() - kBottomPx - 2);

@@ -30,6 +30,8 @@ constexpr long kSelectedRowBack = 0xFFE0E0;
 
 // The eleven scope letters, an empty one first.
 void FillScopeList(QComboBox* combo);
+// The tooltip of a shift box showing `name`: number, abbreviation, name.
+QString ShiftTooltip(const QString& name);
 // The rows r (No - 1) of page p in display order.
 std::vector<int> GroupDisplayOrder(int page);
 // The row before (direction -1) or after (+1) `row` in `order`; -1 when the

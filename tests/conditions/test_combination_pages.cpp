@@ -227,7 +227,7 @@ TEST_P(CombinationSave, WritesTenAndFortyRowsAndTheLoaderReadsWhatWasShown) {
   EXPECT_EQ(rows("SELECT [No], 勤務, 人数, 条件No, 努力 FROM T_Work_組み合せ条件 WHERE [No] <= 6"),
             (QStringList{"1|2|2|A|0", "2|1|1||0", "3|0|0||0", "4|0|0||0", "5|0|0||0", "6|1|1||1"}));
   EXPECT_EQ(rows("SELECT [No], 勤務, 人数, グループ, 条件No, 努力 FROM T_Work_組み合せ条件_Group "
-                 "WHERE 勤務 <> 0"),
+                 "WHERE 勤務 <> 0 ORDER BY [No]"),
             (QStringList{"3|2|3|2||0", "7|1|1|999|平|0", "12|2|1|1||1"}));
   EXPECT_EQ(rows("SELECT 日曜, 月曜, 水曜, 土曜 FROM T_曜日別条件 WHERE [No] <= 2 ORDER BY [No]"),
             (QStringList{"0|0|0|-1", "0|0|-1|0"}));
@@ -253,6 +253,24 @@ INSTANTIATE_TEST_SUITE_P(, CombinationSave,
                          ::testing::Values(SaveCase{"AsLoadedAndEdited", false},
                                            SaveCase{"EverythingEmpty", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CombinationPages, AFailedWriteLeavesEveryTableAsItWas) {
+  // The last group row of the require page cannot be written.
+  exec(
+      QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON T_Work_組み合せ条件_Group "
+                     "WHEN NEW.[No] = 40 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  open();
+  tick(0, 2, "105");
+  page(0).columns[0].cmb人数->setCurrentIndex(1);
+  page(1).chk努力目標使用->setChecked(true);
+  sets().lstCondition[3]->item(1)->setCheckState(Qt::Checked);
+  const QStringList before = stored();
+  saveWindow();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(db::GetDt(db::keys::T_基本設定::努力目標使用_必須).toString(), "0");
+  EXPECT_EQ(shell::state().DataChanged, -1);
+}
 
 TEST_F(CombinationPages, DeletedShiftAndGroupShowAsTheirFailureTextsAndSaveAsMinusOne) {
   exec(QStringLiteral("UPDATE T_Work_組み合せ条件 SET 勤務 = 9 WHERE [No] = 1"));
