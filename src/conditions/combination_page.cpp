@@ -37,7 +37,7 @@ constexpr int kSoftWidthPx = 23;  // 345 twips
 constexpr int kNoShiftPx = 35;    // 525 twips: the row number in the scope's place
 constexpr int kColumnPx = 204;
 constexpr int kBottomPx = 76;
-constexpr int kGroupTop = 66;
+constexpr int kGroupTop = 72;
 constexpr int kMemberTop = 44;
 
 const QString kSoftTip =
@@ -176,18 +176,19 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   // Two lines: the scope column is narrower than its caption.
   lbl条件No_Group = new QLabel(QStringLiteral("曜日条件"), f);
   lbl条件No_Group->setWordWrap(true);
-  lbl条件No_Group->setGeometry(0, 36, 34, 30);
+  QFont small = lbl条件No_Group->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  lbl条件No_Group->setFont(small);
+  lbl条件No_Group->setGeometry(0, 44, 30, 28);
   const QString captions[] = {QStringLiteral("勤務名"), QStringLiteral("グループ名"),
                               QStringLiteral("人数 (以上)")};
   const int captionX[] = {72, 153, 214};
   for (int i = 0; i < 3; ++i) {
-    QLabel* l = label(f, captions[i], FrOut->x() + captionX[i], 50);
-    QFont small = l->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    QLabel* l = label(f, captions[i], FrOut->x() + captionX[i], 56);
     l->setFont(small);
     l->adjustSize();
   }
-  lbl努力_Group = label(f, QStringLiteral("非厳守"), 0, 50);
+  lbl努力_Group = label(f, QStringLiteral("非厳守"), 0, 56);
   lbl努力_Group->setVisible(!forbid);
 
   // Member columns.
