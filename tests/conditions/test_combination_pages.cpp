@@ -529,6 +529,17 @@ TEST_F(CombinationPages, TicksLettersAndClearsLeaveTheWindowUnchanged) {
   EXPECT_EQ(shell::state().DataChanged, -1);
 }
 
+TEST_F(CombinationPages, UnmarkingADayLeavesTheSetWithoutACurrentDay) {
+  open();
+  QListWidget* set = sets().lstCondition[4];
+  set->setCurrentRow(2);
+  set->item(2)->setCheckState(Qt::Checked);
+  EXPECT_EQ(set->currentRow(), 2) << "marking keeps the current day";
+  set->item(2)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(set->currentRow(), -1);
+  EXPECT_EQ(shell::state().DataChanged, 0);
+}
+
 TEST_F(CombinationPages, TabsOneToThreeFillTheirPages) {
   open();
   w->resize(1100, 760);
