@@ -14,6 +14,9 @@ namespace {
 
 model::PeriodState& p() { return model::period(); }
 
+// 小野, member row 4: no combination condition binds her.
+constexpr int kMember = 4;
+
 class DiagnosticLists : public testsupport::DiagRoster {
  protected:
   // The message-window texts shown so far.
@@ -32,6 +35,12 @@ class DiagnosticLists : public testsupport::DiagRoster {
 };
 
 TEST_F(DiagnosticLists, ComboCountTableSumsTheShiftsAndMarksTheDiagonal) {
+  // Nights shared by members 1 and 2 on even days, by 1 and 3 on days 1 .. 6.
+  for (int d = 1; d <= 10; ++d) {
+    if (d % 2 == 0) model::SetSheetText(2, d, QStringLiteral("夜"), false);
+    if (d % 2 == 0 || d <= 6) model::SetSheetText(1, d, QStringLiteral("夜"), false);
+    if (d <= 6) model::SetSheetText(3, d, QStringLiteral("夜"), false);
+  }
   m_ui->inputAnswers = {QStringLiteral("2 3"), QStringLiteral("２")};
   m_ui->messageWindowAnswers = {QStringLiteral("Ok"), QStringLiteral("キャンセル")};
   generator::DspComboCountList();
@@ -52,6 +61,7 @@ TEST_F(DiagnosticLists, ComboCountTableSumsTheShiftsAndMarksTheDiagonal) {
         EXPECT_EQ(cell.toInt(), sharedDays(r, c, 2) + sharedDays(r, c, 3)) << r << "," << c;
     }
   }
+  EXPECT_GE(sharedDays(1, 2, 2), 5);
   EXPECT_TRUE(texts[0].endsWith(QStringLiteral("続行しますか？")));
   EXPECT_TRUE(texts[1].startsWith(QStringLiteral("調査勤務   2:夜 の合計回数")));
 }
@@ -97,17 +107,17 @@ TEST_F(DiagnosticLists, SwappableListHandsTheCandidatesToTheWindow) {
     bool restOnly;
     bool refusedListed;
     int width;
-  } cases[] = {{"every allowed exchange", QStringLiteral("101"), false, false, 450},
-               {"with a day off only", QStringLiteral("101 -"), true, false, 450},
-               {"refused ones too", QStringLiteral("101 *"), false, true, 650},
-               {"a full-width mark is no mark", QStringLiteral("１０１　＊"), false, false, 450}};
+  } cases[] = {{"refused ones too", QStringLiteral("105 *"), false, true, 650},
+               {"every allowed exchange", QStringLiteral("105"), false, false, 450},
+               {"with a day off only", QStringLiteral("105 -"), true, false, 450},
+               {"a full-width mark is no mark", QStringLiteral("１０５　＊"), false, false, 450}};
   const auto roster = p().Time_Table;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m_ui->inputAnswers = {c.answer};
     generator::DspSwappableList();
     const generator::SwapListRequest& r = generator::lastSwapListRequest();
-    EXPECT_EQ(r.lblPromptTop, QStringLiteral("1:101 青木"));
+    EXPECT_EQ(r.lblPromptTop, QStringLiteral("4:105 小野"));
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, 450);
     ASSERT_TRUE(r.frItemEnabled);
@@ -117,11 +127,11 @@ TEST_F(DiagnosticLists, SwappableListHandsTheCandidatesToTheWindow) {
       ASSERT_EQ(f.size(), 9) << line.toStdString();
       const int day = f[8].toInt();
       const int other = f[3].section(u':', 0, 0).trimmed().toInt();
-      EXPECT_EQ(f[1].section(u':', 0, 0).toInt(), roster[1][day]);
+      EXPECT_EQ(f[1].section(u':', 0, 0).toInt(), roster[kMember][day]);
       EXPECT_EQ(f[4].section(u':', 0, 0).toInt(), roster[other][day]);
-      EXPECT_NE(roster[1][day], roster[other][day]);
+      EXPECT_NE(roster[kMember][day], roster[other][day]);
       if (c.restOnly) {
-        EXPECT_TRUE(roster[1][day] == 0 || roster[other][day] == 0);
+        EXPECT_TRUE(roster[kMember][day] == 0 || roster[other][day] == 0);
       }
       const bool refused = f[2] == u"<…>";
       refusedSeen |= refused;

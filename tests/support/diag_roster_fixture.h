@@ -19,10 +19,11 @@ namespace testsupport {
 
 class DiagRoster : public PeriodDb {
  protected:
-  // The shift text of member m on day d: a cycle of 日, 夜, a day off and 半
-  // shifted by the member, so that pairs of members share shifts on some days.
+  // The shift text of member m on day d: a cycle of 日, 半 and days off
+  // shifted by the member, so that pairs of members share shifts on some days
+  // and some exchanges pass the fixture's sequence rules.
   static QString cellText(int m, int d) {
-    static const std::array<const char16_t*, 5> cycle{u"日", u"夜", u"休", u"半", u"日"};
+    static const std::array<const char16_t*, 5> cycle{u"日", u"半", u"休", u"日", u"休"};
     return QString::fromUtf16(cycle[static_cast<size_t>((m * 2 + d) % 5)]);
   }
   void SetUp() override { setUpPeriod(1); }
@@ -33,6 +34,10 @@ class DiagRoster : public PeriodDb {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("parts")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TESSALY_SOURCE_DIR "/data/parts/script-functions.txt"),
                             m_dir.path() + QStringLiteral("/parts/script-functions.txt")));
+    // Without the member combinations, which this roster breaks on every day.
+    for (const char* table :
+         {"T_Work_組み合せ条件", "T_Work_組み合せ条件_Sub", "T_Work_組み合せ条件_Group"})
+      exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
     if (startDay != 1)
       exec(QStringLiteral("update T_PrimeData set 基準開始日=%1, 作成開始日=%1").arg(startDay));
     ASSERT_EQ(load(true), 1);
