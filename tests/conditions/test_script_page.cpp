@@ -99,14 +99,21 @@ TEST_F(ScriptPage, CommentingUndoRedoAndSaving) {
   const QString original = boxText();
   // From the line "//--- スクリプト開始 ----" to the start of the fifth line:
   // the selection's end at a line start leaves that line out.
-  const int third = page->txtMsg->document()->findBlockByNumber(2).position();
-  select(third, page->txtMsg->document()->findBlockByNumber(4).position() - third);
+  const auto selectThirdToFifth = [this] {
+    const int third = page->txtMsg->document()->findBlockByNumber(2).position();
+    select(third, page->txtMsg->document()->findBlockByNumber(4).position() - third);
+  };
+  selectThirdToFifth();
   page->cmdComment_Click(0);
   QStringList lines = original.split(kCrLf);
   for (int i = 2; i <= 3; ++i) lines[i].prepend(QStringLiteral("//"));
   EXPECT_EQ(boxText(), lines.join(kCrLf));
   // The page's copy follows at the next edit, not at the toggle.
   EXPECT_EQ(page->ScriptTexts[1], original);
+  // The selection keeps its numbers, which now end inside the fourth line.
+  EXPECT_EQ(page->txtMsg->textCursor().selectionEnd(),
+            page->txtMsg->document()->findBlockByNumber(4).position() - 4);
+  selectThirdToFifth();
   page->cmdComment_Click(1);
   EXPECT_EQ(boxText(), original);
   EXPECT_TRUE(page->cmdRestore[0]->isEnabled());

@@ -13,6 +13,7 @@
 #include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
+#include "model/tally_grids.h"
 #include "support/period_db_fixture.h"
 
 namespace testsupport {
@@ -46,6 +47,9 @@ class DiagRoster : public PeriodDb {
       for (int d = 1; d <= model::period().Day_Cnt; ++d)
         model::SetSheetText(m, d, cellText(m, d), false);
     model::PrepareAnalysis();
+    model::TallyPeriod();
+    model::TallyPast();
+    model::TallyTotal();
     shell::state().StopFlag = 0;
   }
   void TearDown() override {

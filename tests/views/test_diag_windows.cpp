@@ -234,10 +234,12 @@ TEST_F(AllocationBench, JudgesAllMembersOrOneOnAPeriodFromThe21st) {
       lines[4].startsWith(QStringLiteral(" 101:青木") + QString(20, u' ') + QStringLiteral(" - ")));
   EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" - 割当可")) ||
               lines[4].contains(QStringLiteral(" - 不可:")));
-  const int32_t held = p().Time_Table[2][5];
+  // Member 3 holds 半 on the 25th.
+  const int32_t held = p().Time_Table[3][5];
+  ASSERT_NE(held, 0);
   EXPECT_TRUE(
-      lines[5].contains(QStringLiteral(" - (%1:%2").arg(held).arg(common::GetShiftAbbr(held))))
-      << lines[5].toStdString();
+      lines[6].contains(QStringLiteral(" - (%1:%2").arg(held).arg(common::GetShiftAbbr(held))))
+      << lines[6].toStdString();
   shot(&bench, "allocation_bench");
 
   bench.cmbInConst[0]->setCurrentIndex(1);
