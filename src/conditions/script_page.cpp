@@ -360,9 +360,11 @@ void ScriptEditorPage::SetRunParamsFromSheet() {
   const int col = vb::CLng(common::LeadingNumber(model::GetSheetPos(QStringLiteral("col"))));
   if (row >= 1 && row <= p().Member_Cnt)
     cmbParameter[0]->setCurrentText(QString::number(common::GetMemberIdFromRow(row)));
-  if (col >= 1)
-    cmbParameter[1]->setCurrentText(periodDate(col).toString(QStringLiteral("yyyy/MM/dd")));
-  cmbParameter[2]->setCurrentText(model::GetSheetPos(QStringLiteral("dt")).toString());
+  // A header cell is no roster cell: its parts stay as they are.
+  if (col < 1) return;
+  cmbParameter[1]->setCurrentText(periodDate(col).toString(QStringLiteral("yyyy/MM/dd")));
+  if (row >= 1)
+    cmbParameter[2]->setCurrentText(model::GetSheetPos(QStringLiteral("dt")).toString());
 }
 
 void ScriptEditorPage::cmdRun_Click() {
