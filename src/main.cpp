@@ -5,6 +5,7 @@
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "views/swap_list_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
   // write to the roster grid recounts its day.
   model::InstallPeriodReloads();
   model::InstallSheetRecount();
+  // The swappable-shift check shows its candidates in the exchange window.
+  views::InstallSwapListWindow();
   int result = 0;
   {
     // The control window is the first window and the shell for the whole

@@ -65,6 +65,16 @@ void NormalizeSpc(QString& text) {
     text.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
+QString HalfWidth(QString text) {
+  for (QChar& c : text) {
+    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+      c = QChar(c.unicode() - 0xFEE0);
+    else if (c == QChar(0x3000))
+      c = u' ';
+  }
+  return text;
+}
+
 QString TrimLeadingZeros(const QString& text) {
   qsizetype i = 0;
   while (i < text.size() && text[i] == u'0') ++i;

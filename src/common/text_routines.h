@@ -20,6 +20,8 @@ QString ReplaceIfFound(const QString& text, const QString& find, const QString& 
                        int start = 1, int count = -1, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // Trimmed, every run of blanks reduced to one.
 void NormalizeSpc(QString& text);
+// Full-width letters, digits and blanks as their half-width forms.
+QString HalfWidth(QString text);
 // Without leading "0"s ("08" → "8"; "00" → "").
 QString TrimLeadingZeros(const QString& text);
 

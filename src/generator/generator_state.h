@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator/diagnostic_lists.h"
 #include "generator/feasibility.h"
 #include "generator/optimize_window.h"
 #include "generator/result_list_window.h"
@@ -41,6 +42,9 @@ struct GeneratorState {
   // The result list of the alert check and the window that shows it.
   ResultListWindowState ResultListWindow;
   ResultListWindowView ResultListView;
+  // The last request to the exchange window and the window that shows it.
+  SwapListRequest SwapList;
+  SwapListWindowView SwapListView;
   // While an optimiser pass runs: the evaluation that follows its exchanges
   // (not owned); none = every value is counted afresh.
   IncrementalEvaluation* ActiveEvaluation = nullptr;

@@ -9,6 +9,7 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
+#include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/fixed_rest.h"
 #include "model/period_state.h"
@@ -109,6 +110,26 @@ void InvertHeaderCells(grid::Grid& g, int row, int col, int flags) {
   if (row < g.rows() && (flags & 1)) invertCell(g, row, g.colWidth(0) == 0 ? 1 : 0);
   if (col < g.cols() && (flags & 2)) invertCell(g, 0, col);
   g.touch();
+}
+
+void FlashCell(grid::Grid& g, int row, int col, int times, int pauseMs) {
+  const bool drawing = g.redraw();
+  g.setRedraw(true);
+  g.setRow(g.fixedRows() + row - 1);
+  g.setCol(g.fixedCols() + col - 1);
+  for (int i = 0; i < times; ++i) {
+    invertCell(g, g.row(), g.col());
+    g.touch();
+    common::WaitMs(pauseMs);
+  }
+  g.setRedraw(drawing);
+}
+
+void FlashCellPair(grid::Grid& g, int rowA, int rowB, int col, int rounds, int pauseMs) {
+  for (int i = 0; i < rounds; ++i) {
+    FlashCell(g, rowA, col, 2, pauseMs);
+    FlashCell(g, rowB, col, 2, pauseMs);
+  }
 }
 
 void SaveColWidths() {

@@ -26,6 +26,12 @@ void SetDispMode(int mode, bool flag);
 // hidden); bit 2: the column's header cell (row 0). Inverts their colours,
 // so a second call restores them; empty cells stay.
 void InvertHeaderCells(grid::Grid& g, int row, int col, int flags);
+// Blinks a data cell (row and col 1 = the first non-fixed one) by
+// inverting its colours `times` times with a wait of pauseMs after each;
+// an empty cell only waits. It stays the current cell.
+void FlashCell(grid::Grid& g, int row, int col, int times, int pauseMs);
+// Per round: the cell of row a twice, then that of row b twice.
+void FlashCellPair(grid::Grid& g, int rowA, int rowB, int col, int rounds, int pauseMs);
 
 // Stores the widths of the roster's ID, name and previous-shift columns.
 void SaveColWidths();

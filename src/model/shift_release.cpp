@@ -6,6 +6,7 @@
 #include "common/control_window.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
+#include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "generator/swap_judge.h"
@@ -22,17 +23,6 @@ namespace model {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Full-width letters, digits and blanks as their half-width forms.
-QString narrow(QString text) {
-  for (QChar& c : text) {
-    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
-      c = QChar(c.unicode() - 0xFEE0);
-    else if (c == QChar(0x3000))
-      c = u' ';
-  }
-  return text;
-}
 
 void message(const QString& text) {
   ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
@@ -125,7 +115,7 @@ void RemoveWorkIndv() {
   for (;;) {
     const QString answer = command.ask(prompt, QStringLiteral("勤務解除（個人）"));
     if (answer.isEmpty()) return;
-    const QStringList fields = narrow(answer).split(u' ');
+    const QStringList fields = common::HalfWidth(answer).split(u' ');
     const int32_t id = vb::CLng(vb::Val(fields[0]));
     const QString groupField = fields.size() > 1 ? fields[1] : QString();
     const int32_t excluded = groupField.isEmpty() ? -1 : vb::CLng(vb::Val(groupField));
