@@ -170,7 +170,8 @@ TEST_F(KobetuGrids, DigitsAppendInTheMarkedCellAndReplaceElsewhere) {
   g.setCol(30);
   key(Qt::Key_Return);
   EXPECT_EQ(std::make_pair(g.row(), g.col()), std::make_pair(1, 1));
-  const QString text = saved(g);
+  QString text;
+  conditions::FlexConditionText(g, text);
   EXPECT_EQ(text.split(kCrLf)[4], "");
   EXPECT_EQ(text.split(kCrLf)[5], "");
   key(Qt::Key_Backspace);
@@ -317,7 +318,6 @@ struct RefusalCase {
   int row;
   const char* text;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_F(KobetuPageTest, ARefusedConditionBKeepsAStoredAndNothingAfterIt) {
   const RefusalCase cases[] = {{"ShiftZero", 2, "0"},   {"DayOff", 3, "4"},
@@ -462,7 +462,7 @@ TEST_F(KobetuPageTest, WhatThePageSavesTheCreationRunReadsAsShown) {
   flex(0).setText(3, 2, "2");
   flex(0).setText(7, 2, "03");
   page->minGrid.setText(1, 1, "夜");
-  page->minGrid.setText(1, 2, "2");
+  page->minGrid.setText(1, 2, "3");
   page->minGrid.setText(1, 3, "4");
   save();
   ASSERT_FALSE(w->isVisible());
@@ -476,12 +476,12 @@ TEST_F(KobetuPageTest, WhatThePageSavesTheCreationRunReadsAsShown) {
   EXPECT_EQ(cond[0][0], "");
   const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
   EXPECT_EQ(day2.required, 2);
-  EXPECT_EQ(day2.group, 3);
+  EXPECT_EQ(day2.groupText, "3");
   EXPECT_EQ(day2.shiftCount, 2);
   const auto& limits = generator::ruleTables().minCountLines;
   ASSERT_EQ(limits.size(), 1u);
   EXPECT_EQ(limits[0].shift, 2);
-  EXPECT_EQ(limits[0].group, 2);
+  EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
   EXPECT_EQ(limits[0].minimum, 4);
 }
 
