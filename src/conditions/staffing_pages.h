@@ -11,9 +11,10 @@ namespace conditions {
 
 class frm要員設定;
 
-// What a page's save answers: stored, refused (the page has shown why), or
-// a database failure (the window shows the error and rolls back).
-enum class PageSave { Stored, Refused, Failed };
+// What a page's save answers: stored, refused (the page has shown why),
+// refused after storing a part that stays stored (tab 5), or a database
+// failure (the window shows the error and rolls back).
+enum class PageSave { Stored, Refused, PartlyStored, Failed };
 
 class StaffingPage {
  public:

@@ -317,9 +317,14 @@ bool frm要員設定::save() {
     // What was stored above stays stored when page 5 refuses or fails.
     db::Transaction tx(db::Cn());
     const PageSave r = tx.active() ? pages[4]->save() : PageSave::Failed;
-    if (r != PageSave::Stored || !tx.commit()) {
+    const bool keep = r == PageSave::Stored || r == PageSave::PartlyStored;
+    if (!keep || !tx.commit()) {
       tx.rollback();
       if (r != PageSave::Refused) ShowStoreError();
+      sh.DataChanged = -1;
+      return false;
+    }
+    if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
       return false;
     }
