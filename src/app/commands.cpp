@@ -3,6 +3,7 @@
 #include "app/control_names.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
+#include "generator/best_list.h"
 #include "model/period_store.h"
 
 namespace app {
@@ -21,6 +22,7 @@ const QHash<QStringView, CommandHandler>& commands() {
   static const QHash<QStringView, CommandHandler> table = {
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
+      {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},

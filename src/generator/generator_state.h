@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator/best_list.h"
 #include "generator/feasibility.h"
 #include "generator/optimize_window.h"
 #include "generator/result_list_window.h"
@@ -76,6 +77,8 @@ struct GeneratorState {
   // window that shows it.
   ProgressWindowState ProgressWindow;
   ProgressWindowView ProgressView;
+  // The candidates of the last best-candidate run.
+  BestListState Best;
 };
 
 // Inline: the rules read the state for every judgement.
