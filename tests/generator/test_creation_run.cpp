@@ -10,7 +10,6 @@
 #include "db/settings_store.h"
 #include "generator/best_list.h"
 #include "generator/creation_run.h"
-#include "generator/optimizer_drivers.h"
 #include "support/case_printer.h"
 
 namespace attempttest {
@@ -77,18 +76,29 @@ TEST_F(CreationRunTest, FailedAttemptWithoutRetryClosesWithTheStaffingError) {
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
 }
 
-TEST_F(CreationRunTest, BestCandidateRunKeepsARowPerPassAndStepsTheSeriesOnlyDuringTheRun) {
+TEST_F(CreationRunTest,
+       BestCandidateRunStoppedByTheTimeLimitKeepsARowPerPassAndStepsTheSeriesOnlyDuringTheRun) {
   prepare(feasibleWard());
   db::SetDt(keys::T_基本設定::ベストシフト, 1);
   db::SetDt(keys::T_プログラム設定値::乱数系列, -1);
   // Each load ticks mnuDebugRndChange from this setting.
   db::SetDt(keys::T_プログラム設定値::乱数CountUp, -1);
   model::ReadPrimeData();
-  m_ui->onDoEvents = [] {
-    if (generator::bestList().BestCnt >= 3) generator::StopRun();
+  // The time limit runs out while the third pass optimises: that pass still
+  // keeps its row, and no fourth pass starts.
+  bool late = false;
+  m_ui->onDoEvents = [&] {
+    const generator::GeneratorState& g = generator::state();
+    if (late || g.MakeLoopNo != 3 || !g.OptimizeWindow.visible) return;
+    late = true;
+    m_ui->clockMs += 31 * 60 * 1000;
   };
-  m_ui->msgBoxAnswers = {};
   generator::RunCreation();
+  EXPECT_TRUE(late);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
+                .count(QStringLiteral("制限時間の30分が過ぎました！\r\n処理を中止します。")),
+            1);
+  EXPECT_EQ(generator::state().MakeLoopNo, 3);
   const generator::BestListState& b = generator::bestList();
   ASSERT_EQ(b.BestCnt, 3);
   EXPECT_EQ(b.BestCleanCnt + b.BestWarnCnt, 3);
