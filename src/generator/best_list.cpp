@@ -155,19 +155,24 @@ int RestoreTimeTableNo(long n) {
   common::DspSplash(QStringLiteral("No") + QString::number(n) +
                     QStringLiteral("のシフト表復元中・・・"));
   model::SetSheetRedraw(false);
-  model::PeriodState& p = model::period();
-  p.Time_Table = b.BestTables[n];
+  model::period().Time_Table = b.BestTables[n];
+  model::period().SumsStale = true;
+  WriteTimeTableToSheet(QString());
+  common::DspSplash(QString());
+  return 0;
+}
+
+void WriteTimeTableToSheet(const QString& restText) {
+  const model::PeriodState& p = model::period();
   for (int m = 1; m <= p.Member_Cnt; ++m)
     for (int d = 1; d <= p.Day_Cnt; ++d) {
       const int32_t v = p.Time_Table[m][d];
-      model::SetSheetText(m, d, v > 0 ? common::GetShiftAbbr(v) : QString(), false, v);
+      model::SetSheetText(m, d, v > 0 ? common::GetShiftAbbr(v) : restText, false, v);
     }
   for (int d = 1; d <= p.Day_Cnt; ++d) model::RecountDay(d);
   model::TallyPeriod();
   model::TallyPast();
   model::TallyTotal();
-  common::DspSplash(QString());
-  return 0;
 }
 
 void RestoreBestTimeTable() {

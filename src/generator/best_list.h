@@ -42,6 +42,9 @@ long GetBestTimeTableNo();
 // 0 when row n was put into Time_Table and the roster grid (left frozen),
 // 1 when the list holds no candidate.
 int RestoreTimeTableNo(long n);
+// Time_Table written into the roster grid (restText for 0 and less), the
+// day counts and tallies after it.
+void WriteTimeTableToSheet(const QString& restText);
 // The best row restored and repainted, and the list window shown.
 void RestoreBestTimeTable();
 // The window that shows the list (nullptr: only counted).

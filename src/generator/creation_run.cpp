@@ -85,20 +85,6 @@ void retryNotice(const QString& pause, const QString& text) {
     ui::services().waitNotice(text, static_cast<int>(std::max(0L, wait)));
 }
 
-// The roster as Time_Table holds it rewritten into the grid, tallies after.
-void rewriteSheet() {
-  const model::PeriodState& p = model::period();
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d) {
-      const int32_t v = p.Time_Table[m][d];
-      model::SetSheetText(m, d, v > 0 ? common::GetShiftAbbr(v) : p.RestMark, false, v);
-    }
-  for (int d = 1; d <= p.Day_Cnt; ++d) model::RecountDay(d);
-  model::TallyPeriod();
-  model::TallyPast();
-  model::TallyTotal();
-}
-
 // The day-count rounds: each round from the roster the attempt left, shaken.
 void dayCountRounds() {
   model::PeriodState& p = model::period();
@@ -115,7 +101,7 @@ void dayCountRounds() {
       p.WorkDays = workDays;
       p.MemberHours = hours;
       p.SumsStale = true;
-      rewriteSheet();
+      WriteTimeTableToSheet(p.RestMark);
       model::SetSheetRedraw(false);
       RandomExchange(p.Day_Cnt, p.StartDayIdx);
       model::SetSheetRedraw(true);
