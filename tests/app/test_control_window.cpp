@@ -157,8 +157,9 @@ const MenuCase kMenus[] = {
 };
 
 // Controls whose command exists now.
-const QStringList kFilled = {"mnuシフト表保存", "mnuHelpDemo", "mnuHelpInf", "mnuHlpFaq",
-                             "mnuDebug_ScriptFunction2"};
+const QStringList kFilled = {
+    "mnuシフト表保存",        "mnuHelpDemo", "mnuHelpInf", "mnuHlpFaq", "mnuDebug_ScriptFunction2",
+    "mnuRestoreBestTimeTable"};
 
 class ControlWindow : public testsupport::PeriodDb {
  protected:
@@ -321,7 +322,7 @@ TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
     expected << notice(QString::fromUtf8(c.caption).trimmed());
     ASSERT_EQ(missing(), expected);
   }
-  EXPECT_EQ(expected.size(), 94);
+  EXPECT_EQ(expected.size(), 93);
 }
 
 TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
@@ -533,7 +534,9 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.mnu前期データ更新_Click();
   shell.mnuRestoreBestTimeTable_Click();
   EXPECT_EQ(missing(), (QStringList{notice("シフト表を消去します。"), notice("強制更新"),
-                                    notice("前期勤務データ更新"), notice("復元")}));
+                                    notice("前期勤務データ更新")}));
+  // The restore runs: no best-candidate run has left a list.
+  EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
 }
 
