@@ -3,6 +3,7 @@
 #include "app/control_names.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
+#include "generator/best_list.h"
 #include "model/period_store.h"
 #include "views/debug_grids.h"
 #include "views/frm_main.h"
@@ -35,6 +36,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
+      {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},

@@ -253,6 +253,11 @@ bool frm勤務管理::menuEnabled(const QString& menu, int index) const {
   return !a || a->isEnabled();
 }
 
+QString frm勤務管理::menuCaption(const QString& menu, int index) const {
+  const QAction* a = action(menu, index);
+  return a ? a->text() : QString();
+}
+
 void frm勤務管理::ApplyWindowOrder() {
   qtui::SetTopMost(this, menuChecked(ctl::mnuBackGround.toString(), -1));
 }
@@ -276,6 +281,11 @@ void frm勤務管理::SetBusyMode(bool busy) {
 
 void frm勤務管理::setCaption(const QString& text) { setWindowTitle(text); }
 QString frm勤務管理::caption() const { return windowTitle(); }
+
+void frm勤務管理::setRosterStopVisible(bool visible) {
+  m_rosterStop = visible;
+  if (showRosterStop) showRosterStop(visible);
+}
 
 bool frm勤務管理::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmd停止 && event->type() == QEvent::MouseButtonRelease) click(ctl::cmd停止);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 #include "common/control_window.h"
 #include "common/shell_procedures.h"
@@ -50,12 +51,18 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
   bool menuChecked(const QString& menu, int index) const override;
   void setMenuEnabled(const QString& menu, int index, bool enabled) override;
   bool menuEnabled(const QString& menu, int index) const override;
+  QString menuCaption(const QString& menu, int index) const override;
   void ApplyWindowOrder() override;
   void bringToFront() override;
   void SetBusyMode(bool busy) override;
   bool busyMode() const override { return m_busy; }
   void setCaption(const QString& text) override;
   QString caption() const override;
+  // The roster window shows its stop button through showRosterStop, which
+  // the program wires to it.
+  void setRosterStopVisible(bool visible) override;
+  bool rosterStopVisible() const override { return m_rosterStop; }
+  std::function<void(bool)> showRosterStop;
 
   // ui::ShellProcedures: the clicks run their controls' commands, the others
   // their shell entries.
@@ -87,6 +94,7 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
   // Control → the control whose command it runs, where that is another.
   QHash<QString, QStringView> m_runs;
   bool m_busy = false;
+  bool m_rosterStop = false;
 };
 
 }  // namespace app

@@ -22,6 +22,7 @@ class ControlWindow {
   virtual bool menuChecked(const QString& menu, int index) const = 0;
   virtual void setMenuEnabled(const QString& menu, int index, bool enabled) = 0;
   virtual bool menuEnabled(const QString& menu, int index) const = 0;
+  virtual QString menuCaption(const QString& menu, int index) const = 0;
   // After a command: the window on top of the others, or behind them without
   // being activated while mnuBackGround is checked.
   virtual void ApplyWindowOrder() = 0;
@@ -33,6 +34,9 @@ class ControlWindow {
   // The window's title bar.
   virtual void setCaption(const QString& text) = 0;
   virtual QString caption() const = 0;
+  // The roster window's stop button (cmd停止), shown while a creation runs.
+  virtual void setRosterStopVisible(bool visible) = 0;
+  virtual bool rosterStopVisible() const = 0;
 };
 
 // Kept in memory only; every window order applied is recorded.
@@ -51,6 +55,9 @@ class HeadlessControlWindow : public ControlWindow {
   bool menuEnabled(const QString& menu, int index) const override {
     return m_enabled.value(key(menu, index), true);
   }
+  QString menuCaption(const QString& menu, int index) const override {
+    return menuCaptions.value(key(menu, index));
+  }
   void ApplyWindowOrder() override {
     orders.append(menuChecked(QStringLiteral("mnuBackGround"), -1) ? WindowOrder::Behind
                                                                    : WindowOrder::OnTop);
@@ -60,13 +67,19 @@ class HeadlessControlWindow : public ControlWindow {
   bool busyMode() const override { return !busyModes.isEmpty() && busyModes.last(); }
   void setCaption(const QString& text) override { captions.append(text); }
   QString caption() const override { return captions.isEmpty() ? QString() : captions.last(); }
+  void setRosterStopVisible(bool visible) override { rosterStops.append(visible); }
+  bool rosterStopVisible() const override { return !rosterStops.isEmpty() && rosterStops.last(); }
 
   QList<WindowOrder> orders;
   int frontings = 0;
   // Every busy state set, in order.
   QList<bool> busyModes;
+  // Captions of menu items by "name#index", as a test gives them.
+  QHash<QString, QString> menuCaptions;
   // Every caption set, in order.
   QStringList captions;
+  // Every state of the roster window's stop button, in order.
+  QList<bool> rosterStops;
 
  private:
   static QString key(const QString& menu, int index) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator/best_list.h"
 #include "generator/diagnostic_lists.h"
 #include "generator/feasibility.h"
 #include "generator/optimize_window.h"
@@ -80,6 +81,8 @@ struct GeneratorState {
   // window that shows it.
   ProgressWindowState ProgressWindow;
   ProgressWindowView ProgressView;
+  // The candidates of the last best-candidate run.
+  BestListState Best;
 };
 
 // Inline: the rules read the state for every judgement.

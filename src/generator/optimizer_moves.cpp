@@ -9,6 +9,7 @@
 #include "generator/incremental_evaluation.h"
 #include "generator/optimize_window.h"
 #include "generator/swap_judge.h"
+#include "generator/time_limit.h"
 #include "generator/work_arrays.h"
 #include "model/creation_load.h"
 #include "model/grid_bridge.h"
@@ -68,11 +69,10 @@ ScopedIncrementalEvaluation::ScopedIncrementalEvaluation() {
 void PollEvents() {
   GeneratorState& g = state();
   if (g.EventPolls++ % kClockStride != 0) return;
-  ui::UiServices& ui = ui::services();
-  const int64_t now = ui.tickMs();
+  const int64_t now = ui::services().tickMs();
   if (now - g.EventsAt < kEventsMs) return;
   g.EventsAt = now;
-  ui.doEvents();
+  RunEvents();
 }
 
 void PollTallies(bool skipRedraw) {

@@ -27,8 +27,9 @@ class ScopedIncrementalEvaluation {
 
 // Pending events at most every few tens of milliseconds of the services'
 // clock: a run makes millions of exchanges and must not spend its time in
-// them. Loops call it where they let events run; a stop pressed meanwhile is
-// seen by their next test of StopFlag.
+// them. Loops call it where they let events run; a stop pressed meanwhile,
+// or the run's time limit reached (RunEvents), is seen by their next test
+// of StopFlag.
 void PollEvents();
 // The tally grids are display only: a loop recounts them (集計総更新) at
 // most every half second and owes the recount meanwhile; FlushTallies pays

@@ -4,6 +4,7 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
+#include "generator/optimizer_drivers.h"
 #include "model/period_state.h"
 
 namespace generator {
@@ -99,7 +100,8 @@ void TimeLimitTick() {
   changed();
   ui.doEvents();
   if (r >= 0) return;
-  shell::state().StopFlag = -1;
+  // The whole run stops: the optimisers clear a stop of their own.
+  StopRun();
   w.timerOn = false;
   w.txt残分 = QStringLiteral("0:00");
   changed();

@@ -530,14 +530,15 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.mnu前期データ更新_Click();
   shell.mnuRestoreBestTimeTable_Click();
   // Without a roster window open there is no previous period to write.
-  EXPECT_EQ(missing(),
-            (QStringList{notice("シフト表を消去します。"), notice("強制更新"), notice("復元")}));
+  EXPECT_EQ(missing(), (QStringList{notice("シフト表を消去します。"), notice("強制更新")}));
+  // The restore runs: no best-candidate run has left a list.
+  EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
 }
 
 TEST_F(ControlWindow, DebugItemsShowTheirGrids) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"mnuShowTimeTable", "frmDebug_Time_Table"}, {"mnuShowMemberSum", "frmDebug_Member_Sum"}};
+  const std::pair<const char*, const char*> cases[] = {{"mnuShowTimeTable", "frmDebug_Time_Table"},
+                                                       {"mnuShowMemberSum", "frmDebug_Member_Sum"}};
   for (auto [item, window] : cases) {
     w->action(QString::fromUtf8(item), -1)->trigger();
     QWidget* shown = nullptr;

@@ -1,0 +1,198 @@
+// Times one whole creation run on a database file, headless: the run as the
+// create button starts it, on services that skip every wait, answer with
+// the default button and keep a clock that is the monotonic clock plus the
+// waits skipped, so that time limits behave as in the program.
+//
+//   creation_run_bench write FOLDER   writes large.mde and ward.mde, copies
+//                                     of the first database with a period
+//   creation_run_bench run FILE       runs one creation on FILE (changed)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "../../tests/support/ward_builder.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/first_database.h"
+#include "db/lock_file.h"
+#include "generator/alert_reports.h"
+#include "generator/creation_run.h"
+#include "generator/evaluation.h"
+#include "generator/work_arrays.h"
+#include "model/check_lists.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+
+namespace {
+
+void print(const QString& text) { std::fputs(qPrintable(text + u'\n'), stdout); }
+
+// Waits cost nothing; the clock runs on by what they would have taken.
+class BenchUi : public ui::ScriptedUi {
+ public:
+  BenchUi() { m_clock.start(); }
+  qint64 tickMs() override { return m_clock.elapsed() + clockMs; }
+  QDateTime now() override { return startTime.addMSecs(tickMs()); }
+  qint64 skippedMs() const { return clockMs; }
+  // The progress lines mark the steps of a run: each one's real time, from
+  // its line to the next.
+  void splash(const ui::SplashRequest& request) override {
+    ui::ScriptedUi::splash(request);
+    if (request.message.isEmpty() || (!steps.empty() && steps.back().second == request.message))
+      return;
+    steps.emplace_back(m_clock.elapsed(), request.message);
+  }
+  void printSlowestSteps(size_t count) {
+    std::vector<std::pair<qint64, QString>> spans;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const qint64 end = i + 1 < steps.size() ? steps[i + 1].first : m_clock.elapsed();
+      spans.emplace_back(end - steps[i].first, steps[i].second);
+    }
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    spans.resize(std::min(count, spans.size()));
+    for (const auto& [ms, text] : spans) print(QStringLiteral("  %1 ms  %2").arg(ms).arg(text));
+  }
+  std::vector<std::pair<qint64, QString>> steps;
+
+ private:
+  QElapsedTimer m_clock;
+};
+
+int lines(const QString& text) {
+  return text.isEmpty() ? 0 : static_cast<int>(text.split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+void open(const QString& file) {
+  const QFileInfo info(file);
+  shell::state().DbPath = info.absolutePath();
+  shell::state().DbName = info.fileName();
+  db::CnOpen();
+}
+
+// Unavailable and reserved shifts on a fixed pattern, so that the period is
+// still staffable at the first try.
+void addMemberConditions(int members, int days, int workTypes) {
+  db::Transaction tx(db::Cn());
+  for (int m = 1; m <= members; ++m)
+    for (int d = m % 7 + 1; d <= days; d += 9) {
+      db::Cn().Execute(QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (?, ?, ?)"),
+                       {testsupport::wardMemberId(m), d, m % workTypes + 1});
+      db::Cn().Execute(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (?, ?, ?)"),
+                       {testsupport::wardMemberId(m), (d + 4) % days + 1, (m + d) % workTypes + 1});
+    }
+  tx.commit();
+}
+
+void writePeriod(const QString& file, const testsupport::Ward& w, int workTypes) {
+  QFile::remove(file);
+  db::createFirstDatabase(file);
+  open(file);
+  testsupport::buildWard(w);
+  addMemberConditions(w.members, w.days, workTypes);
+  db::resetConnections();
+  db::lockfile::releaseAll();
+}
+
+testsupport::Ward largeWard() {
+  testsupport::Ward w;
+  w.members = 151;
+  w.days = 31;
+  for (int s = 1; s < 20; ++s) w.shifts.push_back({QStringLiteral("S%1").arg(s), 1, 3});
+  w.shifts.push_back({QStringLiteral("公"), 0, 0});
+  w.weekLimit = 6;
+  w.nextDayNg = {{3, 7}};
+  w.required = {{3, 20}};
+  w.combinations = {{1, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 0}};
+  w.allowDays = QStringLiteral("1");
+  return w;
+}
+
+testsupport::Ward smallWard() {
+  testsupport::Ward w;
+  w.members = 30;
+  w.shifts = {{QStringLiteral("日"), 1, 6},
+              {QStringLiteral("準"), 1, 2},
+              {QStringLiteral("深"), 1, 2},
+              {QStringLiteral("公"), 0, 0}};
+  w.weekLimit = 6;
+  w.nextDayNg = {{3, 7}};
+  w.required = {{3, 4}};
+  w.combinations = {{1, 2, {1, 2, 3, 4, 5}, 0}};
+  w.allowDays = QStringLiteral("1");
+  return w;
+}
+
+int write(const QString& folder) {
+  QDir().mkpath(folder);
+  QTemporaryDir program;
+  shell::setProgramFolder(program.path());
+  ui::ScopedScriptedUi quiet;
+  writePeriod(folder + QStringLiteral("/large.mde"), largeWard(), 19);
+  writePeriod(folder + QStringLiteral("/ward.mde"), smallWard(), 3);
+  print(QStringLiteral("written: ") + folder + QStringLiteral("/large.mde, ") + folder +
+        QStringLiteral("/ward.mde"));
+  return 0;
+}
+
+int run(const QString& file) {
+  QTemporaryDir program;
+  shell::setProgramFolder(program.path());
+  QDir().mkpath(program.path() + QStringLiteral("/log"));
+  BenchUi ui;
+  ui::install(&ui);
+  open(file);
+  model::InstallPeriodReloads();
+  model::InstallSheetRecount();
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+
+  const qint64 start = ui.tickMs();
+  const qint64 skippedBefore = ui.skippedMs();
+  generator::RunCreation();
+  const qint64 total = ui.tickMs() - start;
+  const qint64 skipped = ui.skippedMs() - skippedBefore;
+
+  model::PrepareAnalysis();
+  int from = 1;
+  const QString broken = model::GetRuleViolationText(-1, from);
+  print(QStringLiteral("run: %1 ms (%2 ms without the waits, %3 ms of waits skipped)")
+            .arg(total)
+            .arg(total - skipped)
+            .arg(skipped));
+  print(QStringLiteral("evaluation: ") + QString::number(generator::CalcEvaluation()));
+  print(QStringLiteral("staffing shortfall lines: %1").arg(lines(generator::GetYoinShort())));
+  print(QStringLiteral("lower-limit shortfall lines: %1")
+            .arg(lines(generator::GetMinKinmuShort(false, false))));
+  print(QStringLiteral("rule violation lines: %1").arg(lines(broken)));
+  print(QStringLiteral("alerts: %1").arg(generator::ChkAllAlert(false)));
+  print(QStringLiteral("slowest steps (real time from one progress line to the next):"));
+  ui.printSlowestSteps(8);
+  ui::install(nullptr);
+  db::resetConnections();
+  db::lockfile::releaseAll();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 3 && args[1] == QStringLiteral("write")) return write(args[2]);
+  if (args.size() == 3 && args[1] == QStringLiteral("run")) return run(args[2]);
+  std::fputs("usage: creation_run_bench write FOLDER | run FILE\n", stderr);
+  return 2;
+}

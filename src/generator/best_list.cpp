@@ -1,0 +1,200 @@
+#include "generator/best_list.h"
+
+#include "common/control_window.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/splash.h"
+#include "common/ui_services.h"
+#include "common/vb_math.h"
+#include "generator/alert_reports.h"
+#include "generator/creation_run.h"
+#include "generator/evaluation.h"
+#include "generator/flex_staffing.h"
+#include "generator/generator_state.h"
+#include "model/check_lists.h"
+#include "model/check_reports.h"
+#include "model/grid_bridge.h"
+#include "model/tally_grids.h"
+
+namespace generator {
+
+namespace {
+
+constexpr double kNoKey = 999999;
+const QString kWarned = QStringLiteral("?");
+
+QString text(const vb::Variant& v) { return v.toString(); }
+QString text(float v) { return vb::singleText(v); }
+
+void addLabel(QString& w, bool holds, const QString& label) {
+  if (holds) w += label + QStringLiteral(" / ");
+}
+
+QString warnings() {
+  const model::PeriodState& p = model::period();
+  QString w;
+  addLabel(w, !GetYoinShort().isEmpty(), QStringLiteral("要員確保状況"));
+  addLabel(w, !GetMinKinmuShort(true, false).isEmpty(), QStringLiteral("勤務回数下限"));
+  addLabel(w, !GetMinKinmuGrpShort().isEmpty(), QStringLiteral("回数下限_Grp"));
+  QString scratch;
+  addLabel(w, p.AdjustDays != 0 && model::GetDayOffDeviation(scratch) != 0,
+           QStringLiteral("休み数過不足"));
+  std::vector<model::WorkRunEntry> on;
+  addLabel(w, model::GetDayOnOverList(on) > 0, QStringLiteral("連続勤務上限"));
+  std::vector<model::RestRunEntry> off;
+  addLabel(w, model::GetDayOffOverList(off) > 0, QStringLiteral("連続休み上限"));
+  addLabel(w, !model::UnmetConditionReport(false).isEmpty(), QStringLiteral("メンバー組合せ必須"));
+  addLabel(w, !GetFlexYoinShort().isEmpty(), QStringLiteral("フレックス割当"));
+  int from = 1;
+  addLabel(w, !model::GetRuleViolationText(-1, from).isEmpty(), QStringLiteral("禁止パターン"));
+  addLabel(w, !model::GetHissuPatternText().isEmpty(), QStringLiteral("必須パターン"));
+  if (w.endsWith(QStringLiteral(" / "))) w.chop(3);
+  return w;
+}
+
+bool listed() { return !bestList().BestTables.empty(); }
+
+}  // namespace
+
+BestListState& bestList() { return state().Best; }
+
+void BestListReset() {
+  BestListState& b = bestList();
+  b.BestCnt = b.BestCleanCnt = b.BestWarnCnt = 0;
+  b.BestList.assign(1, BestListRow{});
+  b.BestTables.assign(1, BestTable{});
+}
+
+vb::Variant BestListKey(int priorityItem, const BestListRow& row) {
+  switch (priorityItem) {
+    case 0:
+      return vb::Val(row[1].toString()) + vb::Val(row[2].toString());
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      return row[priorityItem].toDouble();
+    case 5:
+      return row[20].toDouble();
+    default:
+      return vb::Variant();
+  }
+}
+
+void BestListAppend() {
+  const model::PeriodState& p = model::period();
+  BestListRow row;
+  row[1] = text(SingleRunCount(QStringLiteral("勤務")));
+  row[2] = text(SingleRunCount(QStringLiteral("休み")));
+  row[3] = text(SingleRunSpread(QStringLiteral("勤務")));
+  row[4] = text(SingleRunSpread(QStringLiteral("休み")));
+  row[5] = text(HolidayDevNow());
+  row[7] = text(RestWeekdayDevNow());
+  row[8] = text(ShiftDevNow(-1));
+  row[20] = text(CalcEvaluation());
+  const int types = common::ShiftTableCount();
+  for (int r = 1; r <= types; ++r) {
+    const int s = common::GetShiftNoFromRow(r);
+    if (s >= 0 && 30 + s < 80) row[30 + s] = text(ShiftDevNow(s));
+  }
+  for (int c = 1; c <= 4; ++c) row[80 + c] = row[c];
+  row[85] = text(HolidayDevTotal());
+  row[87] = text(RestWeekdayDevNow());
+  row[88] = text(ShiftDevTotal(-1));
+  row[100] = text(CalcEvaluation());
+  for (int r = 0; r <= types; ++r) {
+    const int s = r == 0 ? 0 : common::GetShiftNoFromRow(r);
+    if (s >= 0 && 110 + s < kBestListCols) row[110 + s] = text(ShiftDevTotal(s));
+  }
+  row[0] = row[80] = BestListKey(p.PriorityItem, row);
+
+  BestListState& b = bestList();
+  if (!listed()) BestListReset();
+  const QString w = warnings();
+  if (w.isEmpty()) {
+    ++b.BestCleanCnt;
+  } else {
+    row[21] = kWarned;
+    row[22] = w;
+    ++b.BestWarnCnt;
+  }
+  row[23] = static_cast<long>(p.RND_SEED);
+  ++b.BestCnt;
+  b.BestList.push_back(row);
+  b.BestTables.push_back(p.Time_Table);
+  ui::services().statusLabel(w);
+  ui::controlWindow().setMenuEnabled(QStringLiteral("mnuRestoreBestTimeTable"), -1, true);
+}
+
+long GetBestTimeTableNo() {
+  const std::vector<BestListRow>& rows = bestList().BestList;
+  auto pick = [&](bool cleanOnly) {
+    double best = kNoKey;
+    long chosen = -1;
+    for (size_t i = 1; i < rows.size(); ++i) {
+      if (cleanOnly && !rows[i][21].toString().isEmpty()) continue;
+      const double key = rows[i][0].toDouble();
+      if (key < best) {
+        best = key;
+        chosen = static_cast<long>(i);
+      }
+    }
+    return chosen;
+  };
+  long chosen = pick(true);
+  if (chosen < 0) chosen = pick(false);
+  return chosen < 0 ? 1 : chosen;
+}
+
+int RestoreTimeTableNo(long n) {
+  const BestListState& b = bestList();
+  if (n < 1 || n >= static_cast<long>(b.BestTables.size())) {
+    common::DspSplash(QString());
+    return 1;
+  }
+  common::DspSplash(QStringLiteral("No") + QString::number(n) +
+                    QStringLiteral("のシフト表復元中・・・"));
+  model::SetSheetRedraw(false);
+  model::period().Time_Table = b.BestTables[n];
+  model::period().SumsStale = true;
+  WriteTimeTableToSheet(QString());
+  common::DspSplash(QString());
+  return 0;
+}
+
+void WriteTimeTableToSheet(const QString& restText) {
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      const int32_t v = p.Time_Table[m][d];
+      model::SetSheetText(m, d, v > 0 ? common::GetShiftAbbr(v) : restText, false, v);
+    }
+  for (int d = 1; d <= p.Day_Cnt; ++d) model::RecountDay(d);
+  model::TallyPeriod();
+  model::TallyPast();
+  model::TallyTotal();
+}
+
+void RestoreBestTimeTable() {
+  if (!listed()) {
+    ui::services().msgBox(QStringLiteral("データがありません！"), ui::vbOKOnly,
+                          shell::state().AppTitle);
+    return;
+  }
+  common::DspSplash(QStringLiteral("ベストシフト 復元処理中・・・"));
+  model::SetSheetRedraw(false);
+  if (RestoreTimeTableNo(GetBestTimeTableNo()) == 0) {
+    作成後処理(QStringLiteral("成功"));
+    BestListState& b = bestList();
+    ++b.listWindowShown;
+    if (b.ListWindow) b.ListWindow();
+  } else {
+    作成後処理(QStringLiteral("失敗"));
+  }
+  ui::controlWindow().ApplyWindowOrder();
+  common::DspSplash(QString());
+}
+
+void SetBestListWindow(std::function<void()> show) { bestList().ListWindow = std::move(show); }
+
+}  // namespace generator

@@ -1,0 +1,53 @@
+#pragma once
+// The best-candidate list of a best-candidate run: after every pass the
+// roster with its figures as one row, so that the user can compare the
+// candidates and restore one; and the restore itself.
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "common/variant.h"
+#include "model/period_state.h"
+
+namespace generator {
+
+constexpr int kBestListCols = 151;
+using BestListRow = std::array<vb::Variant, kBestListCols>;
+using BestTable = model::Array2<int32_t, model::kMaxMember, model::kMaxDay>;
+
+struct BestListState {
+  // Rows 1 .. BestCnt; row 0 is not used. Empty until the first reset.
+  std::vector<BestListRow> BestList;
+  std::vector<BestTable> BestTables;
+  long BestCnt = 0;
+  long BestCleanCnt = 0;
+  long BestWarnCnt = 0;
+  // The best-candidate list window and how often it was shown headless.
+  std::function<void()> ListWindow;
+  int listWindowShown = 0;
+};
+BestListState& bestList();
+
+void BestListReset();
+// One row for the roster as it stands.
+void BestListAppend();
+// The sort key of a row as PriorityItem chooses it: a number, or Empty.
+vb::Variant BestListKey(int priorityItem, const BestListRow& row);
+
+// The row with the lowest key among the rows without a warning, else the
+// lowest overall; row 1 when none is lower than 999999.
+long GetBestTimeTableNo();
+// 0 when row n was put into Time_Table and the roster grid (left frozen),
+// 1 when the list holds no candidate.
+int RestoreTimeTableNo(long n);
+// Time_Table written into the roster grid (restText for 0 and less), the
+// day counts and tallies after it.
+void WriteTimeTableToSheet(const QString& restText);
+// The best row restored and repainted, and the list window shown.
+void RestoreBestTimeTable();
+// The window that shows the list (nullptr: only counted).
+void SetBestListWindow(std::function<void()> show);
+
+}  // namespace generator

@@ -1,0 +1,29 @@
+#pragma once
+// The whole creation run: pass after pass of reload, attempt, adjustments
+// and optimisers until a pass finishes, an attempt fails or, in
+// best-candidate mode, the run is stopped; then the closing reports. Also
+// the procedures of the run that other windows call.
+
+#include <QString>
+
+namespace generator {
+
+// The run as the create button starts it: the windows of the last run
+// closed, the run logs emptied, the random series kept and written back
+// after the run, and the common end on every exit.
+void RunCreation();
+// The driver itself (the hidden start window's load).
+void cmd開始_Click();
+// 1 when nothing is unsaved; else 6 (stored), 7 (discarded) or 2 (cancelled).
+int シフト保存確認();
+// The single-day totals of the roster on screen; "" when it holds no work.
+QString 単勤単休総数情報();
+// Repaints the roster after a change; the outcome word changes nothing.
+void 作成後処理(const QString& outcome);
+// One round of the shift-exchange optimiser with its closing report.
+void OneShiftSwapRound();
+void cmd最適化_Click();
+// Closes the windows of a run and releases the script engine.
+void UnloadWorkForms();
+
+}  // namespace generator

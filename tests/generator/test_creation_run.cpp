@@ -1,0 +1,207 @@
+// Whole creation runs on small wards: the standard run and its closing, a
+// failed attempt, best-candidate mode with its list and restore, and the
+// procedures of the run that other windows call.
+
+#include <gtest/gtest.h>
+
+#include "attempt_fixture.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/settings_store.h"
+#include "generator/best_list.h"
+#include "generator/creation_run.h"
+#include "support/case_printer.h"
+
+namespace attempttest {
+namespace {
+
+namespace keys = db::keys;
+model::PeriodState& p() { return model::period(); }
+ui::HeadlessControlWindow& control() {
+  return static_cast<ui::HeadlessControlWindow&>(ui::controlWindow());
+}
+
+class CreationRunTest : public AttemptTest {
+ protected:
+  bool shownWith(const QString& kind, const QString& part) {
+    for (const auto& s : m_ui->shown)
+      if (s.kind == kind && (s.text.contains(part) || s.title == part)) return true;
+    return false;
+  }
+  // The ward with one more change to its tables before it is loaded.
+  void prepareWith(const testsupport::Ward& w, const QString& sql) {
+    testsupport::buildWard(w);
+    db::Cn().Execute(sql);
+    generator::InitWorkArrays();
+    model::ReadPrimeData();
+    model::LayoutSheetGrids(false);
+  }
+  int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+};
+
+TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortfallsLogged) {
+  // More nights than the period has for each member: a lower limit left short.
+  prepareWith(feasibleWard(), QStringLiteral("UPDATE T_勤務種別表 SET 回数下限=20 WHERE [No]=3"));
+  generator::RunCreation();
+  EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("確保不足")));
+  EXPECT_TRUE(logText(QStringLiteral("log_warning.txt")).contains(QStringLiteral("勤務:3")));
+  EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  EXPECT_EQ(generator::state().MakeState, 1);
+  EXPECT_EQ(logText(QStringLiteral("log_result.txt")), QString());
+  EXPECT_FALSE(control().rosterStopVisible());
+  EXPECT_EQ(control().rosterStops.first(), true);
+  EXPECT_EQ(shell::state().StopFlag, 0);
+  // The log menus follow the files.
+  EXPECT_FALSE(control().menuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1));
+  EXPECT_TRUE(control().menuEnabled(QStringLiteral("mnu実行結果注意ログ表示"), -1));
+}
+
+TEST_F(CreationRunTest, FinishedRunWithoutOptimiserRoundsStillCountsAsFinished) {
+  prepare(feasibleWard());
+  db::SetDt(keys::T_基本設定::最適化回数, 0);
+  generator::RunCreation();
+  EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+}
+
+TEST_F(CreationRunTest, FailedAttemptWithoutRetryClosesWithTheStaffingError) {
+  testsupport::Ward w = feasibleWard();
+  w.overloadDay = 5;
+  w.tryCount = 2;
+  prepare(w);
+  generator::RunCreation();
+  EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("確保エラー")));
+  EXPECT_FALSE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+}
+
+TEST_F(CreationRunTest,
+       BestCandidateRunStoppedByTheTimeLimitKeepsARowPerPassAndStepsTheSeriesOnlyDuringTheRun) {
+  prepare(feasibleWard());
+  db::SetDt(keys::T_基本設定::ベストシフト, 1);
+  db::SetDt(keys::T_プログラム設定値::乱数系列, -1);
+  // Each load ticks mnuDebugRndChange from this setting.
+  db::SetDt(keys::T_プログラム設定値::乱数CountUp, -1);
+  model::ReadPrimeData();
+  // The time limit runs out while the third pass optimises: that pass still
+  // keeps its row, and no fourth pass starts.
+  bool late = false;
+  m_ui->onDoEvents = [&] {
+    const generator::GeneratorState& g = generator::state();
+    if (late || g.MakeLoopNo != 3 || !g.OptimizeWindow.visible) return;
+    late = true;
+    m_ui->clockMs += 31 * 60 * 1000;
+  };
+  generator::RunCreation();
+  EXPECT_TRUE(late);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
+                .count(QStringLiteral("制限時間の30分が過ぎました！\r\n処理を中止します。")),
+            1);
+  EXPECT_EQ(generator::state().MakeLoopNo, 3);
+  const generator::BestListState& b = generator::bestList();
+  ASSERT_EQ(b.BestCnt, 3);
+  EXPECT_EQ(b.BestCleanCnt + b.BestWarnCnt, 3);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(b.BestList[r][23].toString(), QString::number(-r)) << r;
+    EXPECT_EQ(b.BestList[r][0].toDouble(), b.BestList[r][80].toDouble());
+    EXPECT_EQ(b.BestList[r][0].toDouble(),
+              b.BestList[r][1].toDouble() + b.BestList[r][2].toDouble());
+    EXPECT_EQ(b.BestList[r][21].toString().isEmpty(), b.BestList[r][22].toString().isEmpty());
+  }
+  ASSERT_FALSE(control().captions.isEmpty());
+  EXPECT_EQ(control().captions.first(), QStringLiteral("★ ベストシフト 作成中 ★"));
+  EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("最優秀シフト表")));
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  EXPECT_EQ(storedSeed(), -1);
+  EXPECT_EQ(b.listWindowShown, 1);
+  EXPECT_EQ(p().Time_Table, b.BestTables[generator::GetBestTimeTableNo()]);
+}
+
+struct PickCase {
+  std::string name;
+  std::vector<std::pair<double, bool>> rows;  // key, warned
+  long pick;
+};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
+class BestPickTest : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(BestPickTest, PicksTheLowestKeyPreferringRowsWithoutWarnings) {
+  generator::resetState();
+  generator::BestListReset();
+  generator::BestListState& b = generator::bestList();
+  for (const auto& [key, warned] : GetParam().rows) {
+    generator::BestListRow row;
+    row[0] = key;
+    if (warned) row[21] = QStringLiteral("?");
+    b.BestList.push_back(row);
+    b.BestTables.emplace_back();
+    ++b.BestCnt;
+  }
+  EXPECT_EQ(generator::GetBestTimeTableNo(), GetParam().pick);
+  generator::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BestPickTest,
+    ::testing::Values(
+        PickCase{"CleanRowBeatsABetterWarnedOne", {{5.2, true}, {6, false}, {6, false}}, 2},
+        PickCase{"AllWarnedLowestFirstOfEquals", {{7, true}, {3, true}, {3, true}}, 2},
+        PickCase{"KeysCompareAsNumbers", {{10, false}, {9, false}}, 2},
+        PickCase{"EmptyListPicksRowOne", {}, 1},
+        PickCase{"NothingBelowTheStartValue", {{1e7, false}}, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CreationRunTest, RestoreOfAnEmptyListSaysSoOrRepaintsAsAFailure) {
+  prepare(feasibleWard());
+  generator::RestoreBestTimeTable();
+  EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("データがありません！")));
+  generator::BestListReset();
+  EXPECT_EQ(generator::GetBestTimeTableNo(), 1);
+  EXPECT_EQ(generator::RestoreTimeTableNo(1), 1);
+  generator::RestoreBestTimeTable();
+  EXPECT_EQ(generator::bestList().listWindowShown, 0);
+}
+
+struct SaveCase {
+  std::string name;
+  int unsaved;
+  std::deque<int> answers;
+  int result;
+  int unsavedAfter;
+};
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveQuestionTest : public CreationRunTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveQuestionTest, AnswersAsTheUserChose) {
+  prepare(feasibleWard());
+  shell::state().ShiftUnsaved = GetParam().unsaved;
+  m_ui->msgBoxAnswers = GetParam().answers;
+  EXPECT_EQ(generator::シフト保存確認(), GetParam().result);
+  EXPECT_EQ(shell::state().ShiftUnsaved, GetParam().unsavedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveQuestionTest,
+                         ::testing::Values(SaveCase{"NothingUnsaved", 0, {}, 1, 0},
+                                           SaveCase{"NoDiscards", -1, {ui::vbNo}, 7, 0},
+                                           SaveCase{"CancelKeeps", -1, {ui::vbCancel}, 2, -1},
+                                           SaveCase{
+                                               "CancelledStore", -1, {ui::vbYes, ui::vbNo}, 2, -1}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(CreationRunTest, SingleDayTotalsFollowTheRosterOnScreen) {
+  prepare(feasibleWard());
+  EXPECT_EQ(generator::単勤単休総数情報(), QString());
+  generator::RunCreation();
+  control().menuCaptions[QStringLiteral("mnu単勤単休最少化#%1").arg(p().KakuhoPriority)] =
+      QStringLiteral("単勤単休最少化");
+  const QString text = generator::単勤単休総数情報();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("単勤単休最少化\r\n\r\n　単勤総数：")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\n　単休総数："))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace attempttest
