@@ -86,6 +86,7 @@ void ResizeSumArrays() {
   p.Member_Sum_K.fill(0);
   p.Member_Sum_K_Past.fill(0);
   p.MemberHours.fill(0);
+  p.WorkCells.fill(0);
   p.SumsStale = true;
 }
 
@@ -97,6 +98,7 @@ void UpdateMemberSum(int member, int32_t shift, int day, int delta) {
   p.Member_Sum[member][kSumTotalCol] += delta;
   const float kubun = common::GetShiftKubun(shift);
   if (shift == common::kRestShift || kubun == 0) return;
+  p.WorkCells[member] += delta;
   p.WorkDays[member] += delta * kubun;
   p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]) * delta);
   p.MemberHours[member] += delta * common::GetShiftHours(shift);
@@ -107,6 +109,7 @@ void RecountMemberSums(int member) {
   std::fill_n(p.Member_Sum[member].begin(), kSumTotalCol + 1, 0.0f);
   p.WorkDays[member] = 0;
   p.MemberHours[member] = 0;
+  p.WorkCells[member] = 0;
   p.Member_Sum_K[member] = p.Member_Sum_K_Past[member];
   if (member < 1 || member > p.Member_Cnt) return;
   for (int d = 1; d <= p.Day_Cnt; ++d) {
