@@ -6,7 +6,6 @@
 
 #include "common/period_days.h"
 #include "common/shift_lookup.h"
-#include "common/vb_math.h"
 #include "db/stored_rosters.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
@@ -96,12 +95,15 @@ void UpdateMemberSum(int member, int32_t shift, int day, int delta) {
   // Numbers without a shift type have no column of their own.
   if (shift >= 0 && shift <= model::kMaxShift) p.Member_Sum[member][shift] += delta;
   p.Member_Sum[member][kSumTotalCol] += delta;
-  const float kubun = common::GetShiftKubun(shift);
+  const common::ShiftNumberFacts& f = common::shiftNumbers();
+  const float kubun = common::shiftKubunIn(f, shift);
   if (shift == common::kRestShift || kubun == 0) return;
   p.WorkCells[member] += delta;
   p.WorkDays[member] += delta * kubun;
-  p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]) * delta);
-  p.MemberHours[member] += delta * common::GetShiftHours(shift);
+  const int dayClass = p.DayClass[day];
+  const int sign = (dayClass > 0) - (dayClass < 0);
+  p.Member_Sum_K[member] += static_cast<float>(sign * delta);
+  p.MemberHours[member] += delta * common::shiftHoursIn(f, shift);
 }
 
 void RecountMemberSums(int member) {
