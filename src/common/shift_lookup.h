@@ -85,22 +85,25 @@ int GetShiftNoFromName(vb::Variant& name);
 
 // Cell values of a shift type; a number without a shift type reads the
 // empty row 0, so it gives 0 (and IsRestShift true).
-inline float GetShiftHours(int shiftNo) {
-  const ShiftNumberFacts& f = shiftNumbers();
+// The forms taking the facts serve loops that look up many cells: they
+// fetch the facts once.
+inline float shiftHoursIn(const ShiftNumberFacts& f, int shiftNo) {
   if (shiftNo >= 0 && shiftNo <= model::kMaxShift) return f.hours[shiftNo];
   return f.otherNumbers ? detail::shiftCellSingle(shiftNo, model::shiftcol::勤務時間) : f.hours[0];
 }
-inline float GetShiftKubun(int shiftNo) {
-  const ShiftNumberFacts& f = shiftNumbers();
+inline float shiftKubunIn(const ShiftNumberFacts& f, int shiftNo) {
   if (shiftNo >= 0 && shiftNo <= model::kMaxShift) return f.kubun[shiftNo];
   return f.otherNumbers ? detail::shiftCellSingle(shiftNo, model::shiftcol::区分) : f.kubun[0];
 }
+inline bool isRestShiftIn(const ShiftNumberFacts& f, int shiftNo) {
+  return shiftNo == kRestShift || shiftKubunIn(f, shiftNo) == 0;
+}
+inline float GetShiftHours(int shiftNo) { return shiftHoursIn(shiftNumbers(), shiftNo); }
+inline float GetShiftKubun(int shiftNo) { return shiftKubunIn(shiftNumbers(), shiftNo); }
 // 0, 0.5 or 1 when 区分 is exactly that; 0 otherwise.
 float GetShiftWorkUnit(int shiftNo);
 int GetShiftInterval(int shiftNo);
-inline bool IsRestShift(int shiftNo) {
-  return shiftNo == kRestShift || GetShiftKubun(shiftNo) == 0;
-}
+inline bool IsRestShift(int shiftNo) { return isRestShiftIn(shiftNumbers(), shiftNo); }
 
 // Colour numbers: 0 and 200 give 15, 100 RestColor, -1 and unknown 12.
 int GetShiftColorNo(int shiftNo);

@@ -93,17 +93,34 @@ int ChkAssignableManual(int32_t shiftNo, int day, int member, int dayLimit, QStr
   return reason.isEmpty() ? 0 : -1;
 }
 
-QString ChkWorkLimit(int32_t shiftNo, int member, int, int delta) {
+namespace {
+
+bool overPlanHours(int32_t shiftNo, int member) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  QString text;
   const double planHours = t.planHours[member];
-  if (planHours > 0 && p.AdjustDays == 0 &&
-      shiftFacts(t, shiftNo).hours + p.MemberHours[member] > planHours)
-    text = QStringLiteral("出勤時間オーバー");
-  if (model::CountWorkDays(member) + delta > common::GetPlanWorkDays(member) && p.AdjustHours == 0)
-    text = QStringLiteral("出勤日数オーバー");
-  return text;
+  return planHours > 0 && p.AdjustDays == 0 &&
+         shiftFacts(t, shiftNo).hours + p.MemberHours[member] > planHours;
+}
+
+bool overPlanDays(int member, int workDays) {
+  return workDays > common::GetPlanWorkDays(member) && model::period().AdjustHours == 0;
+}
+
+}  // namespace
+
+QString ChkWorkLimit(int32_t shiftNo, int member, int, int delta) {
+  if (overPlanDays(member, model::CountWorkDays(member) + delta))
+    return QStringLiteral("出勤日数オーバー");
+  if (overPlanHours(shiftNo, member)) return QStringLiteral("出勤時間オーバー");
+  return QString();
+}
+
+bool WorkLimitExceeded(int32_t shiftNo, int member) {
+  const model::PeriodState& p = model::period();
+  const bool kept = !p.SumsStale && member >= 1 && member <= p.Member_Cnt;
+  const int workDays = kept ? p.WorkCells[member] : model::CountWorkDays(member);
+  return overPlanDays(member, workDays) || overPlanHours(shiftNo, member);
 }
 
 int ChkWeekLimit(int member, int day) {

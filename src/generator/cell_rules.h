@@ -22,6 +22,10 @@ QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int n
 int ChkAssignableManual(int32_t shiftNo, int day, int member, int dayLimit, QString& reason);
 // "出勤時間オーバー", "出勤日数オーバー" or "" (delta: days about to be added).
 QString ChkWorkLimit(int32_t shiftNo, int member, int day, int delta);
+// ChkWorkLimit(shiftNo, member, day, 0) refuses, read from the work cells
+// kept with the sums while they are current: the swap judge asks this of
+// every exchange.
+bool WorkLimitExceeded(int32_t shiftNo, int member);
 // -1 when the week holding the day has too many work days (WeekLimitNote
 // then tells which).
 int ChkWeekLimit(int member, int day);

@@ -67,10 +67,13 @@ int ChkCombNgDay(int day) {
   const RuleTables& t = ruleTables();
   const int memberCnt = model::period().Member_Cnt;
   for (const CombRecord& r : t.combNg) {
+    // The rows ascend; the count stops at the head count it is held to.
     int j = 0;
-    for (int row : r.memberRows)
-      if (row <= memberCnt && holdsRecordShift(r.shift, rosterCell(p, row, day))) ++j;
     if (j >= r.head) return -1;
+    for (int row : r.memberRows) {
+      if (row > memberCnt) break;
+      if (holdsRecordShift(r.shift, rosterCell(p, row, day)) && ++j >= r.head) return -1;
+    }
   }
   return 0;
 }

@@ -129,13 +129,19 @@ float BestSwapOnDay(int mode, int m, int d, float best, bool redrawPair) {
 
 float RestDayExchange(int m, int d, bool evaluate, float best) {
   const model::PeriodState& p = model::period();
+  // Fetched once: the loop looks at two cells of every day of every member.
+  const common::ShiftNumberFacts& facts = common::shiftNumbers();
+  auto rest = [&p, &facts](int member, int day) {
+    return common::isRestShiftIn(facts, p.Time_Table[member][day]);
+  };
+  const int& stopFlag = shell::state().StopFlag;
   float b = best;
-  if (!rests(m, d)) return b;
+  if (!rest(m, d)) return b;
   const int members = p.Member_Cnt, first = p.StartDayIdx, last = p.Day_Cnt;
-  for (int o = 1; o <= members && !stopped(); ++o) {
-    if (o == m || rests(o, d)) continue;
-    for (int c = first; c <= last && !stopped(); ++c) {
-      if (rests(m, c) || !rests(o, c)) continue;
+  for (int o = 1; o <= members && stopFlag != -1; ++o) {
+    if (o == m || rest(o, d)) continue;
+    for (int c = first; c <= last && stopFlag != -1; ++c) {
+      if (rest(m, c) || !rest(o, c)) continue;
       SwapCell(m, o, d);
       SwapCell(m, o, c);
       bool keep = allows(kModeWorkDays, d, m, o) && allows(kModeWorkDays, c, m, o);

@@ -171,6 +171,7 @@ void SaveWorkState() {
   c.sums.assign(static_cast<size_t>(n + 1) * kSumTotalCol, 0);
   c.workDays.assign(p.WorkDays.begin(), p.WorkDays.begin() + n + 1);
   c.hours.assign(p.MemberHours.begin(), p.MemberHours.begin() + n + 1);
+  c.workCells.assign(p.WorkCells.begin(), p.WorkCells.begin() + n + 1);
   c.dayCount.assign(p.Member_Sum_K.begin(), p.Member_Sum_K.begin() + n + 1);
   c.sumsStale = p.SumsStale;
   for (int m = 1; m <= n; ++m) {
@@ -196,6 +197,7 @@ void RestoreWorkState() {
   }
   std::copy(c.workDays.begin(), c.workDays.end(), p.WorkDays.begin());
   std::copy(c.hours.begin(), c.hours.end(), p.MemberHours.begin());
+  std::copy(c.workCells.begin(), c.workCells.end(), p.WorkCells.begin());
   std::copy(c.dayCount.begin(), c.dayCount.end(), p.Member_Sum_K.begin());
   p.SumsStale = c.sumsStale;
 }

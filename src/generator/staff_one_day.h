@@ -23,6 +23,7 @@ struct WorkStateCopy {
   std::vector<float> sums;  // Member_Sum columns 1 .. 32
   std::vector<float> workDays;
   std::vector<float> hours;
+  std::vector<int> workCells;
   std::vector<float> dayCount;
   bool sumsStale = false;
 };

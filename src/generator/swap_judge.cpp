@@ -100,7 +100,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
         if (makeState == 1) {
           const double planHours = t.planHours[m];
           if (planHours != 0 && planHours - p.MemberHours[m] < 0) return refuseSide(60, s);
-        } else if (!ChkWorkLimit(sides[s].own, m, d, 0).isEmpty()) {
+        } else if (WorkLimitExceeded(sides[s].own, m)) {
           return refuseSide(61, s);
         }
       }

@@ -6,7 +6,6 @@
 
 #include "common/period_days.h"
 #include "common/shift_lookup.h"
-#include "common/vb_math.h"
 #include "db/stored_rosters.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
@@ -86,6 +85,7 @@ void ResizeSumArrays() {
   p.Member_Sum_K.fill(0);
   p.Member_Sum_K_Past.fill(0);
   p.MemberHours.fill(0);
+  p.WorkCells.fill(0);
   p.SumsStale = true;
 }
 
@@ -95,11 +95,15 @@ void UpdateMemberSum(int member, int32_t shift, int day, int delta) {
   // Numbers without a shift type have no column of their own.
   if (shift >= 0 && shift <= model::kMaxShift) p.Member_Sum[member][shift] += delta;
   p.Member_Sum[member][kSumTotalCol] += delta;
-  const float kubun = common::GetShiftKubun(shift);
+  const common::ShiftNumberFacts& f = common::shiftNumbers();
+  const float kubun = common::shiftKubunIn(f, shift);
   if (shift == common::kRestShift || kubun == 0) return;
+  p.WorkCells[member] += delta;
   p.WorkDays[member] += delta * kubun;
-  p.Member_Sum_K[member] += static_cast<float>(vb::Sgn(p.DayClass[day]) * delta);
-  p.MemberHours[member] += delta * common::GetShiftHours(shift);
+  const int dayClass = p.DayClass[day];
+  const int sign = (dayClass > 0) - (dayClass < 0);
+  p.Member_Sum_K[member] += static_cast<float>(sign * delta);
+  p.MemberHours[member] += delta * common::shiftHoursIn(f, shift);
 }
 
 void RecountMemberSums(int member) {
@@ -107,6 +111,7 @@ void RecountMemberSums(int member) {
   std::fill_n(p.Member_Sum[member].begin(), kSumTotalCol + 1, 0.0f);
   p.WorkDays[member] = 0;
   p.MemberHours[member] = 0;
+  p.WorkCells[member] = 0;
   p.Member_Sum_K[member] = p.Member_Sum_K_Past[member];
   if (member < 1 || member > p.Member_Cnt) return;
   for (int d = 1; d <= p.Day_Cnt; ++d) {

@@ -173,6 +173,10 @@ struct PeriodState {
   Array2<float, kMaxMember, kMaxDay> Member_Sum_K_Shift{};
   std::array<float, kMaxMember + 1> WorkDays{};
   std::array<float, kMaxMember + 1> MemberHours{};
+  // The cells of a work shift in each member's row on days 1 .. Day_Cnt,
+  // kept with the sums: what CountWorkDays recounts, read per judged
+  // exchange.
+  std::array<int, kMaxMember + 1> WorkCells{};
   // Set by every write of Time_Table or of the sums that leaves them apart
   // from what CalcMemberSum would rebuild (a cell written without the
   // upkeep, a value counted twice or never taken back); the next exchange

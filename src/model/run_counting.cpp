@@ -55,7 +55,9 @@ int countBackward(const PeriodState& p, int member, int day, Match match) {
 int GetRestRunLength(int member, int day) {
   checkCell(member, day);
   const PeriodState& p = period();
-  return countForward(p, member, day, isRest) + 1 + countBackward(p, member, day, isRest);
+  const common::ShiftNumberFacts& f = common::shiftNumbers();
+  auto rest = [&f](int v) { return common::isRestShiftIn(f, v); };
+  return countForward(p, member, day, rest) + 1 + countBackward(p, member, day, rest);
 }
 
 int GetRestRunBefore(int member, int day) {
@@ -71,7 +73,8 @@ int GetWorkRunBefore(int member, int day) {
 int GetShiftRunLength(int member, int day, int candidate, int shift) {
   checkCell(member, day);
   const PeriodState& p = period();
-  auto match = [shift](int v) { return shift > 0 ? v == shift : isWork(v); };
+  const common::ShiftNumberFacts& f = common::shiftNumbers();
+  auto match = [shift, &f](int v) { return shift > 0 ? v == shift : !common::isRestShiftIn(f, v); };
   const int n = countForward(p, member, day, match) + countBackward(p, member, day, match);
   if (shift > 0) return candidate == shift ? n + 1 : n;
   return candidate == -1 || isWork(candidate) ? n + 1 : 0;

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "common/period_days.h"
+#include "common/shift_lookup.h"
 #include "generator/generator_state.h"
+#include "generator/staff_one_day.h"
 #include "generator/work_arrays.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
@@ -32,6 +34,7 @@ Sums sums() {
     s.values.push_back(p.WorkDays[m]);
     s.values.push_back(p.Member_Sum_K[m]);
     s.values.push_back(p.MemberHours[m]);
+    s.values.push_back(static_cast<float>(p.WorkCells[m]));
   }
   return s;
 }
@@ -333,6 +336,59 @@ TEST_F(WorkArrays, ShiftSetOnAnEmptyCellKeepsTheSumsCurrent) {
   EXPECT_FALSE(p.SumsStale);
   EXPECT_EQ(p.Member_Sum[1][3], 1);
   EXPECT_EQ(sums(), rebuiltSums());
+}
+
+struct WorkCellChange {
+  const char* what;
+  void (*change)();
+};
+
+TEST_F(WorkArrays, KeptWorkCellsEqualARecountOfTheRowAfterEachKindOfChange) {
+  const WorkCellChange changes[] = {
+      {"work exchanged for a day off", [] { generator::SwapCell(1, 2, 1); }},
+      {"half day exchanged for a rest type", [] { generator::SwapCell(3, 4, 2); }},
+      {"undecided exchanged for work", [] { generator::SwapCell(5, 1, 3); }},
+      {"any shift exchanged for a day off", [] { generator::SwapCell(6, 2, 3); }},
+      {"exchange with sums left stale",
+       [] {
+         model::period().Time_Table[1][5] = 3;
+         model::period().SumsStale = true;
+         generator::SwapCell(1, 2, 1);
+       }},
+      {"shift set on an empty cell", [] { model::SetShift(2, 6, 1, false); }},
+      {"saved state given back after exchanges",
+       [] {
+         generator::SaveWorkState();
+         generator::SwapCell(1, 2, 1);
+         generator::SwapCell(3, 4, 2);
+         generator::RestoreWorkState();
+       }},
+  };
+  for (const WorkCellChange& c : changes) {
+    SCOPED_TRACE(c.what);
+    testsupport::resetAllState();
+    SetUp();
+    model::PeriodState& p = model::period();
+    model::LayoutSheetGrids(false);
+    const int32_t day1[] = {3, 0, 5, 7, 200, 999};
+    const int32_t day2[] = {0, 2, 5, 7, 1, 0};
+    const int32_t day3[] = {1, 0, 2, 0, 200, 999};
+    for (int m = 1; m <= 6; ++m) {
+      p.Time_Table[m][1] = day1[m - 1];
+      p.Time_Table[m][2] = day2[m - 1];
+      p.Time_Table[m][3] = day3[m - 1];
+    }
+    model::CalcMemberSum();
+    c.change();
+    ASSERT_FALSE(p.SumsStale);
+    for (int m = 1; m <= p.Member_Cnt; ++m) {
+      int recount = 0;
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        if (!common::IsRestShift(p.Time_Table[m][d])) ++recount;
+      EXPECT_EQ(p.WorkCells[m], recount) << "member " << m;
+      EXPECT_EQ(model::CountWorkDays(m), recount) << "member " << m;
+    }
+  }
 }
 
 TEST_F(WorkArrays, GroupMemberSqlBindsTheGroupNumber) {
