@@ -91,9 +91,9 @@ QString programTable(const QString& name) {
 }
 
 void showNotProgramTable(const QString& name, const QString& title) {
-  ui::services().msgBox(QStringLiteral("「") + name +
-                            QStringLiteral("」はこのプログラムのテーブルではありません。"),
-                        ui::vbOKOnly, title);
+  ui::services().msgBox(
+      QStringLiteral("「") + name + QStringLiteral("」はこのプログラムのテーブルではありません。"),
+      ui::vbOKOnly, title);
 }
 
 int ResetTableData(const QString& table, const QString& type) {
@@ -148,8 +148,7 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
                   ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("初期化")) == ui::vbCancel)
       return 1;
     if (ui.msgBox(QStringLiteral("本当に初期化してよろしいですね？"),
-                  ui::vbOKCancel | ui::vbDefaultButton2,
-                  QStringLiteral("再確認")) == ui::vbCancel)
+                  ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("再確認")) == ui::vbCancel)
       return 1;
   }
   std::vector<TableListEntry> rows;
