@@ -21,6 +21,7 @@
 #include "conditions/color_palette.h"
 #include "conditions/condition_window_fixture.h"
 #include "db/catalog.h"
+#include "db/db_connections.h"
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "model/data_init.h"
@@ -57,6 +58,11 @@ class MaintenanceWindowTest : public testsupport::PeriodDb {
       if (w->tableList.text(r, 1) == table) return r;
     ADD_FAILURE() << table.toStdString();
     return -1;
+  }
+  // Deleting stored rosters closes every connection; a check reopens.
+  QStringList rows(const QString& sql) {
+    db::CnOpen();
+    return PeriodDb::rows(sql);
   }
   int count(const QString& table) {
     return rows(QStringLiteral("select count(*) from [") + table + u']').value(0).toInt();
@@ -201,6 +207,18 @@ TEST_F(MaintenanceWindowTest, QuietInitialiseEverythingReturnsToTheDeliveredStat
   EXPECT_GT(count(QStringLiteral("T_ColorPalette")), 0);  // "不要"
   const QList<ui::RecordingShellProcedures::Call> shellCalls = {{QStringLiteral("初期化"), {}}};
   EXPECT_EQ(ui::recordingShellProcedures().calls, shellCalls);
+}
+
+// A row that cannot be reset leaves the whole table as it was.
+TEST_F(MaintenanceWindowTest, AClearThatFailsMidwayChangesNoRow) {
+  exec(QStringLiteral("create unique index 並び順一意 on T_名簿 (並び順)"));
+  exec(QStringLiteral("update T_名簿 set 並び順 = ID"));
+  const QStringList before = rows(QStringLiteral("select * from T_名簿 order by ID"));
+  ASSERT_GT(before.size(), 1);
+  EXPECT_EQ(model::ResetTableData(QStringLiteral("T_名簿"), QStringLiteral("クリア")), -1);
+  EXPECT_EQ(rows(QStringLiteral("select * from T_名簿 order by ID")), before);
+  ASSERT_EQ(shownTexts().size(), 1);
+  EXPECT_TRUE(shownTexts()[0].startsWith(u"保守:"));
 }
 
 TEST_F(MaintenanceWindowTest, CancelAtEitherQuestionChangesNothing) {
