@@ -211,8 +211,8 @@ TEST_F(MaintenanceWindowTest, QuietInitialiseEverythingReturnsToTheDeliveredStat
 
 // A row that cannot be reset leaves the whole table as it was.
 TEST_F(MaintenanceWindowTest, AClearThatFailsMidwayChangesNoRow) {
-  exec(QStringLiteral("create unique index 並び順一意 on T_名簿 (並び順)"));
   exec(QStringLiteral("update T_名簿 set 並び順 = ID"));
+  exec(QStringLiteral("create unique index 並び順一意 on T_名簿 (並び順)"));
   const QStringList before = rows(QStringLiteral("select * from T_名簿 order by ID"));
   ASSERT_GT(before.size(), 1);
   EXPECT_EQ(model::ResetTableData(QStringLiteral("T_名簿"), QStringLiteral("クリア")), -1);
