@@ -209,6 +209,7 @@ void frm保守::LoadTableList() {
   tableList.setCols(static_cast<int>(columns.size()) + 2);
   tableList.setRows(static_cast<int>(m_rows.size()) + 1);
   tableList.setFixedCols(0);
+  tableList.setLeftCol(0);
   const int first = tableList.cols() - 2;
   for (int c = 0; c < tableList.cols(); ++c)
     tableList.setColWidth(c, c < first ? kListWidths[std::min(c, 4)] : kListWidths[c - first + 5]);
@@ -242,6 +243,8 @@ void frm保守::LoadColorTable() {
   colorTable.setCols(2);
   colorTable.setRows(static_cast<int>(rs.RecordCount()) + 1);
   colorTable.setFixedCols(0);
+  colorTable.setLeftCol(0);
+  for (int c = 0; c < 2; ++c) colorTable.setColWidth(c, 1200);
   colorTable.setText(0, 0, QStringLiteral("背景色No"));
   colorTable.setText(0, 1, QStringLiteral("文字色No"));
   for (int r = 1; !rs.Eof() && r < colorTable.rows(); rs.MoveNext(), ++r) {
