@@ -170,8 +170,9 @@ QWidget* frm保守::makeTableListPage() {
 
   // The shift-data panel floats over the list.
   fr勤務データ = new QWidget(p);
-  fr勤務データ->setAutoFillBackground(true);
-  fr勤務データ->setStyleSheet(QStringLiteral("QWidget#fr { border: 1px solid gray; }"));
+  fr勤務データ->setAttribute(Qt::WA_StyledBackground);
+  fr勤務データ->setStyleSheet(
+      QStringLiteral("QWidget#fr { border: 1px solid gray; background: palette(window); }"));
   fr勤務データ->setObjectName(QStringLiteral("fr"));
   cmb個人別 = new QComboBox(fr勤務データ);
   auto* src = new QLineEdit(fr勤務データ);
