@@ -11,4 +11,7 @@ namespace settings {
 // remembered tab; a failed opening shows the error and closes it shortly.
 QWidget* make動作設定(QWidget* parent = nullptr);
 
+// The maintenance window ("保守"), opened on tab TabNoToOpen + 1.
+QWidget* make保守(QWidget* parent = nullptr);
+
 }  // namespace settings

@@ -1,0 +1,445 @@
+#include "settings/maintenance_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "common/color_no.h"
+#include "common/conf_file.h"
+#include "common/grid_routines.h"
+#include "common/online_help.h"
+#include "common/qt/control_routines.h"
+#include "common/qt/grid_view.h"
+#include "common/qt/qt_convert.h"
+#include "common/qt/table_windows.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/waits.h"
+#include "conditions/color_palette.h"
+#include "db/db_connections.h"
+#include "db/db_upkeep.h"
+#include "db/recordset.h"
+#include "db/transaction.h"
+#include "settings/settings_tab.h"
+#include "settings/settings_windows.h"
+
+namespace settings {
+
+namespace {
+
+const QStringList kTabCaptions = {
+    QStringLiteral("データベース\u3000"), QStringLiteral("カラーパレット"),
+    QStringLiteral("初期化・インポート"), QStringLiteral("\u3000その他")};
+// Column widths of the table list in twips; the list has two columns more
+// than T_TableList, the two action columns.
+constexpr std::array<int, 7> kListWidths = {500, 2500, 2200, 1500, 700, 800, 1100};
+constexpr int kInitCol = 5;
+constexpr int kImportCol = 6;
+constexpr long kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
+const QString kShiftTable = QStringLiteral("T_勤務表");
+
+// A "ヘルプ" label that opens `open` when clicked.
+QLabel* helpLabel(QWidget* parent, std::function<void()> open) {
+  auto* l = new QLabel(QStringLiteral("<a href=\"help\">ヘルプ</a>"), parent);
+  QObject::connect(l, &QLabel::linkActivated, parent, [open] { open(); });
+  return l;
+}
+QLabel* manualLabel(QWidget* parent, const QString& page) {
+  return helpLabel(parent, [page] { common::OpenHelpPage(page); });
+}
+
+QWidget* makePage(QWidget* parent) {
+  auto* p = new QWidget(parent);
+  p->hide();
+  return p;
+}
+
+}  // namespace
+
+frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle(QStringLiteral("保守"));
+  resize(qtui::twipsToPx(11000), qtui::twipsToPx(9000));
+  TabStrip1 = new QTabBar(this);
+  for (const QString& c : kTabCaptions) TabStrip1->addTab(c);
+  auto* pages = new QStackedWidget(this);
+  for (int i = 0; i < 2; ++i) {
+    cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
+    connect(cmdClose[i], &QPushButton::clicked, this, &frm保守::cmdClose_Click);
+  }
+  fraTabStrip = {makeDatabasePage(), makePalettePage(), makeTableListPage(), makePage(this)};
+  for (QWidget* f : fraTabStrip) pages->addWidget(f);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(TabStrip1);
+  top->addStretch();
+  top->addWidget(cmdClose[0]);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(cmdClose[1]);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top);
+  all->addWidget(pages, 1);
+  all->addLayout(bottom);
+
+  connect(TabStrip1, &QTabBar::currentChanged, this, [this, pages](int index) {
+    pages->setCurrentIndex(index);
+    showTab(index);
+  });
+
+  LoadTableList();
+  LoadColorTable();
+  const int tab = std::clamp(static_cast<int>(shell::state().TabNoToOpen), 0, 3);
+  selectTab(tab);
+  showTab(tab);
+  shell::state().DataChanged = 0;
+}
+
+QWidget* frm保守::makeDatabasePage() {
+  QWidget* p = makePage(this);
+  auto* l = new QVBoxLayout(p);
+  l->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#database-share")));
+  l->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#database-optimize")));
+  // The upgrade page belongs to the sibling edition's manual on the same host.
+  l->addWidget(helpLabel(p, [] {
+    common::OpenOnlineHelp(common::confValue(QStringLiteral("helpbase")) +
+                               QStringLiteral("web_dl/brisoltnet/Help_brisoltnet/upgrade/"),
+                           QString(), QString());
+  }));
+  l->addStretch();
+  return p;
+}
+
+QWidget* frm保守::makePalettePage() {
+  QWidget* p = makePage(this);
+  flxColorTable = new qtui::GridView(&colorTable, p);
+  cmdSaveColor = new QPushButton(QStringLiteral("保存"), p);
+  auto* l = new QGridLayout(p);
+  l->addWidget(new QLabel(QStringLiteral(" ダブルクリックで[文字色No]を変更可能"), p), 0, 0);
+  l->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#color_pallet")), 0, 1);
+  l->addWidget(flxColorTable, 1, 0);
+  l->addWidget(cmdSaveColor, 2, 0);
+  l->setColumnStretch(2, 1);
+  l->setRowStretch(1, 1);
+  flxColorTable->setMinimumWidth(qtui::twipsToPx(2 * 1200) + 30);
+  connect(flxColorTable, &qtui::GridView::cellDoubleClicked, this,
+          &frm保守::flxColorTable_DblClick);
+  connect(cmdSaveColor, &QPushButton::clicked, this, &frm保守::cmdSaveColor_Click);
+  return p;
+}
+
+QWidget* frm保守::makeTableListPage() {
+  QWidget* p = makePage(this);
+  cmd全て初期化 = new QPushButton(QStringLiteral("全て初期化"), p);
+  cmd全てインポート = new QPushButton(QStringLiteral("全てインポート"), p);
+  cmd全てインポート->setEnabled(false);  // the import comes with the database tools
+  auto* note = new QLabel(
+      QStringLiteral("フィールドをダブルクリックすることで、個別のテーブルを表示できます。"), p);
+  lblStatus = new QLabel(p);
+  flx_TableList = new qtui::GridView(&tableList, p);
+  frmFooter = new QWidget(p);
+  Prgb = new QProgressBar(frmFooter);
+  auto* path = new QLineEdit(frmFooter);
+  path->setReadOnly(true);
+  auto* fl = new QHBoxLayout(frmFooter);
+  fl->setContentsMargins(0, 0, 0, 0);
+  fl->addWidget(Prgb);
+  fl->addWidget(new QLabel(QStringLiteral("データベースのパス："), frmFooter));
+  fl->addWidget(path, 1);
+  frmFooter->hide();
+
+  auto* header = new QHBoxLayout;
+  header->addWidget(cmd全て初期化);
+  header->addWidget(cmd全てインポート);
+  header->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#init_all")));
+  header->addWidget(note, 1);
+  auto* l = new QVBoxLayout(p);
+  l->addLayout(header);
+  l->addWidget(flx_TableList, 1);
+  l->addWidget(frmFooter);
+  l->addWidget(lblStatus);
+
+  // The shift-data panel floats over the list.
+  fr勤務データ = new QWidget(p);
+  fr勤務データ->setAttribute(Qt::WA_StyledBackground);
+  fr勤務データ->setStyleSheet(
+      QStringLiteral("QWidget#fr { border: 1px solid gray; background: palette(window); }"));
+  fr勤務データ->setObjectName(QStringLiteral("fr"));
+  cmb個人別 = new QComboBox(fr勤務データ);
+  auto* src = new QLineEdit(fr勤務データ);
+  src->setReadOnly(true);
+  cmd勤務初期化 = new QPushButton(QStringLiteral("初期化"), fr勤務データ);
+  cmd勤務インポート = new QPushButton(QStringLiteral("インポート"), fr勤務データ);
+  cmd勤務インポート->hide();
+  lblClose = new QLabel(QStringLiteral("<a href=\"close\">閉じる</a>"), fr勤務データ);
+  auto* srcLabel = new QLabel(QStringLiteral("データベースパス"), fr勤務データ);
+  srcLabel->hide();
+  src->hide();
+  auto* pl = new QGridLayout(fr勤務データ);
+  pl->addWidget(new QLabel(QStringLiteral("勤務データ"), fr勤務データ), 0, 0);
+  pl->addWidget(lblClose, 0, 2, Qt::AlignRight);
+  pl->addWidget(cmb個人別, 1, 0, 1, 2);
+  pl->addWidget(cmd勤務初期化, 1, 2);
+  pl->addWidget(cmd勤務インポート, 1, 2);
+  pl->addWidget(srcLabel, 2, 0);
+  pl->addWidget(src, 2, 1, 1, 2);
+  fr勤務データ->hide();
+
+  connect(cmd全て初期化, &QPushButton::clicked, this, &frm保守::cmd全て初期化_Click);
+  connect(cmd勤務初期化, &QPushButton::clicked, this, &frm保守::cmd勤務初期化_Click);
+  connect(lblClose, &QLabel::linkActivated, this, &frm保守::lblClose_Click);
+  connect(flx_TableList, &qtui::GridView::cellDoubleClicked, this,
+          &frm保守::flx_TableList_DblClick);
+  connect(flx_TableList, &qtui::GridView::selectionChanged, this, &frm保守::tableListColChange);
+  return p;
+}
+
+void frm保守::LoadTableList() {
+  QStringList columns;
+  if (!model::ReadTableList(m_rows, columns)) return;
+  tableList.setRedraw(false);
+  tableList.setCols(static_cast<int>(columns.size()) + 2);
+  tableList.setRows(static_cast<int>(m_rows.size()) + 1);
+  tableList.setFixedCols(0);
+  tableList.setLeftCol(0);
+  const int first = tableList.cols() - 2;
+  for (int c = 0; c < tableList.cols(); ++c)
+    tableList.setColWidth(c, c < first ? kListWidths[std::min(c, 4)] : kListWidths[c - first + 5]);
+  for (int c = 0; c < first; ++c) tableList.setText(0, c, columns[c]);
+  tableList.setText(0, first, QStringLiteral("初期化"));
+  tableList.setText(0, first + 1, QStringLiteral("インポート"));
+  for (int r = 1; r < tableList.rows(); ++r) {
+    const model::TableListEntry& e = m_rows[r - 1];
+    const std::array<QString, 5> cells = {common::NullToSpc(e.no), e.table, e.description,
+                                          e.initType, common::NullToSpc(e.fifth)};
+    for (int c = 0; c < std::min(first, 5); ++c) tableList.setText(r, c, cells[c]);
+    if (model::isInitialisable(e)) tableList.setText(r, first, QStringLiteral("初期化"));
+    tableList.setText(r, first + 1, QStringLiteral("インポート"));
+    for (int c : {first, first + 1}) {
+      tableList.setBold(r, c, true);
+      tableList.setForeColor(r, c, kBlue);
+    }
+  }
+  tableList.setRedraw(true);
+}
+
+void frm保守::LoadColorTable() {
+  db::CnOpen();
+  db::Recordset rs;
+  if (!rs.Open(QStringLiteral("Select [No],[補色] from T_ColorPalette;"), db::Cn(),
+               db::adOpenKeyset, db::adLockReadOnly)) {
+    ui::services().msgBox(rs.error().text(), ui::vbOKOnly, QString());
+    return;
+  }
+  colorTable.setRedraw(false);
+  colorTable.setCols(2);
+  colorTable.setRows(static_cast<int>(rs.RecordCount()) + 1);
+  colorTable.setFixedCols(0);
+  colorTable.setLeftCol(0);
+  for (int c = 0; c < 2; ++c) colorTable.setColWidth(c, 1200);
+  colorTable.setText(0, 0, QStringLiteral("背景色No"));
+  colorTable.setText(0, 1, QStringLiteral("文字色No"));
+  for (int r = 1; !rs.Eof() && r < colorTable.rows(); rs.MoveNext(), ++r) {
+    const int no = common::NullToZero(rs.value(0));
+    const int text = common::NullToZero(rs.value(1));
+    for (int c = 0; c < 2; ++c) {
+      colorTable.setText(r, c, QString::number(c == 0 ? no : text));
+      colorTable.setAlign(r, c, grid::CenterCenter);
+      colorTable.setBackColor(r, c, common::ColorNoToRGB(no));
+      colorTable.setForeColor(r, c, common::ColorNoToRGB(text));
+    }
+  }
+  colorTable.setRedraw(true);
+  m_colorTag = common::GridArrayToText({&colorTable});
+}
+
+void frm保守::selectTab(int index) { TabStrip1->setCurrentIndex(index); }
+
+int frm保守::currentTab() const { return TabStrip1->currentIndex(); }
+
+void frm保守::showTab(int index) {
+  for (int i = 0; i < 4; ++i) fraTabStrip[i]->setVisible(i == index);
+  qtui::HighlightSelectedTab(TabStrip1);
+  cmdClose[0]->raise();
+}
+
+void frm保守::tableListColChange() {
+  const int c = tableList.col();
+  flx_TableList->setToolTip(c == kInitCol ? QStringLiteral("ダブルクリックで初期化を実行します。")
+                            : c == kImportCol
+                                ? QStringLiteral("ダブルクリックでインポートを実行します。")
+                                : QStringLiteral("ダブルクリックでテーブルを開きます。"));
+}
+
+void frm保守::flx_TableList_DblClick(int row, int col) {
+  if (row < 1 || row >= tableList.rows() || !flx_TableList->isEnabled()) return;
+  const model::TableListEntry& e = m_rows[row - 1];
+  if (col <= 4) {
+    const QString name = model::programTable(e.table);
+    if (name.isEmpty()) {
+      model::showNotProgramTable(e.table, QStringLiteral("インポートエラー"));
+      return;
+    }
+    shell::ShellState& sh = shell::state();
+    sh.DlgValue = QStringLiteral("select * from [") + name + u']';
+    {
+      qtui::TableEditorWindow viewer(this);
+      viewer.exec();
+    }
+    if (!common::NullToSpc(sh.DlgValue).isEmpty()) markDirty(fraTabStrip[0]);
+  } else if (col == kInitCol && tableList.text(row, col) == u"初期化") {
+    initOneTable(row);
+  }
+}
+
+void frm保守::initOneTable(int row) {
+  const model::TableListEntry& e = m_rows[row - 1];
+  if (e.table == kShiftTable) {
+    openShiftPanel();
+    return;
+  }
+  if (ui::services().msgBox(e.table + QStringLiteral("初期化します。よろしいですか？"),
+                            ui::vbOKCancel | ui::vbDefaultButton2,
+                            QStringLiteral("初期化")) == ui::vbCancel)
+    return;
+  model::ResetTableData(e.table, e.initType);
+  if (e.table == u"T_名簿")
+    model::ResetTableData(QStringLiteral("T_Work_予定休み数"), QStringLiteral("レコード削除"));
+  markDirty(fraTabStrip[0]);
+  ui::services().msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
+                        QStringLiteral("初期化完了"));
+}
+
+void frm保守::openShiftPanel() {
+  cmb個人別->clear();
+  for (const db::MemberComboItem& item : db::MemberComboItems(QStringLiteral("*")))
+    cmb個人別->addItem(item.text, item.id);
+  cmb個人別->setCurrentIndex(0);
+  fr勤務データ->adjustSize();
+  QWidget* page = fraTabStrip[2];
+  fr勤務データ->move((page->width() - fr勤務データ->width()) / 2, 100);
+  fr勤務データ->show();
+  fr勤務データ->raise();
+  flx_TableList->setEnabled(false);
+}
+
+void frm保守::lblClose_Click() {
+  fr勤務データ->hide();
+  flx_TableList->setEnabled(true);
+}
+
+void frm保守::cmd勤務初期化_Click() {
+  const QString item = cmb個人別->currentText();
+  const QString id = model::SplitMemberItem(item, 0);
+  const bool all = id == u"*";
+  const QString text = all ? QStringLiteral("全員の勤務データを初期化します。")
+                           : QStringLiteral("ID=") + id + QStringLiteral(":「") +
+                                 model::SplitMemberItem(item, 1) +
+                                 QStringLiteral("」さんの勤務データを初期化します。");
+  ui::UiServices& ui = ui::services();
+  if (ui.msgBox(text + QStringLiteral("\r\n\r\nよろしいですか？"), ui::vbOKCancel,
+                QStringLiteral("初期化確認")) == ui::vbCancel)
+    return;
+  const std::optional<int32_t> member =
+      all ? std::nullopt : std::optional<int32_t>(cmb個人別->currentData().toInt());
+  ui.msgBox(model::DeleteShiftRows(member) != 0 ? QStringLiteral("初期化に失敗しました！")
+                                                : QStringLiteral("正常終了"),
+            ui::vbOKOnly, QString());
+  markDirty(fraTabStrip[0]);
+}
+
+void frm保守::cmd全て初期化_Click() {
+  model::InitProgress progress;
+  progress.footer = [this](bool shown) { frmFooter->setVisible(shown); };
+  progress.bar = [this](int value, int max) {
+    Prgb->setRange(0, max);
+    Prgb->setValue(value);
+  };
+  progress.status = [this](const QString& t) { lblStatus->setText(t); };
+  if (model::全て初期化(false, progress) == 0) markDirty(fraTabStrip[0]);
+}
+
+void frm保守::flxColorTable_DblClick(int row, int col) {
+  if (row < 1 || row >= colorTable.rows()) return;
+  if (col == 0) {
+    ui::services().msgBox(QStringLiteral("文字色の変更は、右側の「文字色No」のフィールドを"
+                                         "ダブルクリックして下さい！"),
+                          ui::vbOKOnly, QString());
+    return;
+  }
+  const QString before = colorTable.text(row, 1);
+  shell::ShellState& sh = shell::state();
+  sh.DlgValue = before;
+  {
+    conditions::frmColorPalette palette(this);
+    palette.exec();
+  }
+  if (common::NullToSpc(sh.DlgValue).isEmpty()) return;
+  const int n = common::NullToZero(sh.DlgValue);
+  colorTable.setText(row, 1, QString::number(n));
+  for (int c = 0; c < 2; ++c) colorTable.setForeColor(row, c, common::ColorNoToRGB(n));
+  if (QString::number(n) != before) markDirty(fraTabStrip[1]);
+}
+
+void frm保守::cmdSaveColor_Click() {
+  if (common::GridArrayToText({&colorTable}) == m_colorTag) return;
+  db::CnOpen();
+  {
+    db::Transaction tx(db::Cn());
+    for (int r = 1; r < colorTable.rows(); ++r)
+      db::Cn().Execute(
+          QStringLiteral("update T_ColorPalette set [補色] = ? where [No] = ?"),
+          {vb::Variant(colorTable.text(r, 1).toInt()), vb::Variant(colorTable.text(r, 0).toInt())});
+    tx.commit();
+  }
+  common::ColAdd(QStringLiteral("文字色"));
+  if (isDirty(fraTabStrip[1])) shell::state().DataChanged = 1;
+  fraTabStrip[1]->setProperty(kTagProperty, QString());
+  ui::services().msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QString());
+}
+
+bool frm保守::unsavedPaletteCheck() {
+  if (!isDirty(fraTabStrip[1])) return true;
+  if (ui::services().msgBox(QStringLiteral("データが変更されていますが、保存されていません。\r\n"
+                                           "このまま保存せずに閉じますか？"),
+                            ui::vbOKCancel | ui::vbDefaultButton2,
+                            QStringLiteral("データ未保存")) == ui::vbCancel) {
+    selectTab(1);
+    return false;
+  }
+  fraTabStrip[1]->setProperty(kTagProperty, QString());
+  return true;
+}
+
+void frm保守::cmdClose_Click() { close(); }
+
+void frm保守::closeEvent(QCloseEvent* e) {
+  if (!m_unloaded && !unsavedPaletteCheck()) {
+    e->ignore();
+    return;
+  }
+  if (!m_unloaded) {
+    m_unloaded = true;
+    db::Cn().Close();
+    for (QWidget* f : fraTabStrip)
+      if (isDirty(f)) shell::state().DataChanged = 1;
+  }
+  QWidget::closeEvent(e);
+}
+
+QWidget* make保守(QWidget* parent) {
+  auto* w = new frm保守(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+}  // namespace settings

@@ -1,0 +1,87 @@
+#pragma once
+// The maintenance window "保守": the database page, the colour palette, the
+// table list with initialising per table or of everything and the
+// shift-data panel, and the other tools. Page 0 is marked "dirty" once a
+// table was edited or initialised, page 1 while palette edits are unsaved;
+// closing with either mark sets DataChanged.
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "common/grid.h"
+#include "model/data_init.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+
+namespace qtui {
+class GridView;
+}
+
+namespace settings {
+
+class frm保守 : public QWidget {
+ public:
+  explicit frm保守(QWidget* parent = nullptr);
+
+  // Selects the tab of that index (0 .. 3) as a click on it does.
+  void selectTab(int index);
+  int currentTab() const;
+  // Either "閉じる" button; the close box runs the same check.
+  void cmdClose_Click();
+
+  // The table list: a double click on the cell (row from 1).
+  void flx_TableList_DblClick(int row, int col);
+  void cmd全て初期化_Click();
+  void cmd勤務初期化_Click();
+  void lblClose_Click();
+  // The colour palette: a double click on the cell, and the save.
+  void flxColorTable_DblClick(int row, int col);
+  void cmdSaveColor_Click();
+
+  std::array<QWidget*, 4> fraTabStrip;
+  QTabBar* TabStrip1;
+  std::array<QPushButton*, 2> cmdClose;
+  grid::Grid tableList;
+  qtui::GridView* flx_TableList;
+  QPushButton* cmd全て初期化;
+  QPushButton* cmd全てインポート;
+  QLabel* lblStatus;
+  QWidget* frmFooter;
+  QProgressBar* Prgb;
+  QWidget* fr勤務データ;
+  QComboBox* cmb個人別;
+  QPushButton* cmd勤務初期化;
+  QPushButton* cmd勤務インポート;
+  QLabel* lblClose;
+  grid::Grid colorTable;
+  qtui::GridView* flxColorTable;
+  QPushButton* cmdSaveColor;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QWidget* makeDatabasePage();
+  QWidget* makePalettePage();
+  QWidget* makeTableListPage();
+  void LoadTableList();
+  void LoadColorTable();
+  void initOneTable(int row);
+  void openShiftPanel();
+  void showTab(int index);
+  void tableListColChange();
+  bool unsavedPaletteCheck();
+
+  std::vector<model::TableListEntry> m_rows;
+  QString m_colorTag;
+  bool m_unloaded = false;
+};
+
+}  // namespace settings
