@@ -31,7 +31,15 @@ TEST_P(HelpLinks, AClickOpensTheLabelsPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, HelpLinks,
-    ::testing::Values(LinkCase{"Label53", 4, "settei/index.html#holiday"},
+    ::testing::Values(LinkCase{"Label1", 1, "joken_settei/kaisi_bi.htm#kijun_bi"},
+                      LinkCase{"Label56", 2, "settei/index.html#dousa_jogen_renzoku_nissu"},
+                      LinkCase{"Label58", 2, "settei/index.html#day_over"},
+                      LinkCase{"Label71", 2, "settei/index.html#optimize-level"},
+                      LinkCase{"Label72", 2, "settei/index.html#dousa_jido_chosei_nissu"},
+                      LinkCase{"hlpHtml", 3, "joken_settei/kaisi_bi.htm#kaisi_bi"},
+                      LinkCase{"hlpFormatDay", 3, "settei/index.html#FormatDay"},
+                      LinkCase{"Label43", 3, "settei/index.html#dousa_auto_retry"},
+                      LinkCase{"Label53", 4, "settei/index.html#holiday"},
                       LinkCase{"Label63", 4, "settei/index.html#dousa_youin1"},
                       LinkCase{"Label64", 4, "settei/index.html#dousa_youin2"},
                       LinkCase{"Label65", 4, "settei/index.html#dousa_rokuyo"},
