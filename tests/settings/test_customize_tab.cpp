@@ -48,8 +48,8 @@ TEST_F(Customize, TypingIntoTheListBoxesChangesNothing) {
   for (QComboBox* c : {t()->cmbFontSize, t()->cmb列幅}) {
     const QString before = c->currentText();
     c->setFocus();
-    QTest::keyClicks(c, "12");
-    QTest::keyClick(c, Qt::Key_Down);
+    settingstest::typeText(c, "12");
+    settingstest::typeKey(c, Qt::Key_Down);
     EXPECT_EQ(c->currentText(), before);
   }
   close();
@@ -85,15 +85,18 @@ TEST_P(PauseKeys, OnlyDigitsEditTheTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PauseKeys,
-    ::testing::Values(
-        PauseKeyCase{"ArrowInName", "間名", [](QTableView* g) { QTest::keyClick(g, Qt::Key_Down); },
-                     "[時間]以外は編集不可！", ""},
-        PauseKeyCase{"LetterInName", "間名", [](QTableView* g) { QTest::keyClicks(g, "a"); },
-                     "[時間]以外は編集不可！", ""},
-        PauseKeyCase{"LetterInTime", "時間", [](QTableView* g) { QTest::keyClicks(g, "1a2"); },
-                     "0-9以外は入力不可", "12"},
-        PauseKeyCase{"TabInName", "間名", [](QTableView* g) { QTest::keyClick(g, Qt::Key_Tab); },
-                     "", ""}),
+    ::testing::Values(PauseKeyCase{"ArrowInName", "間名",
+                                   [](QTableView* g) { settingstest::typeKey(g, Qt::Key_Down); },
+                                   "[時間]以外は編集不可！", ""},
+                      PauseKeyCase{"LetterInName", "間名",
+                                   [](QTableView* g) { settingstest::typeText(g, "a"); },
+                                   "[時間]以外は編集不可！", ""},
+                      PauseKeyCase{"LetterInTime", "時間",
+                                   [](QTableView* g) { settingstest::typeText(g, "1a2"); },
+                                   "0-9以外は入力不可", "12"},
+                      PauseKeyCase{"TabInName", "間名",
+                                   [](QTableView* g) { settingstest::typeKey(g, Qt::Key_Tab); }, "",
+                                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Customize, OpeningQueryBoxTwoFoldsTheOthers) {

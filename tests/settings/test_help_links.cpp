@@ -24,7 +24,7 @@ TEST_P(HelpLinks, AClickOpensTheLabelsPage) {
   open(GetParam().tab);
   auto* label = w->findChild<settings::HelpLabel*>(GetParam().label);
   ASSERT_NE(label, nullptr);
-  QTest::mouseClick(label, Qt::LeftButton);
+  settingstest::click(label);
   EXPECT_EQ(m_ui->opened, QStringList{helpBase() + "web_dl/orvalink/orvahelp/" + GetParam().path});
   close();
 }

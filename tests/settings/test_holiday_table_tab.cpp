@@ -182,12 +182,12 @@ TEST_F(HolidayTable, DeleteAnsweredCancelKeepsTheRowAndOkDeletesIt) {
   g->setFocus();
   g->setCurrentIndex(g->model()->index(0, 0));
   m_ui->msgBoxAnswers = {ui::vbCancel};
-  QTest::keyClick(g, Qt::Key_Delete);
+  settingstest::typeKey(g, Qt::Key_Delete);
   EXPECT_EQ(holidays().size(), 5);
   EXPECT_EQ(boxTitles(), QStringList{"削除確認"});
   EXPECT_FALSE(settings::isDirty(t()->page()));
   m_ui->msgBoxAnswers = {ui::vbOK};
-  QTest::keyClick(g, Qt::Key_Delete);
+  settingstest::typeKey(g, Qt::Key_Delete);
   EXPECT_EQ(holidays().size(), 4);
   EXPECT_TRUE(settings::isDirty(t()->page()));
   close();
