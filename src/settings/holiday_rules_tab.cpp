@@ -27,12 +27,19 @@ namespace k = db::keys::T_休日;
 
 namespace {
 
+// The last column, the counts' own key, tells a stored row whose counts are
+// all empty from a shift type without a row; it is not shown.
 const char16_t* const kSources[] = {
-    u"", u"select * from Q_休平日要人数",
-    u"SELECT T_勤務種別表.[No], 勤務名,略称,日, 月,火, 水, 木, 金, 土, 休日 FROM T_休平日要人数 "
-    u"RIGHT JOIN T_勤務種別表 ON T_休平日要人数.勤務種別 = T_勤務種別表.[No];",
-    u"SELECT T_勤務種別表.[No], 勤務名,略称,先勝,友引,先負,大安,仏滅,赤口,六曜休日 as 休日 FROM "
-    u"T_休平日要人数 RIGHT JOIN T_勤務種別表 ON T_休平日要人数.勤務種別 = T_勤務種別表.[No];"};
+    u"",
+    u"SELECT T_勤務種別表.[No], 勤務名, 略称, 平日人数, 休日人数, T_休平日要人数.勤務種別 FROM "
+    u"T_休平日要人数 RIGHT JOIN T_勤務種別表 ON T_休平日要人数.勤務種別 = T_勤務種別表.[No] "
+    u"ORDER BY T_勤務種別表.並び順, T_勤務種別表.[No];",
+    u"SELECT T_勤務種別表.[No], 勤務名,略称,日, 月,火, 水, 木, 金, 土, 休日, "
+    u"T_休平日要人数.勤務種別 FROM T_休平日要人数 RIGHT JOIN T_勤務種別表 ON "
+    u"T_休平日要人数.勤務種別 = T_勤務種別表.[No];",
+    u"SELECT T_勤務種別表.[No], 勤務名,略称,先勝,友引,先負,大安,仏滅,赤口,六曜休日 as 休日, "
+    u"T_休平日要人数.勤務種別 FROM T_休平日要人数 RIGHT JOIN T_勤務種別表 ON "
+    u"T_休平日要人数.勤務種別 = T_勤務種別表.[No];"};
 
 const char16_t* const kAddedColumns[] = {u"日 int",   u"月 int",   u"火 int",       u"水 int",
                                          u"木 int",   u"金 int",   u"土 int",       u"休日  int",
@@ -162,12 +169,13 @@ void HolidayRulesTab::showView() {
     ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
   qtui::RecordsetModel* model = bindGrid(DataGrid_休平日要人数, m_w.Rs);
   if (!model) return;
-  model->setEditableFields(m_w.Rs.fieldNames().mid(kNameColumns));
+  const QStringList fields = m_w.Rs.fieldNames();
+  model->setEditableFields(fields.mid(kNameColumns, fields.size() - kNameColumns - 1));
   if (m_view == 1) {
-    setTwipWidths(DataGrid_休平日要人数, {500, 1000, 700, 1000, 1000});
+    setTwipWidths(DataGrid_休平日要人数, {500, 1000, 700, 1000, 1000, 0});
     return;
   }
-  setTwipWidths(DataGrid_休平日要人数, {500, 1000, 700, 500, 500, 500, 500, 500, 500, 500});
+  setTwipWidths(DataGrid_休平日要人数, {500, 1000, 700, 500, 500, 500, 500, 500, 500, 500, 500, 0});
   set休日Width();
 }
 

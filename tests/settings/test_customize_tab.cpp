@@ -36,6 +36,7 @@ TEST_F(Customize, ColumnWidthIsStoredInTwipsAndShownInPixels) {
   settingstest::choose(t()->cmb列幅, "18");
   EXPECT_EQ(stored(sv::列幅_シフト), "270");
   close();
+  ASSERT_EQ(db::CnOpen(), 0);
   exec("UPDATE T_設定値 SET 列幅_シフト = 275");
   open(7);
   EXPECT_EQ(t()->cmb列幅->currentText(), "18.3333333333333");
@@ -123,7 +124,7 @@ TEST_F(Customize, GoRunsTheQueryTextJustTyped) {
   int query = 0;
   t()->runCustomQuery = [&](int n) {
     query = n;
-    ran = db::GetDt(kb::CustomQuery_2).toString();
+    ran = rows("SELECT CustomQuery_2 FROM T_基本設定").join("/");
   };
   t()->lblCustomQuery_Click(1);
   t()->txtQuery1[1]->setPlainText("select 1");

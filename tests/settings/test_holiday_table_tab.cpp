@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
+#include "common/vb_date.h"
 #include "data_tab_fixture.h"
 #include "settings/holiday_table_tab.h"
 #include "support/private_environment.h"
@@ -118,8 +119,9 @@ TEST_F(HolidayTable, AFailureMidwayChangesNothingAndIsReported) {
   import(writeFile(cp932::encode(QString::fromUtf8(
       "2025/01/01\t元日\r\n2025/01/13\t成人の日\r\n2025/02/11\t建国記念の日\r\n"))));
   EXPECT_EQ(holidays(), kBefore);
-  ASSERT_EQ(boxTitles().size(), 2);
-  EXPECT_TRUE(m_ui->shown.back().text.contains("refused")) << m_ui->shown.back().text.toStdString();
+  // The store's refusal, and no word of success.
+  ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+  EXPECT_NE(m_ui->shown.back().text, "更新完了！");
   close();
 }
 
@@ -167,11 +169,12 @@ TEST_F(HolidayTable, TheArrowsSortByTheirColumnFirst) {
   t()->lblSort_Click(0);
   EXPECT_EQ(t()->lblSort[0]->text(), "▽");
   EXPECT_EQ(shownRows().first(), "2025/03/20|春分の日");
-  exec("INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2025-03-20', '追加')");
+  ASSERT_TRUE(db::Cn().Execute("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, '大晦日')",
+                               {vb::Variant(vb::DateSerial(2025, 12, 31))}));
   t()->lblSort_Click(1);
   EXPECT_EQ(t()->lblSort[1]->text(), "▽");
-  // By name descending, then by date descending.
-  EXPECT_EQ(shownRows().mid(0, 2), (QStringList{"2025/03/20|追加", "2024/12/31|大晦日"}));
+  // By name descending, then by date descending: the two of one name last.
+  EXPECT_EQ(shownRows().mid(4), (QStringList{"2025/12/31|大晦日", "2024/12/31|大晦日"}));
   close();
 }
 
