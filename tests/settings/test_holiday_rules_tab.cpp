@@ -88,6 +88,7 @@ TEST_F(HolidayRules, APendingCellEditIsStoredBeforeTheViewChanges) {
   t()->Opt指定区分[3]->click();
   EXPECT_EQ(t()->currentView(), 3);
   EXPECT_EQ(rows("SELECT 水 FROM T_休平日要人数 WHERE 勤務種別 = " + no), QStringList{"7"});
+  EXPECT_EQ(columnOf(grid(), "先勝"), 3);
   // The first view writes into the same row.
   t()->Opt指定区分[1]->click();
   const int workday = columnOf(grid(), "平日人数");
@@ -96,7 +97,6 @@ TEST_F(HolidayRules, APendingCellEditIsStoredBeforeTheViewChanges) {
   t()->Opt指定区分[2]->click();
   EXPECT_EQ(rows("SELECT 水, 平日人数 FROM T_休平日要人数 WHERE 勤務種別 = " + no),
             QStringList{"7|2"});
-  EXPECT_EQ(columnOf(grid(), "先勝"), 3);
   close();
 }
 
