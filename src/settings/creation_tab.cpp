@@ -25,6 +25,7 @@
 #include "conditions/color_palette.h"
 #include "db/settings_store.h"
 #include "settings/data_control.h"
+#include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
 
 namespace settings {
@@ -107,6 +108,18 @@ QLabel* label(QWidget* parent, const char16_t* text) {
   return new QLabel(QString::fromUtf16(text), parent);
 }
 
+QLabel* help(QWidget* parent, const char16_t* name) {
+  return new HelpLabel(QString::fromUtf16(name), QStringLiteral("?"), parent);
+}
+
+QHBoxLayout* withHelp(QWidget* control, const char16_t* name) {
+  auto* h = new QHBoxLayout;
+  h->addWidget(control);
+  h->addWidget(help(control->parentWidget(), name));
+  h->addStretch(1);
+  return h;
+}
+
 }  // namespace
 
 CreationTab::CreationTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
@@ -120,6 +133,7 @@ CreationTab::CreationTab(frm動作設定& window) : m_w(window), m_page(new QWid
     lbl開閉メニュー[i]->setCursor(Qt::PointingHandCursor);
     lbl開閉メニュー[i]->installEventFilter(this);
     headers->addWidget(lbl開閉メニュー[i]);
+    if (i == 0) headers->addWidget(help(m_page, u"Label71"));
   }
   lbl開閉メニュー[0]->setText(QStringLiteral("最適化荷重") + kClosed);
   lbl開閉メニュー[1]->setText(QStringLiteral("試行回数") + kClosed);
@@ -153,6 +167,7 @@ void CreationTab::buildLimits(QWidget* box) {
   g->addWidget(txt休み色, 0, 1);
   g->addWidget(label(box, u"休み記号"), 0, 2);
   g->addWidget(txt休み記号, 0, 3);
+  g->addWidget(help(box, u"Label61"), 0, 4);
 
   cmb週間勤務日数上限 = listCombo(box, numbers(0, 7, false), false);
   cmb週間勤務日数上限->setToolTip(QStringLiteral("一週間の勤務日数上限（0の場合は上限無し）"));
@@ -167,6 +182,7 @@ void CreationTab::buildLimits(QWidget* box) {
   g->addWidget(label(box, u"週間勤務日数上限"), 1, 0);
   g->addWidget(cmb週間勤務日数上限, 1, 1);
   g->addWidget(label(box, u"0：設定なし"), 1, 2, 1, 2);
+  g->addWidget(help(box, u"Label60"), 1, 4);
   g->addWidget(lbl基点曜日[0], 2, 0);
   g->addWidget(cmb基点曜日, 2, 1);
   g->addWidget(lbl基点曜日[1], 2, 2);
@@ -174,18 +190,20 @@ void CreationTab::buildLimits(QWidget* box) {
   g->addWidget(label(box, u"週間勤務日数上限が設定なし(0)時は無効"), 3, 0, 1, 4);
   g->addWidget(label(box, u"連続勤務日数上限"), 4, 0);
   g->addWidget(cmb連続勤務日数上限, 4, 1);
+  g->addWidget(help(box, u"Label56"), 4, 2);
   g->addWidget(label(box, u"連続休み日数上限"), 5, 0);
   g->addWidget(cmb連続休み日数上限, 5, 1);
+  g->addWidget(help(box, u"Label57"), 5, 2);
 
   chk勤務集中化 = check(box, u"勤務集中化",
                         u"勤務をなるべく連続させる（休みに挟まれた1日だけの勤務をなるべく排除）");
   chk_Fazy = check(box, u"1日超過許可", u"確保が困難な場合に一日超過を最少限で許可する");
   chk初期値使用 = check(box, u"初期値使用", u"前月下旬の勤務を初期条件として使用");
   chk累計使用 = check(box, u"累計使用", u"過去のシフト別勤務日数の累計を条件に加味");
-  g->addWidget(chk勤務集中化, 6, 0, 1, 2);
-  g->addWidget(chk_Fazy, 6, 2, 1, 2);
-  g->addWidget(chk初期値使用, 7, 0, 1, 2);
-  g->addWidget(chk累計使用, 7, 2, 1, 2);
+  g->addLayout(withHelp(chk勤務集中化, u"Label59"), 6, 0, 1, 2);
+  g->addLayout(withHelp(chk_Fazy, u"Label58"), 6, 2, 1, 3);
+  g->addLayout(withHelp(chk初期値使用, u"Label54"), 7, 0, 1, 2);
+  g->addLayout(withHelp(chk累計使用, u"Label55"), 7, 2, 1, 3);
 
   Adodc2->add(txt休み色, QStringLiteral("休み色"));
   Adodc2->add(txt休み記号, QStringLiteral("休み記号"));
@@ -231,10 +249,13 @@ void CreationTab::buildAdjustment(QWidget* box) {
       check(box, u"勤務時間自動調整",
             u"期間内の予定勤務時間（名簿で設定）以下の最大値になるように勤務を自動"
             u"調整します");
-  v->addWidget(chk勤務日数自動調整);
-  v->addWidget(chk勤務時間自動調整);
+  v->addLayout(withHelp(chk勤務日数自動調整, u"Label51"));
+  v->addLayout(withHelp(chk勤務時間自動調整, u"Label52"));
   fr勤務日数自動調整 = new QGroupBox(QStringLiteral("自動調整 詳細"), box);
-  v->addWidget(fr勤務日数自動調整);
+  auto* detail = new QHBoxLayout;
+  detail->addWidget(fr勤務日数自動調整, 1);
+  detail->addWidget(help(box, u"Label72"), 0, Qt::AlignTop);
+  v->addLayout(detail);
   v->addStretch();
   auto* g = new QGridLayout(fr勤務日数自動調整);
   auto* excluded = new QGroupBox(QStringLiteral("除外曜日"), fr勤務日数自動調整);

@@ -99,8 +99,8 @@ void DataControl::unbind() { m_rs = nullptr; }
 
 bool DataControl::numericColumn(const QString& column) const {
   const QString type = m_rs->fieldType(m_rs->fieldIndex(column)).toLower();
-  return !type.startsWith(u"text") && !type.startsWith(u"memo") && type != u"yesno" &&
-         !type.isEmpty();
+  return !type.startsWith(u"text") && !type.startsWith(u"memo") && !type.startsWith(u"longtext") &&
+         type != u"yesno" && !type.isEmpty();
 }
 
 void DataControl::show(const Binding& b) {

@@ -1,21 +1,115 @@
 #include "settings/data_tabs.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "common/qt/qt_convert.h"
+#include "common/qt/recordset_model.h"
+#include "common/ui_services.h"
+#include "db/recordset.h"
+#include "settings/customize_tab.h"
+#include "settings/holiday_rules_tab.h"
+#include "settings/holiday_table_tab.h"
+#include "settings/raw_data_tab.h"
+
 namespace settings {
 
 namespace {
 
-// A page with no controls yet and empty steps.
-class EmptyTab : public SettingsTab {
+// Cell editors that drop the characters their column refuses.
+class TypingDelegate : public QStyledItemDelegate {
  public:
-  // The window's page stack owns the page.
-  QWidget* page() override { return m_page; }
+  TypingDelegate(std::function<bool(int, QChar)> accepts, QObject* parent)
+      : QStyledItemDelegate(parent), m_accepts(std::move(accepts)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) editor->setProperty("column", index.column());
+    if (editor) editor->installEventFilter(const_cast<TypingDelegate*>(this));
+    return editor;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const QString t = static_cast<QKeyEvent*>(e)->text();
+      if (!t.isEmpty() && t[0] >= u' ' && !m_accepts(o->property("column").toInt(), t[0]))
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+  }
 
  private:
-  QWidget* m_page = new QWidget;
+  std::function<bool(int, QChar)> m_accepts;
 };
 
 }  // namespace
 
-std::unique_ptr<SettingsTab> makeDataTab(int, frm動作設定&) { return std::make_unique<EmptyTab>(); }
+std::unique_ptr<SettingsTab> makeDataTab(int index, frm動作設定& window) {
+  switch (index) {
+    case 3:
+      return std::make_unique<HolidayRulesTab>(window);
+    case 4:
+      return std::make_unique<HolidayTableTab>(window);
+    case 5:
+      return std::make_unique<RawDataTab>(window);
+    default:
+      return std::make_unique<CustomizeTab>(window);
+  }
+}
+
+QTableView* makeDataGrid(const QString& name, QWidget* parent) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(name);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  return grid;
+}
+
+void unbindGrid(QTableView* grid) {
+  // Leaving the cell commits its editor.
+  if (grid->selectionModel()) grid->setCurrentIndex(QModelIndex());
+  QAbstractItemModel* old = grid->model();
+  QItemSelectionModel* oldSelection = grid->selectionModel();
+  grid->setModel(nullptr);
+  if (oldSelection != grid->selectionModel()) delete oldSelection;
+  delete old;
+}
+
+qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs) {
+  unbindGrid(grid);
+  if (!rs.isOpen()) return nullptr;
+  auto* model = new qtui::RecordsetModel(&rs, grid);
+  model->setEditable(true);
+  grid->setModel(model);
+  return model;
+}
+
+void setTypingRule(QTableView* grid, std::function<bool(int column, QChar c)> accepts) {
+  grid->setItemDelegate(new TypingDelegate(std::move(accepts), grid));
+}
+
+bool DeleteCurrentRow(QTableView* grid, const QString& question) {
+  const QModelIndex at = grid->currentIndex();
+  auto* model = qobject_cast<qtui::RecordsetModel*>(grid->model());
+  if (!at.isValid() || !model || at.row() >= model->records()) return false;
+  if (ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2,
+                            QStringLiteral("削除確認")) != ui::vbOK)
+    return false;
+  return model->removeRows(at.row(), 1);
+}
+
+void setTwipWidths(QTableView* grid, std::initializer_list<int> twips) {
+  int c = 0;
+  for (int t : twips) {
+    grid->setColumnHidden(c, t == 0);
+    if (t > 0) grid->setColumnWidth(c, qtui::twipsToPx(t));
+    ++c;
+  }
+}
 
 }  // namespace settings

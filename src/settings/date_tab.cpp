@@ -16,6 +16,7 @@
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "settings/data_control.h"
+#include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
 
 namespace settings {
@@ -75,7 +76,8 @@ DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
 
   auto* g = new QGridLayout(FrDate);
   auto label = [this](const char16_t* t) { return new QLabel(QString::fromUtf16(t), FrDate); };
-  g->addWidget(label(u"基準作成開始日"), 0, 0);
+  g->addWidget(new HelpLabel(QStringLiteral("Label1"), QStringLiteral("基準作成開始日"), FrDate), 0,
+               0);
   g->addWidget(cmb年, 0, 1);
   g->addWidget(label(u"年"), 0, 2);
   g->addWidget(cmb月, 0, 3);

@@ -24,6 +24,7 @@
 #include "db/settings_store.h"
 #include "model/period_state.h"
 #include "settings/data_control.h"
+#include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
 
 namespace settings {
@@ -97,40 +98,58 @@ FormatTab::FormatTab(frm動作設定& window) : m_w(window), m_page(new QWidget)
 
   auto* g = new QGridLayout(p);
   int row = 0;
-  auto line = [&](const char16_t* caption, QWidget* w, const char16_t* after = u"") {
-    g->addWidget(new QLabel(QString::fromUtf16(caption), p), row, 0);
+  auto line = [&](const char16_t* caption, QWidget* w, const char16_t* after = u"",
+                  const char16_t* help = nullptr) {
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QString::fromUtf16(caption), p));
+    if (help) head->addWidget(new HelpLabel(QString::fromUtf16(help), QStringLiteral("?"), p));
+    head->addStretch(1);
+    g->addLayout(head, row, 0);
     g->addWidget(w, row, 1);
     auto* note = new QLabel(QString::fromUtf16(after), p);
     note->setWordWrap(true);
     g->addWidget(note, row, 2);
     ++row;
   };
-  line(u"日にち書式", txtFormatDay);
+  line(u"日にち書式", txtFormatDay, u"", u"hlpFormatDay");
   line(u"作成時間上限", cmb作成時間上限, u"分");
   line(u"進行状況表示", cmb進行状況表示, u"0 画面中央, 1 右上隅, 2 右下隅, 3 左下隅");
   line(u"経過表示", cmb経過表示,
-       u"0 最終結果のみ, 1 文字表示のみ,\n2 文字と計算結果のみ, 3 全て表示（途中の色表示）");
-  line(u"過去参照スパン", cmb過去参照スパン, u"ヶ月");
-  line(u"試行回数", cmb試行回数);
-  line(u"不可勤務の入力方法", cmb不可勤務入力方法);
-  line(u"表示位置", cmb表示位置);
+       u"0 最終結果のみ, 1 文字表示のみ,\n2 文字と計算結果のみ, 3 全て表示（途中の色表示）",
+       u"hlp経過表示");
+  line(u"過去参照スパン", cmb過去参照スパン, u"ヶ月", u"hlp過去参照スパン");
+  line(u"試行回数", cmb試行回数, u"", u"Label42");
+  line(u"不可勤務の入力方法", cmb不可勤務入力方法, u"", u"Label46");
+  line(u"表示位置", cmb表示位置, u"", u"Label50");
   line(u"透明度", cmb透明度);
-  line(u"シート倍率", cmbExcelZoom, u"%");
+  line(u"シート倍率", cmbExcelZoom, u"%", u"Label41");
   auto* bg = new QHBoxLayout(fr背景図);
   bg->addWidget(new QLabel(QStringLiteral("作成例背景図"), fr背景図));
   bg->addWidget(txt作成例背景図, 1);
   bg->addWidget(cmdRefBg);
+  bg->addWidget(new HelpLabel(QStringLiteral("Label48"), QStringLiteral("?"), fr背景図));
   g->addWidget(fr背景図, row++, 0, 1, 3);
   auto* week = new QHBoxLayout(fraWeek);
   week->addWidget(OptWeek[1]);
   week->addWidget(OptWeek[0]);
+  week->addWidget(new HelpLabel(QStringLiteral("Label47"), QStringLiteral("?"), fraWeek));
   g->addWidget(fraWeek, row++, 0, 1, 3);
   auto* checks = new QGridLayout;
   const std::array<QCheckBox*, 12> boxes = {
       Check1,      chkシフト表非初期化, chkBackGround, chk最新シフト自動読込,
       chkTimeSum,  chkLunaCalendar,     chkヘルプ表示, chk自動最大化,
       chk自動保護, chk自動再挑戦,       nullptr,       nullptr};
-  for (int i = 0; i < 10; ++i) checks->addWidget(boxes[i], i / 2, i % 2);
+  const std::array<const char16_t*, 10> helps = {u"hlpHtml", u"lblシフト表非初期化",
+                                                 u"Label15", u"Label49",
+                                                 u"Label44", u"Label45",
+                                                 nullptr,    nullptr,
+                                                 nullptr,    u"Label43"};
+  for (int i = 0; i < 10; ++i) {
+    checks->addWidget(boxes[i], i / 2, 2 * (i % 2));
+    if (helps[i])
+      checks->addWidget(new HelpLabel(QString::fromUtf16(helps[i]), QStringLiteral("?"), p), i / 2,
+                        2 * (i % 2) + 1);
+  }
   g->addLayout(checks, 0, 3, row, 1, Qt::AlignTop);
   g->setRowStretch(row, 1);
   g->setColumnStretch(2, 1);

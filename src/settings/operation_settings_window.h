@@ -43,6 +43,7 @@ class frm動作設定 : public QWidget {
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);
   QWidget* page(int index) const;
+  SettingsTab* tab(int index) const { return m_tabs[index].get(); }
 
   bool IsLoading = false;
   db::Recordset Rs;

@@ -1,0 +1,243 @@
+#include "settings/holiday_table_tab.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include "common/file_routines.h"
+#include "common/qt/file_dialogs.h"
+#include "common/qt/qt_convert.h"
+#include "common/qt/recordset_model.h"
+#include "common/shell_paths.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_format.h"
+#include "db/db_connections.h"
+#include "db/settings_store.h"
+#include "db/transaction.h"
+#include "settings/data_tabs.h"
+#include "settings/help_links.h"
+#include "settings/operation_settings_window.h"
+
+namespace settings {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kDocumentsFolder = 5;
+
+QString ymd(vb::Date d) { return vb::Format(vb::Variant(d), QStringLiteral("yyyy/mm/dd")); }
+
+// A sheet program quotes its text cells.
+QString unquoted(const QString& field) {
+  if (field.size() < 2 || !field.startsWith(u'"') || !field.endsWith(u'"')) return field;
+  return field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+}  // namespace
+
+HolidayFile ReadHolidayLines(const QString& text) {
+  HolidayFile f;
+  // Lines end with CR LF as a Windows sheet writes them, or LF alone.
+  static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+  for (const QString& line : text.split(lineEnd)) {
+    const QStringList fields = line.split(u'\t');
+    const QString name = unquoted(fields.value(1));
+    if (name.isEmpty()) continue;
+    vb::Date d;
+    if (!vb::parseDate(unquoted(fields.value(0)), &d)) {
+      f.invalidLines += line + kCrLf;
+      continue;
+    }
+    if (f.holidays.empty() || d.serial < f.first.serial) f.first = d;
+    if (f.holidays.empty() || d.serial > f.last.serial) f.last = d;
+    f.holidays.emplace_back(d, name);
+  }
+  return f;
+}
+
+HolidayTableTab::HolidayTableTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
+  m_page->setObjectName(QStringLiteral("fraTabStrip4"));
+  QWidget* p = m_page;
+  cmb年_祝日 = new QComboBox(p);
+  cmb年_祝日->setObjectName(QStringLiteral("cmb年_祝日"));
+  DataGrid_祝日表 = makeDataGrid(QStringLiteral("DataGrid_祝日表"), p);
+  for (int i = 0; i < 2; ++i) {
+    lblSort[i] = new QLabel(QStringLiteral("△"), p);
+    lblSort[i]->setToolTip(QStringLiteral("並べ替え"));
+    lblSort[i]->installEventFilter(this);
+  }
+  cmdUpdate = new QPushButton(QStringLiteral("祝日表アップデート"), p);
+  auto* text2 = new QPlainTextEdit(
+      QStringLiteral(
+          "自由に追加・変更・削除ができます。（削除はDelキー）\r\n（本年以外は年から入力 - "
+          "yyyy/mm/dd）"),
+      p);
+  text2->setReadOnly(true);
+  text2->setMaximumHeight(60);
+  cmdCopy勤務種別表 =
+      makeCopyButton(QStringLiteral("cmdCopy勤務種別表"), p, DataGrid_祝日表, m_w.Rs);
+
+  auto* g = new QGridLayout(p);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("年"), p));
+  top->addWidget(cmb年_祝日);
+  top->addWidget(new HelpLabel(QStringLiteral("Label62"), QStringLiteral("?"), p));
+  top->addStretch(1);
+  g->addLayout(top, 0, 0);
+  auto* arrows = new QHBoxLayout;
+  arrows->setContentsMargins(0, 0, 0, 0);
+  arrows->addSpacing(qtui::twipsToPx(500));
+  arrows->addWidget(lblSort[0]);
+  arrows->addSpacing(120);
+  arrows->addWidget(lblSort[1]);
+  arrows->addStretch(1);
+  g->addLayout(arrows, 1, 0);
+  g->addWidget(DataGrid_祝日表, 2, 0, 3, 1);
+  auto* side = new QVBoxLayout;
+  auto* update = new QHBoxLayout;
+  update->addWidget(cmdUpdate);
+  update->addWidget(new HelpLabel(QStringLiteral("Label73"), QStringLiteral("?"), p));
+  side->addLayout(update);
+  side->addWidget(text2);
+  side->addWidget(cmdCopy勤務種別表);
+  side->addStretch(1);
+  g->addLayout(side, 2, 1);
+  g->setColumnStretch(0, 1);
+  g->setRowStretch(4, 1);
+
+  connect(cmb年_祝日, &QComboBox::activated, this, &HolidayTableTab::ShowHolidays);
+  connect(cmdUpdate, &QPushButton::clicked, this, &HolidayTableTab::cmdUpdate_Click);
+  DataGrid_祝日表->installEventFilter(this);
+  DataGrid_祝日表->viewport()->installEventFilter(this);
+}
+
+bool HolidayTableTab::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease) {
+    for (int i = 0; i < 2; ++i)
+      if (o == lblSort[i]) lblSort_Click(i);
+  }
+  if (o == DataGrid_祝日表->viewport() && e->type() == QEvent::MouseButtonPress) markDirty(m_page);
+  if (o == DataGrid_祝日表 && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    if (DeleteCurrentRow(DataGrid_祝日表,
+                         QStringLiteral("選択レコードを削除します。よろしいですか？")))
+      markDirty(m_page);
+    return true;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void HolidayTableTab::LoadTab() {
+  cmb年_祝日->clear();
+  cmb年_祝日->addItem(QStringLiteral("*"));
+  for (int y = 2006; y <= 2059; ++y) cmb年_祝日->addItem(QString::number(y));
+  cmb年_祝日->setCurrentText(common::NullToSpc(db::GetDt(db::keys::T_PrimeData::作成年)).trimmed());
+  ShowHolidays();
+}
+
+void HolidayTableTab::LeaveTab() {
+  unbindGrid(DataGrid_祝日表);
+  if (isDirty(m_page)) m_w.休日リスト作成();
+}
+
+void HolidayTableTab::ShowHolidays() {
+  const QString year = cmb年_祝日->currentText();
+  m_params.clear();
+  if (year != u"*") {
+    bool ok = false;
+    const int y = year.toInt(&ok);
+    if (!ok) {
+      ui::services().msgBox(QStringLiteral("13 型が一致しません。"), ui::vbOKOnly, QString());
+      return;
+    }
+    m_params = {vb::DateSerial(y, 1, 1), vb::DateSerial(y, 12, 31)};
+  }
+  openRows(QString());
+}
+
+void HolidayTableTab::openRows(const QString& orderBy) {
+  unbindGrid(DataGrid_祝日表);
+  m_w.storeRow();
+  m_w.Rs.Close();
+  QString sql = QStringLiteral("select * from T_祝日表");
+  if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
+  if (!m_w.Rs.Open(sql + orderBy, db::Cn(), db::adOpenStatic, db::adLockOptimistic, m_params))
+    ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly, QString());
+  bindGrid(DataGrid_祝日表, m_w.Rs);
+  DataGrid_祝日表->setColumnWidth(0, 120);
+  DataGrid_祝日表->setColumnWidth(1, 200);
+}
+
+void HolidayTableTab::lblSort_Click(int index) {
+  cmb年_祝日->setFocus();
+  QLabel* clicked = lblSort[index];
+  clicked->setText(clicked->text() == u"▽" ? QStringLiteral("△") : QStringLiteral("▽"));
+  auto direction = [this](int i) {
+    return lblSort[i]->text() == u"▽" ? QStringLiteral(" desc") : QStringLiteral(" asc");
+  };
+  // Column positions and directions only: nothing typed reaches the clause.
+  QString order = QStringLiteral(" ORDER BY %1").arg(index + 1) + direction(index);
+  for (int j = 0; j < 2; ++j)
+    if (j != index) order += QStringLiteral(",%1").arg(j + 1) + direction(j);
+  for (int j = 0; j < 2; ++j)
+    lblSort[j]->setStyleSheet(j == index ? QStringLiteral("color: black")
+                                         : QStringLiteral("color: #b0b0b0"));
+  openRows(order);
+}
+
+QString HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
+  db::Connection& cn = db::Cn();
+  db::Transaction tx(cn);
+  if (!tx.active()) return cn.error().text();
+  if (!cn.Execute(QStringLiteral("DELETE FROM T_祝日表 WHERE (日付 >= ? And 日付 <= ?)"),
+                  {file.first, file.last}))
+    return cn.error().text();
+  for (const auto& [date, name] : file.holidays)
+    if (!cn.Execute(QStringLiteral("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, ?)"),
+                    {date, name}))
+      return cn.error().text();
+  if (!tx.commit()) return cn.error().text();
+  return {};
+}
+
+void HolidayTableTab::cmdUpdate_Click() {
+  QString folder = common::GetDownloadsFolder();
+  if (folder.isEmpty()) folder = common::GetShellFolderPath(kDocumentsFolder);
+  const QChar nul(0);
+  const QString filter = QStringLiteral("全てのファイル(*.*)") + nul + QStringLiteral("*.*") + nul +
+                         QStringLiteral("テキスト ファイル(*.txt)") + nul + QStringLiteral("*.txt");
+  const QString path =
+      qtui::ShowOpenDialog(m_page, folder, 2, QStringLiteral("ファイル選択"), filter, 0, QString());
+  if (path.isEmpty()) return;
+  const HolidayFile file = ReadHolidayLines(common::MyFileRead(path, QStringLiteral("shift-jis")));
+  if (!file.invalidLines.isEmpty() || file.holidays.empty()) {
+    ui::services().msgBox(QStringLiteral("不正データ") + kCrLf + kCrLf + file.invalidLines,
+                          ui::vbOKOnly, QStringLiteral("エラー発生"));
+    return;
+  }
+  if (ui::services().msgBox(QStringLiteral("最小日:") + ymd(file.first) + kCrLf +
+                                QStringLiteral("最大日:") + ymd(file.last) + kCrLf + kCrLf +
+                                QStringLiteral("更新しますか？"),
+                            ui::vbOKCancel, QStringLiteral("祝日表更新")) != ui::vbOK)
+    return;
+  unbindGrid(DataGrid_祝日表);
+  m_w.storeRow();
+  m_w.Rs.Close();
+  const QString error = ReplaceHolidays(file);
+  ShowHolidays();
+  if (!error.isEmpty()) {
+    ui::services().msgBox(error, ui::vbOKOnly, QString());
+    return;
+  }
+  ui::services().msgBox(QStringLiteral("更新完了！"), ui::vbOKOnly, QString());
+}
+
+}  // namespace settings

@@ -1,0 +1,198 @@
+#include "settings/raw_data_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "common/qt/recordset_model.h"
+#include "common/ui_services.h"
+#include "common/vb_date.h"
+#include "db/db_connections.h"
+#include "db/recordset.h"
+#include "db/transaction.h"
+#include "model/period_state.h"
+#include "settings/data_tabs.h"
+#include "settings/help_links.h"
+#include "settings/operation_settings_window.h"
+
+namespace settings {
+
+RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
+  m_page->setObjectName(QStringLiteral("fraTabStrip5"));
+  QWidget* p = m_page;
+  auto* conditions = new QGroupBox(QStringLiteral("条件"), p);
+  for (int i = 0; i < 2; ++i) {
+    DTP_全勤務データ[i] = new QDateEdit(conditions);
+    DTP_全勤務データ[i]->setCalendarPopup(true);
+    DTP_全勤務データ[i]->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    connect(DTP_全勤務データ[i], &QDateEdit::dateChanged, this, [this] {
+      if (!m_w.IsLoading) QueryRawData();
+    });
+  }
+  DTP_全勤務データ[0]->setToolTip(QStringLiteral("表示の開始日"));
+  DTP_全勤務データ[1]->setToolTip(QStringLiteral("表示の最終日"));
+  cmb_全勤務データ_氏名 = new QComboBox(conditions);
+  cmb_全勤務データ_氏名->setMinimumWidth(180);
+  cmb_全勤務データ_氏名->setToolTip(
+      QStringLiteral("氏名　空白時は全員  * 印は対象者（無印は除外者）"));
+  chk対象者のみ = new QCheckBox(QStringLiteral("対象者のみ"), conditions);
+  auto* c = new QHBoxLayout(conditions);
+  c->addWidget(new QLabel(QStringLiteral("期間"), conditions));
+  c->addWidget(DTP_全勤務データ[0]);
+  c->addWidget(new QLabel(QStringLiteral("～"), conditions));
+  c->addWidget(DTP_全勤務データ[1]);
+  c->addSpacing(12);
+  c->addWidget(new QLabel(QStringLiteral("氏名"), conditions));
+  c->addWidget(cmb_全勤務データ_氏名);
+  c->addWidget(chk対象者のみ);
+  c->addStretch(1);
+  c->addWidget(new HelpLabel(QStringLiteral("Label67"), QStringLiteral("?"), conditions));
+
+  DataGrid_全勤務データ = makeDataGrid(QStringLiteral("DataGrid_全勤務データ"), p);
+  auto* note = new QPlainTextEdit(
+      QStringLiteral(
+          "データの修正・変更可\r\n\r\n削除（Delキー）は１レコードずつ（複数選択は不可）"),
+      p);
+  note->setObjectName(QStringLiteral("txt_全勤務データ"));
+  note->setReadOnly(true);
+  note->setMaximumWidth(200);
+  cmdDelete = new QPushButton(QStringLiteral("表示データを全て削除"), p);
+  cmdCopy全勤務データ =
+      makeCopyButton(QStringLiteral("cmdCopy全勤務データ"), p, DataGrid_全勤務データ, m_w.Rs);
+  auto* status = new QHBoxLayout;
+  status->addWidget(new QLabel(QStringLiteral("表示データ個数"), p));
+  lblCount = new QLabel(p);
+  status->addWidget(lblCount);
+  status->addStretch(1);
+
+  auto* g = new QGridLayout(p);
+  g->addWidget(conditions, 0, 0, 1, 2);
+  g->addWidget(DataGrid_全勤務データ, 1, 0, 4, 1);
+  g->addWidget(note, 1, 1);
+  g->addWidget(cmdDelete, 2, 1);
+  g->addWidget(cmdCopy全勤務データ, 3, 1);
+  g->addLayout(status, 5, 0, 1, 2);
+  g->setRowStretch(4, 1);
+  g->setColumnStretch(0, 1);
+
+  connect(cmb_全勤務データ_氏名, &QComboBox::activated, this, [this] {
+    if (!m_filling) QueryRawData();
+  });
+  connect(chk対象者のみ, &QCheckBox::clicked, this, [this] {
+    FillRawDataMembers();
+    QueryRawData();
+  });
+  connect(cmdDelete, &QPushButton::clicked, this, &RawDataTab::cmdDelete_Click);
+  DataGrid_全勤務データ->installEventFilter(this);
+}
+
+bool RawDataTab::eventFilter(QObject* o, QEvent* e) {
+  if (o == DataGrid_全勤務データ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    if (DeleteCurrentRow(DataGrid_全勤務データ,
+                         QStringLiteral("選択レコードを削除します。宜しいですか？"))) {
+      markDirty(m_page);
+      showCount();
+    }
+    return true;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void RawDataTab::LoadTab() {
+  const model::PeriodState& period = model::period();
+  DTP_全勤務データ[0]->setDate(vb::toQDate(period.PeriodStartDate));
+  DTP_全勤務データ[1]->setDate(vb::toQDate(period.PeriodEndDate));
+  FillRawDataMembers();
+  QueryRawData();
+}
+
+void RawDataTab::LeaveTab() {
+  unbindGrid(DataGrid_全勤務データ);
+  m_w.storeRow();
+  m_w.Rs.Close();
+}
+
+void RawDataTab::FillRawDataMembers() {
+  m_filling = true;
+  cmb_全勤務データ_氏名->clear();
+  cmb_全勤務データ_氏名->addItem(QStringLiteral("*"));
+  db::Recordset rs;
+  QString sql = QStringLiteral("SELECT ID, 氏名, 除外 FROM T_名簿");
+  if (chk対象者のみ->isChecked()) sql += QStringLiteral(" where ( [除外] = 0 )");
+  if (rs.Open(sql, db::Cn()))
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const int id = rs.value(0).toLong();
+      const QString flag =
+          rs.value(2).toLong() != 0 ? QStringLiteral("   ") : QStringLiteral(" * ");
+      cmb_全勤務データ_氏名->addItem(
+          QStringLiteral("%1").arg(id, 6) + flag + rs.value(1).toString(), id);
+    }
+  cmb_全勤務データ_氏名->setCurrentIndex(0);
+  m_filling = false;
+}
+
+QString RawDataTab::BuildRawDataFilter(db::Params* params) const {
+  *params = {vb::fromQDate(DTP_全勤務データ[0]->date()),
+             vb::fromQDate(DTP_全勤務データ[1]->date())};
+  QString where = QStringLiteral(" ((日付) >= ? And (日付) <= ?) ");
+  // The member comes from the item's data, never from its text.
+  const QVariant id = cmb_全勤務データ_氏名->currentData();
+  if (id.isValid()) {
+    where += QStringLiteral(" And [ID] = ? ");
+    params->push_back(id.toInt());
+  }
+  return where;
+}
+
+void RawDataTab::QueryRawData() {
+  unbindGrid(DataGrid_全勤務データ);
+  m_w.storeRow();
+  m_w.Rs.Close();
+  db::Params params;
+  const QString where = BuildRawDataFilter(&params);
+  if (m_w.Rs.Open(QStringLiteral("select * from T_勤務表 where") + where, db::Cn(),
+                  db::adOpenStatic, db::adLockOptimistic, params)) {
+    auto* model = bindGrid(DataGrid_全勤務データ, m_w.Rs);
+    connect(model, &qtui::RecordsetModel::changed, this, &RawDataTab::showCount);
+  }
+  showCount();
+}
+
+void RawDataTab::showCount() {
+  lblCount->setText(m_w.Rs.isOpen() ? QString::number(m_w.Rs.RecordCount()) : QString());
+}
+
+void RawDataTab::cmdDelete_Click() {
+  auto ask = [](const char16_t* text, const char16_t* title) {
+    return ui::services().msgBox(QString::fromUtf16(text), ui::vbOKCancel | ui::vbDefaultButton2,
+                                 QString::fromUtf16(title)) == ui::vbOK;
+  };
+  if (!ask(u"表示中のデータを削除します。よろしいですか？", u"削除確認")) return;
+  db::Params params;
+  const QString where = BuildRawDataFilter(&params);
+  if (!ask(u"本当に削除して宜しいですか？", u"再確認")) return;
+  unbindGrid(DataGrid_全勤務データ);
+  m_w.storeRow();
+  m_w.Rs.Close();
+  db::Connection& cn = db::Cn();
+  {
+    db::Transaction tx(cn);
+    if (!tx.active() || !cn.Execute(QStringLiteral("DELETE FROM T_勤務表 where") + where, params) ||
+        !tx.commit())
+      ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  }
+  ui::services().msgBox(QStringLiteral("シフト表は、再度、[シフト表読込]で更新されます。"),
+                        ui::vbOKOnly, QStringLiteral("表示中のシフトについて"));
+  markDirty(m_page);
+}
+
+}  // namespace settings

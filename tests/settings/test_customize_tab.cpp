@@ -1,0 +1,149 @@
+// The customisation tab: the date columns' width in twips, the list-only
+// boxes, the pause grid's key rules, the folding query boxes and the run
+// of a query just typed.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "common/shell_state.h"
+#include "data_tab_fixture.h"
+#include "settings/customize_tab.h"
+
+namespace {
+
+using settingstest::DataTabTest;
+namespace sv = db::keys::T_設定値;
+namespace kb = db::keys::T_基本設定;
+
+class Customize : public DataTabTest {
+ protected:
+  settings::CustomizeTab* t() { return tabAt<settings::CustomizeTab>(6); }
+};
+
+TEST_F(Customize, ColumnWidthIsStoredInTwipsAndShownInPixels) {
+  exec("UPDATE T_設定値 SET 列幅_シフト = 270");
+  open(7);
+  EXPECT_EQ(t()->cmb列幅->currentText(), "18");
+  settingstest::choose(t()->cmb列幅, "22");
+  EXPECT_EQ(stored(sv::列幅_シフト), "330");
+  EXPECT_EQ(shell::state().DataChanged, 1);
+  settingstest::choose(t()->cmb列幅, "18");
+  EXPECT_EQ(stored(sv::列幅_シフト), "270");
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  exec("UPDATE T_設定値 SET 列幅_シフト = 275");
+  open(7);
+  EXPECT_EQ(t()->cmb列幅->currentText(), "18.3333333333333");
+  close();
+}
+
+TEST_F(Customize, TypingIntoTheListBoxesChangesNothing) {
+  exec("UPDATE T_設定値 SET フォントサイズ = 9");
+  open(7);
+  for (QComboBox* c : {t()->cmbFontSize, t()->cmb列幅}) {
+    const QString before = c->currentText();
+    c->setFocus();
+    settingstest::typeText(c, "12");
+    settingstest::typeKey(c, Qt::Key_Down);
+    EXPECT_EQ(c->currentText(), before);
+  }
+  close();
+  EXPECT_EQ(stored(sv::フォントサイズ), "9");
+}
+
+struct PauseKeyCase {
+  const char* name;
+  const char* column;
+  std::function<void(QTableView*)> keys;
+  const char* message;  // "" when nothing is refused
+  const char* editorHolds;
+};
+void PrintTo(const PauseKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseKeys : public Customize, public ::testing::WithParamInterface<PauseKeyCase> {};
+
+TEST_P(PauseKeys, OnlyDigitsEditTheTime) {
+  open(7);
+  QTableView* g = t()->DataGrid_動作_間;
+  const int column = columnOf(g, GetParam().column);
+  ASSERT_GE(column, 0);
+  g->setFocus();
+  g->setCurrentIndex(g->model()->index(0, column));
+  GetParam().keys(g);
+  QStringList texts;
+  for (const auto& s : m_ui->shown) texts << s.text;
+  EXPECT_EQ(texts.join("/"), GetParam().message);
+  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+  EXPECT_EQ(editor ? editor->text() : QString(), GetParam().editorHolds);
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PauseKeys,
+    ::testing::Values(PauseKeyCase{"ArrowInName", "間名",
+                                   [](QTableView* g) { settingstest::typeKey(g, Qt::Key_Down); },
+                                   "[時間]以外は編集不可！", ""},
+                      PauseKeyCase{"LetterInName", "間名",
+                                   [](QTableView* g) { settingstest::typeText(g, "a"); },
+                                   "[時間]以外は編集不可！", ""},
+                      PauseKeyCase{"LetterInTime", "時間",
+                                   [](QTableView* g) { settingstest::typeText(g, "1a2"); },
+                                   "0-9以外は入力不可", "12"},
+                      PauseKeyCase{"TabInName", "間名",
+                                   [](QTableView* g) { settingstest::typeKey(g, Qt::Key_Tab); }, "",
+                                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Customize, OpeningQueryBoxTwoFoldsTheOthers) {
+  open(7);
+  t()->lblCustomQuery_Click(0);
+  EXPECT_TRUE(t()->txtQuery1[0]->isVisibleTo(t()->page()));
+  EXPECT_TRUE(t()->lblCustomQuery[0]->text().endsWith("▲"));
+  t()->lblCustomQuery_Click(1);
+  EXPECT_TRUE(t()->txtQuery1[1]->isVisibleTo(t()->page()));
+  for (int n : {0, 2}) {
+    EXPECT_FALSE(t()->txtQuery1[n]->isVisibleTo(t()->page()));
+    EXPECT_TRUE(t()->lblCustomQuery[n]->text().endsWith("▽"));
+  }
+  EXPECT_EQ(t()->lblCustomQuery[1]->text(), "クエリー２ ▲");
+  t()->lblCustomQuery_Click(1);
+  EXPECT_FALSE(t()->txtQuery1[1]->isVisibleTo(t()->page()));
+  EXPECT_EQ(t()->lblCustomQuery[1]->text(), "クエリー２ ▽");
+  close();
+}
+
+TEST_F(Customize, GoRunsTheQueryTextJustTyped) {
+  open(7);
+  QString ran;
+  int query = 0;
+  t()->runCustomQuery = [&](int n) {
+    query = n;
+    ran = rows("SELECT CustomQuery_2 FROM T_基本設定").join("/");
+  };
+  t()->lblCustomQuery_Click(1);
+  t()->txtQuery1[1]->setPlainText("select 1");
+  t()->cmdGo[1]->click();
+  EXPECT_EQ(query, 2);
+  EXPECT_EQ(ran, "select 1");
+  EXPECT_TRUE(settings::isDirty(t()->page()));
+  close();
+}
+
+TEST_F(Customize, TheBoxesAreStoredWhenTheTabIsLeft) {
+  exec("UPDATE T_設定値 SET 旧暦表示 = 0");
+  open(7);
+  t()->chkExcel[6]->click();
+  t()->chkExcel[5]->click();
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+  close();
+  EXPECT_EQ(stored(sv::旧暦表示), "True");
+  EXPECT_EQ(stored(kb::Excel_Highlight), "1");
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The national-holiday tab: the year filter, the sort arrows, the Delete
+// key, and the import of a tab-separated Shift-JIS file, all or nothing.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "common/cp932.h"
+#include "common/vb_date.h"
+#include "data_tab_fixture.h"
+#include "settings/holiday_table_tab.h"
+#include "support/private_environment.h"
+
+namespace {
+
+using settingstest::DataTabTest;
+
+const QStringList kBefore = {"2024/12/31|大晦日", "2025/01/01|旧元日", "2025/01/02|旧休",
+                             "2025/02/11|旧建国", "2025/03/20|春分の日"};
+
+class HolidayTable : public DataTabTest {
+ protected:
+  void SetUp() override {
+    DataTabTest::SetUp();
+    if (HasFatalFailure()) return;
+    exec("DELETE FROM T_祝日表");
+    for (const QString& r : kBefore) {
+      const QStringList f = r.split('|');
+      ASSERT_TRUE(db::Cn().Execute("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, ?)",
+                                   {vb::Variant(f[0]).toDate(), f[1]}));
+    }
+  }
+  settings::HolidayTableTab* t() { return tabAt<settings::HolidayTableTab>(4); }
+  QStringList holidays() { return rows("SELECT 日付, 祝日名 FROM T_祝日表 ORDER BY 日付, 祝日名"); }
+  QString writeFile(const QByteArray& bytes) {
+    const QString path = m_dir.path() + "/holidays.txt";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  // Chooses the file in the dialog and answers the questions in order.
+  void import(const QString& path, std::deque<int> answers = {ui::vbOK, ui::vbOK}) {
+    m_ui->msgBoxAnswers = answers;
+    qttest::whenModal<QFileDialog>([path](QFileDialog* d) {
+      d->selectFile(path);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    t()->cmdUpdate_Click();
+  }
+  QStringList shownRows() {
+    QStringList l;
+    QTableView* g = t()->DataGrid_祝日表;
+    for (int r = 0; r < modelOf(g)->records(); ++r) l << cell(g, r, 0) + "|" + cell(g, r, 1);
+    return l;
+  }
+};
+
+const QStringList kAfter = {"2024/12/31|大晦日", "2025/01/01|元日", "2025/01/13|成人の日",
+                            "2025/02/11|建国記念の日", "2025/03/20|春分の日"};
+
+struct FileCase {
+  const char* name;
+  const char* text;
+  QStringList after;
+  const char* invalid;  // the box's listed lines, nullptr when the import goes on
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportFile : public HolidayTable, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ImportFile, ReplacesExactlyTheFilesRangeOrNothing) {
+  open(5);
+  import(writeFile(cp932::encode(QString::fromUtf8(GetParam().text))));
+  EXPECT_EQ(holidays(), GetParam().after);
+  if (GetParam().invalid) {
+    ASSERT_EQ(boxTitles(), QStringList{"エラー発生"});
+    EXPECT_EQ(m_ui->shown.back().text, QStringLiteral("不正データ\r\n\r\n") + GetParam().invalid);
+  } else {
+    ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+    EXPECT_EQ(m_ui->shown[0].text, "最小日:2025/01/01\r\n最大日:2025/02/11\r\n\r\n更新しますか？");
+    EXPECT_EQ(m_ui->shown[1].text, "更新完了！");
+  }
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFile,
+    ::testing::Values(
+        FileCase{"AnyOrder",
+                 "2025/02/11\t建国記念の日\r\n2025/01/01\t元日\r\n2025/01/13\t成人の日\r\n", kAfter,
+                 nullptr},
+        FileCase{"TitleLineSkippedAndThirdFieldIgnored",
+                 "祝日一覧\r\n2025/01/13\t成人の日\t月曜\r\n\r\n2025/01/01\t元日\r\n2025/02/"
+                 "11\t建国記念の日",
+                 kAfter, nullptr},
+        FileCase{"HeaderLine", "日付\t祝日名\r\n2025/01/01\t元日\r\n", kBefore, "日付\t祝日名\r\n"},
+        FileCase{"NoValidLine", "祝日一覧\r\n\r\n", kBefore, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HolidayTable, CancelOfTheQuestionChangesNothing) {
+  open(5);
+  import(writeFile(cp932::encode(QStringLiteral("2025/01/01\t元日\r\n"))), {ui::vbCancel});
+  EXPECT_EQ(holidays(), kBefore);
+  close();
+}
+
+TEST_F(HolidayTable, AFailureMidwayChangesNothingAndIsReported) {
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON T_祝日表 WHEN NEW.祝日名 = '成人の日' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  open(5);
+  import(writeFile(cp932::encode(QString::fromUtf8(
+      "2025/01/01\t元日\r\n2025/01/13\t成人の日\r\n2025/02/11\t建国記念の日\r\n"))));
+  EXPECT_EQ(holidays(), kBefore);
+  // The store's refusal, and no word of success.
+  ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+  EXPECT_NE(m_ui->shown.back().text, "更新完了！");
+  close();
+}
+
+// A sheet saved by a spreadsheet program as tab-separated Shift-JIS text:
+// its text cells come quoted and its lines end with LF.
+TEST_F(HolidayTable, AFileSavedByCalcIsImported) {
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  ASSERT_FALSE(soffice.isEmpty()) << "soffice is not installed";
+  QTemporaryDir work;
+  const QString sheet = work.filePath("holidays.csv");
+  QFile in(sheet);
+  ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+  in.write("2025/02/11,建国記念の日\n2025/01/01,元日\n2025/01/13,成人の日\n");
+  in.close();
+  QProcess p;
+  p.setProcessEnvironment(testsupport::privateEnvironment(work.path()));
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(soffice,
+          {"-env:UserInstallation=file://" + work.path() + "/profile", "--headless",
+           "--infilter=CSV:44,34,76,1,1/2/2/2", "--convert-to",
+           "txt:Text - txt - csv (StarCalc):9,34,64,1", "--outdir", work.filePath("out"), sheet});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  QFile out(work.filePath("out/holidays.txt"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << p.readAll().toStdString();
+  const QByteArray bytes = out.readAll();
+  ASSERT_TRUE(bytes.contains(cp932::encode("元日")));
+  open(5);
+  import(writeFile(bytes));
+  EXPECT_EQ(holidays(), kAfter);
+  close();
+}
+
+TEST_F(HolidayTable, TheYearFilterShowsThatYearOrAll) {
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "2025");
+  EXPECT_EQ(shownRows().size(), 4);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  EXPECT_EQ(shownRows().size(), 5);
+  close();
+}
+
+TEST_F(HolidayTable, TheArrowsSortByTheirColumnFirst) {
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  t()->lblSort_Click(0);
+  EXPECT_EQ(t()->lblSort[0]->text(), "▽");
+  EXPECT_EQ(shownRows().first(), "2025/03/20|春分の日");
+  ASSERT_TRUE(db::Cn().Execute("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, '大晦日')",
+                               {vb::Variant(vb::DateSerial(2025, 12, 31))}));
+  t()->lblSort_Click(1);
+  EXPECT_EQ(t()->lblSort[1]->text(), "▽");
+  // By name descending, then by date descending: the two of one name last.
+  EXPECT_EQ(shownRows().mid(4), (QStringList{"2025/12/31|大晦日", "2024/12/31|大晦日"}));
+  close();
+}
+
+TEST_F(HolidayTable, DeleteAnsweredCancelKeepsTheRowAndOkDeletesIt) {
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  QTableView* g = t()->DataGrid_祝日表;
+  g->setFocus();
+  g->setCurrentIndex(g->model()->index(0, 0));
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  settingstest::typeKey(g, Qt::Key_Delete);
+  EXPECT_EQ(holidays().size(), 5);
+  EXPECT_EQ(boxTitles(), QStringList{"削除確認"});
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  settingstest::typeKey(g, Qt::Key_Delete);
+  EXPECT_EQ(holidays().size(), 4);
+  EXPECT_TRUE(settings::isDirty(t()->page()));
+  close();
+}
+
+}  // namespace

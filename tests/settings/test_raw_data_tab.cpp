@@ -1,0 +1,117 @@
+// The stored roster rows tab: the member list (excluded members too, each
+// item carrying its ID), the shown rows of the date range and member, the
+// delete of all shown rows behind two questions, and the copy button.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "data_tab_fixture.h"
+#include "settings/raw_data_tab.h"
+
+namespace {
+
+using settingstest::DataTabTest;
+
+class RawData : public DataTabTest {
+ protected:
+  void SetUp() override {
+    DataTabTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Member 12 is excluded; 112 and 120 share its digits.
+    exec(
+        "INSERT INTO T_名簿 (ID, 除外, 氏名) VALUES (12, -1, '十二'), (112, 0, '百十二'), "
+        "(120, 0, '百二十')");
+    exec("DELETE FROM T_勤務表");
+    exec(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (12, '2024-04-01', 1), (12, '2024-04-30', "
+        "2), (12, '2024-05-01', 1), (12, '2024-03-31', 1), (112, '2024-04-02', 1), "
+        "(120, '2024-04-03', 1), (101, '2024-04-04', 1)");
+  }
+  settings::RawDataTab* t() { return tabAt<settings::RawDataTab>(5); }
+  void chooseMember(int id) {
+    const int i = t()->cmb_全勤務データ_氏名->findData(id);
+    ASSERT_GE(i, 0);
+    settingstest::chooseAt(t()->cmb_全勤務データ_氏名, i);
+  }
+  QStringList stored12() { return rows("SELECT 日付 FROM T_勤務表 WHERE ID = 12 ORDER BY 日付"); }
+};
+
+TEST_F(RawData, TheMemberListShowsEveryMemberWithItsIdAsData) {
+  open(6);
+  QComboBox* c = t()->cmb_全勤務データ_氏名;
+  EXPECT_EQ(c->itemText(0), "*");
+  const int i = c->findData(12);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(c->itemText(i), "    12   十二");
+  EXPECT_EQ(c->itemText(c->findData(112)), "   112 * 百十二");
+  t()->chk対象者のみ->click();
+  EXPECT_EQ(c->findData(12), -1);
+  EXPECT_EQ(c->currentIndex(), 0);
+  close();
+}
+
+TEST_F(RawData, Member12ShowsAndDeletesOnlyItsRowsOfTheRange) {
+  open(6);
+  EXPECT_EQ(t()->lblCount->text(), "5");
+  chooseMember(12);
+  EXPECT_EQ(t()->lblCount->text(), "2");
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t()->cmdDelete->click();
+  EXPECT_EQ(boxTitles(), (QStringList{"削除確認", "再確認", "表示中のシフトについて"}));
+  EXPECT_EQ(stored12(), (QStringList{"2024/03/31", "2024/05/01"}));
+  EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID <> 12 ORDER BY ID"),
+            (QStringList{"101", "112", "120"}));
+  EXPECT_TRUE(settings::isDirty(t()->page()));
+  // Nothing is shown any more, so nothing can be copied.
+  t()->cmdCopy全勤務データ->click();
+  EXPECT_EQ(m_ui->shown.back().text, "現在、コピー不可");
+  close();
+}
+
+struct CancelCase {
+  const char* name;
+  std::deque<int> answers;
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelDelete : public RawData, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelDelete, DeletesAndMarksNothing) {
+  open(6);
+  m_ui->msgBoxAnswers = GetParam().answers;
+  t()->cmdDelete->click();
+  EXPECT_EQ(rows("SELECT * FROM T_勤務表").size(), 7);
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelDelete,
+                         ::testing::Values(CancelCase{"First", {ui::vbCancel}},
+                                           CancelCase{"Second", {ui::vbOK, ui::vbCancel}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RawData, CopyTakesTheRowsUnderTheCurrentConditions) {
+  open(6);
+  chooseMember(120);
+  t()->cmdCopy全勤務データ->click();
+  const QStringList lines = m_ui->clipboard.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << m_ui->clipboard.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("ID\t日付\t勤務No"));
+  EXPECT_TRUE(lines[1].startsWith("120\t2024/04/03\t1"));
+  close();
+}
+
+TEST_F(RawData, TheDateRangeLimitsTheRows) {
+  open(6);
+  t()->DTP_全勤務データ[0]->setDate(QDate(2024, 3, 31));
+  t()->DTP_全勤務データ[1]->setDate(QDate(2024, 5, 1));
+  EXPECT_EQ(t()->lblCount->text(), "7");
+  close();
+}
+
+}  // namespace
