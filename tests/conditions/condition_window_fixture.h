@@ -62,6 +62,12 @@ class ConditionWindowTest : public testsupport::PeriodDb {
     return l;
   }
   QStringList history() { return this->rows("SELECT 更新テーブル FROM T_管理_更新履歴"); }
+  // The fixture's combination conditions No 2 and group No 3 have a shift
+  // without a count, which the staffing window's check refuses at a save.
+  void completeCombinationCounts() {
+    this->exec(QStringLiteral("UPDATE T_Work_組み合せ条件 SET 人数 = 1 WHERE [No] = 2"));
+    this->exec(QStringLiteral("UPDATE T_Work_組み合せ条件_Group SET 人数 = 3 WHERE [No] = 3"));
+  }
   // The first row of a query, "" for none.
   QString setting(const char* sql) {
     const QStringList r = this->rows(QString::fromUtf8(sql));

@@ -48,10 +48,8 @@ class CombinationPages : public conditionstest::ConditionWindowTest<frm要員設
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TESSALY_SOURCE_DIR "/data/parts/lunar-solar-calendar.txt"),
                     model::LunarCalendarPath()));
-    // The fixture's No 2 and No 3 have a shift without a count, which the
-    // check refuses; the cases below make such rows themselves.
-    exec(QStringLiteral("UPDATE T_Work_組み合せ条件 SET 人数 = 1 WHERE [No] = 2"));
-    exec(QStringLiteral("UPDATE T_Work_組み合せ条件_Group SET 人数 = 3 WHERE [No] = 3"));
+    // The cases below make rows without a count themselves.
+    completeCombinationCounts();
     ASSERT_GT(load(), 0);
   }
   void open() {

@@ -252,6 +252,7 @@ class KobetuPageTest : public conditionstest::ConditionWindowTest<frm要員設�
   void SetUp() override {
     ConditionWindowTest::SetUp();
     if (HasFatalFailure()) return;
+    completeCombinationCounts();
     ASSERT_GT(load(), 0);
   }
   void openPage() {
