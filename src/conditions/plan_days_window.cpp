@@ -19,6 +19,7 @@
 #include "conditions/input_dialogs.h"
 #include "conditions/input_dlg.h"
 #include "conditions/plan_days_grid.h"
+#include "conditions/window_widgets.h"
 #include "model/period_loader.h"
 #include "model/period_state.h"
 #include "model/shell_services.h"
@@ -35,20 +36,8 @@ const QString kHelpPages[] = {QStringLiteral("joken_settei/dayoff.htm"),
                               QStringLiteral("joken_settei/dayoff.htm#item-5")};
 constexpr int kMargin = 10;  // pixels between the grid, the frames and the edges
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y) {
-  auto* l = new QLabel(text, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* helpLabel(QWidget* parent, int x, int y) {
-  QLabel* l = label(parent, QStringLiteral("?"), x, y);
-  l->setToolTip(QStringLiteral("ヘルプ"));
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
+using widgets::helpLabel;
+using widgets::label;
 
 }  // namespace
 

@@ -47,9 +47,7 @@ const QString kDashes = QString(37, u'-');
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
-QLabel* helpLabel(QWidget* parent, int x, int y) {
-  return widgets::link(parent, QStringLiteral("?"), x, y, QStringLiteral("ヘルプ"));
-}
+using widgets::helpLabel;
 
 }  // namespace
 

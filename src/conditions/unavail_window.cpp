@@ -23,6 +23,7 @@
 #include "conditions/input_dlg.h"
 #include "conditions/shift_flag_dialogs.h"
 #include "conditions/unavail_grid.h"
+#include "conditions/window_widgets.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
@@ -43,20 +44,8 @@ constexpr int kTwipsPerPixel = 15;
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y) {
-  auto* l = new QLabel(text, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* helpLabel(QWidget* parent, int x, int y) {
-  QLabel* l = label(parent, QStringLiteral("?"), x, y);
-  l->setToolTip(QStringLiteral("ヘルプ"));
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
+using widgets::helpLabel;
+using widgets::label;
 
 }  // namespace
 

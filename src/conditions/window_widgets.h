@@ -1,5 +1,5 @@
 #pragma once
-// Small widgets of the staff roster window's pages, placed in pixels.
+// Small widgets of the condition windows, placed in pixels.
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +23,11 @@ inline QLabel* link(QWidget* parent, const QString& text, int x, int y, const QS
   l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
   l->setCursor(Qt::PointingHandCursor);
   return l;
+}
+
+// The "?" link beside a control that opens its help page.
+inline QLabel* helpLabel(QWidget* parent, int x, int y) {
+  return link(parent, QStringLiteral("?"), x, y, QStringLiteral("ヘルプ"));
 }
 
 inline QPushButton* button(QWidget* parent, const QString& text, QRect rect,
