@@ -18,18 +18,18 @@ using namespace rulestest;
 
 // One day of a condition text: the required count, shift fields 1 .. 5 and
 // the group, as the condition window stores them.
-struct FlexDaySpec {
+struct FlexDayFields {
   int day;
   QString required;
   std::vector<QString> fields;
   QString group = {};
 };
 
-QString flexCondition(const std::vector<FlexDaySpec>& days) {
+QString flexCondition(const std::vector<FlexDayFields>& days) {
   std::array<QStringList, 8> lines;
   for (auto& line : lines)
     for (int c = 0; c < 31; ++c) line << QString();
-  for (const FlexDaySpec& s : days) {
+  for (const FlexDayFields& s : days) {
     lines[0][s.day - 1] = s.required;
     for (size_t f = 0; f < s.fields.size(); ++f) lines[f + 1][s.day - 1] = s.fields[f];
     lines[6][s.day - 1] = s.group;
@@ -45,7 +45,7 @@ class FlexStaffing : public RuleTest {
     RuleTest::SetUp();
     model::LayoutSheetGrids(false);
   }
-  void condition(int k, const std::vector<FlexDaySpec>& days) {
+  void condition(int k, const std::vector<FlexDayFields>& days) {
     p().FlexCond[k] = flexCondition(days);
     ready();
   }
@@ -61,7 +61,7 @@ QString heading(char letter, bool priority = true) {
 struct ReportCase {
   const char* name;
   int k;
-  std::vector<FlexDaySpec> days;
+  std::vector<FlexDayFields> days;
   std::function<void()> roster;
   QString expected;
 };
