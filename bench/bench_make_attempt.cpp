@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "../tests/support/ward_builder.h"
+#include "benchmark_wards.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -69,16 +69,7 @@ struct Ward {
 };
 
 void BM_MakeAttemptWard(benchmark::State& state) {
-  testsupport::Ward w;
-  w.members = 30;
-  w.shifts = {{QStringLiteral("日"), 1, 6},
-              {QStringLiteral("準"), 1, 2},
-              {QStringLiteral("深"), 1, 2},
-              {QStringLiteral("公"), 0, 0}};
-  w.weekLimit = 6;
-  w.nextDayNg = {{3, 7}};
-  w.required = {{3, 4}};
-  w.combinations = {{1, 2, {1, 2, 3, 4, 5}, 0}};
+  testsupport::Ward w = bench::smallWard();
   w.flexCount = 1;
   w.flexShifts = {3, 2};
   Ward ward(w);
@@ -86,17 +77,8 @@ void BM_MakeAttemptWard(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAttemptWard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 151 members, 31 days, 19 work types of 3 a day and a day off.
 void BM_MakeAttemptLargePeriod(benchmark::State& state) {
-  testsupport::Ward w;
-  w.members = bench::kMembers;
-  w.days = bench::kDays;
-  for (int s = 1; s < 20; ++s) w.shifts.push_back({QStringLiteral("S%1").arg(s), 1, 3});
-  w.shifts.push_back({QStringLiteral("公"), 0, 0});
-  w.weekLimit = 6;
-  w.nextDayNg = {{3, 7}};
-  w.required = {{3, 20}};
-  w.combinations = {{1, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 0}};
+  testsupport::Ward w = bench::largeWard();
   w.flexCount = 2;
   w.flexShifts = {4, 5};
   Ward ward(w);

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../../tests/support/ward_builder.h"
+#include "../benchmark_wards.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -105,31 +105,8 @@ void writePeriod(const QString& file, const testsupport::Ward& w, int workTypes)
   db::lockfile::releaseAll();
 }
 
-testsupport::Ward largeWard() {
-  testsupport::Ward w;
-  w.members = 151;
-  w.days = 31;
-  for (int s = 1; s < 20; ++s) w.shifts.push_back({QStringLiteral("S%1").arg(s), 1, 3});
-  w.shifts.push_back({QStringLiteral("公"), 0, 0});
-  w.weekLimit = 6;
-  w.nextDayNg = {{3, 7}};
-  w.required = {{3, 20}};
-  w.combinations = {{1, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 0}};
-  w.allowDays = QStringLiteral("1");
-  return w;
-}
-
-testsupport::Ward smallWard() {
-  testsupport::Ward w;
-  w.members = 30;
-  w.shifts = {{QStringLiteral("日"), 1, 6},
-              {QStringLiteral("準"), 1, 2},
-              {QStringLiteral("深"), 1, 2},
-              {QStringLiteral("公"), 0, 0}};
-  w.weekLimit = 6;
-  w.nextDayNg = {{3, 7}};
-  w.required = {{3, 4}};
-  w.combinations = {{1, 2, {1, 2, 3, 4, 5}, 0}};
+// Both staffable at the first try, tolerance days allowed.
+testsupport::Ward withTolerance(testsupport::Ward w) {
   w.allowDays = QStringLiteral("1");
   return w;
 }
@@ -139,8 +116,8 @@ int write(const QString& folder) {
   QTemporaryDir program;
   shell::setProgramFolder(program.path());
   ui::ScopedScriptedUi quiet;
-  writePeriod(folder + QStringLiteral("/large.mde"), largeWard(), 19);
-  writePeriod(folder + QStringLiteral("/ward.mde"), smallWard(), 3);
+  writePeriod(folder + QStringLiteral("/large.mde"), withTolerance(bench::largeWard()), 19);
+  writePeriod(folder + QStringLiteral("/ward.mde"), withTolerance(bench::smallWard()), 3);
   print(QStringLiteral("written: ") + folder + QStringLiteral("/large.mde, ") + folder +
         QStringLiteral("/ward.mde"));
   return 0;
