@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "common/grid_clipboard.h"
+#include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
@@ -29,8 +30,7 @@ namespace conditions {
 
 namespace {
 
-const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+using qtui::kCopyTip;
 const QString kHelpPages[] = {QStringLiteral("joken_settei/dayoff.htm"),
                               QStringLiteral("joken_settei/dayoff.htm#item-1"),
                               QStringLiteral("joken_settei/dayoff.htm#item-5")};

@@ -44,8 +44,7 @@ using db::keys::T_基本設定::勤務種別タブNo;
 using db::keys::T_設定値::最小勤務時間;
 
 constexpr long kFormSizeNo = 6;
-const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+using qtui::kCopyTip;
 const QString kUsage = QStringLiteral(
     "入力/変更：セルをダブルクリック/Shift+Enter/右クリック\r\n消去：[ Delete ] キー\r\n");
 const QString kDirty = QStringLiteral("Dirty");

@@ -4,6 +4,7 @@
 
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
+#include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/connection.h"
@@ -43,21 +44,10 @@ QString MemberGridSql(bool showAll) {
 const QString kGroupGridSql =
     QStringLiteral("SELECT グループNo as No, グループ名, 色, 包含Grp, メモ FROM T_グループ;");
 
-QString HalfWidth(const QString& text) {
-  QString out = text;
-  for (QChar& c : out) {
-    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
-      c = QChar(c.unicode() - 0xFEE0);
-    else if (c.unicode() == 0x3000)
-      c = QChar(u' ');
-  }
-  return out;
-}
-
 bool CheckMemberCell(int column, QString& text) {
   switch (column) {
     case membercol::ID: {
-      const QString half = HalfWidth(text);
+      const QString half = common::HalfWidth(text);
       double id = 0;
       if (!wholeLong(half, &id) || id < 1)
         return refuse(QStringLiteral("１以上の整数を入力して下さい！"), kInputError);

@@ -39,9 +39,6 @@ enum : int { No = 0, グループ名, 色, 包含Grp, メモ };
 QString MemberGridSql(bool showAll);
 extern const QString kGroupGridSql;
 
-// Full-width letters, digits and blanks as their half-width forms.
-QString HalfWidth(const QString& text);
-
 // The check of a typed member cell: false refuses it, after its message;
 // an accepted ID becomes its half-width form. Free columns set DataChanged.
 bool CheckMemberCell(int column, QString& text);

@@ -53,8 +53,7 @@ constexpr long kWatchSetColor = 0xFFFFC0;
 constexpr int kBarAboveBottomPx = 100;
 constexpr int kKobetuMinTopPx = 120;
 
-const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+using qtui::kCopyTip;
 const QString kTabCaptions[kTabCount] = {
     QStringLiteral("メンバー組み合わせ禁止条件"), QStringLiteral("メンバー組み合わせ必須条件"),
     QStringLiteral("　曜日別条件　　　 "), QStringLiteral("ユーザースクリプト"),

@@ -13,6 +13,7 @@
 
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
+#include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -38,8 +39,7 @@ namespace {
 
 using db::keys::T_設定値::不可勤務入力方法;
 
-const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+using qtui::kCopyTip;
 constexpr int kTwipsPerPixel = 15;
 
 int px(int twips) { return twips / kTwipsPerPixel; }

@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/qt/control_routines.h"
+
 namespace conditions::widgets {
 
-inline const QString kCopyTip = QStringLiteral(
-    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+using qtui::kCopyTip;
 
 inline QLabel* label(QWidget* parent, const QString& text, int x, int y) {
   auto* l = new QLabel(text, parent);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/online_help.h"
+#include "common/qt/control_routines.h"
 #include "reports/clipboard_copies.h"
 
 namespace settings {
@@ -78,8 +79,7 @@ QPushButton* makeCopyButton(const QString& name, QWidget* parent, QTableView* gr
                             db::Recordset& rs) {
   auto* b = new QPushButton(QStringLiteral("コピー"), parent);
   b->setObjectName(name);
-  b->setToolTip(QStringLiteral(
-      "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+  b->setToolTip(qtui::kCopyTip);
   QObject::connect(b, &QPushButton::clicked, b, [b, grid, &rs] {
     b->setEnabled(false);
     reports::CopyRsToClipboard(grid, rs);

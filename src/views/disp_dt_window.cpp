@@ -14,6 +14,7 @@
 #include "common/color_no.h"
 #include "common/grid_clipboard.h"
 #include "common/member_lookup.h"
+#include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
 #include "common/shift_lookup.h"
@@ -86,8 +87,7 @@ frmDispDt::frmDispDt(const QString& mode, grid::Grid& source, QWidget* parent)
   frCopyflx不可勤務->resize(140, 26);
   cmdCopyflx不可勤務 = new QPushButton(QStringLiteral("写"), frCopyflx不可勤務);
   cmdCopyflx不可勤務->setGeometry(0, 0, 28, 24);
-  cmdCopyflx不可勤務->setToolTip(QStringLiteral(
-      "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+  cmdCopyflx不可勤務->setToolTip(qtui::kCopyTip);
   lblCopyflx不可勤務 = new QLabel(QStringLiteral("全データコピー"), frCopyflx不可勤務);
   lblCopyflx不可勤務->setGeometry(32, 4, 108, 18);
   lblCopyflx不可勤務->installEventFilter(this);

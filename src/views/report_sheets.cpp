@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "common/member_lookup.h"
+#include "common/qt/control_routines.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
@@ -120,8 +121,7 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
       QStringLiteral("background-color: %1;").arg(qtui::fromColorRef(0xFFFF80).name()));
   cmdCopy = new QPushButton(frMenu);
   cmdCopy->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  cmdCopy->setToolTip(QStringLiteral(
-      "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+  cmdCopy->setToolTip(qtui::kCopyTip);
   placeTw(cmdCopy, left + 60, 110, 315, 240);
   connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
   placeTw(frMenu, 0, 0, left + 60 + 315 + 30, 400);

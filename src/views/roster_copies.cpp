@@ -128,8 +128,7 @@ void InstallCopyCommands(frmMain& form) {
   const std::pair<QPushButton*, int> buttons[] = {
       {f->picSheet->cmdCopy0, 0}, {f->picMain->cmdCopy1, 1}, {f->picAllocate->cmdCopy4, 4}};
   for (const auto& [button, index] : buttons) {
-    button->setToolTip(QStringLiteral(
-        "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
+    button->setToolTip(qtui::kCopyTip);
     QObject::connect(button, &QPushButton::clicked, f, [f, i = index] { cmdCopy_Click(*f, i); });
   }
   QObject::connect(f->picMain->TabStrip1, &QTabBar::currentChanged, f,

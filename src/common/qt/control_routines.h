@@ -18,6 +18,10 @@ namespace qtui {
 
 class GridView;
 
+// The tooltip of every button that copies the data on show.
+inline const QString kCopyTip = QStringLiteral(
+    "表示中のデータをクリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。");
+
 // Scrolls the grid's columns so that `position` is the first scrolled one.
 void GridHScroll(GridView* view, int position);
 // The column under the screen x (pixels); columns scrolled out of view are
