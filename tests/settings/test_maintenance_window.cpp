@@ -404,7 +404,8 @@ TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {
   open(1);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
-    qttest::pump(10);
+    // Long enough for the grid views to take up what the page loaded.
+    qttest::pump(60);
     EXPECT_TRUE(w->fraTabStrip[tab]->isVisible());
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), w->width());
