@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/file_routines.h"
@@ -46,6 +47,17 @@ void writeEntry(const QString& fileName, const QString& text, const QString& lin
 
 void ensureFolder() {
   if (!QFileInfo(logFolder()).isDir()) MakeFolder(logFolder());
+}
+
+const QString kAnalyzeLog = QStringLiteral("log_analyze.txt");
+
+// The held lines of the analyze log, written in one go.
+void flushAnalyzeLog() {
+  LogFilesState& s = logFiles();
+  if (s.analyzePending.isEmpty() && !s.analyzePendingOverwrites) return;
+  const QString text = std::exchange(s.analyzePending, QString());
+  const bool append = !std::exchange(s.analyzePendingOverwrites, false);
+  writeText(kAnalyzeLog, text, append);
 }
 
 }  // namespace
@@ -94,12 +106,42 @@ void WriteWarningLog(int day, QString& message, bool reset) {
 }
 
 void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite) {
-  writeText(QStringLiteral("log_analyze.txt"), label + u'\t' + value.toString() + kCrLf,
-            !overwrite);
+  const QString line = label + u'\t' + value.toString() + kCrLf;
+  LogFilesState& s = logFiles();
+  if (s.analyzeBatches <= 0) {
+    writeText(kAnalyzeLog, line, !overwrite);
+    return;
+  }
+  if (overwrite) {
+    s.analyzePending.clear();
+    s.analyzePendingOverwrites = true;
+  }
+  s.analyzePending += line;
+}
+
+AnalyzeLogBatch::AnalyzeLogBatch() { ++logFiles().analyzeBatches; }
+
+AnalyzeLogBatch::~AnalyzeLogBatch() {
+  if (!m_open) return;
+  try {
+    close();
+  } catch (const vb::Error&) {
+    // Ending by an error already: the log line is not worth a second one.
+  }
+}
+
+void AnalyzeLogBatch::close() {
+  if (!m_open) return;
+  m_open = false;
+  LogFilesState& s = logFiles();
+  if (--s.analyzeBatches > 0) return;
+  s.analyzeBatches = 0;
+  flushAnalyzeLog();
 }
 
 QString ReadAnalyzeLog() {
-  const QString path = logPath(QStringLiteral("log_analyze.txt"));
+  flushAnalyzeLog();
+  const QString path = logPath(kAnalyzeLog);
   if (!QFileInfo(path).isFile()) {
     // A missing log is reported, but never ends the program: an unsaved
     // roster would be lost with it.

@@ -17,6 +17,10 @@ struct LogFilesState {
   long bootCount = 0;  // numbered lines of log_boot.txt, never reset in a run
   std::vector<std::pair<qint64, QString>> timeStamps;  // tick and text of each entry of the series
   qint64 seriesStart = 0;                              // tick of the series' start line
+  // Lines of log_analyze.txt held while an AnalyzeLogBatch is open.
+  int analyzeBatches = 0;
+  QString analyzePending;
+  bool analyzePendingOverwrites = false;
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).
@@ -45,6 +49,22 @@ void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwr
 // Every line of log_analyze.txt followed by CR LF. A missing file is fatal:
 // a "致命的エラー" box, then the program ends.
 QString ReadAnalyzeLog();
+// A load writes a line for each setting it reads; opening the file for each
+// of them cost more than the load itself. While a batch is open the lines
+// are held and go out in one write: at close() (which reports a failure as
+// WriteAnalyzeLog does), or quietly when the batch ends by an error. Nested
+// batches write when the outermost closes; ReadAnalyzeLog writes first.
+class AnalyzeLogBatch {
+ public:
+  AnalyzeLogBatch();
+  ~AnalyzeLogBatch();
+  AnalyzeLogBatch(const AnalyzeLogBatch&) = delete;
+  AnalyzeLogBatch& operator=(const AnalyzeLogBatch&) = delete;
+  void close();
+
+ private:
+  bool m_open = true;
+};
 // Rewrites log.txt with the start-up header; failures are swallowed.
 void WriteBootHeader(long bootMs);
 // First: log_boot.txt begins afresh with the bare text. Otherwise a numbered

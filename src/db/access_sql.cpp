@@ -656,11 +656,19 @@ Statement translateTokens(Tokens t) {
 }  // namespace
 
 Statement translate(const QString& accessSql) {
+  // The program runs the same few hundred texts again and again; a
+  // translation depends on the text alone.
+  constexpr qsizetype kKept = 512;
+  thread_local QHash<QString, Statement> done;
+  if (const auto it = done.constFind(accessSql); it != done.cend()) return *it;
   Tokens t;
   const QString err = tokenize(accessSql, &t);
-  if (!err.isEmpty()) return fail(err);
-  if (!balanced(t)) return fail(QStringLiteral("かっこ ( ) の対応が正しくありません。"));
-  return translateTokens(std::move(t));
+  Statement s = !err.isEmpty() ? fail(err)
+                : !balanced(t) ? fail(QStringLiteral("かっこ ( ) の対応が正しくありません。"))
+                               : translateTokens(std::move(t));
+  if (done.size() >= kKept) done.clear();
+  done.insert(accessSql, s);
+  return s;
 }
 
 std::vector<JoinEquality> joinEqualities(const QString& accessSql) {

@@ -18,7 +18,7 @@ namespace {
 
 // Statements are kept prepared for the next run of the same text (a save
 // runs the same few statements thousands of times).
-constexpr int kCachedStatements = 64;
+constexpr int kCachedStatements = 512;
 
 // A cached statement made ready for its next run when the run ends.
 class Reset {

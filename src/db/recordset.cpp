@@ -76,8 +76,21 @@ QString effectiveSql(const QString& source, const QString& filter) {
 // Columns of different tables that share a name are told apart as
 // "table.column", as the desktop engine names them.
 void nameDuplicates(std::vector<ColumnInfo>& cols) {
+  // Most results have no name twice: find that out before any further work.
+  QSet<QString> seen;
+  seen.reserve(static_cast<qsizetype>(cols.size()));
+  QSet<QString> repeated;
+  for (const auto& c : cols) {
+    QString name = c.name.toLower();
+    if (seen.contains(name))
+      repeated.insert(name);
+    else
+      seen.insert(std::move(name));
+  }
+  if (repeated.isEmpty()) return;
   QHash<QString, QSet<QString>> tables;
-  for (const auto& c : cols) tables[c.name.toLower()].insert(c.table.toLower());
+  for (const auto& c : cols)
+    if (repeated.contains(c.name.toLower())) tables[c.name.toLower()].insert(c.table.toLower());
   for (auto& c : cols)
     if (tables.value(c.name.toLower()).size() > 1 && !c.table.isEmpty())
       c.name = c.table + u'.' + c.name;
@@ -131,7 +144,8 @@ bool Recordset::Requery() {
   if (!r.isQuery) return true;
   nameDuplicates(r.columns);
   d.data = std::move(r);
-  d.writer = RowWriter(*d.cn, d.data, d.source);
+  // Reading the keys from the catalog costs more than the read itself.
+  d.writer = d.lockType == adLockReadOnly ? RowWriter() : RowWriter(*d.cn, d.data, d.source);
   d.view.resize(d.data.rows.size());
   for (size_t i = 0; i < d.view.size(); ++i) d.view[i] = static_cast<int>(i);
   d.pos = d.view.empty() ? -1 : 0;

@@ -1,5 +1,7 @@
 #include "db/settings_store.h"
 
+#include <optional>
+
 #include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
@@ -58,7 +60,25 @@ struct Store {
       RsCloseObj(RsSub());
   }
 
+  // One kept statement per key: reading the whole row of a settings table
+  // for each value made every load slow. Nothing when the table or the
+  // column is missing; the recordset then reports that as it always has.
+  std::optional<vb::Variant> quick(const QString& table, const QString& key) const {
+    if ((base ? CnOpenBase(basePath()) : CnOpen()) != 0) return std::nullopt;
+    Connection& cn = base ? CnBase() : Cn();
+    const Error before = lastError();
+    QueryResult r;
+    if (!cn.runNative(
+            QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(bracketed(key), bracketed(table)), {},
+            &r)) {
+      setLastError(before);
+      return std::nullopt;
+    }
+    return r.rows.empty() ? vb::Variant() : r.rows[0][0];
+  }
+
   vb::Variant get(const QString& table, const QString& key) const {
+    if (std::optional<vb::Variant> v = quick(table, key)) return *std::move(v);
     if (!open(select(table), -1)) return {};
     Recordset& r = rs();
     vb::Variant v;

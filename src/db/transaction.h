@@ -39,4 +39,18 @@ class Transaction {
   bool m_active;
 };
 
+// Reads that belong together run in one transaction, committed when the
+// scope ends however it ends: a write made among them is kept, as it would
+// be without the guard.
+class ReadTogether {
+ public:
+  explicit ReadTogether(Connection& cn) : m_tx(cn) {}
+  ~ReadTogether() { m_tx.commit(); }
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  Transaction m_tx;
+};
+
 }  // namespace db

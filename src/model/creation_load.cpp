@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "common/grid_routines.h"
+#include "common/log_files.h"
 #include "common/shift_lookup.h"
+#include "db/db_connections.h"
 #include "db/settings_store.h"
+#include "db/transaction.h"
 #include "generator/rule_tables.h"
 #include "generator/work_arrays.h"
 #include "model/condition_loaders.h"
@@ -49,6 +52,11 @@ void readWeights(PeriodState& p) {
 
 int 作成条件読込(bool skipReserved) {
   PeriodState& p = period();
+  // One read of the file for the whole load: the conditions then agree with
+  // each other, and the file is not locked again for every query.
+  db::CnOpen();
+  db::ReadTogether snapshot(db::Cn());
+  common::AnalyzeLogBatch analyzeLines;
   ReadPrimeData();
   ReadHolidayList();
   ReadSequenceRules();
@@ -59,7 +67,10 @@ int 作成条件読込(bool skipReserved) {
         static_cast<float>(std::max(1.0, valOf(p.ShiftTable.get(r, shiftcol::最適化加重))));
   p.StartDayIdx = p.MakeStartDay - p.PeriodStartDay + 1;
   if (p.StartDayIdx < 1) p.StartDayIdx = p.Day_Cnt + p.MakeStartDay - p.PeriodStartDay + 1;
-  if (common::NullToZero(ReadMembers()) == 0) return -1;
+  if (common::NullToZero(ReadMembers()) == 0) {
+    analyzeLines.close();
+    return -1;
+  }
   ReadUnavailableShifts();
   ReadStaffingConditions();
   if (!skipReserved) {
@@ -73,6 +84,7 @@ int 作成条件読込(bool skipReserved) {
   SetPrevShiftToDay0();
   generator::PrepareRuleTables(common::NullToSpc(db::GetDt(T_基本設定::個人条件_勤務回数下限)));
   p.LoadState = QStringLiteral("基本情報読込済");
+  analyzeLines.close();
   return p.StartDayIdx;
 }
 

@@ -15,9 +15,16 @@ namespace {
 // between two commas among them) name no group.
 std::vector<int32_t> numberList(const QString& text) {
   std::vector<int32_t> out;
+  if (text.isEmpty()) return out;
   for (const QString& entry : text.split(u',')) {
+    // Plain group numbers need no full number parse.
+    bool plain = false;
+    const int n = entry.toInt(&plain);
     double v = 0;
-    if (vb::parseNumber(entry, &v)) out.push_back(static_cast<int32_t>(v));
+    if (plain)
+      out.push_back(n);
+    else if (vb::parseNumber(entry, &v))
+      out.push_back(static_cast<int32_t>(v));
   }
   return out;
 }
@@ -46,13 +53,18 @@ int CollectGroupMembers(int32_t group, KeyedCollection& collection) {
   const PeriodState& p = period();
   KeyedCollection groups;
   CollectIncludedGroups(group, groups);
+  // A member's further groups are matched against the group asked for, not
+  // the included ones: read once, not once per included group.
+  std::vector<bool> byFurtherGroup(static_cast<size_t>(std::max(p.Member_Cnt2, 0)) + 1);
+  for (int i = 1; i <= p.Member_Cnt2; ++i)
+    byFurtherGroup[i] =
+        holds(numberList(p.MemberList.get(i, membercol::補助GrpNo).toString()), group);
   for (int32_t g : groups) {
     for (int i = 1; i <= p.Member_Cnt2; ++i) {
       const bool member =
-          p.MemberList.get(i, membercol::グループNo).toLong() == g ||
-          holds(numberList(p.MemberList.get(i, membercol::補助GrpNo).toString()), group);
+          p.MemberList.get(i, membercol::グループNo).toLong() == g || byFurtherGroup[i];
       const int32_t id = p.MemberList.get(i, membercol::Id).toLong();
-      if (member && !IsCollectionKey(QString::number(id), collection)) collection.push_back(id);
+      if (member && !holds(collection, id)) collection.push_back(id);
     }
   }
   return static_cast<int>(collection.size());

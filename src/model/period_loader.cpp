@@ -195,13 +195,15 @@ void ReadPrimeData() {
       },
       [&] { p.MinWorkTime = lng(db::GetDt(T_設定値::最小勤務時間)); },
   };
+  common::AnalyzeLogBatch analyzeLines;
   for (const auto& step : steps) {
     step();
     if (db::OpenErr() != 0) {
       shell::state().StopFlag = -1;
-      return;
+      break;
     }
   }
+  analyzeLines.close();
 }
 
 void SetPrevShiftToDay0() {

@@ -77,6 +77,48 @@ TEST_F(LogFiles, AnalyzeLogNeedsTheFolder) {
   EXPECT_THROW(common::WriteAnalyzeLog(QStringLiteral("a"), 1, true), vb::Error);
 }
 
+TEST_F(LogFiles, AnalyzeLinesOfABatchGoOutWhenItCloses) {
+  common::WriteLog(QStringLiteral("creates the folder"));
+  common::WriteAnalyzeLog(QStringLiteral("old"), 1, true);
+  {
+    common::AnalyzeLogBatch outer;
+    common::WriteAnalyzeLog(QStringLiteral("dropped"), 1, true);
+    common::WriteAnalyzeLog(QStringLiteral("first"), 1, true);
+    {
+      common::AnalyzeLogBatch inner;
+      common::WriteAnalyzeLog(QStringLiteral("second"), 2);
+      inner.close();
+    }
+    EXPECT_EQ(log(QStringLiteral("log_analyze.txt")), QByteArray("old\t1\r\n"));
+    // A reader sees every line written so far.
+    EXPECT_EQ(common::ReadAnalyzeLog(), QStringLiteral("first\t1\r\nsecond\t2\r\n"));
+    common::WriteAnalyzeLog(QStringLiteral("third"), 3);
+    outer.close();
+  }
+  EXPECT_EQ(log(QStringLiteral("log_analyze.txt")),
+            QByteArray("first\t1\r\nsecond\t2\r\nthird\t3\r\n"));
+}
+
+TEST_F(LogFiles, AnalyzeBatchReportsAMissingFolderAtCloseAndNotWhenEndedByAnError) {
+  {
+    common::AnalyzeLogBatch batch;
+    common::WriteAnalyzeLog(QStringLiteral("a"), 1, true);
+    EXPECT_THROW(batch.close(), vb::Error);
+  }
+  EXPECT_NO_THROW({
+    common::AnalyzeLogBatch batch;
+    common::WriteAnalyzeLog(QStringLiteral("a"), 1, true);
+  });
+  // Nothing is held for a later batch.
+  common::WriteLog(QStringLiteral("creates the folder"));
+  {
+    common::AnalyzeLogBatch batch;
+    common::WriteAnalyzeLog(QStringLiteral("b"), 2);
+    batch.close();
+  }
+  EXPECT_EQ(log(QStringLiteral("log_analyze.txt")), QByteArray("b\t2\r\n"));
+}
+
 TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
   EXPECT_EQ(common::ReadAnalyzeLog(), QString());
   ASSERT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
