@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "../benchmark_wards.h"
@@ -69,6 +70,12 @@ class BenchUi : public ui::ScriptedUi {
  private:
   QElapsedTimer m_clock;
 };
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 int lines(const QString& text) {
   return text.isEmpty() ? 0 : static_cast<int>(text.split(u'\n', Qt::SkipEmptyParts).size());
@@ -138,9 +145,11 @@ int run(const QString& file) {
 
   const qint64 start = ui.tickMs();
   const qint64 skippedBefore = ui.skippedMs();
+  const double cpuBefore = cpuMs();
   generator::RunCreation();
   const qint64 total = ui.tickMs() - start;
   const qint64 skipped = ui.skippedMs() - skippedBefore;
+  const double cpu = cpuMs() - cpuBefore;
 
   model::PrepareAnalysis();
   int from = 1;
@@ -149,6 +158,8 @@ int run(const QString& file) {
             .arg(total)
             .arg(total - skipped)
             .arg(skipped));
+  // On a busy machine the processor time says more than the wall clock.
+  print(QStringLiteral("processor time of the run: %1 ms").arg(cpu, 0, 'f', 1));
   print(QStringLiteral("evaluation: ") + QString::number(generator::CalcEvaluation()));
   print(QStringLiteral("staffing shortfall lines: %1").arg(lines(generator::GetYoinShort())));
   print(QStringLiteral("lower-limit shortfall lines: %1")

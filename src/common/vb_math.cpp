@@ -113,6 +113,8 @@ bool IsNumericText(const QString& text) { return parseNumber(text, nullptr); }
 QString numberText(double x) {
   if (x == 0) return QStringLiteral("0");
   if (std::isnan(x)) return QStringLiteral("NaN");
+  // Counts and tallies are whole: their text needs no digit search.
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return QString::number(static_cast<qint64>(x));
   QString s = QString::number(x, 'g', 15);
   if (s.contains(u'e')) {
     // Whole numbers and ordinary fractions are written out in full.

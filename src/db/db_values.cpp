@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,16 +64,40 @@ QString isoText(vb::Date d) {
     secs += 86400;
     --days;
   }
-  const QString time = QStringLiteral("%1:%2:%3")
-                           .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-                           .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-                           .arg(secs % 60, 2, 10, QLatin1Char('0'));
+  // Written by hand: a save binds thousands of dates, and the general date
+  // formatting costs more than the rest of the save.
+  const auto digits = [](char* at, long long value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+  };
+  char time[8];
+  digits(time, secs / 3600, 2);
+  time[2] = ':';
+  digits(time + 3, secs / 60 % 60, 2);
+  time[5] = ':';
+  digits(time + 6, secs % 60, 2);
   // A time of day alone lives on day 0.
-  if (days == 0 && serial >= 0) return time;
+  if (days == 0 && serial >= 0) return QString::fromLatin1(time, sizeof time);
   const QDate date = vb::toQDate(vb::Date{static_cast<double>(days)});
-  QString text = date.toString(QStringLiteral("yyyy-MM-dd"));
-  if (secs != 0) text += QLatin1Char(' ') + time;
-  return text;
+  if (!date.isValid() || date.year() <= 0 || date.year() > 9999) {
+    // Outside what the program stores: the general form.
+    QString general = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (secs != 0) general += QLatin1Char(' ') + QString::fromLatin1(time, sizeof time);
+    return general;
+  }
+  char text[20];
+  digits(text, date.year(), 4);
+  char* at = text + 4;
+  *at++ = '-';
+  digits(at, date.month(), 2);
+  at[2] = '-';
+  digits(at + 3, date.day(), 2);
+  at += 5;
+  if (secs != 0) {
+    *at++ = ' ';
+    std::copy(time, time + sizeof time, at);
+    at += sizeof time;
+  }
+  return QString::fromLatin1(text, at - text);
 }
 
 namespace {

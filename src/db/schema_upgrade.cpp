@@ -212,7 +212,10 @@ int RebuildTable(const QString& table) {
 }
 
 int TableExists(const QString& table, const QString& dbPath) {
-  if (RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table), 0, dbPath, 0, -1) != 0)
+  // The columns are all it asks for: no row is read.
+  if (RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table) +
+                 QStringLiteral(" where 1 = 0"),
+             -1, dbPath, 0, -1) != 0)
     return 0;
   return Rs().FieldCount() > 0 ? -1 : 0;
 }

@@ -77,10 +77,13 @@ int SaveTimeTable() {
 }
 
 long GetRosterCount(vb::Date first, vb::Date last) {
+  // Counted by the engine: a save asks before every store.
   const long n =
-      RsOpenOrRaise(QStringLiteral("SELECT 日付 From Q_勤務表 WHERE (((日付) Between ? And ?));"),
-                    -1, 0, {first, last})
-          .RecordCount();
+      RsOpenOrRaise(
+          QStringLiteral("SELECT Count(*) From Q_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
+          {first, last})
+          .value(0)
+          .toLong();
   RsClose();
   return n;
 }

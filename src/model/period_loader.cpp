@@ -8,9 +8,11 @@
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
+#include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
+#include "db/transaction.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
 #include "model/period_state.h"
@@ -81,6 +83,8 @@ void readPeriod(int loadedDays) {
 void ReadPrimeData() {
   PeriodState& p = period();
   const int loadedDays = p.Day_Cnt;
+  db::CnOpen();
+  db::ReadTogether snapshot(db::Cn());
   const std::function<void()> steps[] = {
       [&] { p.透明度 = static_cast<uint8_t>(lng(db::GetDt(T_設定値::透明度))); },
       [&] {

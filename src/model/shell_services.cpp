@@ -2,7 +2,9 @@
 
 #include "common/period_days.h"
 #include "common/vb_date.h"
+#include "db/db_connections.h"
 #include "db/stored_rosters.h"
+#include "db/transaction.h"
 #include "generator/generator_state.h"
 #include "generator/work_arrays.h"
 #include "model/creation_load.h"
@@ -40,6 +42,8 @@ void 過去結果読込() {
 }
 
 void PrepareAnalysis() {
+  db::CnOpen();
+  db::ReadTogether snapshot(db::Cn());
   generator::InitWorkArrays();
   ReadPrimeData();
   作成条件読込(true);
