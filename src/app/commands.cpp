@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include "app/control_names.h"
+#include "app/creation_modes.h"
+#include "app/settings_dialogs.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "generator/best_list.h"
@@ -37,6 +39,28 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
       {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
+
+      {ctl::mnu作成日設定, mnu作成日設定_Click},
+      {ctl::mnu集計表, mnu集計表_Click},
+      {ctl::mnu名簿設定, mnu名簿設定_Click},
+      {ctl::mnuグループ設定, mnuグループ設定_Click},
+      {ctl::mnu勤務種別, mnu勤務種別_Click},
+      {ctl::mnu不可勤務, mnu不可勤務_Click},
+      {ctl::mnu予約勤務, mnu予約勤務_Click},
+      {ctl::mnu要員設定, mnu要員設定_Click},
+      {ctl::mnu月間休数, mnu月間休数_Click},
+      {ctl::mnu保守タブ, mnu保守タブ_Click},
+      {ctl::mnuBackup, mnuBackup_Click},
+
+      {ctl::mnuReMake, mnuReMake_Click},
+      {ctl::mnuReTry, mnuReTry_Click},
+      {ctl::mnuDebugRndChange, mnuDebugRndChange_Click},
+      {ctl::mnuBackGround, mnuBackGround_Click},
+      {ctl::mnuUseInitVal, mnuUseInitVal_Click},
+      {ctl::mnuSkipEnding, mnuSkipEnding_Click},
+      {ctl::mnuDebugRndConst, mnuDebugRndConst_Click},
+      {ctl::mnuDebugRndUpDown, mnuDebugRndUpDown_Click},
+      {ctl::mnuNoRandomize, mnuNoRandomize_Click},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},

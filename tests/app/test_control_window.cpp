@@ -329,6 +329,7 @@ TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
       {"cmd作成日設定", "作成日・動作設定"}, {"cmd閉じる", "閉じる"}};
   QStringList expected;
   for (auto [name, caption] : cases) {
+    if (app::command(w->commandOf(QString::fromUtf8(name)))) continue;
     w->button(QString::fromUtf8(name))->click();
     expected << notice(caption);
   }
@@ -468,11 +469,13 @@ TEST_F(ControlWindow, MarksAndEnabledItemsAreTheMenus) {
 }
 
 TEST_F(ControlWindow, AClickLeavesTheMarkToTheCommand) {
-  ui::controlWindow().setMenuChecked("mnuBackGround", -1, true);
-  w->action(ctl::mnuBackGround)->trigger();
-  w->action(ctl::mnuBackGround)->trigger();
-  EXPECT_TRUE(ui::controlWindow().menuChecked("mnuBackGround", -1));
-  EXPECT_EQ(missing().size(), 2);
+  ui::controlWindow().setMenuChecked("mnuSkipEnding", -1, true);
+  // The command inverts the mark once: the click itself does not.
+  w->action(ctl::mnuSkipEnding)->trigger();
+  EXPECT_FALSE(ui::controlWindow().menuChecked("mnuSkipEnding", -1));
+  w->action(ctl::mnuSkipEnding)->trigger();
+  EXPECT_TRUE(ui::controlWindow().menuChecked("mnuSkipEnding", -1));
+  EXPECT_TRUE(missing().isEmpty());
 }
 
 TEST_F(ControlWindow, TheWindowOrderFollowsTheBackgroundMark) {

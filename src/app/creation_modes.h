@@ -1,0 +1,27 @@
+#pragma once
+// The option switches of the control window that change how the next
+// creation run works (each writes its mark to its setting at once), and the
+// submenu of the random series RND_SEED that seeds the run.
+
+namespace app {
+
+class frm勤務管理;
+
+// Normalises the series (positive → 1, 0 → -1), marks and enables the
+// submenu's items, stores the series and shows it in the heading. With
+// notify, or for a fixed (negative) series, a notice tells what it means.
+// Returns the normalised series.
+long SetRandomSeriesMenu(frm勤務管理& window, long seed, bool notify);
+
+// Command handlers; mnuDebugRndUpDown receives 0 ("－") or 1 ("＋").
+void mnuReMake_Click(frm勤務管理& window, int index);
+void mnuReTry_Click(frm勤務管理& window, int index);
+void mnuDebugRndChange_Click(frm勤務管理& window, int index);
+void mnuBackGround_Click(frm勤務管理& window, int index);
+void mnuUseInitVal_Click(frm勤務管理& window, int index);
+void mnuSkipEnding_Click(frm勤務管理& window, int index);
+void mnuDebugRndConst_Click(frm勤務管理& window, int index);
+void mnuDebugRndUpDown_Click(frm勤務管理& window, int index);
+void mnuNoRandomize_Click(frm勤務管理& window, int index);
+
+}  // namespace app

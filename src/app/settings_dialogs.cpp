@@ -1,0 +1,188 @@
+#include "app/settings_dialogs.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "app/commands.h"
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/value_conv.h"
+#include "common/waits.h"
+#include "conditions/condition_windows.h"
+#include "db/schema_upgrade.h"
+#include "db/settings_store.h"
+#include "db/stored_rosters.h"
+#include "generator/creation_run.h"
+#include "model/creation_load.h"
+#include "model/grid_bridge.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/roster_marks.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+#include "reports/report_windows.h"
+#include "settings/settings_windows.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+
+namespace app {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool holds(const QStringList& names) { return !common::ColJoin(names).isEmpty(); }
+
+views::frmMain* rosterWindow() {
+  return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
+}
+
+// The after-processing of the forced refresh rebuilds the roster grid for
+// the new member list; the rows it had are put back by member ID, and the
+// roster and the tallies are then read from what the grid shows.
+void refreshKeepingRoster(frm勤務管理& window) {
+  const bool members = holds({u"名簿データ"_s});
+  if (members) model::SnapshotSheetText();
+  window.強制情報更新_後処理();
+  if (!members) return;
+  model::RestoreSheetText();
+  int last = model::period().Day_Cnt;
+  model::ReadTimeTable(1, last, false);
+  model::集計総更新(false);
+  model::勤務色設定();
+}
+
+void reloadChanges(frm勤務管理& window) {
+  const shell::ShellState& s = shell::state();
+  common::DspSplash(u"処理中・・・"_s);
+  model::ReadPrimeData();
+  window.初期化();
+  if (s.DbReplaced != 0)
+    window.強制情報更新(false);
+  else
+    refreshKeepingRoster(window);
+  if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
+  model::過去結果読込();
+  db::更新履歴消去();
+  if (holds({u"勤務種別"_s, u"文字色"_s})) model::勤務色設定();
+  if (holds({u"休み色"_s})) model::休み色設定();
+  common::DspSplash(QString());
+}
+
+// Steps back, runs `prepare` (the tab to open, a progress text), shows the
+// window until it is gone and reloads what it changed. A window not built
+// yet only tells so: false.
+bool openAndWait(frm勤務管理& window, const QString& formName, QStringView command, int index,
+                 const std::function<void()>& prepare = {}) {
+  const WindowMaker maker = windowMakers().value(formName);
+  if (!maker) {
+    const QAction* item = window.action(command, index);
+    commandMissing(item ? item->text().trimmed() : command.toString());
+    return false;
+  }
+  BeforeDialog(window);
+  if (prepare) prepare();
+  if (QWidget* form = maker(nullptr)) qtui::ShowAndWait(form);
+  AfterDialog(window);
+  return true;
+}
+
+void setTab(long tab) { shell::state().TabNoToOpen = tab; }
+
+}  // namespace
+
+QHash<QString, WindowMaker>& windowMakers() {
+  // frmバックアップ has no window yet.
+  static QHash<QString, WindowMaker> makers = {
+      {u"frm動作設定"_s, settings::make動作設定},   {u"frm集計"_s, reports::make集計},
+      {u"frm名簿設定"_s, conditions::make名簿設定}, {u"frm勤務種別"_s, conditions::make勤務種別},
+      {u"frm不可勤務"_s, conditions::make不可勤務}, {u"frm予約勤務"_s, conditions::make予約勤務},
+      {u"frm要員設定"_s, conditions::make要員設定}, {u"frm予定休み"_s, conditions::make予定休み},
+      {u"frm保守"_s, settings::make保守},
+  };
+  return makers;
+}
+
+void BeforeDialog(frm勤務管理& window) {
+  shell::ShellState& s = shell::state();
+  common::ColClear();
+  s.DataChanged = 0;
+  s.ViewChanged = 0;
+  qtui::ClearTopMost(&window);
+  window.setEnabled(false);
+}
+
+void AfterDialog(frm勤務管理& window) {
+  const shell::ShellState& s = shell::state();
+  common::WaitMs(200);
+  if (s.DataChanged != 0 || s.ViewChanged != 0) reloadChanges(window);
+  if (holds({u"予約設定"_s, u"予約罫線"_s}))
+    model::予約勤務強調表示(model::sheets().flxSheet,
+                            common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+  common::ColClear();
+
+  window.bringToFront();
+  window.ApplyWindowOrder();
+  window.setEnabled(true);
+  if (views::frmMain* roster = rosterWindow()) {
+    roster->activateWindow();
+    qtui::SetCtrlFocus(roster);
+  }
+  window.bringToFront();
+}
+
+void mnu作成日設定_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm動作設定"_s, ctl::mnu作成日設定, -1);
+}
+
+void mnu集計表_Click(frm勤務管理& window, int) {
+  if (generator::シフト保存確認() == 2) return;
+  openAndWait(window, u"frm集計"_s, ctl::mnu集計表, -1);
+}
+
+void mnu名簿設定_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm名簿設定"_s, ctl::mnu名簿設定, -1, [] { setTab(1); });
+}
+
+void mnuグループ設定_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm名簿設定"_s, ctl::mnuグループ設定, -1, [] { setTab(2); });
+}
+
+void mnu勤務種別_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm勤務種別"_s, ctl::mnu勤務種別, -1);
+}
+
+void mnu不可勤務_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm不可勤務"_s, ctl::mnu不可勤務, -1);
+}
+
+void mnu予約勤務_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm予約勤務"_s, ctl::mnu予約勤務, -1);
+}
+
+// The staffing window replaces the progress text while it loads.
+void mnu要員設定_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm要員設定"_s, ctl::mnu要員設定, -1,
+              [] { common::DspSplash(u"要員数読込中"_s); });
+}
+
+// The planned-days-off window is modal by itself.
+void mnu月間休数_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frm予定休み"_s, ctl::mnu月間休数, -1);
+}
+
+// The password is not handed to other processes: nothing here reads it.
+void mnu保守タブ_Click(frm勤務管理& window, int index) {
+  if (openAndWait(window, u"frm保守"_s, ctl::mnu保守タブ, index, [index] { setTab(index); }))
+    db::AddTableField();
+}
+
+void mnuBackup_Click(frm勤務管理& window, int) {
+  openAndWait(window, u"frmバックアップ"_s, ctl::mnuBackup, -1);
+}
+
+}  // namespace app

@@ -1,0 +1,207 @@
+// The option switches of the control window, each written to its setting
+// at once, and the random-series submenu: the series normalised, stored,
+// shown in the heading and told in a timed notice.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/control_names.h"
+#include "app/creation_modes.h"
+#include "app/qt_test_support.h"
+#include "app/shell_stand_in.h"
+#include "common/msg_box.h"
+#include "db/first_db_fixture.h"
+#include "db/settings_store.h"
+#include "model/period_state.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+namespace keys = db::keys;
+
+// Scripted services that also note the size each message window was given.
+class SizedUi : public ui::ScriptedUi {
+ public:
+  QString messageWindow(const QString& request, QSize sizePx) override {
+    sizes << sizePx;
+    return ScriptedUi::messageWindow(request, sizePx);
+  }
+  QList<QSize> sizes;
+};
+
+class CreationModes : public testdb::FirstDb {
+ protected:
+  void SetUp() override {
+    FirstDb::SetUp();
+    if (HasFatalFailure()) return;
+    ui::install(&sized);
+    w = std::make_unique<apptest::ShellStandIn>();
+    w->show();
+  }
+  void TearDown() override {
+    w.reset();
+    ui::install(&*m_ui);
+    FirstDb::TearDown();
+  }
+  void click(QStringView item, int index = -1) { w->action(item, index)->trigger(); }
+  bool marked(QStringView item) { return w->menuChecked(item.toString(), -1); }
+  int32_t& seed() { return model::period().RND_SEED; }
+  long stored() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+  // The message-window notices shown, as their requests read back.
+  std::vector<common::MsgBoxParam> notices() {
+    std::vector<common::MsgBoxParam> list;
+    for (const QString& r : sized.texts("messageWindow"))
+      list.push_back(common::splitMsgBoxParam(r));
+    return list;
+  }
+
+  SizedUi sized;
+  std::unique_ptr<apptest::ShellStandIn> w;
+};
+
+const QString kFixedLine = "常に同じシフト表が作成されます。";
+const QString kChangingLine = "毎回、異なるシフト表が作成されます。";
+const QString kFixedTitle = "常に同じ乱数系列";
+const QString kChangingTitle = "毎回異なる乱数系列";
+
+// One step of the random-series submenu from a stored series.
+struct SeriesCase {
+  const char* what;
+  int32_t from;
+  bool constMarked;  // the mark of "乱数初期化なし" before
+  std::function<void(app::frm勤務管理&)> step;
+  long series;    // what it leaves stored, in RND_SEED and in the heading
+  bool notified;  // a notice told the series
+};
+
+TEST_F(CreationModes, TheRandomSeriesSubmenuNormalisesStoresAndTellsTheSeries) {
+  const auto upDown = [](int index) {
+    return [index](app::frm勤務管理& w) { w.action(ctl::mnuDebugRndUpDown, index)->trigger(); };
+  };
+  const auto constItem = [](app::frm勤務管理& w) { w.action(ctl::mnuDebugRndConst)->trigger(); };
+  const auto menuOnly = [this](long series, bool notify) {
+    return [this, series, notify](app::frm勤務管理& w) {
+      seed() = static_cast<int32_t>(app::SetRandomSeriesMenu(w, series, notify));
+    };
+  };
+  const SeriesCase cases[] = {
+      {"＋ from -1 gives 0, which is -1 again", -1, true, upDown(1), -1, true},
+      {"－ from -1", -1, true, upDown(0), -2, true},
+      {"＋ from -3", -3, true, upDown(1), -2, true},
+      {"mark of 乱数初期化なし removed", -1, true, constItem, 1, true},
+      {"mark of 乱数初期化なし set", 1, false, constItem, -1, true},
+      {"a stored 7 shown quietly", 7, false, menuOnly(7, false), 1, false},
+      {"a positive series asked for", 3, false, menuOnly(3, true), 1, true},
+      {"a fixed series tells although nobody asked", -4, true, menuOnly(-4, false), -4, true},
+  };
+  for (const SeriesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sized.shown.clear();
+    seed() = c.from;
+    w->setMenuChecked(ctl::mnuDebugRndConst.toString(), -1, c.constMarked);
+    c.step(*w);
+    EXPECT_EQ(seed(), c.series);
+    EXPECT_EQ(stored(), c.series);
+    EXPECT_EQ(w->action(ctl::mnuDebugRandVal)->text(),
+              "乱数系列 ( " + QString::number(c.series) + " )");
+    const bool fixed = c.series < 0;
+    EXPECT_EQ(marked(ctl::mnuDebugRndConst), fixed);
+    for (int i : {0, 1}) EXPECT_EQ(w->action(ctl::mnuDebugRndUpDown, i)->isEnabled(), fixed);
+    const std::vector<common::MsgBoxParam> told = notices();
+    ASSERT_EQ(told.size(), c.notified ? 1u : 0u);
+    if (!c.notified) continue;
+    EXPECT_EQ(told[0].text, (fixed ? kFixedLine : kChangingLine) +
+                                "\r\n\r\n初期シード値 = " + QString::number(c.series));
+    EXPECT_EQ(told[0].title, fixed ? kFixedTitle : kChangingTitle);
+  }
+}
+
+TEST_F(CreationModes, EveryNoticeIsTheSmallRichWindowThatClosesAfterFiveSeconds) {
+  seed() = -1;
+  click(ctl::mnuDebugRndUpDown, 0);
+  click(ctl::mnuDebugRndUpDown, 1);
+  const std::vector<common::MsgBoxParam> told = notices();
+  ASSERT_EQ(told.size(), 2u);
+  for (const common::MsgBoxParam& p : told) {
+    EXPECT_EQ(p.buttons, 4096);
+    EXPECT_EQ(p.autoCloseMs, 5000);
+    EXPECT_NE(p.textMode, 1);  // rich
+  }
+  EXPECT_EQ(sized.sizes, (QList<QSize>{{300, 150}, {300, 150}}));
+  EXPECT_EQ(w->action(ctl::mnuDebugRandVal)->text(), "乱数系列 ( -1 )");
+}
+
+TEST_F(CreationModes, TheHiddenFixedSeriesItemAsksNothingAndTellsTwice) {
+  click(ctl::mnuNoRandomize);
+  EXPECT_TRUE(marked(ctl::mnuNoRandomize));
+  EXPECT_EQ(seed(), -1);
+  EXPECT_EQ(stored(), -1);
+  ASSERT_EQ(sized.texts("msgBox"),
+            QStringList{"常に同一シフト表が作成されます。\r\n\r\nRND_SEED = -1"});
+  EXPECT_EQ(sized.shown.front().title, "乱数系列を一定");
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(notices()[0].title, kFixedTitle);
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+  sized.shown.clear();
+  click(ctl::mnuNoRandomize);
+  EXPECT_FALSE(marked(ctl::mnuNoRandomize));
+  EXPECT_EQ(seed(), 1);
+  EXPECT_EQ(stored(), 1);
+  EXPECT_TRUE(sized.shown.empty());
+}
+
+// A switch and the setting it writes (none: the mark only).
+struct SwitchCase {
+  QStringView item;
+  std::optional<db::SettingName> key;
+};
+
+TEST_F(CreationModes, EachSwitchWritesItsMarkToItsSetting) {
+  const SwitchCase cases[] = {
+      {ctl::mnuReMake, keys::T_設定値::シフト表非初期化},
+      {ctl::mnuReTry, keys::T_設定値::自動再挑戦},
+      {ctl::mnuBackGround, keys::T_設定値::バックグラウンド},
+      {ctl::mnuUseInitVal, keys::T_基本設定::初期値使用},
+      {ctl::mnuDebugRndChange, keys::T_プログラム設定値::乱数CountUp},
+      {ctl::mnuSkipEnding, std::nullopt},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.item.toString().toStdString());
+    for (bool mark : {!marked(c.item), marked(c.item)}) {
+      click(c.item);
+      EXPECT_EQ(marked(c.item), mark);
+      if (c.key) {
+        const QString column = c.key->keyName();
+        EXPECT_EQ(rows("SELECT " + column + " FROM " + c.key->tableName()),
+                  QStringList{mark ? "True" : "False"});
+      }
+    }
+  }
+  EXPECT_TRUE(sized.texts("msgBox").isEmpty());
+}
+
+TEST_F(CreationModes, RunningInTheBackgroundPutsTheWindowBehindTheOthers) {
+  click(ctl::mnuBackGround);
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  click(ctl::mnuBackGround);
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(CreationModes, UsingThePreviousPeriodReloadsAtOnce) {
+  bool storedWhenReloading = false;
+  w->afterRefresh = [&] { storedWhenReloading = db::GetDt(keys::T_基本設定::初期値使用).toBool(); };
+  click(ctl::mnuUseInitVal);
+  EXPECT_EQ(w->calls, QStringList{"強制情報更新_後処理"});
+  EXPECT_TRUE(storedWhenReloading);
+  EXPECT_EQ(sized.texts("splash"), (QStringList{"処理中・・", ""}));
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
