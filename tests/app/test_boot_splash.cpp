@@ -63,8 +63,6 @@ TEST_F(StartupSplash, ShowsTheMessageInItsDesignedPlaces) {
   const QSize screen = m_services->screenSize();
   EXPECT_EQ(s->pos(), QPoint((screen.width() - s->width()) / 2,
                              static_cast<int>((screen.height() - s->height()) * 0.7 / 5)));
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) s->grab().save(folder + "/boot_splash.png");
 }
 
 TEST_F(StartupSplash, CountsWholeSecondsAndFlashesItsMessageEveryTick) {
@@ -94,7 +92,7 @@ TEST_F(StartupSplash, AHiddenSplashGoesAtItsNextTick) {
 }
 
 TEST_F(StartupSplash, TimingLinesReachTheStepLabelOnlyWhileItIsShown) {
-  common::DspBootSplash("起動中");
+  common::DspBootSplash("Tessaly　Ver1.23 起動中");
   ASSERT_NE(splash(), nullptr);
   QString label = "起動開始";
   common::WriteTimeStamp(label, true);
@@ -102,7 +100,11 @@ TEST_F(StartupSplash, TimingLinesReachTheStepLabelOnlyWhileItIsShown) {
   QString step = "データベースチェック";
   common::WriteTimeStamp(step);
   EXPECT_EQ(splash()->lblProgress()->text(), "00:01.250   1,250 データベースチェック");
-  EXPECT_EQ(splash()->lblMsg()->text(), "起動中");
+  EXPECT_EQ(splash()->lblMsg()->text(), "Tessaly　Ver1.23 起動中");
+  m_services->clockMs = 3000;
+  splash()->Timer1_Timer();
+  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!folder.isEmpty()) splash()->grab().save(folder + "/boot_splash.png");
 
   common::DspBootSplash("");
   qttest::pump(10);
