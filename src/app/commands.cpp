@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include "app/control_names.h"
+#include "app/control_setup.h"
+#include "app/creation_command.h"
 #include "app/creation_modes.h"
 #include "app/settings_dialogs.h"
 #include "common/online_help.h"
@@ -33,6 +35,9 @@ CommandHandler helpPage(const QString& path) {
 
 const QHash<QStringView, CommandHandler>& commands() {
   static const QHash<QStringView, CommandHandler> table = {
+      {ctl::cmd勤務表作成, cmd勤務表作成_Click},
+      {ctl::cmd停止, cmd停止_MouseUp},
+      {ctl::cmd勤務表クリア, cmd勤務表クリア_Click},
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
@@ -81,7 +86,11 @@ void commandMissing(const QString& caption) {
 }
 
 const ShellEntries& shellEntries() {
-  static const ShellEntries entries;
+  static const ShellEntries entries = [] {
+    ShellEntries e;
+    e.初期化 = 初期化;
+    return e;
+  }();
   return entries;
 }
 

@@ -4,18 +4,21 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/control_layout.h"
 #include "app/control_names.h"
+#include "app/creation_command.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -110,6 +113,10 @@ frm勤務管理::frm勤務管理(QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(ctl::Timer1.toString());
   for (QTimer* t : {Timer_Caption, Timer1}) t->setInterval(1000);
+  connect(Timer_Caption, &QTimer::timeout, this, [this] { Timer_Caption_Timer(*this); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(*this); });
+  // Dragged by its client area.
+  m_client->installEventFilter(this);
 
   // The client area fits the button column; the border does not resize.
   int bottom = 0;
@@ -289,7 +296,15 @@ void frm勤務管理::setRosterStopVisible(bool visible) {
 
 bool frm勤務管理::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmd停止 && event->type() == QEvent::MouseButtonRelease) click(ctl::cmd停止);
+  if (watched == m_client && event->type() == QEvent::MouseMove &&
+      (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) && windowHandle())
+    windowHandle()->startSystemMove();
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool frm勤務管理::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return QMainWindow::event(event);
 }
 
 void frm勤務管理::cmd勤務表クリア_Click() { click(ctl::cmd勤務表クリア); }

@@ -80,6 +80,7 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildButtons(QWidget* client);

@@ -215,7 +215,7 @@ void WriteTimeStamp(QString& text, bool start) {
            vb::Format(elapsed, QStringLiteral("#,##0")).rightJustified(7) + u' ' + text;
     writeText(QStringLiteral("TimeStamp.txt"), line + kCrLf, true);
   }
-  ui::services().bootProgress(line);
+  ui::services().bootSplashProgress(line);
 }
 
 QString FormatElapsed(qint64 ms) {

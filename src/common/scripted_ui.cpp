@@ -79,8 +79,12 @@ void ScriptedUi::statusLabel(const QString& text) {
   shown.push_back({QStringLiteral("statusLabel"), text, QString(), 0});
 }
 
-void ScriptedUi::bootProgress(const QString& text) {
-  shown.push_back({QStringLiteral("boot"), text, QString(), 0});
+void ScriptedUi::bootSplash(const QString& message) {
+  shown.push_back({QStringLiteral("boot"), message, QString(), 0});
+}
+
+void ScriptedUi::bootSplashProgress(const QString& text) {
+  shown.push_back({QStringLiteral("bootProgress"), text, QString(), 0});
 }
 
 void ScriptedUi::doEvents() {

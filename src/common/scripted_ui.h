@@ -15,7 +15,7 @@ class ScriptedUi : public UiServices {
  public:
   struct Shown {
     QString kind;  // "msgBox", "inputBox", "messageWindow", "waitNotice", "splash", "status",
-                   // "statusLabel", "boot"
+                   // "statusLabel", "boot", "bootProgress"
     QString text;
     QString title;
     int style = 0;
@@ -55,7 +55,8 @@ class ScriptedUi : public UiServices {
   void splash(const SplashRequest& request) override;
   void statusBar(const QString& text) override;
   void statusLabel(const QString& text) override;
-  void bootProgress(const QString& text) override;
+  void bootSplash(const QString& message) override;
+  void bootSplashProgress(const QString& text) override;
   void doEvents() override;
   void sleepMs(int ms) override;
   qint64 tickMs() override { return clockMs; }

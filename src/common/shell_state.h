@@ -19,6 +19,7 @@ struct ShellState {
   // Set by the start-up sequence.
   QString MyPath;      // the program's folder, no trailing separator
   QString MyVersion;   // "Ver" major "." minor revision
+  QString InitMsg;     // the control window's caption: the title, "　" and MyVersion
   QString SharePath;   // the data root
   QString DbBasePath;  // SharePath + "/App_Data"
   QString DbNameOrg;   // "shift_db.mde" or "shift_db.mdb"

@@ -48,7 +48,7 @@ void DspSplash(const QString& message, long foreColor, long backColor, long clos
 
 void DspBootSplash(const QString& message) {
   ui::UiServices& ui = ui::services();
-  ui.bootProgress(message);
+  ui.bootSplash(message);
   if (message.isEmpty()) ui.statusBar("");
   ui.doEvents();
 }

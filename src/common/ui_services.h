@@ -74,8 +74,12 @@ class UiServices {
   virtual void statusBar(const QString& text) = 0;
   // The roster window's status label.
   virtual void statusLabel(const QString& text) = 0;
-  // Start-up splash line.
-  virtual void bootProgress(const QString& text) = 0;
+  // The start-up splash: shows it with the message, or closes it when the
+  // message is empty.
+  virtual void bootSplash(const QString& message) = 0;
+  // The step line of the start-up splash; it changes only while the splash
+  // is shown and never opens it.
+  virtual void bootSplashProgress(const QString& text) = 0;
 
   // Lets pending window events run.
   virtual void doEvents() = 0;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 
@@ -12,6 +13,7 @@
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "db/pauses.h"
@@ -371,12 +373,20 @@ void RunCreation() {
     common::WriteWarningLog(0, none, true);
     common::WriteTimeStamp(none, true);
     common::WriteLog(QStringLiteral("シフト表作成開始"), true);
-    const int16_t seed = vb::CInt(db::GetDt(keys::T_プログラム設定値::乱数系列).toDouble());
+    // The series is a 16-bit number: one beyond it ends the command unrun.
+    const double stored =
+        vb::roundHalfEven(db::GetDt(keys::T_プログラム設定値::乱数系列).toDouble());
+    if (stored < INT16_MIN || stored > INT16_MAX) vb::raise(vb::errOverflow);
+    const auto seed = static_cast<int16_t>(stored);
     enableMenu(QStringLiteral("mnu設定条件値ログ表示"), false);
     cmd開始_Click();
     UnloadWorkForms();
     model::period().RND_SEED = seed;
     db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
+  } catch (const vb::Error& e) {
+    // The number directly followed by its description.
+    ui::services().msgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly,
+                          shell::state().AppTitle);
   } catch (const std::exception& e) {
     ui::services().msgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, shell::state().AppTitle);
   }

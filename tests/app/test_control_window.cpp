@@ -323,7 +323,6 @@ TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
 
 TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
   const std::pair<const char*, const char*> cases[] = {
-      {"cmd勤務表作成", "シフト表作成"},     {"cmd勤務表クリア", "シフト表を消去します。"},
       {"cmd個人不可設定", "個人不可設定"},   {"cmd個人予約設定", "予約設定"},
       {"cmd要員設定", "要員数設定"},         {"cmd勤務種別設定", "勤務種別設定"},
       {"cmd作成日設定", "作成日・動作設定"}, {"cmd閉じる", "閉じる"}};
@@ -358,7 +357,8 @@ TEST_F(ControlWindow, TheStopButtonAnswersOnlyAMouseRelease) {
                         Qt::NoModifier);
     QApplication::sendEvent(w->cmd停止, &release);
   }
-  EXPECT_EQ(missing(), (QStringList{notice("作成を停止します"), notice("作成を停止します")}));
+  EXPECT_TRUE(missing().isEmpty());
+  EXPECT_EQ(m_ui->texts("msgBox"), (QStringList{"中止しますか？", "中止しますか？"}));
 }
 
 TEST_F(ControlWindow, SavingStoresTheRosterOfTheGrid) {
@@ -533,7 +533,7 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.mnu前期データ更新_Click();
   shell.mnuRestoreBestTimeTable_Click();
   // Without a roster window open there is no previous period to write.
-  EXPECT_EQ(missing(), (QStringList{notice("シフト表を消去します。"), notice("強制更新")}));
+  EXPECT_EQ(missing(), QStringList{notice("強制更新")});
   // The restore runs: no best-candidate run has left a list.
   EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());

@@ -203,8 +203,10 @@ TEST_F(LogFiles, TimeStampSeries) {
   EXPECT_EQ(lines[1], QStringLiteral("\r"));
   EXPECT_EQ(lines[2].left(18), QStringLiteral("00:01.200   1,200 "));
   EXPECT_TRUE(lines[3].startsWith(QStringLiteral("02:03.004 3,723,004 ")));
-  // The start-up splash shows each line written.
-  EXPECT_EQ(m_ui->texts(QStringLiteral("boot")).size(), 4);
+  // Each line written goes to the start-up splash's step line, which opens
+  // no splash.
+  EXPECT_EQ(m_ui->texts(QStringLiteral("bootProgress")).size(), 4);
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("boot")).isEmpty());
 }
 
 TEST(FormatElapsed, DropsTheHour) {

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -130,13 +131,17 @@ void QtUiServices::statusLabel(const QString& text) {
   if (statusLabelHook) statusLabelHook(text);
 }
 
-void QtUiServices::bootProgress(const QString& text) {
-  if (text.isEmpty()) {
+void QtUiServices::bootSplash(const QString& message) {
+  if (message.isEmpty()) {
     CloseForm(m_boot, false);
   } else {
     if (!m_boot) m_boot = new BootSplash;
-    m_boot->showText(text);
+    m_boot->showText(message);
   }
+}
+
+void QtUiServices::bootSplashProgress(const QString& text) {
+  if (m_boot && m_boot->isVisible()) m_boot->lblProgress()->setText(text);
 }
 
 void QtUiServices::doEvents() { QApplication::processEvents(); }

@@ -28,7 +28,8 @@ class QtUiServices : public ui::UiServices {
   void splash(const ui::SplashRequest& request) override;
   void statusBar(const QString& text) override;
   void statusLabel(const QString& text) override;
-  void bootProgress(const QString& text) override;
+  void bootSplash(const QString& message) override;
+  void bootSplashProgress(const QString& text) override;
   void doEvents() override;
   void sleepMs(int ms) override;
   qint64 tickMs() override;

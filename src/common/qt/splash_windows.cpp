@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include "common/cp932.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
+#include "common/vb_format.h"
 #include "model/period_state.h"
 
 namespace qtui {
@@ -66,20 +68,76 @@ void SplashWindow::apply(const ui::SplashRequest& request) {
   m_sub->setText(request.subMessage);
 }
 
-BootSplash::BootSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen) {
-  setAttribute(Qt::WA_DeleteOnClose);
-  m_msg = new QLabel(this);
-  m_msg->setFont(gothicFont(12, true));
-  m_msg->setAlignment(Qt::AlignCenter);
-  resize(480, 60);
-  m_msg->setGeometry(rect());
+namespace {
+
+constexpr long kBootBack = 0xC0FFC0;
+constexpr long kBootFore = 0xFF0000;
+constexpr long kBootFlash = 0xFF8080;
+
+QLabel* bootLabel(QWidget* parent, int left, int top, int width, int height, const QFont& font) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+  label->setFont(font);
+  return label;
 }
 
+void setTextColour(QLabel* label, long bgr) {
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, fromColorRef(bgr));
+  label->setPalette(p);
+}
+
+}  // namespace
+
+BootSplash::BootSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen) {
+  setObjectName(QStringLiteral("frmBootSplash"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(twipsToPx(13215), twipsToPx(1125));
+  QPalette back = palette();
+  back.setColor(QPalette::Window, fromColorRef(kBootBack));
+  setPalette(back);
+  setAutoFillBackground(true);
+  QFont big = gothicFont(36, true);
+  big.setItalic(true);
+  m_msg = bootLabel(this, 120, 120, 12975, 855, big);
+  m_msg->setObjectName(QStringLiteral("lblMsg"));
+  setTextColour(m_msg, kBootFore);
+  m_progress = bootLabel(this, 3780, 840, 6525, 225, gothicFont(11.25, true));
+  m_progress->setObjectName(QStringLiteral("lblProgress"));
+  setTextColour(m_progress, kBootFore);
+  m_time = bootLabel(this, 12270, 720, 825, 255, font());
+  m_time->setObjectName(QStringLiteral("lblTime"));
+  setTextColour(m_time, 0xC0C0C0);
+  SetTopMost(this, false);
+  enableDragMove(this);
+  m_loadedAt = ui::services().tickMs();
+  m_timer = new QTimer(this);
+  m_timer->setInterval(1000);
+  connect(m_timer, &QTimer::timeout, this, &BootSplash::Timer1_Timer);
+  m_timer->start();
+}
+
+BootSplash::~BootSplash() { m_timer->stop(); }
+
 void BootSplash::showText(const QString& text) {
-  const QSize screen = screenSize(this);
+  const QSize screen = ui::services().screenSize();
   move((screen.width() - width()) / 2, static_cast<int>((screen.height() - height()) * 0.7 / 5));
   m_msg->setText(text);
   show();
+}
+
+void BootSplash::Timer1_Timer() {
+  if (!isVisible()) {
+    m_timer->stop();
+    close();
+    return;
+  }
+  SetTopMost(this, false);
+  const bool first = m_msg->palette().color(QPalette::WindowText) == fromColorRef(kBootFore);
+  setTextColour(m_msg, first ? kBootFlash : kBootFore);
+  const double seconds = static_cast<double>(ui::services().tickMs() - m_loadedAt) / 1000.0;
+  m_time->setText(vb::Format(seconds, QStringLiteral("#")));
+  ui::services().doEvents();
 }
 
 }  // namespace qtui

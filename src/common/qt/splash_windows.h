@@ -6,6 +6,7 @@
 #include "common/ui_services.h"
 
 class QLabel;
+class QTimer;
 
 namespace qtui {
 
@@ -28,17 +29,31 @@ class SplashWindow : public QWidget {
   QLabel* m_sub;
 };
 
-// The start-up splash: one label, centred horizontally, upper part of the
-// screen.
+// The start-up splash frmBootSplash: the start message flashing between two
+// colours, the whole seconds since it opened and the current start-up step.
+// Kept on top while it ticks, dragged by any point, gone once hidden.
 class BootSplash : public QWidget {
   Q_OBJECT
  public:
   BootSplash();
+  ~BootSplash() override;
+  // The message in lblMsg, the window centred across the screen in its
+  // upper part, and shown.
   void showText(const QString& text);
+  // Once a second on the services' clock.
+  void Timer1_Timer();
+
   QLabel* lblMsg() const { return m_msg; }
+  QLabel* lblProgress() const { return m_progress; }
+  QLabel* lblTime() const { return m_time; }
+  QTimer* Timer1() const { return m_timer; }
 
  private:
   QLabel* m_msg;
+  QLabel* m_progress;
+  QLabel* m_time;
+  QTimer* m_timer;
+  qint64 m_loadedAt;  // the services' clock when the window was loaded
 };
 
 }  // namespace qtui
