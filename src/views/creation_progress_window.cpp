@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "common/ui_services.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
+#include "views/record_window.h"
 
 namespace views {
 
@@ -75,15 +75,8 @@ void frm処理中::showState(const generator::ProgressWindowState& s) {
 frm処理中* creationProgressWindow() { return g_window; }
 
 void InstallCreationProgressWindow() {
-  generator::SetProgressWindowView([](const generator::ProgressWindowState& s) {
-    if (!s.loaded) {
-      delete g_window;
-      return;
-    }
-    if (!g_window) g_window = new frm処理中;
-    g_window->showState(s);
-    if (s.visible) g_window->repaint();
-  });
+  generator::SetProgressWindowView(
+      [](const generator::ProgressWindowState& s) { showRecord(g_window, s); });
 }
 
 }  // namespace views

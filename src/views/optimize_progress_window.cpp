@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
+#include "views/record_window.h"
 
 namespace views {
 
@@ -89,16 +89,8 @@ void frm最適化::cmd中止_Click() {
 frm最適化* optimizeWindow() { return g_window; }
 
 void InstallOptimizeWindow() {
-  generator::SetOptimizeWindowView([](const generator::OptimizeWindowState& s) {
-    if (!s.loaded) {
-      delete g_window;
-      return;
-    }
-    if (!g_window) g_window = new frm最適化;
-    g_window->showState(s);
-    // The core's calls come from inside its loops: paint now.
-    if (s.visible) g_window->repaint();
-  });
+  generator::SetOptimizeWindowView(
+      [](const generator::OptimizeWindowState& s) { showRecord(g_window, s); });
 }
 
 }  // namespace views

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 #include "app/qt_test_support.h"
 #include "common/shift_lookup.h"
@@ -45,20 +43,6 @@ void press(QWidget* w) {
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
-}
-
-// Runs `f` on the feasibility window as soon as it is up.
-void whenAnalysisUp(std::function<void(views::frm分析結果*)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    if (auto* w = dynamic_cast<views::frm分析結果*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      f(w);
-    }
-  });
-  timer->start();
 }
 
 class GeneratorWindows : public testsupport::DiagRoster {
@@ -349,7 +333,7 @@ TEST_P(AnalysisWindow, ClosesOnTimeWithItsDefaultAnswer) {
   a.AnlNeedRate = a.AnlNeedRateAllow = c.needRate;
   QStringList seen;
   bool openAt2000 = false;
-  whenAnalysisUp([&](views::frm分析結果* w) {
+  qttest::whenModal<views::frm分析結果>([&](views::frm分析結果* w) {
     seen << w->lblDt[4]->text() << w->lblResult->text() << w->lblAsk2->text();
     shot(w, "analysis");
     m_ui->clockMs += 2000;
@@ -383,7 +367,7 @@ TEST_F(GeneratorWindows, AClickOnTheAnalysisStopsItsCountdownUntilAnAnswer) {
   generator::state().Analysis.AnlAvailDays = 100;
   generator::state().Analysis.AnlNeedRate = generator::state().Analysis.AnlNeedRateAllow = 0.1;
   bool stillOpen = false;
-  whenAnalysisUp([&](views::frm分析結果* w) {
+  qttest::whenModal<views::frm分析結果>([&](views::frm分析結果* w) {
     press(w->txt詳細分析->viewport());
     m_ui->clockMs += 10000;
     w->Timer1_Timer();
