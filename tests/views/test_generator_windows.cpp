@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -230,6 +231,24 @@ TEST_F(Launcher, DefaultAndMinimumValuesAreWrittenAtOnce) {
     delete w;
   }
   EXPECT_TRUE(titles().isEmpty());
+}
+
+TEST_F(Launcher, WeightsTakeDigitsOnlyAndThePriorityBoxesNoTyping) {
+  views::frm最適化荷重設定* w = open(QStringLiteral("0"));
+  auto type = [](QWidget* target, const QString& keys) {
+    for (QChar k : keys) {
+      QKeyEvent e(QEvent::KeyPress, k.unicode() == u'\b' ? Qt::Key_Backspace : Qt::Key_unknown,
+                  Qt::NoModifier, QString(k));
+      QApplication::sendEvent(target, &e);
+    }
+  };
+  QLineEdit* weight = w->cmb最適化荷重[0]->lineEdit();
+  weight->clear();
+  type(weight, QStringLiteral("a1-2x3\b"));
+  EXPECT_EQ(weight->text(), QStringLiteral("12"));
+  const int shown = w->cmb優先勤務倍率[0]->currentIndex();
+  type(w->cmb優先勤務倍率[0], QStringLiteral("25"));
+  EXPECT_EQ(w->cmb優先勤務倍率[0]->currentIndex(), shown);
 }
 
 TEST_F(Launcher, AFailedSaveIsReportedOncePerCommand) {
