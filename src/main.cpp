@@ -5,6 +5,7 @@
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "views/generator_windows.h"
 #include "views/swap_list_window.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
   model::InstallSheetRecount();
   // The swappable-shift check shows its candidates in the exchange window.
   views::InstallSwapListWindow();
+  // The generator's progress, time-limit and feasibility windows.
+  views::InstallGeneratorWindows();
   int result = 0;
   {
     // The control window is the first window and the shell for the whole

@@ -85,6 +85,10 @@ struct GeneratorState {
   // window that shows it.
   ProgressWindowState ProgressWindow;
   ProgressWindowView ProgressView;
+  // The handles of the optimiser's and the creation's progress windows while
+  // they are loaded, else 0 (headless they stay 0).
+  quintptr OptimizeWnd = 0;
+  quintptr ProcessingWnd = 0;
   // The candidates of the last best-candidate run.
   BestListState Best;
 };

@@ -44,13 +44,14 @@ class QtAppEnvironment : public ::testing::Environment {
 };
 inline auto* const g_qtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
-// Runs `f` with the modal window of type W as soon as it is shown.
+// Runs `f` with the modal window of type W as soon as it is shown (W needs
+// no Q_OBJECT).
 template <typename W>
 void whenModal(std::function<void(W*)> f) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+    if (auto* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
       timer->stop();
       timer->deleteLater();
       f(w);

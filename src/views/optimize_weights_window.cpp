@@ -1,0 +1,402 @@
+#include "views/optimize_weights_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "common/online_help.h"
+#include "common/qt/qt_convert.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/ui_services.h"
+#include "common/vb_math.h"
+#include "common/waits.h"
+#include "db/settings_store.h"
+#include "generator/optimizer_drivers.h"
+#include "model/period_state.h"
+
+namespace views {
+
+namespace {
+
+namespace kb = db::keys::T_基本設定;
+
+const QString kCaption = QStringLiteral("最適化荷重設定");
+const QStringList kWide{QStringLiteral(" 0"), QStringLiteral("10"),  QStringLiteral("20"),
+                        QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
+                        QStringLiteral("500")};
+const QStringList kNarrow{QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"),
+                          QStringLiteral(" 5"), QStringLiteral("10")};
+
+struct WeightBox {
+  const db::SettingName& key;
+  const QStringList& list;
+  int tag;  // the default
+  const char* tip;
+};
+const WeightBox kWeights[13] = {
+    {kb::荷重_総勤務日数_今期, kWide, 10, "全勤務種別の合計総日数　今期"},
+    {kb::荷重_各勤務日数_今期, kWide, 10, "勤務種別ごとの勤務総日数　今期"},
+    {kb::荷重_休日出勤_今期, kWide, 10, "休日出勤の総日数　今期"},
+    {kb::荷重_総勤務日数, kWide, 10, "全勤務種別の合計総日数　累計"},
+    {kb::荷重_各勤務日数, kWide, 10, "勤務種別ごとの勤務総日数　累計"},
+    {kb::荷重_休日出勤, kWide, 10, "休日出勤の総日数　累計"},
+    {kb::荷重_休日勤務_今期, kWide, 10, "休日の各勤務ごとの日数　今期"},
+    {kb::荷重_休日勤務, kWide, 10, "休日の各勤務ごとの日数　累計"},
+    {kb::荷重_休み曜日_今期, kWide, 10, "休みとなる日の曜日ごとの日数 　今期"},
+    {kb::荷重_単勤総数_今期, kNarrow, 1, "一日だけの勤務、総数"},
+    {kb::荷重_単休総数_今期, kNarrow, 1, "一日だけの休み、総数"},
+    {kb::荷重_単勤分散_今期, kWide, 1, "一日だけの勤務、分散"},
+    {kb::荷重_単休分散_今期, kWide, 1, "一日だけの休み、分散"},
+};
+const db::SettingName* const kMultipliers[2] = {&kb::荷重_優先勤務倍率_今期,
+                                                &kb::荷重_優先勤務倍率};
+constexpr int kMultiplierTag = 10;
+
+int leadingNumber(const QString& text) { return vb::CLng(vb::Val(text)); }
+
+QString valueText(const vb::Variant& v) {
+  return v.isNull() || v.isEmpty() ? QString() : QString::number(v.toLong());
+}
+
+// Shows the list line of the value, or the value itself in an editable box.
+void showValue(QComboBox* box, const QString& text) {
+  for (int i = 0; i < box->count(); ++i)
+    if (leadingNumber(box->itemText(i)) == leadingNumber(text) && !text.isEmpty()) {
+      box->setCurrentIndex(i);
+      return;
+    }
+  if (box->isEditable())
+    box->setEditText(text);
+  else
+    box->setCurrentIndex(-1);
+}
+
+// Failed writes of one save, told once.
+void reportFailures(const QStringList& errors) {
+  if (errors.isEmpty()) return;
+  ui::services().msgBox(QStringLiteral("最適化の設定を保存できませんでした。\r\n") + errors.first(),
+                        ui::vbOKOnly + ui::vbExclamation, QStringLiteral("保存エラー"));
+}
+
+void write(QStringList& errors, const db::SettingName& key, const vb::Variant& value) {
+  const QString e = db::SetDt(key, value);
+  if (!e.isEmpty()) errors << e;
+}
+
+// Keys of the weight boxes: digits and backspace only; the priority boxes
+// take no typing at all.
+class KeyGate : public QObject {
+ public:
+  KeyGate(QObject* parent, bool digits) : QObject(parent), m_digits(digits) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.isEmpty() || !t[0].isPrint()) return false;
+    return !(m_digits && t[0].isDigit());
+  }
+
+ private:
+  bool m_digits;
+};
+
+QFrame* frame(QWidget* parent) {
+  auto* f = new QFrame(parent);
+  f->setFrameShape(QFrame::NoFrame);
+  return f;
+}
+
+}  // namespace
+
+frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFont(qtui::gothicFont(9, true));
+  auto* outer = new QVBoxLayout(this);
+
+  fr開閉メニュー = frame(this);
+  fr開閉メニュー->setFrameShape(QFrame::StyledPanel);
+  auto* weights = new QGridLayout(fr開閉メニュー);
+  auto* digits = new KeyGate(this, true);
+  for (int i = 0; i < 13; ++i) {
+    QComboBox* box = new QComboBox(fr開閉メニュー);
+    box->setEditable(true);
+    box->addItems(kWeights[i].list);
+    box->setToolTip(QString::fromUtf8(kWeights[i].tip));
+    box->lineEdit()->installEventFilter(digits);
+    box->setMinimumWidth(64);
+    showValue(box, valueText(db::GetDt(kWeights[i].key)));
+    cmb最適化荷重[i] = box;
+  }
+  auto* now = new QLabel(QStringLiteral("今期"), fr開閉メニュー);
+  now->setToolTip(QStringLiteral("今期のみ対象"));
+  auto* total = new QLabel(QStringLiteral("累計"), fr開閉メニュー);
+  total->setToolTip(QStringLiteral("今期を含めた累計が対象"));
+  weights->addWidget(now, 0, 1);
+  weights->addWidget(total, 0, 2);
+  const char* rows[] = {"総勤務日数", "個別勤務日数", "休日出勤日数", "休日出勤日数",
+                        "休み曜日日数"};
+  const int thisPeriod[] = {0, 1, 2, 6, 8};
+  const int cumulative[] = {3, 4, 5, 7, -1};
+  for (int r = 0; r < 5; ++r) {
+    weights->addWidget(new QLabel(QString::fromUtf8(rows[r]), fr開閉メニュー), r + 1, 0);
+    weights->addWidget(cmb最適化荷重[thisPeriod[r]], r + 1, 1);
+    if (cumulative[r] >= 0) weights->addWidget(cmb最適化荷重[cumulative[r]], r + 1, 2);
+  }
+  fr単勤単休 = frame(fr開閉メニュー);
+  auto* single = new QGridLayout(fr単勤単休);
+  single->addWidget(new QLabel(QStringLiteral("単勤/単休 今期"), fr単勤単休), 0, 0);
+  single->addWidget(new QLabel(QStringLiteral("総数"), fr単勤単休), 0, 1);
+  single->addWidget(new QLabel(QStringLiteral("分散"), fr単勤単休), 0, 2);
+  single->addWidget(new QLabel(QStringLiteral("単勤"), fr単勤単休), 1, 0);
+  single->addWidget(cmb最適化荷重[9], 1, 1);
+  single->addWidget(cmb最適化荷重[11], 1, 2);
+  single->addWidget(new QLabel(QStringLiteral("単休"), fr単勤単休), 2, 0);
+  single->addWidget(cmb最適化荷重[10], 2, 1);
+  single->addWidget(cmb最適化荷重[12], 2, 2);
+  weights->addWidget(fr単勤単休, 6, 0, 1, 3);
+  outer->addWidget(fr開閉メニュー);
+
+  fr優先勤務 = frame(this);
+  auto* priority = new QGridLayout(fr優先勤務);
+  priority->addWidget(new QLabel(QStringLiteral("優先勤務"), fr優先勤務), 0, 0);
+  priority->addWidget(new QLabel(QStringLiteral("勤務略称"), fr優先勤務), 1, 0);
+  auto* noKeys = new KeyGate(this, false);
+  cmb優先勤務 = new QComboBox(fr優先勤務);
+  cmb優先勤務->addItem(QString());
+  const model::PeriodState& p = model::period();
+  for (int r = 1; r <= p.Shift_Cnt; ++r)
+    if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
+      cmb優先勤務->addItem(p.ShiftTable.get(r, model::shiftcol::略称).toString());
+  cmb優先勤務->installEventFilter(noKeys);
+  priority->addWidget(cmb優先勤務, 1, 1);
+  const int stored = db::GetDt(kb::荷重_優先勤務).toLong();
+  cmb優先勤務->setCurrentIndex(std::max(0, cmb優先勤務->findText(common::GetShiftAbbr(stored))));
+  cmb優先勤務->setToolTip(common::GetShiftName(stored));
+  for (int i = 0; i < 2; ++i) {
+    cmb優先勤務倍率[i] = new QComboBox(fr優先勤務);
+    cmb優先勤務倍率[i]->addItems(kWide);
+    cmb優先勤務倍率[i]->installEventFilter(noKeys);
+    showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
+    priority->addWidget(cmb優先勤務倍率[i], 1, 2 + i);
+    connect(cmb優先勤務倍率[i], &QComboBox::activated, this,
+            [this, i] { cmb優先勤務倍率_Click(i); });
+  }
+  priority->addWidget(new QLabel(QStringLiteral("今期"), fr優先勤務), 0, 2);
+  priority->addWidget(new QLabel(QStringLiteral("累計"), fr優先勤務), 0, 3);
+  connect(cmb優先勤務, &QComboBox::activated, this, [this] { cmb優先勤務_Click(); });
+  outer->addWidget(fr優先勤務);
+
+  auto* values = new QHBoxLayout;
+  const char* valueCaptions[] = {"既定値", "最小値"};
+  const char* valueTips[] = {"既定値を各フィールドに設定", "最小値(=0)を各フィールドに設定"};
+  for (int i = 0; i < 2; ++i) {
+    cmd値設定_荷重[i] = new QPushButton(QString::fromUtf8(valueCaptions[i]), this);
+    cmd値設定_荷重[i]->setToolTip(QString::fromUtf8(valueTips[i]));
+    values->addWidget(cmd値設定_荷重[i]);
+    connect(cmd値設定_荷重[i], &QPushButton::clicked, this, [this, i] { cmd値設定_荷重_Click(i); });
+  }
+  values->addStretch();
+  lblHlp = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
+  lblHlp->setToolTip(QStringLiteral("オンラインヘルプ"));
+  connect(lblHlp, &QLabel::linkActivated, this, [this] { lblHlp_Click(); });
+  values->addWidget(lblHlp);
+  outer->addLayout(values);
+
+  fr最適化 = frame(this);
+  auto* start = new QGridLayout(fr最適化);
+  start->addWidget(new QLabel(QStringLiteral("試行回数"), fr最適化), 0, 0);
+  cmd試行回数 = new QComboBox(fr最適化);
+  cmd試行回数->setEditable(true);
+  cmd試行回数->addItems({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"),
+                         QStringLiteral(" 3"), QStringLiteral(" 5"), QStringLiteral(" 7"),
+                         QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
+  cmd試行回数->setEditText(QString());
+  start->addWidget(cmd試行回数, 0, 1);
+  lblTime = new QLabel(QStringLiteral("99"), fr最適化);
+  lblTime->setFont(qtui::gothicFont(14, true));
+  start->addWidget(lblTime, 0, 2);
+  const char* startCaptions[] = {"最適化(勤務交換)", "最適化(休み交換)", "ランダム入替"};
+  for (int i = 0; i < 3; ++i) {
+    cmd最適化[i] = new QPushButton(QString::fromUtf8(startCaptions[i]), fr最適化);
+    cmd最適化[i]->setAutoFillBackground(true);
+    cmd最適化[i]->installEventFilter(this);
+    start->addWidget(cmd最適化[i], 1, i);
+    connect(cmd最適化[i], &QPushButton::clicked, this, [this, i] { cmd最適化_Click(i); });
+  }
+  cmdClose = new QPushButton(QStringLiteral("キャンセル"), fr最適化);
+  start->addWidget(cmdClose, 2, 2);
+  connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+  outer->addWidget(fr最適化);
+
+  // A press on the window, its frames or its labels stops the countdown.
+  for (QWidget* w : {fr最適化, fr優先勤務, fr開閉メニュー, fr単勤単休}) w->installEventFilter(this);
+  for (QLabel* l : findChildren<QLabel*>())
+    if (l != lblHlp) l->installEventFilter(this);
+
+  Timer_Load = new QTimer(this);
+  Timer_Load->setInterval(100);
+  connect(Timer_Load, &QTimer::timeout, this, [this] { Timer_Load_Timer(); });
+  Timer_Go = new QTimer(this);
+  Timer_Go->setInterval(100);
+  connect(Timer_Go, &QTimer::timeout, this, [this] { Timer_Go_Timer(); });
+
+  qtui::SetTopMost(this, false);
+  qtui::DisableCloseButton(this);
+  setWindowTitle(kCaption + QStringLiteral(" カウントダウン停止：どこかをクリック"));
+  Timer_Load->start();
+}
+
+void frm最適化荷重設定::Timer_Load_Timer() {
+  if (!Timer_Load->isActive()) return;
+  int n = leadingNumber(shell::state().MsgBoxBuf.toString());
+  QStringList counts = db::GetDt(kb::最適化試行回数).toString().split(u',');
+  while (counts.size() < 6) counts << QString();
+  Timer_Load->stop();
+  if (!isVisible()) return;
+  if (n < 0 || n > 2) n = 0;
+  m_preselected = n;
+  cmd試行回数->setEditText(counts[n]);
+  for (int b = 0; b < 3; ++b) m_tags[b] = counts[b];
+  markButton(n);
+  qtui::SetFocusAndCursor(cmd最適化[n], false);
+  m_lastTick = ui::services().tickMs();
+  Timer_Go->start();
+}
+
+void frm最適化荷重設定::Timer_Go_Timer() {
+  if (!Timer_Go->isActive()) return;
+  const qint64 now = ui::services().tickMs();
+  m_countdownMs -= now - m_lastTick;
+  m_lastTick = now;
+  const int seconds = static_cast<int>(vb::Int(m_countdownMs / 1000.0 + 1));
+  lblTime->setText(QString::number(seconds));
+  QPalette pal = lblTime->palette();
+  pal.setColor(QPalette::WindowText, seconds <= 3 ? Qt::red : Qt::black);
+  lblTime->setPalette(pal);
+  if (m_countdownMs >= 1) return;
+  Timer_Go->stop();
+  cmd最適化_Click(m_preselected);
+}
+
+void frm最適化荷重設定::StopCountdown() {
+  Timer_Go->stop();
+  lblTime->hide();
+  lblTime->clear();
+  setWindowTitle(kCaption);
+}
+
+void frm最適化荷重設定::markButton(int index) {
+  for (int b = 0; b < 3; ++b) {
+    QPalette pal = cmd最適化[b]->palette();
+    pal.setColor(QPalette::Button, b == index ? qtui::fromColorRef(0xFFECEC)
+                                              : QApplication::palette().color(QPalette::Button));
+    cmd最適化[b]->setPalette(pal);
+  }
+}
+
+void frm最適化荷重設定::saveWeights(QStringList& errors) {
+  for (int i = 0; i < 13; ++i)
+    write(errors, kWeights[i].key, leadingNumber(cmb最適化荷重[i]->currentText()));
+}
+
+void frm最適化荷重設定::savePriority(QStringList& errors) {
+  const QString abbr = cmb優先勤務->currentText();
+  const int shiftNo = abbr.isEmpty() ? 0 : common::GetShiftNoFromAbbr(abbr);
+  write(errors, kb::荷重_優先勤務, shiftNo);
+  cmb優先勤務->setToolTip(common::GetShiftName(shiftNo));
+}
+
+void frm最適化荷重設定::saveMultiplier(int index, QStringList& errors) {
+  write(errors, *kMultipliers[index], leadingNumber(cmb優先勤務倍率[index]->currentText()));
+}
+
+void frm最適化荷重設定::cmd最適化_Click(int index) {
+  StopCountdown();
+  QStringList errors;
+  saveWeights(errors);
+  const int count = leadingNumber(cmd試行回数->currentText());
+  m_tags[index] = QString::number(count);
+  QString joined;
+  for (const QString& t : m_tags) joined += t + u',';
+  write(errors, kb::最適化試行回数, joined);
+  reportFailures(errors);
+  markButton(index);
+  common::WaitMs(100);
+  hide();
+  m_started = true;
+  shell::state().StopFlag = 0;
+  if (index == 0)
+    generator::OptimizeShiftSwap(count, false);
+  else if (index == 1)
+    generator::OptimizeDayOffSwap(count, false, true);
+  else
+    generator::RandomReplace(count);
+  shell::state().StopFlag = -1;
+  close();
+}
+
+void frm最適化荷重設定::cmd値設定_荷重_Click(int index) {
+  for (int i = 0; i < 13; ++i)
+    showValue(cmb最適化荷重[i],
+              index == 0 ? QString::number(kWeights[i].tag) : QStringLiteral("0"));
+  cmb優先勤務->setCurrentIndex(0);
+  for (QComboBox* box : cmb優先勤務倍率)
+    showValue(box, QString::number(index == 0 ? kMultiplierTag : 0));
+  QStringList errors;
+  savePriority(errors);
+  saveMultiplier(0, errors);
+  saveMultiplier(1, errors);
+  saveWeights(errors);
+  reportFailures(errors);
+}
+
+void frm最適化荷重設定::cmb優先勤務_Click() {
+  QStringList errors;
+  savePriority(errors);
+  reportFailures(errors);
+}
+
+void frm最適化荷重設定::cmb優先勤務倍率_Click(int index) {
+  QStringList errors;
+  saveMultiplier(index, errors);
+  reportFailures(errors);
+}
+
+void frm最適化荷重設定::lblHlp_Click() {
+  common::OpenHelpPage(QStringLiteral("optimize/index.html"));
+}
+
+void frm最適化荷重設定::closeEvent(QCloseEvent* e) {
+  Timer_Load->stop();
+  Timer_Go->stop();
+  if (!m_started) {
+    QStringList errors;
+    saveWeights(errors);
+    reportFailures(errors);
+  }
+  QWidget::closeEvent(e);
+}
+
+void frm最適化荷重設定::mousePressEvent(QMouseEvent* e) {
+  StopCountdown();
+  QWidget::mousePressEvent(e);
+}
+
+bool frm最適化荷重設定::eventFilter(QObject* o, QEvent* e) {
+  const bool startButton = std::find(cmd最適化.begin(), cmd最適化.end(), o) != cmd最適化.end();
+  if ((!startButton && e->type() == QEvent::MouseButtonPress) ||
+      (startButton && e->type() == QEvent::FocusOut))
+    StopCountdown();
+  return QWidget::eventFilter(o, e);
+}
+
+}  // namespace views
