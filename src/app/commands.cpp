@@ -1,8 +1,12 @@
 #include "app/commands.h"
 
 #include "app/control_names.h"
+#include "app/creation_menus.h"
+#include "app/custom_queries.h"
+#include "app/forced_refresh.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
+#include "db/alloc_method.h"
 #include "generator/best_list.h"
 #include "model/period_store.h"
 #include "views/debug_grids.h"
@@ -37,6 +41,13 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
       {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
+      {ctl::mnu強制情報更新, mnu強制情報更新_Click},
+      {ctl::mnuCustomQuery, [](frm勤務管理&, int i) { RunCustomQuery(i); }},
+      {ctl::mnu設定値の初期化, [](frm勤務管理&, int) { ConfirmResetSettings(); }},
+      {ctl::mnuBestShift, [](frm勤務管理& w, int) { SetBestShift(w); }},
+      {ctl::mnu単勤単休最少化, [](frm勤務管理&, int i) { db::SetAllocMethod(i, false); }},
+      {ctl::mnuPri, SetPriorityItem},
+      {ctl::mnu単勤単休総数, [](frm勤務管理&, int) { DspSingleDayTotals(); }},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},
@@ -57,7 +68,14 @@ void commandMissing(const QString& caption) {
 }
 
 const ShellEntries& shellEntries() {
-  static const ShellEntries entries;
+  static const ShellEntries entries = [] {
+    ShellEntries e;
+    e.強制情報更新 = 強制情報更新;
+    e.強制情報更新_後処理 = 強制情報更新_後処理;
+    e.InitMenu = InitMenu;
+    e.SetCustomMenu = SetCustomMenu;
+    return e;
+  }();
   return entries;
 }
 
