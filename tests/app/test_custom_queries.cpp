@@ -165,12 +165,18 @@ TEST_F(CustomQueries, TheSaveQuestionCancelledRunsNothingAndNoRunsOnTheStoredDat
   EXPECT_EQ(titles, (QStringList{"保存確認", "保存確認"}));
 }
 
-class RefusedQuery : public CustomQueries, public ::testing::WithParamInterface<const char*> {};
+struct RefusedCase {
+  const char* name;
+  const char* sql;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.sql; }
+
+class RefusedQuery : public CustomQueries, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedQuery, ShowsItsErrorAndChangesNothing) {
   const QStringList before = members();
   const QStringList tables = rows("SELECT name FROM sqlite_master ORDER BY name");
-  setQuery(1, "危険", QString::fromUtf8(GetParam()));
+  setQuery(1, "危険", QString::fromUtf8(GetParam().sql));
   EXPECT_TRUE(run(1).isEmpty());
   QStringList titles;
   for (const auto& s : m_ui->shown)
@@ -182,15 +188,18 @@ TEST_P(RefusedQuery, ShowsItsErrorAndChangesNothing) {
   EXPECT_FALSE(QFile::exists(m_dir.path() + "/other.mde"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, RefusedQuery,
-                         ::testing::Values("DELETE FROM T_名簿", "UPDATE T_名簿 SET 氏名 = 'x'",
-                                           "INSERT INTO T_名簿 (ID, 氏名) VALUES (999, 'x')",
-                                           "SELECT ID FROM T_名簿; DELETE FROM T_名簿",
-                                           "SELECT ID FROM T_名簿; garbage", "DROP TABLE T_名簿",
-                                           "SELECT * INTO T_コピー FROM T_名簿",
-                                           "CREATE TABLE T_新 (a int)",
-                                           "SELECT 存在しない列 FROM T_名簿"),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Statements, RefusedQuery,
+    ::testing::Values(RefusedCase{"Delete", "DELETE FROM T_名簿"},
+                      RefusedCase{"Update", "UPDATE T_名簿 SET 氏名 = 'x'"},
+                      RefusedCase{"Insert", "INSERT INTO T_名簿 (ID, 氏名) VALUES (999, 'x')"},
+                      RefusedCase{"SecondStatement", "SELECT ID FROM T_名簿; DELETE FROM T_名簿"},
+                      RefusedCase{"SecondText", "SELECT ID FROM T_名簿; garbage"},
+                      RefusedCase{"Drop", "DROP TABLE T_名簿"},
+                      RefusedCase{"SelectInto", "SELECT * INTO T_コピー FROM T_名簿"},
+                      RefusedCase{"Create", "CREATE TABLE T_新 (a int)"},
+                      RefusedCase{"UnknownColumn", "SELECT 存在しない列 FROM T_名簿"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomQueries, AnotherFileCannotBeAttachedOrMade) {
   setQuery(1, "別", "ATTACH DATABASE '" + m_dir.path() + "/other.mde' AS x");
