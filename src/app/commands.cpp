@@ -3,10 +3,14 @@
 #include "app/control_names.h"
 #include "app/control_setup.h"
 #include "app/creation_command.h"
+#include "app/creation_menus.h"
 #include "app/creation_modes.h"
+#include "app/custom_queries.h"
+#include "app/forced_refresh.h"
 #include "app/settings_dialogs.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
+#include "db/alloc_method.h"
 #include "generator/best_list.h"
 #include "model/period_store.h"
 #include "views/debug_grids.h"
@@ -44,6 +48,13 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
       {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
+      {ctl::mnu強制情報更新, mnu強制情報更新_Click},
+      {ctl::mnuCustomQuery, [](frm勤務管理&, int i) { RunCustomQuery(i); }},
+      {ctl::mnu設定値の初期化, [](frm勤務管理&, int) { ConfirmResetSettings(); }},
+      {ctl::mnuBestShift, [](frm勤務管理& w, int) { SetBestShift(w); }},
+      {ctl::mnu単勤単休最少化, [](frm勤務管理&, int i) { db::SetAllocMethod(i, false); }},
+      {ctl::mnuPri, SetPriorityItem},
+      {ctl::mnu単勤単休総数, [](frm勤務管理&, int) { DspSingleDayTotals(); }},
 
       {ctl::mnu作成日設定, mnu作成日設定_Click},
       {ctl::mnu集計表, mnu集計表_Click},
@@ -89,6 +100,10 @@ const ShellEntries& shellEntries() {
   static const ShellEntries entries = [] {
     ShellEntries e;
     e.初期化 = 初期化;
+    e.強制情報更新 = 強制情報更新;
+    e.強制情報更新_後処理 = 強制情報更新_後処理;
+    e.InitMenu = InitMenu;
+    e.SetCustomMenu = SetCustomMenu;
     return e;
   }();
   return entries;

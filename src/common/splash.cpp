@@ -14,6 +14,15 @@ constexpr long kDefaultBack = 0xE0FFE0;
 constexpr long kDefaultFore = 0xD000;
 constexpr long kMaxCloseAfterMs = 32767;
 constexpr int kStepMs = 10;
+
+ui::SplashRequest request(const QString& message, long foreColor, long backColor, int alpha) {
+  ui::SplashRequest r;
+  r.message = message;
+  r.foreColor = foreColor == 0 ? kDefaultFore : foreColor;
+  r.backColor = (foreColor == 0 || backColor == 0) ? kDefaultBack : backColor;
+  r.alpha = alpha;
+  return r;
+}
 }  // namespace
 
 void DspSplash(const QString& message, long foreColor, long backColor, long closeAfterMs,
@@ -29,12 +38,7 @@ void DspSplash(const QString& message, long foreColor, long backColor, long clos
     ui.doEvents();
     return;
   }
-  ui::SplashRequest request;
-  request.message = message;
-  request.foreColor = foreColor == 0 ? kDefaultFore : foreColor;
-  request.backColor = (foreColor == 0 || backColor == 0) ? kDefaultBack : backColor;
-  request.alpha = alpha;
-  ui.splash(request);
+  ui.splash(request(message, foreColor, backColor, alpha));
   ui.statusBar(message);
   ui.doEvents();
   if (closeAfterMs > 0) {
@@ -44,6 +48,16 @@ void DspSplash(const QString& message, long foreColor, long backColor, long clos
     ui.splash({});
     ui.doEvents();
   }
+}
+
+void DspSplashStep(const QString& message, const QString& step) {
+  ui::UiServices& ui = ui::services();
+  if (!model::period().Background) {
+    ui::SplashRequest r = request(message, 0, 0, 255);
+    r.subMessage = step;
+    ui.splash(r);
+  }
+  ui.doEvents();
 }
 
 void DspBootSplash(const QString& message) {

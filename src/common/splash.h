@@ -13,6 +13,9 @@ namespace common {
 // is closed by someone else, and then closes it.
 void DspSplash(const QString& message, long foreColor = 0, long backColor = 0,
                long closeAfterMs = 0, bool force = false, int alpha = 255);
+// The splash with the message and, in its second line, the step now running;
+// the default colours, and nothing while background mode is on.
+void DspSplashStep(const QString& message, const QString& step);
 // The start-up splash; an empty message closes it.
 void DspBootSplash(const QString& message);
 

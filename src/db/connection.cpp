@@ -43,9 +43,10 @@ QString afterPrefix(const QString& msg, const char* prefix) {
 Connection::~Connection() { Close(); }
 
 bool Connection::Open(const QString& path) { return openFile(path, false); }
+bool Connection::OpenReadOnly(const QString& path) { return openFile(path, false, true); }
 bool Connection::Create(const QString& path) { return openFile(path, true); }
 
-bool Connection::openFile(const QString& path, bool create) {
+bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (isOpen()) return fail(kErrObjectOpen, describe(kErrObjectOpen));
   clearError();
   const QFileInfo file(path);
@@ -55,7 +56,8 @@ bool Connection::openFile(const QString& path, bool create) {
                            QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path)};
   // SQLite would take an empty file for an empty database.
   if (!create && file.size() == 0) return fail(notADatabase);
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  const int flags =
+      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
@@ -69,8 +71,8 @@ bool Connection::openFile(const QString& path, bool create) {
   }
   // SQLite opens a file it may not write for reading only, and every save
   // would fail later; the journal needs the folder writable too.
-  if (sqlite3_db_readonly(db, "main") == 1 ||
-      ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0) {
+  if (!readOnly && (sqlite3_db_readonly(db, "main") == 1 ||
+                    ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0)) {
     sqlite3_close_v2(db);
     return fail(kErrUnspecified,
                 QStringLiteral("データベース '%1' に書き込めません。"
@@ -82,6 +84,7 @@ bool Connection::openFile(const QString& path, bool create) {
   m_db = db;
   m_path = path;
   m_level = 0;
+  m_readOnly = readOnly;
   lockfile::acquire(path);
   lockfile::addUser(path);
   return true;
@@ -102,6 +105,22 @@ void Connection::Close() {
   m_lost = false;
   ++m_generation;
   lockfile::removeUser(m_path);
+}
+
+bool Connection::refuseOutsideText(sqlite3_stmt* st, const char* tail) {
+  // Whatever follows the first statement, but blanks and comments, is
+  // another one (also when it does not parse).
+  sqlite3_stmt* next = nullptr;
+  const bool second =
+      tail && *tail && (sqlite3_prepare_v2(m_db, tail, -1, &next, nullptr) != SQLITE_OK || next);
+  sqlite3_finalize(next);
+  if (second)
+    return fail(kErrErrorsInCommand, QStringLiteral("実行できるステートメントは一つだけです。"));
+  if (!sqlite3_stmt_readonly(st))
+    return fail(
+        kErrUnspecified,
+        QStringLiteral("読み取り専用のため、データを変更するステートメントは実行できません。"));
+  return true;
 }
 
 bool Connection::fail(const Error& e) {
@@ -202,10 +221,15 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
   sqlite3_stmt* prepared = m_cache.value(sql);
   if (!prepared) {
     const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
     if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
-                           &prepared, nullptr) != SQLITE_OK)
+                           &prepared, &tail) != SQLITE_OK)
       return failFromSqlite();
     if (!prepared) return true;  // only blanks or a comment
+    if (m_readOnly && !refuseOutsideText(prepared, tail)) {
+      sqlite3_finalize(prepared);
+      return false;
+    }
     if (m_cache.size() >= kCachedStatements) clearCache();
     m_cache.insert(sql, prepared);
   }

@@ -53,6 +53,10 @@ class Connection {
   // connection is open already, and refuses an empty file (not a database)
   // and a file that cannot be written. Takes the file's lock (lock_file.h).
   bool Open(const QString& path);
+  // Opens for reading only, to run SQL texts that come from outside the
+  // program: such a connection refuses any statement that would write, and a
+  // text holding a second statement.
+  bool OpenReadOnly(const QString& path);
   // Creates a new, empty database file and opens it.
   bool Create(const QString& path);
   // Rolls back an unfinished transaction; closing a closed connection is a
@@ -98,13 +102,15 @@ class Connection {
   long generation() const { return m_generation; }
 
  private:
-  bool openFile(const QString& path, bool create);
+  bool openFile(const QString& path, bool create, bool readOnly = false);
+  bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
   void clearCache();
   bool failLostTransaction();
 
   sqlite3* m_db = nullptr;
   QString m_path;
   int m_level = 0;
+  bool m_readOnly = false;
   bool m_lost = false;  // SQLite ended the transaction that m_level counts
   long m_generation = 0;
   QHash<QString, sqlite3_stmt*> m_cache;

@@ -85,6 +85,11 @@ int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& db
   return openOn(rs, Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params, true);
 }
 
+int RsOpenOn(Recordset& rs, Connection& cn, const QString& sql, int readOnly, int forwardOnly,
+             int quiet, const Params& params) {
+  return openOn(rs, cn, 0, sql, readOnly, forwardOnly, quiet, params, true);
+}
+
 void RsCloseObj(Recordset& rs) { rs.Close(); }
 
 void RsUpdateClose(Recordset& rs) {

@@ -26,6 +26,9 @@ Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly = 0,
 void RsUpdate();
 int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath = {},
               int forwardOnly = 0, int quiet = 0, const Params& params = {});
+// The same on a connection of the caller that is open already.
+int RsOpenOn(Recordset& rs, Connection& cn, const QString& sql, int readOnly, int forwardOnly = 0,
+             int quiet = 0, const Params& params = {});
 void RsCloseObj(Recordset& rs);
 void RsUpdateClose(Recordset& rs);
 int RsOpenBase(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,

@@ -66,10 +66,6 @@ struct GeneratorState {
   // services' clock.
   long MakeLoopNo = 0;
   qint64 MakeStartTick = 0;
-  // Non-zero while the progress window (frm処理中) or the optimiser window
-  // (frm最適化) is shown: the control window hands them the focus.
-  long ProcessingWnd = 0;
-  long OptimizeWnd = 0;
   // 1 when the tries of the current day staffed it, else 0.
   int DayResult = 0;
   // The day's column as the last failed try left it, by member row.
@@ -86,7 +82,8 @@ struct GeneratorState {
   ProgressWindowState ProgressWindow;
   ProgressWindowView ProgressView;
   // The handles of the optimiser's and the creation's progress windows while
-  // they are loaded, else 0 (headless they stay 0).
+  // they are loaded, else 0 (headless they stay 0): the control window hands
+  // them the focus.
   quintptr OptimizeWnd = 0;
   quintptr ProcessingWnd = 0;
   // The candidates of the last best-candidate run.

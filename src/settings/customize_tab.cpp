@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/custom_queries.h"
 #include "common/qt/control_routines.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/recordset_model.h"
@@ -55,7 +56,10 @@ QString wholePart(double v) { return QString::number(static_cast<long>(v)); }
 
 }  // namespace
 
-CustomizeTab::CustomizeTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
+CustomizeTab::CustomizeTab(frm動作設定& window)
+    : runCustomQuery([](int query) { app::RunCustomQuery(query - 1); }),
+      m_w(window),
+      m_page(new QWidget) {
   m_page->setObjectName(QStringLiteral("fraTabStrip6"));
   picCustomize = new QScrollArea(m_page);
   picCustomize->setWidgetResizable(true);

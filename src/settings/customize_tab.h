@@ -48,8 +48,8 @@ class CustomizeTab : public QObject, public SettingsTab {
   QTableView* DataGrid_動作_間;
   QScrollArea* picCustomize;
   DataControl* Adodc_カスタマイズ;
-  // Runs stored custom query 1 .. 3 once the typed text is stored; the
-  // control window's runner is installed here.
+  // Runs stored custom query 1 .. 3 once the typed text is stored: the
+  // control window's runner of the custom queries.
   std::function<void(int query)> runCustomQuery;
 
  protected:

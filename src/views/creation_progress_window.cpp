@@ -50,6 +50,8 @@ frm処理中::frm処理中() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   txtErr->setPalette(red);
   connect(cmd中止, &QPushButton::clicked, this, [] { generator::PressProgressStop(); });
 
+  // The control window finds it by this name to hand it the focus.
+  setObjectName(QStringLiteral("frm処理中"));
   generator::state().ProcessingWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
   move(qtui::progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(),

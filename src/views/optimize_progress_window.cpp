@@ -46,6 +46,8 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   lblMsg->setGeometry(8, 66, 284, 22);
   connect(cmd中止, &QPushButton::clicked, this, [this] { cmd中止_Click(); });
 
+  // The control window finds it by this name to hand it the focus.
+  setObjectName(QStringLiteral("frm最適化"));
   generator::state().OptimizeWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
   move(qtui::progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(),

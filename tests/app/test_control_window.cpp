@@ -26,6 +26,7 @@
 #include "model/period_state.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
+#include "views/report_sheets.h"
 
 namespace {
 
@@ -532,11 +533,15 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.mnu強制情報更新_Click();
   shell.mnu前期データ更新_Click();
   shell.mnuRestoreBestTimeTable_Click();
-  // Without a roster window open there is no previous period to write.
-  EXPECT_EQ(missing(), QStringList{notice("強制更新")});
+  // Each of them has its command now; the refresh loads the roster window,
+  // on which the previous period is then updated.
+  EXPECT_EQ(missing(), QStringList{});
   // The restore runs: no best-candidate run has left a list.
   EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+  QWidget* roster = views::OpenSheetForm("frmMain");
+  ASSERT_NE(roster, nullptr);
+  delete roster;
 }
 
 TEST_F(ControlWindow, DebugItemsShowTheirGrids) {

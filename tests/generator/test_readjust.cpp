@@ -48,7 +48,6 @@ struct PairCase {
   int expected;
   bool swapped;  // the exchange stays
 };
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_F(Readjust, TrySwapPairAsksEachMemberAboutTheCellItReceives) {
   const PairCase cases[] = {

@@ -135,6 +135,17 @@ TEST_F(Customize, GoRunsTheQueryTextJustTyped) {
   close();
 }
 
+TEST_F(Customize, GoRunsTheStoredQueryOfItsOwnRow) {
+  exec(
+      "UPDATE T_基本設定 SET CustomQuery_1 = 'SELECT 1', CustomQuery_2 = 'SELECT 2', "
+      "CustomQuery_3 = ''");
+  shell::state().ShiftUnsaved = -1;
+  open(7);
+  t()->cmdGo[2]->click();
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリがありません！"});
+  close();
+}
+
 TEST_F(Customize, TheBoxesAreStoredWhenTheTabIsLeft) {
   exec("UPDATE T_設定値 SET 旧暦表示 = 0");
   open(7);
