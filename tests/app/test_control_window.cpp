@@ -544,7 +544,8 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   EXPECT_EQ(missing(), (QStringList{notice("シフト表を消去します。"), notice("強制更新")}));
   // The restore runs: no best-candidate run has left a list.
   EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
-  // One try of the shift-exchange optimiser.
+  // One try of the shift-exchange optimiser on the period.
+  load(true);
   shell.Sub_mnuOptimize_Click();
   EXPECT_EQ(m_ui->texts("splash").first(), "最適化準備中");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());

@@ -103,13 +103,15 @@ TEST_F(MenuCommands, ChecksThatNameItTakeTheWindowOrderAfterwards) {
 
 TEST_F(MenuCommands, FlexAdjustmentTakesTheBusyStateOnlyForSomethingToDo) {
   db::SetDt(keys::T_基本設定::フレックス試行回数, 1);
+  // One member with shift 1 every day.
+  const QString everyDay = QStringList(30, u"1"_s).join(u'\t');
   const struct {
     const char* name;
     QString condition;
     QList<bool> busy;
   } cases[] = {
       {"every condition met", QString(), {}},
-      {"a condition unmet on the empty roster", u"1\t2"_s, {true, false}},
+      {"a condition unmet on the empty roster", everyDay + u"\r\n"_s + everyDay, {true, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -187,10 +187,12 @@ TEST_F(CheckMenu, RunsFoundShowInTheirWindows) {
   withoutConditions();
   db::SetDt(db::keys::T_基本設定::連続休み日数上限, 3);
   load(true);
-  // Member row 1 (101 安藤) works the 1st to the 9th, then rests to the end.
+  // Member row 1 works the 1st to the 9th, then rests to the end; the others
+  // rest every third day.
   for (int d = 1; d <= 9; ++d) model::SetSheetText(1, d, u"日"_s, false);
   for (int m = 2; m <= period().Member_Cnt; ++m)
-    for (int d = 1; d <= 30; ++d) model::SetSheetText(m, d, u"日"_s, false);
+    for (int d = 1; d <= 30; ++d)
+      if (d % 3 != 0) model::SetSheetText(m, d, u"日"_s, false);
 
   model::ChkDayOnCnt();
   Shown got = lastShown();
