@@ -8,11 +8,17 @@
 #include "app/custom_queries.h"
 #include "app/forced_refresh.h"
 #include "app/settings_dialogs.h"
+#include "app/menu_commands.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "db/alloc_method.h"
 #include "generator/best_list.h"
+#include "generator/diagnostic_lists.h"
+#include "model/adjust_commands.h"
+#include "model/check_menu.h"
+#include "model/check_reports.h"
 #include "model/period_store.h"
+#include "model/shift_release.h"
 #include "views/debug_grids.h"
 #include "views/frm_main.h"
 #include "views/prev_period_editing.h"
@@ -78,6 +84,48 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuDebugRndUpDown, mnuDebugRndUpDown_Click},
       {ctl::mnuNoRandomize, mnuNoRandomize_Click},
 
+      {ctl::mnu実行結果ログ表示, mnu実行結果ログ表示_Click},
+      {ctl::mnu実行結果注意ログ表示, mnu実行結果注意ログ表示_Click},
+      {ctl::mnu設定条件値ログ表示, mnu設定条件値ログ表示_Click},
+      {ctl::mnuCreateHtml, mnuCreateHtml_Click},
+      {ctl::mnu勤務分散解析, mnu勤務分散解析_Click},
+      {ctl::mnuChkAllAlert, mnuChkAllAlert_Click},
+      {ctl::mnuChkYoin, forward(model::ChkYoin)},
+      {ctl::mnuChkWorkLowLimit, forward(model::ChkWorkLowLimit, Afterwards::WindowOrder)},
+      {ctl::mnuChkWorkLowLimitGrp, forward(model::ChkWorkLowLimitGrp, Afterwards::WindowOrder)},
+      {ctl::mnuChkDayOnCnt, forward(model::ChkDayOnCnt, Afterwards::WindowOrder)},
+      {ctl::mnuChkDayOffCnt, forward(model::ChkDayOffCnt, Afterwards::WindowOrder)},
+      {ctl::mnuChkKinsiPattern, forward(model::ChkKinsiPattern, Afterwards::WindowOrder)},
+      {ctl::mnuChkHissuPattern, forward(model::ChkHissuPattern, Afterwards::WindowOrder)},
+      {ctl::mnuHissuMember, forward(model::ChkHissuMember, Afterwards::WindowOrder)},
+      {ctl::mnuChkFlexYoin, forward(model::ChkFlexYoin)},
+      {ctl::mnuChkConsHolidays, mnuChkConsHolidays_Click},
+      {ctl::mnuChk週間勤務日数一覧, forward(model::WeekWorkDaysSurvey)},
+      {ctl::mnu組合せ回数一覧, forward(generator::DspComboCountList)},
+      {ctl::chk勤務日数調整可否一覧, forward(generator::DspAdjustableList)},
+      {ctl::mnu交換可能勤務一覧, forward(generator::DspSwappableList)},
+      {ctl::mnuDebug_ScriptFunction1, mnuDebug_ScriptFunction1_Click},
+      {ctl::mnu勤務可能判定, mnu勤務可能判定_Click},
+      {ctl::mnuOptimize, mnuOptimize_Click},
+      {ctl::mnuAdjOveroff, mnuAdjOveroff_Click},
+      {ctl::mnuDayAdj, forward(model::DayAdjCmd)},
+      {ctl::mnuAdjDayOffCnt, forward(model::AdjDayOffCntCmd, Afterwards::WindowOrder)},
+      {ctl::mnuDebugMinKinmuModefy, mnuDebugMinKinmuModefy_Click},
+      {ctl::mnuDebugMinKinmuModefyGrp, mnuDebugMinKinmuModefyGrp_Click},
+      {ctl::mnuRemoveWorkIndv, forward(model::RemoveWorkIndv)},
+      {ctl::mnuRemoveWorkGrp, forward(model::RemoveWorkGrp)},
+      {ctl::mnu優先割当, mnu優先割当_Click},
+      {ctl::mnuFlexYoin, mnuFlexYoin_Click},
+      {ctl::mnuVersion, mnuVersion_Click},
+      {ctl::mnuTimeAdj, forward(model::TimeAdjCmd)},
+      {ctl::mnuErase1dayWork, forward(model::Erase1dayWork)},
+      {ctl::mnuErase1dayOff, forward(model::Erase1dayOff)},
+      {ctl::mnuDebugMemoryDump, mnuDebugMemoryDump_Click},
+      {ctl::cmdCommand1, cmdCommand1_Click},
+      {ctl::cmdCommand2, cmdCommand2_Click},
+      {ctl::cmdCommand3, cmdCommand3_Click},
+      {ctl::mnuDebugMinKinmu, mnuDebugMinKinmu_Click},
+
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},
       {ctl::cmdH要員, helpPage(u"joken_settei/youin.htm"_s)},
@@ -104,6 +152,7 @@ const ShellEntries& shellEntries() {
     e.強制情報更新_後処理 = 強制情報更新_後処理;
     e.InitMenu = InitMenu;
     e.SetCustomMenu = SetCustomMenu;
+    e.Sub_mnuOptimize_Click = Sub_mnuOptimize_Click;
     return e;
   }();
   return entries;

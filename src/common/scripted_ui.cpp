@@ -54,8 +54,8 @@ QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const 
   return a.isNull() ? QString("") : a;
 }
 
-QString ScriptedUi::messageWindow(const QString& request, QSize) {
-  shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0});
+QString ScriptedUi::messageWindow(const QString& request, QSize sizePx) {
+  shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0, sizePx});
   if (messageWindowAnswers.empty()) return QString();
   QString a = messageWindowAnswers.front();
   messageWindowAnswers.pop_front();

@@ -19,6 +19,7 @@ class ScriptedUi : public UiServices {
     QString text;
     QString title;
     int style = 0;
+    QSize size{};  // the message window's size in pixels, when one was asked for
   };
 
   ScriptedUi();

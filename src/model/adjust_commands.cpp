@@ -31,14 +31,6 @@ namespace {
 constexpr long kSheetWindow = 1;
 constexpr int kRounds = 3;
 
-void reload() {
-  generator::InitWorkArrays();
-  ReadPrimeData();
-  作成条件読込(true);
-  int toDay = period().Day_Cnt;
-  ReadTimeTable(1, toDay, false);
-}
-
 void repaint() {
   勤務色設定();
   休み色設定();
@@ -48,6 +40,14 @@ void doneSplash() { common::DspSplash(QStringLiteral("自動調整完了"), 0, 0
 
 }  // namespace
 
+void ReloadScreenRoster() {
+  generator::InitWorkArrays();
+  ReadPrimeData();
+  作成条件読込(true);
+  int toDay = period().Day_Cnt;
+  ReadTimeTable(1, toDay, false);
+}
+
 void DayAdjCmd() {
   PeriodState& p = period();
   int& stop = shell::state().StopFlag;
@@ -55,7 +55,7 @@ void DayAdjCmd() {
   stop = 0;
   p.Background = 0;
   common::DspSplash(QStringLiteral("自動調整準備中"));
-  reload();
+  ReloadScreenRoster();
   p.Background = 0;
   p.AdjustDays = -1;
   generator::AdjWorkDays(false);
@@ -69,7 +69,7 @@ void DayAdjCmd() {
 
 void TimeAdjCmd() {
   common::DspSplash(QStringLiteral("自動調整準備中"));
-  reload();
+  ReloadScreenRoster();
   generator::AdjWorkHours(false);
   int& stop = shell::state().StopFlag;
   if (stop != 0)

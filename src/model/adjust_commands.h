@@ -5,6 +5,10 @@
 
 namespace model {
 
+// Settings and conditions without the reserved shifts, and the roster read
+// back from the roster grid with its sums.
+void ReloadScreenRoster();
+
 // The roster of the screen filled up to the planned work days, whatever the
 // setting 勤務日数調整 says; StopFlag, Background and AdjustDays stay as
 // they were.

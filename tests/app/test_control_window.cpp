@@ -27,6 +27,7 @@
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 #include "views/report_sheets.h"
+#include "views/script_function_bench.h"
 
 namespace {
 
@@ -433,10 +434,21 @@ TEST_F(ControlWindow, HelpControlsOpenTheirPagesOrTellThatTheyCannot) {
   for (const auto& s : m_ui->shown) EXPECT_EQ(s.title, "オンラインヘルプ不可");
 }
 
-TEST_F(ControlWindow, TheDebugMenusScriptTestDoesNothing) {
+TEST_F(ControlWindow, TheDebugMenusScriptTestDoesNothingWhileTheAnalysisMenusOpensTheBench) {
+  const auto benchOf = [this]() -> QWidget* {
+    for (QObject* o : w->children())
+      if (auto* b = dynamic_cast<views::frmスクリプト関数デバッグ*>(o)) return b;
+    return nullptr;
+  };
   w->action(ctl::mnuDebug_ScriptFunction2)->trigger();
+  EXPECT_TRUE(m_ui->shown.empty());
+  EXPECT_EQ(benchOf(), nullptr);
   w->action(ctl::mnuDebug_ScriptFunction1)->trigger();
-  EXPECT_EQ(missing(), QStringList{notice("スクリプト関数テスト")});
+  EXPECT_TRUE(missing().isEmpty());
+  QWidget* bench = benchOf();
+  ASSERT_NE(bench, nullptr);
+  EXPECT_TRUE(bench->isVisible());
+  bench->close();
 }
 
 TEST_F(ControlWindow, InstallsItselfForItsLifetime) {
@@ -526,7 +538,6 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   shell.強制情報更新_後処理();
   shell.InitMenu(false);
   shell.SetCustomMenu();
-  shell.Sub_mnuOptimize_Click();
   EXPECT_FALSE(shell.ChangeDb(shell::state().DbPath, "other.mde"));
   EXPECT_TRUE(m_ui->shown.empty());
   shell.cmd勤務表クリア_Click();
@@ -538,6 +549,11 @@ TEST_F(ControlWindow, AnswersTheShellProcedures) {
   EXPECT_EQ(missing(), QStringList{});
   // The restore runs: no best-candidate run has left a list.
   EXPECT_EQ(m_ui->texts("msgBox").last(), "データがありません！");
+  // One try of the shift-exchange optimiser on the period.
+  load(true);
+  const qsizetype splashesBefore = m_ui->texts("splash").size();
+  shell.Sub_mnuOptimize_Click();
+  EXPECT_EQ(m_ui->texts("splash").value(splashesBefore), "最適化準備中");
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
   QWidget* roster = views::OpenSheetForm("frmMain");
   ASSERT_NE(roster, nullptr);

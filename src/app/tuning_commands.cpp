@@ -1,0 +1,160 @@
+// The adjustment items that run after a creation, the optimiser items, the
+// web-site dialog and the debug items with steps of their own.
+
+#include "app/control_form.h"
+#include "app/menu_commands.h"
+#include "common/control_window.h"
+#include "common/msg_box.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/system_info.h"
+#include "common/ui_services.h"
+#include "generator/alert_reports.h"
+#include "generator/creation_run.h"
+#include "generator/eval_report.h"
+#include "generator/flex_staffing.h"
+#include "generator/generator_state.h"
+#include "generator/lower_limits.h"
+#include "generator/memory_dump.h"
+#include "generator/optimizer_drivers.h"
+#include "generator/priority_groups.h"
+#include "generator/work_day_equalisation.h"
+#include "model/adjust_commands.h"
+#include "model/grid_bridge.h"
+#include "model/period_state.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+
+namespace app {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr long kIdlePriority = 64;
+constexpr long kHighPriority = 128;
+
+void done(const QString& text) {
+  ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
+}
+
+void repaint() {
+  model::勤務色設定();
+  model::休み色設定();
+}
+
+// The optimiser launcher and the web-site dialog are windows of their own,
+// built elsewhere; until they are, none is made and the item says so.
+QWidget* makeOptimizeLauncher(QWidget*) { return nullptr; }
+QWidget* makeWebSiteDialog(QWidget*) { return nullptr; }
+
+}  // namespace
+
+void mnuOptimize_Click(frm勤務管理& window, int index) {
+  // The launcher reads its chosen optimisation from here when it loads.
+  shell::state().MsgBoxBuf = index;
+  if (QWidget* launcher = makeOptimizeLauncher(&window))
+    qtui::ShowAndWait(launcher);
+  else
+    commandMissing(u"最適化荷重設定"_s);
+}
+
+void mnuCreateHtml_Click(frm勤務管理& window, int) {
+  QWidget* dialog = makeWebSiteDialog(&window);
+  if (!dialog) {
+    commandMissing(u"公開用HTML生成"_s);
+    return;
+  }
+  common::SetProcessPriority(kIdlePriority);
+  qtui::ShowAndWaitVisible(dialog);
+  qtui::SetTopMost(&window, false);
+  common::SetProcessPriority(kHighPriority);
+}
+
+void mnuAdjOveroff_Click(frm勤務管理&, int) {
+  shell::state().StopFlag = 0;
+  model::PrepareAnalysis();
+  generator::AdjOveroff(1);
+  model::集計総更新(false);
+  repaint();
+  done(u"均等化完了"_s);
+}
+
+void mnuDebugMinKinmuModefy_Click(frm勤務管理&, int) {
+  shell::state().StopFlag = 0;
+  model::ReloadScreenRoster();
+  generator::AdjMinKinmu(true, true);
+  ui::controlWindow().ApplyWindowOrder();
+}
+
+void mnuDebugMinKinmuModefyGrp_Click(frm勤務管理&, int) {
+  ui::ControlWindow& control = ui::controlWindow();
+  control.SetBusyMode(true);
+  shell::state().StopFlag = 0;
+  model::ReloadScreenRoster();
+  int& background = model::period().Background;
+  const int kept = background;
+  background = 0;
+  const QString unmet = generator::AdjMinKinmuGrp(true, false);
+  background = kept;
+  control.ApplyWindowOrder();
+  model::集計総更新(false);
+  done(unmet.isEmpty() ? u"処理完了"_s : u"処理完了 - 不成功"_s);
+  control.SetBusyMode(false);
+}
+
+void mnu優先割当_Click(frm勤務管理&, int) {
+  common::DspSplash(u"優先割当準備中・・・"_s);
+  shell::state().StopFlag = 0;
+  generator::GeneratorState& g = generator::state();
+  g.AllSecured = -1;
+  g.MakeState = 1;
+  model::ReloadScreenRoster();
+  generator::AdjPriorityGrp();
+  generator::作成後処理(u"成功"_s);
+  common::DspSplash(QString());
+  model::集計総更新(false);
+  done(u"処理完了"_s);
+  ui::controlWindow().ApplyWindowOrder();
+}
+
+void mnuFlexYoin_Click(frm勤務管理&, int) {
+  model::PrepareAnalysis();
+  QString unmet = generator::GetFlexYoinShort();
+  if (!unmet.isEmpty()) {
+    ui::ControlWindow& control = ui::controlWindow();
+    control.SetBusyMode(true);
+    shell::state().StopFlag = 0;
+    unmet = generator::AdjFlexYoin(true);
+    repaint();
+    control.SetBusyMode(false);
+  }
+  if (unmet.isEmpty()) {
+    done(u"不足無し"_s);
+    return;
+  }
+  common::MyMsgBox(unmet, ui::vbOKOnly, QString(), 300, 400);
+}
+
+// The shortages go to log_warning.txt only.
+void mnuDebugMinKinmu_Click(frm勤務管理&, int) { generator::GetMinKinmuShort(true, false); }
+
+void mnuDebugMemoryDump_Click(frm勤務管理&, int) {
+  common::MyMsgBox(generator::GetMemoryDump(), ui::vbOKOnly, QString(), 1000, 400);
+}
+
+void cmdCommand1_Click(frm勤務管理&, int) { generator::OptimizeDayOffSwap(1, false, false); }
+
+void cmdCommand2_Click(frm勤務管理&, int) { generator::AnalyzeDispersion(false); }
+
+void cmdCommand3_Click(frm勤務管理& window, int) {
+  if (QWidget* launcher = makeOptimizeLauncher(&window))
+    launcher->show();
+  else
+    commandMissing(u"最適化荷重設定"_s);
+}
+
+void Sub_mnuOptimize_Click(frm勤務管理&) { generator::OptimizeShiftSwap(1, false); }
+
+}  // namespace app
