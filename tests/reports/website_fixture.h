@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
@@ -92,6 +93,15 @@ class SiteDb : public testdb::FirstDb {
     return l;
   }
 
+  // Qt keeps the folder of its own settings from their first use: taken
+  // before HOME moves, the file dialogs write where they always do, not
+  // into a home folder already removed.
+  static bool pinQtSettingsFolder() {
+    QSettings pin(QSettings::UserScope, QStringLiteral("QtProject"));
+    return true;
+  }
+
+  bool m_settingsPinned = pinQtSettingsFolder();
   QTemporaryDir m_home;
   ScopedEnv m_homeEnv{"HOME", m_home.path()};
   ScopedEnv m_configEnv{"XDG_CONFIG_HOME", m_home.path() + QStringLiteral("/.config")};
