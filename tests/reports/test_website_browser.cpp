@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QStandardPaths>
 
+#include "reports/site_pages.h"
 #include "reports/website.h"
 #include "support/folder_server.h"
 #include "support/web_driver.h"
@@ -82,6 +83,49 @@ TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
   for (const QString& e : browser.consoleEntries())
     if (!e.contains(icon) && (e.startsWith(u"SEVERE") || e.startsWith(u"WARNING"))) errors << e;
   EXPECT_EQ(errors, QStringList());
+}
+
+// A group page in its frame: the shift-type table at its foot shows and
+// hides by its link, and the page list's script opens the page chosen.
+TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) {
+  if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
+    GTEST_SKIP() << "chromium is not installed";
+  store(QStringLiteral("1"), out());
+  reports::CreateWebsite();
+  reports::writeSitePage(site() + QStringLiteral("/syubetu/shifts.html"),
+                         QStringLiteral("<p>勤務種別</p>"));
+  for (const char* page : {"1.html", "2.html"})
+    reports::writeSitePage(site() + QStringLiteral("/shift_betu/") + QString::fromUtf8(page),
+                           reports::MakeHtmlPage(QStringLiteral("<p>本文</p>")));
+
+  testsupport::FolderServer server(out());
+  ASSERT_NE(server.port(), 0);
+  testsupport::WebDriver browser;
+  ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
+  ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/shift_betu/1.html"))))
+      << browser.error().toStdString();
+  const QJsonValue toggled = browser.execute(QStringLiteral(
+      "const table = document.getElementById('syubetu-img');"
+      "const link = document.querySelector('#syubetu-link a');"
+      "const shown = () => getComputedStyle(table).display !== 'none';"
+      "const states = [shown()]; link.click(); states.push(shown());"
+      "link.click(); states.push(shown());"
+      "return { states: states, height: table.querySelector('iframe').style.height };"));
+  EXPECT_EQ(toggled[u"states"].toArray(), (QJsonArray{true, false, true}));
+  EXPECT_EQ(toggled[u"height"].toString(), QStringLiteral("184px"));
+
+  browser.execute(QStringLiteral("replaceHref(2); return 0;"));
+  const QJsonValue opened = browser.execute(QStringLiteral(
+      "return new Promise(done => { const check = () => document.readyState === 'complete' &&"
+      "  location.pathname.endsWith('/2.html') ? done(location.pathname) : setTimeout(check, 20);"
+      "  check(); });"));
+  EXPECT_EQ(opened.toString(), QStringLiteral("/ShiftHtml/shift_betu/2.html"));
+
+  QStringList failed;
+  for (const auto& r : server.requests())
+    if (r.path != QStringLiteral("/favicon.ico") && r.status != 200)
+      failed << QStringLiteral("%1 %2").arg(r.status).arg(r.path);
+  EXPECT_EQ(failed, QStringList());
 }
 
 }  // namespace
