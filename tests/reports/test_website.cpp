@@ -17,6 +17,7 @@
 #include "model/period_state.h"
 #include "reports/site_pages.h"
 #include "reports/website.h"
+#include "support/case_printer.h"
 #include "website_fixture.h"
 
 namespace {
@@ -140,6 +141,7 @@ struct TreeCase {
   QStringList tree;  // besides the group folders, when any group is chosen
   QStringList links;
 };
+void PrintTo(const TreeCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.item); }
 
 class WebsiteTree : public Website, public ::testing::WithParamInterface<TreeCase> {};
 
@@ -232,6 +234,7 @@ struct StopCase {
   const char* title;  // shown when the cancel button is pressed
   QStringList tree;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.title); }
 
 class WebsiteStop : public Website, public ::testing::WithParamInterface<StopCase> {};
 
@@ -260,6 +263,9 @@ struct RefusalCase {
   std::function<void(const QString& out, const QString& elsewhere)> prepare;
   const char* message;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.message);
+}
 
 class WebsiteRefuses : public Website, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -321,6 +327,9 @@ struct ElapsedCase {
   qint64 ms;
   const char* text;
 };
+void PrintTo(const ElapsedCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.ms, c.text);
+}
 
 class ElapsedTime : public ::testing::TestWithParam<ElapsedCase> {};
 
@@ -394,6 +403,7 @@ struct RowsCase {
   std::function<void(grid::Grid&)> fill;  // on a 2 x 2 grid of "a" "b" / "c" "d"
   const char* rows;
 };
+void PrintTo(const RowsCase& c, std::ostream* os) { testsupport::printFields(os, c.name); }
 
 class GridRows : public PageFrame, public ::testing::WithParamInterface<RowsCase> {};
 
