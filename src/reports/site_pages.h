@@ -24,7 +24,7 @@ struct SiteGroup {
 inline constexpr int kSiteGroupCount = 11;
 // Index = position - 1.
 const std::array<SiteGroup, kSiteGroupCount>& siteGroups();
-// The order of the menu bar and of the writer's steps.
+// The order of the menu bar.
 inline constexpr std::array<int, kSiteGroupCount> kSiteGroupOrder = {1, 2, 8, 3,  4, 5,
                                                                      6, 7, 9, 10, 11};
 
