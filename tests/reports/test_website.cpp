@@ -1,0 +1,475 @@
+// The web-site writer on a small period: the site's tree for a choice of
+// groups, the frame pages byte for byte, the page frame and the table rows
+// of a grid, a stop while it runs, and what it refuses to delete.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <functional>
+
+#include "app/qt_test_support.h"
+#include "common/grid.h"
+#include "common/qt/progress_windows.h"
+#include "common/vb_format.h"
+#include "model/period_state.h"
+#include "reports/site_pages.h"
+#include "reports/website.h"
+#include "support/case_printer.h"
+#include "website_fixture.h"
+
+namespace {
+
+using sitetest::SiteDb;
+
+// The text with every "\n" made CR LF.
+QString crlf(const char* text) {
+  return QString::fromUtf8(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+const char* const kHead =
+    "<!DOCTYPE html>\n"
+    "<html lang='ja'>\n"
+    "<HEAD>\n"
+    "<META http-equiv='Content-Type' content='text/html; charset=Shift_JIS'>\n"
+    "<META http-equiv='Content-Style-Type' content='text/css'>\n"
+    "<link rel='stylesheet' type='text/css' href='html-parts/style.css'>\n"
+    "<script type='text/javascript' src='html-parts/jquery.js'></script>\n"
+    "<script type='text/javascript' src='html-parts/js.js'></script>\n"
+    "\n";
+
+const char* const kIndex =
+    "<TITLE>シフト表</TITLE>\n"
+    "</HEAD>\n"
+    "<FRAMESET rows='40,*' frameborder='NO' border='0'>\n"
+    "<FRAME name='top' src='top.html' scrolling='no'>\n"
+    "<FRAME name='bottom' src='bottom.html'>\n"
+    "<NOFRAMES>\n"
+    "<BODY>\n"
+    "<P>このページを表示するには、フレームをサポートしているブラウザが必要です。</P>\n"
+    "</BODY>\n"
+    "</NOFRAMES>\n"
+    "</FRAMESET>\n"
+    "</HTML>";
+
+const char* const kTopStart =
+    "<TITLE>シフト表</TITLE>\n"
+    "<link rel='stylesheet' type='text/css' href='html-parts/style.css'>\n"
+    "</HEAD>\n"
+    "<BODY id='frame-top'>\n"
+    "<TABLE id='menu-top'>\n"
+    "<TBODY>\n"
+    "<TR>\n"
+    "<TD><FONT color='#009900'><A href='bottom.html' target='bottom'>2024年04月</A></FONT></TD>\n";
+const char* const kTopEnd =
+    "</TR>\n"
+    "</TBODY>\n"
+    "</TABLE>\n"
+    "</BODY>\n"
+    "</HTML>\n";
+
+// The menu links of every group, in the menu's order.
+const QStringList kAllLinks = {
+    "<TD><A href='shift/index.html' target='bottom'>総合シフト表</A></TD>",
+    "<TD><A href='shift_betu/1.html' target='bottom'>シフト別人員</A></TD>",
+    "<TD><A href='shift_list/1.html' target='bottom'>シフト一覧</A></TD>",
+    "<TD><A href='hibetu_shift/1.html' target='bottom'>日別シフト</A></TD>",
+    "<TD><A href='jikantai_betu/1.html' target='bottom'>時間帯表</A></TD>",
+    "<TD><A href='kojin_betu/1.html' target='bottom'>個人別シフト</A></TD>",
+    "<TD><A href='fuka/index.html' target='bottom'>不可勤務</A></TD>",
+    "<TD><A href='yoyaku/index.html' target='bottom'>予約勤務</A></TD>",
+    "<TD><A href='syubetu/index.html' target='bottom'>勤務種別</A></TD>",
+    "<TD><A href='yoin/index.html' target='bottom'>要員設定</A></TD>",
+    "<TD><A href='setting/index.html' target='bottom'>各種設定</A></TD>",
+};
+
+const QStringList kGroupFolders = {"fuka/",    "hibetu_shift/", "jikantai_betu/", "kojin_betu/",
+                                   "setting/", "shift/",        "shift_betu/",    "shift_list/",
+                                   "syubetu/", "yoin/",         "yoyaku/"};
+const QStringList kSiteFiles = {"bottom.html",
+                                "html-parts/",
+                                "html-parts/jquery.js",
+                                "html-parts/js.js",
+                                "html-parts/kinmu_shift.gif",
+                                "html-parts/style.css",
+                                "html-parts/style2.css",
+                                "index.html",
+                                "top.html"};
+
+QStringList sorted(QStringList l) {
+  l.sort();
+  return l;
+}
+
+// The page decoded as CP932 and encoded again gives the same bytes.
+bool decodesWithoutLoss(const QByteArray& bytes) {
+  const QString text = cp932::decode(bytes);
+  return !text.contains(QChar::ReplacementCharacter) && cp932::encode(text) == bytes;
+}
+
+class Website : public SiteDb {
+ protected:
+  QStringList boxes() { return m_ui->texts(QStringLiteral("msgBox")); }
+  QString page(const QString& name) { return cp932::decode(bytes(name)); }
+  QStringList menu() {
+    QStringList l;
+    for (const QString& line : page(QStringLiteral("top.html")).split("\r\n"))
+      if (line.startsWith(QStringLiteral("<TD><A "))) l << line;
+    return l;
+  }
+  // Presses the progress window's cancel button once it shows `title`.
+  void cancelAt(const QString& title) {
+    m_ui->onDoEvents = [title] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<qtui::ProgressWindow*>(w);
+            p && p->isVisible() && p->lblName->text() == title)
+          p->cmdCancel->click();
+    };
+  }
+  static bool progressShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<qtui::ProgressWindow*>(w) && w->isVisible()) return true;
+    return false;
+  }
+};
+
+struct TreeCase {
+  const char* name;
+  const char* item;
+  QStringList tree;  // besides the group folders, when any group is chosen
+  QStringList links;
+};
+void PrintTo(const TreeCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.item); }
+
+class WebsiteTree : public Website, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(WebsiteTree, HoldsEveryGroupFolderAndTheMenuOfTheChosenGroups) {
+  const TreeCase& c = GetParam();
+  store(QString::fromUtf8(c.item), out());
+  ASSERT_TRUE(QDir().mkpath(site() + QStringLiteral("/old")));
+  reports::CreateWebsite();
+
+  EXPECT_EQ(tree(), sorted(c.tree));
+  EXPECT_FALSE(progressShown());
+  if (c.links.isEmpty()) {
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(m_ui->opened, QStringList());
+    return;
+  }
+  EXPECT_EQ(menu(), c.links);
+  EXPECT_EQ(m_ui->opened,
+            QStringList{QUrl::fromLocalFile(site() + QStringLiteral("/index.html")).toString()});
+  const QString size = vb::Format(vb::Variant(static_cast<double>(common::GetFolderSize(site()))),
+                                  QStringLiteral("#,##0"));
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("作成時間：0分0秒\r\n合計ファイルサイズ：") + size +
+                                 QStringLiteral(" バイト")});
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].style, ui::vbOKOnly | ui::vbSystemModal);
+  EXPECT_EQ(m_ui->shown[0].title, QStringLiteral("Tessaly"));
+}
+
+const QStringList kWholeSite = kSiteFiles + kGroupFolders;
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WebsiteTree,
+    ::testing::Values(TreeCase{"AllGroups", "11111111111", kWholeSite, kAllLinks},
+                      TreeCase{"GroupOneAlone", "1", kWholeSite, {kAllLinks[0]}},
+                      TreeCase{"GroupEightAlone", "00000001", kWholeSite, {kAllLinks[2]}},
+                      TreeCase{"TheDefault",
+                               "11100000100",
+                               kWholeSite,
+                               {kAllLinks[0], kAllLinks[1], kAllLinks[3], kAllLinks[8]}},
+                      TreeCase{"NoGroup", "00000000000", {}, {}},
+                      TreeCase{"NothingStored", "", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Website, WritesTheFramePagesByteForByteWithTheTimeItTook) {
+  store(QStringLiteral("11111111111"), out());
+  shell::state().MyVersion = QStringLiteral("Ver2.5 3");
+  bool moved = false;
+  m_ui->onDoEvents = [&] {
+    if (!moved) m_ui->clockMs += 75000;
+    moved = true;
+  };
+  reports::CreateWebsite();
+
+  // Pages that decode to the text and encode back to their bytes are those
+  // bytes: the comparisons show texts.
+  for (const char* name : {"index.html", "top.html", "bottom.html"})
+    EXPECT_TRUE(decodesWithoutLoss(bytes(QString::fromUtf8(name)))) << name;
+  EXPECT_EQ(page(QStringLiteral("index.html")), crlf(kHead) + crlf(kIndex));
+  EXPECT_EQ(page(QStringLiteral("top.html")),
+            crlf(kHead) + crlf(kTopStart) + kAllLinks.join("\r\n") + "\r\n" + crlf(kTopEnd));
+  EXPECT_EQ(page(QStringLiteral("bottom.html")),
+            (crlf("<!DOCTYPE html>\n"
+                  "<html lang='ja'>\n"
+                  "<head>\n"
+                  "<meta http-equiv='Content-Type' content='text/html; "
+                  "charset=Shift_JIS'>\n"
+                  "<link rel='stylesheet' type='text/css' href='html-parts/style.css'>\n"
+                  "<script type='text/javascript' src='html-parts/jquery.js'></script>\n"
+                  "<script type='text/javascript' src='html-parts/js.js'></script>\n"
+                  "<TITLE></TITLE>\n"
+                  "</HEAD>\n"
+                  "<BODY id='main_body'>\n"
+                  "<div  id='main_title'>\n"
+                  "   <IMG src='html-parts/kinmu_shift.gif'>\n"
+                  "</div>\n"
+                  "<div id='main_info'>\n"
+                  "   期間：2024/04/01～2024/04/30<br><br>\n"
+                  "   要員：3名<br><br>\n"
+                  "   2024/03/25 09:06作成<br><br>\n"
+                  "   Tessaly 　Ver2.5 3<br>\n"
+                  "   作成時間：1分15秒\n"
+                  "</div>\n"
+                  "</BODY>\n"
+                  "</HTML>")));
+  EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("作成時間：1分15秒\r\n")));
+}
+
+struct StopCase {
+  const char* name;
+  const char* title;  // shown when the cancel button is pressed
+  QStringList tree;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.title); }
+
+class WebsiteStop : public Website, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(WebsiteStop, KeepsTheGroupsWrittenAndWritesNoFramePages) {
+  store(QStringLiteral("11111111111"), out());
+  cancelAt(QString::fromUtf8(GetParam().title));
+  reports::CreateWebsite();
+
+  EXPECT_EQ(tree(), sorted(GetParam().tree));
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("キャンセルされました！")});
+  EXPECT_EQ(m_ui->shown.at(0).title, QStringLiteral("処理中止"));
+  EXPECT_EQ(m_ui->opened, QStringList());
+  EXPECT_FALSE(progressShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, WebsiteStop,
+    ::testing::Values(StopCase{"DuringGroupOne", "総合シフト表", {"shift/"}},
+                      StopCase{"DuringGroupTwo", "シフト別人員", {"shift/", "shift_betu/"}},
+                      // From group 7 on the run goes on to the end of the groups.
+                      StopCase{"DuringGroupNine", "勤務種別表", kGroupFolders}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(const QString& out, const QString& elsewhere)> prepare;
+  const char* message;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.message);
+}
+
+class WebsiteRefuses : public Website, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(WebsiteRefuses, LeavesWhatIsThereAsItIs) {
+  const QString elsewhere = m_dir.path() + QStringLiteral("/elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  QFile keep(elsewhere + QStringLiteral("/keep.txt"));
+  ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+  keep.close();
+  store(QStringLiteral("1"), out());
+  GetParam().prepare(out(), elsewhere);
+  reports::CreateWebsite();
+
+  EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/keep.txt")));
+  EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/index.html")));
+  EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(GetParam().message)});
+  EXPECT_EQ(m_ui->shown.at(0).title, QStringLiteral("エラー発生！"));
+  EXPECT_EQ(m_ui->opened, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, WebsiteRefuses,
+    ::testing::Values(RefusalCase{"SiteFolderIsALink",
+                                  [](const QString& out, const QString& elsewhere) {
+                                    QFile::link(elsewhere, out + QStringLiteral("/ShiftHtml"));
+                                  },
+                                  "75 パス名が無効です。"},
+                      RefusalCase{"SiteFolderIsAFile",
+                                  [](const QString& out, const QString&) {
+                                    QFile f(out + QStringLiteral("/ShiftHtml"));
+                                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                  },
+                                  "75 パス名が無効です。"},
+                      RefusalCase{"OutputFolderIsMissing",
+                                  [](const QString& out, const QString&) {
+                                    ASSERT_EQ(db::SetDt(db::keys::T_保守::HTML_PATH,
+                                                        out + QStringLiteral("/missing")),
+                                              QString());
+                                  },
+                                  "76 パスが見つかりません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Website, TakesARelativeQuotedFolderUnderTheProgramFolder) {
+  store(QStringLiteral("1"), QStringLiteral(" \"out\" "));
+  reports::CreateWebsite();
+  EXPECT_EQ(tree(), sorted(kWholeSite));
+}
+
+TEST_F(Website, WritesCharactersThatShiftJisLacksAsReferences) {
+  const QString page = site() + QStringLiteral("/x.html");
+  ASSERT_TRUE(QDir().mkpath(site()));
+  reports::writeSitePage(page, QStringLiteral("𠮷と①\r\n"));
+  EXPECT_EQ(bytes(QStringLiteral("x.html")),
+            QByteArray("&#134071;") + cp932::encode(QStringLiteral("と①")) + "\r\n");
+}
+
+struct ElapsedCase {
+  const char* name;
+  qint64 ms;
+  const char* text;
+};
+void PrintTo(const ElapsedCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.ms, c.text);
+}
+
+class ElapsedTime : public ::testing::TestWithParam<ElapsedCase> {};
+
+TEST_P(ElapsedTime, IsRoundedToWholeSeconds) {
+  EXPECT_EQ(reports::elapsedText(reports::elapsedSeconds(1000, 1000 + GetParam().ms)),
+            QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ElapsedTime,
+    ::testing::Values(ElapsedCase{"SeventyFiveSeconds", 75000, "作成時間：1分15秒"},
+                      ElapsedCase{"JustUnderAMinute", 59600, "作成時間：1分0秒"},
+                      ElapsedCase{"HalfASecond", 500, "作成時間：0分0秒"},
+                      ElapsedCase{"OneAndAHalf", 1500, "作成時間：0分2秒"},
+                      ElapsedCase{"AnHour", 3600000, "作成時間：60分0秒"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PageFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model::resetPeriod();
+    shell::resetState();
+  }
+  void TearDown() override {
+    model::resetPeriod();
+    shell::resetState();
+  }
+};
+
+TEST_F(PageFrame, WrapsTheBodyWithTheShiftTypeTableOfItsHeight) {
+  model::period().Shift_Cnt = 10;
+  EXPECT_EQ(reports::MakeHtmlPage(QStringLiteral("<p>本文</p>\r\n<p>2</p>")),
+            crlf("<!DOCTYPE html>\n"
+                 "<html lang='ja'>\n"
+                 "<HEAD>\n"
+                 "<META http-equiv='Content-Type' content='text/html; charset=Shift_JIS'>\n"
+                 "<META http-equiv='Content-Style-Type' content='text/css'>\n"
+                 "<link rel='stylesheet' type='text/css' href='../html-parts/style.css'>\n"
+                 "<script type='text/javascript' src='../html-parts/jquery.js'></script>\n"
+                 "<script type='text/javascript' src='../html-parts/js.js'></script>\n"
+                 "\n"
+                 "<Title>Tessaly</TITLE>\n"
+                 "</HEAD>\n"
+                 "<BODY>\n"
+                 "<p>本文</p>\n"
+                 "<p>2</p>\n"
+                 "<div style='margin-bottom:100px;'></div>\n"
+                 "\n"
+                 "<div id='syubetu-img'><iframe style='height:380px;' "
+                 "src='../syubetu/shifts.html'></iframe></div>\n"
+                 "<div id='syubetu-link'><a href='javascript:void(0);'>勤務種別表</a></div>\n"
+                 "</BODY>\n"
+                 "</HTML>"));
+}
+
+TEST_F(PageFrame, FillsInTheFrameHeightEverywhereCaseSensitively) {
+  const QString text = QStringLiteral(
+      "<iframe style='height:;'>|<IFRAME style='height:;'>|<iframe style='height:;'>");
+  for (const auto& [count, height] : {std::pair{0, 100}, {3, 184}, {10, 380}, {31, 968}}) {
+    model::period().Shift_Cnt = count;
+    const QString h = QString::number(height);
+    EXPECT_EQ(reports::SetIframeHeight(text), "<iframe style='height:" + h +
+                                                  "px;'>|<IFRAME style='height:;'>|" +
+                                                  "<iframe style='height:" + h + "px;'>")
+        << count;
+  }
+}
+
+struct RowsCase {
+  const char* name;
+  std::function<void(grid::Grid&)> fill;  // on a 2 x 2 grid of "a" "b" / "c" "d"
+  const char* rows;
+};
+void PrintTo(const RowsCase& c, std::ostream* os) { testsupport::printFields(os, c.name); }
+
+class GridRows : public PageFrame, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(GridRows, AreTheShownRowsAsTableRows) {
+  grid::Grid g(2, 2, 1, 1);
+  g.setText(0, 0, "a");
+  g.setText(0, 1, "b");
+  g.setText(1, 0, "c");
+  g.setText(1, 1, "d");
+  GetParam().fill(g);
+  EXPECT_EQ(reports::FlxToHtmlRows(g), crlf(GetParam().rows));
+  EXPECT_TRUE(g.redraw());
+}
+
+constexpr long kRed = 0x0000FF, kYellow = 0x00FFFF, kWhite = 0xFFFFFF, kBlue = 0xFF0000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, GridRows,
+    ::testing::Values(
+        RowsCase{
+            "Plain", [](grid::Grid&) {},
+            "<TR>\n  <td>a</td>\n  <td>b</td>\n</TR>\n<TR>\n  <td>c</td>\n  <td>d</td>\n</TR>\n"},
+        RowsCase{"HiddenRowLeftOut", [](grid::Grid& g) { g.setRowHeight(0, 0); },
+                 "<TR>\n  <td>c</td>\n  <td>d</td>\n</TR>\n"},
+        RowsCase{"NoShownRow",
+                 [](grid::Grid& g) {
+                   g.setRowHeight(0, 0);
+                   g.setRowHeight(1, 0);
+                 },
+                 ""},
+        RowsCase{"EmptyColouredCellHasNoStyle",
+                 [](grid::Grid& g) {
+                   g.setText(1, 1, "");
+                   g.setBackColor(1, 1, kYellow);
+                   g.setForeColor(1, 1, kRed);
+                 },
+                 "<TR>\n  <td>a</td>\n  <td>b</td>\n</TR>\n<TR>\n  <td>c</td>\n  "
+                 "<td>&nbsp;</td>\n</TR>\n"},
+        RowsCase{"RedTextWithALineBreak",
+                 [](grid::Grid& g) {
+                   g.setText(0, 1, "a\r\nb");
+                   g.setForeColor(0, 1, kRed);
+                 },
+                 "<TR>\n  <td>a</td>\n  <td style='color:#FF0000; '>a<br>b</td>\n</TR>\n<TR>\n"
+                 "  <td>c</td>\n  <td>d</td>\n</TR>\n"},
+        RowsCase{"WhiteBackIsNoColourYellowIs",
+                 [](grid::Grid& g) {
+                   g.setBackColor(0, 0, kWhite);
+                   g.setForeColor(0, 0, kBlue);
+                   g.setBackColor(1, 0, kYellow);
+                 },
+                 "<TR>\n  <td style='color:#0000FF; '>a</td>\n  <td>b</td>\n</TR>\n<TR>\n"
+                 "  <td style='background-color:#FFFF00; '>c</td>\n  <td>d</td>\n</TR>\n"},
+        RowsCase{"TextsEscaped", [](grid::Grid& g) { g.setText(1, 0, "<林 & 'x'>"); },
+                 "<TR>\n  <td>a</td>\n  <td>b</td>\n</TR>\n<TR>\n"
+                 "  <td>&lt;林 &amp; &#39;x&#39;&gt;</td>\n  <td>d</td>\n</TR>\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageFrame, GridRowsLeaveTheCurrentCellAtTheLastCellRead) {
+  grid::Grid g(3, 2, 1, 1);
+  g.setRowHeight(2, 0);
+  g.setRedraw(false);
+  reports::FlxToHtmlRows(g);
+  EXPECT_EQ(g.row(), 1);
+  EXPECT_EQ(g.col(), 1);
+  EXPECT_TRUE(g.redraw());
+}
+
+}  // namespace
