@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/control_names.h"
+#include "app/import_commands.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "generator/best_list.h"
@@ -37,6 +38,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
       {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
+      {ctl::mnuImportData, mnuImportData_Click},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},
