@@ -11,6 +11,7 @@
 #include "common/system_info.h"
 #include "common/text_file.h"
 #include "common/vb_error.h"
+#include "db/access_file.h"
 #include "db/first_db_fixture.h"
 #include "model/quorvane_import.h"
 #include "model/quorvane_tables.h"
@@ -135,7 +136,7 @@ TEST_F(QuorvaneImport, ACompleteSourceReplacesAllDataStepByStep) {
           u"SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE ID = 1002 ORDER BY 日付 LIMIT 2"_s),
       QStringList({u"1002|2023/04/01|2|-1"_s, u"1002|2023/04/02|3|0"_s}));
   EXPECT_EQ(rows(u"SELECT 勤務種別, 平日人数, 休日人数 FROM T_休平日要人数 ORDER BY 1 LIMIT 4"_s),
-            QStringList({u"1|5|2"_s, u"2|4|1"_s, u"3|3|0"_s, u"4|<null>|<null>"_s}));
+            QStringList({u"1|5|2"_s, u"2|4|1"_s, u"3|3|0"_s, u"4|0|0"_s}));
   EXPECT_EQ(
       rows(
           u"SELECT 休み色, 予約罫線色, 連続勤務日数上限, 休み記号, 勤務日数調整 FROM T_基本設定"_s),
@@ -342,6 +343,19 @@ TEST(QuorvaneConversions, ShiftNumbersBecomeMasksAndColoursAreTranslated) {
       {51, 0}, {9.4, 4}, {u"17 黄"_s, 16}, {u"色"_s, 0}};
   for (const auto& [source, colour] : colours)
     EXPECT_EQ(model::quorvane::importColor(source), colour) << source.toString().toStdString();
+}
+
+// No program here writes such files, so this runs only where one is named.
+TEST(QuorvaneAccessFile, ARealFileConvertsWhenOneIsNamed) {
+  const QString path = qEnvironmentVariable("TESSALY_QUORVANE_MDB");
+  if (path.isEmpty()) GTEST_SKIP() << "TESSALY_QUORVANE_MDB names no 集計.mdb";
+  if (!db::accessToolsAvailable()) GTEST_SKIP() << "mdbtools is not installed";
+  QTemporaryDir dir;
+  const QString converted = dir.path() + u"/source.db"_s;
+  ASSERT_EQ(db::ConvertAccessFile(path, converted, model::quorvane::readableTables()), QString());
+  vb::VArray2 rows;
+  EXPECT_EQ(model::quorvane::ReadSourceTable(converted, u"T_基本設定"_s, rows), 1);
+  EXPECT_GT(model::quorvane::ReadSourceTable(converted, u"T_勤務種別"_s, rows), 0);
 }
 
 }  // namespace
