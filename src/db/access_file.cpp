@@ -173,10 +173,13 @@ QString ConvertAccessFile(const QString& mdbPath, const QString& sqlitePath,
   for (const QString& line : QString::fromUtf8(list).split(u'\n')) {
     const QString table = line.trimmed();
     if (!readable.contains(table)) continue;
-    const QByteArray csv = runTool(u"mdb-export"_s,
-                                   {u"-B"_s, u"-b"_s, u"strip"_s, u"-D"_s, u"%Y-%m-%d"_s, u"-T"_s,
-                                    u"%Y-%m-%d %H:%M:%S"_s, mdbPath, table},
-                                   timeoutMs, &error);
+    // Dates and times alike in full: a column's display format must not
+    // drop the time of day.
+    const QString dateTime = u"%Y-%m-%d %H:%M:%S"_s;
+    const QByteArray csv = runTool(
+        u"mdb-export"_s,
+        {u"-B"_s, u"-b"_s, u"strip"_s, u"-D"_s, dateTime, u"-T"_s, dateTime, mdbPath, table},
+        timeoutMs, &error);
     if (error.isEmpty()) error = LoadExportText(cn, table, csv, readable.value(table));
     if (!error.isEmpty()) break;
   }
