@@ -339,7 +339,9 @@ long ReadSourceTable(const QString& sourcePath, const QString& table, vb::VArray
 }
 
 int32_t shiftMaskOf(const vb::Variant& shiftNo) {
-  const int32_t n = shiftNo.toLong();
+  bool ok = true;
+  const int32_t n = shiftNo.toLong(&ok);
+  if (!ok) throw vb::Error(13, u"型が一致しません。"_s);
   if (n == 0) return 0;
   if (n < 1 || n > 31)
     throw vb::Error(vb::errSubscriptRange,

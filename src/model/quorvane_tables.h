@@ -25,7 +25,7 @@ const db::ReadableTables& readableTables();
 // row 0 and column f empty. Returns n.
 long ReadSourceTable(const QString& sourcePath, const QString& table, vb::VArray2& rows);
 
-// A shift number 1..31 as its mask; Empty and 0 give 0. Any other number
+// A shift number 1..31 as its mask; Empty and 0 give 0. Any other value
 // raises an error.
 int32_t shiftMaskOf(const vb::Variant& shiftNo);
 // The colour number at the start of the value, translated; Empty gives 0.

@@ -335,7 +335,7 @@ TEST(QuorvaneConversions, ShiftNumbersBecomeMasksAndColoursAreTranslated) {
   const std::pair<vb::Variant, int32_t> masks[] = {{vb::Variant(), 0}, {0, 0},     {1, 1}, {5, 16},
                                                    {31, 1 << 30},      {u"3"_s, 4}};
   for (const auto& [shiftNo, mask] : masks) EXPECT_EQ(model::quorvane::shiftMaskOf(shiftNo), mask);
-  for (const vb::Variant& bad : {vb::Variant(32), vb::Variant(-1)})
+  for (const vb::Variant& bad : {vb::Variant(32), vb::Variant(-1), vb::Variant(u"早"_s)})
     EXPECT_THROW(model::quorvane::shiftMaskOf(bad), vb::Error);
 
   const std::pair<vb::Variant, int> colours[] = {
