@@ -96,7 +96,7 @@ bool checkCopy(const QString& path) {
 // backup and checked; "" when it could not be made (nothing is left behind).
 QString makeSafetyCopy(const QString& dbFile) {
   const QString copy = common::GetFreeFileName(dbFile + u"_tmp"_s, QString());
-  if (QFileInfo::exists(copy) || db::CnOpen() != 0) return {};
+  if (QFileInfo::exists(copy)) return {};
   if (db::Cn().backupTo(copy) && checkCopy(copy)) return copy;
   QFile::remove(copy);
   return {};
@@ -178,6 +178,9 @@ int ImportData(const QuorvaneImportHooks& hooks) {
           ui::vbOKCancel | ui::vbDefaultButton2, shell::state().AppTitle) == ui::vbCancel)
     return 0;
 
+  // The database stays open meanwhile, so that closing the source's files
+  // keeps its lock.
+  if (db::CnOpen() != 0) return 0;
   // The outside file is read by the child processes into a private folder;
   // a file they cannot read changes nothing here.
   QTemporaryDir work;
