@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libsqlite3-dev duktape-dev libssl-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic qt6-translations-l10n libjs-jquery
-  chromium chromium-driver libreoffice-calc-nogui
+  chromium chromium-driver libreoffice-calc-nogui mdbtools
 )
 missing=()
 for p in "${packages[@]}"; do

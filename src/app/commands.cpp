@@ -9,6 +9,7 @@
 #include "app/forced_refresh.h"
 #include "app/settings_dialogs.h"
 #include "app/menu_commands.h"
+#include "app/import_commands.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "db/alloc_method.h"
@@ -125,6 +126,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::cmdCommand2, cmdCommand2_Click},
       {ctl::cmdCommand3, cmdCommand3_Click},
       {ctl::mnuDebugMinKinmu, mnuDebugMinKinmu_Click},
+      {ctl::mnuImportData, mnuImportData_Click},
 
       {ctl::cmdH個人不可設定, helpPage(u"joken_settei/fuka.html"_s)},
       {ctl::cmdH個人予約設定, helpPage(u"joken_settei/yoyaku.htm"_s)},

@@ -11,6 +11,7 @@ class QWidget;
 namespace qtui {
 
 constexpr int OFN_ALLOWMULTISELECT = 0x200;
+constexpr int BIF_RETURNONLYFSDIRS = 0x1;
 constexpr int BIF_NONEWFOLDERBUTTON = 0x200;
 
 // A filter text: descriptions and patterns joined with NUL characters.

@@ -1,0 +1,212 @@
+#include "model/quorvane_import.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+
+#include "common/file_routines.h"
+#include "common/paths.h"
+#include "common/shell_procedures.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/system_info.h"
+#include "common/ui_services.h"
+#include "db/access_file.h"
+#include "db/db_connections.h"
+#include "db/lock_file.h"
+#include "model/data_init.h"
+#include "model/quorvane_tables.h"
+
+namespace model {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMyDocuments = 5;
+const QString kSourceName = u"集計.mdb"_s;
+
+struct Step {
+  const char16_t* progress;
+  std::function<int(const QString& sourcePath)> run;
+};
+
+const std::vector<Step>& steps() {
+  namespace q = quorvane;
+  static const std::vector<Step> table = {
+      {u"初期化中・・・・", [](const QString&) { return 全て初期化(true); }},
+      {u"各種設定値読込中・・・・", q::ImportSettings},
+      {u"グループ読込中・・・・", q::ImportGroups},
+      {u"名簿読込中・・・・", q::ImportMembers},
+      {u"予定休み数読込中・・・・", q::ImportPlannedRest},
+      {u"勤務種別読込中・・・・", q::ImportShiftTypes},
+      {u"連続不可勤務読込中・・・・", q::ImportDayBefore},
+      {u"連続パターン読込中・・・・", q::ImportPatterns},
+      {u"勤務表読込中・・・・", q::ImportRoster},
+      {u"必要最少人数読込中・・・・", q::ImportMinStaff},
+      {u"要員設定読込中・・・・", q::ImportDailyStaffing},
+      {u"組み合わせ禁止必須読込中・・・・", q::ImportCombinations},
+      {u"不可勤務読込中・・・・", q::ImportUnavailable},
+      {u"予約勤務読込中・・・・", q::ImportReserved},
+      {u"情報更新中・・・・",
+       [](const QString&) {
+         ui::shellProcedures().強制情報更新(true);
+         return 0;
+       }},
+  };
+  return table;
+}
+
+int msg(const QString& text, int style, const QString& title) {
+  return ui::services().msgBox(text, style, title);
+}
+
+// The folder holding "集計.mdb", "" when the user cancelled.
+QString chooseFolder(const QuorvaneImportHooks& hooks) {
+  const QString start = common::GetSpecialFolderPath(kMyDocuments) + u"/Quorvane/シフト表作成"_s;
+  for (;;) {
+    const QString folder =
+        hooks.pickFolder
+            ? hooks.pickFolder(u"インポートするシフト表を作成したフォルダを選択して下さい。"_s,
+                               start)
+            : QString();
+    if (folder.isEmpty()) return {};
+    if (QFileInfo::exists(folder + u'/' + kSourceName)) return folder;
+    if (msg(u"「集計.mdb」ファイルがありません！\r\n\r\nおそらく、選択したフォルダが違います！"
+            u"\r\n\r\nシフト表を作成したフォルダを、再度、選択して下さい。"_s,
+            ui::vbOKCancel, u"フォルダ相違"_s) == ui::vbCancel)
+      return {};
+  }
+}
+
+// True when SQLite finds the file whole.
+bool checkCopy(const QString& path) {
+  db::Connection cn;
+  db::QueryResult result;
+  const bool ok = cn.Open(path) && cn.runNative(u"PRAGMA quick_check"_s, {}, &result) &&
+                  result.rows.size() == 1 && result.rows[0][0].toString() == u"ok";
+  cn.Close();
+  db::lockfile::releaseUnused();
+  return ok;
+}
+
+// A copy of the open database under a name no file has, made with the online
+// backup and checked; "" when it could not be made (nothing is left behind).
+QString makeSafetyCopy(const QString& dbFile) {
+  const QString copy = common::GetFreeFileName(dbFile + u"_tmp"_s, QString());
+  if (QFileInfo::exists(copy)) return {};
+  if (db::Cn().backupTo(copy) && checkCopy(copy)) return copy;
+  QFile::remove(copy);
+  return {};
+}
+
+// Puts the copy in place of the database with every connection closed; the
+// rename replaces the file in one go. False when the copy is still there.
+bool restore(const QString& copy, const QString& dbFile) {
+  db::CnCloseAll();
+  return std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(dbFile).constData()) ==
+         0;
+}
+
+void showProgress(const QString& text) { common::DspSplash(text); }
+
+int failAndRestore(int code, const QString& copy, const QString& dbFile) {
+  const QString title = shell::state().AppTitle;
+  msg(u"必要な情報が保存されていません。\r\n\r\nQuorvane Ver6.80 以降で\r\n"
+      u"勤務データを保存しておく必要があります。"_s,
+      ui::vbOKOnly, u"データ不足 rc="_s + QString::number(code));
+  showProgress({});
+  msg(u"データのインポートに失敗しました！"_s, ui::vbOKOnly, u"インポート失敗"_s);
+  msg(u"元のデータベースを復元します。"_s, ui::vbOKOnly, title);
+  showProgress(u"データベースを復元中・・・・"_s);
+  const bool restored = restore(copy, dbFile);
+  ui::shellProcedures().強制情報更新(true);
+  showProgress({});
+  if (!restored) {
+    msg(u"元のデータベースを戻せませんでした。\r\n控えは次のファイルに残っています。\r\n\r\n"_s +
+            copy,
+        ui::vbOKOnly | ui::vbCritical, u"復元失敗"_s);
+    return 0;
+  }
+  msg(u"復元完了！"_s, ui::vbOKOnly, title);
+  return 0;
+}
+
+}  // namespace
+
+QuorvaneImportHooks defaultQuorvaneHooks() {
+  QuorvaneImportHooks hooks;
+  hooks.available = db::accessToolsAvailable;
+  hooks.convert = [](const QString& mdbPath, const QString& sqlitePath) {
+    return db::ConvertAccessFile(mdbPath, sqlitePath, quorvane::readableTables());
+  };
+  return hooks;
+}
+
+int RunImportSteps(const QString& sourcePath, int* failedStep) {
+  int number = 0;
+  for (const Step& step : steps()) {
+    ++number;
+    showProgress(QString::fromUtf16(step.progress));
+    int code = 0;
+    try {
+      code = step.run(sourcePath);
+    } catch (const std::exception&) {
+      code = quorvane::kStepError;
+    }
+    if (code != 0) {
+      if (failedStep) *failedStep = number;
+      return code;
+    }
+  }
+  if (failedStep) *failedStep = 0;
+  return 0;
+}
+
+int ImportData(const QuorvaneImportHooks& hooks) {
+  if (!hooks.available || !hooks.available()) {
+    msg(u"Quorvaneのデータを読むためのプログラム（mdbtools）がインストールされていないため、"
+        u"インポートできません。"_s,
+        ui::vbOKOnly | ui::vbExclamation, u"インポート不可"_s);
+    return 0;
+  }
+  const QString folder = chooseFolder(hooks);
+  if (folder.isEmpty()) return 0;
+  if (msg(u"Quorvaneからデータをインポートします。\r\n（現在のデータは消去）\r\n\r\nよろしいですか？"_s,
+          ui::vbOKCancel | ui::vbDefaultButton2, shell::state().AppTitle) == ui::vbCancel)
+    return 0;
+
+  // The database stays open meanwhile, so that closing the source's files
+  // keeps its lock.
+  if (db::CnOpen() != 0) return 0;
+  // The outside file is read by the child processes into a private folder;
+  // a file they cannot read changes nothing here.
+  QTemporaryDir work;
+  const QString source = work.path() + u"/source.db"_s;
+  const QString error =
+      work.isValid() ? hooks.convert(folder + u'/' + kSourceName, source) : work.errorString();
+  if (!error.isEmpty()) {
+    msg(u"「集計.mdb」を読み込めませんでした。\r\n\r\n"_s + error, ui::vbOKOnly | ui::vbExclamation,
+        u"インポート失敗"_s);
+    return 0;
+  }
+
+  const QString dbFile = paths::join(shell::state().DbPath, shell::state().DbName);
+  const QString copy = makeSafetyCopy(dbFile);
+  if (copy.isEmpty()) {
+    msg(u"データベースの控えを作れなかったため、インポートを中止しました。"_s,
+        ui::vbOKOnly | ui::vbExclamation, u"インポート中止"_s);
+    return 0;
+  }
+  const int code = RunImportSteps(source);
+  if (code != 0) return failAndRestore(code, copy, dbFile);
+  showProgress({});
+  msg(u"データのインポートを完了しました！"_s, ui::vbOKOnly, u"インポート完了"_s);
+  ui::shellProcedures().InitMenu(false);
+  common::DelFiles({copy});
+  return -1;
+}
+
+}  // namespace model

@@ -1,0 +1,361 @@
+// The import from Quorvane on SQLite sources shaped like its "集計.mdb",
+// handed to the import in place of the converted file.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "common/shell_procedures.h"
+#include "common/system_info.h"
+#include "common/text_file.h"
+#include "common/vb_error.h"
+#include "db/access_file.h"
+#include "db/first_db_fixture.h"
+#include "model/quorvane_import.h"
+#include "model/quorvane_tables.h"
+#include "support/case_printer.h"
+#include "support/quorvane_source.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using testsupport::QuorvaneSource;
+
+// The progress texts in the order the user sees them.
+const QStringList kProgress = {
+    u"初期化中・・・・"_s,           u"各種設定値読込中・・・・"_s,
+    u"グループ読込中・・・・"_s,     u"名簿読込中・・・・"_s,
+    u"予定休み数読込中・・・・"_s,   u"勤務種別読込中・・・・"_s,
+    u"連続不可勤務読込中・・・・"_s, u"連続パターン読込中・・・・"_s,
+    u"勤務表読込中・・・・"_s,       u"必要最少人数読込中・・・・"_s,
+    u"要員設定読込中・・・・"_s,     u"組み合わせ禁止必須読込中・・・・"_s,
+    u"不可勤務読込中・・・・"_s,     u"予約勤務読込中・・・・"_s,
+    u"情報更新中・・・・"_s,
+};
+
+class QuorvaneImport : public testdb::FirstDb {
+ protected:
+  void SetUp() override {
+    FirstDb::SetUp();
+    ui::resetRecordingShellProcedures();
+    // Data of the database before the import, so that a restore shows.
+    exec(u"INSERT INTO T_グループ (グループNo, グループ名, 色) VALUES (7, '旧', 3)"_s);
+    exec(u"INSERT INTO T_名簿 (ID, 氏名, グループNo) VALUES (77, '旧職員', 7)"_s);
+    exec(u"UPDATE T_PrimeData SET 作成年 = 2030"_s);
+    ASSERT_TRUE(QDir().mkpath(sourceFolder()));
+  }
+
+  QString sourceFolder() const { return m_dir.path() + u"/Quorvane/シフト表作成/病棟"_s; }
+  QString sourceFile() const { return sourceFolder() + u"/集計.mdb"_s; }
+  void writeSource(const QuorvaneSource& source) {
+    ASSERT_EQ(source.write(sourceFile()), QString());
+  }
+
+  // Picks the folders in turn (then cancels) and copies the SQLite source in
+  // place of the conversion.
+  model::QuorvaneImportHooks hooks(QStringList folders) {
+    model::QuorvaneImportHooks h;
+    h.available = [] { return true; };
+    h.pickFolder = [this, folders](const QString&, const QString& start) mutable {
+      m_pickerStarts << start;
+      return folders.isEmpty() ? QString() : folders.takeFirst();
+    };
+    h.convert = [this](const QString& mdb, const QString& sqlite) {
+      ++m_conversions;
+      return QFile::copy(mdb, sqlite) ? QString() : u"copy failed"_s;
+    };
+    return h;
+  }
+
+  // Every table of the database, row by row.
+  QStringList snapshot() {
+    EXPECT_EQ(db::CnOpen(), 0);
+    QStringList all;
+    for (const QString& t :
+         rows(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
+      all << u"== "_s + t;
+      all << rows(u"SELECT * FROM ["_s + t + u']');
+    }
+    return all;
+  }
+
+  QStringList copiesLeft() const {
+    return QDir(m_dir.path() + u"/Shift/App_Data"_s).entryList({u"*_tmp*"_s}, QDir::Files);
+  }
+  QStringList progressShown() {
+    QStringList texts = m_ui->texts(u"splash"_s);
+    texts.removeAll(QString());
+    return texts;
+  }
+  QStringList boxTitles() {
+    QStringList titles;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == u"msgBox") titles << s.title;
+    return titles;
+  }
+  QStringList shellCalls() const {
+    QStringList names;
+    for (const auto& c : ui::recordingShellProcedures().calls)
+      names << c.name + u'(' + c.args.join(u',') + u')';
+    return names;
+  }
+
+  QStringList m_pickerStarts;
+  int m_conversions = 0;
+};
+
+TEST_F(QuorvaneImport, ACompleteSourceReplacesAllDataStepByStep) {
+  writeSource(QuorvaneSource::complete());
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_EQ(model::ImportData(hooks({sourceFolder()})), -1);
+
+  EXPECT_EQ(progressShown(), kProgress);
+  EXPECT_EQ(m_ui->texts(u"msgBox"_s).last(), u"データのインポートを完了しました！"_s);
+  EXPECT_EQ(shellCalls(),
+            QStringList({u"初期化()"_s, u"強制情報更新(True)"_s, u"InitMenu(False)"_s}));
+  EXPECT_EQ(copiesLeft(), QStringList());
+
+  EXPECT_EQ(rows(u"SELECT グループNo, グループ名, 色 FROM T_グループ ORDER BY 1"_s),
+            QStringList({u"1|Aチーム|4"_s, u"2|Bチーム|0"_s}));
+  EXPECT_EQ(rows(u"SELECT ID, 氏名, フリガナ, グループNo FROM T_名簿 ORDER BY 1"_s),
+            QStringList({u"1001|職員0|ショクイン|1"_s, u"1002|職員1|ショクイン|2"_s,
+                         u"1003|職員2|ショクイン|1"_s}));
+  EXPECT_EQ(
+      rows(
+          u"SELECT No, 色, 区分, 回数上限, 間隔, 開始時刻, 休憩2開始 FROM T_勤務種別表 ORDER BY 1"_s),
+      QStringList({u"1|4|1|21|2|8:30:00|<null>"_s, u"2|16|1|22|4|8:30:00|<null>"_s,
+                   u"3|2|1|23|6|8:30:00|<null>"_s}));
+  EXPECT_EQ(rows(u"SELECT d1, d2, d3, d4, d5 FROM T_KinsiPattern"_s),
+            QStringList({u"2|4|16|0|0"_s}));
+  EXPECT_EQ(rows(u"SELECT d1, d2 FROM T_HissuPattern"_s), QStringList({u"4|1"_s}));
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM T_勤務表"_s), QStringList({u"90"_s}));
+  EXPECT_EQ(
+      rows(
+          u"SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE ID = 1002 ORDER BY 日付 LIMIT 2"_s),
+      QStringList({u"1002|2023/04/01|2|-1"_s, u"1002|2023/04/02|3|0"_s}));
+  EXPECT_EQ(rows(u"SELECT 勤務種別, 平日人数, 休日人数 FROM T_休平日要人数 ORDER BY 1 LIMIT 4"_s),
+            QStringList({u"1|5|2"_s, u"2|4|1"_s, u"3|3|0"_s, u"4|0|0"_s}));
+  EXPECT_EQ(
+      rows(
+          u"SELECT 休み色, 予約罫線色, 連続勤務日数上限, 休み記号, 勤務日数調整 FROM T_基本設定"_s),
+      QStringList({u"15|0|6|公|True"_s}));
+  EXPECT_EQ(rows(u"SELECT 固定休, 平日勤務集中 FROM T_休日"_s), QStringList({u"0100001|True"_s}));
+  EXPECT_EQ(rows(u"SELECT 過去参照スパン, 自動再挑戦 FROM T_設定値"_s),
+            QStringList({u"4|False"_s}));
+  EXPECT_EQ(rows(u"SELECT 作成年, 作成月, 概要, 不可予約_曜日固定 FROM T_PrimeData"_s),
+            QStringList({u"2023|4|病棟|0"_s}));
+  EXPECT_EQ(rows(u"SELECT Id, 日付, 勤務 FROM T_Work_不可"_s), QStringList({u"1001|5|4"_s}));
+  EXPECT_EQ(rows(u"SELECT No, Id FROM T_Work_組み合せ条件_Sub ORDER BY 2"_s),
+            QStringList({u"1|1001"_s, u"1|1002"_s}));
+  EXPECT_EQ(rows(u"SELECT No, 勤務, 人数, グループ, 努力 FROM T_Work_組み合せ条件_Group"_s),
+            QStringList({u"1|1|2|1|-1"_s}));
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(QuorvaneSource&)> spoil;
+  int code;
+  int step;  // the last progress text shown before the restore
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const FailureCase kFailures[] = {
+    {"SettingsWithoutARow", [](QuorvaneSource& s) { s.tables[u"T_基本設定"_s].rows.clear(); }, -2,
+     2},
+    {"NoGroupTable", [](QuorvaneSource& s) { s.tables.remove(u"T_グループ"_s); }, 1, 3},
+    {"NullWorkRunLimit",
+     [](QuorvaneSource& s) { s.tables[u"T_基本設定"_s].rows[0][2] = vb::Variant::null(); }, 1, 2},
+    {"DuplicateGroupKey", [](QuorvaneSource& s) { s.tables[u"T_グループ"_s].rows[1][0] = 1; },
+     model::quorvane::kStepError, 3},
+    {"PatternShiftAbove31",
+     [](QuorvaneSource& s) { s.tables[u"T_KinsiPattern"_s].rows[0][4] = 32; },
+     model::quorvane::kStepError, 8},
+    {"NoRequiredPatternTable", [](QuorvaneSource& s) { s.tables.remove(u"T_HissuPattern"_s); },
+     model::quorvane::kStepError, 8},
+    {"NoGroupCombinationTable",
+     [](QuorvaneSource& s) { s.tables.remove(u"T_Work_組み合せ条件_Group"_s); },
+     model::quorvane::kStepError, 12},
+    {"ShiftLimitNotANumber",
+     [](QuorvaneSource& s) { s.tables[u"T_勤務種別"_s].rows[0][8] = u"多数"_s; }, 1, 6},
+};
+
+class QuorvaneImportFailure : public QuorvaneImport,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(QuorvaneImportFailure, PutsTheDatabaseBackAsItWas) {
+  const FailureCase& c = GetParam();
+  QuorvaneSource source = QuorvaneSource::complete();
+  c.spoil(source);
+  writeSource(source);
+  const QStringList before = snapshot();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+
+  EXPECT_EQ(model::ImportData(hooks({sourceFolder()})), 0);
+
+  QStringList expected = kProgress.mid(0, c.step);
+  expected << u"データベースを復元中・・・・"_s;
+  EXPECT_EQ(progressShown(), expected);
+  EXPECT_EQ(
+      m_ui->texts(u"msgBox"_s),
+      QStringList(
+          {u"Quorvaneからデータをインポートします。\r\n（現在のデータは消去）\r\n\r\nよろしいですか？"_s,
+           u"必要な情報が保存されていません。\r\n\r\nQuorvane Ver6.80 以降で\r\n"
+           u"勤務データを保存しておく必要があります。"_s,
+           u"データのインポートに失敗しました！"_s, u"元のデータベースを復元します。"_s,
+           u"復元完了！"_s}));
+  EXPECT_EQ(boxTitles().value(1), u"データ不足 rc="_s + QString::number(c.code));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(copiesLeft(), QStringList());
+  EXPECT_EQ(shellCalls().last(), u"強制情報更新(True)"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, QuorvaneImportFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuorvaneImport, ALeftoverCopyIsNeitherUsedNorRemoved) {
+  const QString stale = dbFile() + u"_tmp"_s;
+  ASSERT_EQ(textfile::write(stale, u"left by an interrupted run"_s), QString());
+  QuorvaneSource source = QuorvaneSource::complete();
+  source.tables.remove(u"T_グループ"_s);
+  writeSource(source);
+  const QStringList before = snapshot();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+
+  EXPECT_EQ(model::ImportData(hooks({sourceFolder()})), 0);
+
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(copiesLeft(), QStringList({u"shift_db.mde_tmp"_s}));
+  EXPECT_EQ(textfile::read(stale), u"left by an interrupted run"_s);
+}
+
+TEST_F(QuorvaneImport, WithoutRoomForACopyNothingIsImported) {
+  writeSource(QuorvaneSource::complete());
+  for (int k = 0; k <= 999; ++k) {
+    QFile taken(dbFile() + u"_tmp"_s + (k ? QString::number(k) : QString()));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
+  const QStringList before = snapshot();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+
+  EXPECT_EQ(model::ImportData(hooks({sourceFolder()})), 0);
+
+  EXPECT_EQ(m_ui->shown.back().title, u"インポート中止"_s);
+  EXPECT_EQ(progressShown(), QStringList());
+  EXPECT_EQ(snapshot(), before);
+}
+
+struct CancelCase {
+  const char* name;
+  QStringList (*folders)(const QString& right, const QString& wrong);
+  std::deque<int> answers;
+  int pickerOpened;
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+const CancelCase kCancels[] = {
+    {"InThePicker", [](const QString&, const QString&) { return QStringList(); }, {}, 1},
+    {"InTheWrongFolderBox",
+     [](const QString&, const QString& wrong) { return QStringList({wrong}); },
+     {ui::vbCancel},
+     1},
+    {"InTheConfirmation",
+     [](const QString& right, const QString&) { return QStringList({right}); },
+     {ui::vbCancel},
+     1},
+    {"InTheConfirmationAfterAWrongFolder",
+     [](const QString& right, const QString& wrong) {
+       return QStringList({wrong, right});
+     },
+     {ui::vbOK, ui::vbCancel},
+     2},
+};
+
+class QuorvaneImportCancel : public QuorvaneImport,
+                             public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(QuorvaneImportCancel, ChangesNothing) {
+  const CancelCase& c = GetParam();
+  writeSource(QuorvaneSource::complete());
+  const QStringList before = snapshot();
+  m_ui->msgBoxAnswers = c.answers;
+
+  EXPECT_EQ(model::ImportData(hooks(c.folders(sourceFolder(), m_dir.path()))), 0);
+
+  // The picker opens at the start folder each time.
+  EXPECT_EQ(m_pickerStarts, QStringList(c.pickerOpened, common::GetSpecialFolderPath(5) +
+                                                            u"/Quorvane/シフト表作成"_s));
+  EXPECT_EQ(m_conversions, 0);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(copiesLeft(), QStringList());
+  EXPECT_EQ(progressShown(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuorvaneImportCancel, ::testing::ValuesIn(kCancels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuorvaneImport, SaysSoWhenTheSourceCannotBeRead) {
+  writeSource(QuorvaneSource::complete());
+  const QStringList before = snapshot();
+  model::QuorvaneImportHooks unavailable = hooks({sourceFolder()});
+  unavailable.available = [] { return false; };
+  model::QuorvaneImportHooks unreadable = hooks({sourceFolder()});
+  unreadable.convert = [](const QString&, const QString&) { return u"mdb-tables: 壊れています"_s; };
+
+  for (const auto& [h, title] :
+       {std::pair{unavailable, u"インポート不可"_s}, std::pair{unreadable, u"インポート失敗"_s}}) {
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    m_ui->shown.clear();
+    EXPECT_EQ(model::ImportData(h), 0);
+    EXPECT_EQ(m_ui->shown.back().title, title);
+    EXPECT_EQ(progressShown(), QStringList());
+  }
+  EXPECT_EQ(m_pickerStarts.size(), 1);  // the unavailable import opens no picker
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(copiesLeft(), QStringList());
+}
+
+TEST_F(QuorvaneImport, MinimumStaffingRowsBeyondTheOwnTableAreDroppedWithALogLine) {
+  QuorvaneSource source = QuorvaneSource::complete();
+  auto& rows_ = source.tables[u"T_休平日要人数"_s].rows;
+  rows_.clear();
+  for (int i = 1; i <= 102; ++i) rows_.push_back({i, i % 9, 1});
+  writeSource(source);
+
+  EXPECT_EQ(model::quorvane::ImportMinStaff(sourceFile()), 0);
+
+  EXPECT_EQ(rows(u"SELECT 平日人数 FROM T_休平日要人数 WHERE 勤務種別 IN (1, 100) ORDER BY 1"_s),
+            QStringList({u"1"_s, u"1"_s}));
+  EXPECT_TRUE(textfile::read(m_dir.path() + u"/log/log_result.txt"_s)
+                  .contains(u"2 行を読み飛ばしました"_s));
+}
+
+TEST(QuorvaneConversions, ShiftNumbersBecomeMasksAndColoursAreTranslated) {
+  const std::pair<vb::Variant, int32_t> masks[] = {{vb::Variant(), 0}, {0, 0},     {1, 1}, {5, 16},
+                                                   {31, 1 << 30},      {u"3"_s, 4}};
+  for (const auto& [shiftNo, mask] : masks) EXPECT_EQ(model::quorvane::shiftMaskOf(shiftNo), mask);
+  for (const vb::Variant& bad : {vb::Variant(32), vb::Variant(-1), vb::Variant(u"早"_s)})
+    EXPECT_THROW(model::quorvane::shiftMaskOf(bad), vb::Error);
+
+  const std::pair<vb::Variant, int> colours[] = {
+      {9, 4},  {17, 16}, {50, 2},          {vb::Variant(), 0},
+      {51, 0}, {9.4, 4}, {u"17 黄"_s, 16}, {u"色"_s, 0}};
+  for (const auto& [source, colour] : colours)
+    EXPECT_EQ(model::quorvane::importColor(source), colour) << source.toString().toStdString();
+}
+
+// No program here writes such files, so this runs only where one is named.
+TEST(QuorvaneAccessFile, ARealFileConvertsWhenOneIsNamed) {
+  const QString path = qEnvironmentVariable("TESSALY_QUORVANE_MDB");
+  if (path.isEmpty()) GTEST_SKIP() << "TESSALY_QUORVANE_MDB names no 集計.mdb";
+  if (!db::accessToolsAvailable()) GTEST_SKIP() << "mdbtools is not installed";
+  QTemporaryDir dir;
+  const QString converted = dir.path() + u"/source.db"_s;
+  ASSERT_EQ(db::ConvertAccessFile(path, converted, model::quorvane::readableTables()), QString());
+  vb::VArray2 rows;
+  EXPECT_EQ(model::quorvane::ReadSourceTable(converted, u"T_基本設定"_s, rows), 1);
+  EXPECT_GT(model::quorvane::ReadSourceTable(converted, u"T_勤務種別"_s, rows), 0);
+}
+
+}  // namespace
