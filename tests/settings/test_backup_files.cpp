@@ -35,7 +35,7 @@ TEST(BackupNames, DateAndCommentAreReadFromTheNamesLayout) {
       {"Shift_Db_20240415_0930-ab-c.MDE", "2024/04/15 09:30", "ab-c"},
       {"shift_db_2024.mde", "", ""},  // shorter than 26
       {"a.mde", "", ""},
-      {"backup_of_april_2024_version.mde", "", "version"},
+      {"backup_of_april_2024_x-version.mde", "", "version"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
