@@ -366,8 +366,6 @@ void frmバックアップ::SetCommentEditMode(bool on) {
   QPalette p = txtComment->palette();
   p.setColor(QPalette::Base, on ? palette().color(QPalette::Base) : kLockedBack);
   txtComment->setPalette(p);
-  txtComment->setProperty("Tag", on ? txtComment->text() : QString());
-  if (!on) cmdEdit->setProperty("Tag", QString());
   txtComment->setToolTip(on ? QString()
                             : QStringLiteral("編集する場合には [ 編集 ] ボタンをクリック"));
   txtComment->setReadOnly(!on);
