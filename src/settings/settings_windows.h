@@ -14,4 +14,7 @@ QWidget* make動作設定(QWidget* parent = nullptr);
 // The maintenance window ("保守"), opened on tab TabNoToOpen + 1.
 QWidget* make保守(QWidget* parent = nullptr);
 
+// The backup window ("バックアップ").
+QWidget* makeバックアップ(QWidget* parent = nullptr);
+
 }  // namespace settings

@@ -1,0 +1,21 @@
+#pragma once
+// The folder of the database backups under the data root and the two
+// settings of the automatic backup kept there in 設定.txt.
+
+#include <QString>
+
+namespace common {
+
+// SharePath/BackUp.
+QString BackupFolder();
+
+// Hours between automatic backups and the number of them kept, from the
+// settings file: defaults 1 and 5 for a missing file or key; each value is
+// the number the text after "=" begins with, at least 1, rounded halves to
+// even; a later line of the same key wins.
+void ReadBackupSetting(int& hours, int& generations);
+// Writes the settings file anew as its two lines, making the folder when it
+// is missing. Returns "" or the error text.
+QString SaveBackupSetting(int hours, int generations);
+
+}  // namespace common

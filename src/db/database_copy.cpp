@@ -1,0 +1,170 @@
+#include "db/database_copy.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+#include "common/paths.h"
+#include "common/vb_error.h"
+#include "db/db_error.h"
+#include "db/schema.h"
+
+namespace db {
+
+namespace {
+
+// Small steps, so that a long copy can be broken off between them.
+constexpr int kPagesPerStep = 16;
+
+std::function<bool(int)>& stepHook() {
+  static std::function<bool(int)> hook;
+  return hook;
+}
+
+QString failure(const QString& description) { return Error{kErrUnspecified, description}.text(); }
+
+std::filesystem::path fsPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(paths::toNative(path)).toStdString());
+}
+
+// Opened for reading only: no lock file, no journal of ours, no change.
+sqlite3* openReadOnly(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
+                      SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
+QString cannotOpen(const QString& path) {
+  return failure(QStringLiteral("ファイル '%1' を開けません。").arg(path));
+}
+
+// Copies the database `src` page by page into the empty file `dst`.
+QString copyPages(const QString& src, const QString& dst) {
+  if (!QFileInfo(paths::toNative(src)).isFile()) return vb::errorText(vb::errFileNotFound);
+  sqlite3* from = openReadOnly(src);
+  if (!from) return cannotOpen(src);
+  sqlite3* to = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(paths::toNative(dst)).constData(), &to,
+                           SQLITE_OPEN_READWRITE, nullptr);
+  bool brokenOff = false;
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) {
+      rc = sqlite3_errcode(to);
+    } else {
+      do {
+        rc = sqlite3_backup_step(b, kPagesPerStep);
+        const int copied = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+        if ((rc == SQLITE_OK || rc == SQLITE_DONE) && stepHook() && !stepHook()(copied)) {
+          brokenOff = true;
+          rc = SQLITE_IOERR;
+        }
+      } while (rc == SQLITE_OK);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      const int finished = sqlite3_backup_finish(b);
+      if (rc == SQLITE_OK) rc = finished;
+    }
+  }
+  const QString message =
+      brokenOff ? QString::fromUtf8(sqlite3_errstr(rc)) : QString::fromUtf8(sqlite3_errmsg(to));
+  sqlite3_close_v2(to);
+  sqlite3_close_v2(from);
+  if (rc != SQLITE_OK)
+    return failure(QStringLiteral("'%1' を '%2' へコピーできません。 (%3)").arg(src, dst, message));
+  // As a file copy does, so that the automatic backup measures from the
+  // state that was copied.
+  std::error_code ec;
+  const auto modified = std::filesystem::last_write_time(fsPath(src), ec);
+  if (!ec) std::filesystem::last_write_time(fsPath(dst), modified, ec);
+  return QString();
+}
+
+}  // namespace
+
+DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder) {
+  QTemporaryFile file(QDir(paths::toNative(folder)).filePath(QStringLiteral(".copy-XXXXXX")));
+  file.setAutoRemove(false);
+  if (!file.open()) {
+    m_error = vb::errorText(vb::errPathNotFound);
+    return;
+  }
+  m_path = file.fileName();
+  file.close();
+  m_error = copyPages(src, m_path);
+  if (!m_error.isEmpty()) {
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    QFile::remove(m_path);
+    m_path.clear();
+  }
+}
+
+DatabaseCopy::~DatabaseCopy() {
+  if (!m_path.isEmpty()) QFile::remove(m_path);
+}
+
+QString DatabaseCopy::commit(const QString& dst, bool replace) {
+  if (m_path.isEmpty()) return m_error;
+  if (!replace && QFileInfo::exists(paths::toNative(dst))) return vb::errorText(vb::errFileExists);
+  std::error_code ec;
+  std::filesystem::rename(fsPath(m_path), fsPath(dst), ec);
+  if (ec) return vb::errorText(vb::errPermissionDenied);
+  m_path.clear();
+  return QString();
+}
+
+QString CopyDatabaseFile(const QString& src, const QString& dst) {
+  if (QFileInfo::exists(paths::toNative(dst))) return vb::errorText(vb::errFileExists);
+  DatabaseCopy copy(src, QFileInfo(paths::toNative(dst)).absolutePath());
+  return copy.commit(dst, false);
+}
+
+QString CheckDatabaseFile(const QString& path) {
+  if (!QFileInfo(paths::toNative(path)).isFile()) return vb::errorText(vb::errFileNotFound);
+  sqlite3* db = openReadOnly(path);
+  if (!db) return cannotOpen(path);
+  QString verdict;
+  QSet<QString> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+    verdict = QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    const int rc = sqlite3_step(st);
+    verdict = rc == SQLITE_ROW
+                  ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                  : QString::fromUtf8(sqlite3_errmsg(db));
+  }
+  sqlite3_finalize(st);
+  if (verdict == u"ok" &&
+      sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                         nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      tables.insert(
+          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  if (verdict != u"ok")
+    return failure(
+        QStringLiteral("'%1' は正常なデータベースではありません。 (%2)").arg(path, verdict));
+  // Tables that the upgrade creates may be missing from an older file.
+  for (const schema::Table& t : schema::tables())
+    if (!t.upgradeCreates && !tables.contains(t.name.toLower()))
+      return failure(
+          QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
+              .arg(path, t.name));
+  return QString();
+}
+
+void setCopyStepHook(std::function<bool(int)> hook) { stepHook() = std::move(hook); }
+
+}  // namespace db

@@ -1,0 +1,166 @@
+#include "settings/backup_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "common/backup_settings.h"
+#include "common/file_routines.h"
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/vb_error.h"
+#include "db/database_copy.h"
+#include "db/db_connections.h"
+#include "db/db_error.h"
+
+namespace settings {
+
+namespace {
+
+// "shift_db_" (9 characters), the stamp (13), the extension (4).
+constexpr int kStampStart = 9;
+constexpr int kStampLength = 13;
+constexpr int kStemLength = kStampStart + kStampLength;
+constexpr int kExtensionLength = 4;
+// The longest file name the file system takes, in bytes.
+constexpr int kNameMax = 255;
+const QString kExtension = QStringLiteral(".mde");
+const QString kRefusedChars = QStringLiteral("\\/:*?\"<>|");
+
+QString failure(const QString& description) {
+  return db::Error{db::kErrUnspecified, description}.text();
+}
+
+QString basePath() {
+  const shell::ShellState& sh = shell::state();
+  return paths::join(sh.DbBasePath, sh.DbNameOrg);
+}
+
+// The path of a bare name inside the backup folder, "" for anything else.
+QString pathInFolder(const QString& name) {
+  const bool refused = std::any_of(name.begin(), name.end(), [](QChar c) {
+    return isRefusedNameChar(c) || c.category() == QChar::Other_Control;
+  });
+  if (name.isEmpty() || refused || name == u"." || name == u"..") return QString();
+  const QString folder = common::BackupFolder();
+  const QString path = paths::join(folder, name);
+  const QString inside = QFileInfo(paths::toNative(path)).absolutePath();
+  return inside == QFileInfo(paths::toNative(folder)).absoluteFilePath() ? path : QString();
+}
+
+// The path of a name that the folder's listing has, "" when it has not.
+QString listedPath(const QString& name) {
+  return ListBackups().contains(name) ? pathInFolder(name) : QString();
+}
+
+}  // namespace
+
+QString NewBackupStem(const QDateTime& now) {
+  return QStringLiteral("shift_db_") + now.toString(QStringLiteral("yyyyMMdd_HHmm"));
+}
+
+QStringList ListBackups() {
+  QDir folder(paths::toNative(common::BackupFolder()));
+  QStringList names =
+      folder.entryList({u'*' + kExtension}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) > 0;
+  });
+  return names;
+}
+
+QString BackupDateLabel(const QString& name) {
+  static const QRegularExpression stampPattern(QStringLiteral("^[0-9]{8}_[0-9]{4}$"));
+  const QString s = name.mid(kStampStart, kStampLength);
+  if (!stampPattern.match(s).hasMatch()) return QString();
+  return s.left(4) + u'/' + s.mid(4, 2) + u'/' + s.mid(6, 2) + u' ' + s.mid(9, 2) + u':' +
+         s.mid(11, 2);
+}
+
+QString BackupComment(const QString& name) {
+  if (name.size() < kStemLength + kExtensionLength) return QString();
+  QString comment = name.mid(kStemLength, name.size() - kStemLength - kExtensionLength);
+  if (comment.startsWith(u'-') || comment.startsWith(u'_')) comment.remove(0, 1);
+  return comment;
+}
+
+QString CommentedName(const QString& name, const QString& comment) {
+  const QString stem =
+      name.left(std::min<qsizetype>(kStemLength, std::max<qsizetype>(name.size() - 4, 0)));
+  return comment.isEmpty() ? stem + kExtension : stem + u'-' + comment + kExtension;
+}
+
+bool isRefusedNameChar(QChar c) { return kRefusedChars.contains(c); }
+
+QString refusedCharsText() {
+  return QStringLiteral("ファイル名として使用するため、\\ / : * ? \" < > | は不可");
+}
+
+QString CommentRefusal(const QString& name, const QString& comment) {
+  if (std::any_of(comment.begin(), comment.end(), isRefusedNameChar)) return refusedCharsText();
+  const bool control = std::any_of(comment.begin(), comment.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+  });
+  if (control || comment.startsWith(u'.') || comment.contains(QStringLiteral("..")))
+    return QStringLiteral("コメントには制御文字、先頭の「.」、「..」は使用できません。");
+  if (CommentedName(name, comment).toUtf8().size() > kNameMax)
+    return QStringLiteral("コメントが長すぎます。");
+  return QString();
+}
+
+QString MakeManualBackup(const QString& stem, QString* made) {
+  db::CloseDb();
+  const QString folder = common::BackupFolder();
+  if (const QString error = common::MakeFolder(folder); !error.isEmpty()) return error;
+  const QString target = common::GetFreeFileName(paths::join(folder, stem), kExtension);
+  if (const QString error = db::CopyDatabaseFile(basePath(), target); !error.isEmpty())
+    return error;
+  if (made) *made = QFileInfo(target).fileName();
+  return QString();
+}
+
+QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
+  const QString source = listedPath(name);
+  if (source.isEmpty()) return vb::errorText(vb::errFileNotFound);
+  db::CloseDb();
+  const QString base = basePath();
+  db::DatabaseCopy incoming(source, shell::state().DbBasePath);
+  if (!incoming.error().isEmpty()) return incoming.error();
+  if (const QString error = db::CheckDatabaseFile(incoming.path()); !error.isEmpty()) return error;
+  // A journal left beside the base belongs to it: SQLite would play it back
+  // into the file that replaces it.
+  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+    if (QFileInfo::exists(paths::toNative(base + suffix)))
+      return failure(
+          QStringLiteral(
+              "データベース '%1' に書きかけの変更 (%2) が残っているため、置き換えられません。")
+              .arg(base, base + suffix));
+  const QString keptPath = common::GetFreeFileName(
+      paths::join(common::BackupFolder(), stem + QStringLiteral("_x")), kExtension);
+  if (const QString error = db::CopyDatabaseFile(base, keptPath); !error.isEmpty()) return error;
+  if (const QString error = incoming.commit(base, true); !error.isEmpty()) return error;
+  if (kept) *kept = QFileInfo(keptPath).fileName();
+  return QString();
+}
+
+QString DeleteBackup(const QString& name) {
+  const QString path = listedPath(name);
+  if (path.isEmpty()) return vb::errorText(vb::errFileNotFound);
+  return common::DelFiles({path});
+}
+
+QString RenameBackup(const QString& name, const QString& newName) {
+  const QString from = listedPath(name);
+  if (from.isEmpty()) return vb::errorText(vb::errFileNotFound);
+  if (newName == name) return QString();
+  const QString to = pathInFolder(newName);
+  if (to.isEmpty() || !newName.endsWith(kExtension, Qt::CaseInsensitive))
+    return vb::errorText(vb::errPathFileAccess);
+  for (const QString& listed : ListBackups())
+    if (listed != name && listed.compare(newName, Qt::CaseInsensitive) == 0)
+      return vb::errorText(vb::errFileExists);
+  return common::MoveFileFso(from, to);
+}
+
+}  // namespace settings

@@ -1,0 +1,56 @@
+#pragma once
+// The files of the backup folder: the names the backup window lists, reads
+// and writes, and the manual backup, restore, delete and rename it runs.
+// A name is acted on only when the folder's current listing has it, and
+// every path is the backup folder joined to a bare name. Copies go through
+// SQLite's online backup. Operations return "" or the error text.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace settings {
+
+// "shift_db_" and the time as "yyyymmdd_hhnn": the name of the next manual
+// backup and of the copy kept by the next restore.
+QString NewBackupStem(const QDateTime& now);
+
+// The names in the backup folder that match "*.mde" (case ignored), sorted
+// descending as texts without regard to case: the newest stamp first.
+QStringList ListBackups();
+
+// What the window reads from a listed name: the stamp of characters 10 to
+// 22 as "yyyy/mm/dd hh:nn" ("" when they are no stamp), and the comment
+// after it up to the extension, without its first "-" or "_" ("" for a name
+// too short to hold one).
+QString BackupDateLabel(const QString& name);
+QString BackupComment(const QString& name);
+// The name given that comment: its first 22 characters (the whole name
+// before its extension when it is shorter), "-" and the comment unless it
+// is empty, ".mde".
+QString CommentedName(const QString& name, const QString& comment);
+
+// The nine characters a file name cannot hold, refused as they are typed.
+bool isRefusedNameChar(QChar c);
+// The text shown for them (titled "使用不可").
+QString refusedCharsText();
+// "" when the comment may become part of `name`'s new name, else the text
+// that says why not: a refused character, a control character, a leading
+// ".", "..", or a name past the file system's length.
+QString CommentRefusal(const QString& name, const QString& comment);
+
+// Copies the base database to the first free name of stem + n + ".mde"
+// (n empty, then 1, 2 …); `made` receives the name.
+QString MakeManualBackup(const QString& stem, QString* made);
+// Makes the listed backup the base database. The backup is copied beside
+// the base and checked first; the base is kept as the first free name of
+// stem + "_x" + n + ".mde" and then replaced in one rename, with every
+// connection closed. On any failure the base is left as it was. `kept`
+// receives the kept copy's name.
+QString RestoreBackup(const QString& name, const QString& stem, QString* kept);
+QString DeleteBackup(const QString& name);
+// Renames the listed backup to `newName`; a name the listing has already
+// (case ignored) is refused.
+QString RenameBackup(const QString& name, const QString& newName);
+
+}  // namespace settings

@@ -1,0 +1,449 @@
+// The backup window on a temporary data root: manual backups, the restore
+// round trip and the restores it refuses, names and comments, deleting, the
+// automatic backup's settings and the links.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "backup_fixture.h"
+#include "common/backup_settings.h"
+#include "common/cp932.h"
+#include "db/database_copy.h"
+#include "settings/backup_files.h"
+#include "support/case_printer.h"
+
+namespace {
+
+using backuptest::BackupTest;
+using backuptest::putBytes;
+using Call = ui::RecordingShellProcedures::Call;
+
+const QString kStem = QStringLiteral("shift_db_20240415_0930");
+
+void typeKey(QWidget* target, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+TEST_F(BackupTest, OpensOnAnEmptyFolderWithNothingSelected) {
+  open();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("バックアップ"));
+  EXPECT_EQ(w->lstBackup->count(), 0);
+  EXPECT_EQ(w->lblBackup->text(), QStringLiteral("バックアップファイルは存在しません！"));
+  EXPECT_FALSE(w->frEdit->isVisible());
+  EXPECT_FALSE(w->cmd削除->isEnabled());
+  EXPECT_FALSE(w->cmd復元->isEnabled());
+  EXPECT_EQ(w->NewBackupStem(), kStem);
+  EXPECT_EQ(w->cmbData[0]->currentText(), QStringLiteral(" 1"));
+  EXPECT_EQ(w->cmbData[1]->currentText(), QStringLiteral(" 5"));
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(db::Cn().State(), db::adStateClosed);
+}
+
+TEST_F(BackupTest, ManualBackupIsNamedFromTheStemAndHoldsTheSameRows) {
+  open();
+  w->cmdSave->click();
+  const QString first = kStem + QStringLiteral(".mde");
+  ASSERT_TRUE(QFileInfo(inFolder(first)).isFile());
+  EXPECT_EQ(contentOf(inFolder(first)), contentOf(dbFile()));
+  EXPECT_EQ(shown().last(), QStringLiteral(":手動バックアップ完了！"));
+  EXPECT_EQ(w->txtSelect->text(), first);
+  EXPECT_EQ(w->lblDate->text(), QStringLiteral("2024/04/15 09:30"));
+  EXPECT_EQ(w->txtComment->text(), QString());
+  EXPECT_EQ(
+      w->lblBackup->text(),
+      QStringLiteral("復元するバックアップファイルを選択して、[ 復元 ] ボタンをクリックして下さい。"
+                     "\n現在のデータベースは\n[ shift_db_20240415_0930_x.mde ] "
+                     "として保存されます。"));
+
+  // A second one in the same minute.
+  m_ui->clockMs += 20'000;
+  w->cmdSave->click();
+  const QString second = kStem + QStringLiteral("1.mde");
+  EXPECT_EQ(listed(), QStringList({second, first}));
+  EXPECT_EQ(w->txtSelect->text(), second);
+  EXPECT_EQ(w->txtComment->text(), QStringLiteral("1"));
+  EXPECT_TRUE(w->cmd復元->isEnabled());
+  EXPECT_EQ(contentOf(inFolder(second)), contentOf(dbFile()));
+}
+
+TEST_F(BackupTest, ManualBackupOfAMissingBaseShowsTheError) {
+  open();
+  ASSERT_TRUE(QFile::remove(dbFile()));
+  w->cmdSave->click();
+  EXPECT_EQ(shown(),
+            QStringList({QStringLiteral("バックアップエラー:53 ファイルが見つかりません。")}));
+  EXPECT_EQ(w->lstBackup->count(), 0);
+}
+
+TEST_F(BackupTest, RestoreRoundTrip) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString backup = inFolder(kStem + QStringLiteral(".mde"));
+  {
+    // An older backup: the upgrade at the restore adds what it lacks.
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(backup));
+    ASSERT_TRUE(cn.runNative(QStringLiteral("drop table [T_翌日不可勤務]")));
+  }
+  const QStringList backupContent = contentOf(backup);
+  ASSERT_EQ(db::CnOpen(), 0);
+  exec(QStringLiteral("update T_ColorPalette set [補色] = 3 where [No] = 1"));
+  exec(QStringLiteral("delete from T_ColorPalette where [No] > 20"));
+  const QStringList changed = contentOf(dbFile());
+  ASSERT_NE(changed, backupContent);
+
+  m_ui->clockMs += 60'000;  // the kept copy carries the time of the list's refresh
+  open();
+  ASSERT_TRUE(w->selectName(kStem + QStringLiteral(".mde")));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd復元->click();
+
+  EXPECT_EQ(m_ui->shown.front().title, QStringLiteral("バックアップファイルの復元"));
+  EXPECT_EQ(m_ui->shown.front().text,
+            QStringLiteral("バックアップデータベース [ shift_db_20240415_0930.mde ] を"
+                           "「既定のデータベース」として復元します。\r\n\r\n"
+                           "現在のデータベースは [ shift_db_20240415_0931_x.mde ] として "
+                           "[ BsckUp ] フォルダに保存されます。\r\n\r\nよろしいですか？"));
+  EXPECT_EQ(m_ui->shown.front().style, ui::vbOKCancel | ui::vbDefaultButton2);
+  EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
+  db::CloseDb();
+  EXPECT_EQ(contentOf(dbFile(), {QStringLiteral("T_翌日不可勤務")}), backupContent);
+  EXPECT_TRUE(contentOf(dbFile()).contains(QStringLiteral("[T_翌日不可勤務]")));
+  const QString kept = inFolder(QStringLiteral("shift_db_20240415_0931_x.mde"));
+  EXPECT_EQ(contentOf(kept), changed);
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<Call>({{QStringLiteral("cmd勤務表クリア_Click"), {}},
+                         {QStringLiteral("強制情報更新"), {QStringLiteral("False")}}}));
+  EXPECT_EQ(w->txtSelect->text(), kStem + QStringLiteral(".mde"));
+  EXPECT_EQ(listed(), QStringList({QStringLiteral("shift_db_20240415_0931_x.mde"),
+                                   kStem + QStringLiteral(".mde")}));
+  EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
+                   .join(u' ')
+                   .contains(QStringLiteral(".copy-")));
+}
+
+TEST_F(BackupTest, CancelledRestoreChangesNothing) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QByteArray base = bytesOf(dbFile());
+  open();
+  ASSERT_TRUE(w->selectName(kStem + QStringLiteral(".mde")));
+  w->cmd復元->click();  // Cancel is the default button
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  EXPECT_EQ(listed(), QStringList({kStem + QStringLiteral(".mde")}));
+  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+}
+
+struct RefusedCase {
+  const char* what;
+  // Makes the backup file at the path; returns the copy to break off (1:
+  // the backup's, 2: the kept copy's), 0 for none.
+  std::function<int(const QString& path)> make;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusedRestoreTest : public BackupTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
+  const QString name = QStringLiteral("shift_db_20240101_0000-bad.mde");
+  const int breakOff = GetParam().make(inFolder(name));
+  if (HasFatalFailure()) return;
+  db::CloseDb();
+  const QByteArray base = bytesOf(dbFile());
+  int copies = 0;
+  if (breakOff > 0)
+    db::setCopyStepHook([&](int pages) {
+      if (pages <= 16) ++copies;  // the first step of a copy
+      return copies != breakOff;
+    });
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd復元->click();
+  db::setCopyStepHook(nullptr);
+
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  ASSERT_EQ(m_ui->shown.size(), 2u);
+  EXPECT_EQ(m_ui->shown[1].title, QStringLiteral("バックアップエラー"));
+  EXPECT_FALSE(m_ui->shown[1].text.isEmpty());
+  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+  EXPECT_EQ(filesIn(folder()), QStringList({name}));
+  EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
+                   .join(u' ')
+                   .contains(QStringLiteral(".copy-")));
+}
+
+const RefusedCase kRefused[] = {
+    {"AccessFileNamedMde",
+     [](const QString& path) {
+       QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+       jet.append(4076, '\x00');
+       backuptest::putBytes(path, jet);
+       return 0;
+     }},
+    {"TruncatedCopy",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       QFile f(path);
+       EXPECT_TRUE(f.resize(f.size() / 2));
+       return 0;
+     }},
+    {"SqliteFileWithoutOurTables",
+     [](const QString& path) {
+       db::Connection cn;
+       EXPECT_TRUE(cn.Create(path));
+       EXPECT_TRUE(cn.runNative(QStringLiteral("create table notes (x int)")));
+       cn.Close();
+       db::lockfile::releaseUnused();
+       return 0;
+     }},
+    {"CopyOfTheBackupFailsMidway",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       return 1;
+     }},
+    {"KeptCopyFailsMidway",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       return 2;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(BackupTest, RestoreIsRefusedWhileAJournalLiesBesideTheBase) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  putBytes(dbFile() + QStringLiteral("-journal"), QByteArray(512, '\x00'));
+  const QByteArray base = bytesOf(dbFile());
+  QString kept;
+  const QString error = settings::RestoreBackup(kStem + QStringLiteral(".mde"), kStem, &kept);
+  EXPECT_TRUE(error.contains(QStringLiteral("-journal"))) << error.toStdString();
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  EXPECT_EQ(filesIn(folder()), QStringList({kStem + QStringLiteral(".mde")}));
+  QFile::remove(dbFile() + QStringLiteral("-journal"));
+}
+
+TEST_F(BackupTest, NamesShowTheirDateAndCommentNewestFirst) {
+  const QStringList names = {"shift_db_20240301_1200.mde",   "shift_db_20240415_0930-abc.mde",
+                             "shift_db_20240415_0930_x.mde", "shift_db_20240415_09301.mde",
+                             "shift_db_20240415_0930.mde",   "short.mde"};
+  for (const QString& n : names) putBytes(inFolder(n), "x");
+  open();
+  EXPECT_EQ(listed(),
+            QStringList({"short.mde", "shift_db_20240415_0930_x.mde", "shift_db_20240415_09301.mde",
+                         "shift_db_20240415_0930.mde", "shift_db_20240415_0930-abc.mde",
+                         "shift_db_20240301_1200.mde"}));
+  const std::vector<std::array<const char*, 3>> shownAs = {
+      {"shift_db_20240415_0930-abc.mde", "2024/04/15 09:30", "abc"},
+      {"shift_db_20240415_0930_x.mde", "2024/04/15 09:30", "x"},
+      {"shift_db_20240415_09301.mde", "2024/04/15 09:30", "1"},
+      {"shift_db_20240415_0930.mde", "2024/04/15 09:30", ""},
+      {"short.mde", "", ""},
+  };
+  for (const auto& [name, date, comment] : shownAs) {
+    SCOPED_TRACE(name);
+    w->lstBackup->setCurrentRow(static_cast<int>(listed().indexOf(QString::fromUtf8(name))));
+    EXPECT_EQ(w->txtSelect->text(), QString::fromUtf8(name));
+    EXPECT_TRUE(w->frEdit->isVisible());
+    EXPECT_EQ(w->lblDate->text(), QString::fromUtf8(date));
+    EXPECT_EQ(w->txtComment->text(), QString::fromUtf8(comment));
+  }
+}
+
+TEST_F(BackupTest, CommentRenamesTheFile) {
+  putBytes(inFolder(QStringLiteral("shift_db_20240415_0930-abc.mde")), "x");
+  open();
+  const std::vector<std::pair<QString, QString>> steps = {
+      {QStringLiteral("old"), QStringLiteral("shift_db_20240415_0930-old.mde")},
+      {QString(), QStringLiteral("shift_db_20240415_0930.mde")},
+      {QStringLiteral("4月 確定"), QStringLiteral("shift_db_20240415_0930-4月 確定.mde")},
+  };
+  for (const auto& [comment, renamed] : steps) {
+    SCOPED_TRACE(comment.toStdString());
+    ASSERT_TRUE(w->selectName(listed().value(0)));
+    w->cmdEdit->click();
+    EXPECT_EQ(w->cmdEdit->text(), QStringLiteral("保存"));
+    EXPECT_FALSE(w->txtComment->isReadOnly());
+    EXPECT_TRUE(w->cmdCancel->isVisible());
+    w->txtComment->setText(comment);
+    w->cmdEdit->click();
+    EXPECT_EQ(listed(), QStringList({renamed}));
+    EXPECT_EQ(w->txtSelect->text(), renamed);
+    EXPECT_EQ(w->txtComment->text(), comment);
+    EXPECT_EQ(w->cmdEdit->text(), QStringLiteral("編集"));
+    EXPECT_TRUE(w->txtComment->isReadOnly());
+    EXPECT_FALSE(w->cmdCancel->isVisible());
+  }
+  EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(BackupTest, CancelPutsTheCommentBack) {
+  putBytes(inFolder(QStringLiteral("shift_db_20240415_0930-abc.mde")), "x");
+  open();
+  ASSERT_TRUE(w->selectName(QStringLiteral("shift_db_20240415_0930-abc.mde")));
+  w->cmdEdit->click();
+  w->txtComment->setText(QStringLiteral("changed"));
+  w->cmdCancel->click();
+  EXPECT_EQ(w->txtComment->text(), QStringLiteral("abc"));
+  EXPECT_EQ(w->txtComment->toolTip(), QStringLiteral("編集する場合には [ 編集 ] ボタンをクリック"));
+  EXPECT_EQ(listed(), QStringList({"shift_db_20240415_0930-abc.mde"}));
+}
+
+TEST_F(BackupTest, RefusedCharactersTypedOrPastedNeverReachTheName) {
+  const QString name = QStringLiteral("shift_db_20240415_0930-abc.mde");
+  putBytes(inFolder(name), "x");
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  w->cmdEdit->click();
+  const QString refusal =
+      QStringLiteral("使用不可:ファイル名として使用するため、\\ / : * ? \" < > | は不可");
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|")) {
+    SCOPED_TRACE(QString(c).toStdString());
+    m_ui->shown.clear();
+    w->txtComment->setText(QStringLiteral("ab"));
+    w->txtComment->setCursorPosition(1);
+    typeKey(w->txtComment, 0, QString(c));
+    EXPECT_EQ(w->txtComment->text(), QStringLiteral("ab"));
+    EXPECT_EQ(shown(), QStringList({refusal}));
+    // The same character pasted is refused when the comment is saved.
+    m_ui->shown.clear();
+    w->txtComment->setText(QStringLiteral("a") + c + u'b');
+    w->cmdEdit->click();
+    EXPECT_EQ(shown(), QStringList({refusal}));
+    EXPECT_EQ(listed(), QStringList({name}));
+    EXPECT_EQ(w->cmdEdit->text(), QStringLiteral("保存"));
+  }
+  // Other characters are taken.
+  w->txtComment->setText(QString());
+  typeKey(w->txtComment, Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(w->txtComment->text(), QStringLiteral("a"));
+}
+
+TEST_F(BackupTest, RenameOntoAnExistingNameIsRefusedAndReported) {
+  for (const char* n : {"shift_db_20240415_0930-abc.mde", "shift_db_20240415_0930-OLD.mde"})
+    putBytes(inFolder(QString::fromUtf8(n)), n);
+  open();
+  ASSERT_TRUE(w->selectName(QStringLiteral("shift_db_20240415_0930-abc.mde")));
+  w->cmdEdit->click();
+  w->txtComment->setText(QStringLiteral("old"));
+  w->cmdEdit->click();
+  ASSERT_EQ(shown().size(), 1);
+  EXPECT_EQ(shown()[0], QStringLiteral("バックアップエラー:コメントを保存できません。\r\n"
+                                       "[ shift_db_20240415_0930-old.mde ]\r\n\r\n"
+                                       "58 既に同名のファイルが存在しています。"));
+  EXPECT_EQ(bytesOf(inFolder(QStringLiteral("shift_db_20240415_0930-abc.mde"))),
+            "shift_db_20240415_0930-abc.mde");
+  EXPECT_EQ(bytesOf(inFolder(QStringLiteral("shift_db_20240415_0930-OLD.mde"))),
+            "shift_db_20240415_0930-OLD.mde");
+  EXPECT_EQ(w->cmdEdit->text(), QStringLiteral("保存"));
+}
+
+TEST_F(BackupTest, DeleteAsksFirstAndTheDeleteKeyAsksTheSame) {
+  const QString name = QStringLiteral("shift_db_20240415_0930.mde");
+  putBytes(inFolder(name), "x");
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  const QString question = QStringLiteral(
+      "バックファイル削除:shift_db_20240415_0930.mde を削除します。\r\n\r\nよろしいですか？");
+  w->cmd削除->click();  // Cancel is the default button
+  typeKey(w->lstBackup, Qt::Key_Delete);
+  EXPECT_EQ(shown(), QStringList({question, question}));
+  EXPECT_EQ(listed(), QStringList({name}));
+
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  typeKey(w->lstBackup, Qt::Key_Delete);
+  EXPECT_TRUE(listed().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(inFolder(name)));
+  EXPECT_FALSE(w->frEdit->isVisible());
+  EXPECT_EQ(w->txtSelect->text(), QString());
+  EXPECT_FALSE(w->cmd削除->isEnabled());
+  EXPECT_FALSE(w->cmd復元->isEnabled());
+}
+
+TEST_F(BackupTest, FailedDeleteShowsNoMessageAndTheListStillShowsTheFile) {
+  const QString name = QStringLiteral("shift_db_20240415_0930.mde");
+  putBytes(inFolder(name), "x");
+  ASSERT_TRUE(QFile::setPermissions(inFolder(name), QFileDevice::ReadOwner));
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd削除->click();
+  EXPECT_EQ(shown().size(), 1);
+  EXPECT_EQ(listed(), QStringList({name}));
+  QFile::setPermissions(inFolder(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
+  putBytes(inFolder(QStringLiteral("設定.txt")),
+           cp932::encode(QStringLiteral("最小更新時間 = 7\r\n最大世代数 = 10\r\n")));
+  open();
+  EXPECT_EQ(w->cmbData[0]->currentText(), QStringLiteral(" 7"));
+  EXPECT_EQ(w->cmbData[1]->currentText(), QStringLiteral(" 10"));
+  // Keys typed into either list change nothing.
+  for (QComboBox* c : w->cmbData)
+    for (const auto& [key, text] : std::vector<std::pair<int, QString>>{
+             {Qt::Key_3, QStringLiteral("3")}, {Qt::Key_Down, {}}, {Qt::Key_Backspace, {}}}) {
+      typeKey(c, key, text);
+      typeKey(c->lineEdit(), key, text);
+    }
+  EXPECT_EQ(w->cmbData[0]->currentText(), QStringLiteral(" 7"));
+  EXPECT_EQ(w->cmbData[1]->currentText(), QStringLiteral(" 10"));
+  const qint64 before = m_ui->clockMs;
+  w->cmd保存->click();
+  EXPECT_EQ(bytesOf(inFolder(QStringLiteral("設定.txt"))),
+            cp932::encode(QStringLiteral("最小更新時間 = 7\r\n最大世代数 = 10\r\n")));
+  EXPECT_GE(m_ui->clockMs - before, 500);
+  EXPECT_EQ(shown(), QStringList({QStringLiteral(":変更完了！")}));
+
+  // A value chosen from the list.
+  w->cmbData[0]->setCurrentIndex(w->cmbData[0]->findText(QStringLiteral("12")));
+  w->cmbData[1]->setCurrentIndex(w->cmbData[1]->findText(QStringLiteral(" 3")));
+  w->cmd保存->click();
+  int hours = 0, generations = 0;
+  common::ReadBackupSetting(hours, generations);
+  EXPECT_EQ(hours, 12);
+  EXPECT_EQ(generations, 3);
+}
+
+TEST_F(BackupTest, FolderAndHelpPagesOpen) {
+  writeHelpBase();
+  open();
+  w->cmdOpenFolder->click();
+  emit w->Label26->linkActivated(QStringLiteral("help"));
+  emit w->Label2->linkActivated(QStringLiteral("help"));
+  const QString manual = helpBase() + QStringLiteral("web_dl/orvalink/orvahelp/hosyu/backup/");
+  EXPECT_EQ(m_ui->opened,
+            QStringList({folder(), manual + QStringLiteral("index.html#backup-setting"),
+                         manual + QStringLiteral("index.html#restore")}));
+}
+
+TEST_F(BackupTest, ClosingMarksNoChange) {
+  open();
+  ASSERT_EQ(db::CnOpen(), 0);
+  shell::state().DataChanged = 0;
+  w->cmdClose[1]->click();
+  qttest::pump(5);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(db::Cn().State(), db::adStateClosed);
+}
+
+TEST_F(BackupTest, WindowCanBeGrabbed) {
+  for (const char* n : {"shift_db_20240301_1200.mde", "shift_db_20240415_0930-月末確定.mde",
+                        "shift_db_20240414_0800_x.mde"})
+    putBytes(inFolder(QString::fromUtf8(n)), "x");
+  open();
+  ASSERT_TRUE(w->selectName(QStringLiteral("shift_db_20240415_0930-月末確定.mde")));
+  qttest::pump(10);
+  const QImage shot = w->grab().toImage();
+  EXPECT_EQ(shot.width(), w->width());
+  const QString dir = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!dir.isEmpty()) shot.save(dir + QStringLiteral("/backup_window.png"));
+}
+
+}  // namespace
