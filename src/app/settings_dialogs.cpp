@@ -96,13 +96,17 @@ void setTab(long tab) { shell::state().TabNoToOpen = tab; }
 }  // namespace
 
 QHash<QString, WindowMaker>& windowMakers() {
-  // frmバックアップ has no window yet.
   static QHash<QString, WindowMaker> makers = {
-      {u"frm動作設定"_s, settings::make動作設定},   {u"frm集計"_s, reports::make集計},
-      {u"frm名簿設定"_s, conditions::make名簿設定}, {u"frm勤務種別"_s, conditions::make勤務種別},
-      {u"frm不可勤務"_s, conditions::make不可勤務}, {u"frm予約勤務"_s, conditions::make予約勤務},
-      {u"frm要員設定"_s, conditions::make要員設定}, {u"frm予定休み"_s, conditions::make予定休み},
+      {u"frm動作設定"_s, settings::make動作設定},
+      {u"frm集計"_s, reports::make集計},
+      {u"frm名簿設定"_s, conditions::make名簿設定},
+      {u"frm勤務種別"_s, conditions::make勤務種別},
+      {u"frm不可勤務"_s, conditions::make不可勤務},
+      {u"frm予約勤務"_s, conditions::make予約勤務},
+      {u"frm要員設定"_s, conditions::make要員設定},
+      {u"frm予定休み"_s, conditions::make予定休み},
       {u"frm保守"_s, settings::make保守},
+      {u"frmバックアップ"_s, settings::makeバックアップ},
   };
   return makers;
 }

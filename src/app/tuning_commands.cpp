@@ -25,6 +25,8 @@
 #include "model/period_state.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "reports/report_windows.h"
+#include "views/generator_windows.h"
 
 namespace app {
 
@@ -44,28 +46,16 @@ void repaint() {
   model::休み色設定();
 }
 
-// The optimiser launcher and the web-site dialog are windows of their own,
-// built elsewhere; until they are, none is made and the item says so.
-QWidget* makeOptimizeLauncher(QWidget*) { return nullptr; }
-QWidget* makeWebSiteDialog(QWidget*) { return nullptr; }
-
 }  // namespace
 
-void mnuOptimize_Click(frm勤務管理& window, int index) {
+void mnuOptimize_Click(frm勤務管理&, int index) {
   // The launcher reads its chosen optimisation from here when it loads.
   shell::state().MsgBoxBuf = index;
-  if (QWidget* launcher = makeOptimizeLauncher(&window))
-    qtui::ShowAndWait(launcher);
-  else
-    commandMissing(u"最適化荷重設定"_s);
+  qtui::ShowAndWait(views::make最適化荷重設定());
 }
 
 void mnuCreateHtml_Click(frm勤務管理& window, int) {
-  QWidget* dialog = makeWebSiteDialog(&window);
-  if (!dialog) {
-    commandMissing(u"公開用HTML生成"_s);
-    return;
-  }
+  QWidget* dialog = reports::make公開用HTML作成(&window);
   common::SetProcessPriority(kIdlePriority);
   qtui::ShowAndWaitVisible(dialog);
   qtui::SetTopMost(&window, false);
@@ -148,12 +138,7 @@ void cmdCommand1_Click(frm勤務管理&, int) { generator::OptimizeDayOffSwap(1,
 
 void cmdCommand2_Click(frm勤務管理&, int) { generator::AnalyzeDispersion(false); }
 
-void cmdCommand3_Click(frm勤務管理& window, int) {
-  if (QWidget* launcher = makeOptimizeLauncher(&window))
-    launcher->show();
-  else
-    commandMissing(u"最適化荷重設定"_s);
-}
+void cmdCommand3_Click(frm勤務管理&, int) { views::make最適化荷重設定()->show(); }
 
 void Sub_mnuOptimize_Click(frm勤務管理&) { generator::OptimizeShiftSwap(1, false); }
 

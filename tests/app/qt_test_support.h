@@ -60,6 +60,24 @@ void whenModal(std::function<void(W*)> f) {
   timer->start();
 }
 
+// Runs `f` with the first shown top-level window of type W as soon as one
+// is up: for windows that are shown and waited for without being modal.
+template <typename W>
+void whenShown(std::function<void(W*)> f) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, f] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = dynamic_cast<W*>(top); w && w->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        f(w);
+        return;
+      }
+  });
+  timer->start();
+}
+
 // Lets events run for about `ms` milliseconds of real time (timers of
 // windows under test fire meanwhile).
 inline void pump(int ms) {

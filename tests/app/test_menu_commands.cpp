@@ -23,7 +23,9 @@
 #include "db/settings_store.h"
 #include "model/check_menu.h"
 #include "model/period_state.h"
+#include "reports/website_dialog.h"
 #include "support/period_db_fixture.h"
+#include "views/optimize_weights_window.h"
 
 namespace {
 
@@ -162,16 +164,25 @@ TEST_F(MenuCommands, OptimiserItemsHandTheirIndexToTheLauncher) {
     SCOPED_TRACE(index);
     shell::state().MsgBoxBuf = QString();
     m_ui->shown.clear();
+    long seenByLauncher = -1;
+    qttest::whenShown<views::frm最適化荷重設定>([&](views::frm最適化荷重設定* launcher) {
+      seenByLauncher = shell::state().MsgBoxBuf.toLong();
+      launcher->close();
+    });
     w->click(ctl::mnuOptimize, index);
-    EXPECT_EQ(shell::state().MsgBoxBuf.toLong(), index);
-    // The launcher is a window of its own, not here yet.
-    EXPECT_EQ(shown(u"msgBox"_s), QStringList{u"「最適化荷重設定」はまだ使えません。"_s});
+    EXPECT_EQ(seenByLauncher, index);
   }
 }
 
-TEST_F(MenuCommands, WebSiteItemSaysItIsNotThereYet) {
+TEST_F(MenuCommands, WebSiteItemOpensTheDialogAndWaitsForIt) {
+  bool opened = false;
+  qttest::whenShown<reports::frm公開用HTML作成>([&](reports::frm公開用HTML作成* dialog) {
+    opened = true;
+    dialog->close();
+  });
   w->click(ctl::mnuCreateHtml);
-  EXPECT_EQ(shown(u"msgBox"_s), QStringList{u"「公開用HTML生成」はまだ使えません。"_s});
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(shown(u"msgBox"_s).isEmpty());
 }
 
 TEST_F(MenuCommands, MemoryDumpAndRestRunTableInTheirWindows) {
