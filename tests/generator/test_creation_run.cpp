@@ -76,6 +76,30 @@ TEST_F(CreationRunTest, FailedAttemptWithoutRetryClosesWithTheStaffingError) {
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
 }
 
+TEST_F(CreationRunTest, WithAutoRetryTooManyDaysOffAreToldWithoutAQuestionAndStartANewPass) {
+  // Five on duty every day leaves each of twelve members about 17 days off:
+  // 5 planned days off cannot be met, whatever the tries.
+  testsupport::Ward w = feasibleWard();
+  w.plannedOff = 5;
+  w.autoRetry = 1;
+  prepare(w);
+  db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  m_ui->onDoEvents = [] {
+    if (generator::state().MakeLoopNo >= 3) shell::state().StopFlag = -1;
+  };
+  generator::RunCreation();
+  int notices = 0;
+  for (const auto& s : m_ui->shown) {
+    EXPECT_NE(s.kind, QStringLiteral("msgBox")) << s.text.toStdString();
+    if (s.kind == QStringLiteral("waitNotice") &&
+        s.text == QStringLiteral("休みが多過ぎる人が出ました。再挑戦！！"))
+      ++notices;
+  }
+  // Each failed pass tells so and the next pass begins.
+  EXPECT_GE(notices, 2);
+  EXPECT_GE(generator::state().MakeLoopNo, 3);
+}
+
 TEST_F(CreationRunTest,
        BestCandidateRunStoppedByTheTimeLimitKeepsARowPerPassAndStepsTheSeriesOnlyDuringTheRun) {
   prepare(feasibleWard());
