@@ -2,6 +2,7 @@
 
 #include "app/control_names.h"
 #include "app/creation_modes.h"
+#include "app/roster_files.h"
 #include "app/settings_dialogs.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
@@ -33,6 +34,14 @@ CommandHandler helpPage(const QString& path) {
 
 const QHash<QStringView, CommandHandler>& commands() {
   static const QHash<QStringView, CommandHandler> table = {
+      {ctl::mnu既定のデータベース, [](frm勤務管理&, int) { DefaultDb(); }},
+      {ctl::mnu作成例の読込,
+       [](frm勤務管理&, int) {
+         QString chosen;
+         LoadSampleDb(chosen);
+       }},
+      {ctl::mnu作成例に保存, [](frm勤務管理&, int) { SaveSampleDb(); }},
+      {ctl::mnu新規作成, [](frm勤務管理&, int) { NewDb(); }},
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
@@ -81,7 +90,13 @@ void commandMissing(const QString& caption) {
 }
 
 const ShellEntries& shellEntries() {
-  static const ShellEntries entries;
+  static const ShellEntries entries = [] {
+    ShellEntries e;
+    e.ChangeDb = [](frm勤務管理&, const QString& folder, const QString& fileName) {
+      return ChangeDb(folder, fileName);
+    };
+    return e;
+  }();
   return entries;
 }
 
