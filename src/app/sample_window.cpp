@@ -160,9 +160,10 @@ void frm作成例::LayoutControls() {
   lst作成例->setGeometry(w - lst作成例->width() - kMargin, lst作成例->y(), lst作成例->width(),
                          std::max(0, chk次回自動起動->y() - lst作成例->y()));
   Label1->setGeometry(lst作成例->x(), lst作成例->y() - 20, lst作成例->width(), 18);
-  fr説明->setGeometry(fr説明->x(), lst作成例->y() - 5 - 20,
-                      std::max(0, lst作成例->x() - fr説明->x() - kMargin), 0);
-  fr説明->resize(fr説明->width(), std::max(0, h - fr説明->y() - kMargin));
+  const int top = lst作成例->y() - 5;
+  fr説明->setGeometry(fr説明->x(), top, std::max(0, lst作成例->x() - fr説明->x() - kMargin),
+                      std::max(0, h - top - kMargin));
+  // Below the frame's title, which Qt draws inside the frame.
   txt説明->setGeometry(4, 20, std::max(0, fr説明->width() - 8), std::max(0, fr説明->height() - 24));
 }
 

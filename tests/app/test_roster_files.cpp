@@ -392,8 +392,9 @@ TEST_F(RosterFiles, SaveSampleDbNeverReplacesAFile) {
   });
   app::SaveSampleDb();
   EXPECT_EQ(common::MyFileRead(inFolder("無題_202604030905.mde")), "not a database");
-  ASSERT_EQ(m_ui->shown.size(), 2u);
-  EXPECT_TRUE(m_ui->shown[1].text.startsWith("保存できませんでした。"));
+  const QStringList boxes = m_ui->texts("msgBox");
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].startsWith("保存できませんでした。"));
 }
 
 struct NewDbCase {
