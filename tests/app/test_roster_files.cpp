@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -16,9 +17,11 @@
 #include <QPushButton>
 #include <functional>
 
+#include "app/control_names.h"
 #include "app/qt_test_support.h"
 #include "app/roster_files.h"
 #include "app/sample_window.h"
+#include "app/shell_stand_in.h"
 #include "common/file_routines.h"
 #include "common/shell_state.h"
 #include "conditions/input_dlg.h"
@@ -308,6 +311,37 @@ TEST_F(RosterFiles, LoadSampleDbOpensTheFileAndRemembersIt) {
   for (const QString& line : timeStamps()) stamps << line.section(u' ', -1);
   EXPECT_EQ(stamps, QStringList({"強制情報更新", "過去結果読込", "更新履歴消去"}));
   EXPECT_EQ(m_ui->shown.back().title, "作成例読込完了");
+}
+
+TEST_F(RosterFiles, WithTheNewestMonthLoadedAtOnceNoHintIsShown) {
+  makeRosterFile("a.mde", "", "朝倉");
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(inFolder("a.mde")));
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_設定値 SET 最新シフト自動読込=-1")));
+    cn.Close();
+  }
+  db::lockfile::releaseAll();
+  QString name = QStringLiteral("a.mde");
+  app::LoadSampleDb(name);
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+}
+
+TEST_F(RosterFiles, TheControlWindowRunsTheSwitchesThroughItsShell) {
+  makeRosterFile("a.mde", "", "朝倉");
+  apptest::ShellStandIn w;
+  ASSERT_TRUE(w.ChangeDb(folder(), "a.mde"));
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_EQ(w.calls, QStringList({"強制情報更新(False)"}));
+  EXPECT_FALSE(w.ChangeDb(folder(), "missing.mde"));
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.action(app::ctl::mnu既定のデータベース)->trigger();
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(w.caption(), "Tessaly");
+  EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "青木");
 }
 
 struct RefusedName {
