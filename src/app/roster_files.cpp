@@ -122,13 +122,9 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   s.DbName = fileName;
   db::CnCloseAll();
   if (db::CnOpen() != 0) {
-    const QString error = db::lastError().text();
     s.DbPath = oldPath;
     s.DbName = oldName;
     db::CnCloseAll();
-    common::DspSplash({});
-    ui::services().msgBox(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
-                          ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
     return false;
   }
   reloadAll();
@@ -158,17 +154,24 @@ void LoadSampleDb(QString& fileName) {
   }
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
-  db::CnCloseAll();
-  s.DbPath = s.SamplePath;
-  s.DbName = fileName;
-  if (db::AddTableField() != 0) {
+  const auto keepPrevious = [&] {
     s.DbPath = oldPath;
     s.DbName = oldName;
     db::CnCloseAll();
     common::DspSplash({});
+  };
+  db::CnCloseAll();
+  s.DbPath = s.SamplePath;
+  s.DbName = fileName;
+  // The upgrade reports a file that does not open.
+  if (db::AddTableField() != 0) return keepPrevious();
+  if (!ChangeDb(s.DbPath, s.DbName)) {
+    const QString error = db::lastError().text();
+    keepPrevious();
+    ui::services().msgBox(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
+                          ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
     return;
   }
-  if (!ChangeDb(s.DbPath, s.DbName)) return;
   resizeRoster();
   // The automatic load of the newest stored month belongs to the stored-month
   // window, which does not exist yet: with that setting on nothing is loaded.

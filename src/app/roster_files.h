@@ -17,8 +17,9 @@ QString SampleFolder();
 // "*.md?" without regard to case: the only names taken for that folder.
 bool isRosterFileName(const QString& name);
 
-// Makes folder/fileName the database now open and reloads everything. False,
-// after a message, when the file does not open: the previous one stays.
+// Makes folder/fileName the database now open and reloads everything. False
+// when the file does not open: the previous one stays open, and the caller,
+// which knows what was asked, tells the user.
 bool ChangeDb(const QString& folder, const QString& fileName);
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
 // files window and receives the choice.
