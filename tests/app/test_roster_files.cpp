@@ -127,6 +127,9 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   // Reading a description neither locks nor changes the file.
   EXPECT_FALSE(QFile::exists(inFolder("b.ldb")));
 
+  w.cmdフォルダを開く->click();
+  EXPECT_EQ(m_ui->opened, QStringList({folder()}));
+
   w.lst作成例->setCurrentRow(0);
   EXPECT_EQ(w.txt説明->toPlainText(), "一病棟の例");
   w.chk次回自動起動->setChecked(false);
