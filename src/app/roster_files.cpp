@@ -1,6 +1,6 @@
 #include "app/roster_files.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
@@ -65,8 +65,8 @@ void highlightReserved() {
                           common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
 }
 
-// The reloads that every switch runs once the new file is the current one.
-void reloadAll() {
+// The work arrays emptied and the period read from the file now current.
+void reloadPeriod() {
   generator::InitWorkArrays();
   model::ReadPrimeData();
 }
@@ -127,7 +127,7 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
     db::CnCloseAll();
     return false;
   }
-  reloadAll();
+  reloadPeriod();
   model::ClearRosterGrids(1);
   reloadConditions();
   common::DspSplash({});
@@ -194,7 +194,7 @@ void DefaultDb() {
   s.DbPath = s.DbBasePath;
   s.DbName = s.DbNameOrg;
   model::ClearRosterGrids(0);
-  reloadAll();
+  reloadPeriod();
   reloadConditions();
   reloadPast();
   highlightReserved();
