@@ -7,6 +7,7 @@
 #include "app/creation_modes.h"
 #include "app/custom_queries.h"
 #include "app/forced_refresh.h"
+#include "app/roster_files.h"
 #include "app/settings_dialogs.h"
 #include "app/menu_commands.h"
 #include "app/import_commands.h"
@@ -49,6 +50,14 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::cmd勤務表作成, cmd勤務表作成_Click},
       {ctl::cmd停止, cmd停止_MouseUp},
       {ctl::cmd勤務表クリア, cmd勤務表クリア_Click},
+      {ctl::mnu既定のデータベース, [](frm勤務管理&, int) { DefaultDb(); }},
+      {ctl::mnu作成例の読込,
+       [](frm勤務管理&, int) {
+         QString chosen;
+         LoadSampleDb(chosen);
+       }},
+      {ctl::mnu作成例に保存, [](frm勤務管理&, int) { SaveSampleDb(); }},
+      {ctl::mnu新規作成, [](frm勤務管理&, int) { NewDb(); }},
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
@@ -155,6 +164,9 @@ const ShellEntries& shellEntries() {
     e.InitMenu = InitMenu;
     e.SetCustomMenu = SetCustomMenu;
     e.Sub_mnuOptimize_Click = Sub_mnuOptimize_Click;
+    e.ChangeDb = [](frm勤務管理&, const QString& folder, const QString& fileName) {
+      return ChangeDb(folder, fileName);
+    };
     return e;
   }();
   return entries;

@@ -25,6 +25,7 @@ struct ShellState {
   QString DbNameOrg;   // "shift_db.mde" or "shift_db.mdb"
   QString DbPath;      // folder of the roster database now open
   QString DbName;      // its file name
+  QString SamplePath;  // the folder of further roster files, MyPath + "/拡張シフト表"
   QString DbDriver = QStringLiteral("auto");
   QString Db_Password;
   int DebugMode = 0;  // -1 when a folder "debug" is beside the program

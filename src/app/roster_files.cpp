@@ -1,0 +1,284 @@
+#include "app/roster_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "app/sample_window.h"
+#include "common/control_window.h"
+#include "common/file_routines.h"
+#include "common/log_files.h"
+#include "common/paths.h"
+#include "common/qt/file_dialogs.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_procedures.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_error.h"
+#include "conditions/input_dlg.h"
+#include "db/db_connections.h"
+#include "db/file_peek.h"
+#include "db/schema_upgrade.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "db/stored_rosters.h"
+#include "generator/work_arrays.h"
+#include "model/creation_load.h"
+#include "model/data_init.h"
+#include "model/grid_bridge.h"
+#include "model/period_loader.h"
+#include "model/period_store.h"
+#include "model/roster_marks.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "views/allocation_folding.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+
+namespace app {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+const QString kWait = u"しばらくお待ち下さい・・"_s;
+
+views::frmMain* rosterWindow() {
+  return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
+}
+
+void resizeRoster() {
+  if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
+}
+
+void stamp(const QString& text) {
+  QString line = text;
+  common::WriteTimeStamp(line);
+}
+
+void highlightReserved() {
+  model::予約勤務強調表示(model::sheets().flxSheet,
+                          common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+}
+
+// The work arrays emptied and the period read from the file now current.
+void reloadPeriod() {
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+}
+
+void reloadConditions() {
+  model::作成条件読込(true);
+  ui::shellProcedures().強制情報更新(false);
+  stamp(u"強制情報更新"_s);
+}
+
+void reloadPast() {
+  model::過去結果読込();
+  stamp(u"過去結果読込"_s);
+  db::更新履歴消去();
+  stamp(u"更新履歴消去"_s);
+}
+
+QWidget* controlWidget() { return dynamic_cast<QWidget*>(&ui::controlWindow()); }
+
+// A copy is trusted once it opens as a roster database.
+bool copyOpens(const QString& path) {
+  return db::PeekText(path, u"select count(*) from T_PrimeData"_s).has_value();
+}
+
+// Copies the live database to `target`, which must not exist yet; the error
+// text, or "" when the copy is in place and opens.
+QString copyOpenDatabase(const QString& target) {
+  if (QFileInfo::exists(target)) return vb::errorText(vb::errFileExists);
+  if (db::CnOpen() != 0) return db::lastError().text();
+  if (!db::Cn().backupTo(target) || !copyOpens(target)) {
+    const QString error =
+        db::Cn().error().ok() ? u"コピーを開けません。"_s : db::Cn().error().text();
+    QFile::remove(target);
+    return error;
+  }
+  return {};
+}
+
+}  // namespace
+
+QString SampleFolder() { return paths::join(shell::state().MyPath, u"拡張シフト表"_s); }
+
+bool isRosterFileName(const QString& name) {
+  static const QRegularExpression pattern(u"^[^/\\\\*?:]*\\.md[^/\\\\*?:]$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+  return !name.startsWith(u'.') && pattern.match(name).hasMatch();
+}
+
+bool ChangeDb(const QString& folder, const QString& fileName) {
+  shell::ShellState& s = shell::state();
+  const QString oldPath = s.DbPath, oldName = s.DbName;
+  s.DbPath = folder;
+  s.DbName = fileName;
+  db::CnCloseAll();
+  if (db::CnOpen() != 0) {
+    s.DbPath = oldPath;
+    s.DbName = oldName;
+    db::CnCloseAll();
+    return false;
+  }
+  reloadPeriod();
+  model::ClearRosterGrids(1);
+  reloadConditions();
+  common::DspSplash({});
+  reloadPast();
+  ui::shellProcedures().InitMenu(false);
+  ui::shellProcedures().SetCustomMenu();
+  if (views::frmMain* roster = rosterWindow()) views::SetAllocateHeight(*roster, true);
+  highlightReserved();
+  return true;
+}
+
+void LoadSampleDb(QString& fileName) {
+  shell::ShellState& s = shell::state();
+  if (fileName.isEmpty()) {
+    frm作成例::choose();
+    fileName = conditions::inputDlgParam().InputDlgText.toString();
+    if (fileName.isEmpty()) return;
+  }
+  s.SamplePath = SampleFolder();
+  if (!isRosterFileName(fileName) || !QFileInfo(paths::join(s.SamplePath, fileName)).isFile()) {
+    ui::services().msgBox(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
+                          u"ファイル無し"_s);
+    return;
+  }
+  common::DspSplash(kWait);
+  const QString oldPath = s.DbPath, oldName = s.DbName;
+  const auto keepPrevious = [&] {
+    s.DbPath = oldPath;
+    s.DbName = oldName;
+    db::CnCloseAll();
+    common::DspSplash({});
+  };
+  db::CnCloseAll();
+  s.DbPath = s.SamplePath;
+  s.DbName = fileName;
+  // The upgrade reports a file that does not open.
+  if (db::AddTableField() != 0) return keepPrevious();
+  if (!ChangeDb(s.DbPath, s.DbName)) {
+    const QString error = db::lastError().text();
+    keepPrevious();
+    ui::services().msgBox(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
+                          ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+    return;
+  }
+  resizeRoster();
+  // The automatic load of the newest stored month belongs to the stored-month
+  // window, which does not exist yet: with that setting on nothing is loaded.
+  if (!db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
+    ui::services().msgBox(
+        u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
+        ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
+  ui::controlWindow().ApplyWindowOrder();
+}
+
+void DefaultDb() {
+  shell::ShellState& s = shell::state();
+  if (ui::services().msgBox(u"既定のデータベースに戻します。"_s + kCrLf + u"よろしいですか？"_s,
+                            ui::vbOKCancel | ui::vbSystemModal,
+                            u"既定のデータベース"_s) != ui::vbOK)
+    return;
+  common::DspSplash(kWait);
+  db::CnCloseAll();
+  s.DbPath = s.DbBasePath;
+  s.DbName = s.DbNameOrg;
+  model::ClearRosterGrids(0);
+  reloadPeriod();
+  reloadConditions();
+  reloadPast();
+  highlightReserved();
+  views::frmMain* roster = rosterWindow();
+  if (roster) views::SetAllocateHeight(*roster, true);
+  ui::shellProcedures().InitMenu(false);
+  ui::controlWindow().setCaption(s.AppTitle);
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(QString()));
+  if (roster) roster->Form_Resize();
+  if (QWidget* control = controlWidget()) qtui::SetTopMost(control, false);
+  common::DspSplash({});
+}
+
+void NewDb() {
+  shell::ShellState& s = shell::state();
+  const QString folder = paths::join(s.SharePath, u"BackUp"_s);
+  const QString name =
+      QFileInfo(
+          common::GetFreeFileName(
+              paths::join(folder, newDbBackupName(ui::services().now()).chopped(4)), u".mde"_s))
+          .fileName();
+  const QStringList ask = {u"現在のデータベースを初期化して新規作成状態にします。"_s,
+                           {},
+                           u"現在のデータベースは、"_s,
+                           {},
+                           name + u"　の名前で、"_s,
+                           {},
+                           u"Velmora\\Shift\\BackUp　フォルダに保存されます。"_s,
+                           {},
+                           u"実行してよろしいですか？"_s,
+                           {},
+                           u"補足：このメッセージボックスの文言は、Ctrl+C でコピー出来ます。"_s,
+                           u"　　　メモ帳などへ貼り付け可。"_s};
+  if (ui::services().msgBox(ask.join(kCrLf), ui::vbOKCancel | ui::vbDefaultButton2, s.AppTitle) !=
+      ui::vbOK)
+    return;
+  if (ui::services().msgBox(u"本当に、宜しいですね？"_s, ui::vbOKCancel | ui::vbDefaultButton2,
+                            u"再確認"_s) != ui::vbOK)
+    return;
+  common::MakeFolder(folder);
+  if (const QString error = copyOpenDatabase(paths::join(folder, name)); !error.isEmpty()) {
+    ui::services().msgBox(
+        u"バックアップを作成できなかったため、初期化を中止しました。"_s + kCrLf + kCrLf + error,
+        ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+    return;
+  }
+  if (model::全て初期化(true) != 0) return;
+  ui::shellProcedures().mnu強制情報更新_Click();
+  resizeRoster();
+  ui::services().msgBox(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
+  const QStringList undo = {u"初期化前のデータベースに戻したい場合は、"_s,
+                            u"[オプション]メニュー → [バックアップと復元]から、"_s,
+                            {},
+                            name,
+                            {},
+                            u"を選択して[復元]を行ってください。"_s,
+                            {},
+                            u"補足：このメッセージボックスの文言は、Ctrl+C でコピー出来ます。"_s,
+                            u"　　　メモ帳などへ貼り付け可。"_s};
+  ui::services().msgBox(undo.join(kCrLf), ui::vbOKOnly | ui::vbSystemModal, u"元に戻す方法"_s);
+}
+
+void SaveSampleDb() {
+  const QString path = qtui::ShowSaveDialog(
+      paths::join(SampleFolder(), sampleDefaultName(ui::services().now())), controlWidget(), 0,
+      u"作成例の保存(名前を付けて)"_s, QStringLiteral("MDEファイル(*.mde)\0*.mde\0"));
+  if (path.isEmpty()) return;
+  model::SaveShiftData(true, true);
+  if (const QString error = copyOpenDatabase(path); !error.isEmpty()) {
+    ui::services().msgBox(u"保存できませんでした。"_s + kCrLf + kCrLf + error,
+                          ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
+    return;
+  }
+  ui::services().msgBox(u"保存完了"_s, ui::vbOKOnly, shell::state().AppTitle);
+}
+
+void 作成例背景図更新() {}
+
+QString newDbBackupName(const QDateTime& at) {
+  return u"bk_shift_db_"_s + at.toString(u"yyyyMMdd_HHmm"_s) + u"-初期化前.mde"_s;
+}
+
+QString sampleDefaultName(const QDateTime& at) {
+  return u"無題_"_s + at.toString(u"yyyyMMddHHmm"_s) + u".mde"_s;
+}
+
+}  // namespace app

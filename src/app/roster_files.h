@@ -1,0 +1,40 @@
+#pragma once
+// The roster database files: besides the base database the user keeps
+// further roster databases in the folder "拡張シフト表" beside the program.
+// These routines switch between them, return to the base database, copy the
+// open one to a new file and wipe the open one after a backup.
+
+#include <QDateTime>
+#include <QString>
+
+namespace app {
+
+class frm勤務管理;
+
+// MyPath + "/拡張シフト表".
+QString SampleFolder();
+// A bare file name (no separator, no wildcard, not hidden) that matches
+// "*.md?" without regard to case: the only names taken for that folder.
+bool isRosterFileName(const QString& name);
+
+// Makes folder/fileName the database now open and reloads everything. False
+// when the file does not open: the previous one stays open, and the caller,
+// which knows what was asked, tells the user.
+bool ChangeDb(const QString& folder, const QString& fileName);
+// Opens fileName of "拡張シフト表"; an empty name asks through the roster
+// files window and receives the choice.
+void LoadSampleDb(QString& fileName);
+void DefaultDb();
+// Backs up the open database, then initialises it.
+void NewDb();
+// Stores the roster and copies the open database to a new file.
+void SaveSampleDb();
+void 作成例背景図更新();
+
+// "bk_shift_db_yyyymmdd_hhnn-初期化前.mde": the hyphen keeps the automatic
+// backup from counting and pruning it.
+QString newDbBackupName(const QDateTime& at);
+// "無題_yyyymmddhhnn.mde".
+QString sampleDefaultName(const QDateTime& at);
+
+}  // namespace app

@@ -1,0 +1,510 @@
+// The roster database files: the chooser window over the folder
+// "拡張シフト表", opening one of its files, returning to the base database,
+// saving a copy and starting afresh after a backup. Each test works in a
+// temporary program folder whose base database holds one period.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "app/control_names.h"
+#include "app/qt_test_support.h"
+#include "app/roster_files.h"
+#include "app/sample_window.h"
+#include "app/shell_stand_in.h"
+#include "common/file_routines.h"
+#include "common/shell_state.h"
+#include "conditions/input_dlg.h"
+#include "db/db_connections.h"
+#include "db/file_peek.h"
+#include "db/lock_file.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "model/lunar_calendar.h"
+#include "model/period_state.h"
+#include "support/case_printer.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using app::frm作成例;
+
+const QDateTime kNow(QDate(2026, 4, 3), QTime(9, 5, 30));
+
+class RosterFiles : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("parts"));
+    ASSERT_TRUE(QFile::copy(TESSALY_SOURCE_DIR "/data/parts/lunar-solar-calendar.txt",
+                            model::LunarCalendarPath()));
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    m_ui->startTime = kNow;
+  }
+  void TearDown() override {
+    db::CnCloseAll();
+    PeriodDb::TearDown();
+  }
+
+  QString folder() const { return app::SampleFolder(); }
+  QString inFolder(const QString& name) const { return folder() + u'/' + name; }
+
+  // A copy of the base database with its own description and first member.
+  void makeRosterFile(const QString& name, const QString& description, const QString& member) {
+    ASSERT_EQ(db::CnOpen(), 0);
+    ASSERT_TRUE(db::Cn().backupTo(inFolder(name)));
+    {
+      db::Connection cn;
+      ASSERT_TRUE(cn.Open(inFolder(name)));
+      ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_PrimeData SET 説明=?"), {description}));
+      ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_名簿 SET 氏名=? WHERE ID=101"), {member}));
+      cn.Close();
+    }
+    db::lockfile::releaseAll();
+  }
+  void makeTextFile(const QString& name) {
+    QFile f(inFolder(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+  }
+  QStringList files() const {
+    return QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  static QStringList listed(const frm作成例& w) {
+    QStringList names;
+    for (int i = 0; i < w.lst作成例->count(); ++i) names << w.lst作成例->item(i)->text();
+    return names;
+  }
+  static QString lastUsed() { return db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(); }
+  QStringList timeStamps() const {
+    return common::MyFileRead(m_dir.path() + QStringLiteral("/log/TimeStamp.txt"))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  // Moves the fake clock and lets the window's timer look at it.
+  void advance(qint64 ms) {
+    m_ui->clockMs += ms;
+    qttest::pump(120);
+  }
+  static QString year(const QString& file) {
+    return db::PeekText(file, QStringLiteral("SELECT 作成年 FROM T_PrimeData"))
+        .value_or(QStringLiteral("<unreadable>"));
+  }
+  QString roster101() const {
+    return db::PeekText(shell::state().DbPath + u'/' + shell::state().DbName,
+                        QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID=101"))
+        .value_or(QStringLiteral("<unreadable>"));
+  }
+};
+
+// ---- The chooser window ---------------------------------------------------
+
+TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
+  makeRosterFile("b.mdb", "二病棟の例", "馬場");
+  makeRosterFile("a.mde", "一病棟の例", "朝倉");
+  makeTextFile("c.accdb");
+  makeTextFile("d.txt");
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(QStringLiteral("b.mdb")));
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, vb::Variant(true));
+
+  frm作成例 w;
+  EXPECT_EQ(listed(w), QStringList({"a.mde", "b.mdb"}));
+  EXPECT_EQ(w.lst作成例->currentItem()->text(), "b.mdb");
+  EXPECT_EQ(w.txt説明->toPlainText(), "二病棟の例");
+  EXPECT_TRUE(w.chk次回自動起動->isChecked());
+  EXPECT_EQ(w.windowTitle(), "拡張シフト表の読込");
+  EXPECT_EQ(shell::state().SamplePath, folder());
+  // Reading a description neither locks nor changes the file.
+  EXPECT_FALSE(QFile::exists(inFolder("b.ldb")));
+
+  w.cmdフォルダを開く->click();
+  EXPECT_EQ(m_ui->opened, QStringList({folder()}));
+
+  w.lst作成例->setCurrentRow(0);
+  EXPECT_EQ(w.txt説明->toPlainText(), "一病棟の例");
+  w.chk次回自動起動->setChecked(false);
+  w.cmd閉じる[0]->click();
+  EXPECT_EQ(conditions::inputDlgParam().InputDlgText.toString(), "a.mde");
+  EXPECT_FALSE(db::GetDtFromBase(db::keys::T_設定値::前回使用DB自動起動).toBool());
+
+  w.resize(640, 420);
+  qttest::pump(20);
+  const QImage shot = w.grab().toImage();
+  EXPECT_GE(shot.width(), 640);
+  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/roster_files.png"));
+}
+
+TEST_F(RosterFiles, ChooserCancelAndUnreadableDescriptionsLeaveEverythingAsItWas) {
+  makeTextFile("broken.mde");
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(QStringLiteral("broken.mde")));
+  frm作成例 w;
+  EXPECT_EQ(w.lst作成例->currentItem()->text(), "broken.mde");
+  EXPECT_EQ(w.txt説明->toPlainText(), "");
+  EXPECT_EQ(common::MyFileRead(inFolder("broken.mde")), "not a database");
+  conditions::inputDlgParam().InputDlgText = vb::Variant(QStringLiteral("old"));
+  w.cmd閉じる[1]->click();
+  EXPECT_EQ(conditions::inputDlgParam().InputDlgText.toString(), "");
+}
+
+TEST_F(RosterFiles, ChooserListsAFileCopiedInWithinTwoSeconds) {
+  makeRosterFile("a.mde", "", "朝倉");
+  frm作成例 w;
+  EXPECT_EQ(listed(w), QStringList({"a.mde"}));
+  ASSERT_TRUE(QFile::copy(inFolder("a.mde"), inFolder("new.mde")));
+  advance(1999);
+  EXPECT_EQ(listed(w), QStringList({"a.mde"}));
+  advance(1);
+  EXPECT_EQ(listed(w), QStringList({"a.mde", "new.mde"}));
+  // Later copies too, once the folder changed since the last look.
+  ASSERT_TRUE(QFile::copy(inFolder("a.mde"), inFolder("later.mdb")));
+  advance(2000);
+  EXPECT_EQ(listed(w), QStringList({"a.mde", "later.mdb", "new.mde"}));
+}
+
+// A right-button command on the chosen file, its answers, and what is left.
+struct FileCommandCase {
+  const char* label;
+  const char* command;  // "delete" or "rename"
+  const char* chosen;
+  std::vector<int> answers;  // message boxes
+  QStringList typed;         // input boxes
+  bool chosenIsOpen;         // the program works on the chosen file
+  QStringList filesAfter;
+  QStringList messages;  // message box titles, in order
+};
+void PrintTo(const FileCommandCase& c, std::ostream* os) { *os << c.label; }
+
+class RosterFileCommands : public RosterFiles,
+                           public ::testing::WithParamInterface<FileCommandCase> {};
+
+TEST_P(RosterFileCommands, ActOnTheChosenFileOnly) {
+  const FileCommandCase& c = GetParam();
+  makeRosterFile("a.mde", "", "朝倉");
+  makeRosterFile("b.mdb", "", "馬場");
+  if (c.chosenIsOpen) {
+    shell::state().DbPath = folder();
+    shell::state().DbName = c.chosen;
+  }
+  frm作成例 w;
+  w.lst作成例->setCurrentItem(w.lst作成例->findItems(c.chosen, Qt::MatchExactly).first());
+  m_ui->msgBoxAnswers.assign(c.answers.begin(), c.answers.end());
+  for (const QString& t : c.typed) m_ui->inputAnswers.push_back(t);
+  if (QString::fromLatin1(c.command) == "delete")
+    w.mnuDelete->trigger();
+  else
+    w.mnuRename->trigger();
+  EXPECT_EQ(files(), c.filesAfter);
+  EXPECT_EQ(listed(w), c.filesAfter);
+  QStringList titles;
+  for (const auto& s : m_ui->shown)
+    if (s.kind == "msgBox") titles << s.title;
+  EXPECT_EQ(titles, c.messages);
+}
+
+const QString kTitle = QStringLiteral("Tessaly");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RosterFileCommands,
+    ::testing::Values(
+        FileCommandCase{
+            "DeleteConfirmed", "delete", "b.mdb", {ui::vbOK}, {}, false, {"a.mde"}, {"削除確認"}},
+        FileCommandCase{"DeleteCancelled",
+                        "delete",
+                        "b.mdb",
+                        {ui::vbCancel},
+                        {},
+                        false,
+                        {"a.mde", "b.mdb"},
+                        {"削除確認"}},
+        FileCommandCase{"DeleteOfTheOpenFileRefused",
+                        "delete",
+                        "a.mde",
+                        {ui::vbOK},
+                        {},
+                        true,
+                        {"a.mde", "b.mdb"},
+                        {"削除確認", kTitle}},
+        FileCommandCase{"RenameConfirmed",
+                        "rename",
+                        "b.mdb",
+                        {ui::vbOK},
+                        {"e.mde"},
+                        false,
+                        {"a.mde", "e.mde"},
+                        {"リネーム確認"}},
+        FileCommandCase{"RenameCancelledAtTheConfirmation",
+                        "rename",
+                        "b.mdb",
+                        {ui::vbCancel},
+                        {"e.mde"},
+                        false,
+                        {"a.mde", "b.mdb"},
+                        {"リネーム確認"}},
+        FileCommandCase{"RenameOntoAnExistingFileAsksAgain",
+                        "rename",
+                        "b.mdb",
+                        {ui::vbOK, ui::vbOK, ui::vbOK},
+                        {"a.mde", "f.mdb"},
+                        false,
+                        {"a.mde", "f.mdb"},
+                        {"リネーム確認", kTitle, "リネーム確認"}},
+        FileCommandCase{"RenameOutOfTheFolderRefused",
+                        "rename",
+                        "b.mdb",
+                        {ui::vbOK, ui::vbOK},
+                        {"../x.mde"},
+                        false,
+                        {"a.mde", "b.mdb"},
+                        {"リネーム確認", kTitle}},
+        FileCommandCase{"RenameToAnotherKindRefused",
+                        "rename",
+                        "b.mdb",
+                        {ui::vbOK, ui::vbOK},
+                        {"b.txt"},
+                        false,
+                        {"a.mde", "b.mdb"},
+                        {"リネーム確認", kTitle}},
+        FileCommandCase{"RenameOfTheOpenFileRefused",
+                        "rename",
+                        "a.mde",
+                        {ui::vbOK, ui::vbOK},
+                        {"z.mde"},
+                        true,
+                        {"a.mde", "b.mdb"},
+                        {"リネーム確認", kTitle}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RosterFiles, EmptyFolderGivesAnEmptyAnswerAndNothingHappens) {
+  const QString before = shell::state().DbName;
+  qttest::whenModal<QDialog>([](QDialog* d) {
+    auto* w = dynamic_cast<frm作成例*>(d);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lst作成例->count(), 0);
+    w->cmd閉じる[0]->click();
+  });
+  QString chosen;
+  app::LoadSampleDb(chosen);
+  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(shell::state().DbName, before);
+  EXPECT_TRUE(m_ui->texts("splash").isEmpty());
+  EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+}
+
+// ---- Opening, returning, saving, starting afresh --------------------------
+
+TEST_F(RosterFiles, LoadSampleDbOpensTheFileAndRemembersIt) {
+  makeRosterFile("a.mde", "", "朝倉");
+  QString name = QStringLiteral("a.mde");
+  app::LoadSampleDb(name);
+  EXPECT_EQ(shell::state().DbPath, folder());
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "朝倉");
+  EXPECT_EQ(lastUsed(), "a.mde");
+  QStringList stamps;
+  for (const QString& line : timeStamps()) stamps << line.section(u' ', -1);
+  EXPECT_EQ(stamps, QStringList({"強制情報更新", "過去結果読込", "更新履歴消去"}));
+  EXPECT_EQ(m_ui->shown.back().title, "作成例読込完了");
+}
+
+TEST_F(RosterFiles, WithTheNewestMonthLoadedAtOnceNoHintIsShown) {
+  makeRosterFile("a.mde", "", "朝倉");
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(inFolder("a.mde")));
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_設定値 SET 最新シフト自動読込=-1")));
+    cn.Close();
+  }
+  db::lockfile::releaseAll();
+  QString name = QStringLiteral("a.mde");
+  app::LoadSampleDb(name);
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+}
+
+TEST_F(RosterFiles, TheControlWindowRunsTheSwitchesThroughItsShell) {
+  makeRosterFile("a.mde", "", "朝倉");
+  apptest::ShellStandIn w;
+  ASSERT_TRUE(w.ChangeDb(folder(), "a.mde"));
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_EQ(w.calls, QStringList({"強制情報更新(False)"}));
+  EXPECT_FALSE(w.ChangeDb(folder(), "missing.mde"));
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.action(app::ctl::mnu既定のデータベース)->trigger();
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(w.caption(), "Tessaly");
+  EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "青木");
+}
+
+struct RefusedName {
+  const char* label;
+  const char* name;
+};
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.label; }
+class LoadSampleDbRefuses : public RosterFiles,
+                            public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(LoadSampleDbRefuses, AndKeepsTheOpenDatabase) {
+  makeRosterFile("a.mde", "", "朝倉");
+  makeTextFile("broken.mde");
+  makeTextFile("c.accdb");
+  QString name = QString::fromUtf8(GetParam().name);
+  app::LoadSampleDb(name);
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(roster101(), "青木");
+  EXPECT_EQ(lastUsed(), "");
+  EXPECT_FALSE(m_ui->texts("msgBox").isEmpty());
+  EXPECT_EQ(common::MyFileRead(inFolder("broken.mde")), "not a database");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSampleDbRefuses,
+    ::testing::Values(RefusedName{"Missing", "missing.mde"}, RefusedName{"OtherKind", "c.accdb"},
+                      RefusedName{"ParentFolder", "../Shift/App_Data/shift_db.mde"},
+                      RefusedName{"Absolute", "/tmp/a.mde"}, RefusedName{"Pattern", "*.mde"},
+                      RefusedName{"NotADatabase", "broken.mde"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct DefaultCase {
+  const char* label;
+  int answer;
+  const char* dbName;
+  const char* lastUsed;
+};
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.label; }
+class DefaultDbAnswer : public RosterFiles, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(DefaultDbAnswer, DecidesWhichDatabaseStaysOpen) {
+  makeRosterFile("a.mde", "", "朝倉");
+  QString name = QStringLiteral("a.mde");
+  app::LoadSampleDb(name);
+  m_ui->msgBoxAnswers = {GetParam().answer};
+  app::DefaultDb();
+  EXPECT_EQ(shell::state().DbName, GetParam().dbName);
+  EXPECT_EQ(lastUsed(), GetParam().lastUsed);
+  EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(),
+            GetParam().answer == ui::vbOK ? "青木" : "朝倉");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultDbAnswer,
+                         ::testing::Values(DefaultCase{"Ok", ui::vbOK, "shift_db.mde", ""},
+                                           DefaultCase{"Cancel", ui::vbCancel, "a.mde", "a.mde"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RosterFiles, SaveSampleDbOffersAnUntitledNameAndItsCopyOpens) {
+  QString offered;
+  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+    offered = QFileInfo(d->selectedFiles().value(0)).fileName();
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  app::SaveSampleDb();
+  EXPECT_EQ(offered, "無題_202604030905.mde");
+  ASSERT_TRUE(QFile::exists(inFolder("無題_202604030905.mde")));
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList({"保存完了"}));
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  QString name = QStringLiteral("無題_202604030905.mde");
+  app::LoadSampleDb(name);
+  EXPECT_EQ(shell::state().DbName, name);
+  EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "青木");
+}
+
+TEST_F(RosterFiles, SaveSampleDbNeverReplacesAFile) {
+  makeTextFile("無題_202604030905.mde");
+  // The user agrees to overwrite the completed name: the copy still refuses.
+  m_ui->msgBoxAnswers = {ui::vbYes};
+  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(inFolder("無題_202604030905"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  app::SaveSampleDb();
+  EXPECT_EQ(common::MyFileRead(inFolder("無題_202604030905.mde")), "not a database");
+  const QStringList boxes = m_ui->texts("msgBox");
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].startsWith("保存できませんでした。"));
+}
+
+struct NewDbCase {
+  const char* label;
+  std::vector<int> answers;
+  bool wiped;
+};
+void PrintTo(const NewDbCase& c, std::ostream* os) { *os << c.label; }
+class NewDbAnswers : public RosterFiles, public ::testing::WithParamInterface<NewDbCase> {};
+
+TEST_P(NewDbAnswers, BackUpBeforeAnythingIsWiped) {
+  m_ui->msgBoxAnswers.assign(GetParam().answers.begin(), GetParam().answers.end());
+  app::NewDb();
+  const QString backup =
+      m_dir.path() + QStringLiteral("/Shift/BackUp/bk_shift_db_20260403_0905-初期化前.mde");
+  EXPECT_EQ(QFile::exists(backup), GetParam().wiped);
+  EXPECT_EQ(year(dbFile()), GetParam().wiped ? "2008" : "2024");
+  if (!GetParam().wiped) return;
+  EXPECT_EQ(year(backup), "2024");
+  EXPECT_EQ(db::PeekText(backup, QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID=101")), "青木");
+  const QStringList titles = {m_ui->shown[0].title, m_ui->shown[1].title, m_ui->shown.back().title};
+  EXPECT_EQ(titles, QStringList({"Tessaly", "再確認", "元に戻す方法"}));
+  EXPECT_TRUE(m_ui->shown[0].text.contains("bk_shift_db_20260403_0905-初期化前.mde　の名前で、"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewDbAnswers,
+                         ::testing::Values(NewDbCase{"BothConfirmed", {ui::vbOK, ui::vbOK}, true},
+                                           NewDbCase{"FirstCancelled", {ui::vbCancel}, false},
+                                           NewDbCase{
+                                               "SecondCancelled", {ui::vbOK, ui::vbCancel}, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RosterFiles, NewDbWithinOneMinuteKeepsTheFirstBackup) {
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  app::NewDb();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  app::NewDb();
+  const QString backups = m_dir.path() + QStringLiteral("/Shift/BackUp/");
+  EXPECT_EQ(QDir(backups).entryList(QDir::Files, QDir::Name),
+            QStringList({"bk_shift_db_20260403_0905-初期化前.mde",
+                         "bk_shift_db_20260403_0905-初期化前1.mde"}));
+  EXPECT_EQ(db::PeekText(backups + "bk_shift_db_20260403_0905-初期化前.mde",
+                         QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID=101")),
+            "青木");
+}
+
+TEST_F(RosterFiles, NewDbStopsWhenTheBackupFails) {
+  // A file where the backup folder should be.
+  QFile blocker(m_dir.path() + QStringLiteral("/Shift/BackUp"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  app::NewDb();
+  EXPECT_EQ(year(dbFile()), "2024");
+  EXPECT_TRUE(m_ui->shown.back().text.startsWith("バックアップを作成できなかった"));
+}
+
+TEST(RosterFileNames, TakeOnlyBareRosterNames) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"a.mde", true},    {"B.MDB", true},      {"例.mdx", true},
+               {"a.accdb", false}, {"a.md", false},      {"../a.mde", false},
+               {"/a.mde", false},  {"sub/a.mde", false}, {"sub\\a.mde", false},
+               {"*.mde", false},   {"a?.mde", false},    {".mde", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(app::isRosterFileName(QString::fromUtf8(c.name)), c.taken) << c.name;
+}
+
+TEST(RosterFileNames, BackupAndUntitledNamesCarryTheMinute) {
+  EXPECT_EQ(app::newDbBackupName(kNow), "bk_shift_db_20260403_0905-初期化前.mde");
+  EXPECT_EQ(app::sampleDefaultName(kNow), "無題_202604030905.mde");
+}
+
+}  // namespace
