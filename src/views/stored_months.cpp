@@ -107,13 +107,13 @@ QString StoredMonthRowNo(int i) { return QString::number(i).rightJustified(3, u'
 
 StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& counting) {
   StoredMonthListing listing;
-  bool isDate = false;
-  const vb::Date latest =
+  const vb::Variant last =
       db::RsOpenOrRaise(QStringLiteral("SELECT Max(日付) AS 最終日付 FROM Q_勤務表;"), -1, -1)
-          .value(0)
-          .toDate(&isDate);
+          .value(0);
   db::RsClose();
-  if (!isDate) {
+  bool isDate = false;
+  const vb::Date latest = last.toDate(&isDate);
+  if (last.isNull() || last.isEmpty() || !isDate) {
     listing.result = kNoData;
     return listing;
   }
@@ -205,6 +205,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
 }
 
 bool DeleteStoredMonth(const StoredMonth& month) {
+  if (db::CnOpen() != 0) return false;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
   db::DeleteRosterRange(month.start, month.end);
@@ -217,10 +218,9 @@ bool DeleteStoredMonth(const StoredMonth& month) {
 
 void LoadLatestStoredMonth(frmMain& roster) {
   const StoredMonthListing listing = ListStoredMonths(12);
-  if (!listing.result.isEmpty()) {
+  if (!listing.result.isEmpty())
     ui::services().msgBox(listing.result, ui::vbSystemModal, shell::state().AppTitle);
-    return;
-  }
+  if (listing.selected < 0) return;
   LoadStoredMonth(roster, listing.months[static_cast<size_t>(listing.selected)]);
 }
 

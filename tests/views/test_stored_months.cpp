@@ -169,6 +169,7 @@ TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
   EXPECT_EQ(notice->title, u("保存データなし"));
   EXPECT_EQ(notice->text, u("2024年03月の条件データは保存されていません。\r\n"
                             "現在の条件データが引き続き使用されます。"));
+  ASSERT_EQ(db::CnOpen(), 0) << "the load ends with the database closed";
   EXPECT_EQ(rows(u("SELECT 作成年, 作成月, 月日数, 基準開始日 FROM T_PrimeData")),
             QStringList{u("2024|3|31|21")});
   EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("変更後")});

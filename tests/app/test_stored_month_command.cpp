@@ -1,0 +1,45 @@
+// The menu command シフト表読込: the stored-months window is shown and the
+// command waits until it is gone; a month chosen there becomes the period.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTreeWidget>
+#include <memory>
+
+#include "app/control_form.h"
+#include "app/qt_test_support.h"
+#include "model/period_state.h"
+#include "support/period_db_fixture.h"
+#include "views/stored_months_window.h"
+
+namespace {
+
+class StoredMonthCommand : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    w = std::make_unique<app::frm勤務管理>();
+  }
+  void TearDown() override {
+    w.reset();
+    PeriodDb::TearDown();
+  }
+  std::unique_ptr<app::frm勤務管理> w;
+};
+
+TEST_F(StoredMonthCommand, ShowsTheWindowAndLoadsTheChosenMonth) {
+  // The fixture stores March 2024, the month before its period.
+  int listed = -1;
+  qttest::whenShown<views::frm既存シフト読込>([&listed](views::frm既存シフト読込* window) {
+    listed = window->ListV->topLevelItemCount();
+    window->ListV->setCurrentItem(window->ListV->topLevelItem(0));
+    window->cmd読み込み_Click();
+  });
+  w->action(QStringLiteral("mnuシフト表読込"), -1)->trigger();
+  EXPECT_GE(listed, 1);
+  EXPECT_EQ(model::period().RosterMonth, 3);
+}
+
+}  // namespace
