@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -141,7 +142,7 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent) 
   setWindowTitle(QStringLiteral("ベストシフト一覧"));
   frTop = new QFrame(this);
   cmdCopyflx = new QToolButton(frTop);
-  cmdCopyflx->setText(QStringLiteral("📋"));
+  cmdCopyflx->setIcon(cmdCopyflx->style()->standardIcon(QStyle::SP_FileDialogContentsView));
   cmdCopyflx->setToolTip(
       QStringLiteral("表示中のデータをクリップボードにコピーします。"
                      "エクセルなどに貼り付けて御利用下さい。"));

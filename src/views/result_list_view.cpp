@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
@@ -56,7 +57,10 @@ frmリスト結果::frmリスト結果(QWidget* parent) : QWidget(parent, Qt::Wi
   txtDesc->setFont(gothic);
   txtDesc->setBackgroundRole(QPalette::Button);
   txtDesc->viewport()->setBackgroundRole(QPalette::Button);
-  txtDesc->setFixedHeight(QFontMetrics(gothic).lineSpacing() * 3);
+  txtDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtDesc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtDesc->document()->setDocumentMargin(0);
+  txtDesc->setFixedHeight(QFontMetrics(gothic).lineSpacing() * 2 + 4);
   lstResult = new QListWidget(this);
   lstResult->setFont(gothic);
   lstResult->setToolTip(QStringLiteral("クリックで詳細表示"));

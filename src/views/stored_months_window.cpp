@@ -75,7 +75,7 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   connect(cmdDispAll, &QPushButton::clicked, this, [this] { cmdDispAll_Click(); });
   connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
 
-  resize(px(5400), px(4500));
+  resize(px(6600), px(4500));
   Form_Load();
   // Focus once the window is up.
   QTimer::singleShot(10, ListV, [this] { qtui::SetCtrlFocus(ListV); });
