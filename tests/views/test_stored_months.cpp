@@ -199,6 +199,19 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
 
+TEST_F(StoredMonths, DeleteThatCannotDropTheKeptConditionsKeepsTheRows) {
+  // A view where a kept table should be: DROP TABLE refuses it.
+  exec("DROP TABLE [202404_T_勤務種別表]");
+  exec("CREATE VIEW [202404_T_勤務種別表] AS SELECT * FROM T_勤務種別表");
+  views::frm既存シフト読込 w(*m_form);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.cmd削除_Click();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表")), QStringList{u("7")});
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name = '202404_T_PrimeData'")),
+            QStringList{u("1")});
+}
+
 TEST_F(StoredMonths, UnseenLoadTakesTheSelectedMonthWithoutAsking) {
   shell::state().ShiftUnsaved = -1;
   views::LoadLatestStoredMonth(*m_form);
