@@ -3,31 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QTreeWidget>
-#include <memory>
 
-#include "app/control_form.h"
 #include "app/qt_test_support.h"
+#include "app/shell_window_fixture.h"
 #include "model/period_state.h"
-#include "support/period_db_fixture.h"
 #include "views/stored_months_window.h"
 
 namespace {
 
-class StoredMonthCommand : public testsupport::PeriodDb {
- protected:
-  void SetUp() override {
-    PeriodDb::SetUp();
-    if (HasFatalFailure()) return;
-    w = std::make_unique<app::frm勤務管理>();
-  }
-  void TearDown() override {
-    w.reset();
-    PeriodDb::TearDown();
-  }
-  std::unique_ptr<app::frm勤務管理> w;
-};
+using StoredMonthCommand = apptest::ShellWindow;
 
 TEST_F(StoredMonthCommand, ShowsTheWindowAndLoadsTheChosenMonth) {
   // The fixture stores March 2024, the month before its period.
