@@ -5,7 +5,9 @@
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "views/best_shift_list_window.h"
 #include "views/generator_windows.h"
+#include "views/result_list_view.h"
 #include "views/swap_list_window.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +24,9 @@ int main(int argc, char* argv[]) {
   views::InstallSwapListWindow();
   // The generator's progress, time-limit and feasibility windows.
   views::InstallGeneratorWindows();
+  // The alert check's list and the best-candidate list.
+  views::InstallResultListWindow();
+  views::InstallBestShiftListWindow();
   int result = 0;
   {
     // The control window is the first window and the shell for the whole

@@ -195,6 +195,13 @@ void RestoreBestTimeTable() {
   common::DspSplash(QString());
 }
 
-void SetBestListWindow(std::function<void()> show) { bestList().ListWindow = std::move(show); }
+void SetBestListWindow(std::function<void()> show, std::function<void()> close) {
+  bestList().ListWindow = std::move(show);
+  bestList().ListWindowClose = std::move(close);
+}
+
+void UnloadBestListWindow() {
+  if (bestList().ListWindowClose) bestList().ListWindowClose();
+}
 
 }  // namespace generator

@@ -26,6 +26,7 @@ struct BestListState {
   long BestWarnCnt = 0;
   // The best-candidate list window and how often it was shown headless.
   std::function<void()> ListWindow;
+  std::function<void()> ListWindowClose;
   int listWindowShown = 0;
 };
 BestListState& bestList();
@@ -47,7 +48,9 @@ int RestoreTimeTableNo(long n);
 void WriteTimeTableToSheet(const QString& restText);
 // The best row restored and repainted, and the list window shown.
 void RestoreBestTimeTable();
-// The window that shows the list (nullptr: only counted).
-void SetBestListWindow(std::function<void()> show);
+// The window that shows the list (nullptr: only counted), and what closes it.
+void SetBestListWindow(std::function<void()> show, std::function<void()> close = {});
+// Closes the list window, when there is one: a new run builds a new list.
+void UnloadBestListWindow();
 
 }  // namespace generator

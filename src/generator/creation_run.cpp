@@ -399,6 +399,7 @@ void UnloadWorkForms() {
   UnloadProgressWindow();
   UnloadOptimizeWindow();
   UnloadResultListWindow();
+  UnloadBestListWindow();
   script::releaseScriptCtl();
 }
 

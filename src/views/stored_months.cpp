@@ -1,0 +1,227 @@
+#include "views/stored_months.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "common/member_lookup.h"
+#include "common/qt/progress_windows.h"
+#include "common/shell_procedures.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/splash.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_format.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/db_upkeep.h"
+#include "db/month_snapshots.h"
+#include "db/schema_upgrade.h"
+#include "db/settings_store.h"
+#include "db/stored_rosters.h"
+#include "db/transaction.h"
+#include "model/creation_load.h"
+#include "model/grid_bridge.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/roster_marks.h"
+#include "model/sheet_grids.h"
+#include "model/sheet_headers.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+#include "views/frm_main.h"
+
+namespace views {
+
+namespace k = db::keys;
+
+namespace {
+
+const QString kNoData = QStringLiteral("データがありません！");
+
+QString monthPrefix(vb::Date start) { return db::MonthPrefix(vb::Year(start), vb::Month(start)); }
+
+bool snapshotExists(vb::Date start) {
+  const bool exists = db::TableExists(monthPrefix(start) + QStringLiteral("T_PrimeData")) != 0;
+  db::RsClose();
+  return exists;
+}
+
+long rowCount(vb::Date s, vb::Date e) {
+  const long n = common::NullToZero(
+      db::RsOpenOrRaise(QStringLiteral("SELECT Count(勤務No) AS 個数 From Q_勤務表 "
+                                       "WHERE (((日付)>=? And (日付)<=?));"),
+                        -1, -1, {s, e})
+          .value(0));
+  db::RsClose();
+  return n;
+}
+
+void noData() { ui::services().msgBox(kNoData, ui::vbSystemModal, shell::state().AppTitle); }
+
+// The condition snapshot over the live tables; without one the live
+// conditions stay and only the period moves.
+void restoreConditions(vb::Date s) {
+  if (db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString()) == 0) return;
+  ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+                            QStringLiteral("の条件データは保存されていません。\r\n"
+                                           "現在の条件データが引き続き使用されます。"),
+                        ui::vbOKOnly, QStringLiteral("保存データなし"));
+  model::PeriodState& p = model::period();
+  p.RosterYear = vb::Year(s);
+  p.RosterMonth = vb::Month(s);
+  p.Day_Cnt = QDate(p.RosterYear, p.RosterMonth, 1).daysInMonth();
+  db::SetDt(k::T_PrimeData::作成年, p.RosterYear);
+  db::SetDt(k::T_PrimeData::作成月, p.RosterMonth);
+  db::SetDt(k::T_PrimeData::月日数, p.Day_Cnt);
+}
+
+// The stored rows into the roster grid and Time_Table; members no longer
+// listed are passed over.
+void readStoredRows(vb::Date s, vb::Date e) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
+                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
+      -1, -1, {s, e});
+  grid::Grid& sheet = model::sheets().flxSheet;
+  sheet.setRedraw(false);
+  model::PeriodState& p = model::period();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ui::services().doEvents();
+    const int r = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
+    const int day =
+        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - s.serial) + 1;
+    if (r <= 0 || day < 1 || day >= model::kMaxDay) continue;
+    const int32_t no = common::NullToZero(rs.value(QStringLiteral("勤務No")));
+    model::SetSheetText(r, day, common::GetShiftAbbr(no), false, no);
+    p.Time_Table[r][day] = no;
+  }
+  sheet.setRedraw(true);
+  db::RsClose();
+}
+
+}  // namespace
+
+QString StoredMonthRowNo(int i) { return QString::number(i).rightJustified(3, u' '); }
+
+StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& counting) {
+  StoredMonthListing listing;
+  const vb::Variant last =
+      db::RsOpenOrRaise(QStringLiteral("SELECT Max(日付) AS 最終日付 FROM Q_勤務表;"), -1, -1)
+          .value(0);
+  db::RsClose();
+  bool isDate = false;
+  const vb::Date latest = last.toDate(&isDate);
+  if (last.isNull() || last.isEmpty() || !isDate) {
+    listing.result = kNoData;
+    return listing;
+  }
+  const model::PeriodState& p = model::period();
+  const int startDay = p.PeriodStartDay;
+  const vb::Date first =
+      startDay == 1 ? latest : vb::DateSerial(vb::Year(latest), vb::Month(latest) - 1, startDay);
+  const int y = vb::Year(first), m = vb::Month(first);
+  const vb::Date current = vb::DateSerial(p.RosterYear, p.RosterMonth, startDay);
+  for (int i = 1; i <= n; ++i) {
+    if (counting) counting(i, n);
+    StoredMonth month;
+    month.start = vb::DateSerial(y, m - i + 1, startDay);
+    month.end =
+        vb::DateSerial(vb::Year(month.start), vb::Month(month.start) + 1, vb::Day(month.start) - 1);
+    month.count = rowCount(month.start, month.end);
+    if (month.count <= 0) break;
+    month.snapshot = snapshotExists(month.start);
+    if (month.start == current) listing.selected = i - 1;
+    listing.months.push_back(month);
+  }
+  if (listing.selected < 0 && !listing.months.empty()) listing.selected = 0;
+  return listing;
+}
+
+bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
+  const vb::Date s = month.start, e = month.end;
+  const vb::Variant maxId =
+      db::RsOpenOrRaise(QStringLiteral("SELECT Max(ID) AS 最大Id From Q_勤務表 WHERE ( 日付>=? "
+                                       "And 日付<=? )"),
+                        -1, -1, {s, e})
+          .value(0);
+  db::RsClose();
+  if (maxId.isNull() || maxId.isEmpty()) {
+    noData();
+    return false;
+  }
+  qtui::ProgressWindow progress;
+  progress.ProgB->setRange(0, 8);
+  progress.ProgB->setValue(0);
+  const QString caption =
+      QStringLiteral("%1年%2月のシフト表を読み込み中・・").arg(vb::Year(s)).arg(vb::Month(s));
+  progress.setWindowTitle(caption);
+  progress.show();
+  common::DspSplash(caption);
+  const auto bar = [&progress](int value) { progress.ProgB->setValue(value); };
+
+  bar(8);
+  restoreConditions(s);
+  bar(7);
+  model::ReadPrimeData();
+  db::AddTableField();
+  bar(6);
+  const model::PeriodState& p = model::period();
+  db::RebuildHolidayList(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  bar(5);
+  model::ReadHolidayList();
+  model::ClearRosterGrids(1);
+  roster.シフト表表示(false);
+  db::RsClose();
+  db::CnCloseAll();
+  readStoredRows(s, e);
+  bar(4);
+  int toDay = 0;
+  model::ReadTimeTable(1, toDay, false);
+  model::過去結果読込();
+  model::勤務色設定();
+  model::休み色設定();
+  db::RsClose();
+  bar(3);
+  const model::PeriodCaptions captions = model::ShowPeriodCaption();
+  roster.frMain->lbl基準開始年月->setText(captions.yearMonth);
+  roster.frMain->lbl作成開始日->setText(captions.makeStartDay);
+  model::PaintPreviousShiftColumn();
+  model::FillPreviousPeriod(false);
+  model::SetIdToFlx(model::sheets().flxPast10);
+  model::予約勤務強調表示(model::sheets().flxSheet,
+                          common::NullToZero(db::GetDt(k::T_基本設定::予約罫線色)));
+  ui::shellProcedures().強制情報更新_後処理();
+  bar(2);
+  model::集計総更新(false);
+  bar(1);
+  ui::shellProcedures().InitMenu(false);
+  progress.close();
+  roster.Form_Resize();
+  common::DspSplash(QString());
+  db::CloseDb();
+  return true;
+}
+
+bool DeleteStoredMonth(const StoredMonth& month) {
+  if (db::CnOpen() != 0) return false;
+  db::Transaction tx(db::Cn());
+  if (!tx.active()) return false;
+  db::DeleteRosterRange(month.start, month.end);
+  if (db::OpenErr() != 0) return false;
+  if (db::DropCondTables(db::GetCondTableList(), monthPrefix(month.start)) != 0) return false;
+  if (!tx.commit()) return false;
+  shell::state().DataChanged = 1;
+  return true;
+}
+
+void LoadLatestStoredMonth(frmMain& roster) {
+  const StoredMonthListing listing = ListStoredMonths(12);
+  if (!listing.result.isEmpty())
+    ui::services().msgBox(listing.result, ui::vbSystemModal, shell::state().AppTitle);
+  if (listing.selected < 0) return;
+  LoadStoredMonth(roster, listing.months[static_cast<size_t>(listing.selected)]);
+}
+
+}  // namespace views

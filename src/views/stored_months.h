@@ -1,0 +1,50 @@
+#pragma once
+// The months stored in T_勤務表, counted back from the latest stored day by
+// the current PeriodStartDay; loading one as the current period (its
+// condition snapshot put back first) and deleting one with its snapshot.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/vb_date.h"
+
+namespace views {
+
+class frmMain;
+
+struct StoredMonth {
+  vb::Date start;
+  vb::Date end;
+  long count = 0;
+  bool snapshot = false;
+};
+
+struct StoredMonthListing {
+  // Newest first; a month without rows ends the list.
+  std::vector<StoredMonth> months;
+  // The current period's month when listed, else the first; -1 when empty.
+  int selected = -1;
+  // "" when rows are stored, else "データがありません！".
+  QString result;
+};
+
+// Up to n months; counting(i, n) before month i is counted.
+StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& counting = {});
+
+// The list row's number: right-aligned in three characters.
+QString StoredMonthRowNo(int i);
+
+// Loads the month into the roster and the roster window. False (after
+// "データがありません！") when the month has no rows any more.
+bool LoadStoredMonth(frmMain& roster, const StoredMonth& month);
+
+// The month's rows of every member and its snapshot, all or nothing.
+bool DeleteStoredMonth(const StoredMonth& month);
+
+// The window's load and 読み込み without showing it, as start-up and the
+// switch to another roster file use it: the selected month is loaded, or
+// "データがありません！" is said.
+void LoadLatestStoredMonth(frmMain& roster);
+
+}  // namespace views

@@ -1,0 +1,203 @@
+#include "views/stored_months_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "common/qt/qt_convert.h"
+#include "common/qt/window_routines.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/vb_format.h"
+#include "db/settings_store.h"
+#include "generator/creation_run.h"
+#include "views/frm_main.h"
+
+namespace views {
+
+namespace k = db::keys;
+
+namespace {
+
+constexpr int kDefaultMonths = 12;
+constexpr int kAllMonths = 240;
+constexpr int kMargin = 30;  // twips
+constexpr int kMinSize = 1500;
+
+QString shortDate(vb::Date d) { return vb::Format(vb::Variant(d), QStringLiteral("yyyy/mm/dd")); }
+
+QString fullWidth(int n) {
+  QString text = QString::number(n);
+  for (QChar& c : text) c = QChar(c.unicode() - u'0' + u'０');
+  return text;
+}
+
+int px(int twips) { return qtui::twipsToPx(twips); }
+
+}  // namespace
+
+frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_roster(roster) {
+  setObjectName(QStringLiteral("frm既存シフト読込"));
+  setWindowTitle(QStringLiteral("既存シフト読込"));
+  lblMsg = new QLabel(QStringLiteral("読み込むデータを指定して下さい。"), this);
+  cmdDispAll = new QPushButton(QStringLiteral("全期間表示"), this);
+  ListV = new QTreeWidget(this);
+  ListV->setRootIsDecorated(false);
+  ListV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListV->setSelectionMode(QAbstractItemView::SingleSelection);
+  frBottom = new QFrame(this);
+  cmd読み込み = new QPushButton(QStringLiteral("読み込み"), frBottom);
+  cmd削除 = new QPushButton(QStringLiteral("削除"), frBottom);
+  chk最新シフト自動読込 = new QCheckBox(QStringLiteral("起動時に自動読込"), frBottom);
+  cmd閉じる = new QPushButton(QStringLiteral("閉じる"), frBottom);
+  auto* row = new QHBoxLayout(frBottom);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(cmd読み込み);
+  row->addWidget(cmd削除);
+  row->addWidget(chk最新シフト自動読込);
+  row->addStretch();
+  row->addWidget(cmd閉じる);
+  lblMsg->adjustSize();
+  cmdDispAll->adjustSize();
+  frBottom->adjustSize();
+
+  connect(cmd読み込み, &QPushButton::clicked, this, [this] { cmd読み込み_Click(); });
+  connect(ListV, &QTreeWidget::itemDoubleClicked, this, [this] { cmd読み込み_Click(); });
+  connect(cmd削除, &QPushButton::clicked, this, [this] { cmd削除_Click(); });
+  connect(cmdDispAll, &QPushButton::clicked, this, [this] { cmdDispAll_Click(); });
+  connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+
+  resize(px(6600), px(4500));
+  Form_Load();
+  // Focus once the window is up.
+  QTimer::singleShot(10, ListV, [this] { qtui::SetCtrlFocus(ListV); });
+}
+
+void frm既存シフト読込::Form_Load() {
+  qtui::SetTopMost(this, false);
+  cmdDispAll->setToolTip(QStringLiteral("既定値は") + fullWidth(kDefaultMonths) +
+                         QStringLiteral("ヶ月"));
+  chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+  ListV->setHeaderLabels({QStringLiteral("n"), QStringLiteral("開始日"), QStringLiteral("終了日"),
+                          QStringLiteral("件数"), QStringLiteral("条件データ")});
+  const int widths[] = {500, 1230, 1230, 600, 1230};
+  for (int c = 0; c < 5; ++c) ListV->setColumnWidth(c, px(widths[c]));
+  ListV->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
+  const QString result = fillList(kDefaultMonths);
+  if (!result.isEmpty()) ui::services().msgBox(result, ui::vbSystemModal, shell::state().AppTitle);
+}
+
+QString frm既存シフト読込::fillList(int n) {
+  const QString caption = cmdDispAll->text();
+  ListV->clear();
+  m_listing = ListStoredMonths(n, [this](int i, int total) {
+    cmdDispAll->setText(QStringLiteral("%1/%2").arg(i).arg(total));
+  });
+  cmdDispAll->setText(caption);
+  for (size_t i = 0; i < m_listing.months.size(); ++i) {
+    const StoredMonth& m = m_listing.months[i];
+    auto* item = new QTreeWidgetItem(
+        ListV, {StoredMonthRowNo(static_cast<int>(i) + 1), shortDate(m.start), shortDate(m.end),
+                QString::number(m.count), m.snapshot ? QStringLiteral("○") : QStringLiteral("-")});
+    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(4, Qt::AlignCenter);
+  }
+  if (m_listing.selected >= 0) {
+    QTreeWidgetItem* item = ListV->topLevelItem(m_listing.selected);
+    ListV->setCurrentItem(item);
+    ListV->scrollToItem(item);
+  }
+  return m_listing.result;
+}
+
+const StoredMonth* frm既存シフト読込::selectedMonth() const {
+  const QList<QTreeWidgetItem*> items = ListV->selectedItems();
+  if (items.isEmpty()) return nullptr;
+  const int row = ListV->indexOfTopLevelItem(items.first());
+  if (row < 0 || row >= static_cast<int>(m_listing.months.size())) return nullptr;
+  return &m_listing.months[static_cast<size_t>(row)];
+}
+
+void frm既存シフト読込::setButtons(bool on) {
+  for (QPushButton* b : {cmd読み込み, cmd削除, cmd閉じる}) b->setEnabled(on);
+}
+
+void frm既存シフト読込::cmd読み込み_Click() {
+  if (m_loading) return;
+  const StoredMonth* month = selectedMonth();
+  if (!month) return;
+  // A creation not yet stored would be replaced without a word.
+  if (isVisible() && shell::state().ShiftUnsaved != 0 &&
+      generator::シフト保存確認() == ui::vbCancel)
+    return;
+  m_loading = true;
+  setButtons(false);
+  const bool loaded = LoadStoredMonth(m_roster, *month);
+  m_loading = false;
+  if (loaded) {
+    close();
+    return;
+  }
+  setButtons(true);
+}
+
+void frm既存シフト読込::cmd削除_Click() {
+  const StoredMonth* month = selectedMonth();
+  if (!month || m_loading) return;
+  const StoredMonth chosen = *month;
+  if (ui::services().msgBox(shortDate(chosen.start) + QStringLiteral("～") + shortDate(chosen.end) +
+                                QStringLiteral("の勤務データを削除します。\r\nよろしいですか？"),
+                            ui::vbOKCancel | ui::vbSystemModal,
+                            QStringLiteral("削除確認")) == ui::vbCancel)
+    return;
+  if (!DeleteStoredMonth(chosen)) return;
+  fillList(kDefaultMonths);
+  m_roster.シフト表表示(false);
+  ui::services().msgBox(QStringLiteral("削除完了"), ui::vbSystemModal, shell::state().AppTitle);
+}
+
+void frm既存シフト読込::cmdDispAll_Click() {
+  cmdDispAll->setEnabled(false);
+  const QString result = fillList(kAllMonths);
+  if (!result.isEmpty()) ui::services().msgBox(result, ui::vbSystemModal, shell::state().AppTitle);
+  cmdDispAll->setEnabled(true);
+}
+
+void frm既存シフト読込::Form_Resize() {
+  const int minPx = px(kMinSize);
+  if (height() < minPx || width() < minPx)
+    resize(std::max(width(), minPx), std::max(height(), minPx));
+  const int m = px(kMargin);
+  lblMsg->move(m, m);
+  cmdDispAll->move(width() - m - cmdDispAll->width(), m);
+  const int top = std::max(lblMsg->geometry().bottom(), cmdDispAll->geometry().bottom()) + m;
+  frBottom->setGeometry(m, height() - m - frBottom->height(), width() - 2 * m, frBottom->height());
+  ListV->setGeometry(m, top, width() - 2 * m, std::max(0, frBottom->y() - top));
+}
+
+void frm既存シフト読込::resizeEvent(QResizeEvent*) { Form_Resize(); }
+
+void frm既存シフト読込::closeEvent(QCloseEvent* e) {
+  if (m_loading) {
+    e->ignore();
+    return;
+  }
+  if (isVisible()) db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
+  e->accept();
+}
+
+frm既存シフト読込* make既存シフト読込(frmMain& roster) {
+  auto* window = new frm既存シフト読込(roster);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  return window;
+}
+
+}  // namespace views

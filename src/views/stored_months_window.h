@@ -1,0 +1,59 @@
+#pragma once
+// "既存シフト読込": the stored months with their row counts and whether
+// their conditions were kept; one is loaded as the current period or
+// deleted. Start-up uses its load unseen (LoadLatestStoredMonth).
+
+#include <QWidget>
+
+#include "views/stored_months.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace views {
+
+class frm既存シフト読込 : public QWidget {
+ public:
+  explicit frm既存シフト読込(frmMain& roster, QWidget* parent = nullptr);
+
+  // Fills the latest 12 months.
+  void Form_Load();
+  // Loads the selected month; the window closes when the load took place.
+  void cmd読み込み_Click();
+  void cmd削除_Click();
+  void cmdDispAll_Click();
+  void Form_Resize();
+
+  QLabel* lblMsg;
+  QPushButton* cmdDispAll;
+  QTreeWidget* ListV;
+  QFrame* frBottom;
+  QPushButton* cmd読み込み;
+  QPushButton* cmd削除;
+  QCheckBox* chk最新シフト自動読込;
+  QPushButton* cmd閉じる;
+
+  const StoredMonthListing& listing() const { return m_listing; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // The list filled from ListStoredMonths(n); its result.
+  QString fillList(int n);
+  const StoredMonth* selectedMonth() const;
+  void setButtons(bool on);
+
+  frmMain& m_roster;
+  StoredMonthListing m_listing;
+  bool m_loading = false;
+};
+
+// The window for the menu command シフト表読込 (deletes itself on close).
+frm既存シフト読込* make既存シフト読込(frmMain& roster);
+
+}  // namespace views

@@ -1,0 +1,250 @@
+// The stored months: the listing by the current start day (a gap hides what
+// lies behind it), a load with and without the month's kept conditions, a
+// delete of rows and conditions together, the unseen start-up load and the
+// question before an unsaved roster is replaced.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "common/shell_procedures.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/month_snapshots.h"
+#include "db/settings_store.h"
+#include "model/grid_bridge.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+#include "views/roster_window_fixture.h"
+#include "views/stored_months.h"
+#include "views/stored_months_window.h"
+
+namespace {
+
+using model::period;
+namespace k = db::keys;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Member rows as loaded: 101, 102, 106, 105, 103 (104 is excluded).
+class StoredMonths : public viewstest::RosterWindow {
+ protected:
+  void SetUp() override {
+    RosterWindow::SetUp();
+    if (HasFatalFailure()) return;
+    build();
+    exec("DELETE FROM T_勤務表");
+    exec("UPDATE T_PrimeData SET 基準開始日=21");
+    period().PeriodStartDay = 21;
+    // 2024-04-21 .. 05-20 with its conditions kept.
+    store(101, 2024, 4, 21, 1);
+    store(101, 2024, 5, 20, 2);
+    store(102, 2024, 5, 1, 4);
+    store(104, 2024, 4, 22, 1);
+    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202404_")), 0);
+    // 2024-03-21 .. 04-20 without; then a gap; then 2024-01-21 .. 02-20.
+    store(106, 2024, 3, 21, 1);
+    store(106, 2024, 4, 20, 3);
+    store(101, 2024, 2, 1, 1);
+    // Live conditions that differ from the kept ones.
+    exec("UPDATE T_PrimeData SET 作成月=7, 月日数=31");
+    exec("UPDATE T_勤務種別表 SET 勤務名='変更後' WHERE [No]=1");
+    shell::state().ShiftUnsaved = 0;
+  }
+
+  void exec(const char* sql) { ASSERT_TRUE(db::Cn().Execute(u(sql))) << sql; }
+  void store(int id, int y, int m, int d, int shift) {
+    ASSERT_TRUE(
+        db::Cn().Execute(u("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, 0)"),
+                         {id, vb::DateSerial(y, m, d), shift}));
+  }
+  static QStringList listTexts(const views::frm既存シフト読込& w) {
+    QStringList lines;
+    for (int r = 0; r < w.ListV->topLevelItemCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < 5; ++c) cells << w.ListV->topLevelItem(r)->text(c);
+      lines << cells.join(u'|');
+    }
+    return lines;
+  }
+  int selectedRow(const views::frm既存シフト読込& w) {
+    const auto items = w.ListV->selectedItems();
+    return items.isEmpty() ? -1 : w.ListV->indexOfTopLevelItem(items.first());
+  }
+  QString cell(int member, int day) { return model::GetSheetText(member, day).toString(); }
+};
+
+TEST_F(StoredMonths, ListsMonthsByTheStartDayUpToTheFirstGap) {
+  views::frm既存シフト読込 w(*m_form);
+  const QStringList expected = {u("  1|2024/04/21|2024/05/20|4|○"),
+                                u("  2|2024/03/21|2024/04/20|2|-")};
+  EXPECT_EQ(listTexts(w), expected);
+  EXPECT_EQ(selectedRow(w), 0) << "the current period's month";
+  EXPECT_EQ(w.cmdDispAll->toolTip(), u("既定値は１２ヶ月"));
+  EXPECT_EQ(w.cmdDispAll->text(), u("全期間表示"));
+  if (const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR"); !folder.isEmpty())
+    w.grab().save(folder + u("/stored_months.png"));
+
+  w.cmdDispAll_Click();
+  EXPECT_EQ(listTexts(w), expected) << "the gap hides the older months";
+  EXPECT_TRUE(m_ui->texts(u("msgBox")).isEmpty());
+
+  period().RosterMonth = 3;
+  views::frm既存シフト読込 march(*m_form);
+  EXPECT_EQ(selectedRow(march), 1);
+  period().RosterMonth = 9;
+  views::frm既存シフト読込 other(*m_form);
+  EXPECT_EQ(selectedRow(other), 0) << "the latest month when the current one is not listed";
+}
+
+TEST_F(StoredMonths, FirstOfTheMonthStartsAtTheLatestMonth) {
+  period().PeriodStartDay = 1;
+  store(101, 2024, 5, 31, 1);
+  const views::StoredMonthListing listing = views::ListStoredMonths(12);
+  ASSERT_FALSE(listing.months.empty());
+  EXPECT_EQ(listing.months[0].start, vb::DateSerial(2024, 5, 1));
+  EXPECT_EQ(listing.months[0].end, vb::DateSerial(2024, 5, 31));
+}
+
+TEST(StoredMonthRowNo, RightAlignedInThreeCharacters) {
+  const std::pair<int, const char*> cases[] = {{1, "  1"}, {12, " 12"}, {240, "240"}};
+  for (const auto& [i, text] : cases) EXPECT_EQ(views::StoredMonthRowNo(i), u(text)) << i;
+}
+
+TEST_F(StoredMonths, WithoutStoredRowsSaysThereIsNoData) {
+  exec("DELETE FROM T_勤務表");
+  views::frm既存シフト読込 w(*m_form);
+  EXPECT_EQ(w.ListV->topLevelItemCount(), 0);
+  EXPECT_EQ(m_ui->texts(u("msgBox")), QStringList{u("データがありません！")});
+  w.cmd読み込み_Click();
+  w.cmd削除_Click();
+  EXPECT_EQ(m_ui->texts(u("msgBox")).size(), 1) << "nothing happens on an empty list";
+
+  views::LoadLatestStoredMonth(*m_form);
+  EXPECT_EQ(m_ui->texts(u("msgBox")).size(), 2);
+  EXPECT_EQ(period().RosterMonth, 4) << "nothing loaded";
+}
+
+TEST_F(StoredMonths, LoadRestoresTheKeptConditionsAndTheStoredRows) {
+  views::frm既存シフト読込 w(*m_form);
+  // Fill the roster so that a cell left over would show.
+  for (int d = 1; d <= 30; ++d) model::SetSheetText(3, d, u("夜"), false, 2);
+  w.cmd読み込み_Click();
+  EXPECT_TRUE(m_ui->texts(u("msgBox")).isEmpty());
+  EXPECT_EQ(db::GetDt(k::T_PrimeData::作成月).toLong(), 4) << "the kept T_PrimeData";
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("日勤")});
+  const model::PeriodState& p = period();
+  EXPECT_EQ(p.RosterYear, 2024);
+  EXPECT_EQ(p.RosterMonth, 4);
+  EXPECT_EQ(p.PeriodStartDay, 21);
+  EXPECT_EQ(p.Day_Cnt, 30);
+  // 101 on 04-21 (day 1) and 05-20 (day 30), 102 on 05-01 (day 11).
+  EXPECT_EQ(p.Time_Table[1][1], 1);
+  EXPECT_EQ(p.Time_Table[1][30], 2);
+  EXPECT_EQ(p.Time_Table[2][11], 4);
+  EXPECT_EQ(cell(1, 1), u("日"));
+  EXPECT_EQ(cell(1, 30), u("夜"));
+  EXPECT_EQ(cell(2, 11), u("公"));
+  int work = 0;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) work += p.Time_Table[m][d] != 0;
+  EXPECT_EQ(work, 3) << "every other cell a day off; 104 is not on the list";
+  EXPECT_EQ(cell(3, 5), p.RestMark);
+  const auto& calls = ui::recordingShellProcedures().calls;
+  ASSERT_GE(calls.size(), 2);
+  EXPECT_EQ(calls[calls.size() - 2].name, u("強制情報更新_後処理"));
+  EXPECT_EQ(calls.back(), (ui::RecordingShellProcedures::Call{u("InitMenu"), {u("False")}}));
+}
+
+TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
+  views::frm既存シフト読込 w(*m_form);
+  w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
+  w.cmd読み込み_Click();
+  const auto& shown = m_ui->shown;
+  const auto notice =
+      std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.kind == u("msgBox"); });
+  ASSERT_NE(notice, shown.end());
+  EXPECT_EQ(notice->title, u("保存データなし"));
+  EXPECT_EQ(notice->text, u("2024年03月の条件データは保存されていません。\r\n"
+                            "現在の条件データが引き続き使用されます。"));
+  ASSERT_EQ(db::CnOpen(), 0) << "the load ends with the database closed";
+  EXPECT_EQ(rows(u("SELECT 作成年, 作成月, 月日数, 基準開始日 FROM T_PrimeData")),
+            QStringList{u("2024|3|31|21")});
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("変更後")});
+  const model::PeriodState& p = period();
+  EXPECT_EQ(p.RosterMonth, 3);
+  // 106 is member row 3: 03-21 is day 1, 04-20 day 31.
+  EXPECT_EQ(p.Time_Table[3][1], 1);
+  EXPECT_EQ(p.Time_Table[3][31], 3);
+}
+
+TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) {
+  views::frm既存シフト読込 w(*m_form);
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  w.cmd削除_Click();
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表")), QStringList{u("7")});
+
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.cmd削除_Click();
+  EXPECT_EQ(m_ui->texts(u("msgBox")).at(1),
+            u("2024/04/21～2024/05/20の勤務データを削除します。\r\nよろしいですか？"));
+  EXPECT_EQ(m_ui->texts(u("msgBox")).last(), u("削除完了"));
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 >= '2024-04-21'")),
+            QStringList{u("0")});
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '202404%'")),
+            QStringList{u("0")});
+  EXPECT_EQ(listTexts(w), QStringList{u("  1|2024/03/21|2024/04/20|2|-")});
+  EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+TEST_F(StoredMonths, DeleteThatCannotDropTheKeptConditionsKeepsTheRows) {
+  // A view where a kept table should be: DROP TABLE refuses it.
+  exec("DROP TABLE [202404_T_勤務種別表]");
+  exec("CREATE VIEW [202404_T_勤務種別表] AS SELECT * FROM T_勤務種別表");
+  views::frm既存シフト読込 w(*m_form);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.cmd削除_Click();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表")), QStringList{u("7")});
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name = '202404_T_PrimeData'")),
+            QStringList{u("1")});
+}
+
+TEST_F(StoredMonths, UnseenLoadTakesTheSelectedMonthWithoutAsking) {
+  shell::state().ShiftUnsaved = -1;
+  views::LoadLatestStoredMonth(*m_form);
+  EXPECT_TRUE(m_ui->texts(u("msgBox")).isEmpty());
+  EXPECT_EQ(period().Time_Table[1][30], 2);
+}
+
+TEST_F(StoredMonths, ShownWindowAsksBeforeReplacingAnUnsavedRoster) {
+  views::frm既存シフト読込 w(*m_form);
+  w.show();
+  shell::state().ShiftUnsaved = -1;
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  w.cmd読み込み_Click();
+  ASSERT_EQ(m_ui->texts(u("msgBox")).size(), 1);
+  EXPECT_TRUE(m_ui->texts(u("msgBox")).first().startsWith(u("シフトデータが保存されていません。")));
+  EXPECT_EQ(db::GetDt(k::T_PrimeData::作成月).toLong(), 7) << "nothing loaded";
+  EXPECT_TRUE(w.cmd読み込み->isEnabled());
+  w.close();
+}
+
+TEST_F(StoredMonths, AutoLoadOptionIsStoredOnlyByAShownWindow) {
+  db::SetDt(k::T_設定値::最新シフト自動読込, false);
+  {
+    views::frm既存シフト読込 unseen(*m_form);
+    unseen.chk最新シフト自動読込->setChecked(true);
+    unseen.close();
+  }
+  EXPECT_FALSE(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+  views::frm既存シフト読込 w(*m_form);
+  w.show();
+  w.chk最新シフト自動読込->setChecked(true);
+  w.close();
+  EXPECT_TRUE(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+}
+
+}  // namespace
