@@ -42,6 +42,22 @@ QString nulJoined(std::initializer_list<QString> parts) {
   return s;
 }
 
+// The path panel lays its text out again whenever its width changes.
+class DbInfoPanel : public QWidget {
+ public:
+  DbInfoPanel(QWidget* parent, std::function<void()> onResize)
+      : QWidget(parent), m_onResize(std::move(onResize)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    m_onResize();
+  }
+
+ private:
+  std::function<void()> m_onResize;
+};
+
 }  // namespace
 
 void frm保守::addDatabaseTools(QWidget* page) {
@@ -69,8 +85,10 @@ void frm保守::addDatabaseTools(QWidget* page) {
   cmdInportDataFromBrisolt->setToolTip(QStringLiteral("Quorvaneのデータをインポートします。"));
   cmdDbOptimize = new QPushButton(QStringLiteral("データベースの修復/最適化"), page);
 
-  picDbInfo = new QWidget(page);
-  picDbInfo->setMinimumHeight(48);
+  picDbInfo = new DbInfoPanel(page, [this] {
+    if (hsDbInfo) layoutDbInfo();
+  });
+  picDbInfo->resize(0, 44);
   picDbInfo->hide();
   txtDbInfo = new QLabel(picDbInfo);
   txtDbInfo->setToolTip(QStringLiteral("DB：データベースのパス\nShare：共有データベースのパス"));
@@ -80,7 +98,7 @@ void frm保守::addDatabaseTools(QWidget* page) {
   share->addWidget(cmd共有データベース指定[0]);
   share->addWidget(cmd共有データベース指定[1]);
   share->addWidget(cmdパス情報表示);
-  share->addWidget(picDbInfo, 1);
+  share->addStretch();
   auto* tools = new QVBoxLayout;
   tools->addLayout(share);
   tools->addWidget(cmdInportDataFromBrisolt, 0, Qt::AlignLeft);
@@ -138,14 +156,13 @@ void frm保守::hsDbInfo_Change() {
   txtDbInfo->move(picDbInfo->width() - txtDbInfo->width() - hsDbInfo->value(), 3);
 }
 
-void frm保守::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (picDbInfo) layoutDbInfo();
-}
-
 void frm保守::cmdパス情報表示_Click() {
   const bool open = cmdパス情報表示->property(kTagProperty).toString() == u"1";
-  const int full = std::max(0, width() - picDbInfo->x() - 40);
+  // The panel floats to the right of the button, over the page.
+  const QRect button = cmdパス情報表示->geometry();
+  picDbInfo->move(button.right() + 6, std::max(0, button.top() - 6));
+  picDbInfo->raise();
+  const int full = std::max(0, fraTabStrip[0]->width() - picDbInfo->x() - 40);
   qtui::AnimateCtrlWidth(picDbInfo, open ? full : 0, open ? 0 : full, 700, false);
   picDbInfo->setVisible(!open);
   cmdパス情報表示->setProperty(kTagProperty, open ? QStringLiteral("0") : QStringLiteral("1"));

@@ -89,14 +89,13 @@ class frm保守 : public QWidget {
   QPushButton* cmdDbOptimize;
   QWidget* picDbInfo = nullptr;
   QLabel* txtDbInfo;
-  QScrollBar* hsDbInfo;
+  QScrollBar* hsDbInfo = nullptr;
   QLineEdit* txtSrcDbName;
   QComboBox* cmb乱数系列;
   QLabel* txt乱数系列;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QWidget* makeDatabasePage();
