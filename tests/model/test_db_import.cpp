@@ -42,6 +42,26 @@ TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
             QStringLiteral("text(50)"));
 }
 
+TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) {
+  execSource({QStringLiteral("DROP TABLE T_グループ"),
+              QStringLiteral("CREATE TABLE T_グループ (グループNo int, グループ名 text(50))"),
+              QStringLiteral("INSERT INTO T_グループ VALUES (1, 'a'), (1, 'b')")});
+  const QStringList before = main(QStringLiteral("select * from T_グループ order by グループNo"));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), -1);
+  EXPECT_EQ(main(QStringLiteral("select * from T_グループ order by グループNo")), before);
+
+  execSource({QStringLiteral("DELETE FROM T_グループ WHERE グループ名 = 'b'")});
+  exec(QStringLiteral("DROP TABLE T_グループ"));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), 0);
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].title, QStringLiteral("テーブル削除エラー"));
+  EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("T_グループ　の削除エラー")));
+  EXPECT_EQ(main(QStringLiteral("select グループNo, グループ名 from T_グループ")),
+            QStringList{QStringLiteral("1|a")});
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), QStringLiteral("T_グループ")),
+            QStringList{QStringLiteral("グループNo")});
+}
+
 TEST_F(DbImportTest, TableExistsOnlyWhereTheSourceHasIt) {
   execSource({QStringLiteral("DROP TABLE T_グループ")});
   EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_名簿")), 0);
