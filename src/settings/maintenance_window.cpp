@@ -77,6 +77,7 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(cmdClose[i], &QPushButton::clicked, this, &frm保守::cmdClose_Click);
   }
   fraTabStrip = {makeDatabasePage(), makePalettePage(), makeTableListPage(), makePage(this)};
+  addOtherTools(fraTabStrip[3]);
   for (QWidget* f : fraTabStrip) pages->addWidget(f);
 
   auto* top = new QHBoxLayout;
@@ -115,7 +116,7 @@ QWidget* frm保守::makeDatabasePage() {
                                QStringLiteral("web_dl/brisoltnet/Help_brisoltnet/upgrade/"),
                            QString(), QString());
   }));
-  l->addStretch();
+  addDatabaseTools(p);
   return p;
 }
 
@@ -141,7 +142,6 @@ QWidget* frm保守::makeTableListPage() {
   QWidget* p = makePage(this);
   cmd全て初期化 = new QPushButton(QStringLiteral("全て初期化"), p);
   cmd全てインポート = new QPushButton(QStringLiteral("全てインポート"), p);
-  cmd全てインポート->setEnabled(false);  // the import comes with the database tools
   auto* note = new QLabel(
       QStringLiteral("フィールドをダブルクリックすることで、個別のテーブルを表示できます。"), p);
   lblStatus = new QLabel(p);
@@ -175,27 +175,27 @@ QWidget* frm保守::makeTableListPage() {
       QStringLiteral("QWidget#fr { border: 1px solid gray; background: palette(window); }"));
   fr勤務データ->setObjectName(QStringLiteral("fr"));
   cmb個人別 = new QComboBox(fr勤務データ);
-  auto* src = new QLineEdit(fr勤務データ);
-  src->setReadOnly(true);
+  txtSrcDbName = new QLineEdit(fr勤務データ);
+  txtSrcDbName->setReadOnly(true);
   cmd勤務初期化 = new QPushButton(QStringLiteral("初期化"), fr勤務データ);
   cmd勤務インポート = new QPushButton(QStringLiteral("インポート"), fr勤務データ);
   cmd勤務インポート->hide();
   lblClose = new QLabel(QStringLiteral("<a href=\"close\">閉じる</a>"), fr勤務データ);
-  auto* srcLabel = new QLabel(QStringLiteral("データベースパス"), fr勤務データ);
-  srcLabel->hide();
-  src->hide();
+  m_srcLabel = new QLabel(QStringLiteral("データベースパス"), fr勤務データ);
   auto* pl = new QGridLayout(fr勤務データ);
   pl->addWidget(new QLabel(QStringLiteral("勤務データ"), fr勤務データ), 0, 0);
   pl->addWidget(lblClose, 0, 2, Qt::AlignRight);
   pl->addWidget(cmb個人別, 1, 0, 1, 2);
   pl->addWidget(cmd勤務初期化, 1, 2);
   pl->addWidget(cmd勤務インポート, 1, 2);
-  pl->addWidget(srcLabel, 2, 0);
-  pl->addWidget(src, 2, 1, 1, 2);
+  pl->addWidget(m_srcLabel, 2, 0);
+  pl->addWidget(txtSrcDbName, 2, 1, 1, 2);
   fr勤務データ->hide();
 
   connect(cmd全て初期化, &QPushButton::clicked, this, &frm保守::cmd全て初期化_Click);
   connect(cmd勤務初期化, &QPushButton::clicked, this, &frm保守::cmd勤務初期化_Click);
+  connect(cmd勤務インポート, &QPushButton::clicked, this, &frm保守::cmd勤務インポート_Click);
+  connect(cmd全てインポート, &QPushButton::clicked, this, &frm保守::cmd全てインポート_Click);
   connect(lblClose, &QLabel::linkActivated, this, &frm保守::lblClose_Click);
   connect(flx_TableList, &qtui::GridView::cellDoubleClicked, this,
           &frm保守::flx_TableList_DblClick);
@@ -298,6 +298,8 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
     if (!common::NullToSpc(sh.DlgValue).isEmpty()) markDirty(fraTabStrip[0]);
   } else if (col == kInitCol && tableList.text(row, col) == u"初期化") {
     initOneTable(row);
+  } else if (col == kImportCol) {
+    importOneTable(row);
   }
 }
 
@@ -319,7 +321,13 @@ void frm保守::initOneTable(int row) {
                         QStringLiteral("初期化完了"));
 }
 
-void frm保守::openShiftPanel() {
+void frm保守::openShiftPanel(const QString& source) {
+  const bool importing = !source.isEmpty();
+  cmd勤務初期化->setVisible(!importing);
+  cmd勤務インポート->setVisible(importing);
+  m_srcLabel->setVisible(importing);
+  txtSrcDbName->setVisible(importing);
+  txtSrcDbName->setText(source);
   cmb個人別->clear();
   for (const db::MemberComboItem& item : db::MemberComboItems(QStringLiteral("*")))
     cmb個人別->addItem(item.text, item.id);

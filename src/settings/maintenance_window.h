@@ -7,16 +7,19 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "common/grid.h"
 #include "model/data_init.h"
+#include "model/quorvane_import.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollBar;
 class QStackedWidget;
 class QTabBar;
 
@@ -44,6 +47,23 @@ class frm保守 : public QWidget {
   // The colour palette: a double click on the cell, and the save.
   void flxColorTable_DblClick(int row, int col);
   void cmdSaveColor_Click();
+  // The database tools and imports (maintenance_tools.cpp).
+  void cmd共有データベース指定_Click(int index);
+  void cmdパス情報表示_Click();
+  void hsDbInfo_Change();
+  void cmdInportDataFromBrisolt_Click();
+  void cmdDbOptimize_Click();
+  void cmd勤務インポート_Click();
+  void cmd全てインポート_Click();
+  void cmb乱数系列_Click();
+  void ShowPathInfo();
+  void FillRandomSeriesCombo();
+
+  // The file and folder dialogs the tools open; tests answer them.
+  std::function<QString(const QString& title, const QString& filter, int filterIndex, int flags)>
+      chooseFile;
+  std::function<QString(const QString& title, const QString& startFolder)> chooseFolder;
+  model::QuorvaneImportHooks quorvaneHooks;
 
   std::array<QWidget*, 4> fraTabStrip;
   QTabBar* TabStrip1;
@@ -63,6 +83,16 @@ class frm保守 : public QWidget {
   grid::Grid colorTable;
   qtui::GridView* flxColorTable;
   QPushButton* cmdSaveColor;
+  std::array<QPushButton*, 2> cmd共有データベース指定;
+  QPushButton* cmdパス情報表示;
+  QPushButton* cmdInportDataFromBrisolt;
+  QPushButton* cmdDbOptimize;
+  QWidget* picDbInfo = nullptr;
+  QLabel* txtDbInfo;
+  QScrollBar* hsDbInfo = nullptr;
+  QLineEdit* txtSrcDbName;
+  QComboBox* cmb乱数系列;
+  QLabel* txt乱数系列;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -74,7 +104,13 @@ class frm保守 : public QWidget {
   void LoadTableList();
   void LoadColorTable();
   void initOneTable(int row);
-  void openShiftPanel();
+  void addDatabaseTools(QWidget* page);
+  void addOtherTools(QWidget* page);
+  void layoutDbInfo();
+  // The shift-data panel, for importing from `source` when one is given.
+  void openShiftPanel(const QString& source = {});
+  void importOneTable(int row);
+  QString chooseSource();
   void showTab(int index);
   void tableListColChange();
   bool unsavedPaletteCheck();
@@ -82,6 +118,8 @@ class frm保守 : public QWidget {
   std::vector<model::TableListEntry> m_rows;
   QString m_colorTag;
   bool m_unloaded = false;
+  bool m_loading = false;
+  QLabel* m_srcLabel = nullptr;
 };
 
 }  // namespace settings

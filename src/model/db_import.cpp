@@ -1,0 +1,215 @@
+#include "model/db_import.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <filesystem>
+
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/ui_services.h"
+#include "db/catalog.h"
+#include "db/db_connections.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+
+namespace model {
+
+namespace {
+
+const QString kShiftTable = QStringLiteral("T_勤務表");
+
+QString openDatabasePath() {
+  const shell::ShellState& sh = shell::state();
+  return sh.DbPath + u'/' + sh.DbName;
+}
+
+// The source attached read-only as "src" to the main connection while it
+// lives; the path is bound, never part of an SQL text.
+class AttachedSource {
+ public:
+  explicit AttachedSource(const QString& file) {
+    if (db::CnOpen() != 0) return;
+    if (!QFileInfo(file).isFile()) {
+      db::Cn().fail(db::kErrUnspecified,
+                    QStringLiteral("ファイル '%1' が見つかりません。").arg(file));
+      return;
+    }
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=ro");
+    m_attached = db::Cn().runNative(QStringLiteral("ATTACH DATABASE ? AS src"), {vb::Variant(uri)});
+    // An attached file that is no database fails only when first read.
+    db::QueryResult r;
+    if (m_attached &&
+        !db::Cn().runNative(
+            QStringLiteral("SELECT name FROM src.sqlite_master WHERE type = 'table'"), {}, &r)) {
+      detach();
+      return;
+    }
+    for (const auto& row : r.rows) m_tables << row[0].toString();
+  }
+  ~AttachedSource() { detach(); }
+  AttachedSource(const AttachedSource&) = delete;
+  AttachedSource& operator=(const AttachedSource&) = delete;
+
+  bool ok() const { return m_attached; }
+  // The table's name as the source has it (without regard to case), "".
+  QString table(const QString& name) const {
+    for (const QString& t : m_tables)
+      if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+    return {};
+  }
+  QStringList columns(const QString& table) const {
+    db::QueryResult r;
+    db::Cn().runNative(QStringLiteral("SELECT name FROM pragma_table_info(?, 'src')"),
+                       {vb::Variant(table)}, &r);
+    QStringList l;
+    for (const auto& row : r.rows) l << row[0].toString();
+    return l;
+  }
+
+ private:
+  void detach() {
+    if (!m_attached) return;
+    const db::Error kept = db::Cn().error();
+    db::Cn().runNative(QStringLiteral("DETACH DATABASE src"));
+    if (!kept.ok()) db::Cn().fail(kept);
+    m_attached = false;
+  }
+  bool m_attached = false;
+  QStringList m_tables;
+};
+
+QString quoted(const QString& name) { return u'[' + name + u']'; }
+
+// Replaces one table's rows inside the caller's transaction; false on
+// failure (the error on db::Cn()).
+bool replaceTable(const AttachedSource& src, const QString& table) {
+  db::Connection& cn = db::Cn();
+  const db::schema::Table* declared = db::schema::findTable(table);
+  const QString from = src.table(table);
+  if (!declared || from.isEmpty())
+    return cn.fail(db::kErrUnspecified,
+                   QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
+  QString name = db::catalog::checkedTable(cn, declared->name);
+  if (name.isEmpty()) {
+    ui::services().msgBox(
+        declared->name + QStringLiteral("　の削除エラー\r\n\r\n") +
+            db::Error{db::kErrUnspecified, db::describe(db::kErrUnspecified, declared->name)}
+                .text(),
+        ui::vbOKOnly, QStringLiteral("テーブル削除エラー"));
+    if (!db::schema::runOwnSql(cn, db::schema::createTableSql(*declared)).isEmpty()) return false;
+    name = declared->name;
+  }
+  const QStringList sourceColumns = src.columns(from);
+  QStringList shared;
+  for (const QString& c : db::catalog::columnNames(cn, name))
+    if (sourceColumns.contains(c, Qt::CaseInsensitive)) shared << quoted(c);
+  if (shared.isEmpty()) return cn.fail(db::kErrUnspecified, QStringLiteral("列がありません。"));
+  const QString cols = shared.join(u", ");
+  return cn.runNative(QStringLiteral("DELETE FROM main.") + quoted(name)) &&
+         cn.runNative(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%3")
+                          .arg(quoted(name), cols, quoted(from)));
+}
+
+}  // namespace
+
+bool isOpenDatabase(const QString& file) {
+  std::error_code ec;
+  return std::filesystem::equivalent(QFileInfo(file).filesystemAbsoluteFilePath(),
+                                     QFileInfo(openDatabasePath()).filesystemAbsoluteFilePath(),
+                                     ec) &&
+         !ec;
+}
+
+int TableExistsInDb(const QString& file, const QString& table) {
+  AttachedSource src(file);
+  return src.ok() && !src.table(table).isEmpty() ? 0 : -1;
+}
+
+int CopyTableFromDb(const QString& table, const QString& source) {
+  return CopyTablesFromDb({table}, source) == 1 ? 0 : -1;
+}
+
+long CopyTablesFromDb(const QStringList& tables, const QString& source,
+                      const std::function<void()>& step) {
+  AttachedSource src(source);
+  if (!src.ok()) return -1;
+  long copied = 0;
+  {
+    db::Transaction tx(db::Cn());
+    if (!tx.active()) return -1;
+    for (const QString& t : tables) {
+      if (!src.table(t).isEmpty()) {
+        if (!replaceTable(src, t)) return -1;
+        ++copied;
+      }
+      if (step) step();
+    }
+    if (copied == 0)
+      return db::Cn().fail(db::kErrUnspecified,
+                           QStringLiteral("インポートできるテーブルがありません。")),
+             -1;
+    if (!tx.commit()) return -1;
+  }
+  return copied;
+}
+
+bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {
+  out = {};
+  AttachedSource src(source);
+  const QString table = src.ok() ? src.table(kShiftTable) : QString();
+  if (!src.ok()) return false;
+  if (table.isEmpty())
+    return db::Cn().fail(db::kErrUnspecified,
+                         QStringLiteral("テーブル '%1' が見つかりません。").arg(kShiftTable));
+  const QString where = id ? QStringLiteral(" WHERE [ID] = ?") : QString();
+  const db::Params params = id ? db::Params{vb::Variant(*id)} : db::Params{};
+  db::QueryResult r;
+  if (!db::Cn().runNative(QStringLiteral("SELECT DISTINCT [勤務No] FROM src.") + quoted(table) +
+                              where + QStringLiteral(" ORDER BY 1"),
+                          params, &r))
+    return false;
+  for (const auto& row : r.rows) out.shiftNumbers << row[0].toString();
+  db::QueryResult n;
+  if (!db::Cn().runNative(QStringLiteral("SELECT count(*) FROM src.") + quoted(table) + where,
+                          params, &n))
+    return false;
+  out.count = n.rows[0][0].toLong();
+  return true;
+}
+
+QString UnknownShiftNumbers(const QStringList& shiftNumbers) {
+  QString list;
+  for (const QString& n : shiftNumbers)
+    if (common::GetShiftAbbr(n.toInt()) == u"Err") list += n + u',';
+  return list;
+}
+
+int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
+  AttachedSource src(source);
+  const QString table = src.ok() ? src.table(kShiftTable) : QString();
+  if (table.isEmpty()) return -1;
+  db::Connection& cn = db::Cn();
+  QStringList cols = {QStringLiteral("[ID]"), QStringLiteral("[日付]"), QStringLiteral("[勤務No]")};
+  const QStringList have = src.columns(table);
+  for (const QString& c : {QStringLiteral("休平日"), QStringLiteral("予約")})
+    if (have.contains(c, Qt::CaseInsensitive) &&
+        !db::catalog::checkedColumn(cn, kShiftTable, c).isEmpty())
+      cols << quoted(c);
+  const QString where = id ? QStringLiteral(" WHERE [ID] = ?") : QString();
+  const db::Params params = id ? db::Params{vb::Variant(*id)} : db::Params{};
+  long added = 0;
+  db::Transaction tx(cn);
+  if (!tx.active() ||
+      !cn.runNative(QStringLiteral("DELETE FROM main.") + quoted(kShiftTable) + where, params) ||
+      !cn.runNative(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%3")
+                            .arg(quoted(kShiftTable), cols.join(u", "), quoted(table)) +
+                        where,
+                    params, nullptr, &added) ||
+      !tx.commit())
+    return -1;
+  return added;
+}
+
+}  // namespace model

@@ -1,0 +1,49 @@
+#pragma once
+// Taking tables or the stored roster from another roster database file into
+// the one now open. The source is attached read-only; each import replaces
+// what it takes in one transaction, so a failure leaves the open database
+// as it was.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace model {
+
+// True when `file` is the database now open (the same file, whatever its
+// spelling or links).
+bool isOpenDatabase(const QString& file);
+
+// 0 when the source database has the table, -1 otherwise (also when the
+// file is no database).
+int TableExistsInDb(const QString& file, const QString& table);
+
+// Replaces the rows of `table` in the open database with the source's,
+// keeping the table's keys and types. A table the open database lacks is
+// made from the schema after the "テーブル削除エラー" box. 0 done, -1 failed
+// (the open database unchanged, the error on db::Cn()).
+int CopyTableFromDb(const QString& table, const QString& source);
+
+// Every table of `tables` that the source has, in one transaction; `step`
+// runs after each table. The number of tables replaced, or -1 on failure
+// (nothing replaced; the error on db::Cn()).
+long CopyTablesFromDb(const QStringList& tables, const QString& source,
+                      const std::function<void()>& step = {});
+
+// The stored roster of one member (all when empty) in the source.
+struct SourceShiftRows {
+  QStringList shiftNumbers;  // the distinct shift numbers, as text
+  int64_t count = 0;
+};
+// False when the source cannot be read (the error on db::Cn()).
+bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out);
+// The shift numbers the current shift types lack, each followed by ",".
+QString UnknownShiftNumbers(const QStringList& shiftNumbers);
+// Replaces the member's stored roster (all members' when empty) with the
+// source's, 休平日 and 予約 included when the source has them. The rows
+// added, or -1 on failure (nothing changed).
+int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id);
+
+}  // namespace model

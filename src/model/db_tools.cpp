@@ -1,0 +1,190 @@
+#include "model/db_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "common/control_window.h"
+#include "common/cp932.h"
+#include "common/shell_procedures.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/text_array.h"
+#include "common/text_file.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "db/db_connections.h"
+#include "db/db_upkeep.h"
+#include "db/settings_store.h"
+
+namespace model {
+
+namespace {
+
+const QString kShareFile = QStringLiteral("share_path.txt");
+const QString kShiftDb = QStringLiteral("App_Data\\Shift_Db.mde");
+constexpr int kSeriesFirst = 1;
+constexpr int kSeriesLast = -9;
+
+QString shareFilePath() { return shell::state().MyPath + u'/' + kShareFile; }
+QString defaultRoot() { return shell::state().MyPath + QStringLiteral("/Shift"); }
+
+// Written whole or not at all, so a failed write never empties the file.
+bool writeShareFile(const QString& text) {
+  QSaveFile f(shareFilePath());
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(cp932::encode(text));
+  return f.commit();
+}
+
+// The entry of `folder` named `name` without regard to case, "" when none.
+QString entryIgnoringCase(const QString& folder, const QString& name) {
+  for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+  return {};
+}
+
+// Switches to the database of `root`; puts share_path.txt back to `oldFile`
+// and stays on the open database when the new one does not open.
+bool switchRoot(const QString& root, const QString& oldFile) {
+  shell::ShellState& sh = shell::state();
+  const QString sub = entryIgnoringCase(root, QStringLiteral("App_Data"));
+  const QString folder = root + u'/' + (sub.isEmpty() ? QStringLiteral("App_Data") : sub);
+  const QString name = findShiftDb(root);
+  common::DspSplash(QStringLiteral("データベース変更中・・・"));
+  const QString oldRoot = sh.SharePath, oldBase = sh.DbBasePath;
+  sh.SharePath = root;
+  sh.DbBasePath = folder;
+  const bool opened = ui::shellProcedures().ChangeDb(
+      folder, name.isEmpty() ? QStringLiteral("Shift_db.mde") : name);
+  if (!opened) {
+    sh.SharePath = oldRoot;
+    sh.DbBasePath = oldBase;
+    writeShareFile(oldFile);
+  }
+  common::DspSplash(QString());
+  return opened;
+}
+
+}  // namespace
+
+QStringList splitSelection(const QString& result) {
+  const QStringList parts = result.split(QChar(0), Qt::SkipEmptyParts);
+  if (parts.size() <= 1) return parts;
+  QStringList files;
+  for (qsizetype i = 1; i < parts.size(); ++i) files << parts[0] + u'/' + parts[i];
+  return files;
+}
+
+QString CompactFiles(const QStringList& files) {
+  for (const QString& f : files) {
+    const QString e = db::ChkUsingDb(f) != 0
+                          ? QStringLiteral("-2147467259 データベースは使用中です。 ") + f
+                          : db::CompactDb(f);
+    if (!e.isEmpty()) return e;
+  }
+  return {};
+}
+
+QString findShiftDb(const QString& folder) {
+  const QString sub = entryIgnoringCase(folder, QStringLiteral("App_Data"));
+  if (sub.isEmpty()) return {};
+  const QString name = entryIgnoringCase(folder + u'/' + sub, QStringLiteral("Shift_Db.mde"));
+  return !name.isEmpty() && QFileInfo(folder + u'/' + sub + u'/' + name).isFile() ? name
+                                                                                  : QString();
+}
+
+QString shareFileRead() {
+  if (!QFileInfo(shareFilePath()).isFile()) return {};
+  QString t = textfile::read(shareFilePath(), QStringLiteral("utf-8"));
+  if (!QFileInfo(t.trimmed()).isDir()) t = textfile::read(shareFilePath());
+  t.remove(QStringLiteral("\r\n")).remove(u'\t');
+  t = t.trimmed();
+  while (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"')) t = t.mid(1, t.size() - 2);
+  return t;
+}
+
+int UpdateSharePath(const QString& newPath) {
+  const int answer = ui::services().msgBox(
+      kShareFile + QStringLiteral(" のデータを更新します。\r\n\r\n現在：\r\n　") + shareFileRead() +
+          QStringLiteral("\r\n\r\n更新後：\r\n　") + newPath +
+          QStringLiteral("\r\n\r\nよろしいですか？｡ "),
+      ui::vbOKCancel, QStringLiteral("共有ファイルパスの更新"));
+  if (answer == ui::vbOK && !writeShareFile(newPath)) {
+    ui::services().msgBox(kShareFile + QStringLiteral(" に書き込めません。"), ui::vbCritical,
+                          QStringLiteral("共有ファイルパスの更新"));
+    return ui::vbCancel;
+  }
+  return answer;
+}
+
+bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
+  ui::UiServices& ui = ui::services();
+  const QString oldFile = shareFileRead();
+  QString start = oldFile.isEmpty() || !QFileInfo(oldFile).isDir() ? defaultRoot() : oldFile;
+  QString folder;
+  for (;;) {
+    folder = pickFolder(start);
+    if (folder.isEmpty()) return false;
+    if (findShiftDb(folder).isEmpty()) {
+      ui.msgBox(QStringLiteral("「 ") + kShiftDb + QStringLiteral(" 」が存在しません！"),
+                ui::vbOKOnly, QStringLiteral("参照フォルダ不正"));
+    } else if (QFileInfo(folder).canonicalFilePath() ==
+               QFileInfo(shell::state().SharePath).canonicalFilePath()) {
+      ui.msgBox(QStringLiteral("同じパスを選択しています。\r\n\r\n") + folder, ui::vbOKOnly,
+                QStringLiteral("変更無し"));
+    } else {
+      break;
+    }
+    start = folder;
+  }
+  const QString db = folder + QStringLiteral("/App_Data/") + findShiftDb(folder);
+  if (db::ChkUsingDb(db) != 0) {
+    ui.msgBox(
+        QStringLiteral("データベースは使用中です。\r\n\r\n") + folder + u'\\' + kShiftDb +
+            QStringLiteral("\r\n\r\n使用中のデータベースを閉じてから、再度、実行して下さい！"),
+        ui::vbOKOnly, QStringLiteral("使用中"));
+    return false;
+  }
+  if (UpdateSharePath(folder) != ui::vbOK) return false;
+  return switchRoot(folder, oldFile);
+}
+
+bool ReleaseShareFolder() {
+  ui::UiServices& ui = ui::services();
+  const QString oldFile = shareFileRead();
+  if (oldFile.isEmpty()) {
+    ui.msgBox(QStringLiteral("すでに解除されています。"), ui::vbOKOnly, QStringLiteral("解除不要"));
+    return false;
+  }
+  if (ui.msgBox(QStringLiteral("共有設定ファイル(") + kShareFile +
+                    QStringLiteral(")をクリアします。\r\n\r\nよろしいですか？"),
+                ui::vbOKCancel, QStringLiteral("共有解除")) != ui::vbOK ||
+      UpdateSharePath(QString()) != ui::vbOK || !switchRoot(defaultRoot(), oldFile))
+    return false;
+  ui.msgBox(QStringLiteral("解除完了"), ui::vbOKOnly, QString());
+  return true;
+}
+
+QStringList RandomSeriesItems() {
+  QStringList items;
+  for (int n = kSeriesFirst; n >= kSeriesLast; --n) items << common::PadLeftB(vb::Variant(n), 3);
+  return items;
+}
+
+QString RandomSeriesText() {
+  const int stored = common::NullToZero(db::GetDt(db::keys::T_プログラム設定値::乱数系列));
+  return common::PadLeftB(vb::Variant(std::min(std::max(stored, kSeriesLast), kSeriesFirst)), 3);
+}
+
+void StoreRandomSeries(const QString& text) {
+  db::SetDt(db::keys::T_プログラム設定値::乱数系列, vb::Variant(text.trimmed().toInt()));
+  const bool fixed = text.trimmed().toInt() < 0;
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuNoRandomize"), -1, fixed);
+  if (fixed)
+    ui::services().msgBox(QStringLiteral("常に同一シフト表が作成荒れます。"), ui::vbOKOnly,
+                          QStringLiteral("固定の乱数系列"));
+}
+
+}  // namespace model

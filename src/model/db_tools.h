@@ -1,0 +1,42 @@
+#pragma once
+// Tools that act on database files and on the data root: compaction of
+// chosen files, the shared data folder named in share_path.txt, and the
+// fixed random series of the creation.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace model {
+
+// The files of a file dialog's result: one full path, or a folder followed
+// by names, joined with NUL.
+QStringList splitSelection(const QString& result);
+// Compacts the files in order and stops at the first that fails (a file in
+// use by another process fails too). "" or that file's error text.
+QString CompactFiles(const QStringList& files);
+
+// The file name of "App_Data/Shift_Db.mde" in `folder` as the folder spells
+// it (found without regard to case), or "" when there is none.
+QString findShiftDb(const QString& folder);
+// The folder share_path.txt names, "" when none.
+QString shareFileRead();
+// Asks with the old and new folder and, on OK, writes the new one
+// atomically. The answer (vbOK or vbCancel).
+int UpdateSharePath(const QString& newPath);
+
+// The shared folder chosen through `pickFolder(startFolder)` ("" cancels),
+// asked again while the choice holds no database or is the data root now
+// in use. True when the program switched to it.
+bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder);
+// Back to the default data root. True when the program switched.
+bool ReleaseShareFolder();
+
+// The items of the random-series combo, right-aligned to 3 bytes.
+QStringList RandomSeriesItems();
+// The stored series within the items' range, as an item.
+QString RandomSeriesText();
+// Stores the series and ticks mnuNoRandomize when it is below 0.
+void StoreRandomSeries(const QString& text);
+
+}  // namespace model

@@ -1,0 +1,184 @@
+// Taking tables and the stored roster from a second roster database: each
+// import replaces what it takes in one go, and a failure changes nothing.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "db/catalog.h"
+#include "db/db_connections.h"
+#include "model/db_import.h"
+#include "support/source_db_fixture.h"
+
+namespace {
+
+using testsupport::SourceDb;
+
+class DbImportTest : public SourceDb {
+ protected:
+  QStringList main(const QString& sql) {
+    db::CnOpen();
+    return rows(sql);
+  }
+  QString notADatabase() {
+    const QString path = m_dir.path() + QStringLiteral("/other/access.mdb");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19).repeated(100));
+    return path;
+  }
+};
+
+TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
+  execSource({QStringLiteral("DELETE FROM T_名簿 WHERE ID <> 101"),
+              QStringLiteral("UPDATE T_名簿 SET 氏名 = '新しい名' WHERE ID = 101"),
+              QStringLiteral("INSERT INTO T_名簿 (ID, 氏名) VALUES (12, '十二')")});
+  ASSERT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), 0);
+  EXPECT_EQ(main(QStringLiteral("select ID, 氏名 from T_名簿 order by ID")),
+            QStringList({QStringLiteral("12|十二"), QStringLiteral("101|新しい名")}));
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), QStringLiteral("T_名簿")),
+            QStringList{QStringLiteral("ID")});
+  EXPECT_EQ(db::catalog::columnType(db::Cn(), QStringLiteral("T_名簿"), QStringLiteral("氏名")),
+            QStringLiteral("text(50)"));
+}
+
+TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) {
+  execSource({QStringLiteral("DROP TABLE T_グループ"),
+              QStringLiteral("CREATE TABLE T_グループ (グループNo int, グループ名 text(50))"),
+              QStringLiteral("INSERT INTO T_グループ VALUES (1, 'a'), (1, 'b')")});
+  const QStringList before = main(QStringLiteral("select * from T_グループ order by グループNo"));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), -1);
+  EXPECT_EQ(main(QStringLiteral("select * from T_グループ order by グループNo")), before);
+
+  execSource({QStringLiteral("DELETE FROM T_グループ WHERE グループ名 = 'b'")});
+  exec(QStringLiteral("DROP TABLE T_グループ"));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), 0);
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].title, QStringLiteral("テーブル削除エラー"));
+  EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("T_グループ　の削除エラー")));
+  EXPECT_EQ(main(QStringLiteral("select グループNo, グループ名 from T_グループ")),
+            QStringList{QStringLiteral("1|a")});
+  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), QStringLiteral("T_グループ")),
+            QStringList{QStringLiteral("グループNo")});
+}
+
+TEST_F(DbImportTest, TableExistsOnlyWhereTheSourceHasIt) {
+  execSource({QStringLiteral("DROP TABLE T_グループ")});
+  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_名簿")), 0);
+  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_グループ")), -1);
+  EXPECT_EQ(model::TableExistsInDb(notADatabase(), QStringLiteral("T_名簿")), -1);
+  EXPECT_EQ(
+      model::TableExistsInDb(m_dir.path() + QStringLiteral("/none.mde"), QStringLiteral("T_名簿")),
+      -1);
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), -1);
+  EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
+}
+
+TEST_F(DbImportTest, TheOpenDatabaseIsKnownWhateverItsSpelling) {
+  const QString link = m_dir.path() + QStringLiteral("/other/link.mde");
+  ASSERT_TRUE(QFile::link(dbFile(), link));
+  const struct {
+    QString path;
+    bool open;
+  } cases[] = {{dbFile(), true},
+               {link, true},
+               {m_dir.path() + QStringLiteral("/Shift/./App_Data//shift_db.mde"), true},
+               {m_dir.path() + QStringLiteral("/Shift/App_Data/../App_Data/shift_db.mde"), true},
+               {sourceFile(), false},
+               {m_dir.path() + QStringLiteral("/none.mde"), false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(model::isOpenDatabase(c.path), c.open) << c.path.toStdString();
+}
+
+TEST_F(DbImportTest, AllTablesReplaceEveryTableTheSourceHasAndCountThem) {
+  execSource({QStringLiteral("DROP TABLE T_グループ"),
+              QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  int steps = 0;
+  const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_グループ"),
+                              QStringLiteral("T_勤務表")};
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), [&] { ++steps; }), 2);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
+            QStringList{QStringLiteral("源")});
+  EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
+}
+
+TEST_F(DbImportTest, AFailureMidwayOrAnUnreadableSourceChangesNothing) {
+  // The second table's rows break the open database's key.
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101"),
+              QStringLiteral("DROP TABLE T_グループ"),
+              QStringLiteral("CREATE TABLE T_グループ (グループNo int, グループ名 text(50))"),
+              QStringLiteral("INSERT INTO T_グループ VALUES (1, 'a'), (1, 'b')")});
+  const QStringList before = main(QStringLiteral("select * from T_名簿 order by ID"));
+  const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_グループ")};
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile()), -1);
+  EXPECT_FALSE(db::Cn().error().ok());
+  EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
+  EXPECT_EQ(model::CopyTablesFromDb(tables, notADatabase()), -1);
+  EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
+}
+
+class ShiftImportTest : public DbImportTest {
+ protected:
+  void SetUp() override {
+    DbImportTest::SetUp();
+    if (HasFatalFailure()) return;
+    load();
+  }
+};
+
+TEST_F(ShiftImportTest, ShiftNumbersTheShiftTypesLackAreListed) {
+  const struct {
+    QStringList numbers;
+    QString unknown;
+  } cases[] = {
+      {{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("999"),
+        QStringLiteral("1"), QStringLiteral("4")},
+       QString()},
+      {{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")}, QStringLiteral("5,7,")}};
+  for (const auto& c : cases) EXPECT_EQ(model::UnknownShiftNumbers(c.numbers), c.unknown);
+}
+
+TEST_F(ShiftImportTest, OneMembersRowsAreReplacedWithTheirMarks) {
+  execSource({QStringLiteral("DELETE FROM T_勤務表"),
+              QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES "
+                             "(12, '2024-04-01', 2, 1, -1), (12, '2024-04-02', 0, 2, 0), "
+                             "(101, '2024-04-01', 7, 0, 0)")});
+  const QStringList others =
+      main(QStringLiteral("select * from T_勤務表 where ID <> 12 order by ID, 日付"));
+  model::SourceShiftRows read;
+  ASSERT_TRUE(model::ReadSourceShiftRows(sourceFile(), 12, read));
+  EXPECT_EQ(read.shiftNumbers, QStringList({QStringLiteral("0"), QStringLiteral("2")}));
+  EXPECT_EQ(read.count, 2);
+  EXPECT_EQ(model::ImportShiftRows(sourceFile(), 12), 2);
+  EXPECT_EQ(
+      main(QStringLiteral("select ID, 日付, 勤務No, 休平日, 予約 from T_勤務表 where ID = 12 "
+                          "order by 日付")),
+      QStringList({QStringLiteral("12|2024/04/01|2|1|-1"), QStringLiteral("12|2024/04/02|0|2|0")}));
+  EXPECT_EQ(main(QStringLiteral("select * from T_勤務表 where ID <> 12 order by ID, 日付")),
+            others);
+}
+
+TEST_F(ShiftImportTest, MoreRowsThanASixteenBitCountImport) {
+  execSource({QStringLiteral("DELETE FROM T_勤務表"),
+              QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 39999) INSERT INTO T_勤務表 (ID, 日付, 勤務No) "
+                             "SELECT 1000 + i / 1000, date('2020-01-01', '+' || (i % 1000) || "
+                             "' days'), 1 FROM n")});
+  model::SourceShiftRows read;
+  ASSERT_TRUE(model::ReadSourceShiftRows(sourceFile(), std::nullopt, read));
+  EXPECT_EQ(read.count, 40000);
+  EXPECT_EQ(model::ImportShiftRows(sourceFile(), std::nullopt), 40000);
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")),
+            QStringList{QStringLiteral("40000")});
+}
+
+TEST_F(ShiftImportTest, ASourceThatIsNoDatabaseIsNotRead) {
+  model::SourceShiftRows read;
+  EXPECT_FALSE(model::ReadSourceShiftRows(notADatabase(), std::nullopt, read));
+  const QStringList before = main(QStringLiteral("select count(*) from T_勤務表"));
+  EXPECT_EQ(model::ImportShiftRows(notADatabase(), std::nullopt), -1);
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")), before);
+}
+
+}  // namespace

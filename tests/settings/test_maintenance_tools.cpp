@@ -1,0 +1,215 @@
+// The maintenance window's tools on a second roster database: the imports
+// of the table list, compaction, the random series and the Quorvane button.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/qt_test_support.h"
+#include "common/control_window.h"
+#include "common/shell_procedures.h"
+#include "db/db_connections.h"
+#include "db/settings_store.h"
+#include "settings/maintenance_window.h"
+#include "settings/settings_tab.h"
+#include "settings/settings_windows.h"
+#include "support/source_db_fixture.h"
+
+namespace {
+
+using settings::frm保守;
+
+class MaintenanceToolsTest : public testsupport::SourceDb {
+ protected:
+  void SetUp() override {
+    SourceDb::SetUp();
+    if (HasFatalFailure()) return;
+    ui::resetRecordingShellProcedures();
+  }
+  void TearDown() override {
+    delete w.data();
+    SourceDb::TearDown();
+  }
+  void open(int tab) {
+    shell::state().TabNoToOpen = tab;
+    w = static_cast<frm保守*>(settings::make保守());
+    w->resize(900, 650);
+    w->show();
+    qttest::pump(10);
+    w->chooseFile = [this](const QString&, const QString&, int, int) { return m_chosen; };
+  }
+  int listRow(const QString& table) {
+    for (int r = 1; r < w->tableList.rows(); ++r)
+      if (w->tableList.text(r, 1) == table) return r;
+    ADD_FAILURE() << table.toStdString();
+    return -1;
+  }
+  QStringList shown() {
+    QStringList l;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == u"msgBox") l << s.title + u':' + s.text;
+    return l;
+  }
+  QStringList main(const QString& sql) {
+    db::CnOpen();
+    return rows(sql);
+  }
+  void shot(const QString& name) {
+    const QString dir = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + name);
+  }
+  QString safetyCopy() { return m_dir.path() + QStringLiteral("/Shift/App_Data/tmp_shift_db.mde"); }
+  QPointer<frm保守> w;
+  QString m_chosen;
+};
+
+TEST_F(MaintenanceToolsTest, OneTableIsImportedFromTheChosenFile) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101"),
+              QStringLiteral("DROP TABLE T_グループ")});
+  open(2);
+  m_chosen = sourceFile();
+  w->flx_TableList_DblClick(listRow(QStringLiteral("T_名簿")), 6);
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
+  EXPECT_EQ(shown().last(), QStringLiteral("正常終了:T_名簿 インポート完了"));
+  m_ui->shown.clear();
+  w->flx_TableList_DblClick(listRow(QStringLiteral("T_グループ")), 6);
+  EXPECT_EQ(
+      shown().last(),
+      QStringLiteral("インポートエラー:指定のデータベースには、「 T_グループ 」が存在しません！"));
+}
+
+TEST_F(MaintenanceToolsTest, TheOpenDatabaseIsRefusedAsSourceAlsoThroughALink) {
+  const QString link = m_dir.path() + QStringLiteral("/other/link.MDE");
+  ASSERT_TRUE(QFile::link(dbFile(), link));
+  open(2);
+  for (const QString& file : {dbFile(), link}) {
+    m_ui->shown.clear();
+    m_chosen = file;
+    w->flx_TableList_DblClick(listRow(QStringLiteral("T_名簿")), 6);
+    w->cmd全てインポート_Click();
+    EXPECT_EQ(shown(),
+              QStringList(2, QStringLiteral("インポートエラー:使用中のデータベースからはイン"
+                                            "ポートできません！")));
+  }
+}
+
+TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndDropTheSafetyCopy) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  open(2);
+  m_chosen = sourceFile();
+  w->cmd全てインポート_Click();
+  EXPECT_EQ(shown().last(), QStringLiteral(":インポート完了"));
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
+  EXPECT_FALSE(QFile::exists(safetyCopy()));
+  EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
+  EXPECT_FALSE(w->frmFooter->isVisible());
+}
+
+TEST_F(MaintenanceToolsTest, AnUnreadableSourceIsAnErrorAndKeepsTheSafetyCopy) {
+  const QString junk = m_dir.path() + QStringLiteral("/other/access.mdb");
+  QFile f(junk);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(8192, 'j'));
+  f.close();
+  open(2);
+  m_chosen = junk;
+  w->cmd全てインポート_Click();
+  ASSERT_FALSE(shown().isEmpty());
+  EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポートエラー:")));
+  EXPECT_FALSE(shown().contains(QStringLiteral(":インポート完了")));
+  EXPECT_TRUE(QFile::exists(safetyCopy()));
+  QFile::remove(safetyCopy());
+}
+
+TEST_F(MaintenanceToolsTest, TheStoredRosterIsImportedThroughThePanel) {
+  execSource({QStringLiteral("DELETE FROM T_勤務表"),
+              QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES "
+                             "(101, '2024-04-01', 2, 1), (102, '2024-04-01', 1, 0)")});
+  load();
+  open(2);
+  m_chosen = sourceFile();
+  w->flx_TableList_DblClick(listRow(QStringLiteral("T_勤務表")), 6);
+  EXPECT_TRUE(w->fr勤務データ->isVisible());
+  EXPECT_TRUE(w->cmd勤務インポート->isVisible());
+  EXPECT_FALSE(w->cmd勤務初期化->isVisible());
+  EXPECT_EQ(w->txtSrcDbName->text(), sourceFile());
+  w->cmb個人別->setCurrentIndex(w->cmb個人別->findData(101));
+  const QStringList others =
+      main(QStringLiteral("select * from T_勤務表 where ID <> 101 order by ID, 日付"));
+  w->cmd勤務インポート_Click();
+  EXPECT_EQ(shown().last(), QStringLiteral(":正常終了 1 個のデータ"));
+  EXPECT_EQ(main(QStringLiteral("select 日付, 勤務No, 休平日 from T_勤務表 where ID = 101")),
+            QStringList{"2024/04/01|2|1"});
+  EXPECT_EQ(main(QStringLiteral("select * from T_勤務表 where ID <> 101 order by ID, 日付")),
+            others);
+}
+
+TEST_F(MaintenanceToolsTest, UnknownShiftNumbersStopTheRosterImport) {
+  execSource({QStringLiteral(
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES "
+      "(101, '2024-05-01', 9), (101, '2024-05-02', 12), (101, '2024-05-03', 999)")});
+  load();
+  open(2);
+  m_chosen = sourceFile();
+  w->flx_TableList_DblClick(listRow(QStringLiteral("T_勤務表")), 6);
+  w->cmb個人別->setCurrentIndex(0);
+  const QStringList before = main(QStringLiteral("select count(*) from T_勤務表"));
+  w->cmd勤務インポート_Click();
+  EXPECT_EQ(shown().last(), QStringLiteral("異常終了:現在の種別表に、以下の勤務番号が存在しません！"
+                                           "\r\n\r\n9,12,\r\n\r\n処理を中止します。"));
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")), before);
+}
+
+TEST_F(MaintenanceToolsTest, CompactionShowsTheSecondFilesErrorAndLeavesTheThird) {
+  const QString folder = m_dir.path() + QStringLiteral("/other");
+  ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/a.mde")));
+  ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/c.mde")));
+  QFile junk(folder + QStringLiteral("/b.mde"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'b'));
+  junk.close();
+  open(0);
+  m_chosen = folder + QChar(0) + "a.mde" + QChar(0) + "b.mde" + QChar(0) + "c.mde";
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmdDbOptimize_Click();
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("エラー発生:"))) << shown()[1].toStdString();
+}
+
+TEST_F(MaintenanceToolsTest, TheRandomSeriesComboStoresAndTicksTheMenu) {
+  db::SetDt(db::keys::T_プログラム設定値::乱数系列, vb::Variant(-20));
+  open(3);
+  EXPECT_EQ(w->cmb乱数系列->currentText(), QStringLiteral(" -9"));
+  EXPECT_EQ(w->cmb乱数系列->count(), 11);
+  w->cmb乱数系列->setCurrentText(QStringLiteral(" -1"));
+  w->cmb乱数系列_Click();
+  EXPECT_TRUE(ui::controlWindow().menuChecked(QStringLiteral("mnuNoRandomize"), -1));
+  EXPECT_EQ(shown(), QStringList{"固定の乱数系列:常に同一シフト表が作成荒れます。"});
+  shot(QStringLiteral("maintenance_tab4.png"));
+}
+
+TEST_F(MaintenanceToolsTest, ThePathPanelShowsBothFoldersAndTheQuorvaneButtonKeepsTheTag) {
+  open(0);
+  w->cmdパス情報表示_Click();
+  EXPECT_TRUE(w->picDbInfo->isVisible());
+  EXPECT_EQ(w->txtDbInfo->text(),
+            shell::state().SharePath + QStringLiteral(" | DB        \n | ShareDB   "));
+  shot(QStringLiteral("maintenance_tab1.png"));
+  w->cmdパス情報表示_Click();
+  EXPECT_FALSE(w->picDbInfo->isVisible());
+  w->quorvaneHooks.available = [] { return false; };
+  settings::markDirty(w->fraTabStrip[0]);
+  w->cmdInportDataFromBrisolt_Click();
+  EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポート不可:")));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
+}
+
+}  // namespace
