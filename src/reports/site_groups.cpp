@@ -55,12 +55,12 @@ void writeRosterPage(const QString& folder) {
     return QStringLiteral("<div class='sumTab'>") + QString::fromUtf16(caption) +
            QStringLiteral("<br>") + kCrLf + tableOf(opening, g) + QStringLiteral("</div>");
   };
+  // Each grid's rows end with their own line end; an empty line follows.
+  const QString rows =
+      QStringLiteral("<table class='総合シフト表'><tbody>") + FlxToHtmlRows(s.flxSheet) + kCrLf +
+      QStringLiteral("<tr><td><h2>割当数</h2></td></tr>") + FlxToHtmlRows(s.flxAllocate) + kCrLf;
   const QStringList body = {
-      QStringLiteral("<table class='総合シフト表'><tbody>") + FlxToHtmlRows(s.flxSheet),
-      QString(),
-      QStringLiteral("<tr><td><h2>割当数</h2></td></tr>") + FlxToHtmlRows(s.flxAllocate),
-      QString(),
-      QStringLiteral("</tbody></table>"),
+      rows + QStringLiteral("</tbody></table>"),
       QStringLiteral("<br><br>"),
       QStringLiteral("<h2>集計表</h2>"),
       tally(u"今期計", QStringLiteral("<table class='集計表'><tbody>"), s.flxSummary),
