@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "common/file_routines.h"
 #include "db/settings_store.h"
 #include "large_period.h"
 #include "reports/website.h"
@@ -22,6 +23,9 @@ void BM_CreateWebsiteRosterGroups(benchmark::State& state) {
   for (auto _ : state) reports::CreateWebsite();
   state.counters["members"] = model::period().Member_Cnt;
   state.counters["days"] = model::period().Day_Cnt;
+  // Shows that the groups were written, not ended by an error.
+  state.counters["siteBytes"] =
+      static_cast<double>(common::GetFolderSize(period.dir.path() + QStringLiteral("/ShiftHtml")));
 }
 BENCHMARK(BM_CreateWebsiteRosterGroups)->Unit(benchmark::kMillisecond);
 
