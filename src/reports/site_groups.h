@@ -1,7 +1,19 @@
 #pragma once
 // The pages of each group of the web site, written into the group's folder.
+// They publish what the program's windows show: the roster window's grids,
+// the report sheets stepped through their selection lists, the condition
+// tables, and pictures of the condition and settings windows' tabs.
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace views {
+class ReportSheet;
+}
 
 namespace reports {
 
@@ -24,5 +36,18 @@ enum class SiteStep {
 
 // Writes the step's pages into `folder` (with a trailing separator).
 void writeGroupPages(SiteStep step, const QString& folder);
+
+// One page per entry of the sheet's list, "1.html" ..., each with the option
+// list of every entry's label and the sheet's grid for that entry. A list
+// with more entries than labels raises a run-time error. Closes the sheet.
+void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox* list,
+                     const QStringList& labels, const QString& title, const QString& extra);
+
+// Writes the picture as a GIF file; -1 when it cannot be written.
+int SavePictureAsGif(const QImage& picture, const QString& fileName);
+
+// What the widget shows of itself on its screen (all of it offscreen when
+// the screen holds it); a null image after a failed capture.
+QImage captureShownPart(QWidget* part);
 
 }  // namespace reports

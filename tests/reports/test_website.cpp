@@ -98,6 +98,41 @@ const QStringList kSiteFiles = {"bottom.html",
                                 "index.html",
                                 "top.html"};
 
+// The pages and pictures the chosen groups leave in their folders on the
+// fixture's period (3 shift types, 30 days, 3 members).
+QStringList groupFiles(const char* item) {
+  const auto numbered = [](const char* folder, int n) {
+    QStringList l;
+    for (int i = 1; i <= n; ++i) l << QStringLiteral("%1/%2.html").arg(folder).arg(i);
+    return l;
+  };
+  const auto pictures = [](const char* folder, const QStringList& files) {
+    QStringList l = {QStringLiteral("%1/index.html").arg(folder)};
+    for (const QString& f : files) l << QStringLiteral("%1/shift_%2.gif").arg(folder, f);
+    return l;
+  };
+  const QStringList perGroup[] = {
+      {"shift/index.html"},
+      numbered("shift_betu", 3),
+      numbered("hibetu_shift", 30),
+      numbered("jikantai_betu", 30),
+      numbered("kojin_betu", 3) << "kojin_betu/print.html",
+      {"fuka/index.html"},
+      {"yoyaku/index.html"},
+      numbered("shift_list", 2),
+      pictures("syubetu", {"syubetu", "seigenu"}),
+      pictures("yoin",
+               {"yoin", "yoin-kinsi", "yoin-hissu", "yoin-youbi", "yoin-script", "yoin-kobetu"}),
+      pictures("setting",
+               {"hiduke", "sakusei", "dousa", "kyujitu", "holiday", "alldata", "customize"}),
+  };
+  const QString chosen = QString::fromUtf8(item);
+  QStringList l = {"syubetu/shifts.html"};
+  for (int g = 0; g < chosen.size(); ++g)
+    if (chosen[g] == u'1') l << perGroup[g];
+  return l;
+}
+
 QStringList sorted(QStringList l) {
   l.sort();
   return l;
@@ -112,6 +147,13 @@ bool decodesWithoutLoss(const QByteArray& bytes) {
 class Website : public SiteDb {
  protected:
   QStringList boxes() { return m_ui->texts(QStringLiteral("msgBox")); }
+  // The first message box (the windows the site shows also write the status
+  // bar).
+  ui::ScriptedUi::Shown firstBox() {
+    for (const auto& s : m_ui->shown)
+      if (s.kind == u"msgBox") return s;
+    return {};
+  }
   QString page(const QString& name) { return cp932::decode(bytes(name)); }
   QStringList menu() {
     QStringList l;
@@ -140,6 +182,7 @@ struct TreeCase {
   const char* item;
   QStringList tree;  // besides the group folders, when any group is chosen
   QStringList links;
+  const char* elapsed;  // the pictures' waits add up
 };
 void PrintTo(const TreeCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.item); }
 
@@ -163,26 +206,32 @@ TEST_P(WebsiteTree, HoldsEveryGroupFolderAndTheMenuOfTheChosenGroups) {
             QStringList{QUrl::fromLocalFile(site() + QStringLiteral("/index.html")).toString()});
   const QString size = vb::Format(vb::Variant(static_cast<double>(common::GetFolderSize(site()))),
                                   QStringLiteral("#,##0"));
-  EXPECT_EQ(boxes(), QStringList{QStringLiteral("作成時間：0分0秒\r\n合計ファイルサイズ：") + size +
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("作成時間：") + QString::fromUtf8(c.elapsed) +
+                                 QStringLiteral("\r\n合計ファイルサイズ：") + size +
                                  QStringLiteral(" バイト")});
-  ASSERT_EQ(m_ui->shown.size(), 1u);
-  EXPECT_EQ(m_ui->shown[0].style, ui::vbOKOnly | ui::vbSystemModal);
-  EXPECT_EQ(m_ui->shown[0].title, QStringLiteral("Tessaly"));
+  EXPECT_EQ(firstBox().style, ui::vbOKOnly | ui::vbSystemModal);
+  EXPECT_EQ(firstBox().title, QStringLiteral("Tessaly"));
 }
 
 const QStringList kWholeSite = kSiteFiles + kGroupFolders;
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, WebsiteTree,
-    ::testing::Values(TreeCase{"AllGroups", "11111111111", kWholeSite, kAllLinks},
-                      TreeCase{"GroupOneAlone", "1", kWholeSite, {kAllLinks[0]}},
-                      TreeCase{"GroupEightAlone", "00000001", kWholeSite, {kAllLinks[2]}},
-                      TreeCase{"TheDefault",
-                               "11100000100",
-                               kWholeSite,
-                               {kAllLinks[0], kAllLinks[1], kAllLinks[3], kAllLinks[8]}},
-                      TreeCase{"NoGroup", "00000000000", {}, {}},
-                      TreeCase{"NothingStored", "", {}, {}}),
+    ::testing::Values(
+        TreeCase{"AllGroups", "11111111111", kWholeSite + groupFiles("11111111111"), kAllLinks,
+                 "0分2秒"},
+        TreeCase{"GroupOneAlone", "1", kWholeSite + groupFiles("1"), {kAllLinks[0]}, "0分0秒"},
+        TreeCase{"GroupEightAlone",
+                 "00000001",
+                 kWholeSite + groupFiles("00000001"),
+                 {kAllLinks[2]},
+                 "0分0秒"},
+        TreeCase{"TheDefault",
+                 "11100000100",
+                 kWholeSite + groupFiles("11100000100"),
+                 {kAllLinks[0], kAllLinks[1], kAllLinks[3], kAllLinks[8]},
+                 "0分0秒"},
+        TreeCase{"NoGroup", "00000000000", {}, {}, ""}, TreeCase{"NothingStored", "", {}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Website, WritesTheFramePagesByteForByteWithTheTimeItTook) {
@@ -195,6 +244,7 @@ TEST_F(Website, WritesTheFramePagesByteForByteWithTheTimeItTook) {
   };
   reports::CreateWebsite();
 
+  // 75 s and 1.8 s of waits for the pictures to settle.
   // Pages that decode to the text and encode back to their bytes are those
   // bytes: the comparisons show texts.
   for (const char* name : {"index.html", "top.html", "bottom.html"})
@@ -222,11 +272,11 @@ TEST_F(Website, WritesTheFramePagesByteForByteWithTheTimeItTook) {
                   "   要員：3名<br><br>\n"
                   "   2024/03/25 09:06作成<br><br>\n"
                   "   Tessaly 　Ver2.5 3<br>\n"
-                  "   作成時間：1分15秒\n"
+                  "   作成時間：1分17秒\n"
                   "</div>\n"
                   "</BODY>\n"
                   "</HTML>")));
-  EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("作成時間：1分15秒\r\n")));
+  EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("作成時間：1分17秒\r\n")));
 }
 
 struct StopCase {
@@ -245,7 +295,7 @@ TEST_P(WebsiteStop, KeepsTheGroupsWrittenAndWritesNoFramePages) {
 
   EXPECT_EQ(tree(), sorted(GetParam().tree));
   EXPECT_EQ(boxes(), QStringList{QStringLiteral("キャンセルされました！")});
-  EXPECT_EQ(m_ui->shown.at(0).title, QStringLiteral("処理中止"));
+  EXPECT_EQ(firstBox().title, QStringLiteral("処理中止"));
   EXPECT_EQ(m_ui->opened, QStringList());
   EXPECT_FALSE(progressShown());
 }
@@ -253,9 +303,13 @@ TEST_P(WebsiteStop, KeepsTheGroupsWrittenAndWritesNoFramePages) {
 INSTANTIATE_TEST_SUITE_P(
     Groups, WebsiteStop,
     ::testing::Values(StopCase{"DuringGroupOne", "総合シフト表", {"shift/"}},
-                      StopCase{"DuringGroupTwo", "シフト別人員", {"shift/", "shift_betu/"}},
+                      StopCase{"DuringGroupTwo",
+                               "シフト別人員",
+                               {"shift/", "shift/index.html", "shift_betu/", "shift_betu/1.html",
+                                "shift_betu/2.html", "shift_betu/3.html"}},
                       // From group 7 on the run goes on to the end of the groups.
-                      StopCase{"DuringGroupNine", "勤務種別表", kGroupFolders}),
+                      StopCase{"DuringGroupNine", "勤務種別表",
+                               kGroupFolders + groupFiles("11111111111")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -311,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Website, TakesARelativeQuotedFolderUnderTheProgramFolder) {
   store(QStringLiteral("1"), QStringLiteral(" \"out\" "));
   reports::CreateWebsite();
-  EXPECT_EQ(tree(), sorted(kWholeSite));
+  EXPECT_EQ(tree(), sorted(kWholeSite + groupFiles("1")));
 }
 
 TEST_F(Website, WritesCharactersThatShiftJisLacksAsReferences) {

@@ -128,4 +128,71 @@ TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) 
   EXPECT_EQ(failed, QStringList());
 }
 
+// Every group in the browser: each menu link loads its page with its table
+// or its pictures, the page list opens the page chosen, the side frame
+// holds the shift-type table at its height, names show as text.
+TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
+  if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
+    GTEST_SKIP() << "chromium is not installed";
+  exec(QStringLiteral("UPDATE T_名簿 SET 氏名='井<&上' WHERE ID=202"));
+  load();
+  store(QStringLiteral("11111111111"), out());
+  reports::CreateWebsite();
+
+  testsupport::FolderServer server(out());
+  ASSERT_NE(server.port(), 0);
+  testsupport::WebDriver browser;
+  ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
+  for (const reports::SiteGroup& g : reports::siteGroups()) {
+    const QString link = QString::fromUtf16(g.folder) + u'/' + QString::fromUtf16(g.firstPage);
+    ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/") + link)))
+        << browser.error().toStdString();
+    const QJsonValue shown = browser.execute(QStringLiteral(
+        "const frame = document.querySelector('#syubetu-img iframe');"
+        "return new Promise(done => { const check = () => {"
+        "  const inner = frame.contentDocument;"
+        "  const images = Array.from(document.images);"
+        "  if (!inner || inner.readyState !== 'complete' || images.some(i => !i.complete))"
+        "    return setTimeout(check, 20);"
+        "  done({ tables: document.querySelectorAll('table').length,"
+        "    images: images.length, decoded: images.filter(i => i.naturalWidth > 0).length,"
+        "    options: document.querySelectorAll('#Sel option').length,"
+        "    height: frame.style.height, shiftTable: inner.querySelectorAll('table').length,"
+        "    text: document.body.textContent }); }; check(); });"));
+    const bool pictures = shown[u"images"].toInt() > 0;
+    EXPECT_TRUE(pictures || shown[u"tables"].toInt() > 0) << link.toStdString();
+    EXPECT_EQ(shown[u"decoded"].toInt(), shown[u"images"].toInt()) << link.toStdString();
+    EXPECT_EQ(shown[u"height"].toString(), QStringLiteral("184px")) << link.toStdString();
+    EXPECT_EQ(shown[u"shiftTable"].toInt(), 1) << link.toStdString();
+    if (link == u"kojin_betu/1.html") {
+      EXPECT_TRUE(shown[u"text"].toString().contains(QStringLiteral("202 井<&上")));
+    }
+    const int options = shown[u"options"].toInt();
+    if (options < 2) continue;
+    browser.execute(QStringLiteral("const s = document.getElementById('Sel');"
+                                   "s.selectedIndex = %1; s.dispatchEvent(new Event('change'));"
+                                   "return 0;")
+                        .arg(options - 1));
+    const QJsonValue opened = browser.execute(
+        QStringLiteral(
+            "return new Promise(done => { const check = () => document.readyState === 'complete' &&"
+            "  location.pathname.endsWith('/%1.html') ? done(location.pathname) :"
+            "  setTimeout(check, 20); check(); });")
+            .arg(options));
+    EXPECT_EQ(
+        opened.toString(),
+        QStringLiteral("/ShiftHtml/%1/%2.html").arg(QString::fromUtf16(g.folder)).arg(options));
+  }
+
+  QStringList failed;
+  for (const auto& r : server.requests())
+    if (r.path != QStringLiteral("/favicon.ico") && r.status != 200)
+      failed << QStringLiteral("%1 %2").arg(r.status).arg(r.path);
+  EXPECT_EQ(failed, QStringList());
+  QStringList errors;
+  for (const QString& e : browser.consoleEntries())
+    if (!e.contains(QStringLiteral("favicon.ico")) && e.startsWith(u"SEVERE")) errors << e;
+  EXPECT_EQ(errors, QStringList());
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A period of 30 days (April 2024) with three members and three shift
 // types, the number 2 shown first, loaded as the web-site dialog loads it;
-// the html-parts of the built program beside the test's program folder; a
-// home folder of the test's own, so that the user's folders are the test's.
+// the roster window's grids laid out for it; the html-parts of the built program beside the test's
+// program folder; a home folder of the test's own, so that the user's folders are the test's.
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +16,7 @@
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
 #include "model/period_loader.h"
+#include "model/sheet_grids.h"
 
 namespace sitetest {
 
@@ -64,10 +65,16 @@ class SiteDb : public testdb::FirstDb {
     ASSERT_FALSE(common::CopyFolder(QStringLiteral(TESSALY_PROGRAM_DIR "/parts/html-parts"),
                                     m_dir.path() + QStringLiteral("/parts/html-parts")));
     ASSERT_TRUE(QDir().mkpath(out()));
-    model::ReadPrimeData();
+    load();
     m_ui->startTime = QDateTime(QDate(2024, 3, 25), QTime(9, 5));
   }
 
+  // The period as the web-site dialog reloads it, in the roster window's
+  // grids as the site reads them.
+  static void load() {
+    model::ReadPrimeData();
+    model::LayoutSheetGrids(false);
+  }
   // The output folder the tests choose.
   QString out() const { return m_dir.path() + QStringLiteral("/out"); }
   QString site() const { return out() + QStringLiteral("/ShiftHtml"); }

@@ -1,0 +1,266 @@
+// The web site's page groups on a small period whose names need escaping:
+// the numbered series and their option lists, the print page, the condition
+// tables, the picture pages and their GIF files, the part of a window that a
+// picture holds, and a series that has fewer labels than entries.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+#include "app/qt_test_support.h"
+#include "common/qt/gif_codec.h"
+#include "common/vb_error.h"
+#include "reports/site_groups.h"
+#include "reports/website.h"
+#include "settings/operation_settings_window.h"
+#include "settings/settings_windows.h"
+#include "support/case_printer.h"
+#include "views/report_sheets.h"
+#include "website_fixture.h"
+
+namespace {
+
+class SiteGroups : public sitetest::SiteDb {
+ protected:
+  void SetUp() override {
+    SiteDb::SetUp();
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("UPDATE T_名簿 SET 氏名='井<&上' WHERE ID=202"));
+    exec(QStringLiteral("UPDATE T_勤務種別表 SET 勤務名='夜<&勤' WHERE [No]=2"));
+    load();
+  }
+  void TearDown() override {
+    // The person sheet stays loaded after the print page.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == u"frmSheet_個人別") w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SiteDb::TearDown();
+  }
+  void run(const QString& item) {
+    store(item, out());
+    reports::CreateWebsite();
+  }
+  QString page(const QString& name) { return cp932::decode(bytes(name)); }
+  // The lines of a page's option list that mark an entry chosen.
+  QStringList selected(const QString& name) {
+    QStringList l;
+    for (const QString& line : page(name).split(QStringLiteral("\r\n")))
+      if (line.contains(QStringLiteral(" Selected>"))) l << line;
+    return l;
+  }
+};
+
+struct OptionCase {
+  const char* name;
+  const char* page;
+  const char* option;  // the one line marked " Selected"
+};
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.page);
+}
+
+class SiteSeries : public SiteGroups, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(SiteSeries, MarksTheEntryOfThePageAndNamesItEscaped) {
+  run(QStringLiteral("11111111"));
+  EXPECT_EQ(selected(QString::fromUtf8(GetParam().page)),
+            QStringList{QString::fromUtf8(GetParam().option)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SiteSeries,
+    ::testing::Values(
+        OptionCase{"ThirdDay", "hibetu_shift/3.html",
+                   "<OPTION value=3 Selected>2024/04/03(水)</OPTION>"},
+        OptionCase{"LastBand", "jikantai_betu/30.html",
+                   "<OPTION value=30 Selected>2024/04/30(火)</OPTION>"},
+        // Display order, not the shift numbers: 夜勤 (No 2) is shown first.
+        OptionCase{"FirstShown", "shift_betu/1.html",
+                   "<OPTION value=1 Selected>夜&lt;&amp;勤</OPTION>"},
+        OptionCase{"SecondShown", "shift_betu/2.html", "<OPTION value=2 Selected>日勤</OPTION>"},
+        OptionCase{"Member", "kojin_betu/2.html",
+                   "<OPTION value=2 Selected>202 井&lt;&amp;上</OPTION>"},
+        OptionCase{"Slash", "shift_list/2.html", "<OPTION value=2 Selected>／</OPTION>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SiteGroups, ShowsEachShiftTypesOwnTableOnItsPage) {
+  run(QStringLiteral("01"));
+  // The sheet's title cell names the shift type of the page.
+  EXPECT_TRUE(page(QStringLiteral("shift_betu/1.html")).contains(QStringLiteral("夜&lt;&amp;勤")));
+  EXPECT_TRUE(page(QStringLiteral("shift_betu/3.html")).contains(QStringLiteral("公休")));
+  EXPECT_TRUE(page(QStringLiteral("shift_betu/1.html"))
+                  .contains(QStringLiteral("<table style='margin-left:20px;' "
+                                           "class='シフト別人員'><tbody>")));
+}
+
+TEST_F(SiteGroups, PrintPageHoldsEveryMemberUnderHisIdAndName) {
+  run(QStringLiteral("00001"));
+  const QString print = page(QStringLiteral("kojin_betu/print.html"));
+  EXPECT_TRUE(print.contains(QStringLiteral("<Title>個人別</TITLE>")));
+  EXPECT_TRUE(print.contains(QStringLiteral("<BODY id='印刷-個人別'>")));
+  EXPECT_EQ(print.count(QStringLiteral("<table class='個人別'><tbody>")), 3);
+  EXPECT_TRUE(print.contains(QStringLiteral(
+      "\r\n<div>\r\n  <h3>202 井&lt;&amp;上<span>2024/04/01～2024/04/30</span></h3>\r\n")));
+  EXPECT_FALSE(print.contains(QStringLiteral("syubetu-img")));
+  EXPECT_TRUE(print.endsWith(QStringLiteral("</div>\r\n</BODY>\r\n</HTML>")));
+  EXPECT_TRUE(page(QStringLiteral("kojin_betu/1.html"))
+                  .contains(QStringLiteral("</SELECT><span><a href='print.html' target='_blank' "
+                                           "style='margin-left:20px;'>印刷用ページ（全メンバー）"
+                                           "</a></span>\r\n")));
+}
+
+TEST_F(SiteGroups, WithoutMembersTheMemberGroupWritesOnlyAnEmptyPrintPage) {
+  exec(QStringLiteral("DELETE FROM T_名簿"));
+  load();
+  run(QStringLiteral("00001"));
+  EXPECT_EQ(QDir(site() + QStringLiteral("/kojin_betu")).entryList(QDir::Files),
+            QStringList{QStringLiteral("print.html")});
+  EXPECT_TRUE(page(QStringLiteral("kojin_betu/print.html"))
+                  .endsWith(QStringLiteral("<BODY id='印刷-個人別'>\r\n</BODY>\r\n</HTML>")));
+}
+
+TEST_F(SiteGroups, RosterPageHoldsTheRosterAllocationAndFourTallies) {
+  run(QStringLiteral("1"));
+  const QString roster = page(QStringLiteral("shift/index.html"));
+  for (const char* piece : {"<BODY>\r\n<table class='総合シフト表'><tbody><TR>\r\n",
+                            "</TR>\r\n\r\n<tr><td><h2>割当数</h2></td></tr><TR>\r\n",
+                            "</TR>\r\n\r\n</tbody></table>\r\n<br><br>\r\n<h2>集計表</h2>\r\n"
+                            "<div class='sumTab'>今期計<br>\r\n<table class='集計表'><tbody><TR>",
+                            "<div class='sumTab'>累計<br>\r\n<table><tbody><TR>",
+                            "<div class='sumTab'>前期下旬10日<br>\r\n<table><tbody><TR>",
+                            "<div class='sumTab'>過去計<br>\r\n<table><tbody><TR>", "井&lt;&amp;上",
+                            "iframe style='height:184px;'"})
+    EXPECT_TRUE(roster.contains(QString::fromUtf8(piece))) << piece;
+}
+
+TEST_F(SiteGroups, ConditionTablesAndTheShiftTypeTableEscapeTheirNames) {
+  run(QStringLiteral("00000110"));
+  for (const char* name : {"fuka/index.html", "yoyaku/index.html"}) {
+    const QString text = page(QString::fromUtf8(name));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<BODY>\r\n<table style='margin-left:20px;'><tbody><TR>")))
+        << name;
+    EXPECT_TRUE(text.contains(QStringLiteral("井&lt;&amp;上"))) << name;
+  }
+  const QString shifts = page(QStringLiteral("syubetu/shifts.html"));
+  EXPECT_TRUE(shifts.contains(QStringLiteral("../html-parts/style2.css")));
+  EXPECT_TRUE(shifts.contains(QStringLiteral("夜&lt;&amp;勤")));
+  EXPECT_FALSE(shifts.contains(QStringLiteral("夜<&勤")));
+}
+
+struct PictureCase {
+  const char* name;
+  const char* folder;
+  QStringList files;
+  const char* bodyEnd;  // the body's last line, before the page's frame
+};
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.folder);
+}
+
+class SitePictures : public SiteGroups, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(SitePictures, WritesEveryPictureAndItsPage) {
+  const PictureCase& c = GetParam();
+  m_ui->clipboard = QStringLiteral("the user's");
+  run(QStringLiteral("00000000111"));
+  const QString dir = site() + u'/' + QString::fromUtf8(c.folder) + u'/';
+  QStringList expected = c.files;
+  expected << QStringLiteral("index.html");
+  if (QString::fromUtf8(c.folder) == u"syubetu") expected << QStringLiteral("shifts.html");
+  expected.sort();
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+  const QString text = page(QString::fromUtf8(c.folder) + QStringLiteral("/index.html"));
+  for (const QString& file : c.files) {
+    const QImage picture = qtui::readGif(dir + file);
+    EXPECT_FALSE(picture.isNull()) << file.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<img src='") + file + u'\'')) << file.toStdString();
+  }
+  EXPECT_TRUE(text.contains(QString::fromUtf8(c.bodyEnd) +
+                            QStringLiteral("\r\n<div style='margin-bottom:100px;'></div>")));
+  EXPECT_EQ(m_ui->clipboard, QStringLiteral("the user's"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, SitePictures,
+    ::testing::Values(
+        PictureCase{"ShiftTypes",
+                    "syubetu",
+                    {"shift_seigenu.gif", "shift_syubetu.gif"},
+                    "<hr>\r\n<h2>勤務制限表</h2><img src='shift_seigenu.gif'>"},
+        PictureCase{"Staffing",
+                    "yoin",
+                    {"shift_yoin-hissu.gif", "shift_yoin-kinsi.gif", "shift_yoin-kobetu.gif",
+                     "shift_yoin-script.gif", "shift_yoin-youbi.gif", "shift_yoin.gif"},
+                    "<BODY>\r\n<h2>要員設定</h2>\r\n<img src='shift_yoin.gif'>\r\n<hr>\r\n"
+                    "<h2>メンバー組み合わせ禁止</h2><img src='shift_yoin-kinsi.gif'>\r\n<hr>\r\n"
+                    "<h2>メンバー組み合わせ必須</h2><img src='shift_yoin-hissu.gif'>\r\n<hr>\r\n"
+                    "<h2>曜日別条件</h2><img src='shift_yoin-youbi.gif'>\r\n<hr>\r\n"
+                    "<h2>ユーザースクリプト</h2><img src='shift_yoin-script.gif'>\r\n<hr>\r\n"
+                    "<h2>個別条件設定</h2><img src='shift_yoin-kobetu.gif'>\r\n<hr>"},
+        PictureCase{
+            "Settings",
+            "setting",
+            {"shift_alldata.gif", "shift_customize.gif", "shift_dousa.gif", "shift_hiduke.gif",
+             "shift_holiday.gif", "shift_kyujitu.gif", "shift_sakusei.gif"},
+            "<hr>\r\n<h2>全勤務データ</h2><img src='shift_alldata.gif'>\r\n<hr>\r\n"
+            "<h2>カスタマイズ</h2><img src='shift_customize.gif'>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SiteGroups, SettingsWindowOpensOnTheLastTabTheSiteShowed) {
+  run(QStringLiteral("00000000001"));
+  auto* w = dynamic_cast<settings::frm動作設定*>(settings::make動作設定());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->currentTab(), 6);
+  w->cmdClose_Click();
+  QApplication::processEvents();
+}
+
+struct CaptureCase {
+  const char* name;
+  int offRight;  // pixels of the widget beyond the screen's right edge
+};
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
+class SiteCapture : public SiteGroups, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(SiteCapture, HoldsThePartOnTheScreenAndReadsBackAtThatSize) {
+  QWidget w;
+  w.setWindowFlags(Qt::FramelessWindowHint);
+  w.resize(300, 200);
+  const QRect screen = w.screen()->geometry();
+  w.move(screen.right() + 1 - 300 + GetParam().offRight, screen.top());
+  w.show();
+  QApplication::processEvents();
+  const QImage picture = reports::captureShownPart(&w);
+  const int shownWidth = 300 - GetParam().offRight;
+  EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(shownWidth, 200));
+  const QString file = m_dir.path() + QStringLiteral("/part.gif");
+  ASSERT_EQ(reports::SavePictureAsGif(picture, file), 0);
+  EXPECT_EQ(qtui::readGif(file).size(), picture.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SiteCapture,
+                         ::testing::Values(CaptureCase{"Whole", 0}, CaptureCase{"HalfOff", 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SiteGroups, SeriesWithFewerLabelsThanEntriesWritesNoPage) {
+  auto* sheet = dynamic_cast<views::frmSheet_シフト別*>(
+      views::OpenSheetForm(QStringLiteral("frmSheet_シフト別")));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QDir().mkpath(out() + QStringLiteral("/s")));
+  try {
+    reports::WriteSheetPages(out() + QStringLiteral("/s/"), sheet, sheet->cmb勤務,
+                             {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("t"), {});
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), vb::errSubscriptRange);
+  }
+  EXPECT_EQ(QDir(out() + QStringLiteral("/s")).entryList(QDir::Files), QStringList());
+  sheet->close();
+  QApplication::processEvents();
+}
+
+}  // namespace
