@@ -11,8 +11,6 @@
 #include "app/settings_dialogs.h"
 #include "app/menu_commands.h"
 #include "app/import_commands.h"
-#include "app/menu_commands.h"
-#include "app/settings_dialogs.h"
 #include "app/stored_month_commands.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
