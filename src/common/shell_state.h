@@ -27,7 +27,12 @@ struct ShellState {
   QString DbName;      // its file name
   QString DbDriver = QStringLiteral("auto");
   QString Db_Password;
-  int DebugMode = 0;  // -1 when a folder "debug" is beside the program
+  int DebugMode = 0;  // -1 when a file "debug" is beside the program
+  bool ShowDetail = false;
+  QString Db_File;     // "shift_db"
+  QString SamplePath;  // the folder of the roster files opened last
+  QString PcName;
+  QString CommandLine;  // the program's arguments as one text
   long TwipsPerPixelX = 15;
   long TwipsPerPixelY = 15;
 
