@@ -7,9 +7,10 @@
 #include "app/creation_modes.h"
 #include "app/custom_queries.h"
 #include "app/forced_refresh.h"
-#include "app/settings_dialogs.h"
-#include "app/menu_commands.h"
 #include "app/import_commands.h"
+#include "app/menu_commands.h"
+#include "app/settings_dialogs.h"
+#include "app/start_up.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
 #include "db/alloc_method.h"
@@ -49,6 +50,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::cmd勤務表作成, cmd勤務表作成_Click},
       {ctl::cmd停止, cmd停止_MouseUp},
       {ctl::cmd勤務表クリア, cmd勤務表クリア_Click},
+      {ctl::cmd閉じる, cmd閉じる_Click},
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
