@@ -130,7 +130,8 @@ bool openDatabase() {
   }
   bootLog(u"If rc <> '' Then"_s);
   return failExit(rc + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s + path + kCrLf +
-                      kCrLf + u"を開けませんでした。"_s + kCrLf + u"Tessalyを一旦終了します。"_s,
+                      kCrLf + u"を開けませんでした。"_s + kCrLf + s.AppTitle +
+                      u"を一旦終了します。"_s,
                   ui::vbOKOnly, u"ログインエラー"_s);
 }
 
