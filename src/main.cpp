@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/control_form.h"
+#include "app/start_up.h"
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
@@ -32,7 +33,9 @@ int main(int argc, char* argv[]) {
     // The control window is the first window and the shell for the whole
     // run; it installs itself.
     app::frm勤務管理 control;
-    control.show();
+    if (!app::Form_Initialize(control, QCoreApplication::applicationDirPath(),
+                              QCoreApplication::arguments().mid(1).join(u' ')))
+      return 1;
     result = app.exec();
   }
   ui::install(nullptr);

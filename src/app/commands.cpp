@@ -7,10 +7,11 @@
 #include "app/creation_modes.h"
 #include "app/custom_queries.h"
 #include "app/forced_refresh.h"
+#include "app/import_commands.h"
+#include "app/menu_commands.h"
 #include "app/roster_files.h"
 #include "app/settings_dialogs.h"
-#include "app/menu_commands.h"
-#include "app/import_commands.h"
+#include "app/start_up.h"
 #include "app/stored_month_commands.h"
 #include "common/online_help.h"
 #include "common/ui_services.h"
@@ -60,6 +61,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnu作成例に保存, [](frm勤務管理&, int) { SaveSampleDb(); }},
       {ctl::mnu新規作成, [](frm勤務管理&, int) { NewDb(); }},
       {ctl::mnuシフト表読込, mnuシフト表読込_Click},
+      {ctl::cmd閉じる, cmd閉じる_Click},
       {ctl::mnuシフト表保存, [](frm勤務管理&, int) { model::SaveShiftData(false, true); }},
       {ctl::mnu前期データ更新, updatePrevPeriod},
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},

@@ -1,6 +1,7 @@
 #include "app/control_form.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "app/control_layout.h"
 #include "app/control_names.h"
 #include "app/creation_command.h"
+#include "app/start_up.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -305,6 +307,11 @@ bool frm勤務管理::eventFilter(QObject* watched, QEvent* event) {
 bool frm勤務管理::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Form_Activate();
   return QMainWindow::event(event);
+}
+
+void frm勤務管理::closeEvent(QCloseEvent* event) {
+  if (!QueryClose(*this)) return event->ignore();
+  QMainWindow::closeEvent(event);
 }
 
 void frm勤務管理::cmd勤務表クリア_Click() { click(ctl::cmd勤務表クリア); }

@@ -81,6 +81,7 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildButtons(QWidget* client);

@@ -14,6 +14,15 @@ QString BackupFolder();
 // the number the text after "=" begins with, at least 1, rounded halves to
 // even; a later line of the same key wins.
 void ReadBackupSetting(int& hours, int& generations);
+// The automatic backup of the start-up: copies DbPath/DbName to
+// BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified
+// time) when the source is newer than the newest ".mde" there by more than
+// the hours setting, then deletes the oldest counted copies beyond the
+// generations setting. Counted copies are names that begin with
+// "shift_db_", eight digits, "_", four digits and carry no "-" before
+// ".mde". A failure is written to log.txt and shown once; pruning stops at
+// the first deletion that fails. Returns "" or that error text.
+QString AutoBackup(const QString& dbFile);
 // Writes the settings file anew as its two lines, making the folder when it
 // is missing. Returns "" or the error text.
 QString SaveBackupSetting(int hours, int generations);

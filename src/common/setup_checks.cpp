@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-#include <cstdlib>
 
 #include "common/cp932.h"
 #include "common/paths.h"
+#include "common/program_end.h"
 #include "common/shell_state.h"
 #include "common/system_info.h"
 #include "common/ui_services.h"
@@ -39,7 +39,7 @@ bool ChkSetupRun() {
       ui::services().msgBox(text, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbSystemModal,
                             quoted + QStringLiteral("未実行"));
   // Nothing has been opened yet: there is nothing to shut down.
-  if (answer == ui::vbNo) std::exit(0);
+  if (answer == ui::vbNo) EndProgram(0);
   return false;
 }
 

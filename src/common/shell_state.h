@@ -28,7 +28,11 @@ struct ShellState {
   QString SamplePath;  // the folder of further roster files, MyPath + "/拡張シフト表"
   QString DbDriver = QStringLiteral("auto");
   QString Db_Password;
-  int DebugMode = 0;  // -1 when a folder "debug" is beside the program
+  int DebugMode = 0;  // -1 when a file "debug" is beside the program
+  bool ShowDetail = false;
+  QString Db_File;     // "shift_db"
+  QString PcName;
+  QString CommandLine;  // the program's arguments as one text
   long TwipsPerPixelX = 15;
   long TwipsPerPixelY = 15;
 

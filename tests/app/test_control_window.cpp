@@ -313,7 +313,7 @@ TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
   const QSet<QString> menus = menuNames();
   QStringList expected;
   for (const MenuCase& c : kMenus) {
-    if (menus.contains(c.name) || app::command(QString::fromUtf8(c.name))) continue;
+    if (menus.contains(c.name) || app::command(w->commandOf(QString::fromUtf8(c.name)))) continue;
     SCOPED_TRACE(c.name);
     QAction* a = w->action(QString::fromUtf8(c.name), c.index);
     a->setEnabled(true);

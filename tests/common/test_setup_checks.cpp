@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/program_end.h"
 #include "common/program_folder_fixture.h"
 #include "common/scripted_ui.h"
 #include "common/setup_checks.h"
@@ -68,6 +69,19 @@ TEST_F(SetupCheckDeathTest, NoEndsTheProgram) {
   put("セットアップ.exe", "");
   m_ui->msgBoxAnswers.push_back(ui::vbNo);
   EXPECT_EXIT(common::ChkSetupRun(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SetupCheckTest, NoGoesThroughTheEndOfTheProgram) {
+  layControls();
+  put("セットアップ.exe", "");
+  m_ui->msgBoxAnswers.push_back(ui::vbNo);
+  QList<int> ends;
+  common::setEndProgramHook([&ends](int code) { ends << code; });
+  EXPECT_FALSE(common::ChkSetupRun());
+  EXPECT_TRUE(common::ProgramEnded());
+  common::setEndProgramHook({});
+  EXPECT_EQ(ends, QList<int>{0});
+  EXPECT_FALSE(common::ProgramEnded());
 }
 
 TEST_F(SetupCheckTest, MissingControlsAreListedOnePerLine) {

@@ -1,0 +1,375 @@
+#include "app/start_up.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/commands.h"
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/control_setup.h"
+#include "app/creation_modes.h"
+#include "app/forced_refresh.h"
+#include "app/settings_dialogs.h"
+#include "common/backup_settings.h"
+#include "common/file_routines.h"
+#include "common/log_files.h"
+#include "common/paths.h"
+#include "common/program_end.h"
+#include "common/qt/control_routines.h"
+#include "common/qt/db_password_window.h"
+#include "common/qt/window_routines.h"
+#include "common/random_series.h"
+#include "common/setup_checks.h"
+#include "common/share_path.h"
+#include "common/shell_state.h"
+#include "common/splash.h"
+#include "common/system_info.h"
+#include "common/text_routines.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_math.h"
+#include "db/db_connections.h"
+#include "db/db_upkeep.h"
+#include "db/lock_file.h"
+#include "db/password.h"
+#include "db/schema_upgrade.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "generator/creation_run.h"
+#include "model/period_loader.h"
+#include "model/period_state.h"
+#include "model/period_store.h"
+#include "model/roster_marks.h"
+#include "model/sheet_grids.h"
+#include "views/frm_main.h"
+#include "views/tally_tabs.h"
+
+namespace app {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+const QString kDateTime = u"yyyy/MM/dd HH:mm:ss"_s;
+const QString kSampleFolder = u"拡張シフト表"_s;
+
+void bootLog(const QString& text) { common::WriteBootLog(text); }
+void stamp(QString label) {
+  ui::services().bootSplashProgress(label);
+  common::WriteTimeStamp(label);
+}
+
+// A failure exit: its message, then the end.
+bool failExit(const QString& text, int style, const QString& title) {
+  ui::services().msgBox(text, style, title);
+  common::DspSplash(QString());
+  common::DspBootSplash(QString());
+  common::EndProgram(1);
+  return false;
+}
+
+// "Ver" major "." minor revision.
+QString versionText(const QString& version) {
+  const QStringList parts = version.split(u'.');
+  return u"Ver"_s + parts.value(0, u"0"_s) + u'.' + parts.value(1, u"0"_s) + parts.value(2, u"0"_s);
+}
+
+bool isFile(const QString& path) { return QFileInfo(paths::toNative(path)).isFile(); }
+
+// Only a bare file name of the roster-file folder may be opened.
+bool isBareName(const QString& name) {
+  return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"."_s &&
+         name != u".."_s;
+}
+
+// Opens a roster file of the folder 拡張シフト表 through the shell's file
+// switch; true when it opened.
+bool openRosterFile(frm勤務管理& window, const QString& name) {
+  if (!isBareName(name)) {
+    common::WriteLogQuiet(u"ファイル名が不正です: "_s + name);
+    return false;
+  }
+  return window.ChangeDb(shell::state().SamplePath, name);
+}
+
+// F5: the three-way password question, always ending with a restart.
+bool wrongPassword() {
+  const shell::ShellState& s = shell::state();
+  ui::UiServices& u = ui::services();
+  const int answer = u.msgBox(u"データベースパスワードが一致しません。"_s + kCrLf + kCrLf +
+                                  u"パスワードファイルを変更する場合：「ＯＫ」"_s + kCrLf +
+                                  u"アクセスのパスワードのみを変更する場合：「キャンセル」"_s +
+                                  kCrLf + kCrLf + u"をクリックして下さい。"_s,
+                              ui::vbOKCancel | ui::vbSystemModal, s.AppTitle);
+  if (answer == ui::vbOK) ShowDbPassWordWindow();
+  // The database's own program is not available here: the Cancel branch
+  // has nothing to open.
+  return failExit(u"再度、起動して下さい。"_s, ui::vbOKOnly, u"再起動要"_s);
+}
+
+bool openDatabase() {
+  shell::ShellState& s = shell::state();
+  const QString path = paths::join(s.DbBasePath, s.DbNameOrg);
+  stamp(u"データベースチェック"_s);
+  bootLog(u"rc = CnOpenCheck(DbBasePath & '\\' & DbNameOrg, Db_Password)"_s);
+  QString rc = db::CnOpenCheck(path, s.Db_Password);
+  if (rc == db::kWrongPasswordText) return wrongPassword();
+  bootLog(u"rc = CnOpenCheck(DbBasePath & '\\' & DbNameOrg, Db_Password)"_s);
+  rc = db::CnOpenCheck(path, s.Db_Password);
+  if (rc.isEmpty()) {
+    stamp(u"不足フィールド追加"_s);
+    bootLog(u"Call AddTableField"_s);
+    if (db::AddTableField() == 0) return true;
+    rc = u"不足フィールドの追加に失敗しました。"_s;
+  }
+  bootLog(u"If rc <> '' Then"_s);
+  return failExit(rc + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s + path + kCrLf +
+                      kCrLf + u"を開けませんでした。"_s + kCrLf + s.AppTitle +
+                      u"を一旦終了します。"_s,
+                  ui::vbOKOnly, u"ログインエラー"_s);
+}
+
+// Steps 17 to 24: the data root, the database, its lock and the backup.
+bool findDatabase() {
+  shell::ShellState& s = shell::state();
+  stamp(u"共有フォルダチェック"_s);
+  s.SharePath = paths::join(s.MyPath, u"Shift"_s);
+  bootLog(u"SharePath = MyPath & '\\Shift'"_s);
+  if (isFile(paths::join(s.MyPath, u"share_path.txt"_s))) {
+    bootLog(u"ngRc = ShareFileRead(strRc)"_s);
+    QString shared;
+    if (common::ShareFileRead(shared) != 0)
+      return failExit(u"share_path.txt に設定されている共有パス"_s + kCrLf + kCrLf + u"　"_s +
+                          shared + kCrLf + kCrLf + u"をお確かめ下さい。"_s + kCrLf + kCrLf +
+                          u"プログラムを停止します。"_s,
+                      ui::vbOKOnly | ui::vbSystemModal, u"無効な共有パス"_s);
+    if (!shared.isEmpty()) s.SharePath = paths::normalize(shared);
+  }
+
+  stamp(u"データベースファイルチェック"_s);
+  s.Db_Password = db::GetDbPassword(paths::join(s.SharePath, u"DbPass"_s));
+  s.DbBasePath = paths::join(s.SharePath, u"App_Data"_s);
+  s.DbPath = s.DbBasePath;
+  s.SamplePath = paths::join(s.MyPath, u"作成例"_s);
+  bootLog(u"SamplePath = MyPath & '\\作成例'"_s);
+  s.Db_File = u"shift_db"_s;
+  bootLog(u"If Dir(DbBasePath & '\\' & Db_File & '.mde') <> '' Then"_s);
+  const QString mde = paths::join(s.DbBasePath, s.Db_File + u".mde"_s);
+  if (isFile(mde))
+    s.DbNameOrg = s.Db_File + u".mde"_s;
+  else if (isFile(paths::join(s.DbBasePath, s.Db_File + u".mdb"_s)))
+    s.DbNameOrg = s.Db_File + u".mdb"_s;
+  else
+    return failExit(mde + kCrLf + kCrLf + u"が見つかりません！"_s, ui::vbOKOnly,
+                    u"データベース無し"_s);
+  s.DbName = s.DbNameOrg;
+  bootLog(u"DbName = DbNameOrg"_s);
+  s.PcName = common::ComputerName();
+  bootLog(u"PcName = ComputerName"_s);
+
+  // Checking and taking the lock is one step, so two programs started
+  // together cannot both pass.
+  const QString dbFile = paths::join(s.DbBasePath, s.DbName);
+  if (s.DebugMode == 0 && !db::lockfile::acquire(dbFile))
+    return failExit(u"データベースは使用中です。"_s + kCrLf + kCrLf + dbFile, ui::vbOKOnly,
+                    u"使用中"_s);
+
+  stamp(u"バックアップ"_s);
+  bootLog(u"ExcelName = SetExcelName(MyPath)"_s);
+  common::AutoBackup(s.Db_File);
+  return openDatabase();
+}
+
+void disableMissingLog(frm勤務管理& window, QStringView menu, const QString& file) {
+  if (!isFile(paths::join(common::logFolder(), file)))
+    window.setMenuEnabled(menu.toString(), -1, false);
+}
+
+// Steps 35 to 38: the roster file to open, and the name stored for the
+// next start.
+void openStartFile(frm勤務管理& window, const QString& commandLine) {
+  shell::ShellState& s = shell::state();
+  stamp(u"コマンドパラメータ処理"_s);
+  s.CommandLine = commandLine;
+  QString name = commandLine;
+  if (name.isEmpty() && db::GetDtFromBase(db::keys::T_設定値::前回使用DB自動起動).toBool()) {
+    stamp(u"拡張シフト自動読込中"_s);
+    bootLog(u"GetDtFromBase('T_設定値', '前回使用DB')"_s);
+    ui::DspStatus(u"拡張シフト表 読込中・・・"_s);
+    name = common::NullToSpc(db::GetDtFromBase(db::keys::T_設定値::前回使用DB));
+    ui::DspStatus(QString());
+  }
+  name = common::StripQuotes(name);
+  bool opened = false;
+  if (!name.isEmpty()) {
+    s.SamplePath = paths::join(s.MyPath, kSampleFolder);
+    opened = openRosterFile(window, name);
+    bootLog(u"ub_mnu作成例の読込 FileName"_s);
+  }
+  stamp(u"強制情報更新"_s);
+  window.初期化();
+  window.強制情報更新(true);
+  db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
+}
+
+void loadLatestMonth() {
+  if (!db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) return;
+  common::DspBootSplash(QString());
+  stamp(u"最新シフト読込中・・・"_s);
+  bootLog(u"If GetDt(\"T_設定値\", \"最新シフト自動読込\") Then"_s);
+  // The stored-month window is not built yet.
+  common::WriteLogQuiet(u"最新シフト自動読込: 保存月の読込はまだ使えません。"_s);
+}
+
+void showRosterWindow() {
+  views::frmMain& roster = rosterWindow();
+  model::予約勤務強調表示(model::sheets().flxSheet,
+                          common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+  common::DspBootSplash(QString());
+  QTabBar* tabs = roster.picMain->TabStrip1;
+  int n = static_cast<int>(vb::Val(common::NullToSpc(db::GetDt(db::keys::T_設定値::集計表タブNo))));
+  if (n < 1 || n > tabs->count()) n = 1;
+  tabs->setCurrentIndex(n - 1);
+  bootLog(u"frmMain.TabStrip1.Tabs(Rc).Selected = True"_s);
+  roster.show();
+  qtui::HighlightSelectedTab(tabs);
+  bootLog(u"frmMain.Show"_s);
+}
+
+}  // namespace
+
+bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
+                     const QString& commandLine) {
+  shell::ShellState& s = shell::state();
+  ui::UiServices& u = ui::services();
+  const qint64 t0 = u.tickMs();
+  s.ShowDetail = true;
+  shell::setProgramFolder(programFolder);
+  s.DebugMode = isFile(paths::join(s.MyPath, u"debug"_s)) ? -1 : 0;
+  common::ChkSetupRun();
+  if (common::ProgramEnded()) return false;
+  common::WriteLog(u"起動"_s, true);
+  common::WriteBootLog(u"Start Init "_s + u.now().toString(kDateTime), true);
+  bootLog(u"ログ初期化"_s);
+  s.MyVersion = versionText(QStringLiteral(TESSALY_VERSION));
+  bootLog(u"MyVersion = 'Ver' & App.Major & '.' & App.Minor & App.Revision"_s);
+  s.InitMsg = s.AppTitle + u"　"_s + s.MyVersion;
+  bootLog(u"InitMsg = TiTle & '　' & MyVersion"_s);
+  common::DspBootSplash(s.InitMsg + u" 起動中"_s);
+  QString start = u"起動開始"_s;
+  common::WriteTimeStamp(start, true);
+  bootLog(u"起動開始"_s);
+  s.DbDriver = u"auto"_s;
+  ConfFileRead();
+  stamp(u"Priority設定"_s);
+  bootLog(u"Call SetProcessPriority(HIGH_PRIORITY_CLASS)"_s);
+  common::SetProcessPriority(128);
+  stamp(u"OS判定"_s);
+  // Only Windows 3.1 and 9x were refused; this system names Linux.
+  if (common::IsWow64()) bootLog(u"Call SetRegistry"_s);
+  if (!findDatabase()) return false;
+
+  stamp(u"基本設定値読込"_s);
+  window.初期化();
+  bootLog(u"Call ReadPrimeData"_s);
+  model::ReadPrimeData();
+  common::KillFile(paths::join(s.MyPath, u"Shift/sample.EXE"_s), false);
+  bootLog(u"Call KillFile(MyPath & '\\Shift\\sample.EXE', False)"_s);
+  common::DspSplash(QString());
+  bootLog(u"Unload frmSplash"_s);
+  window.Timer1->stop();
+  bootLog(u"Timer1.Enabled = False"_s);
+  window.setCaption(s.InitMsg);
+  if (QAction* sample = window.action(ctl::mnu作成例の読込))
+    sample->setText(kSampleFolder + u"の読込"_s);
+  bootLog(u"mnu作成例の読込.Caption = FOLDER_SAMPLE & 'の読込'"_s);
+  stamp(u"初期化"_s);
+  disableMissingLog(window, ctl::mnu実行結果ログ表示, u"log_result.txt"_s);
+  disableMissingLog(window, ctl::mnu実行結果注意ログ表示, u"log_warning.txt"_s);
+  disableMissingLog(window, ctl::mnu設定条件値ログ表示, u"log_analyze.txt"_s);
+  bootLog(u"If Dir(MyPath & '\\' & LOG_ANLYZ) = '' Then mnu設定条件値ログ表示.Enabled = False"_s);
+  window.InitMenu(true);
+  bootLog(u"Call InitMenu"_s);
+
+  u.doEvents();
+  const qint64 bootMs = u.tickMs() - t0;
+  db::SetDt(db::keys::T_PrimeData::CurDate, vb::Variant(vb::fromQDateTime(u.now())));
+  db::SetDt(db::keys::T_PrimeData::AppPath, s.MyPath);
+  db::SetDt(db::keys::T_PrimeData::MyVer, s.MyVersion);
+  db::SetDt(db::keys::T_PrimeData::WinVer, common::GetWinVersion());
+  db::SetDt(db::keys::T_PrimeData::Win64, vb::Variant(common::IsWow64()));
+  common::WriteBootHeader(static_cast<long>(bootMs));
+  u.doEvents();
+  bootLog(u"Call フラグNo基準設定"_s);
+  db::フラグNo基準設定();
+
+  openStartFile(window, commandLine);
+  loadLatestMonth();
+  window.button(ctl::cmd勤務表作成)->setEnabled(true);
+  qtui::SetCtrlFocus(&window);
+  bootLog(u"SetCtrlFocus Me"_s);
+  showRosterWindow();
+
+  const bool fixedSeries = model::period().RND_SEED < 0;
+  window.setMenuChecked(ctl::mnuNoRandomize.toString(), -1, fixedSeries);
+  SetRandomSeriesMenu(window, model::period().RND_SEED, false);
+  // The window as tall as its column of buttons.
+  const QPushButton* close = window.button(ctl::cmd閉じる);
+  const QWidget* client = window.centralWidget();
+  window.resize(window.width(),
+                window.height() - client->height() + close->geometry().bottom() + 1);
+  u.doEvents();
+  common::MyRnd();
+  SetForm(window);
+  bootLog(u"SetForm"_s);
+  window.show();
+  bootLog(u"Me.Visible = True"_s);
+  bootLog(u"End Init "_s + u.now().toString(kDateTime));
+  ui::DspStatus(QString());
+  qtui::SetTopMost(&window, window.menuChecked(ctl::mnuBackGround.toString(), -1));
+  qtui::SetFocusAndCursor(&window, false);
+  return true;
+}
+
+void ShowDbPassWordWindow() {
+  qtui::DbPasswordWindow window;
+  window.exec();
+}
+
+void cmd閉じる_Click(frm勤務管理& window, int) {
+  if (generator::シフト保存確認() == 2) return;
+  model::SaveShiftData(true, false);
+  BeforeDialog(window);
+  common::DspSplash(u"終了処理中"_s);
+  // Every window but the control window closes; the roster window stores
+  // its settings as it goes.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &window && w->isVisible()) w->close();
+  const shell::ShellState& s = shell::state();
+  db::CompactDb(paths::join(s.DbPath, s.DbName));
+  Form_QueryUnload();
+  common::EndProgram(0);
+}
+
+bool QueryClose(frm勤務管理&) {
+  if (shell::state().ShiftUnsaved != 0 && generator::シフト保存確認() == 2) return false;
+  model::SaveShiftData(true, false);
+  Form_QueryUnload();
+  common::EndProgram(0);
+  return true;
+}
+
+void Form_QueryUnload() {
+  common::DspSplash(u"終了処理中"_s);
+  db::CnCloseAll();
+  db::lockfile::releaseAll();
+  common::DspSplash(QString());
+}
+
+}  // namespace app

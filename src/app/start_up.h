@@ -1,0 +1,32 @@
+#pragma once
+// The start-up of the program, run by the control window before it is
+// shown, and its end through the close button.
+
+#include <QString>
+
+namespace app {
+
+class frm勤務管理;
+
+// The whole start-up while only the splash is on the screen: the data
+// folder, the database checks and the automatic backup, the settings, the
+// roster file of the command line (or the one used last), the roster
+// window, and the control window shown last. False when it ended the
+// program (after the exit's message). `programFolder` is the folder the
+// program runs from, `commandLine` its arguments as one text.
+bool Form_Initialize(frm勤務管理& window, const QString& programFolder, const QString& commandLine);
+// The password window, unless a window of the database's own program is
+// open (there is none here).
+void ShowDbPassWordWindow();
+
+// "閉じる" and "終了": the save question (Cancel returns), the monthly
+// snapshots, the other windows closed, the open file compacted, the end.
+void cmd閉じる_Click(frm勤務管理& window, int index);
+// A close of the control window by other means (its close box, the end of
+// the session): the save question of an unsaved roster (false on Cancel:
+// the window stays), the snapshots, then Form_QueryUnload and the end.
+bool QueryClose(frm勤務管理& window);
+// Every close of the control window: the connections and the lock go.
+void Form_QueryUnload();
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "common/share_path.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "common/cp932.h"
+#include "common/file_routines.h"
+#include "common/msg_box.h"
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/text_routines.h"
+#include "common/ui_services.h"
+#include "common/vb_error.h"
+
+namespace common {
+
+namespace {
+
+const QString kShareFile = QStringLiteral("share_path.txt");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString cleaned(QString text) {
+  text.remove(kCrLf).remove(u'\t');
+  return text.trimmed();
+}
+
+bool isFolder(const QString& path) { return QFileInfo(paths::toNative(path)).isDir(); }
+
+QString shareFile() { return paths::join(shell::state().MyPath, kShareFile); }
+
+// The file system type of the mount that holds `path`, from the mount table.
+QString mountType(const QString& path) {
+  QFile table(QStringLiteral("/proc/self/mounts"));
+  if (!table.open(QIODevice::ReadOnly)) return QString();
+  const QString target = paths::toNative(path);
+  QString best, type;
+  for (const QByteArray& line : table.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() < 3) continue;
+    const QString point = QString::fromUtf8(fields[1]).replace(QStringLiteral("\\040"), " ");
+    const bool holds =
+        target == point || target.startsWith(point.endsWith(u'/') ? point : point + u'/');
+    if (holds && point.size() >= best.size()) {
+      best = point;
+      type = QString::fromUtf8(fields[2]);
+    }
+  }
+  return type;
+}
+
+}  // namespace
+
+void ReadTextTryCharsets(const QString& path, QString& text) {
+  for (const QString charset :
+       {QStringLiteral("utf-8"), QStringLiteral("utf-16"), QStringLiteral("shift-jis")}) {
+    text = StripQuotes(cleaned(MyFileRead(path, charset)));
+    if (text.isEmpty() || isFolder(text)) return;
+  }
+}
+
+bool IsNetworkPath(const QString& path) {
+  static const QStringList kNetworkTypes = {
+      QStringLiteral("nfs"),  QStringLiteral("nfs4"),  QStringLiteral("cifs"),
+      QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs"),
+      QStringLiteral("9p"),   QStringLiteral("ceph"),  QStringLiteral("glusterfs")};
+  const QString p = QString(path).replace(u'\\', u'/');
+  if (p.startsWith(QStringLiteral("//"))) return true;
+  return paths::isAbsolute(p) && kNetworkTypes.contains(mountType(p));
+}
+
+int ShareFileRead(QString& path) {
+  ReadTextTryCharsets(shareFile(), path);
+  path = cleaned(path);
+  return IsNetworkPath(path) && !isFolder(path) ? -1 : 0;
+}
+
+int UpdateSharePath(const QString& newPath) {
+  QString current;
+  ShareFileRead(current);
+  const QString text = kShareFile + QStringLiteral(" のデータを更新します。") + kCrLf + kCrLf +
+                       QStringLiteral("現在：") + kCrLf + QStringLiteral("　") + current + kCrLf +
+                       kCrLf + QStringLiteral("更新後：") + kCrLf + QStringLiteral("　") + newPath +
+                       kCrLf + kCrLf + QStringLiteral("よろしいですか？｡ ");
+  const int answer = MyMsgBox(text, ui::vbOKCancel, QStringLiteral("共有ファイルパスの更新"), 600,
+                              300, 0, {}, -1, {}, -1, {}, -1, -1);
+  if (answer != ui::vbOK) return answer;
+  QSaveFile file(paths::toNative(shareFile()));
+  const QByteArray bytes = cp932::encode(newPath);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    ui::services().msgBox(vb::errorText(vb::errPathFileAccess), ui::vbOKOnly,
+                          shell::state().AppTitle);
+  return answer;
+}
+
+}  // namespace common

@@ -1,0 +1,26 @@
+#pragma once
+// The data root named in share_path.txt beside the program: a folder that
+// several computers share, typically on a network.
+
+#include <QString>
+
+namespace common {
+
+// The file's text cleaned (CR LF pairs and TABs removed, trimmed, outer
+// quotes removed), read as UTF-8, then UTF-16, then Shift-JIS: an empty
+// reading or one that names an existing folder ends the search; otherwise
+// the Shift-JIS reading.
+void ReadTextTryCharsets(const QString& path, QString& text);
+// True for a path that begins with two separators or lies on a network file
+// system of the mount table.
+bool IsNetworkPath(const QString& path);
+// The path named in MyPath/share_path.txt ("" for a missing or empty file)
+// in `path`; -1 when it is a network path that is not an existing folder,
+// else 0.
+int ShareFileRead(QString& path);
+// Asks, and on Ok replaces share_path.txt with the new path (CP932, no line
+// end) in one step, so that a failed write leaves the old file. Returns the
+// answer of the message window.
+int UpdateSharePath(const QString& newPath);
+
+}  // namespace common

@@ -1,0 +1,353 @@
+// The start-up of the program in a program folder of its own, its failure
+// exits, the roster file it opens, and the ways the program ends.
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabBar>
+#include <functional>
+#include <memory>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/qt_test_support.h"
+#include "app/start_up.h"
+#include "common/paths.h"
+#include "common/program_end.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/db_password.h"
+#include "db/first_db_fixture.h"
+#include "db/lock_file.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "support/module_state.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+#include "views/tally_tabs.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+using namespace Qt::StringLiterals;
+
+// The control window with the file switch recorded: it "opens" a name of
+// `openable`.
+class Control : public app::frm勤務管理 {
+ public:
+  QStringList switched;
+  QStringList openable;
+  bool ChangeDb(const QString& folder, const QString& fileName) override {
+    switched << folder + u'|' + fileName;
+    return openable.contains(fileName);
+  }
+};
+
+class StartUp : public testing::Test {
+ public:  // the tables of cases arrange through these
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    testsupport::resetAllState();
+    common::setEndProgramHook([this](int code) { ends << code; });
+    QDir().mkpath(path("Shift/App_Data"));
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(kDb)));
+    QFile(path(kDb)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window.get()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    if (m_heldLock >= 0) ::close(m_heldLock);
+    m_heldLock = -1;
+    common::setEndProgramHook({});
+    testsupport::resetAllState();
+  }
+
+  // A fresh program folder for the next case of a table.
+  void restart() {
+    StartUp::TearDown();
+    QDir(m_tmp.path()).removeRecursively();
+    QDir().mkpath(m_tmp.path());
+    ends.clear();
+    m_ui->shown.clear();
+    SetUp();
+  }
+  QString path(const QString& name) const { return paths::join(m_tmp.path(), name); }
+  void put(const QString& name, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path(name)).absolutePath());
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+  }
+  bool start(const QString& commandLine = {}) {
+    window = std::make_unique<Control>();
+    return app::Form_Initialize(*window, m_tmp.path(), commandLine);
+  }
+  // Changes the database while no start holds it.
+  void change(const std::function<void(db::Connection&)>& edit) {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(path(kDb)));
+    edit(cn);
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  void exec(const QString& sql) {
+    change([&sql](db::Connection& cn) { EXPECT_TRUE(cn.Execute(sql)) << sql.toStdString(); });
+  }
+  // Another program holding the database's lock.
+  void holdLock() {
+    m_heldLock = ::open(QFile::encodeName(db::lockfile::lockPathFor(path(kDb))).constData(),
+                        O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(m_heldLock, 0);
+    ASSERT_EQ(::flock(m_heldLock, LOCK_EX | LOCK_NB), 0);
+  }
+  QStringList boxes(const QString& kind = "msgBox") {
+    QStringList l;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == kind) l << s.title + u'|' + s.text;
+    return l;
+  }
+
+  const QString kDb = QStringLiteral("Shift/App_Data/shift_db.mde");
+  QTemporaryDir m_tmp;
+  ui::ScopedScriptedUi m_ui;
+  std::unique_ptr<Control> window;
+  QList<int> ends;
+  int m_heldLock = -1;
+};
+
+TEST_F(StartUp, AStartLogsBacksUpStoresTheRunFactsAndShowsTheWindows) {
+  const QDateTime changed(QDate(2025, 12, 24), QTime(18, 30, 5));
+  {
+    QFile f(path(kDb));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(changed, QFileDevice::FileModificationTime);
+  }
+  put("log/log_result.txt", "x");
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(ends.isEmpty());
+  EXPECT_EQ(boxes(), QStringList());
+
+  for (const char* log : {"log/log.txt", "log/log_boot.txt", "log/TimeStamp.txt"})
+    EXPECT_TRUE(QFileInfo(path(log)).size() > 0) << log;
+  const QFileInfo copy(path("Shift/BackUp/shift_db_20260101_0900.mde"));
+  ASSERT_TRUE(copy.isFile());
+  EXPECT_EQ(copy.lastModified(), changed);
+
+  const shell::ShellState& s = shell::state();
+  EXPECT_EQ(s.MyVersion, "Ver1.00");
+  EXPECT_EQ(s.InitMsg, "Tessaly　Ver1.00");
+  EXPECT_EQ(s.Db_File, "shift_db");
+  EXPECT_EQ(s.DbNameOrg, "shift_db.mde");
+  EXPECT_EQ(s.SamplePath, path("作成例"));
+  EXPECT_EQ(s.DebugMode, 0);
+  EXPECT_FALSE(s.PcName.isEmpty());
+  EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::MyVer).toString(), "Ver1.00");
+  EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::AppPath).toString(), m_tmp.path());
+  EXPECT_TRUE(db::lockfile::isHeld(path(kDb)));
+
+  EXPECT_EQ(window->caption(), "Tessaly　Ver1.00");
+  EXPECT_TRUE(window->isVisible());
+  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  ASSERT_NE(roster, nullptr);
+  EXPECT_TRUE(roster->isVisible());
+  EXPECT_TRUE(window->menuEnabled(ctl::mnu実行結果ログ表示.toString(), -1));
+  EXPECT_FALSE(window->menuEnabled(ctl::mnu実行結果注意ログ表示.toString(), -1));
+  // The loads of the start-up may write the analysis log before the check.
+  EXPECT_EQ(window->menuEnabled(ctl::mnu設定条件値ログ表示.toString(), -1),
+            QFile::exists(path("log/log_analyze.txt")));
+}
+
+TEST_F(StartUp, FailureExitsShowTheirMessageAndEndTheProgram) {
+  struct Case {
+    const char* what;
+    std::function<void(StartUp&)> arrange;
+    const char* title;
+    const char* textStart;
+  };
+  const Case cases[] = {
+      {"F2 an unreachable network path",
+       [](StartUp& t) { t.put("share_path.txt", "//nohost.invalid/share"); }, "無効な共有パス",
+       "share_path.txt に設定されている共有パス\r\n\r\n　//nohost.invalid/share\r\n\r\n"
+       "をお確かめ下さい。"},
+      {"F3 no database", [](StartUp& t) { QFile::remove(t.path(t.kDb)); }, "データベース無し", ""},
+      {"F4 a second start", [](StartUp& t) { t.holdLock(); }, "使用中",
+       "データベースは使用中です。\r\n\r\n"},
+      {"F5 another password",
+       [](StartUp& t) {
+         t.change([](db::Connection& cn) { EXPECT_TRUE(db::setDbPassword(cn, "secret")); });
+       },
+       "再起動要", "再度、起動して下さい。"},
+      {"F6 not a database", [](StartUp& t) { t.put(t.kDb, "plain text, no database"); },
+       "ログインエラー", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    c.arrange(*this);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbCancel};
+    EXPECT_FALSE(start());
+    EXPECT_EQ(ends, QList<int>{1});
+    ASSERT_FALSE(m_ui->shown.empty());
+    const QStringList shown = boxes();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(
+        shown.last().startsWith(QString::fromUtf8(c.title) + u'|' + QString::fromUtf8(c.textStart)))
+        << shown.last().toStdString();
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+TEST_F(StartUp, TheMissingDatabaseAndTheInUseMessagesNameTheFile) {
+  holdLock();
+  EXPECT_FALSE(start());
+  EXPECT_EQ(boxes().last(), "使用中|データベースは使用中です。\r\n\r\n" + path(kDb));
+  restart();
+  QFile::remove(path(kDb));
+  EXPECT_FALSE(start());
+  EXPECT_EQ(boxes().last(), "データベース無し|" + path(kDb) + "\r\n\r\nが見つかりません！");
+}
+
+TEST_F(StartUp, OnlyADebugFileSkipsTheInUseCheck) {
+  QDir().mkpath(path("debug"));
+  holdLock();
+  EXPECT_FALSE(start());
+  EXPECT_EQ(shell::state().DebugMode, 0);
+  restart();
+  put("debug", "");
+  holdLock();
+  EXPECT_TRUE(start());
+  EXPECT_EQ(shell::state().DebugMode, -1);
+}
+
+TEST_F(StartUp, TheRosterFileToOpenAndTheNameStoredForTheNextStart) {
+  struct Case {
+    const char* what;
+    const char* commandLine;
+    bool autoStart;
+    const char* lastUsed;
+    QStringList openable;
+    const char* switchedTo;  // "" when none is tried
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"a quoted name opens", "\"ward.mde\"", false, "", {"ward.mde"}, "ward.mde", "ward.mde"},
+      {"the command line wins over the last one",
+       "ward.mde",
+       true,
+       "old.mde",
+       {"ward.mde"},
+       "ward.mde",
+       "ward.mde"},
+      {"without one the stored name is emptied", "", false, "old.mde", {"old.mde"}, "", ""},
+      {"automatic start opens the last one",
+       "",
+       true,
+       "old.mde",
+       {"old.mde"},
+       "old.mde",
+       "old.mde"},
+      {"a name that did not open is not stored", "gone.mde", false, "", {}, "gone.mde", ""},
+      {"a path is no bare name", "../../etc/ward.mde", false, "", {"../../etc/ward.mde"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    exec(u"update T_設定値 set 前回使用DB自動起動 = "_s + (c.autoStart ? "-1" : "0") +
+         u", 前回使用DB = '"_s + c.lastUsed + u"'"_s);
+    window = std::make_unique<Control>();
+    window->openable = c.openable;
+    ASSERT_TRUE(app::Form_Initialize(*window, m_tmp.path(), QString::fromUtf8(c.commandLine)));
+    const QStringList expected =
+        *c.switchedTo ? QStringList{path("拡張シフト表") + u'|' + c.switchedTo} : QStringList{};
+    EXPECT_EQ(window->switched, expected);
+    EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), c.stored);
+    EXPECT_EQ(shell::state().CommandLine, c.commandLine);
+  }
+}
+
+TEST_F(StartUp, AStoredTallyTabOutOfRangeSelectsTheFirst) {
+  for (const int stored : {0, -1, 7, 3}) {
+    SCOPED_TRACE(stored);
+    restart();
+    exec(u"update T_設定値 set 集計表タブNo = "_s + QString::number(stored));
+    ASSERT_TRUE(start());
+    auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(roster->picMain->TabStrip1->currentIndex(), stored == 3 ? 2 : 0);
+  }
+}
+
+class ShutDown : public StartUp {
+ protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    ASSERT_TRUE(start());
+    m_ui->shown.clear();
+  }
+  int snapshotTables() {
+    db::Connection cn;
+    EXPECT_TRUE(cn.Open(path(kDb)));
+    const int n = testdb::dump(cn,
+                               "select count(*) from sqlite_master where name like '20%\\_%' "
+                               "escape '\\'")
+                      .value(0)
+                      .toInt();
+    cn.Close();
+    return n;
+  }
+};
+
+TEST_F(ShutDown, TheCloseButtonAsksOnlyForAnUnsavedRoster) {
+  struct Case {
+    const char* what;
+    bool unsaved;
+    int answer;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"saved: no question", false, 0, true},
+      {"unsaved, Cancel keeps the program", true, ui::vbCancel, false},
+      {"unsaved, No still stores the snapshots", true, ui::vbNo, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    shell::state().ShiftUnsaved = c.unsaved ? -1 : 0;
+    if (c.answer) m_ui->msgBoxAnswers = {c.answer};
+    window->click(ctl::cmd閉じる);
+    EXPECT_EQ(boxes().size(), c.unsaved ? 1 : 0);
+    EXPECT_EQ(ends, c.ended ? QList<int>{0} : QList<int>{});
+    EXPECT_EQ(db::lockfile::isHeld(path(kDb)), !c.ended);
+    if (c.ended)
+      EXPECT_GT(snapshotTables(), 0);
+    else
+      EXPECT_TRUE(window->isEnabled());
+  }
+}
+
+TEST_F(ShutDown, TheCloseBoxAsksTheSameQuestionButDoesNotCompact) {
+  shell::state().ShiftUnsaved = -1;
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(ends.isEmpty());
+  shell::state().ShiftUnsaved = 0;
+  window->close();
+  EXPECT_EQ(ends, QList<int>{0});
+  EXPECT_FALSE(db::lockfile::isHeld(path(kDb)));
+  EXPECT_EQ(boxes().size(), 1);
+}
+
+}  // namespace

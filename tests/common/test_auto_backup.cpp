@@ -1,0 +1,149 @@
+// The automatic backup of the start-up: when a copy is made, its name and
+// time, and how many counted copies are kept.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/backup_settings.h"
+#include "common/cp932.h"
+#include "program_folder_fixture.h"
+
+namespace {
+
+const QDateTime kBase(QDate(2026, 1, 1), QTime(8, 0, 0));
+
+class AutoBackupTest : public ProgramFolderTest {
+ protected:
+  const QString db = QStringLiteral("Shift/App_Data/shift_db.mde");
+  const QString backup = QStringLiteral("Shift/BackUp/");
+
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    QDir().mkpath(path(QStringLiteral("Shift/App_Data")));
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(path(db).toUtf8().constData(), &handle), SQLITE_OK);
+    sqlite3_exec(handle, "create table t(x); insert into t values (1);", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+  }
+  void setTime(const QString& name, const QDateTime& time) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+  void putCopy(const QString& name, const QDateTime& time) {
+    put(backup + name, "copy");
+    setTime(backup + name, time);
+  }
+  void settings(int hours, int generations) {
+    put(backup + QStringLiteral("設定.txt"),
+        cp932::encode(QStringLiteral("最小更新時間 = %1\r\n最大世代数 = %2\r\n")
+                          .arg(hours)
+                          .arg(generations)));
+  }
+  QStringList copies() const {
+    return QDir(path(backup)).entryList({QStringLiteral("*.mde")}, QDir::Files, QDir::Name);
+  }
+  // The name the copy made now gets.
+  const QString made = QStringLiteral("shift_db_20260101_0900.mde");
+};
+
+TEST_F(AutoBackupTest, CopiesWhenTheDatabaseIsNewerThanTheHoursSetting) {
+  struct Case {
+    const char* what;
+    int hours;
+    int databaseAfterNewestHours;  // < -1000: no copy there yet
+    bool copied;
+  };
+  const Case cases[] = {
+      {"first start, empty folder", 5, -10000, true},
+      {"unchanged since the last copy", 1, 0, false},
+      {"two hours newer, three needed", 3, 2, false},
+      {"four hours newer, three needed", 3, 4, true},
+      {"exactly the hours is not more", 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path(backup)).removeRecursively();
+    settings(c.hours, 9);
+    setTime(db, kBase);
+    if (c.databaseAfterNewestHours > -1000)
+      putCopy(QStringLiteral("shift_db_20250101_0000-メモ.mde"),
+              kBase.addSecs(-3600LL * c.databaseAfterNewestHours));
+    EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+    EXPECT_EQ(copies().contains(made), c.copied);
+    if (c.copied) EXPECT_EQ(QFileInfo(path(backup + made)).lastModified(), kBase);
+  }
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(AutoBackupTest, TheCopyIsADatabaseAndReplacesOneOfTheSameMinute) {
+  setTime(db, kBase);
+  putCopy(made, kBase.addDays(-1));
+  ASSERT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  const QByteArray header = bytes(backup + made).left(15);
+  EXPECT_EQ(header, "SQLite format 3");
+  EXPECT_EQ(copies(), QStringList{made});
+}
+
+TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
+  struct Case {
+    const char* what;
+    int generations;
+    bool sourcePresent;
+    QStringList kept;
+  };
+  const QStringList others = {QStringLiteral("bk_shift_db_20240101_0001.mde"),
+                              QStringLiteral("shift_db_20240101_0002-メモ.mde")};
+  const Case cases[] = {
+      {"seven copies, five kept",
+       5,
+       true,
+       {"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde", "shift_db_20240101_0005.mde",
+        "shift_db_20240101_0006.mde", made}},
+      {"a limit below one keeps one", 0, true, {made}},
+      {"pruned also without the database",
+       2,
+       false,
+       {"shift_db_20240101_0005.mde", "shift_db_20240101_0006.mde"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path(backup)).removeRecursively();
+    settings(1, c.generations);
+    for (int i = 0; i < 7; ++i)
+      putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+    for (const QString& other : others) putCopy(other, kBase.addYears(-3));
+    if (!c.sourcePresent) QFile::remove(path(db));
+    EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+    QStringList expected = c.kept + others;
+    expected.sort();
+    EXPECT_EQ(copies(), expected);
+  }
+}
+
+TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
+  settings(1000, 1);
+  setTime(db, kBase);
+  for (int i = 0; i < 4; ++i)
+    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  QFile(path(backup + "shift_db_20240101_0000.mde")).setPermissions(QFileDevice::ReadOwner);
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies().size(), 4);
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("自動バックアップに失敗しました。")));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("log/log.txt"))));
+}
+
+TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
+  put(db, "not a database at all, just text");
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_TRUE(copies().isEmpty());
+  EXPECT_EQ(m_ui->shown.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// share_path.txt: reading it in any of three character sets, telling a
+// network path, and replacing it after the user's Ok.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringEncoder>
+
+#include "common/cp932.h"
+#include "common/share_path.h"
+#include "program_folder_fixture.h"
+
+namespace {
+
+class SharePathTest : public ProgramFolderTest {
+ protected:
+  const QString file = QStringLiteral("share_path.txt");
+};
+
+TEST_F(SharePathTest, ReadsThePathInEachCharset) {
+  QDir().mkpath(path(QStringLiteral("共有/データ")));
+  const QString folder = path(QStringLiteral("共有/データ"));
+  QStringEncoder utf16(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom);
+  struct Case {
+    const char* what;
+    QByteArray content;
+    QString path;
+    int result;
+  };
+  const Case cases[] = {
+      {"UTF-8 with a line end", (folder + "\r\n").toUtf8(), folder, 0},
+      {"UTF-16", QByteArray(utf16.encode(folder)), folder, 0},
+      {"Shift-JIS with Japanese names", cp932::encode(folder), folder, 0},
+      {"quoted between blanks and tabs", ("  \"" + folder + "\"\t \r\n").toUtf8(), folder, 0},
+      {"a missing local folder, read as Shift-JIS", cp932::encode("/nowhere/共有"), "/nowhere/共有",
+       0},
+      {"an unreachable network folder", "\\\\server\\share", "\\\\server\\share", -1},
+      {"an unreachable network folder with slashes", "//server/share", "//server/share", -1},
+      {"an empty file", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(file, c.content);
+    QString read = "x";
+    EXPECT_EQ(common::ShareFileRead(read), c.result);
+    EXPECT_EQ(read, c.path);
+  }
+  QFile::remove(path(file));
+  QString read = "x";
+  EXPECT_EQ(common::ShareFileRead(read), 0);
+  EXPECT_EQ(read, "");
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(SharePathTest, NetworkPaths) {
+  EXPECT_TRUE(common::IsNetworkPath("\\\\pc\\data"));
+  EXPECT_TRUE(common::IsNetworkPath("//pc/data"));
+  EXPECT_FALSE(common::IsNetworkPath(path("Shift")));
+  EXPECT_FALSE(common::IsNetworkPath("relative/path"));
+}
+
+TEST_F(SharePathTest, UpdateWritesOnOkOnly) {
+  put(file, "/old/folder");
+  m_ui->messageWindowAnswers = {QStringLiteral("Cancel")};
+  EXPECT_EQ(common::UpdateSharePath("/新/folder"), ui::vbCancel);
+  EXPECT_EQ(bytes(file), "/old/folder");
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_EQ(m_ui->shown[0].kind, "messageWindow");
+  EXPECT_EQ(m_ui->shown[0].size, QSize(600, 300));
+  const QString request = m_ui->shown[0].text;
+  EXPECT_TRUE(request.startsWith(
+      "share_path.txt のデータを更新します。\r\n\r\n現在：\r\n　/old/folder\r\n\r\n"
+      "更新後：\r\n　/新/folder\r\n\r\nよろしいですか？｡ "));
+  EXPECT_TRUE(request.contains("共有ファイルパスの更新"));
+
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok"), QStringLiteral("Ok")};
+  EXPECT_EQ(common::UpdateSharePath("/新/folder"), ui::vbOK);
+  EXPECT_EQ(bytes(file), cp932::encode("/新/folder"));
+  EXPECT_EQ(common::UpdateSharePath(""), ui::vbOK);
+  EXPECT_EQ(bytes(file), "");
+  EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+}
+
+}  // namespace
