@@ -53,7 +53,7 @@ QString mountType(const QString& path) {
 }  // namespace
 
 void ReadTextTryCharsets(const QString& path, QString& text) {
-  for (const QString charset :
+  for (const QString& charset :
        {QStringLiteral("utf-8"), QStringLiteral("utf-16"), QStringLiteral("shift-jis")}) {
     text = StripQuotes(cleaned(MyFileRead(path, charset)));
     if (text.isEmpty() || isFolder(text)) return;

@@ -76,7 +76,9 @@ TEST_F(AutoBackupTest, CopiesWhenTheDatabaseIsNewerThanTheHoursSetting) {
               kBase.addSecs(-3600LL * c.databaseAfterNewestHours));
     EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
     EXPECT_EQ(copies().contains(made), c.copied);
-    if (c.copied) EXPECT_EQ(QFileInfo(path(backup + made)).lastModified(), kBase);
+    if (c.copied) {
+      EXPECT_EQ(QFileInfo(path(backup + made)).lastModified(), kBase);
+    }
   }
   EXPECT_TRUE(m_ui->shown.empty());
 }
