@@ -72,6 +72,11 @@ class SettingsDialogs : public testsupport::PeriodDb {
                             model::LunarCalendarPath()));
     m_makers = app::windowMakers();
     ASSERT_EQ(load(), 1);
+    // A roster window an earlier test left (the forced refresh loads a
+    // hidden one) would be the one the commands find and focus.
+    for (QWidget* left : QApplication::topLevelWidgets())
+      if (dynamic_cast<views::frmMain*>(left)) left->close();
+    qttest::pump(10);
     roster = std::make_unique<views::frmMain>();
     roster->resize(1000, 600);
     roster->シフト表表示(false);
@@ -201,9 +206,12 @@ TEST_F(SettingsDialogs, TheRosterWindowIsFocusedOnTheWayBack) {
   } activations;
   standIns({});
   w->activateWindow();
-  qttest::pump(20);
+  // Activation goes through the platform's queue, later on a busy machine.
+  for (int waited = 0; QApplication::activeWindow() != w.get() && waited < 1000; waited += 10)
+    qttest::pump(10);
   roster->installEventFilter(&activations);
   run(ctl::mnu作成日設定);
+  for (int waited = 0; activations.n == 0 && waited < 1000; waited += 10) qttest::pump(10);
   roster->removeEventFilter(&activations);
   EXPECT_EQ(activations.n, 1);
   expectBack();
