@@ -34,6 +34,7 @@
 #include "db/schema_upgrade.h"
 #include "settings/backup_files.h"
 #include "settings/settings_windows.h"
+#include "settings/tab_window_layout.h"
 
 namespace settings {
 
@@ -74,17 +75,7 @@ frmバックアップ::frmバックアップ(QWidget* parent) : QWidget(parent, 
   frames->addWidget(makeSettingsFrame(page));
   frames->addWidget(makeRestoreFrame(page), 1);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(TabStrip1);
-  top->addStretch();
-  top->addWidget(cmdClose[0]);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(cmdClose[1]);
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(top);
-  all->addWidget(page, 1);
-  all->addLayout(bottom);
+  layOutTabWindow(this, TabStrip1, page, cmdClose);
 
   Timer_Unload = new QTimer(this);
   Timer_Unload->setInterval(10);

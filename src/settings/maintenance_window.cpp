@@ -32,6 +32,7 @@
 #include "db/transaction.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
+#include "settings/tab_window_layout.h"
 
 namespace settings {
 
@@ -80,17 +81,7 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
   addOtherTools(fraTabStrip[3]);
   for (QWidget* f : fraTabStrip) pages->addWidget(f);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(TabStrip1);
-  top->addStretch();
-  top->addWidget(cmdClose[0]);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(cmdClose[1]);
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(top);
-  all->addWidget(pages, 1);
-  all->addLayout(bottom);
+  layOutTabWindow(this, TabStrip1, pages, cmdClose);
 
   connect(TabStrip1, &QTabBar::currentChanged, this, [this, pages](int index) {
     pages->setCurrentIndex(index);
