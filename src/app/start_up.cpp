@@ -47,6 +47,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "views/frm_main.h"
+#include "views/stored_months.h"
 #include "views/tally_tabs.h"
 
 namespace app {
@@ -223,8 +224,7 @@ void loadLatestMonth() {
   common::DspBootSplash(QString());
   stamp(u"最新シフト読込中・・・"_s);
   bootLog(u"If GetDt(\"T_設定値\", \"最新シフト自動読込\") Then"_s);
-  // The stored-month window is not built yet.
-  common::WriteLogQuiet(u"最新シフト自動読込: 保存月の読込はまだ使えません。"_s);
+  views::LoadLatestStoredMonth(rosterWindow());
 }
 
 void showRosterWindow() {

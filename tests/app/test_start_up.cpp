@@ -168,6 +168,16 @@ TEST_F(StartUp, AStartLogsBacksUpStoresTheRunFactsAndShowsTheWindows) {
             QFile::exists(path("log/log_analyze.txt")));
 }
 
+TEST_F(StartUp, WithTheNewestMonthAskedForAFileWithoutStoredRowsSaysSoAndStarts) {
+  change([](db::Connection& cn) {
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_設定値 SET 最新シフト自動読込=-1")));
+    ASSERT_TRUE(cn.Execute(QStringLiteral("DELETE FROM T_勤務表")));
+  });
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(ends.isEmpty());
+  EXPECT_EQ(boxes(), QStringList{shell::state().AppTitle + u"|データがありません！"_qs});
+}
+
 TEST_F(StartUp, FailureExitsShowTheirMessageAndEndTheProgram) {
   struct Case {
     const char* what;
