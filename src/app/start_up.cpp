@@ -13,6 +13,7 @@
 #include "app/control_setup.h"
 #include "app/creation_modes.h"
 #include "app/forced_refresh.h"
+#include "app/roster_files.h"
 #include "app/settings_dialogs.h"
 #include "common/backup_settings.h"
 #include "common/file_routines.h"
@@ -83,16 +84,11 @@ QString versionText(const QString& version) {
 
 bool isFile(const QString& path) { return QFileInfo(paths::toNative(path)).isFile(); }
 
-// Only a bare file name of the roster-file folder may be opened.
-bool isBareName(const QString& name) {
-  return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"."_s &&
-         name != u".."_s;
-}
-
 // Opens a roster file of the folder 拡張シフト表 through the shell's file
 // switch; true when it opened.
 bool openRosterFile(frm勤務管理& window, const QString& name) {
-  if (!isBareName(name)) {
+  // Only a bare roster-file name of that folder may be opened.
+  if (!isRosterFileName(name)) {
     common::WriteLogQuiet(u"ファイル名が不正です: "_s + name);
     return false;
   }
