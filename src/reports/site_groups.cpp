@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 #include <functional>
 #include <vector>
@@ -110,10 +111,11 @@ QStringList memberLabels() {
 }
 
 template <class Sheet>
-void writeSeries(const QString& folder, const char16_t* formName, QComboBox* Sheet::*list,
-                 const QStringList& labels, const char16_t* title, const QString& extra = {}) {
+void writeSeries(const QString& folder, QProgressBar& pageBar, const char16_t* formName,
+                 QComboBox* Sheet::*list, const QStringList& labels, const char16_t* title,
+                 const QString& extra = {}) {
   Sheet* sheet = sheetWindow<Sheet>(formName);
-  WriteSheetPages(folder, sheet, sheet->*list, labels, QString::fromUtf16(title), extra);
+  WriteSheetPages(folder, sheet, sheet->*list, labels, QString::fromUtf16(title), pageBar, extra);
 }
 
 QString periodText() {
@@ -276,11 +278,14 @@ void writeSettingsPictures(const QString& folder) {
 }  // namespace
 
 void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox* list,
-                     const QStringList& labels, const QString& title, const QString& extra) {
+                     const QStringList& labels, const QString& title, QProgressBar& pageBar,
+                     const QString& extra) {
   sheet->show();
   ui::services().doEvents();
   sheet->grid.setRedraw(false);
   const int n = list->count();
+  pageBar.setRange(0, n);
+  pageBar.setValue(0);
   if (labels.size() < n) vb::raise(vb::errSubscriptRange);
   for (int i = 1; i <= n; ++i) {
     list->setCurrentIndex(i - 1);
@@ -295,6 +300,7 @@ void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox
                         QStringLiteral("'><tbody>"),
                     sheet->grid);
     writeBodyPage(folder + QString::number(i) + QStringLiteral(".html"), body.join(kCrLf));
+    pageBar.setValue(i);
   }
   sheet->grid.setRedraw(true);
   qtui::CloseForm(sheet, false);
@@ -316,28 +322,30 @@ QImage captureShownPart(QWidget* part) {
   return picture.copy(QRect((local.topLeft() * ratio), local.size() * ratio));
 }
 
-void writeGroupPages(SiteStep step, const QString& folder) {
+void writeGroupPages(SiteStep step, const QString& folder, QProgressBar& pageBar) {
   switch (step) {
     case SiteStep::Group1:
       return writeRosterPage(folder);
     case SiteStep::Group2:
-      return writeSeries<views::frmSheet_シフト別>(folder, u"frmSheet_シフト別",
+      return writeSeries<views::frmSheet_シフト別>(folder, pageBar, u"frmSheet_シフト別",
                                                    &views::frmSheet_シフト別::cmb勤務, shiftNames(),
                                                    u"シフト別人員");
     case SiteStep::Group8:
       return writeSeries<views::frmSheet_シフト一覧>(
-          folder, u"frmSheet_シフト一覧", &views::frmSheet_シフト一覧::cmbSeparator,
+          folder, pageBar, u"frmSheet_シフト一覧", &views::frmSheet_シフト一覧::cmbSeparator,
           {QStringLiteral("改行"), QStringLiteral("／")}, u"シフト一覧");
     case SiteStep::Group3:
-      return writeSeries<views::frmSheet_日別>(
-          folder, u"frmSheet_日別", &views::frmSheet_日別::cmbDate, periodDays(), u"日別要員");
+      return writeSeries<views::frmSheet_日別>(folder, pageBar, u"frmSheet_日別",
+                                               &views::frmSheet_日別::cmbDate, periodDays(),
+                                               u"日別要員");
     case SiteStep::Group4:
-      return writeSeries<views::frmSheet_時間帯表>(folder, u"frmSheet_時間帯表",
+      return writeSeries<views::frmSheet_時間帯表>(folder, pageBar, u"frmSheet_時間帯表",
                                                    &views::frmSheet_時間帯表::cmbDate, periodDays(),
                                                    u"時間帯表");
     case SiteStep::Group5:
       return writeSeries<views::frmSheet_個人別>(
-          folder, u"frmSheet_個人別", &views::frmSheet_個人別::cmbName, memberLabels(), u"個人別",
+          folder, pageBar, u"frmSheet_個人別", &views::frmSheet_個人別::cmbName, memberLabels(),
+          u"個人別",
           QStringLiteral("<span><a href='print.html' target='_blank' style='margin-left:20px;'>"
                          "印刷用ページ（全メンバー）</a></span>"));
     case SiteStep::Group5Print:

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QProgressBar;
 class QWidget;
 
 namespace views {
@@ -34,14 +35,17 @@ enum class SiteStep {
   Group11,
 };
 
-// Writes the step's pages into `folder` (with a trailing separator).
-void writeGroupPages(SiteStep step, const QString& folder);
+// Writes the step's pages into `folder` (with a trailing separator); a
+// numbered series counts its pages on the progress window's page bar.
+void writeGroupPages(SiteStep step, const QString& folder, QProgressBar& pageBar);
 
 // One page per entry of the sheet's list, "1.html" ..., each with the option
-// list of every entry's label and the sheet's grid for that entry. A list
-// with more entries than labels raises a run-time error. Closes the sheet.
+// list of every entry's label and the sheet's grid for that entry; the page
+// bar runs from 0 to the number of entries. A list with more entries than
+// labels raises a run-time error. Closes the sheet.
 void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox* list,
-                     const QStringList& labels, const QString& title, const QString& extra);
+                     const QStringList& labels, const QString& title, QProgressBar& pageBar,
+                     const QString& extra);
 
 // Writes the picture as a GIF file; -1 when it cannot be written.
 int SavePictureAsGif(const QImage& picture, const QString& fileName);

@@ -95,7 +95,7 @@ bool writeSite(const QString& root, const QString& item, qtui::ProgressWindow& p
       ui::services().doEvents();
     }
     if (s.stop == StopTest::AfterTitle && stopRequested()) return false;
-    writeGroupPages(s.step, dir);
+    writeGroupPages(s.step, dir, *progress.ProgB);
     if (s.countsAsGroup) progress.ProgB2->setValue(progress.ProgB2->value() + 1);
   }
   if (stopRequested()) return false;

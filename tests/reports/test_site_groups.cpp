@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 
 #include "app/qt_test_support.h"
 #include "common/qt/gif_codec.h"
+#include "common/qt/progress_windows.h"
 #include "common/vb_error.h"
 #include "reports/site_groups.h"
 #include "reports/website.h"
@@ -150,6 +154,76 @@ TEST_F(SiteGroups, ConditionTablesAndTheShiftTypeTableEscapeTheirNames) {
   EXPECT_FALSE(shifts.contains(QStringLiteral("夜<&勤")));
 }
 
+// The moves of the progress window's bars while the site is written, each
+// with the group title shown: "title page value/maximum" for the page bar,
+// "title group value/maximum" for the group bar.
+struct ProgressCase {
+  const char* name;
+  const char* item;
+  QStringList moves;
+};
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.item);
+}
+
+class SiteProgress : public SiteGroups, public ::testing::WithParamInterface<ProgressCase> {
+ protected:
+  // Watches the bars from the first event pass of the run, which comes
+  // before the first group's pages.
+  void watchBars() {
+    m_ui->onDoEvents = [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* p = qobject_cast<qtui::ProgressWindow*>(w);
+        if (!p || !p->isVisible() || p == m_watched) continue;
+        m_watched = p;
+        const auto watch = [this, p](QProgressBar* bar, const char* kind) {
+          QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, p, bar, kind](int v) {
+            m_moves << QStringLiteral("%1 %2 %3/%4")
+                           .arg(p->lblName->text(), QString::fromUtf8(kind))
+                           .arg(v)
+                           .arg(bar->maximum());
+          });
+        };
+        watch(p->ProgB, "page");
+        watch(p->ProgB2, "group");
+      }
+    };
+  }
+  QPointer<qtui::ProgressWindow> m_watched;
+  QStringList m_moves;
+};
+
+// The page bar of a series of n pages, then the group bar's step.
+QStringList series(const char* title, int pages, int group, int groups) {
+  QStringList l;
+  for (int i = 0; i <= pages; ++i)
+    l << QStringLiteral("%1 page %2/%3").arg(QString::fromUtf8(title)).arg(i).arg(pages);
+  return l << QStringLiteral("%1 group %2/%3").arg(QString::fromUtf8(title)).arg(group).arg(groups);
+}
+
+TEST_P(SiteProgress, CountsThePagesOfEachSeriesAndTheGroupsWritten) {
+  watchBars();
+  run(QString::fromUtf8(GetParam().item));
+  EXPECT_EQ(m_moves, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SiteProgress,
+                         ::testing::Values(
+                             // Group 8 is written right after group 2.
+                             ProgressCase{
+                                 "ShiftTypesAndTheList", "01000001",
+                                 series("シフト別人員", 3, 1, 2) + series("シフト一覧", 2, 2, 2)},
+                             // The print page moves neither bar.
+                             ProgressCase{"BandsAndMembers", "00011",
+                                          series("時間帯表", 30, 1, 2) + series("個人別", 3, 2, 2)},
+                             // Pages without a series, and the shift-type table that every run
+                             // writes, leave the page bar alone; the table counts no group.
+                             ProgressCase{"PagesWithoutASeries",
+                                          "10000110100",
+                                          {"総合シフト表 group 1/4", "不可勤務 group 2/4",
+                                           "予約勤務 group 3/4", "勤務種別表 group 4/4"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct PictureCase {
   const char* name;
   const char* folder;
@@ -252,8 +326,10 @@ TEST_F(SiteGroups, SeriesWithFewerLabelsThanEntriesWritesNoPage) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(QDir().mkpath(out() + QStringLiteral("/s")));
   try {
+    QProgressBar pageBar;
     reports::WriteSheetPages(out() + QStringLiteral("/s/"), sheet, sheet->cmb勤務,
-                             {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("t"), {});
+                             {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("t"),
+                             pageBar, {});
     ADD_FAILURE() << "no error";
   } catch (const vb::Error& e) {
     EXPECT_EQ(e.number(), vb::errSubscriptRange);

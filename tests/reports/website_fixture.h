@@ -1,6 +1,6 @@
 #pragma once
-// A period of 30 days (April 2024) with three members and three shift
-// types, the number 2 shown first, loaded as the web-site dialog loads it;
+// A period of 30 days (April 2024) with three members, the second in no
+// group, and three shift types, the number 2 shown first, loaded as the web-site dialog loads it;
 // the roster window's grids laid out for it; the html-parts of the built program beside the test's
 // program folder; a home folder of the test's own, so that the user's folders are the test's.
 
@@ -54,9 +54,10 @@ class SiteDb : public testdb::FirstDb {
         "VALUES (2, '夜勤', '夜', 1, 8, 9, 1)",
         "INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
         "VALUES (3, '公休', '公', 0, 0, 7, 3)",
-        "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名) VALUES (201, 0, 1, '青木')",
+        "INSERT INTO T_グループ (グループNo, グループ名, 色) VALUES (1, 'A班', 0)",
+        "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo) VALUES (201, 0, 1, '青木', 1)",
         "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名) VALUES (202, 0, 2, '井上')",
-        "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名) VALUES (203, 0, 3, '上田')",
+        "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo) VALUES (203, 0, 3, '上田', 1)",
     };
     for (const char* sql : statements) {
       exec(QString::fromUtf8(sql));
