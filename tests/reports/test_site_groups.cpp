@@ -11,11 +11,16 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <functional>
+#include <map>
 
 #include "app/qt_test_support.h"
 #include "common/qt/gif_codec.h"
+#include "common/qt/grid_view.h"
 #include "common/qt/progress_windows.h"
 #include "common/vb_error.h"
+#include "conditions/shift_type_window.h"
+#include "conditions/staffing_window.h"
 #include "reports/site_groups.h"
 #include "reports/website.h"
 #include "settings/operation_settings_window.h"
@@ -86,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"SecondShown", "shift_betu/2.html", "<OPTION value=2 Selected>日勤</OPTION>"},
         OptionCase{"Member", "kojin_betu/2.html",
                    "<OPTION value=2 Selected>202 井&lt;&amp;上</OPTION>"},
+        OptionCase{"ThirdMember", "kojin_betu/3.html",
+                   "<OPTION value=3 Selected>203 上田</OPTION>"},
         OptionCase{"Slash", "shift_list/2.html", "<OPTION value=2 Selected>／</OPTION>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -282,6 +289,71 @@ INSTANTIATE_TEST_SUITE_P(
             "<hr>\r\n<h2>全勤務データ</h2><img src='shift_alldata.gif'>\r\n<hr>\r\n"
             "<h2>カスタマイズ</h2><img src='shift_customize.gif'>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The part of its window that each picture shows.
+struct PicturePart {
+  QString file;                                   // under the site
+  std::function<QWidget*(QWidget* window)> part;  // null in another window
+};
+
+template <class W, class Part>
+std::function<QWidget*(QWidget*)> partOf(Part part) {
+  return [part](QWidget* window) -> QWidget* {
+    auto* w = dynamic_cast<W*>(window);
+    return w ? static_cast<QWidget*>(part(*w)) : nullptr;
+  };
+}
+
+std::vector<PicturePart> pictureParts() {
+  std::vector<PicturePart> l;
+  const char* const shiftTypes[] = {"syubetu", "seigenu"};
+  for (int k = 0; k < 2; ++k)
+    l.push_back({QStringLiteral("syubetu/shift_%1.gif").arg(shiftTypes[k]),
+                 partOf<conditions::frm勤務種別>([k](auto& w) { return w.fraTabStrip[k]; })});
+  l.push_back({QStringLiteral("yoin/shift_yoin.gif"),
+               partOf<conditions::frm要員設定>([](auto& w) { return w.flx要員設定; })});
+  const char* const staffing[] = {"kinsi", "hissu", "youbi", "script", "kobetu"};
+  for (int k = 0; k < 5; ++k)
+    l.push_back({QStringLiteral("yoin/shift_yoin-%1.gif").arg(staffing[k]),
+                 partOf<conditions::frm要員設定>([k](auto& w) { return w.frTab[k]; })});
+  const char* const tabs[] = {"hiduke",  "sakusei", "dousa",    "kyujitu",
+                              "holiday", "alldata", "customize"};
+  for (int k = 0; k < 7; ++k)
+    l.push_back({QStringLiteral("setting/shift_%1.gif").arg(tabs[k]),
+                 partOf<settings::frm動作設定>([k](auto& w) { return w.page(k); })});
+  return l;
+}
+
+std::string sizeText(QSize s) {
+  return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+TEST_F(SiteGroups, EveryPictureHasTheSizeOfItsPartOnTheScreen) {
+  const std::vector<PicturePart> parts = pictureParts();
+  // Taken whenever the part is visible while the writer lets events run:
+  // the last one is what the part showed when it was captured.
+  std::map<QString, QSize> shown;
+  m_ui->onDoEvents = [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (const PicturePart& p : parts) {
+        QWidget* part = p.part(window);
+        if (!part || !part->isVisible()) continue;
+        const QRect onScreen = QRect(part->mapToGlobal(QPoint(0, 0)), part->size())
+                                   .intersected(part->screen()->geometry());
+        shown[p.file] = onScreen.size() * part->devicePixelRatio();
+      }
+    }
+  };
+  run(QStringLiteral("00000000111"));
+  m_ui->onDoEvents = nullptr;
+  for (const PicturePart& p : parts) {
+    ASSERT_TRUE(shown.count(p.file)) << p.file.toStdString();
+    EXPECT_FALSE(shown[p.file].isEmpty()) << p.file.toStdString();
+    EXPECT_EQ(sizeText(qtui::readGif(site() + u'/' + p.file).size()), sizeText(shown[p.file]))
+        << p.file.toStdString();
+  }
+}
 
 TEST_F(SiteGroups, SettingsWindowOpensOnTheLastTabTheSiteShowed) {
   run(QStringLiteral("00000000001"));
