@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QStandardPaths>
 
@@ -15,7 +16,17 @@
 
 namespace {
 
-class WebsiteInBrowser : public sitetest::SiteDb {};
+class WebsiteInBrowser : public sitetest::SiteDb {
+ protected:
+  // Keeps what the browser shows as `name`.png when TESSALY_SHOT_DIR is set.
+  static void shoot(testsupport::WebDriver& browser, const QString& name) {
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (folder.isEmpty()) return;
+    QFile file(folder + QStringLiteral("/website-") + name + QStringLiteral(".png"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(browser.screenshot()) > 0)
+        << name.toStdString();
+  }
+};
 
 TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
   if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
@@ -143,8 +154,22 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
   ASSERT_NE(server.port(), 0);
   testsupport::WebDriver browser;
   ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
-  for (const reports::SiteGroup& g : reports::siteGroups()) {
-    const QString link = QString::fromUtf16(g.folder) + u'/' + QString::fromUtf16(g.firstPage);
+  ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/index.html"))))
+      << browser.error().toStdString();
+  shoot(browser, QStringLiteral("index"));
+  // The menu bar's links but the month cell's.
+  const QJsonArray hrefs =
+      browser
+          .execute(QStringLiteral("const top = document.querySelector(\"frame[name='top']\");"
+                                  "return Array.from(top.contentDocument.querySelectorAll("
+                                  "  '#menu-top a'), a => a.getAttribute('href'));"))
+          .toArray();
+  QStringList links;
+  for (const QJsonValue& href : hrefs)
+    if (href.toString() != u"bottom.html") links << href.toString();
+  EXPECT_EQ(links.size(), reports::kSiteGroupCount);
+  for (const QString& link : links) {
+    const QString folder = link.section(u'/', 0, 0);
     ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/") + link)))
         << browser.error().toStdString();
     const QJsonValue shown = browser.execute(QStringLiteral(
@@ -159,6 +184,7 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
         "    options: document.querySelectorAll('#Sel option').length,"
         "    height: frame.style.height, shiftTable: inner.querySelectorAll('table').length,"
         "    text: document.body.textContent }); }; check(); });"));
+    shoot(browser, folder);
     const bool pictures = shown[u"images"].toInt() > 0;
     EXPECT_TRUE(pictures || shown[u"tables"].toInt() > 0) << link.toStdString();
     EXPECT_EQ(shown[u"decoded"].toInt(), shown[u"images"].toInt()) << link.toStdString();
@@ -179,9 +205,7 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
             "  location.pathname.endsWith('/%1.html') ? done(location.pathname) :"
             "  setTimeout(check, 20); check(); });")
             .arg(options));
-    EXPECT_EQ(
-        opened.toString(),
-        QStringLiteral("/ShiftHtml/%1/%2.html").arg(QString::fromUtf16(g.folder)).arg(options));
+    EXPECT_EQ(opened.toString(), QStringLiteral("/ShiftHtml/%1/%2.html").arg(folder).arg(options));
   }
 
   QStringList failed;

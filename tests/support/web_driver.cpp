@@ -100,6 +100,12 @@ QStringList WebDriver::consoleEntries() {
   return out;
 }
 
+QByteArray WebDriver::screenshot() {
+  const QJsonValue value =
+      command("GET", QStringLiteral("/session/%1/screenshot").arg(m_session), {});
+  return QByteArray::fromBase64(value.toString().toLatin1());
+}
+
 // One request on a connection of its own; the answer's "value", or
 // undefined with error() set.
 QJsonValue WebDriver::command(const QByteArray& method, const QString& path,

@@ -30,6 +30,8 @@ class WebDriver {
   QJsonValue execute(const QString& script);
   // The browser's console entries since the last call, as "LEVEL message".
   QStringList consoleEntries();
+  // What the browser's window shows, as PNG bytes (empty on failure).
+  QByteArray screenshot();
 
  private:
   QJsonValue command(const QByteArray& method, const QString& path, const QJsonValue& body);
