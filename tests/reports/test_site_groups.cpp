@@ -392,6 +392,12 @@ INSTANTIATE_TEST_SUITE_P(Parts, SiteCapture,
                          ::testing::Values(CaptureCase{"Whole", 0}, CaptureCase{"HalfOff", 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SiteGroups, AFailedCaptureSaysSoAndGivesNoPicture) {
+  EXPECT_TRUE(reports::captureShownPart(nullptr).isNull());
+  ASSERT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{QStringLiteral("エラー発生！")});
+  EXPECT_EQ(m_ui->shown.back().style, ui::vbOKOnly | ui::vbSystemModal);
+}
+
 TEST_F(SiteGroups, SeriesWithFewerLabelsThanEntriesWritesNoPage) {
   auto* sheet = dynamic_cast<views::frmSheet_シフト別*>(
       views::OpenSheetForm(QStringLiteral("frmSheet_シフト別")));
