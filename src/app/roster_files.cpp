@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "app/forced_refresh.h"
 #include "app/sample_window.h"
 #include "common/control_window.h"
 #include "common/file_routines.h"
@@ -37,6 +38,7 @@
 #include "views/allocation_folding.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
+#include "views/stored_months.h"
 
 namespace app {
 
@@ -47,12 +49,12 @@ namespace {
 const QString kCrLf = u"\r\n"_s;
 const QString kWait = u"しばらくお待ち下さい・・"_s;
 
-views::frmMain* rosterWindow() {
+views::frmMain* openRosterWindow() {
   return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
 }
 
 void resizeRoster() {
-  if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
+  if (views::frmMain* roster = openRosterWindow()) roster->Form_Resize();
 }
 
 void stamp(const QString& text) {
@@ -134,23 +136,23 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   reloadPast();
   ui::shellProcedures().InitMenu(false);
   ui::shellProcedures().SetCustomMenu();
-  if (views::frmMain* roster = rosterWindow()) views::SetAllocateHeight(*roster, true);
+  if (views::frmMain* roster = openRosterWindow()) views::SetAllocateHeight(*roster, true);
   highlightReserved();
   return true;
 }
 
-void LoadSampleDb(QString& fileName) {
+bool LoadSampleDb(QString& fileName) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
     fileName = conditions::inputDlgParam().InputDlgText.toString();
-    if (fileName.isEmpty()) return;
+    if (fileName.isEmpty()) return false;
   }
   s.SamplePath = SampleFolder();
   if (!isRosterFileName(fileName) || !QFileInfo(paths::join(s.SamplePath, fileName)).isFile()) {
     ui::services().msgBox(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
                           u"ファイル無し"_s);
-    return;
+    return false;
   }
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
@@ -159,6 +161,7 @@ void LoadSampleDb(QString& fileName) {
     s.DbName = oldName;
     db::CnCloseAll();
     common::DspSplash({});
+    return false;
   };
   db::CnCloseAll();
   s.DbPath = s.SamplePath;
@@ -170,17 +173,20 @@ void LoadSampleDb(QString& fileName) {
     keepPrevious();
     ui::services().msgBox(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
                           ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
-    return;
+    return false;
   }
   resizeRoster();
-  // The automatic load of the newest stored month belongs to the stored-month
-  // window, which does not exist yet: with that setting on nothing is loaded.
-  if (!db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
+  // With the newest month asked for, a file without stored rows says so
+  // instead of the hint.
+  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
+    views::LoadLatestStoredMonth(rosterWindow());
+  else
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
   ui::controlWindow().ApplyWindowOrder();
+  return true;
 }
 
 void DefaultDb() {
@@ -198,7 +204,7 @@ void DefaultDb() {
   reloadConditions();
   reloadPast();
   highlightReserved();
-  views::frmMain* roster = rosterWindow();
+  views::frmMain* roster = openRosterWindow();
   if (roster) views::SetAllocateHeight(*roster, true);
   ui::shellProcedures().InitMenu(false);
   ui::controlWindow().setCaption(s.AppTitle);

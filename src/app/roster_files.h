@@ -22,8 +22,8 @@ bool isRosterFileName(const QString& name);
 // which knows what was asked, tells the user.
 bool ChangeDb(const QString& folder, const QString& fileName);
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
-// files window and receives the choice.
-void LoadSampleDb(QString& fileName);
+// files window and receives the choice. True when that file is open now.
+bool LoadSampleDb(QString& fileName);
 void DefaultDb();
 // Backs up the open database, then initialises it.
 void NewDb();

@@ -84,17 +84,6 @@ QString versionText(const QString& version) {
 
 bool isFile(const QString& path) { return QFileInfo(paths::toNative(path)).isFile(); }
 
-// Opens a roster file of the folder 拡張シフト表 through the shell's file
-// switch; true when it opened.
-bool openRosterFile(frm勤務管理& window, const QString& name) {
-  // Only a bare roster-file name of that folder may be opened.
-  if (!isRosterFileName(name)) {
-    common::WriteLogQuiet(u"ファイル名が不正です: "_s + name);
-    return false;
-  }
-  return window.ChangeDb(shell::state().SamplePath, name);
-}
-
 // F5: the three-way password question, always ending with a restart.
 bool wrongPassword() {
   const shell::ShellState& s = shell::state();
@@ -206,7 +195,7 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   bool opened = false;
   if (!name.isEmpty()) {
     s.SamplePath = paths::join(s.MyPath, kSampleFolder);
-    opened = openRosterFile(window, name);
+    opened = LoadSampleDb(name);
     bootLog(u"ub_mnu作成例の読込 FileName"_s);
   }
   stamp(u"強制情報更新"_s);

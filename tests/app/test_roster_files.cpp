@@ -305,7 +305,7 @@ TEST_F(RosterFiles, EmptyFolderGivesAnEmptyAnswerAndNothingHappens) {
 TEST_F(RosterFiles, LoadSampleDbOpensTheFileAndRemembersIt) {
   makeRosterFile("a.mde", "", "朝倉");
   QString name = QStringLiteral("a.mde");
-  app::LoadSampleDb(name);
+  EXPECT_TRUE(app::LoadSampleDb(name));
   EXPECT_EQ(shell::state().DbPath, folder());
   EXPECT_EQ(shell::state().DbName, "a.mde");
   EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "朝倉");
@@ -317,18 +317,43 @@ TEST_F(RosterFiles, LoadSampleDbOpensTheFileAndRemembersIt) {
 }
 
 TEST_F(RosterFiles, WithTheNewestMonthLoadedAtOnceNoHintIsShown) {
-  makeRosterFile("a.mde", "", "朝倉");
-  {
+  struct Case {
+    const char* file;
+    bool storedRows;
+    int month;             // of the period open afterwards
+    QStringList messages;  // message box texts
+  };
+  // The files hold April 2024 and, with rows, stored months up to March,
+  // whose conditions were not kept.
+  const Case cases[] = {
+      {"rows.mde",
+       true,
+       3,
+       {"2024年03月の条件データは保存されていません。\r\n"
+        "現在の条件データが引き続き使用されます。"}},
+      {"norows.mde", false, 4, {"データがありません！"}},
+  };
+  for (const Case& c : cases) {
+    makeRosterFile(c.file, "", "朝倉");
     db::Connection cn;
-    ASSERT_TRUE(cn.Open(inFolder("a.mde")));
+    ASSERT_TRUE(cn.Open(inFolder(c.file)));
     ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_設定値 SET 最新シフト自動読込=-1")));
+    if (!c.storedRows) {
+      ASSERT_TRUE(cn.Execute(QStringLiteral("DELETE FROM T_勤務表")));
+    }
     cn.Close();
+    db::lockfile::releaseAll();
   }
-  db::lockfile::releaseAll();
-  QString name = QStringLiteral("a.mde");
-  app::LoadSampleDb(name);
-  EXPECT_EQ(shell::state().DbName, "a.mde");
-  EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    m_ui->shown.clear();
+    QString name = QString::fromUtf8(c.file);
+    EXPECT_TRUE(app::LoadSampleDb(name));
+    EXPECT_EQ(shell::state().DbName, name);
+    EXPECT_EQ(lastUsed(), name);
+    EXPECT_EQ(model::period().RosterMonth, c.month);
+    EXPECT_EQ(m_ui->texts("msgBox"), c.messages);
+  }
 }
 
 TEST_F(RosterFiles, TheControlWindowRunsTheSwitchesThroughItsShell) {
@@ -360,7 +385,7 @@ TEST_P(LoadSampleDbRefuses, AndKeepsTheOpenDatabase) {
   makeTextFile("broken.mde");
   makeTextFile("c.accdb");
   QString name = QString::fromUtf8(GetParam().name);
-  app::LoadSampleDb(name);
+  EXPECT_FALSE(app::LoadSampleDb(name));
   EXPECT_EQ(shell::state().DbName, "shift_db.mde");
   EXPECT_EQ(roster101(), "青木");
   EXPECT_EQ(lastUsed(), "");

@@ -38,18 +38,6 @@ namespace {
 namespace ctl = app::ctl;
 using namespace Qt::StringLiterals;
 
-// The control window with the file switch recorded: it "opens" a name of
-// `openable`.
-class Control : public app::frm勤務管理 {
- public:
-  QStringList switched;
-  QStringList openable;
-  bool ChangeDb(const QString& folder, const QString& fileName) override {
-    switched << folder + u'|' + fileName;
-    return openable.contains(fileName);
-  }
-};
-
 class StartUp : public testing::Test {
  public:  // the tables of cases arrange through these
   void SetUp() override {
@@ -90,7 +78,7 @@ class StartUp : public testing::Test {
     f.write(content);
   }
   bool start(const QString& commandLine = {}) {
-    window = std::make_unique<Control>();
+    window = std::make_unique<app::frm勤務管理>();
     return app::Form_Initialize(*window, m_tmp.path(), commandLine);
   }
   // Changes the database while no start holds it.
@@ -100,6 +88,14 @@ class StartUp : public testing::Test {
     edit(cn);
     cn.Close();
     db::lockfile::releaseAll();
+  }
+  // A roster file of the folder 拡張シフト表: a database, or `content`.
+  void putRosterFile(const QString& name, const QByteArray& content = {}) {
+    const QString file = path(u"拡張シフト表/"_s + name);
+    if (!content.isEmpty()) return put(u"拡張シフト表/"_s + name, content);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), file));
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   void exec(const QString& sql) {
     change([&sql](db::Connection& cn) { EXPECT_TRUE(cn.Execute(sql)) << sql.toStdString(); });
@@ -121,7 +117,7 @@ class StartUp : public testing::Test {
   const QString kDb = QStringLiteral("Shift/App_Data/shift_db.mde");
   QTemporaryDir m_tmp;
   ui::ScopedScriptedUi m_ui;
-  std::unique_ptr<Control> window;
+  std::unique_ptr<app::frm勤務管理> window;
   QList<int> ends;
   int m_heldLock = -1;
 };
@@ -247,43 +243,47 @@ TEST_F(StartUp, TheRosterFileToOpenAndTheNameStoredForTheNextStart) {
     const char* commandLine;
     bool autoStart;
     const char* lastUsed;
-    QStringList openable;
-    const char* switchedTo;  // "" when none is tried
+    const char* opened;  // the database open after the start
     const char* stored;
+    QStringList titles;  // of the message boxes
   };
+  const QString hint = u"作成例読込完了"_s, missing = u"ファイル無し"_s;
   const Case cases[] = {
-      {"a quoted name opens", "\"ward.mde\"", false, "", {"ward.mde"}, "ward.mde", "ward.mde"},
+      {"a quoted name opens", "\"ward.mde\"", false, "", "ward.mde", "ward.mde", {hint}},
       {"the command line wins over the last one",
        "ward.mde",
        true,
        "old.mde",
-       {"ward.mde"},
        "ward.mde",
-       "ward.mde"},
-      {"without one the stored name is emptied", "", false, "old.mde", {"old.mde"}, "", ""},
-      {"automatic start opens the last one",
+       "ward.mde",
+       {hint}},
+      {"without one the stored name is emptied", "", false, "old.mde", "shift_db.mde", "", {}},
+      {"automatic start opens the last one", "", true, "old.mde", "old.mde", "old.mde", {hint}},
+      {"a file that does not open is not stored",
+       "broken.mde",
+       false,
        "",
-       true,
-       "old.mde",
-       {"old.mde"},
-       "old.mde",
-       "old.mde"},
-      {"a name that did not open is not stored", "gone.mde", false, "", {}, "gone.mde", ""},
-      {"a path is no bare name", "../../etc/ward.mde", false, "", {"../../etc/ward.mde"}, "", ""},
+       "shift_db.mde",
+       "",
+       {shell::state().AppTitle}},
+      {"a missing file is not stored", "gone.mde", false, "", "shift_db.mde", "", {missing}},
+      {"a path is no bare name", "../../etc/ward.mde", false, "", "shift_db.mde", "", {missing}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
+    putRosterFile(u"ward.mde"_s);
+    putRosterFile(u"old.mde"_s);
+    putRosterFile(u"broken.mde"_s, "plain text, no database");
     exec(u"update T_設定値 set 前回使用DB自動起動 = "_s + (c.autoStart ? "-1" : "0") +
          u", 前回使用DB = '"_s + c.lastUsed + u"'"_s);
-    window = std::make_unique<Control>();
-    window->openable = c.openable;
-    ASSERT_TRUE(app::Form_Initialize(*window, m_tmp.path(), QString::fromUtf8(c.commandLine)));
-    const QStringList expected =
-        *c.switchedTo ? QStringList{path("拡張シフト表") + u'|' + c.switchedTo} : QStringList{};
-    EXPECT_EQ(window->switched, expected);
+    ASSERT_TRUE(start(QString::fromUtf8(c.commandLine)));
+    EXPECT_EQ(shell::state().DbName, c.opened);
     EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), c.stored);
     EXPECT_EQ(shell::state().CommandLine, c.commandLine);
+    QStringList titles;
+    for (const QString& box : boxes()) titles << box.section(u'|', 0, 0);
+    EXPECT_EQ(titles, c.titles);
   }
 }
 
