@@ -18,6 +18,7 @@
 
 #include "common/qt/control_routines.h"
 #include "common/qt/file_dialogs.h"
+#include "common/share_path.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
@@ -133,8 +134,10 @@ void frm保守::addOtherTools(QWidget* page) {
 }
 
 void frm保守::ShowPathInfo() {
-  txtDbInfo->setText(shell::state().SharePath + QStringLiteral(" | DB        \n") +
-                     model::shareFileRead() + QStringLiteral(" | ShareDB   "));
+  QString shared;
+  common::ShareFileRead(shared);
+  txtDbInfo->setText(shell::state().SharePath + QStringLiteral(" | DB        \n") + shared +
+                     QStringLiteral(" | ShareDB   "));
   txtDbInfo->adjustSize();
   layoutDbInfo();
 }
