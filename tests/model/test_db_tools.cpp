@@ -185,7 +185,8 @@ TEST_F(DbToolsTest, AWriteThatFailsIsShownAndTheSwitchGoesOnAfterOk) {
   ui::recordingShellProcedures().changeDbOpens = true;
   answerUpdate(QStringLiteral("Ok"));
   EXPECT_TRUE(model::SetShareFolder(picker({root})));
-  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("75 パス名が無効です。")));
+  EXPECT_TRUE(
+      m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("75 パス名が無効です。")));
   EXPECT_EQ(shell::state().SharePath, root);
   EXPECT_EQ(calls().size(), 1);
 }
