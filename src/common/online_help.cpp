@@ -9,6 +9,11 @@ namespace common {
 
 namespace {
 
+// The manual's folder on the site.
+const QString kManual = QStringLiteral("web_dl/orvalink/orvahelp/");
+
+QString siteUrl(const QString& path) { return confValue(QStringLiteral("helpbase")) + path; }
+
 bool isWebAddress(const QString& url) {
   const QUrl u(url, QUrl::StrictMode);
   const QString scheme = u.scheme().toLower();
@@ -34,12 +39,12 @@ void OpenOnlineHelp(const QString& url, const QString& message, const QString& t
   if (!ui::services().openExternal(url)) showUnreachable(message, title);
 }
 
-QString HelpUrl(const QString& path) {
-  return confValue(QStringLiteral("helpbase")) + QStringLiteral("web_dl/orvalink/orvahelp/") + path;
-}
+QString HelpUrl(const QString& path) { return siteUrl(kManual + path); }
 
-void OpenHelpPage(const QString& path) {
-  const QString url = HelpUrl(path);
+void OpenHelpPage(const QString& path) { OpenSitePage(kManual + path); }
+
+void OpenSitePage(const QString& path) {
+  const QString url = siteUrl(path);
   if (isWebAddress(url))
     OpenOnlineHelp(url, QString(), QString());
   else

@@ -28,8 +28,6 @@ QString cleaned(QString text) {
 
 bool isFolder(const QString& path) { return QFileInfo(paths::toNative(path)).isDir(); }
 
-QString shareFile() { return paths::join(shell::state().MyPath, kShareFile); }
-
 // The file system type of the mount that holds `path`, from the mount table.
 QString mountType(const QString& path) {
   QFile table(QStringLiteral("/proc/self/mounts"));
@@ -71,7 +69,7 @@ bool IsNetworkPath(const QString& path) {
 }
 
 int ShareFileRead(QString& path) {
-  ReadTextTryCharsets(shareFile(), path);
+  ReadTextTryCharsets(ShareFileName(), path);
   path = cleaned(path);
   return IsNetworkPath(path) && !isFolder(path) ? -1 : 0;
 }
@@ -85,13 +83,19 @@ int UpdateSharePath(const QString& newPath) {
                        kCrLf + kCrLf + QStringLiteral("よろしいですか？｡ ");
   const int answer = MyMsgBox(text, ui::vbOKCancel, QStringLiteral("共有ファイルパスの更新"), 600,
                               300, 0, {}, -1, {}, -1, {}, -1, -1);
-  if (answer != ui::vbOK) return answer;
-  QSaveFile file(paths::toNative(shareFile()));
-  const QByteArray bytes = cp932::encode(newPath);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    ui::services().msgBox(vb::errorText(vb::errPathFileAccess), ui::vbOKOnly,
-                          shell::state().AppTitle);
+  if (answer == ui::vbOK) WriteShareFile(cp932::encode(newPath));
   return answer;
+}
+
+QString ShareFileName() { return paths::join(shell::state().MyPath, kShareFile); }
+
+bool WriteShareFile(const QByteArray& bytes) {
+  QSaveFile file(paths::toNative(ShareFileName()));
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    return true;
+  ui::services().msgBox(vb::errorText(vb::errPathFileAccess), ui::vbOKOnly,
+                        shell::state().AppTitle);
+  return false;
 }
 
 }  // namespace common

@@ -2,6 +2,7 @@
 // The data root named in share_path.txt beside the program: a folder that
 // several computers share, typically on a network.
 
+#include <QByteArray>
 #include <QString>
 
 namespace common {
@@ -19,8 +20,12 @@ bool IsNetworkPath(const QString& path);
 // else 0.
 int ShareFileRead(QString& path);
 // Asks, and on Ok replaces share_path.txt with the new path (CP932, no line
-// end) in one step, so that a failed write leaves the old file. Returns the
-// answer of the message window.
+// end). Returns the answer of the message window, also when the write failed.
 int UpdateSharePath(const QString& newPath);
+// share_path.txt beside the program.
+QString ShareFileName();
+// Replaces share_path.txt with `bytes` in one step, so that a failed write
+// leaves the old file; false after showing the error.
+bool WriteShareFile(const QByteArray& bytes);
 
 }  // namespace common

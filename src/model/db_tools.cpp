@@ -3,15 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/control_window.h"
-#include "common/cp932.h"
+#include "common/paths.h"
+#include "common/share_path.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/text_array.h"
-#include "common/text_file.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
@@ -27,15 +26,12 @@ const QString kShiftDb = QStringLiteral("App_Data\\Shift_Db.mde");
 constexpr int kSeriesFirst = 1;
 constexpr int kSeriesLast = -9;
 
-QString shareFilePath() { return shell::state().MyPath + u'/' + kShareFile; }
 QString defaultRoot() { return shell::state().MyPath + QStringLiteral("/Shift"); }
 
-// Written whole or not at all, so a failed write never empties the file.
-bool writeShareFile(const QString& text) {
-  QSaveFile f(shareFilePath());
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(cp932::encode(text));
-  return f.commit();
+// share_path.txt as it is now, to be put back byte for byte.
+QByteArray shareFileBytes() {
+  QFile f(paths::toNative(common::ShareFileName()));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The entry of `folder` named `name` without regard to case, "" when none.
@@ -47,7 +43,7 @@ QString entryIgnoringCase(const QString& folder, const QString& name) {
 
 // Switches to the database of `root`; puts share_path.txt back to `oldFile`
 // and stays on the open database when the new one does not open.
-bool switchRoot(const QString& root, const QString& oldFile) {
+bool switchRoot(const QString& root, const QByteArray& oldFile) {
   shell::ShellState& sh = shell::state();
   const QString sub = entryIgnoringCase(root, QStringLiteral("App_Data"));
   const QString folder = root + u'/' + (sub.isEmpty() ? QStringLiteral("App_Data") : sub);
@@ -61,7 +57,7 @@ bool switchRoot(const QString& root, const QString& oldFile) {
   if (!opened) {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
-    writeShareFile(oldFile);
+    common::WriteShareFile(oldFile);
   }
   common::DspSplash(QString());
   return opened;
@@ -95,34 +91,10 @@ QString findShiftDb(const QString& folder) {
                                                                                   : QString();
 }
 
-QString shareFileRead() {
-  if (!QFileInfo(shareFilePath()).isFile()) return {};
-  QString t = textfile::read(shareFilePath(), QStringLiteral("utf-8"));
-  if (!QFileInfo(t.trimmed()).isDir()) t = textfile::read(shareFilePath());
-  t.remove(QStringLiteral("\r\n")).remove(u'\t');
-  t = t.trimmed();
-  while (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"')) t = t.mid(1, t.size() - 2);
-  return t;
-}
-
-int UpdateSharePath(const QString& newPath) {
-  const int answer = ui::services().msgBox(
-      kShareFile + QStringLiteral(" のデータを更新します。\r\n\r\n現在：\r\n　") + shareFileRead() +
-          QStringLiteral("\r\n\r\n更新後：\r\n　") + newPath +
-          QStringLiteral("\r\n\r\nよろしいですか？｡ "),
-      ui::vbOKCancel, QStringLiteral("共有ファイルパスの更新"));
-  if (answer == ui::vbOK && !writeShareFile(newPath)) {
-    ui::services().msgBox(kShareFile + QStringLiteral(" に書き込めません。"), ui::vbCritical,
-                          QStringLiteral("共有ファイルパスの更新"));
-    return ui::vbCancel;
-  }
-  return answer;
-}
-
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
   ui::UiServices& ui = ui::services();
-  const QString oldFile = shareFileRead();
-  QString start = oldFile.isEmpty() || !QFileInfo(oldFile).isDir() ? defaultRoot() : oldFile;
+  QString read;
+  QString start = common::ShareFileRead(read) != 0 || read.isEmpty() ? defaultRoot() : read;
   QString folder;
   for (;;) {
     folder = pickFolder(start);
@@ -147,21 +119,25 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
         ui::vbOKOnly, QStringLiteral("使用中"));
     return false;
   }
-  if (UpdateSharePath(folder) != ui::vbOK) return false;
+  const QByteArray oldFile = shareFileBytes();
+  if (common::UpdateSharePath(folder) != ui::vbOK) return false;
   return switchRoot(folder, oldFile);
 }
 
 bool ReleaseShareFolder() {
   ui::UiServices& ui = ui::services();
-  const QString oldFile = shareFileRead();
-  if (oldFile.isEmpty()) {
+  QString read;
+  common::ShareFileRead(read);
+  if (read.isEmpty()) {
     ui.msgBox(QStringLiteral("すでに解除されています。"), ui::vbOKOnly, QStringLiteral("解除不要"));
     return false;
   }
   if (ui.msgBox(QStringLiteral("共有設定ファイル(") + kShareFile +
                     QStringLiteral(")をクリアします。\r\n\r\nよろしいですか？"),
-                ui::vbOKCancel, QStringLiteral("共有解除")) != ui::vbOK ||
-      UpdateSharePath(QString()) != ui::vbOK || !switchRoot(defaultRoot(), oldFile))
+                ui::vbOKCancel, QStringLiteral("共有解除")) != ui::vbOK)
+    return false;
+  const QByteArray oldFile = shareFileBytes();
+  if (common::UpdateSharePath(QString()) != ui::vbOK || !switchRoot(defaultRoot(), oldFile))
     return false;
   ui.msgBox(QStringLiteral("解除完了"), ui::vbOKOnly, QString());
   return true;

@@ -19,12 +19,6 @@ QString CompactFiles(const QStringList& files);
 // The file name of "App_Data/Shift_Db.mde" in `folder` as the folder spells
 // it (found without regard to case), or "" when there is none.
 QString findShiftDb(const QString& folder);
-// The folder share_path.txt names, "" when none.
-QString shareFileRead();
-// Asks with the old and new folder and, on OK, writes the new one
-// atomically. The answer (vbOK or vbCancel).
-int UpdateSharePath(const QString& newPath);
-
 // The shared folder chosen through `pickFolder(startFolder)` ("" cancels),
 // asked again while the choice holds no database or is the data root now
 // in use. True when the program switched to it.

@@ -15,9 +15,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "common/qt/control_routines.h"
 #include "common/qt/file_dialogs.h"
+#include "common/share_path.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
@@ -98,13 +100,21 @@ void frm保守::addDatabaseTools(QWidget* page) {
   share->addWidget(cmd共有データベース指定[0]);
   share->addWidget(cmd共有データベース指定[1]);
   share->addWidget(cmdパス情報表示);
+  share->addWidget(Label4);
   share->addStretch();
   auto* tools = new QVBoxLayout;
   tools->addLayout(share);
-  tools->addWidget(cmdInportDataFromBrisolt, 0, Qt::AlignLeft);
-  tools->addWidget(cmdDbOptimize, 0, Qt::AlignLeft);
-  auto* l = static_cast<QVBoxLayout*>(page->layout());
-  l->insertLayout(0, tools);
+  // Each help label sits beside the tool it explains.
+  for (const auto& [button, help] :
+       {std::pair{cmdInportDataFromBrisolt, Label6}, std::pair{cmdDbOptimize, Label5}}) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(help);
+    row->addStretch();
+    tools->addLayout(row);
+  }
+  auto* l = new QVBoxLayout(page);
+  l->addLayout(tools);
   l->addStretch();
 
   for (int i = 0; i < 2; ++i)
@@ -133,8 +143,10 @@ void frm保守::addOtherTools(QWidget* page) {
 }
 
 void frm保守::ShowPathInfo() {
-  txtDbInfo->setText(shell::state().SharePath + QStringLiteral(" | DB        \n") +
-                     model::shareFileRead() + QStringLiteral(" | ShareDB   "));
+  QString shared;
+  common::ShareFileRead(shared);
+  txtDbInfo->setText(shell::state().SharePath + QStringLiteral(" | DB        \n") + shared +
+                     QStringLiteral(" | ShareDB   "));
   txtDbInfo->adjustSize();
   layoutDbInfo();
 }
@@ -158,9 +170,9 @@ void frm保守::hsDbInfo_Change() {
 
 void frm保守::cmdパス情報表示_Click() {
   const bool open = cmdパス情報表示->property(kTagProperty).toString() == u"1";
-  // The panel floats to the right of the button, over the page.
-  const QRect button = cmdパス情報表示->geometry();
-  picDbInfo->move(button.right() + 6, std::max(0, button.top() - 6));
+  // The panel floats to the right of the button's row, over the page.
+  const QRect row = cmdパス情報表示->geometry().united(Label4->geometry());
+  picDbInfo->move(row.right() + 6, std::max(0, row.top() - 6));
   picDbInfo->raise();
   const int full = std::max(0, fraTabStrip[0]->width() - picDbInfo->x() - 40);
   qtui::AnimateCtrlWidth(picDbInfo, open ? full : 0, open ? 0 : full, 700, false);

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "common/color_no.h"
-#include "common/conf_file.h"
 #include "common/grid_routines.h"
 #include "common/online_help.h"
 #include "common/qt/control_routines.h"
@@ -98,15 +97,12 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 QWidget* frm保守::makeDatabasePage() {
   QWidget* p = makePage(this);
-  auto* l = new QVBoxLayout(p);
-  l->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#database-share")));
-  l->addWidget(manualLabel(p, QStringLiteral("hosyu/index.html#database-optimize")));
-  // The upgrade page belongs to the sibling edition's manual on the same host.
-  l->addWidget(helpLabel(p, [] {
-    common::OpenOnlineHelp(common::confValue(QStringLiteral("helpbase")) +
-                               QStringLiteral("web_dl/brisoltnet/Help_brisoltnet/upgrade/"),
-                           QString(), QString());
-  }));
+  Label4 = manualLabel(p, QStringLiteral("hosyu/index.html#database-share"));
+  Label5 = manualLabel(p, QStringLiteral("hosyu/index.html#database-optimize"));
+  // The upgrade page belongs to the sibling edition's manual on the same site.
+  Label6 = helpLabel(p, [] {
+    common::OpenSitePage(QStringLiteral("web_dl/brisoltnet/Help_brisoltnet/upgrade/"));
+  });
   addDatabaseTools(p);
   return p;
 }

@@ -87,6 +87,10 @@ class frm保守 : public QWidget {
   QPushButton* cmdパス情報表示;
   QPushButton* cmdInportDataFromBrisolt;
   QPushButton* cmdDbOptimize;
+  // Help of the shared folder, of compaction, and the upgrade page.
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
   QWidget* picDbInfo = nullptr;
   QLabel* txtDbInfo;
   QScrollBar* hsDbInfo = nullptr;

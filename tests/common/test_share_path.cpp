@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include "common/cp932.h"
@@ -79,6 +80,24 @@ TEST_F(SharePathTest, UpdateWritesOnOkOnly) {
   EXPECT_EQ(common::UpdateSharePath(""), ui::vbOK);
   EXPECT_EQ(bytes(file), "");
   EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+}
+
+TEST_F(SharePathTest, AFailedWriteIsShownAndStillAnswersTheUsersOk) {
+  // A folder in the file's place cannot be replaced by a file.
+  ASSERT_TRUE(QDir().mkpath(path(file)));
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  EXPECT_EQ(common::UpdateSharePath("/新/folder"), ui::vbOK);
+  EXPECT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("75 パス名が無効です。")));
+  EXPECT_TRUE(QFileInfo(path(file)).isDir());
+}
+
+TEST_F(SharePathTest, TheFileIsReplacedByTheGivenBytesAsTheyAre) {
+  put(file, "/old/folder");
+  const QByteArray utf8 = QStringLiteral("\"/共有\"\r\n").toUtf8();
+  EXPECT_TRUE(common::WriteShareFile(utf8));
+  EXPECT_EQ(bytes(file), utf8);
+  EXPECT_EQ(common::ShareFileName(), path(file));
+  EXPECT_TRUE(m_ui->shown.empty());
 }
 
 }  // namespace

@@ -59,21 +59,29 @@ class DbToolsTest : public testsupport::SourceDb {
     EXPECT_TRUE(QFile::copy(sourceFile(), root + u'/' + sub + u'/' + file));
     return root;
   }
+  // The titles of the boxes shown, the message window as "MyMsgBox".
   QStringList shown() {
     QStringList l;
     for (const auto& s : m_ui->shown)
-      if (s.kind == u"msgBox") l << s.title;
+      if (s.kind == u"msgBox")
+        l << s.title;
+      else if (s.kind == u"messageWindow")
+        l << QStringLiteral("MyMsgBox");
     return l;
   }
   // A picker that answers the folders in order, then cancels.
   std::function<QString(const QString&)> picker(QStringList folders) {
-    return [this, folders](const QString&) mutable {
+    return [this, folders](const QString& start) mutable {
       ++m_picks;
+      m_starts << start;
       return folders.isEmpty() ? QString() : folders.takeFirst();
     };
   }
+  // The user's answer in the question of the file's update.
+  void answerUpdate(const QString& button) { m_ui->messageWindowAnswers = {button}; }
   QList<ui::RecordingShellProcedures::Call> calls() { return ui::recordingShellProcedures().calls; }
   int m_picks = 0;
+  QStringList m_starts;
 };
 
 TEST_F(DbToolsTest, ASelectionIsSplitIntoFullPaths) {
@@ -134,7 +142,9 @@ TEST_F(DbToolsTest, OkWritesTheFolderAndSwitchesToItsDatabaseAsSpelled) {
   const QString root =
       makeRoot(QStringLiteral("共有"), QStringLiteral("app_data"), QStringLiteral("SHIFT_DB.MDE"));
   ui::recordingShellProcedures().changeDbOpens = true;
+  answerUpdate(QStringLiteral("Ok"));
   EXPECT_TRUE(model::SetShareFolder(picker({root})));
+  EXPECT_EQ(shown(), QStringList{"MyMsgBox"});
   EXPECT_EQ(cp932::decode(shareContent()), root);
   EXPECT_EQ(shell::state().SharePath, root);
   EXPECT_EQ(calls(), (QList<ui::RecordingShellProcedures::Call>{
@@ -142,25 +152,78 @@ TEST_F(DbToolsTest, OkWritesTheFolderAndSwitchesToItsDatabaseAsSpelled) {
 }
 
 TEST_F(DbToolsTest, ADatabaseThatFailsToOpenChangesNothing) {
-  const QString old = makeRoot(QStringLiteral("old"));
-  writeShare(old.toUtf8());
+  const QByteArray old = ("\"" + makeRoot(QStringLiteral("旧")) + "\"\r\n").toUtf8();
+  writeShare(old);
   const QString root = makeRoot(QStringLiteral("new"));
   const QString sharePath = shell::state().SharePath;
   ui::recordingShellProcedures().changeDbOpens = false;
+  answerUpdate(QStringLiteral("Ok"));
   EXPECT_FALSE(model::SetShareFolder(picker({root})));
   EXPECT_EQ(calls().size(), 1);
-  EXPECT_EQ(cp932::decode(shareContent()), old);
+  EXPECT_EQ(shareContent(), old);
   EXPECT_EQ(shell::state().SharePath, sharePath);
+}
+
+TEST_F(DbToolsTest, NoOkInTheUpdateQuestionChangesNothing) {
+  const QString root = makeRoot(QStringLiteral("new"));
+  writeShare("/old");
+  const QString sharePath = shell::state().SharePath;
+  // Cancel, then the window closed without a button.
+  for (const QString& answer : {QStringLiteral("Cancel"), QString()}) {
+    m_ui->messageWindowAnswers = {answer, answer};
+    EXPECT_FALSE(model::SetShareFolder(picker({root})));
+    EXPECT_FALSE(model::ReleaseShareFolder());
+  }
+  EXPECT_EQ(shareContent(), "/old");
+  EXPECT_EQ(shell::state().SharePath, sharePath);
+  EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(DbToolsTest, AWriteThatFailsIsShownAndTheSwitchGoesOnAfterOk) {
+  ASSERT_TRUE(QDir().mkpath(shareFile()));
+  const QString root = makeRoot(QStringLiteral("new"));
+  ui::recordingShellProcedures().changeDbOpens = true;
+  answerUpdate(QStringLiteral("Ok"));
+  EXPECT_TRUE(model::SetShareFolder(picker({root})));
+  EXPECT_TRUE(
+      m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("75 パス名が無効です。")));
+  EXPECT_EQ(shell::state().SharePath, root);
+  EXPECT_EQ(calls().size(), 1);
+}
+
+TEST_F(DbToolsTest, TheFolderDialogStartsAtTheSharedFolderOrTheDefaultRoot) {
+  const QString shared = makeRoot(QStringLiteral("共有"));
+  const QString defaultRoot = m_dir.path() + QStringLiteral("/Shift");
+  const struct {
+    const char* what;
+    QByteArray file;
+    QString start;
+  } cases[] = {
+      {"no file", "<none>", defaultRoot},
+      {"an empty file", "", defaultRoot},
+      {"an unreachable network folder", "//server/share", defaultRoot},
+      {"an existing folder", shared.toUtf8(), shared},
+      {"a local folder that is missing", "/nowhere/shared", QStringLiteral("/nowhere/shared")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(shareFile());
+    if (c.file != "<none>") writeShare(c.file);
+    m_starts.clear();
+    EXPECT_FALSE(model::SetShareFolder(picker({})));
+    EXPECT_EQ(m_starts, QStringList{c.start});
+  }
 }
 
 TEST_F(DbToolsTest, ReleasingEmptiesTheFileAndSwitchesToTheDefaultRoot) {
   writeShare(makeRoot(QStringLiteral("old")).toUtf8());
   ui::recordingShellProcedures().changeDbOpens = true;
+  answerUpdate(QStringLiteral("Ok"));
   EXPECT_TRUE(model::ReleaseShareFolder());
   EXPECT_EQ(shareContent(), QByteArray());
   EXPECT_EQ(calls(), (QList<ui::RecordingShellProcedures::Call>{
                          {"ChangeDb", {m_dir.path() + "/Shift/App_Data", "shift_db.mde"}}}));
-  EXPECT_EQ(shown(), QStringList({"共有解除", "共有ファイルパスの更新", ""}));
+  EXPECT_EQ(shown(), QStringList({"共有解除", "MyMsgBox", ""}));
   m_ui->shown.clear();
   EXPECT_FALSE(model::ReleaseShareFolder());
   EXPECT_EQ(shown(), QStringList{"解除不要"});

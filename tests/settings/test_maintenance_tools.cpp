@@ -20,6 +20,7 @@
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
+#include "support/quorvane_source.h"
 #include "support/source_db_fixture.h"
 
 namespace {
@@ -210,6 +211,61 @@ TEST_F(MaintenanceToolsTest, ThePathPanelShowsBothFoldersAndTheQuorvaneButtonKee
   EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポート不可:")));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
+}
+
+TEST_F(MaintenanceToolsTest, ASuccessfulQuorvaneImportClosesTheWindowWithTheTagKept) {
+  const QString folder = m_dir.path() + QStringLiteral("/Quorvane/病棟");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(testsupport::QuorvaneSource::complete().write(folder + QStringLiteral("/集計.mdb")),
+            QString());
+  open(0);
+  w->chooseFolder = [&folder](const QString&, const QString&) { return folder; };
+  w->quorvaneHooks.available = [] { return true; };
+  w->quorvaneHooks.convert = [](const QString& mdb, const QString& sqlite) {
+    return QFile::copy(mdb, sqlite) ? QString() : QStringLiteral("copy failed");
+  };
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  shell::state().DataChanged = 0;
+  w->cmdInportDataFromBrisolt_Click();
+  qttest::pump(10);
+  EXPECT_EQ(shown().last(), QStringLiteral("インポート完了:データのインポートを完了しました！"));
+  EXPECT_TRUE(w.isNull());
+  // The import marks nothing for the control window.
+  EXPECT_EQ(shell::state().DataChanged, 0);
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 order by ID")),
+            QStringList({"職員0", "職員1", "職員2"}));
+}
+
+TEST_F(MaintenanceToolsTest, TheDatabasePagesHelpLabelsOpenTheirPages) {
+  writeHelpBase();
+  open(0);
+  for (QLabel* label : {w->Label4, w->Label5, w->Label6}) {
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("<a href=\"help\">ヘルプ</a>"));
+    emit label->linkActivated(QStringLiteral("help"));
+  }
+  const QString manual = helpBase() + QStringLiteral("web_dl/orvalink/orvahelp/");
+  EXPECT_EQ(
+      m_ui->opened,
+      QStringList({manual + QStringLiteral("hosyu/index.html#database-share"),
+                   manual + QStringLiteral("hosyu/index.html#database-optimize"),
+                   helpBase() + QStringLiteral("web_dl/brisoltnet/Help_brisoltnet/upgrade/")}));
+}
+
+TEST_F(MaintenanceToolsTest, SettingTheSharedFolderShowsItInThePathPanel) {
+  const QString root = m_dir.path() + QStringLiteral("/共有");
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/App_Data")));
+  ASSERT_TRUE(QFile::copy(sourceFile(), root + QStringLiteral("/App_Data/Shift_Db.mde")));
+  open(0);
+  w->chooseFolder = [&root](const QString& title, const QString&) {
+    EXPECT_EQ(title, QStringLiteral("共有データベースのフォルダを選択して下さい。"));
+    return root;
+  };
+  ui::recordingShellProcedures().changeDbOpens = true;
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  w->cmd共有データベース指定_Click(0);
+  EXPECT_EQ(w->txtDbInfo->text(),
+            root + QStringLiteral(" | DB        \n") + root + QStringLiteral(" | ShareDB   "));
 }
 
 }  // namespace
