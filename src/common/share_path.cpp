@@ -83,7 +83,9 @@ int UpdateSharePath(const QString& newPath) {
                        kCrLf + kCrLf + QStringLiteral("よろしいですか？｡ ");
   const int answer = MyMsgBox(text, ui::vbOKCancel, QStringLiteral("共有ファイルパスの更新"), 600,
                               300, 0, {}, -1, {}, -1, {}, -1, -1);
-  if (answer == ui::vbOK) WriteShareFile(cp932::encode(newPath));
+  // A write that failed must not pass for an Ok: the caller would switch to a
+  // folder that the next start no longer knows.
+  if (answer == ui::vbOK && !WriteShareFile(cp932::encode(newPath))) return ui::vbCancel;
   return answer;
 }
 

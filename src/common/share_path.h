@@ -20,7 +20,8 @@ bool IsNetworkPath(const QString& path);
 // else 0.
 int ShareFileRead(QString& path);
 // Asks, and on Ok replaces share_path.txt with the new path (CP932, no line
-// end). Returns the answer of the message window, also when the write failed.
+// end). Returns the answer of the message window, or vbCancel when the write
+// failed.
 int UpdateSharePath(const QString& newPath);
 // share_path.txt beside the program.
 QString ShareFileName();

@@ -82,11 +82,11 @@ TEST_F(SharePathTest, UpdateWritesOnOkOnly) {
   EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
 }
 
-TEST_F(SharePathTest, AFailedWriteIsShownAndStillAnswersTheUsersOk) {
+TEST_F(SharePathTest, AFailedWriteIsShownAndAnswersCancel) {
   // A folder in the file's place cannot be replaced by a file.
   ASSERT_TRUE(QDir().mkpath(path(file)));
   m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
-  EXPECT_EQ(common::UpdateSharePath("/新/folder"), ui::vbOK);
+  EXPECT_EQ(common::UpdateSharePath("/新/folder"), ui::vbCancel);
   EXPECT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("75 パス名が無効です。")));
   EXPECT_TRUE(QFileInfo(path(file)).isDir());
 }

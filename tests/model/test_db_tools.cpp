@@ -179,16 +179,17 @@ TEST_F(DbToolsTest, NoOkInTheUpdateQuestionChangesNothing) {
   EXPECT_TRUE(calls().isEmpty());
 }
 
-TEST_F(DbToolsTest, AWriteThatFailsIsShownAndTheSwitchGoesOnAfterOk) {
+TEST_F(DbToolsTest, AWriteThatFailsIsShownAndNothingIsSwitched) {
   ASSERT_TRUE(QDir().mkpath(shareFile()));
   const QString root = makeRoot(QStringLiteral("new"));
+  const QString before = shell::state().SharePath;
   ui::recordingShellProcedures().changeDbOpens = true;
   answerUpdate(QStringLiteral("Ok"));
-  EXPECT_TRUE(model::SetShareFolder(picker({root})));
+  EXPECT_FALSE(model::SetShareFolder(picker({root})));
   EXPECT_TRUE(
       m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("75 パス名が無効です。")));
-  EXPECT_EQ(shell::state().SharePath, root);
-  EXPECT_EQ(calls().size(), 1);
+  EXPECT_EQ(shell::state().SharePath, before);
+  EXPECT_EQ(calls().size(), 0);
 }
 
 TEST_F(DbToolsTest, TheFolderDialogStartsAtTheSharedFolderOrTheDefaultRoot) {
