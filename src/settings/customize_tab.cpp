@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -80,12 +81,37 @@ CustomizeTab::CustomizeTab(frm動作設定& window)
   sl->addWidget(txt事業所名, 1);
 
   auto* frExcel = new QGroupBox(QStringLiteral("シフト表"), flm);
-  chkExcel[5] = new QCheckBox(QStringLiteral("行列ハイライト"), frExcel);
+  const char16_t* excelCaptions[] = {
+      u"数式バー",   u"シート見出し",   u"ステータスバー", u"シフト表スクロール固定",
+      u"行列見出し", u"行列ハイライト", u"旧暦表示"};
+  for (int i = 0; i < 7; ++i)
+    chkExcel[i] = new QCheckBox(QString::fromUtf16(excelCaptions[i]), frExcel);
   chkExcel[5]->setToolTip(QStringLiteral("表示色反転：シフト表の選択セル行列見出し"));
-  chkExcel[6] = new QCheckBox(QStringLiteral("旧暦表示"), frExcel);
-  auto* el = new QVBoxLayout(frExcel);
-  el->addWidget(chkExcel[5]);
-  el->addWidget(chkExcel[6]);
+  lblHighLight = new QLabel(QStringLiteral("詳細"), frExcel);
+  lblHighLight->setObjectName(QStringLiteral("lblHighLight"));
+  lblHighLight->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+  lblHighLight->setCursor(Qt::PointingHandCursor);
+  lblHighLight->installEventFilter(this);
+  auto* el = new QGridLayout(frExcel);
+  for (int i = 0; i < 5; ++i) el->addWidget(chkExcel[i], i % 3, i / 3 * 2, 1, 2);
+  el->addWidget(chkExcel[5], 2, 2);
+  el->addWidget(lblHighLight, 2, 3);
+  el->addWidget(chkExcel[6], 3, 0, 1, 2);
+  el->setColumnStretch(4, 1);
+
+  frHighLight = new QFrame(flm);
+  frHighLight->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frHighLight->setLineWidth(2);
+  frHighLight->setAutoFillBackground(true);
+  frHighLight->setObjectName(QStringLiteral("frHighLight"));
+  auto* hl = new QGridLayout(frHighLight);
+  hl->addWidget(new QLabel(QStringLiteral("行列ハイライト 条件付き書式"), frHighLight), 0, 0, 1, 2);
+  hl->addWidget(new QLineEdit(frHighLight), 1, 0, 1, 2);
+  hl->addWidget(new QPushButton(QStringLiteral("背景色変更"), frHighLight), 2, 0);
+  hl->addWidget(new QPushButton(QStringLiteral("文字色変更"), frHighLight), 2, 1);
+  hl->addWidget(new QPushButton(QStringLiteral("OK"), frHighLight), 3, 0);
+  hl->addWidget(new QPushButton(QStringLiteral("Cancel"), frHighLight), 3, 1);
+  frHighLight->hide();
   auto* frExcel_date = new QGroupBox(QStringLiteral("不可/予約/要員設定 表"), flm);
   cmbFontSize = listOnly(frExcel_date, 6, 15, 1, u"日付フォントサイズを変更できます。");
   cmb列幅 = listOnly(frExcel_date, 14, 40, 2, u"日付列幅変更(px)");
@@ -99,6 +125,8 @@ CustomizeTab::CustomizeTab(frm動作設定& window)
   auto* frWaitTime = new QGroupBox(QStringLiteral("動作 間　時間(ミリ秒)のみ編集可"), flm);
   DataGrid_動作_間 = makeDataGrid(QStringLiteral("DataGrid_動作_間"), frWaitTime);
   DataGrid_動作_間->setMinimumHeight(160);
+  // The page is filled before it is shown; the last column takes the rest.
+  DataGrid_動作_間->horizontalHeader()->setStretchLastSection(true);
   auto* wl = new QVBoxLayout(frWaitTime);
   wl->addWidget(DataGrid_動作_間);
 
@@ -191,9 +219,11 @@ bool CustomizeTab::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   }
-  if (e->type() == QEvent::MouseButtonRelease)
+  if (e->type() == QEvent::MouseButtonRelease) {
     for (int n = 0; n < 3; ++n)
       if (o == lblCustomQuery[n]) lblCustomQuery_Click(n);
+    if (o == lblHighLight) lblHighLight_Click();
+  }
   return QObject::eventFilter(o, e);
 }
 
@@ -219,6 +249,7 @@ void CustomizeTab::openWaitTimes() {
     return;
   qtui::RecordsetModel* model = bindGrid(DataGrid_動作_間, m_rsWait);
   model->setEditableFields({kTimeColumn});
+  model->setNumberFormat(kTimeColumn, QStringLiteral("#,##0"));
   const int rest = DataGrid_動作_間->viewport()->width() - 20 - 150 - 50 - 40;
   const int widths[] = {20, 150, 50, std::max(rest, 120)};
   for (int c = 0; c < 4 && c < m_rsWait.FieldCount(); ++c)
@@ -258,6 +289,20 @@ void CustomizeTab::lblCustomQuery_Click(int n) {
     box->setFixedHeight(0);
     label->setText(label->text().chopped(1) + kClosed);
   }
+}
+
+void CustomizeTab::lblHighLight_Click() {
+  if (frHighLight->isVisible()) {
+    frHighLight->hide();
+    return;
+  }
+  QWidget* panel = frHighLight->parentWidget();
+  const QPoint below = lblHighLight->mapTo(panel, QPoint(0, lblHighLight->height()));
+  frHighLight->adjustSize();
+  frHighLight->move(std::min(below.x(), std::max(0, panel->width() - frHighLight->width())),
+                    below.y());
+  frHighLight->raise();
+  frHighLight->show();
 }
 
 void CustomizeTab::cmdGo_Click(int n) {

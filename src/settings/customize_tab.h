@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +34,8 @@ class CustomizeTab : public QObject, public SettingsTab {
   void LeaveTab() override;
 
   void lblCustomQuery_Click(int n);
+  // Opens the highlight panel just below the label, or folds it again.
+  void lblHighLight_Click();
   void cmdGo_Click(int n);
 
   QLineEdit* txt事業所コード;
@@ -41,8 +44,12 @@ class CustomizeTab : public QObject, public SettingsTab {
   std::array<QLineEdit*, 3> txtCustomQuery1;
   std::array<QLabel*, 3> lblCustomQuery;
   std::array<QPushButton*, 3> cmdGo;
-  // Indexes 5 (row and column highlight) and 6 (lunar calendar rows).
+  // 0 .. 4 are offered but neither stored nor read; 5 (row and column
+  // highlight) and 6 (lunar calendar rows) are stored.
   std::array<QCheckBox*, 7> chkExcel{};
+  QLabel* lblHighLight;
+  // The panel "行列ハイライト 条件付き書式", whose buttons do nothing.
+  QFrame* frHighLight;
   QComboBox* cmbFontSize;
   QComboBox* cmb列幅;
   QTableView* DataGrid_動作_間;

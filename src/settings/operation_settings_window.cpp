@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -47,6 +48,13 @@ frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
     cmdClose[i]->setObjectName(QStringLiteral("cmdClose%1").arg(i));
     connect(cmdClose[i], &QPushButton::clicked, this, &frm動作設定::cmdClose_Click);
   }
+  txtMsg = new QLabel(this);
+  txtMsg->setObjectName(QStringLiteral("txtMsg"));
+  txtMsg->setFrameShape(QFrame::Box);
+  txtMsg->setMargin(12);
+  txtMsg->setAutoFillBackground(true);
+  txtMsg->setStyleSheet(QStringLiteral("background: #ffffe0;"));
+  txtMsg->hide();
   auto dateTab = std::make_unique<DateTab>(*this);
   auto creationTab = std::make_unique<CreationTab>(*this);
   auto formatTab = std::make_unique<FormatTab>(*this);
@@ -99,6 +107,19 @@ void frm動作設定::open() {
 void frm動作設定::failOpening(const QString& error) {
   ui::services().msgBox(error, ui::vbOKOnly, QString());
   QTimer::singleShot(10, this, &QWidget::close);
+}
+
+void frm動作設定::ShowTabMessage(const QString& text) {
+  if (text.isEmpty()) {
+    txtMsg->hide();
+    return;
+  }
+  txtMsg->setText(text);
+  txtMsg->adjustSize();
+  txtMsg->move((width() - txtMsg->width()) / 2, (height() - txtMsg->height()) / 2);
+  txtMsg->raise();
+  txtMsg->show();
+  ui::services().doEvents();
 }
 
 QWidget* frm動作設定::page(int index) const { return m_tabs[index]->page(); }

@@ -10,6 +10,7 @@
 
 #include "db/recordset.h"
 
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -42,6 +43,9 @@ class frm動作設定 : public QWidget {
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);
+  // The window's notice box over the tabs, shown with the text while pending
+  // events run; an empty text hides it.
+  void ShowTabMessage(const QString& text);
   QWidget* page(int index) const;
   SettingsTab* tab(int index) const { return m_tabs[index].get(); }
 
@@ -49,6 +53,7 @@ class frm動作設定 : public QWidget {
   db::Recordset Rs;
   QTabBar* TabStrip1;
   std::array<QPushButton*, 2> cmdClose;
+  QLabel* txtMsg;
   DateTab* date = nullptr;
   CreationTab* creation = nullptr;
   FormatTab* format = nullptr;

@@ -13,9 +13,11 @@
 #include <QTableView>
 
 #include "common/qt/recordset_model.h"
+#include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
 #include "model/period_state.h"
@@ -100,7 +102,6 @@ bool RawDataTab::eventFilter(QObject* o, QEvent* e) {
     if (DeleteCurrentRow(DataGrid_全勤務データ,
                          QStringLiteral("選択レコードを削除します。宜しいですか？"))) {
       markDirty(m_page);
-      showCount();
     }
     return true;
   }
@@ -154,6 +155,12 @@ QString RawDataTab::BuildRawDataFilter(db::Params* params) const {
 }
 
 void RawDataTab::QueryRawData() {
+  m_w.ShowTabMessage(QStringLiteral("クエリ実行中・・・"));
+  openRows();
+  m_w.ShowTabMessage(QString());
+}
+
+void RawDataTab::openRows() {
   unbindGrid(DataGrid_全勤務データ);
   m_w.storeRow();
   m_w.Rs.Close();
@@ -162,9 +169,26 @@ void RawDataTab::QueryRawData() {
   if (m_w.Rs.Open(QStringLiteral("select * from T_勤務表 where") + where, db::Cn(),
                   db::adOpenStatic, db::adLockOptimistic, params)) {
     auto* model = bindGrid(DataGrid_全勤務データ, m_w.Rs);
-    connect(model, &qtui::RecordsetModel::changed, this, &RawDataTab::showCount);
+    // The model is still in its write when it tells; the requery follows it.
+    connect(model, &qtui::RecordsetModel::changed, this, &RawDataTab::requery,
+            Qt::QueuedConnection);
+    model->setErrorHook([](const db::Error&) {
+      ui::services().msgBox(QStringLiteral("処理を取り消す場合は「ESC」キーを押して下さい。"),
+                            ui::vbOKOnly, shell::state().AppTitle);
+      return false;
+    });
   }
   showCount();
+}
+
+void RawDataTab::requery() {
+  // The tab was left or the rows reopened meanwhile.
+  if (!DataGrid_全勤務データ->model()) return;
+  const QModelIndex at = DataGrid_全勤務データ->currentIndex();
+  openRows();
+  QAbstractItemModel* model = DataGrid_全勤務データ->model();
+  if (model && at.isValid() && at.row() < model->rowCount())
+    DataGrid_全勤務データ->setCurrentIndex(model->index(at.row(), at.column()));
 }
 
 void RawDataTab::showCount() {

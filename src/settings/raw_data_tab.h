@@ -47,6 +47,10 @@ class RawDataTab : public QObject, public SettingsTab {
 
  private:
   void showCount();
+  // Reopens the shown records under the conditions and binds the grid.
+  void openRows();
+  // After an edit: the records again, the cursor kept.
+  void requery();
 
   frm動作設定& m_w;
   QWidget* m_page;

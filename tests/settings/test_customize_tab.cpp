@@ -100,6 +100,50 @@ INSTANTIATE_TEST_SUITE_P(
                                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Customize, TheTimeShowsThousandsAndEditsTheNumber) {
+  exec("UPDATE T_動作_間 SET 時間 = 1500");
+  open(7);
+  QTableView* g = t()->DataGrid_動作_間;
+  const int column = columnOf(g, "時間");
+  ASSERT_GE(column, 0);
+  ASSERT_GT(g->model()->rowCount(), 0);
+  const QModelIndex at = g->model()->index(0, column);
+  EXPECT_EQ(at.data(Qt::DisplayRole).toString(), "1,500");
+  EXPECT_EQ(at.data(Qt::EditRole).toString(), "1500");
+  EXPECT_TRUE(g->model()->setData(at, "25000"));
+  EXPECT_EQ(at.data().toString(), "25,000");
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_TRUE(rows("SELECT 時間 FROM T_動作_間").contains("25000"));
+}
+
+TEST_F(Customize, TheOtherSheetBoxesAndTheHighlightPanelStoreNothing) {
+  open(7);
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  const QStringList before = rows("SELECT * FROM T_基本設定") + rows("SELECT * FROM T_設定値");
+  open(7);
+  const QStringList captions = {"数式バー", "シート見出し", "ステータスバー",
+                                "シフト表スクロール固定", "行列見出し"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(t()->chkExcel[i]->text(), captions[i]);
+    t()->chkExcel[i]->click();
+  }
+  EXPECT_FALSE(t()->frHighLight->isVisible());
+  settingstest::click(t()->lblHighLight);
+  ASSERT_TRUE(t()->frHighLight->isVisible());
+  // Just below the label.
+  const QPoint under = t()->lblHighLight->mapTo(t()->frHighLight->parentWidget(),
+                                                QPoint(0, t()->lblHighLight->height()));
+  EXPECT_EQ(t()->frHighLight->y(), under.y());
+  settingstest::click(t()->lblHighLight);
+  EXPECT_FALSE(t()->frHighLight->isVisible());
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows("SELECT * FROM T_基本設定") + rows("SELECT * FROM T_設定値"), before);
+}
+
 TEST_F(Customize, OpeningQueryBoxTwoFoldsTheOthers) {
   open(7);
   t()->lblCustomQuery_Click(0);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/shell_state.h"
 #include "data_tab_fixture.h"
 #include "settings/raw_data_tab.h"
 
@@ -103,6 +104,70 @@ TEST_F(RawData, CopyTakesTheRowsUnderTheCurrentConditions) {
   ASSERT_EQ(lines.size(), 2) << m_ui->clipboard.toStdString();
   EXPECT_TRUE(lines[0].startsWith("ID\t日付\t勤務No"));
   EXPECT_TRUE(lines[1].startsWith("120\t2024/04/03\t1"));
+  close();
+}
+
+TEST_F(RawData, TheNoticeShowsWhileTheRowsAreRead) {
+  open(6);
+  QStringList seen;
+  m_ui->onDoEvents = [&] {
+    if (w->txtMsg->isVisible()) seen << w->txtMsg->text();
+  };
+  t()->DTP_全勤務データ[0]->setDate(QDate(2024, 3, 31));
+  EXPECT_EQ(seen, QStringList{"クエリ実行中・・・"});
+  EXPECT_FALSE(w->txtMsg->isVisible());
+  EXPECT_EQ(t()->lblCount->text(), "6");
+  m_ui->onDoEvents = nullptr;
+  close();
+}
+
+struct EditCase {
+  const char* name;
+  const char* column;
+  const char* value;
+  const char* count;   // shown after the requery
+  const char* stored;  // member 120's row afterwards
+};
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class EditRow : public RawData, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditRow, RequeriesTheRowsWithoutMarking) {
+  open(6);
+  QTableView* g = t()->DataGrid_全勤務データ;
+  int row = -1;
+  for (int r = 0; r < modelOf(g)->records(); ++r)
+    if (cell(g, r, columnOf(g, "ID")) == "120") row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(g->model()->setData(g->model()->index(row, columnOf(g, GetParam().column)),
+                                  GetParam().value));
+  qttest::pump(5);
+  EXPECT_EQ(t()->lblCount->text(), GetParam().count);
+  EXPECT_EQ(modelOf(g)->records(), t()->lblCount->text().toInt());
+  EXPECT_EQ(rows("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 120"),
+            QStringList{GetParam().stored});
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditRow,
+                         ::testing::Values(EditCase{"ShiftKeepsTheRow", "勤務No", "3", "5",
+                                                    "2024/04/03|3"},
+                                           EditCase{"DateOutOfTheRangeDropsIt", "日付",
+                                                    "2024/05/03", "4", "2024/05/03|1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RawData, ARefusedEditShowsTheTabsHintThenTheStoresReason) {
+  open(6);
+  QTableView* g = t()->DataGrid_全勤務データ;
+  EXPECT_FALSE(g->model()->setData(g->model()->index(0, columnOf(g, "日付")), "4月"));
+  const QStringList texts = m_ui->texts("msgBox");
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], "処理を取り消す場合は「ESC」キーを押して下さい。");
+  EXPECT_EQ(boxTitles()[0], shell::state().AppTitle);
+  EXPECT_FALSE(texts[1].isEmpty());
+  EXPECT_EQ(rows("SELECT * FROM T_勤務表").size(), 7);
+  EXPECT_EQ(rows("SELECT * FROM T_勤務表 WHERE 日付 = '4月'").size(), 0);
   close();
 }
 

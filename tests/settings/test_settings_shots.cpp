@@ -4,8 +4,11 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 
 #include "settings/creation_tab.h"
+#include "settings/customize_tab.h"
+#include "settings/raw_data_tab.h"
 #include "settings_window_fixture.h"
 
 namespace {
@@ -13,6 +16,9 @@ namespace {
 using settingstest::SettingsWindowTest;
 
 TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
+  exec(
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (1, '2024-04-01', 1), (1, '2024-04-02', 2), "
+      "(2, '2024-04-01', 0)");
   open(1);
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 0; tab < 7; ++tab) {
@@ -29,6 +35,23 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
   for (int i = 0; i < 2; ++i) w->creation->lbl開閉メニュー_Click(i);
   EXPECT_TRUE(w->creation->fr開閉メニュー[0]->isVisible());
   if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab2_open.png"));
+  // The stored rows tab while its rows are read.
+  ASSERT_TRUE(w->selectTab(5));
+  bool noticed = false;
+  m_ui->onDoEvents = [&] {
+    if (!w->txtMsg->isVisible()) return;
+    noticed = true;
+    if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab6_notice.png"));
+  };
+  dynamic_cast<settings::RawDataTab*>(w->tab(5))->QueryRawData();
+  m_ui->onDoEvents = nullptr;
+  EXPECT_TRUE(noticed);
+  // The customisation tab with its highlight panel open.
+  ASSERT_TRUE(w->selectTab(6));
+  auto* customize = dynamic_cast<settings::CustomizeTab*>(w->tab(6));
+  customize->lblHighLight_Click();
+  EXPECT_TRUE(customize->frHighLight->isVisible());
+  if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab7_highlight.png"));
   close();
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/ui_services.h"
+#include "common/vb_format.h"
 #include "db/db_error.h"
 #include "db/recordset.h"
 
@@ -39,6 +40,17 @@ void RecordsetModel::setEditable(bool on) {
 
 void RecordsetModel::setRowEdits(RowHooks hooks) { m_hooks = std::move(hooks); }
 
+void RecordsetModel::setErrorHook(std::function<bool(const db::Error&)> hook) {
+  m_errorHook = std::move(hook);
+}
+
+void RecordsetModel::setNumberFormat(const QString& field, const QString& pattern) {
+  const int column = static_cast<int>(m_fields.indexOf(field));
+  if (column < 0) return;
+  m_numberFormats.insert(column, pattern);
+  if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 void RecordsetModel::setEditableFields(const QStringList& fields) {
   beginResetModel();
   m_editableFields = fields;
@@ -64,7 +76,13 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   if (role == Qt::EditRole && index == m_refusedAt) return m_refusedText;
   if (index.row() >= records() && index.row() != m_pendingRow) return {};
-  return text(index.row(), index.column());
+  const QString t = text(index.row(), index.column());
+  const auto pattern = m_numberFormats.constFind(index.column());
+  bool number = false;
+  const double v = t.toDouble(&number);
+  if (role == Qt::DisplayRole && pattern != m_numberFormats.constEnd() && number)
+    return vb::Format(vb::Variant(v), *pattern);
+  return t;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -75,7 +93,8 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
 
 // Shows why the edit was refused and puts the row's old texts back.
 bool RecordsetModel::fail(int row, const db::Error& error) {
-  ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  if (!m_errorHook || !m_errorHook(error))
+    ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
   m_rs->CancelUpdate();
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   return false;

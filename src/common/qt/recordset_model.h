@@ -9,6 +9,7 @@
 // does, with hooks for its checks and questions.
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -47,6 +48,9 @@ class RecordsetModel : public QAbstractTableModel {
   bool editable() const { return m_editable; }
   // Holds each row's edits until commitRow.
   void setRowEdits(RowHooks hooks);
+  // Told first when the database refuses an edit written at once: true when
+  // it reported the refusal, else the error's own text follows.
+  void setErrorHook(std::function<bool(const db::Error& error)> hook);
 
   // The row with held edits, -1 for none (the adding row is rowCount() - 1).
   int pendingRow() const { return m_pendingRow; }
@@ -64,6 +68,9 @@ class RecordsetModel : public QAbstractTableModel {
   // added): a join writes each column to its own table, and only some of
   // them are the user's to change. Empty: every field, and rows can be added.
   void setEditableFields(const QStringList& fields);
+  // The field's numbers shown in that pattern (as Format writes it); an
+  // editor still gets the stored text.
+  void setNumberFormat(const QString& field, const QString& pattern);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -98,6 +105,8 @@ class RecordsetModel : public QAbstractTableModel {
   QPersistentModelIndex m_refusedAt;
   QString m_refusedText;
   QStringList m_editableFields;
+  QHash<int, QString> m_numberFormats;
+  std::function<bool(const db::Error&)> m_errorHook;
 };
 
 // Wires a view to a model with row edits: leaving the held row stores it
