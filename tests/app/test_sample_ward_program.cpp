@@ -169,6 +169,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
   ASSERT_NE(roster, nullptr);
   roster->resize(1400, 820);
+  EXPECT_TRUE(roster->isVisible());
   qttest::pump(50);
   const QImage shot = roster->grab().toImage();
   EXPECT_GE(shot.width(), 1400);
