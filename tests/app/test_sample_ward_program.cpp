@@ -90,6 +90,8 @@ class SampleWardProgram : public testing::Test {
       EXPECT_EQ(w->lst作成例->item(0)->text(), kFile);
       w->lst作成例->setCurrentRow(0);
       m_description = w->txt説明->toPlainText();
+      const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
+      if (!shots.isEmpty()) w->grab().save(shots + QStringLiteral("/sample_ward_chooser.png"));
       w->cmd閉じる[0]->click();
     });
     item->trigger();
