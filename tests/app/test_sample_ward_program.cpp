@@ -1,0 +1,182 @@
+// The sample ward as a new user meets it: the program started on a copy of
+// the built program folder, the file opened from the file menu through the
+// roster files window, the roster window showing it, and a creation run on it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/qt_test_support.h"
+#include "app/sample_window.h"
+#include "app/start_up.h"
+#include "common/color_no.h"
+#include "common/file_routines.h"
+#include "common/program_end.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "db/db_connections.h"
+#include "db/first_db_fixture.h"
+#include "db/lock_file.h"
+#include "generator/creation_run.h"
+#include "model/period_state.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+#include "support/module_state.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+
+namespace {
+
+const QString kFile = QStringLiteral("作成例_一般病棟.mde");
+
+class SampleWardProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    testsupport::resetAllState();
+    common::setEndProgramHook([](int) {});
+    // As the program does: headers and tallies reload from the database,
+    // and writes to the roster grid recount their day.
+    model::InstallPeriodReloads();
+    model::InstallSheetRecount();
+    const QString built = QStringLiteral(TESSALY_PROGRAM_DIR);
+    for (const QString& file :
+         {QStringLiteral("Shift/App_Data/shift_db.mde"), QStringLiteral("拡張シフト表/") + kFile})
+      copyFile(built + u'/' + file, path(file));
+    ASSERT_FALSE(common::CopyFolder(built + QStringLiteral("/parts"), path("parts")));
+    QDir().mkpath(path("log"));
+    m_ui->startTime = QDateTime(QDate(2026, 4, 20), QTime(9, 0));
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != m_window.get()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window.reset();
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    common::setEndProgramHook({});
+    testsupport::resetAllState();
+  }
+
+  QString path(const QString& name) const { return m_tmp.path() + u'/' + name; }
+  void copyFile(const QString& from, const QString& to) {
+    ASSERT_TRUE(QFile::exists(from)) << "the build did not make " << from.toStdString();
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    ASSERT_TRUE(QFile::copy(from, to));
+    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  // Starts the program and opens the sample ward as a new user does: the
+  // file menu's item, the file in the list, OK.
+  void startAndOpenTheSample() {
+    m_window = std::make_unique<app::frm勤務管理>();
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_tmp.path(), QString()));
+    QAction* item = m_window->action(app::ctl::mnu作成例の読込);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "拡張シフト表の読込");
+    qttest::whenModal<QDialog>([this](QDialog* d) {
+      auto* w = dynamic_cast<app::frm作成例*>(d);
+      ASSERT_NE(w, nullptr);
+      ASSERT_EQ(w->lst作成例->count(), 1);
+      EXPECT_EQ(w->lst作成例->item(0)->text(), kFile);
+      w->lst作成例->setCurrentRow(0);
+      m_description = w->txt説明->toPlainText();
+      const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
+      if (!shots.isEmpty()) w->grab().save(shots + QStringLiteral("/sample_ward_chooser.png"));
+      w->cmd閉じる[0]->click();
+    });
+    item->trigger();
+    ASSERT_EQ(shell::state().DbName, kFile);
+  }
+  static grid::Grid& sheet() { return model::sheets().flxSheet; }
+  static QString cell(int member, int day) {
+    return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
+  }
+
+  QTemporaryDir m_tmp;
+  ui::ScopedScriptedUi m_ui;
+  std::unique_ptr<app::frm勤務管理> m_window;
+  QString m_description;
+};
+
+TEST_F(SampleWardProgram, TheFileMenuOpensTheSampleAndTheRosterWindowShowsItsMay) {
+  startAndOpenTheSample();
+  EXPECT_TRUE(
+      m_description.startsWith("一般病棟（リーダー6名、A班7名、B班7名）の2026年5月の例です。"))
+      << m_description.toStdString();
+  EXPECT_TRUE(m_description.contains("「シフト表作成」"));
+
+  const model::PeriodState& p = model::period();
+  ASSERT_EQ(p.Member_Cnt, 20);
+  ASSERT_EQ(p.Day_Cnt, 31);
+  const grid::Grid& g = sheet();
+  const int nameCol = g.fixedCols() - 2, prevCol = g.fixedCols() - 1;
+  EXPECT_EQ(g.text(g.fixedRows(), nameCol), "佐藤　美咲");
+  EXPECT_EQ(g.text(g.fixedRows() + 19, nameCol), "清水　陽子");
+  EXPECT_EQ(g.text(0, g.fixedCols()), "1");
+  EXPECT_EQ(g.text(0, g.fixedCols() + 30), "31");
+  // 3 to 6 May are holidays, 2 and 7 May not.
+  const int32_t holiday = common::ColorNoToRGB(12);
+  for (int d = 2; d <= 7; ++d)
+    EXPECT_EQ(g.foreColor(0, g.fixedCols() + d - 1) == holiday, d >= 3 && d <= 6) << "day " << d;
+
+  // April's last day in "前勤務", as stored.
+  QStringList shown, stored;
+  for (int m = 1; m <= 20; ++m) shown << g.text(g.fixedRows() + m - 1, prevCol);
+  for (const QString& row : testdb::dump(
+           db::Cn(), QStringLiteral("SELECT Nz(略称, '休') FROM T_勤務表 LEFT JOIN T_勤務種別表 "
+                                    "ON T_勤務種別表.No = T_勤務表.勤務No LEFT JOIN T_名簿 "
+                                    "ON T_名簿.ID = T_勤務表.ID WHERE 日付 = #2026/04/30# "
+                                    "ORDER BY T_名簿.並び順")))
+    stored << row;
+  EXPECT_EQ(shown, stored);
+  EXPECT_EQ(shown.count("夜"), 2);
+
+  // The head counts asked for, below the row "要求数", on a weekday and on
+  // a holiday.
+  const grid::Grid& a = model::sheets().flxAllocate;
+  const auto asked = [&a](int day) {
+    QStringList counts;
+    bool below = false;
+    for (int r = a.fixedRows(); r < a.rows(); ++r) {
+      if (below) counts << a.text(r, a.fixedCols() - 1) + u':' + a.text(r, a.fixedCols() + day - 1);
+      below = below || a.text(r, a.fixedCols() - 2) == QStringLiteral("要求数");
+    }
+    return counts;
+  };
+  EXPECT_EQ(asked(7), QStringList({"早:2", "日:7", "遅:2", "夜:2", "明:", "希:", "計:13"}));
+  EXPECT_EQ(asked(4), QStringList({"早:2", "日:3", "遅:2", "夜:2", "明:", "希:", "計:9"}));
+}
+
+TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
+  startAndOpenTheSample();
+  generator::RunCreation();
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      const int32_t s = p.Time_Table[m][d];
+      EXPECT_EQ(cell(m, d), s == 0 ? QStringLiteral("休") : common::GetShiftAbbr(s))
+          << m << " " << d;
+    }
+  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  ASSERT_NE(roster, nullptr);
+  roster->resize(1400, 820);
+  EXPECT_TRUE(roster->isVisible());
+  qttest::pump(50);
+  const QImage shot = roster->grab().toImage();
+  EXPECT_GE(shot.width(), 1400);
+  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/sample_ward_roster.png"));
+}
+
+}  // namespace
