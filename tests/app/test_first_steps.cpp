@@ -34,13 +34,11 @@
 #include "db/lock_file.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
-#include "generator/attempt_fixture.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "support/module_state.h"
-#include "support/ward_builder.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
 
@@ -50,6 +48,8 @@ namespace ctl = app::ctl;
 using namespace Qt::StringLiterals;
 
 const QString kWard = u"作成例_一般病棟.mde"_s;
+// The sample's April, stored before its May is planned.
+constexpr int kAprilRows = 20 * 30;
 
 // The program folder as the build lays it out. The delivered database is
 // written afresh by the build's own routine: the build's copy is the data
@@ -63,18 +63,10 @@ void layOutProgramFolder(const QString& folder) {
   ASSERT_EQ(db::createFirstDatabase(folder + u"/Shift/App_Data/shift_db.mde"_s), QString());
 }
 
-// The sample ward of the folder 拡張シフト表: a feasible ward of 12 members
-// in a database of its own.
+// The sample ward of the folder 拡張シフト表, as the build makes it.
 void putSampleWard(const QString& programFolder) {
-  shell::ShellState& s = shell::state();
-  s.DbPath = programFolder + u"/拡張シフト表"_s;
-  s.DbName = kWard;
-  ASSERT_EQ(db::createFirstDatabase(s.DbPath + u'/' + s.DbName), QString());
-  ASSERT_EQ(db::CnOpen(), 0);
-  testsupport::buildWard(attempttest::feasibleWard());
-  db::Cn().Execute(u"UPDATE T_PrimeData SET 説明='一般病棟の作成例（12名、日・準・深）'"_s);
-  db::CnCloseAll();
-  db::lockfile::releaseAll();
+  const QString file = u"/拡張シフト表/"_s + kWard;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TESSALY_PROGRAM_DIR) + file, programFolder + file));
 }
 
 class FirstSteps : public testing::Test {
@@ -125,13 +117,13 @@ class FirstSteps : public testing::Test {
   QString storedRows() const {
     return db::PeekText(wardFile(), u"SELECT count(*) FROM T_勤務表"_s).value_or(u"-"_s);
   }
-  // The roster's cells on a work shift of the ward (日, 準, 深).
+  // The roster's cells on a work shift of the ward (早, 日, 遅, 夜).
   static int workCells() {
     int n = 0;
     for (int m = 1; m <= model::period().Member_Cnt; ++m)
       for (int d = 1; d <= model::period().Day_Cnt; ++d)
-        n +=
-            QStringList({u"日"_s, u"準"_s, u"深"_s}).contains(model::GetSheetText(m, d).toString());
+        n += QStringList({u"早"_s, u"日"_s, u"遅"_s, u"夜"_s})
+                 .contains(model::GetSheetText(m, d).toString());
     return n;
   }
 
@@ -199,23 +191,24 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   load->trigger();
   ASSERT_TRUE(chosen);
   EXPECT_EQ(shell::state().DbName, kWard);
-  EXPECT_EQ(model::period().Member_Cnt, 12);
-  EXPECT_EQ(model::period().Day_Cnt, 30);
-  EXPECT_EQ(workCells(), 0);
+  EXPECT_EQ(model::period().Member_Cnt, 20);
+  EXPECT_EQ(model::period().Day_Cnt, 31);
+  EXPECT_EQ(workCells(), 1);  // the study day reserved as 日
+  EXPECT_EQ(storedRows(), QString::number(kAprilRows));
   EXPECT_EQ(titles(), QStringList{u"作成例読込完了"_s});
   shotOfProgram(u"first_steps_3_ward_opened.png"_s);
 
-  // "シフト表作成": the day's 3 + 1 + 1 work shifts staffed on every day,
-  // waiting to be stored.
+  // "シフト表作成": 早 2, 日 7, 遅 2, 夜 2 staffed on the 18 weekdays and
+  // 2, 3, 2, 2 on the 13 weekend days and holidays, waiting to be stored.
   window->button(ctl::cmd勤務表作成)->click();
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
-  EXPECT_EQ(workCells(), 5 * 30);
+  EXPECT_EQ(workCells(), 18 * 13 + 13 * 9);
   shotOfProgram(u"first_steps_4_created.png"_s);
 
   // "シフト表保存": the roster goes into the ward's file.
   window->action(ctl::mnuシフト表保存)->trigger();
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
-  EXPECT_EQ(storedRows(), QString::number(12 * 30));
+  EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
   shotOfProgram(u"first_steps_5_saved.png"_s);
 
   // "閉じる": a stored roster asks nothing, and the program ends.
@@ -233,8 +226,8 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   EXPECT_EQ(shell::state().DbPath, m_tmp.path() + u"/拡張シフト表"_s);
   EXPECT_EQ(shell::state().DbName, kWard);
   EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), kWard);
-  EXPECT_EQ(model::period().Member_Cnt, 12);
-  EXPECT_EQ(storedRows(), QString::number(12 * 30));
+  EXPECT_EQ(model::period().Member_Cnt, 20);
+  EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
   EXPECT_TRUE(roster()->isVisible());
   shotOfProgram(u"first_steps_6_second_start.png"_s);
 }
