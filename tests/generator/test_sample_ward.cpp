@@ -68,6 +68,23 @@ class SampleWard : public AttemptTest {
   static int32_t shiftOn(int member, int day) {
     return day == 0 ? p().PrevTimeTable[member][1] : p().Time_Table[member][day];
   }
+  // The run ended with its closing summary.
+  bool finished() {
+    return std::any_of(m_ui->shown.begin(), m_ui->shown.end(), [](const auto& s) {
+      return s.kind == QStringLiteral("messageWindow") &&
+             common::splitMsgBoxParam(s.text).title == QStringLiteral("作成完了");
+    });
+  }
+  // Members and days that break 夜 → 明, counted from the day after April's
+  // last: 夜 without 明 the next day, or 明 without 夜 the day before.
+  static QStringList brokenNights() {
+    QStringList broken;
+    for (int m = 1; m <= p().Member_Cnt; ++m)
+      for (int d = 1; d <= p().Day_Cnt; ++d)
+        if ((shiftOn(m, d - 1) == kNightShift) != (shiftOn(m, d) == kAfterNight))
+          broken << QStringLiteral("member %1 day %2").arg(m).arg(d);
+    return broken;
+  }
   static bool isLeader(int member) {
     return p().MemberList.get(member, model::membercol::グループNo).toLong() == kLeaders;
   }
@@ -115,10 +132,7 @@ TEST_F(SampleWard, OneRunStaffsEveryRequirementKeepsTheRulesAndRepeatsWithItsSer
   ASSERT_LT(db::GetDt(db::keys::T_プログラム設定値::乱数系列).toLong(), 0);
   load();
   generator::RunCreation();
-  ASSERT_TRUE(std::any_of(m_ui->shown.begin(), m_ui->shown.end(), [](const auto& s) {
-    return s.kind == QStringLiteral("messageWindow") &&
-           common::splitMsgBoxParam(s.text).title == QStringLiteral("作成完了");
-  }));
+  ASSERT_TRUE(finished());
   // No shortfall and no run of work days or days off too long: no box at all.
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
   EXPECT_EQ(generator::GetYoinShort(), QString());
@@ -126,11 +140,11 @@ TEST_F(SampleWard, OneRunStaffsEveryRequirementKeepsTheRulesAndRepeatsWithItsSer
   ASSERT_EQ(p().Member_Cnt, 20);
   ASSERT_EQ(p().Day_Cnt, 31);
 
+  EXPECT_EQ(brokenNights(), QStringList());
   for (int d = 1; d <= p().Day_Cnt; ++d) {
     int leaders = 0;
     for (int m = 1; m <= p().Member_Cnt; ++m) {
       const int32_t s = shiftOn(m, d), before = shiftOn(m, d - 1);
-      EXPECT_EQ(before == kNightShift, s == kAfterNight) << "member " << m << " day " << d;
       EXPECT_FALSE(before == kLateShift && s == kEarly) << "member " << m << " day " << d;
       if (s == kNightShift && isLeader(m)) ++leaders;
     }
@@ -150,6 +164,23 @@ TEST_F(SampleWard, OneRunStaffsEveryRequirementKeepsTheRulesAndRepeatsWithItsSer
   generator::RunCreation();
   EXPECT_EQ(roster(), first);
 }
+
+// Whatever the series, every night of the month has its day after, the one
+// on the 30th too, although the exchanges of the 31st's tries may have given
+// that member the planned work days by then.
+class SampleWardSeries : public SampleWard, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SampleWardSeries, EveryNightIsFollowedByTheDayAfter) {
+  db::SetDt(db::keys::T_プログラム設定値::乱数系列, GetParam());
+  load();
+  generator::RunCreation();
+  ASSERT_TRUE(finished());
+  ASSERT_EQ(p().Day_Cnt, 31);
+  EXPECT_EQ(brokenNights(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, SampleWardSeries, ::testing::Range(-10, 0),
+                         [](const auto& info) { return "Minus" + std::to_string(-info.param); });
 
 }  // namespace
 }  // namespace attempttest

@@ -227,6 +227,8 @@ struct CarryCase {
   int day;
   int useInit;
   QString group;  // of the required sequence
+  int32_t next;   // the shift required after 夜
+  int planned;    // work days of member row 1
   bool carried;
 };
 void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
@@ -235,23 +237,27 @@ class Carry : public StaffOneDay, public ::testing::WithParamInterface<CarryCase
 
 TEST_P(Carry, RequiredSequenceFromTheDayBefore) {
   const CarryCase& c = GetParam();
-  addHissu(bit(kNight), bit(kHalf), c.group);
+  addHissu(bit(kNight), bit(c.next), c.group);
   p().UseInitValue = c.useInit;
+  p().PlanWorkDays[1] = c.planned;
   p().Time_Table[1][c.day - 1] = kNight;  // member row 1: Id 101, group 1
   ready();
   EXPECT_EQ(generator::StaffOneDay(c.day, 1), 1.0f);
-  EXPECT_EQ(p().Time_Table[1][c.day], c.carried ? kHalf : 0);
-  EXPECT_EQ(p().ReserveTable(1, c.day), c.carried ? kHalf : 0);
+  EXPECT_EQ(p().Time_Table[1][c.day], c.carried ? c.next : 0);
+  EXPECT_EQ(p().ReserveTable(1, c.day), c.carried ? c.next : 0);
 }
 
+// The night is member row 1's only work day of the period.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Carry,
-    ::testing::Values(CarryCase{"FromTheDayBefore", kDayNo, 0, QString(), true},
-                      CarryCase{"FromDayZeroWithInitialValues", 1, -1, QString(), true},
-                      CarryCase{"NotFromDayZeroWithout", 1, 0, QString(), false},
-                      CarryCase{"NotForMembersOfTheRowsGroup", kDayNo, 0, QStringLiteral("1"),
-                                false},
-                      CarryCase{"ForMembersOfOtherGroups", kDayNo, 0, QStringLiteral("3"), true}),
+    ::testing::Values(
+        CarryCase{"FromTheDayBefore", kDayNo, 0, QString(), kHalf, 30, true},
+        CarryCase{"FromDayZeroWithInitialValues", 1, -1, QString(), kHalf, 30, true},
+        CarryCase{"NotFromDayZeroWithout", 1, 0, QString(), kHalf, 30, false},
+        CarryCase{"NotForMembersOfTheRowsGroup", kDayNo, 0, QStringLiteral("1"), kHalf, 30, false},
+        CarryCase{"ForMembersOfOtherGroups", kDayNo, 0, QStringLiteral("3"), kHalf, 30, true},
+        CarryCase{"DayOffToAMemberWhoWorkedThePlannedDays", kDayNo, 0, QString(), kOff, 1, true},
+        CarryCase{"NoWorkPastThePlannedDays", kDayNo, 0, QString(), kHalf, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffOneDay, ChainOfTheChosenMemberIsReservedAhead) {
