@@ -33,7 +33,6 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
-#include "common/vb_math.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/lock_file.h"
@@ -48,6 +47,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "views/frm_main.h"
+#include "views/roster_copies.h"
 #include "views/stored_months.h"
 #include "views/tally_tabs.h"
 
@@ -217,13 +217,11 @@ void showRosterWindow() {
   model::予約勤務強調表示(model::sheets().flxSheet,
                           common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
   common::DspBootSplash(QString());
-  QTabBar* tabs = roster.picMain->TabStrip1;
-  int n = static_cast<int>(vb::Val(common::NullToSpc(db::GetDt(db::keys::T_設定値::集計表タブNo))));
-  if (n < 1 || n > tabs->count()) n = 1;
-  tabs->setCurrentIndex(n - 1);
+  // The tab that is current already shows its grid only when clicked.
+  views::ShowStoredTab(roster);
   bootLog(u"frmMain.TabStrip1.Tabs(Rc).Selected = True"_s);
   roster.show();
-  qtui::HighlightSelectedTab(tabs);
+  qtui::HighlightSelectedTab(roster.picMain->TabStrip1);
   bootLog(u"frmMain.Show"_s);
 }
 

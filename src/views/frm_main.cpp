@@ -122,6 +122,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
   connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
           [this] { flxAllocate_Click(*this); });
+  // Beyond their cells the grids show the window's face, the allocation
+  // grid a light grey.
+  for (qtui::GridView* v : rows) v->setOutsideColor(palette().color(QPalette::Button));
+  picAllocate->flxAllocate->setOutsideColor(qtui::fromColorRef(0xE0E0E0));
   SetAllocateHeight(*this, true);
   resize(1000, 700);
 }

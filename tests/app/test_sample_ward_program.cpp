@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <memory>
 
 #include "app/control_form.h"
@@ -20,6 +21,7 @@
 #include "common/color_no.h"
 #include "common/file_routines.h"
 #include "common/program_end.h"
+#include "common/qt/grid_view.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -177,6 +179,19 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   EXPECT_GE(shot.width(), 1400);
   const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
   if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/sample_ward_roster.png"));
+
+  // Each tab shows its own grid, and only that one.
+  QTabBar* tabs = roster->picMain->TabStrip1;
+  for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+    tabs->setCurrentIndex(tab);
+    qttest::pump(20);
+    for (int i = 0; i < tabs->count(); ++i) {
+      const QWidget* grid = roster->picMain->TallyGrids[static_cast<size_t>(i)];
+      EXPECT_EQ(grid->isVisibleTo(roster), i == tab) << tab << " " << i;
+    }
+    if (!shots.isEmpty())
+      roster->grab().save(shots + QStringLiteral("/sample_ward_roster_tab%1.png").arg(tab + 1));
+  }
 }
 
 }  // namespace

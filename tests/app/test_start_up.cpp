@@ -20,6 +20,7 @@
 #include "app/start_up.h"
 #include "common/paths.h"
 #include "common/program_end.h"
+#include "common/qt/grid_view.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -287,7 +288,7 @@ TEST_F(StartUp, TheRosterFileToOpenAndTheNameStoredForTheNextStart) {
   }
 }
 
-TEST_F(StartUp, AStoredTallyTabOutOfRangeSelectsTheFirst) {
+TEST_F(StartUp, TheStoredTallyTabShowsItsGridAndOneOutOfRangeTheFirst) {
   for (const int stored : {0, -1, 7, 3}) {
     SCOPED_TRACE(stored);
     restart();
@@ -295,7 +296,16 @@ TEST_F(StartUp, AStoredTallyTabOutOfRangeSelectsTheFirst) {
     ASSERT_TRUE(start());
     auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
     ASSERT_NE(roster, nullptr);
-    EXPECT_EQ(roster->picMain->TabStrip1->currentIndex(), stored == 3 ? 2 : 0);
+    const int shown = stored == 3 ? 2 : 0;
+    EXPECT_EQ(roster->picMain->TabStrip1->currentIndex(), shown);
+    // The tab's grid is on screen, the others are not.
+    for (int i = 0; i < 4; ++i) {
+      const QWidget* grid = roster->picMain->TallyGrids[static_cast<size_t>(i)];
+      EXPECT_EQ(grid->isVisibleTo(roster), i == shown) << grid->objectName().toStdString();
+      if (i == shown) {
+        EXPECT_GT(grid->width(), 0);
+      }
+    }
   }
 }
 

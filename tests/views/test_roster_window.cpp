@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
@@ -108,6 +109,25 @@ TEST_F(RosterWindow, AllocationGridRowsAndColumnsLineUpWithTheRoster) {
   EXPECT_EQ(a.colWidth(3), 270);
   EXPECT_EQ(a.rowHeight(0), 220);
   EXPECT_EQ(a.text(0, 3), "1");
+}
+
+// Beyond the last row and column each grid shows the colour of the window
+// around it, not a dark patch.
+TEST_F(RosterWindow, TheAreaBeyondTheCellsHasTheWindowsFace) {
+  build();
+  const QColor face = m_form->palette().color(QPalette::Button);
+  std::vector<std::pair<qtui::GridView*, QColor>> views = {
+      {m_form->picSheet->flxSheet, face}, {m_form->picAllocate->flxAllocate, QColor(0xE0E0E0)}};
+  for (qtui::GridView* v : m_form->picMain->TallyGrids) views.emplace_back(v, face);
+  for (auto& [view, colour] : views) {
+    // Hidden views take a new size only when told.
+    QResizeEvent bigger(QSize(2500, 1500), view->size());
+    view->resize(bigger.size());
+    QCoreApplication::sendEvent(view, &bigger);
+    const QImage shown = view->render();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), colour)
+        << view->objectName().toStdString();
+  }
 }
 
 struct TallyCase {

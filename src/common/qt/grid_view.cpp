@@ -170,6 +170,13 @@ void GridView::paintGrid(QPainter& p) const {
     for (auto [c, x] : cols) paintCell(p, r, c, QRect(x, y, colWidthPx(c), rowHeightPx(r)));
 }
 
+void GridView::setOutsideColor(const QColor& color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Dark, color);
+  setPalette(pal);
+  m_lastFrame = QPixmap();
+}
+
 QImage GridView::render() const {
   QImage img(viewport()->size(), QImage::Format_RGB32);
   QPainter p(&img);

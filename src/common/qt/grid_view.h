@@ -36,6 +36,9 @@ class GridView : public QAbstractScrollArea {
   void refresh();
   // Renders the whole visible grid as it is painted.
   QImage render() const;
+  // The colour of the area beyond the last row and column (the palette's
+  // dark shade unless set).
+  void setOutsideColor(const QColor& color);
 
  signals:
   void cellPressed(int row, int col);
