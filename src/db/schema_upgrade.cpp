@@ -9,6 +9,7 @@
 #include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "db/schema.h"
+#include "db/schema_change.h"
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
@@ -225,6 +226,13 @@ int CopyTable(const QString& source, const QString& target, const QString& dbPat
   RsClose();
   const QString src = checkedOrBracketed(source);
   auto& sql = shell::state().SqlText;
+  const QString copy = QStringLiteral("select * into [%1] From %2")
+                           .arg(QString(target).remove(u'[').remove(u']'), src);
+  // A copy made before, taken again: its rows are replaced.
+  if (dbPath.isEmpty() && refillCopy(Cn(), access_sql::translate(copy), {})) {
+    sql = copy;
+    return 0;
+  }
   if (TableExists(target, dbPath)) {
     RsClose();
     sql = QStringLiteral("drop table ") + checkedOrBracketed(target);
@@ -233,8 +241,7 @@ int CopyTable(const QString& source, const QString& target, const QString& dbPat
     if (!dropped) return -1;
   }
   RsClose();
-  sql = QStringLiteral("select * into [%1] From %2")
-            .arg(QString(target).remove(u'[').remove(u']'), src);
+  sql = copy;
   const bool copied = RsOpen(sql, 0, dbPath) == 0;
   RsClose();
   return copied ? 0 : -1;
