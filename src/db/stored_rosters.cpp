@@ -1,5 +1,7 @@
 #include "db/stored_rosters.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "common/member_lookup.h"
@@ -11,6 +13,7 @@
 #include "common/vb_math.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/db_values.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -50,22 +53,35 @@ bool hasColumn(const Row& row, double column) {
 int SaveTimeTable() {
   const model::PeriodState& p = model::period();
   const bool withReserved = p.ReserveTable.ubound1() > 0;
-  const QString sql =
-      withReserved
-          ? QStringLiteral(
-                "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES (?, ?, ?, ?, ?)")
-          : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, ?)");
+  // One statement per member with a row per day, in SQLite's own dialect:
+  // running a statement costs more than the row it adds.
+  const QString head =
+      withReserved ? QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES ")
+                   : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES ");
+  const QString row =
+      withReserved ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?)");
+  QStringList rows;
+  // Each day's date as the text it is stored as, made once.
+  std::vector<vb::Variant> dates(static_cast<size_t>(std::max(p.Day_Cnt, 0)) + 1);
+  for (int j = 1; j <= p.Day_Cnt; ++j) {
+    rows << row;
+    dates[j] =
+        vb::Variant(isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1)));
+  }
+  const QString sql = head + rows.join(QStringLiteral(", "));
   bool ok = CnOpen() == 0;
   Transaction tx(Cn());
   ok = ok && tx.active();
-  for (int i = 1; ok && i <= p.Member_Cnt; ++i) {
+  Params values;
+  for (int i = 1; ok && p.Day_Cnt > 0 && i <= p.Member_Cnt; ++i) {
     const int32_t id = vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble());
-    for (int j = 1; ok && j <= p.Day_Cnt; ++j) {
-      Params row{id, vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1),
-                 p.Time_Table[i][j], static_cast<int>(p.DayClass[j])};
-      if (withReserved) row.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
-      ok = Cn().Execute(sql, row);
+    values.clear();
+    for (int j = 1; j <= p.Day_Cnt; ++j) {
+      values.insert(values.end(),
+                    {id, dates[j], p.Time_Table[i][j], static_cast<int>(p.DayClass[j])});
+      if (withReserved) values.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
     }
+    ok = Cn().runNative(sql, values);
   }
   ok = ok && tx.commit();
   if (ok) return 0;
@@ -77,10 +93,12 @@ int SaveTimeTable() {
 }
 
 long GetRosterCount(vb::Date first, vb::Date last) {
-  // Counted by the engine: a save asks before every store.
+  // Counted by the engine: a save asks before every store. The stored rows
+  // themselves: the roster query joins them only to tables keyed by what it
+  // joins on, which adds no row.
   const long n =
       RsOpenOrRaise(
-          QStringLiteral("SELECT Count(*) From Q_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
+          QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
           {first, last})
           .value(0)
           .toLong();
