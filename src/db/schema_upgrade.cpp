@@ -222,17 +222,23 @@ int TableExists(const QString& table, const QString& dbPath) {
 }
 
 int CopyTable(const QString& source, const QString& target, const QString& dbPath) {
+  auto& sql = shell::state().SqlText;
+  const auto copySql = [&] {
+    return QStringLiteral("select * into [%1] From %2")
+        .arg(QString(target).remove(u'[').remove(u']'), checkedOrBracketed(source));
+  };
+  // A copy made before, taken again: its rows are replaced (a copy that
+  // reads them proves the source there).
+  if (dbPath.isEmpty() && CnOpen() == 0) {
+    const QString copy = copySql();
+    if (refillCopy(Cn(), access_sql::translate(copy), {})) {
+      sql = copy;
+      return 0;
+    }
+  }
   if (!TableExists(source, dbPath)) return -1;
   RsClose();
-  const QString src = checkedOrBracketed(source);
-  auto& sql = shell::state().SqlText;
-  const QString copy = QStringLiteral("select * into [%1] From %2")
-                           .arg(QString(target).remove(u'[').remove(u']'), src);
-  // A copy made before, taken again: its rows are replaced.
-  if (dbPath.isEmpty() && refillCopy(Cn(), access_sql::translate(copy), {})) {
-    sql = copy;
-    return 0;
-  }
+  const QString copy = copySql();
   if (TableExists(target, dbPath)) {
     RsClose();
     sql = QStringLiteral("drop table ") + checkedOrBracketed(target);
