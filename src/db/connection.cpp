@@ -56,8 +56,10 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
                            QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path)};
   // SQLite would take an empty file for an empty database.
   if (!create && file.size() == 0) return fail(notADatabase);
+  // One thread uses each connection: no lock is taken around every call.
   const int flags =
-      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+      SQLITE_OPEN_NOMUTEX |
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);

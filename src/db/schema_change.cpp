@@ -107,29 +107,38 @@ bool rebuild(Connection& cn, const QString& table,
   return ok || cn.fail(err);
 }
 
-bool selectInto(Connection& cn, const access_sql::Statement& s, const Params& params,
-                long* affected) {
-  if (catalog::tableExists(cn, s.table))
-    return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(s.table));
-  // The columns and their declared types come from the query itself.
+// The column definitions of a new table that takes the rows of the query
+// `sql`, with their declared types from the query itself.
+bool copyColumns(Connection& cn, const QString& sql, const Params& params, QStringList& defs) {
   QueryResult shape;
-  if (!cn.runNative(QStringLiteral("SELECT * FROM (%1) LIMIT 0").arg(s.sql), params, &shape))
+  if (!cn.runNative(QStringLiteral("SELECT * FROM (%1) LIMIT 0").arg(sql), params, &shape))
     return false;
-  QueryResult typed;
-  QStringList defs;
   QSet<QString> seen;
   for (const ColumnInfo& c : shape.columns) {
     QString name = c.name;
     for (int n = 1; seen.contains(name.toLower()); ++n) name = c.name + QString::number(n);
     seen.insert(name.toLower());
     QString type = c.declaredType;
-    if (type.isEmpty()) type = catalog::declaredTypeIn(s.sql, c.name);
+    if (type.isEmpty()) type = catalog::declaredTypeIn(sql, c.name);
     defs << (type.isEmpty() ? quoteIdentifier(name) : quoteIdentifier(name) + u' ' + type);
   }
+  return true;
+}
+
+QString createTableSql(const QString& table, const QStringList& defs) {
+  return QStringLiteral("CREATE TABLE %1 (%2)")
+      .arg(quoteIdentifier(table), defs.join(QStringLiteral(", ")));
+}
+
+bool selectInto(Connection& cn, const access_sql::Statement& s, const Params& params,
+                long* affected) {
+  if (catalog::tableExists(cn, s.table))
+    return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(s.table));
+  QStringList defs;
+  if (!copyColumns(cn, s.sql, params, defs)) return false;
   Transaction tx(cn);
   if (!tx.active()) return false;
-  if (!cn.runNative(QStringLiteral("CREATE TABLE %1 (%2)")
-                        .arg(quoteIdentifier(s.table), defs.join(QStringLiteral(", ")))) ||
+  if (!cn.runNative(createTableSql(s.table, defs)) ||
       !cn.runNative(QStringLiteral("INSERT INTO %1 %2").arg(quoteIdentifier(s.table), s.sql),
                     params, nullptr, affected))
     return false;
@@ -216,6 +225,29 @@ bool dropPrimaryKey(Connection& cn, const access_sql::Statement& s) {
 }
 
 }  // namespace
+
+bool refillCopy(Connection& cn, const access_sql::Statement& s, const Params& params) {
+  if (s.kind != access_sql::Kind::SelectInto || !s.error.isEmpty() || !s.attachedFiles.isEmpty())
+    return false;
+  QStringList defs;
+  if (!copyColumns(cn, s.sql, params, defs)) return false;
+  // The table alone, as the copy's own CREATE TABLE wrote it: no index or
+  // trigger (temporary ones too) that a drop would take along, and no other
+  // object of that name.
+  QueryResult objects;
+  if (!cn.runNative(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE "
+                                   "NOCASE OR tbl_name = ?1 COLLATE NOCASE UNION ALL SELECT type, "
+                                   "sql FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR "
+                                   "tbl_name = ?1 COLLATE NOCASE"),
+                    {vb::Variant(s.table)}, &objects) ||
+      objects.rows.size() != 1 || objects.rows[0][0].toString() != u"table" ||
+      objects.rows[0][1].toString() != createTableSql(s.table, defs))
+    return false;
+  Transaction tx(cn);
+  const QString table = quoteIdentifier(s.table);
+  return tx.active() && cn.runNative(QStringLiteral("DELETE FROM ") + table) &&
+         cn.runNative(QStringLiteral("INSERT INTO %1 %2").arg(table, s.sql), params) && tx.commit();
+}
 
 bool runSchemaChange(Connection& cn, const access_sql::Statement& s, const Params& params,
                      long* recordsAffected) {

@@ -12,4 +12,11 @@ namespace db {
 bool runSchemaChange(Connection& cn, const access_sql::Statement& s, const Params& params,
                      long* recordsAffected);
 
+// Empties the table of a SELECT … INTO and copies the query's rows into it,
+// when the table is exactly what that statement would create: the outcome of
+// dropping it and copying anew, without changing the schema (a change makes
+// every kept statement prepare again). False when it does not apply or
+// failed; the table is then as it was.
+bool refillCopy(Connection& cn, const access_sql::Statement& s, const Params& params);
+
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "db/schema.h"
+#include "db/schema_change.h"
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
@@ -221,10 +222,23 @@ int TableExists(const QString& table, const QString& dbPath) {
 }
 
 int CopyTable(const QString& source, const QString& target, const QString& dbPath) {
+  auto& sql = shell::state().SqlText;
+  const auto copySql = [&] {
+    return QStringLiteral("select * into [%1] From %2")
+        .arg(QString(target).remove(u'[').remove(u']'), checkedOrBracketed(source));
+  };
+  // A copy made before, taken again: its rows are replaced (a copy that
+  // reads them proves the source there).
+  if (dbPath.isEmpty() && CnOpen() == 0) {
+    const QString copy = copySql();
+    if (refillCopy(Cn(), access_sql::translate(copy), {})) {
+      sql = copy;
+      return 0;
+    }
+  }
   if (!TableExists(source, dbPath)) return -1;
   RsClose();
-  const QString src = checkedOrBracketed(source);
-  auto& sql = shell::state().SqlText;
+  const QString copy = copySql();
   if (TableExists(target, dbPath)) {
     RsClose();
     sql = QStringLiteral("drop table ") + checkedOrBracketed(target);
@@ -233,8 +247,7 @@ int CopyTable(const QString& source, const QString& target, const QString& dbPat
     if (!dropped) return -1;
   }
   RsClose();
-  sql = QStringLiteral("select * into [%1] From %2")
-            .arg(QString(target).remove(u'[').remove(u']'), src);
+  sql = copy;
   const bool copied = RsOpen(sql, 0, dbPath) == 0;
   RsClose();
   return copied ? 0 : -1;

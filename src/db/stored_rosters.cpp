@@ -1,5 +1,7 @@
 #include "db/stored_rosters.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "common/member_lookup.h"
@@ -11,6 +13,7 @@
 #include "common/vb_math.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/db_values.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -45,27 +48,58 @@ bool hasColumn(const Row& row, double column) {
   return column >= 0 && column < static_cast<double>(row.size());
 }
 
+// The insert of `members` members' rows, a row per day, in SQLite's own
+// dialect: the members' Ids, then the days' dates and classes, each bound
+// once, then each row's shift (and reserved mark).
+QString rosterInsert(int members, int days, bool withReserved) {
+  QString sql =
+      withReserved ? QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES ")
+                   : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES ");
+  int cell = members + 2 * days;
+  for (int m = 1; m <= members; ++m)
+    for (int d = 1; d <= days; ++d) {
+      if (m > 1 || d > 1) sql += QStringLiteral(", ");
+      sql += QStringLiteral("(?%1, ?%2, ?%3, ?%4")
+                 .arg(m)
+                 .arg(members + d)
+                 .arg(++cell)
+                 .arg(members + days + d);
+      sql += withReserved ? QStringLiteral(", ?%1)").arg(++cell) : QStringLiteral(")");
+    }
+  return sql;
+}
+
 }  // namespace
 
 int SaveTimeTable() {
   const model::PeriodState& p = model::period();
   const bool withReserved = p.ReserveTable.ubound1() > 0;
-  const QString sql =
-      withReserved
-          ? QStringLiteral(
-                "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES (?, ?, ?, ?, ?)")
-          : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, ?)");
+  // A few members to a statement: running a statement costs more than the
+  // rows it adds.
+  constexpr int kMembersPerInsert = 8;
+  const int days = std::max(p.Day_Cnt, 0);
+  const QString whole = rosterInsert(kMembersPerInsert, days, withReserved);
   bool ok = CnOpen() == 0;
   Transaction tx(Cn());
   ok = ok && tx.active();
-  for (int i = 1; ok && i <= p.Member_Cnt; ++i) {
-    const int32_t id = vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble());
-    for (int j = 1; ok && j <= p.Day_Cnt; ++j) {
-      Params row{id, vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1),
-                 p.Time_Table[i][j], static_cast<int>(p.DayClass[j])};
-      if (withReserved) row.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
-      ok = Cn().Execute(sql, row);
-    }
+  Params values;
+  for (int first = 1; ok && days > 0 && first <= p.Member_Cnt; first += kMembersPerInsert) {
+    const int members = std::min(kMembersPerInsert, p.Member_Cnt - first + 1);
+    values.clear();
+    for (int i = first; i < first + members; ++i)
+      values.emplace_back(vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble()));
+    // Each date as the text it is stored as.
+    for (int j = 1; j <= days; ++j)
+      values.emplace_back(
+          isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1)));
+    for (int j = 1; j <= days; ++j) values.emplace_back(static_cast<int>(p.DayClass[j]));
+    for (int i = first; i < first + members; ++i)
+      for (int j = 1; j <= days; ++j) {
+        values.emplace_back(p.Time_Table[i][j]);
+        if (withReserved) values.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
+      }
+    ok = Cn().runNative(
+        members == kMembersPerInsert ? whole : rosterInsert(members, days, withReserved), values);
   }
   ok = ok && tx.commit();
   if (ok) return 0;
@@ -77,10 +111,12 @@ int SaveTimeTable() {
 }
 
 long GetRosterCount(vb::Date first, vb::Date last) {
-  // Counted by the engine: a save asks before every store.
+  // Counted by the engine: a save asks before every store. The stored rows
+  // themselves: the roster query joins them only to tables keyed by what it
+  // joins on, which adds no row.
   const long n =
       RsOpenOrRaise(
-          QStringLiteral("SELECT Count(*) From Q_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
+          QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
           {first, last})
           .value(0)
           .toLong();

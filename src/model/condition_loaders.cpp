@@ -1,5 +1,7 @@
 #include "model/condition_loaders.h"
 
+#include <unordered_map>
+
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/shift_mask.h"
@@ -25,9 +27,19 @@ QString counted(long n, const char16_t* unit) {
 }
 
 // The member row of a condition row's Id; -1 when the member is not loaded.
-int memberRowOf(db::Recordset& rs) {
-  return common::GetMemberRowFromId(valLong(rs.value(QStringLiteral("Id"))));
-}
+// A table names each member on many rows: each Id is looked up once.
+class MemberRows {
+ public:
+  int of(db::Recordset& rs) {
+    const int32_t id = valLong(rs.value(QStringLiteral("Id")));
+    auto row = m_rows.find(id);
+    if (row == m_rows.end()) row = m_rows.emplace(id, common::GetMemberRowFromId(id)).first;
+    return row->second;
+  }
+
+ private:
+  std::unordered_map<int32_t, int> m_rows;
+};
 
 // The step columns d1 .. d7 of a forbidden sequence (columns 2 .. 8).
 constexpr int kFirstStep = 2, kLastStep = 8, kNoCopy = 20;
@@ -97,9 +109,10 @@ void ReadUnavailableShifts() {
   const bool convert = db::IsFlagNoBase();
   p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   const ConditionDayIndex days = GetConditionDayIndex(T_PrimeData::条件開始曜日_不可);
-  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), 0);
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), -1);
+  MemberRows rows;
   for (; !rs.Eof(); rs.MoveNext()) {
-    const int m = memberRowOf(rs);
+    const int m = rows.of(rs);
     const int d = days.StoredIndexToDay(valLong(rs.value(QStringLiteral("日付"))));
     if (d >= 1 && d <= p.Day_Cnt && m > 0 && p.UnavailTable.inBounds(m, d))
       p.UnavailTable(m, d) =
@@ -118,9 +131,10 @@ long readReservations(MemberDayArray& table, F reserved) {
   const PeriodState& p = period();
   table.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   const int w = GetFixedWeekday().toLong();
-  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), 0);
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), -1);
+  MemberRows rows;
   for (; !rs.Eof(); rs.MoveNext()) {
-    const int m = memberRowOf(rs);
+    const int m = rows.of(rs);
     int d = valLong(rs.value(QStringLiteral("日付")));
     if (w > 0) d = d - w + 1;
     const int32_t k = common::NullToZero(rs.value(QStringLiteral("勤務")));

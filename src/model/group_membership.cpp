@@ -11,22 +11,36 @@ namespace model {
 
 namespace {
 
-// The numbers of a comma list; entries that are no number (an empty one
-// between two commas among them) name no group.
+// The number an entry of a comma list names; false for an entry that is no
+// number (an empty one between two commas among them).
+bool entryNumber(QStringView entry, int32_t& number) {
+  // Plain group numbers need no full number parse.
+  bool plain = false;
+  const int n = entry.toInt(&plain);
+  double v = 0;
+  if (!plain && !vb::parseNumber(entry.toString(), &v)) return false;
+  number = plain ? n : static_cast<int32_t>(v);
+  return true;
+}
+
+// The numbers of a comma list.
 std::vector<int32_t> numberList(const QString& text) {
   std::vector<int32_t> out;
   if (text.isEmpty()) return out;
-  for (const QString& entry : text.split(u',')) {
-    // Plain group numbers need no full number parse.
-    bool plain = false;
-    const int n = entry.toInt(&plain);
-    double v = 0;
-    if (plain)
-      out.push_back(n);
-    else if (vb::parseNumber(entry, &v))
-      out.push_back(static_cast<int32_t>(v));
-  }
+  int32_t n = 0;
+  for (const QStringView entry : QStringView(text).tokenize(u','))
+    if (entryNumber(entry, n)) out.push_back(n);
   return out;
+}
+
+// Whether the comma list names the group, read in place: a load asks this of
+// every member for every group condition.
+bool listNames(const QString& text, int32_t group) {
+  if (text.isEmpty()) return false;
+  int32_t n = 0;
+  for (const QStringView entry : QStringView(text).tokenize(u','))
+    if (entryNumber(entry, n) && n == group) return true;
+  return false;
 }
 
 bool holds(const KeyedCollection& collection, int32_t value) {
@@ -57,8 +71,7 @@ int CollectGroupMembers(int32_t group, KeyedCollection& collection) {
   // the included ones: read once, not once per included group.
   std::vector<bool> byFurtherGroup(static_cast<size_t>(std::max(p.Member_Cnt2, 0)) + 1);
   for (int i = 1; i <= p.Member_Cnt2; ++i)
-    byFurtherGroup[i] =
-        holds(numberList(p.MemberList.get(i, membercol::補助GrpNo).toString()), group);
+    byFurtherGroup[i] = listNames(p.MemberList.get(i, membercol::補助GrpNo).toString(), group);
   for (int32_t g : groups) {
     for (int i = 1; i <= p.Member_Cnt2; ++i) {
       const bool member =

@@ -19,8 +19,17 @@ namespace model {
 
 namespace {
 
+// A snapshot that stops part-way keeps the month's previous copy and does
+// not change the outcome of storing.
+void saveSnapshot() {
+  const PeriodState& p = period();
+  db::SaveCondTables(db::GetCondTableList(), QString(),
+                     db::MonthPrefix(p.RosterYear, p.RosterMonth));
+}
+
 // Replaces the rows of first .. last with the roster read back from the
-// grid, all or nothing.
+// grid, all or nothing, and takes the month's snapshot in the same commit
+// (each commit waits for the disk).
 bool storeRoster(vb::Date first, vb::Date last, bool replace) {
   if (db::CnOpen() != 0) return false;
   db::Transaction tx(db::Cn());
@@ -29,7 +38,9 @@ bool storeRoster(vb::Date first, vb::Date last, bool replace) {
   generator::InitWorkArrays();
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
-  return db::SaveTimeTable() == 0 && tx.commit();
+  if (db::SaveTimeTable() != 0) return false;
+  saveSnapshot();
+  return tx.commit();
 }
 
 QString dayText(vb::Date d) { return QStringLiteral("%1/%2").arg(vb::Month(d)).arg(vb::Day(d)); }
@@ -87,11 +98,9 @@ int SaveShiftData(bool quiet, bool save) {
       return -1;
     }
     shell::state().ShiftUnsaved = 0;
+  } else {
+    saveSnapshot();
   }
-  // A snapshot that stops part-way keeps the month's previous copy and does
-  // not change the outcome of storing.
-  db::SaveCondTables(db::GetCondTableList(), QString(),
-                     db::MonthPrefix(p.RosterYear, p.RosterMonth));
   common::DspSplash(QString());
   if (!quiet && save) ui.msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;

@@ -1,6 +1,8 @@
 #include "model/staffing_loader.h"
 
 #include <array>
+#include <map>
+#include <vector>
 
 #include "common/log_files.h"
 #include "common/member_lookup.h"
@@ -156,19 +158,31 @@ CombCondition& appendFrom(std::vector<CombCondition>& list, const GroupCondition
   return c;
 }
 
+// The Ids that the group's member query gives, by group number: read once
+// per load, not once per condition that names every group.
+using GroupMemberIds = std::map<int32_t, std::vector<int32_t>>;
+
+const std::vector<int32_t>& groupMemberIds(int32_t group, GroupMemberIds& read) {
+  const auto known = read.find(group);
+  if (known != read.end()) return known->second;
+  std::vector<int32_t>& ids = read[group];
+  const generator::BoundSql q = generator::GetGrpMemberSql(group);
+  db::Recordset& rs = db::RsOpenOrRaise(q.sql, -1, 0, q.params);
+  for (; !rs.Eof(); rs.MoveNext()) ids.push_back(valLong(rs.value(0)));
+  db::RsClose();
+  return ids;
+}
+
 // One member-level condition per group for "every group", else one with
 // the members of the group and of the groups it includes.
-void expand(const GroupCondition& g, std::vector<CombCondition>& list) {
+void expand(const GroupCondition& g, std::vector<CombCondition>& list, GroupMemberIds& read) {
   if (g.人数 <= 0) return;
   const PeriodState& p = period();
   if (g.グループ == kAllGroups) {
     for (int t = 1; t <= p.Group_Cnt; ++t) {
       CombCondition& c = appendFrom(list, g);
-      const generator::BoundSql q =
-          generator::GetGrpMemberSql(p.GroupTable.get(t, groupcol::グループNo).toLong());
-      db::Recordset& rs = db::RsOpenOrRaise(q.sql, -1, 0, q.params);
-      for (; !rs.Eof(); rs.MoveNext()) addMember(c, valLong(rs.value(0)));
-      db::RsClose();
+      for (int32_t id : groupMemberIds(p.GroupTable.get(t, groupcol::グループNo).toLong(), read))
+        addMember(c, id);
     }
     return;
   }
@@ -203,9 +217,10 @@ void ReadStaffingConditions() {
   readMemberConditions();
   GroupList ng{}, must{};
   readGroupConditions(ng, must);
+  GroupMemberIds read;
   for (int k = 1; k <= kGroupSlots; ++k) {
-    expand(ng[k], p.CombNgList);
-    expand(must[k], p.CombMustList);
+    expand(ng[k], p.CombNgList, read);
+    expand(must[k], p.CombMustList, read);
   }
   readWeekdayClasses();
   p.ScriptLang = common::NullToSpc(db::GetDt(T_基本設定::UserScriptLang));

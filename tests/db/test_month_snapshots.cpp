@@ -71,6 +71,18 @@ class MonthSnapshots : public testsupport::PeriodDb {
       state[u(table)] = {content(u(table)), key(u(table))};
     return state;
   }
+  // What the catalog holds for a table, its own name left out: its CREATE
+  // text and those of its indexes.
+  static QStringList schemaOf(const QString& table) {
+    db::QueryResult r;
+    EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT type, replace(sql, ?1, '') FROM "
+                                                  "sqlite_master WHERE tbl_name = ?1 ORDER BY "
+                                                  "type, name"),
+                                   {vb::Variant(table)}, &r));
+    QStringList lines;
+    for (const auto& row : r.rows) lines << row[0].toString() + u' ' + row[1].toString();
+    return lines;
+  }
   QStringList tablesWithPrefix(const QString& p) {
     QStringList names;
     for (const QString& n : db::catalog::tableNames(db::Cn()))
@@ -173,6 +185,31 @@ TEST_F(MonthSnapshots, ASecondSnapshotReplacesTheFirstTableByTable) {
   EXPECT_EQ(tablesWithPrefix(prefix()).size(), restoredKeys().size());
   for (const auto& [table, _] : restoredKeys())
     EXPECT_EQ(content(prefix() + u(table)), content(u(table))) << table;
+}
+
+TEST_F(MonthSnapshots, ASecondSnapshotHasTheTablesOfAFreshCopy) {
+  const QStringList list = db::GetCondTableList();
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  changeLiveTables();
+  // A live table with a column more, a copy that was given an index and one
+  // that counts the rows it loses until it is dropped.
+  native(u("ALTER TABLE T_名簿 ADD COLUMN 追加 int"));
+  native(QStringLiteral("CREATE INDEX extra ON \"%1T_Work\" (Id)").arg(prefix()));
+  native(u("CREATE TEMP TABLE lost (n INTEGER)"));
+  native(QStringLiteral("CREATE TEMP TRIGGER counting AFTER DELETE ON \"%1T_グループ\" "
+                        "BEGIN INSERT INTO lost VALUES (1); END")
+             .arg(prefix()));
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  const QString fresh = QStringLiteral("202405_");
+  ASSERT_EQ(db::SaveCondTables(list, {}, fresh), 0);
+  for (const auto& [table, _] : restoredKeys()) {
+    EXPECT_EQ(schemaOf(prefix() + u(table)), schemaOf(fresh + u(table))) << table;
+    EXPECT_EQ(content(prefix() + u(table)), content(u(table))) << table;
+  }
+  EXPECT_EQ(schemaOf(prefix() + u("T_Work")).size(), 1);
+  db::QueryResult lost;
+  ASSERT_TRUE(db::Cn().runNative(u("SELECT COUNT(*) FROM lost"), {}, &lost));
+  EXPECT_EQ(lost.rows[0][0].toLong(), 0);
 }
 
 TEST_F(MonthSnapshots, AFailedSnapshotKeepsTheMonthsPreviousCopy) {

@@ -70,6 +70,37 @@ TEST_F(StoredRosters, AStoredRosterIsTheNextPeriodsPreviousPeriod) {
             QStringList{QStringLiteral("12")});
 }
 
+TEST_F(StoredRosters, AWardOfManyMembersIsStoredRowByRowInRosterOrder) {
+  model::PeriodState& p = period();
+  // More members than one insert takes, and a last insert of fewer.
+  p.Member_Cnt = 19;
+  p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
+  QStringList expected;
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    p.MemberList(m, model::membercol::Id) = 500 + m;
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      p.Time_Table[m][d] = (m * d) % 6;
+      p.ReserveTable(m, d) = (m + d) % 4 == 0 ? 1 : 0;
+      expected << QStringLiteral("%1|2024-04-%2|%3|%4|%5")
+                      .arg(500 + m)
+                      .arg(d, 2, 10, QChar(u'0'))
+                      .arg((m * d) % 6)
+                      .arg(p.DayClass[d])
+                      .arg((m + d) % 4 == 0 ? 1 : 0);
+    }
+  }
+  exec(QStringLiteral("DELETE FROM T_勤務表"));
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  db::QueryResult stored;
+  ASSERT_TRUE(db::Cn().runNative(
+      QStringLiteral("SELECT ID || '|' || 日付 || '|' || 勤務No || '|' || 休平日 || '|' || 予約 "
+                     "FROM T_勤務表 ORDER BY rowid"),
+      {}, &stored));
+  QStringList lines;
+  for (const auto& row : stored.rows) lines << row[0].toString();
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(StoredRosters, WithoutReservationsNoReservedMarkIsWritten) {
   period().ReserveTable = model::MemberDayArray();
   ASSERT_EQ(db::SaveTimeTable(), 0);
