@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <algorithm>
 #include <memory>
 
 #include "app/control_form.h"
@@ -191,6 +193,33 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
     }
     if (!shots.isEmpty())
       roster->grab().save(shots + QStringLiteral("/sample_ward_roster_tab%1.png").arg(tab + 1));
+  }
+}
+
+TEST_F(SampleWardProgram, EveryTallyNumberFitsItsCellAfterACreationRun) {
+  startAndOpenTheSample();
+  generator::RunCreation();
+  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  ASSERT_NE(roster, nullptr);
+  qttest::pump(50);
+  // The day shift's total over twenty members and 31 days has three digits.
+  const grid::Grid& summary = model::sheets().flxSummary;
+  int widest = 0;
+  for (int c = summary.fixedCols(); c < summary.cols(); ++c)
+    widest = std::max(widest, static_cast<int>(summary.text(1, c).size()));
+  EXPECT_GE(widest, 3);
+  for (qtui::GridView* view : roster->picMain->TallyGrids) {
+    const grid::Grid& g = view->grid();
+    for (int r = 0; r < g.rows(); ++r)
+      for (int c = 0; c < g.cols(); ++c) {
+        bool number = false;
+        g.text(r, c).toDouble(&number);
+        if (!number || view->colWidthPx(c) == 0) continue;
+        const QFontMetricsF metrics(view->cellFont(r, c), view);
+        EXPECT_LE(metrics.horizontalAdvance(g.text(r, c)), view->textRoomPx(c))
+            << view->objectName().toStdString() << " (" << r << ", " << c << ") "
+            << g.text(r, c).toStdString();
+      }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "common/qt/grid_view.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@ namespace qtui {
 
 namespace {
 constexpr int kPollMs = 30;
+constexpr int kTextMargin = 2;  // pixels left free on either side of a cell's text
+constexpr qreal kFontStep = 0.5;
 const QColor kLineColor(192, 192, 192);
 }  // namespace
 
@@ -117,6 +120,24 @@ QPair<int, int> GridView::cellAt(QPoint p) const {
   return {row, col};
 }
 
+int GridView::textRoomPx(int c) const { return colWidthPx(c) - kTextMargin; }
+
+QFont GridView::cellFont(int r, int c) const {
+  QFont font = m_model->data(m_model->index(r, c), Qt::FontRole).value<QFont>();
+  const QString text = m_grid->text(r, c);
+  bool number = false;
+  text.toDouble(&number);
+  const int room = textRoomPx(c);
+  if (!number || room <= 0) return font;
+  // A number cut at the cell's edge reads as another number (165 as 16).
+  for (qreal size = font.pointSizeF();
+       size > kFontStep && QFontMetricsF(font, this).horizontalAdvance(text) > room;) {
+    size -= kFontStep;
+    font.setPointSizeF(size);
+  }
+  return font;
+}
+
 bool GridView::selected(int r, int c) const {
   const grid::Grid& g = *m_grid;
   return r >= std::min(g.row(), g.rowSel()) && r <= std::max(g.row(), g.rowSel()) &&
@@ -147,11 +168,12 @@ void GridView::paintCell(QPainter& p, int r, int c, const QRect& rect) const {
   }
   const QString text = m_grid->text(r, c);
   if (!text.isEmpty()) {
-    p.setFont(m_model->data(idx, Qt::FontRole).value<QFont>());
+    p.setFont(cellFont(r, c));
     p.setPen(fore);
     const auto align = m_model->data(idx, Qt::TextAlignmentRole).value<Qt::Alignment>();
     const int wrap = m_grid->wordWrap() ? Qt::TextWordWrap : 0;
-    p.drawText(rect.adjusted(2, 0, -2, 0), static_cast<int>(align) | wrap, text);
+    p.drawText(rect.adjusted(kTextMargin, 0, -kTextMargin, 0), static_cast<int>(align) | wrap,
+               text);
   }
   p.setPen(fixed ? QColor(Qt::black) : kLineColor);
   p.drawLine(rect.topRight(), rect.bottomRight());

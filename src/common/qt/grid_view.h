@@ -31,6 +31,13 @@ class GridView : public QAbstractScrollArea {
   QRect cellRect(int r, int c) const;
   // The cell under a viewport point; (-1, -1) outside the cells.
   QPair<int, int> cellAt(QPoint p) const;
+  // The widest text a cell of column c shows uncut, in pixels: text may
+  // run into the cell's margins but not past its edges, whatever its
+  // alignment.
+  int textRoomPx(int c) const;
+  // The font a cell's text is drawn in: the cell's own, or a smaller one
+  // that fits a number too wide for its column.
+  QFont cellFont(int r, int c) const;
 
   // Takes the grid's changes now (while Redraw is on); a timer also does it.
   void refresh();
