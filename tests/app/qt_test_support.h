@@ -17,6 +17,8 @@
 
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
+#include "db/db_connections.h"
+#include "db/lock_file.h"
 
 namespace qttest {
 
@@ -43,6 +45,19 @@ class QtAppEnvironment : public ::testing::Environment {
   std::unique_ptr<QTemporaryDir> m_runtimeDir;
 };
 inline auto* const g_qtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+
+// What the end of the program's process leaves, for a test that ran it:
+// every other window closed and deleted, `window` gone, no connection, no
+// lock.
+template <typename W>
+void endProgram(std::unique_ptr<W>& window) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window.get()) w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window.reset();
+  db::CnCloseAll();
+  db::lockfile::releaseAll();
+}
 
 // Runs `f` with the modal window of type W as soon as it is shown (W needs
 // no Q_OBJECT).

@@ -86,12 +86,7 @@ class FirstSteps : public testing::Test {
 
   // What the end of the process leaves: no window, no connection, no lock.
   void closeProgram() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != window.get()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window.reset();
-    db::CnCloseAll();
-    db::lockfile::releaseAll();
+    qttest::endProgram(window);
     testsupport::resetAllState();
   }
   // A start of the program: a new process, whose end is recorded, with the

@@ -62,12 +62,7 @@ class SampleWardProgram : public testing::Test {
     m_ui->startTime = QDateTime(QDate(2026, 4, 20), QTime(9, 0));
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != m_window.get()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_window.reset();
-    db::CnCloseAll();
-    db::lockfile::releaseAll();
+    qttest::endProgram(m_window);
     common::setEndProgramHook({});
     testsupport::resetAllState();
   }

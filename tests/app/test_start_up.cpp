@@ -50,12 +50,7 @@ class StartUp : public testing::Test {
     QFile(path(kDb)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != window.get()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window.reset();
-    db::CnCloseAll();
-    db::lockfile::releaseAll();
+    qttest::endProgram(window);
     if (m_heldLock >= 0) ::close(m_heldLock);
     m_heldLock = -1;
     common::setEndProgramHook({});
