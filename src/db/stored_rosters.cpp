@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "common/member_lookup.h"
@@ -24,6 +25,51 @@ int memberRow(const vb::Variant& id) {
   return common::GetMemberRowFromId(vb::CLng(common::LeadingNumber(id)));
 }
 
+// The rows of a query of stored days. Every tally of the past reads the
+// same ones again while a creation runs: they are kept, per text and dates,
+// while the file holds what it held when they were read.
+struct KeptRows {
+  QString sql;
+  double first = 0, last = 0;
+  std::array<qint64, 4> stamp{};
+  QStringList fields;
+  std::vector<std::vector<vb::Variant>> rows;
+};
+
+// The rows as an open of Rs with the two dates gives them; nullptr when the
+// open (which reports its failure) failed.
+const KeptRows* storedRows(const QString& sql, vb::Date first, vb::Date last,
+                           const std::function<int(const Params&)>& open) {
+  static std::vector<KeptRows> kept;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptRows& k) {
+    return k.sql == sql && k.first == first.serial && k.last == last.serial;
+  });
+  if (CnOpen() == 0 && it != kept.end() && it->stamp == Cn().contentStamp()) {
+    // As the open would leave them.
+    OpenErr() = 0;
+    RsClose();
+    return &*it;
+  }
+  if (open({first, last}) != 0) return nullptr;
+  if (it == kept.end()) {
+    it = kept.emplace(kept.end());
+    it->sql = sql;
+    it->first = first.serial;
+    it->last = last.serial;
+  }
+  Recordset& rs = Rs();
+  it->stamp = Cn().contentStamp();
+  it->fields.clear();
+  it->rows.clear();
+  for (int c = 0; c < rs.FieldCount(); ++c) it->fields << rs.fieldName(c);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<vb::Variant>& row = it->rows.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) row.push_back(rs.value(c));
+  }
+  RsClose();
+  return &*it;
+}
+
 // Runs a crosstab over the span and hands every cell of a member on the
 // roster to `cell` with the number its column is named by. A failed open
 // (reported by the open) reads nothing.
@@ -31,15 +77,15 @@ void forEachPastCell(
     const QString& sql,
     const std::function<void(int row, double column, const vb::Variant& value)>& cell) {
   const PastSpan span = GetPastSpan();
-  if (RsOpen(sql, -1, {}, -1, 0, {span.first, span.last}) != 0) return;
-  Recordset& rs = Rs();
-  const int fields = rs.FieldCount();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int r = memberRow(rs.value(0));
+  const KeptRows* kept = storedRows(sql, span.first, span.last, [&](const Params& params) {
+    return RsOpen(sql, -1, {}, -1, 0, params);
+  });
+  if (!kept) return;
+  for (const auto& row : kept->rows) {
+    const int r = memberRow(row[0]);
     if (r <= 0) continue;
-    for (int c = 1; c < fields; ++c) cell(r, vb::Val(rs.fieldName(c)), rs.value(c));
+    for (size_t c = 1; c < row.size(); ++c) cell(r, vb::Val(kept->fields[c]), row[c]);
   }
-  RsClose();
 }
 
 // Numbers without a shift type (200, 999) have no column of their own.
@@ -135,17 +181,19 @@ long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int 
                        int firstDay) {
   const vb::Date f = vb::DateSerial(year, month, firstDay);
   const vb::Date dayBefore{f.serial - 1};
-  Recordset& rs = RsOpenOrRaise(
-      QStringLiteral("SELECT ID, 勤務No, 日付 From Q_勤務表 WHERE ( 日付>=?  And  日付<=?);"), -1,
-      0, {vb::Date{f.serial - 31}, dayBefore});
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int r = memberRow(rs.value(0));
-    const int d = static_cast<int>(dayBefore.serial - rs.value(2).toDate().serial) + 1;
-    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(rs.value(1));
+  const QString sql =
+      QStringLiteral("SELECT ID, 勤務No, 日付 From Q_勤務表 WHERE ( 日付>=?  And  日付<=?);");
+  const KeptRows& kept =
+      *storedRows(sql, vb::Date{f.serial - 31}, dayBefore, [&](const Params& params) {
+        RsOpenOrRaise(sql, -1, 0, params);
+        return 0;
+      });
+  for (const auto& row : kept.rows) {
+    const int r = memberRow(row[0]);
+    const int d = static_cast<int>(dayBefore.serial - row[2].toDate().serial) + 1;
+    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(row[1]);
   }
-  const long n = rs.RecordCount();
-  RsClose();
-  return n;
+  return static_cast<long>(kept.rows.size());
 }
 
 PastSpan GetPastSpan() {
