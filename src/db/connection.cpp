@@ -327,10 +327,14 @@ bool Connection::RollbackTrans() {
 
 std::array<qint64, 4> Connection::contentStamp() const {
   if (!isOpen()) return {};
-  // Counts the commits of every connection to the file, this one's too.
-  unsigned int committed = 0;
-  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &committed);
-  return {m_openSerial, m_writes, sqlite3_total_changes64(m_db), committed};
+  // Changes with every commit of another connection to the file.
+  qint64 others = 0;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    others = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return {m_openSerial, m_writes, sqlite3_total_changes64(m_db), others};
 }
 
 bool Connection::backupTo(const QString& targetPath) {
