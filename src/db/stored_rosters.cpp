@@ -21,19 +21,23 @@ namespace db {
 
 namespace {
 
-int memberRow(const vb::Variant& id) {
-  return common::GetMemberRowFromId(vb::CLng(common::LeadingNumber(id)));
-}
+int memberRow(double id) { return common::GetMemberRowFromId(vb::CLng(id)); }
 
 // The rows of a query of stored days. Every tally of the past reads the
 // same ones again while a creation runs: they are kept, per text and dates,
-// while the file holds what it held when they were read.
+// while the file holds what it held when they were read, with the numbers
+// that their texts give.
+struct KeptRow {
+  double id = 0;  // the first field's leading number
+  std::vector<vb::Variant> values;
+  std::vector<double> numbers;  // each field's leading number
+};
 struct KeptRows {
   QString sql;
   double first = 0, last = 0;
   std::array<qint64, 4> stamp{};
-  QStringList fields;
-  std::vector<std::vector<vb::Variant>> rows;
+  std::vector<double> columns;  // the number each field is named by
+  std::vector<KeptRow> rows;
 };
 
 // The rows as an open of Rs with the two dates gives them; nullptr when the
@@ -59,32 +63,37 @@ const KeptRows* storedRows(const QString& sql, vb::Date first, vb::Date last,
   }
   Recordset& rs = Rs();
   it->stamp = Cn().contentStamp();
-  it->fields.clear();
+  it->columns.clear();
   it->rows.clear();
-  for (int c = 0; c < rs.FieldCount(); ++c) it->fields << rs.fieldName(c);
+  for (int c = 0; c < rs.FieldCount(); ++c) it->columns.push_back(vb::Val(rs.fieldName(c)));
   for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<vb::Variant>& row = it->rows.emplace_back();
-    for (int c = 0; c < rs.FieldCount(); ++c) row.push_back(rs.value(c));
+    KeptRow& row = it->rows.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+      row.values.push_back(rs.value(c));
+      row.numbers.push_back(common::LeadingNumber(row.values.back()));
+    }
+    row.id = row.numbers.front();
   }
   RsClose();
   return &*it;
 }
 
 // Runs a crosstab over the span and hands every cell of a member on the
-// roster to `cell` with the number its column is named by. A failed open
-// (reported by the open) reads nothing.
-void forEachPastCell(
-    const QString& sql,
-    const std::function<void(int row, double column, const vb::Variant& value)>& cell) {
+// roster to `cell` with the number its column is named by, and its value's
+// leading number. A failed open (reported by the open) reads nothing.
+void forEachPastCell(const QString& sql,
+                     const std::function<void(int row, double column, const vb::Variant& value,
+                                              double number)>& cell) {
   const PastSpan span = GetPastSpan();
   const KeptRows* kept = storedRows(sql, span.first, span.last, [&](const Params& params) {
     return RsOpen(sql, -1, {}, -1, 0, params);
   });
   if (!kept) return;
-  for (const auto& row : kept->rows) {
-    const int r = memberRow(row[0]);
+  for (const KeptRow& row : kept->rows) {
+    const int r = memberRow(row.id);
     if (r <= 0) continue;
-    for (size_t c = 1; c < row.size(); ++c) cell(r, vb::Val(kept->fields[c]), row[c]);
+    for (size_t c = 1; c < row.values.size(); ++c)
+      cell(r, kept->columns[c], row.values[c], row.numbers[c]);
   }
 }
 
@@ -188,10 +197,10 @@ long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int 
         RsOpenOrRaise(sql, -1, 0, params);
         return 0;
       });
-  for (const auto& row : kept.rows) {
-    const int r = memberRow(row[0]);
-    const int d = static_cast<int>(dayBefore.serial - row[2].toDate().serial) + 1;
-    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(row[1]);
+  for (const KeptRow& row : kept.rows) {
+    const int r = memberRow(row.id);
+    const int d = static_cast<int>(dayBefore.serial - row.values[2].toDate().serial) + 1;
+    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(row.values[1]);
   }
   return static_cast<long>(kept.rows.size());
 }
@@ -206,9 +215,9 @@ long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums) {
   for (auto& row : sums) row.fill(0);
   forEachPastCell(QStringLiteral("TRANSFORM Sum(区分) AS 区分の合計 SELECT ID From Q_勤務表 "
                                  "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID PIVOT 勤務No;"),
-                  [&](int r, double s, const vb::Variant& v) {
+                  [&](int r, double s, const vb::Variant&, double n) {
                     if (hasColumn(sums[r], s))
-                      sums[r][static_cast<int>(s)] += static_cast<float>(common::LeadingNumber(v));
+                      sums[r][static_cast<int>(s)] += static_cast<float>(n);
                   });
   const PastSpan span = GetPastSpan();
   return static_cast<long>(span.last.serial - span.first.serial) + 1;
@@ -219,8 +228,8 @@ int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts) {
       QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "
                      "Where ((日付 >= ?) And (日付 <= ?) AND (勤務No)>0) GROUP BY ID "
                      "PIVOT 休平日;"),
-      [&](int r, double dayClass, const vb::Variant& v) {
-        if (dayClass > 0) counts[r] += static_cast<float>(common::LeadingNumber(v));
+      [&](int r, double dayClass, const vb::Variant&, double n) {
+        if (dayClass > 0) counts[r] += static_cast<float>(n);
       });
   return 0;
 }
@@ -230,10 +239,10 @@ int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMa
       QStringLiteral("TRANSFORM Count(T_勤務表.日付) AS 日付のカウント SELECT T_勤務表.ID From "
                      "T_勤務表 Where ((日付 >= ?) And (日付 <= ?) and ((T_勤務表.休平日) > 0)) "
                      "GROUP BY T_勤務表.ID PIVOT T_勤務表.勤務No;"),
-      [&](int r, double s, const vb::Variant& v) {
+      [&](int r, double s, const vb::Variant& v, double n) {
         // A pair without stored days keeps its value.
         if (hasColumn(counts[r], s) && !v.isNull())
-          counts[r][static_cast<int>(s)] = static_cast<float>(common::LeadingNumber(v));
+          counts[r][static_cast<int>(s)] = static_cast<float>(n);
       });
   return 0;
 }
