@@ -4,7 +4,10 @@
 // waits skipped, so that time limits behave as in the program.
 //
 //   creation_run_bench write FOLDER   writes large.mde and ward.mde, copies
-//                                     of the first database with a period
+//                                     of the first database with a period,
+//                                     and sample.mde, a copy of the sample
+//                                     ward that the build lays down (series
+//                                     -3, with retries)
 //   creation_run_bench run FILE       runs one creation on FILE (changed)
 
 #include <QCoreApplication>
@@ -125,8 +128,15 @@ int write(const QString& folder) {
   ui::ScopedScriptedUi quiet;
   writePeriod(folder + QStringLiteral("/large.mde"), withTolerance(bench::largeWard()), 19);
   writePeriod(folder + QStringLiteral("/ward.mde"), withTolerance(bench::smallWard()), 3);
+  const QString sample = folder + QStringLiteral("/sample.mde");
+  QFile::remove(sample);
+  if (!QFile::copy(QStringLiteral(TESSALY_SAMPLE_WARD), sample)) {
+    print(QStringLiteral("cannot copy the sample ward ") + QStringLiteral(TESSALY_SAMPLE_WARD));
+    return 1;
+  }
+  QFile(sample).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   print(QStringLiteral("written: ") + folder + QStringLiteral("/large.mde, ") + folder +
-        QStringLiteral("/ward.mde"));
+        QStringLiteral("/ward.mde, ") + sample);
   return 0;
 }
 

@@ -87,6 +87,8 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   m_path = path;
   m_level = 0;
   m_readOnly = readOnly;
+  static qint64 opens = 0;
+  m_openSerial = ++opens;
   lockfile::acquire(path);
   lockfile::addUser(path);
   return true;
@@ -271,6 +273,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
       result->stored.push_back(std::move(stored));
     }
   }
+  if (!sqlite3_stmt_readonly(st.get())) ++m_writes;
   if (rc != SQLITE_DONE) return failFromSqlite();
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);
   return true;
@@ -313,12 +316,25 @@ bool Connection::RollbackTrans() {
   const QString sql = m_level == 1
                           ? QStringLiteral("ROLLBACK")
                           : QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_level - 1);
+  ++m_writes;
   const bool ok =
       sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) failFromSqlite();
   --m_level;
   if (m_level == 0) m_lost = false;
   return ok;
+}
+
+std::array<qint64, 4> Connection::contentStamp() const {
+  if (!isOpen()) return {};
+  // Changes with every commit of another connection to the file.
+  qint64 others = 0;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    others = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return {m_openSerial, m_writes, sqlite3_total_changes64(m_db), others};
 }
 
 bool Connection::backupTo(const QString& targetPath) {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "common/variant.h"
@@ -100,6 +101,10 @@ class Connection {
   sqlite3* handle() const { return m_db; }
   // Counts the closes: a recordset opened before the last close is closed too.
   long generation() const { return m_generation; }
+  // Differs from every value it gave before once what the file holds may
+  // have changed: another open, a write or rollback through this
+  // connection, a commit by another one. Equal values: the same content.
+  std::array<qint64, 4> contentStamp() const;
 
  private:
   bool openFile(const QString& path, bool create, bool readOnly = false);
@@ -113,6 +118,8 @@ class Connection {
   bool m_readOnly = false;
   bool m_lost = false;  // SQLite ended the transaction that m_level counts
   long m_generation = 0;
+  qint64 m_openSerial = 0;  // unique to each open in the process
+  qint64 m_writes = 0;      // statements that write, and rollbacks
   QHash<QString, sqlite3_stmt*> m_cache;
   Error m_error;
 };

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "common/member_lookup.h"
@@ -20,26 +21,80 @@ namespace db {
 
 namespace {
 
-int memberRow(const vb::Variant& id) {
-  return common::GetMemberRowFromId(vb::CLng(common::LeadingNumber(id)));
+int memberRow(double id) { return common::GetMemberRowFromId(vb::CLng(id)); }
+
+// The rows of a query of stored days. Every tally of the past reads the
+// same ones again while a creation runs: they are kept, per text and dates,
+// while the file holds what it held when they were read, with the numbers
+// that their texts give.
+struct KeptRow {
+  double id = 0;  // the first field's leading number
+  std::vector<vb::Variant> values;
+  std::vector<double> numbers;  // each field's leading number
+};
+struct KeptRows {
+  QString sql;
+  double first = 0, last = 0;
+  std::array<qint64, 4> stamp{};
+  std::vector<double> columns;  // the number each field is named by
+  std::vector<KeptRow> rows;
+};
+
+// The rows as an open of Rs with the two dates gives them; nullptr when the
+// open (which reports its failure) failed.
+const KeptRows* storedRows(const QString& sql, vb::Date first, vb::Date last,
+                           const std::function<int(const Params&)>& open) {
+  static std::vector<KeptRows> kept;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptRows& k) {
+    return k.sql == sql && k.first == first.serial && k.last == last.serial;
+  });
+  if (CnOpen() == 0 && it != kept.end() && it->stamp == Cn().contentStamp()) {
+    // As the open would leave them.
+    OpenErr() = 0;
+    RsClose();
+    return &*it;
+  }
+  if (open({first, last}) != 0) return nullptr;
+  if (it == kept.end()) {
+    it = kept.emplace(kept.end());
+    it->sql = sql;
+    it->first = first.serial;
+    it->last = last.serial;
+  }
+  Recordset& rs = Rs();
+  it->stamp = Cn().contentStamp();
+  it->columns.clear();
+  it->rows.clear();
+  for (int c = 0; c < rs.FieldCount(); ++c) it->columns.push_back(vb::Val(rs.fieldName(c)));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    KeptRow& row = it->rows.emplace_back();
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+      row.values.push_back(rs.value(c));
+      row.numbers.push_back(common::LeadingNumber(row.values.back()));
+    }
+    row.id = row.numbers.front();
+  }
+  RsClose();
+  return &*it;
 }
 
 // Runs a crosstab over the span and hands every cell of a member on the
-// roster to `cell` with the number its column is named by. A failed open
-// (reported by the open) reads nothing.
-void forEachPastCell(
-    const QString& sql,
-    const std::function<void(int row, double column, const vb::Variant& value)>& cell) {
+// roster to `cell` with the number its column is named by, and its value's
+// leading number. A failed open (reported by the open) reads nothing.
+void forEachPastCell(const QString& sql,
+                     const std::function<void(int row, double column, const vb::Variant& value,
+                                              double number)>& cell) {
   const PastSpan span = GetPastSpan();
-  if (RsOpen(sql, -1, {}, -1, 0, {span.first, span.last}) != 0) return;
-  Recordset& rs = Rs();
-  const int fields = rs.FieldCount();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int r = memberRow(rs.value(0));
+  const KeptRows* kept = storedRows(sql, span.first, span.last, [&](const Params& params) {
+    return RsOpen(sql, -1, {}, -1, 0, params);
+  });
+  if (!kept) return;
+  for (const KeptRow& row : kept->rows) {
+    const int r = memberRow(row.id);
     if (r <= 0) continue;
-    for (int c = 1; c < fields; ++c) cell(r, vb::Val(rs.fieldName(c)), rs.value(c));
+    for (size_t c = 1; c < row.values.size(); ++c)
+      cell(r, kept->columns[c], row.values[c], row.numbers[c]);
   }
-  RsClose();
 }
 
 // Numbers without a shift type (200, 999) have no column of their own.
@@ -135,17 +190,19 @@ long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int 
                        int firstDay) {
   const vb::Date f = vb::DateSerial(year, month, firstDay);
   const vb::Date dayBefore{f.serial - 1};
-  Recordset& rs = RsOpenOrRaise(
-      QStringLiteral("SELECT ID, 勤務No, 日付 From Q_勤務表 WHERE ( 日付>=?  And  日付<=?);"), -1,
-      0, {vb::Date{f.serial - 31}, dayBefore});
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int r = memberRow(rs.value(0));
-    const int d = static_cast<int>(dayBefore.serial - rs.value(2).toDate().serial) + 1;
-    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(rs.value(1));
+  const QString sql =
+      QStringLiteral("SELECT ID, 勤務No, 日付 From Q_勤務表 WHERE ( 日付>=?  And  日付<=?);");
+  const KeptRows& kept =
+      *storedRows(sql, vb::Date{f.serial - 31}, dayBefore, [&](const Params& params) {
+        RsOpenOrRaise(sql, -1, 0, params);
+        return 0;
+      });
+  for (const KeptRow& row : kept.rows) {
+    const int r = memberRow(row.id);
+    const int d = static_cast<int>(dayBefore.serial - row.values[2].toDate().serial) + 1;
+    if (r > 0 && d >= 1 && d <= 31) prev[r][d] = common::NullToZero(row.values[1]);
   }
-  const long n = rs.RecordCount();
-  RsClose();
-  return n;
+  return static_cast<long>(kept.rows.size());
 }
 
 PastSpan GetPastSpan() {
@@ -158,9 +215,9 @@ long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums) {
   for (auto& row : sums) row.fill(0);
   forEachPastCell(QStringLiteral("TRANSFORM Sum(区分) AS 区分の合計 SELECT ID From Q_勤務表 "
                                  "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID PIVOT 勤務No;"),
-                  [&](int r, double s, const vb::Variant& v) {
+                  [&](int r, double s, const vb::Variant&, double n) {
                     if (hasColumn(sums[r], s))
-                      sums[r][static_cast<int>(s)] += static_cast<float>(common::LeadingNumber(v));
+                      sums[r][static_cast<int>(s)] += static_cast<float>(n);
                   });
   const PastSpan span = GetPastSpan();
   return static_cast<long>(span.last.serial - span.first.serial) + 1;
@@ -171,8 +228,8 @@ int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts) {
       QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "
                      "Where ((日付 >= ?) And (日付 <= ?) AND (勤務No)>0) GROUP BY ID "
                      "PIVOT 休平日;"),
-      [&](int r, double dayClass, const vb::Variant& v) {
-        if (dayClass > 0) counts[r] += static_cast<float>(common::LeadingNumber(v));
+      [&](int r, double dayClass, const vb::Variant&, double n) {
+        if (dayClass > 0) counts[r] += static_cast<float>(n);
       });
   return 0;
 }
@@ -182,10 +239,10 @@ int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMa
       QStringLiteral("TRANSFORM Count(T_勤務表.日付) AS 日付のカウント SELECT T_勤務表.ID From "
                      "T_勤務表 Where ((日付 >= ?) And (日付 <= ?) and ((T_勤務表.休平日) > 0)) "
                      "GROUP BY T_勤務表.ID PIVOT T_勤務表.勤務No;"),
-      [&](int r, double s, const vb::Variant& v) {
+      [&](int r, double s, const vb::Variant& v, double n) {
         // A pair without stored days keeps its value.
         if (hasColumn(counts[r], s) && !v.isNull())
-          counts[r][static_cast<int>(s)] = static_cast<float>(common::LeadingNumber(v));
+          counts[r][static_cast<int>(s)] = static_cast<float>(n);
       });
   return 0;
 }

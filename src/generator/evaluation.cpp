@@ -102,28 +102,50 @@ void CountShiftsPerMember(EvalTable& counts) {
     }
 }
 
-vb::Variant ShiftDevNow(int32_t q) {
-  if (nothingToSpread()) return vb::Variant();
-  const auto n = emptyTable();
-  CountShiftsPerMember(*n);
-  return evalmath::weightedRowMean(evalmath::shiftRows(), q,
-                                   [&](int32_t s) { return sigmaOfNo(*n, s); });
+namespace {
+
+// The components over the counts of CountShiftsPerMember: the evaluation
+// asks for several of them of one roster and counts it once.
+vb::Variant shiftDevNowOf(const evalmath::ShiftRows& rows, const EvalTable& n, int32_t q) {
+  return evalmath::weightedRowMean(rows, q, [&](int32_t s) { return sigmaOfNo(n, s); });
 }
 
-vb::Variant ShiftDevTotal(int32_t q) {
-  if (nothingToSpread()) return vb::Variant();
+vb::Variant shiftDevTotalOf(const evalmath::ShiftRows& rows, const EvalTable& n, int32_t q) {
   const model::PeriodState& p = period();
-  const evalmath::ShiftRows rows = evalmath::shiftRows();
-  const auto n = emptyTable();
   const auto c = emptyTable();
-  CountShiftsPerMember(*n);
   for (int m = 1; m <= p.Member_Cnt; ++m)
     for (int r = 1; r <= rows.count; ++r) {
       const int32_t s = rows.no[r];
       if (rows.workCol(s) < 0 || (q > 0 && q != s)) continue;
-      (*c)[m][s] = p.UsePastTotal != 0 ? (*n)[m][s] + p.Member_Sum_Past[m][s] : (*n)[m][s];
+      (*c)[m][s] = p.UsePastTotal != 0 ? n[m][s] + p.Member_Sum_Past[m][s] : n[m][s];
     }
   return evalmath::weightedRowMean(rows, q, [&](int32_t s) { return sigmaOfNo(*c, s); });
+}
+
+int16_t runCountOf(const std::array<int32_t, model::kMaxMember + 1>& runs) {
+  int32_t n = 0;
+  for (int32_t c : runs) n += c;
+  return static_cast<int16_t>(n);
+}
+
+vb::Variant runSpreadOf(const std::array<int32_t, model::kMaxMember + 1>& runs) {
+  return evalmath::countSpread(period().Member_Cnt, [&](int m) { return runs[m]; });
+}
+
+}  // namespace
+
+vb::Variant ShiftDevNow(int32_t q) {
+  if (nothingToSpread()) return vb::Variant();
+  const auto n = emptyTable();
+  CountShiftsPerMember(*n);
+  return shiftDevNowOf(evalmath::shiftRows(), *n, q);
+}
+
+vb::Variant ShiftDevTotal(int32_t q) {
+  if (nothingToSpread()) return vb::Variant();
+  const auto n = emptyTable();
+  CountShiftsPerMember(*n);
+  return shiftDevTotalOf(evalmath::shiftRows(), *n, q);
 }
 
 vb::Variant PriorityDevNow() {
@@ -180,16 +202,11 @@ vb::Variant RestWeekdayDevNow() {
   return t / 7.0f;
 }
 
-int16_t SingleRunCount(const QString& kind) {
-  int32_t n = 0;
-  for (int32_t c : singleRuns(kind)) n += c;
-  return static_cast<int16_t>(n);
-}
+int16_t SingleRunCount(const QString& kind) { return runCountOf(singleRuns(kind)); }
 
 vb::Variant SingleRunSpread(const QString& kind) {
   if (nothingToSpread()) return vb::Variant();
-  const auto c = singleRuns(kind);
-  return evalmath::countSpread(period().Member_Cnt, [&](int m) { return c[m]; });
+  return runSpreadOf(singleRuns(kind));
 }
 
 float CalcEvaluation() {
@@ -197,19 +214,23 @@ float CalcEvaluation() {
   const model::PeriodState& p = period();
   for (int m = 1; m <= p.Member_Cnt; ++m) evalmath::storeMissingDays(m);
   const QString work = QStringLiteral("勤務"), rest = QStringLiteral("休み");
+  const evalmath::ShiftRows rows = evalmath::shiftRows();
+  const auto n = emptyTable();
+  CountShiftsPerMember(*n);
   evalmath::Terms t;
-  t.shiftNow = orZero(ShiftDevNow(-1));
-  t.shiftTotal = orZero(ShiftDevTotal(-1));
+  t.shiftNow = orZero(shiftDevNowOf(rows, *n, -1));
+  t.shiftTotal = orZero(shiftDevTotalOf(rows, *n, -1));
   if (p.PriorityShift > 0) {
-    t.priorityNow = orZero(ShiftDevNow(p.PriorityShift));
-    t.priorityTotal = orZero(ShiftDevTotal(p.PriorityShift));
+    t.priorityNow = orZero(shiftDevNowOf(rows, *n, p.PriorityShift));
+    t.priorityTotal = orZero(shiftDevTotalOf(rows, *n, p.PriorityShift));
   }
   t.holidayNow = orZero(HolidayDevNow());
   t.holidayTotal = orZero(HolidayDevTotal());
-  t.singleWork = SingleRunCount(work);
-  t.singleRest = SingleRunCount(rest);
-  t.spreadWork = orZero(SingleRunSpread(work));
-  t.spreadRest = orZero(SingleRunSpread(rest));
+  const auto workRuns = singleRuns(work), restRuns = singleRuns(rest);
+  t.singleWork = runCountOf(workRuns);
+  t.singleRest = runCountOf(restRuns);
+  t.spreadWork = orZero(runSpreadOf(workRuns));
+  t.spreadRest = orZero(runSpreadOf(restRuns));
   return evalmath::total(t, p);
 }
 

@@ -156,6 +156,74 @@ TEST_F(StoredRosters, PreviousPeriodOfTheFixture) {
   EXPECT_EQ(set, 4);
 }
 
+// What the file holds now, read again after a change that comes in one of
+// several ways: the rows read before are not taken for it.
+struct ChangeCase {
+  const char* how;
+  void (*change)();
+  long rowsAfter;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.how; }
+
+void storeMarch29() {
+  ASSERT_TRUE(db::Cn().Execute(
+      QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (102, ?, 1, 0)"),
+      {date(2024, 3, 29)}));
+}
+long rowsBeforeApril() {
+  model::Array2<int32_t, model::kMaxMember, 31> prev{};
+  return db::ReadPrevTimeTable(prev, 2024, 4, 1);
+}
+
+class PastReadsAfterChanges : public StoredRosters,
+                              public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PastReadsAfterChanges, SeeWhatTheFileHoldsNow) {
+  ASSERT_EQ(rowsBeforeApril(), 5);
+  GetParam().change();
+  EXPECT_EQ(rowsBeforeApril(), GetParam().rowsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PastReadsAfterChanges,
+    ::testing::Values(ChangeCase{"none", [] {}, 5}, ChangeCase{"a row stored", storeMarch29, 6},
+                      ChangeCase{"a row stored and rolled back",
+                                 [] {
+                                   ASSERT_EQ(db::Cn().BeginTrans(), 1);
+                                   storeMarch29();
+                                   EXPECT_EQ(rowsBeforeApril(), 6);
+                                   ASSERT_TRUE(db::Cn().RollbackTrans());
+                                 },
+                                 5},
+                      ChangeCase{
+                          "a row stored by another connection",
+                          [] {
+                            ASSERT_EQ(db::CnOpenObj(db::Cn2(), db::Cn().path()), 0);
+                            ASSERT_TRUE(db::Cn2().Execute(
+                                QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) "
+                                               "VALUES (102, ?, 1, 0)"),
+                                {date(2024, 3, 29)}));
+                            db::Cn2().Close();
+                          },
+                          6},
+                      ChangeCase{"the file opened again",
+                                 [] {
+                                   const QString path = db::Cn().path();
+                                   db::Cn().Close();
+                                   db::Connection other;
+                                   ASSERT_TRUE(other.Open(path));
+                                   ASSERT_TRUE(
+                                       other.Execute(QStringLiteral("DELETE FROM T_勤務表")));
+                                   other.Close();
+                                   ASSERT_EQ(db::CnOpenObj(db::Cn(), path), 0);
+                                 },
+                                 0}),
+    [](const auto& info) {
+      QString name = QString::fromUtf8(info.param.how);
+      name.replace(u' ', u'_');
+      return name.toStdString();
+    });
+
 struct SpanCase {
   int startDay;
   int months;
