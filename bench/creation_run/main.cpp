@@ -8,7 +8,10 @@
 //                                     and sample.mde, a copy of the sample
 //                                     ward that the build lays down (series
 //                                     -3, with retries)
-//   creation_run_bench run FILE       runs one creation on FILE (changed)
+//   creation_run_bench run FILE [LOGS]
+//                                     runs one creation on FILE (changed);
+//                                     with LOGS, the log files it wrote are
+//                                     copied there, for comparing two builds
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,7 +143,15 @@ int write(const QString& folder) {
   return 0;
 }
 
-int run(const QString& file) {
+void copyLogs(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QString& name : QDir(from).entryList(QDir::Files)) {
+    QFile::remove(to + u'/' + name);
+    QFile::copy(from + u'/' + name, to + u'/' + name);
+  }
+}
+
+int run(const QString& file, const QString& logs) {
   QTemporaryDir program;
   shell::setProgramFolder(program.path());
   QDir().mkpath(program.path() + QStringLiteral("/log"));
@@ -178,6 +189,7 @@ int run(const QString& file) {
   print(QStringLiteral("alerts: %1").arg(generator::ChkAllAlert(false)));
   print(QStringLiteral("slowest steps (real time from one progress line to the next):"));
   ui.printSlowestSteps(8);
+  if (!logs.isEmpty()) copyLogs(program.path() + QStringLiteral("/log"), logs);
   ui::install(nullptr);
   db::resetConnections();
   db::lockfile::releaseAll();
@@ -190,7 +202,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == QStringLiteral("write")) return write(args[2]);
-  if (args.size() == 3 && args[1] == QStringLiteral("run")) return run(args[2]);
-  std::fputs("usage: creation_run_bench write FOLDER | run FILE\n", stderr);
+  if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("run"))
+    return run(args[2], args.value(3));
+  std::fputs("usage: creation_run_bench write FOLDER | run FILE [LOGS]\n", stderr);
   return 2;
 }
