@@ -51,13 +51,30 @@ void ensureFolder() {
 
 const QString kAnalyzeLog = QStringLiteral("log_analyze.txt");
 
-// The held lines of the analyze log, written in one go.
-void flushAnalyzeLog() {
-  LogFilesState& s = logFiles();
-  if (s.analyzePending.isEmpty() && !s.analyzePendingOverwrites) return;
-  const QString text = std::exchange(s.analyzePending, QString());
-  const bool append = !std::exchange(s.analyzePendingOverwrites, false);
-  writeText(kAnalyzeLog, text, append);
+const QString kResultLog = QStringLiteral("log_result.txt");
+
+// The held lines of a log file, written in one go.
+void flush(HeldLog& held) {
+  if (held.pending.isEmpty() && !held.pendingOverwrites) return;
+  const QString text = std::exchange(held.pending, QString());
+  const bool append = !std::exchange(held.pendingOverwrites, false);
+  if (&held == &logFiles().analyze) {
+    writeText(kAnalyzeLog, text, append);
+    return;
+  }
+  ensureFolder();
+  writeText(kResultLog, text, append);
+}
+
+// Holds the text when a batch of the file is open; false when it is not.
+bool hold(HeldLog& held, const QString& text, bool overwrite) {
+  if (held.batches <= 0) return false;
+  if (overwrite) {
+    held.pending.clear();
+    held.pendingOverwrites = true;
+  }
+  held.pending += text;
+  return true;
 }
 
 }  // namespace
@@ -88,7 +105,8 @@ void WriteLogQuiet(const QString& text) {
 }
 
 void WriteResultLog(const QString& text, bool overwrite) {
-  WriteLogFile(QStringLiteral("log_result.txt"), text, overwrite, true);
+  if (hold(logFiles().result, text.isEmpty() ? text : text + kCrLf, overwrite)) return;
+  WriteLogFile(kResultLog, text, overwrite, true);
 }
 
 void WriteExlLog(const QString& text, bool overwrite) {
@@ -107,21 +125,16 @@ void WriteWarningLog(int day, QString& message, bool reset) {
 
 void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite) {
   const QString line = label + u'\t' + value.toString() + kCrLf;
-  LogFilesState& s = logFiles();
-  if (s.analyzeBatches <= 0) {
-    writeText(kAnalyzeLog, line, !overwrite);
-    return;
-  }
-  if (overwrite) {
-    s.analyzePending.clear();
-    s.analyzePendingOverwrites = true;
-  }
-  s.analyzePending += line;
+  if (!hold(logFiles().analyze, line, overwrite)) writeText(kAnalyzeLog, line, !overwrite);
 }
 
-AnalyzeLogBatch::AnalyzeLogBatch() { ++logFiles().analyzeBatches; }
+LogBatch::LogBatch(HeldLog& held) : m_held(held) { ++m_held.batches; }
 
-AnalyzeLogBatch::~AnalyzeLogBatch() {
+AnalyzeLogBatch::AnalyzeLogBatch() : LogBatch(logFiles().analyze) {}
+
+ResultLogBatch::ResultLogBatch() : LogBatch(logFiles().result) {}
+
+LogBatch::~LogBatch() {
   if (!m_open) return;
   try {
     close();
@@ -130,17 +143,16 @@ AnalyzeLogBatch::~AnalyzeLogBatch() {
   }
 }
 
-void AnalyzeLogBatch::close() {
+void LogBatch::close() {
   if (!m_open) return;
   m_open = false;
-  LogFilesState& s = logFiles();
-  if (--s.analyzeBatches > 0) return;
-  s.analyzeBatches = 0;
-  flushAnalyzeLog();
+  if (--m_held.batches > 0) return;
+  m_held.batches = 0;
+  flush(m_held);
 }
 
 QString ReadAnalyzeLog() {
-  flushAnalyzeLog();
+  flush(logFiles().analyze);
   const QString path = logPath(kAnalyzeLog);
   if (!QFileInfo(path).isFile()) {
     // A missing log is reported, but never ends the program: an unsaved

@@ -12,15 +12,20 @@
 
 namespace common {
 
+// Lines of one log file held while a batch of it is open.
+struct HeldLog {
+  int batches = 0;
+  QString pending;
+  bool pendingOverwrites = false;
+};
+
 // The writers' state for the whole run.
 struct LogFilesState {
   long bootCount = 0;  // numbered lines of log_boot.txt, never reset in a run
   std::vector<std::pair<qint64, QString>> timeStamps;  // tick and text of each entry of the series
   qint64 seriesStart = 0;                              // tick of the series' start line
-  // Lines of log_analyze.txt held while an AnalyzeLogBatch is open.
-  int analyzeBatches = 0;
-  QString analyzePending;
-  bool analyzePendingOverwrites = false;
+  HeldLog analyze;                                     // log_analyze.txt (AnalyzeLogBatch)
+  HeldLog result;                                      // log_result.txt (ResultLogBatch)
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).
@@ -49,21 +54,35 @@ void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwr
 // Every line of log_analyze.txt followed by CR LF. A missing file is fatal:
 // a "致命的エラー" box, then the program ends.
 QString ReadAnalyzeLog();
-// A load writes a line for each setting it reads; opening the file for each
-// of them cost more than the load itself. While a batch is open the lines
-// are held and go out in one write: at close() (which reports a failure as
-// WriteAnalyzeLog does), or quietly when the batch ends by an error. Nested
-// batches write when the outermost closes; ReadAnalyzeLog writes first.
-class AnalyzeLogBatch {
+// While a batch of a log file is open its lines are held and go out in one
+// write: at close() (which reports a failure as the writer does), or quietly
+// when the batch ends by an error. Nested batches write when the outermost
+// closes.
+class LogBatch {
  public:
-  AnalyzeLogBatch();
-  ~AnalyzeLogBatch();
-  AnalyzeLogBatch(const AnalyzeLogBatch&) = delete;
-  AnalyzeLogBatch& operator=(const AnalyzeLogBatch&) = delete;
+  ~LogBatch();
+  LogBatch(const LogBatch&) = delete;
+  LogBatch& operator=(const LogBatch&) = delete;
   void close();
 
+ protected:
+  explicit LogBatch(HeldLog& held);
+
  private:
+  HeldLog& m_held;
   bool m_open = true;
+};
+// A load writes a line for each setting it reads; opening the file for each
+// of them cost more than the load itself. ReadAnalyzeLog writes first.
+class AnalyzeLogBatch : public LogBatch {
+ public:
+  AnalyzeLogBatch();
+};
+// The day staffing rewrites log_result.txt with every refusal of a day's
+// try; the file is read only after the whole-period try.
+class ResultLogBatch : public LogBatch {
+ public:
+  ResultLogBatch();
 };
 // Rewrites log.txt with the start-up header; failures are swallowed.
 void WriteBootHeader(long bootMs);

@@ -227,6 +227,7 @@ int MakeAttempt() {
     // The flex staff come first, before each day is staffed (the default).
     const bool flexFirst =
         common::NullToZero(db::GetDt(db::keys::T_基本設定::個人条件_フレックス要員_優先)) == 1;
+    common::ResultLogBatch refusals;
     int d = p.StartDayIdx;
     for (; d <= p.Day_Cnt; ++d) {
       common::DummyLockWindow(1);
@@ -243,6 +244,7 @@ int MakeAttempt() {
       writeDay(d);
       if (g.DayResult == 0) {
         if (p.AutoRetry != 0) break;
+        refusals.close();
         return 0;
       }
       RunEvents();
@@ -252,6 +254,7 @@ int MakeAttempt() {
       if (recheckLastDays(d)) model::集計総更新(false);
     }
     common::DummyLockWindow(0);
+    refusals.close();
     if (d > p.Day_Cnt && g.DayResult > 0) {
       g.AllSecured = -1;
       goOn = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "common/cp932.h"
 #include "common/log_files.h"
 #include "common/vb_error.h"
@@ -117,6 +119,32 @@ TEST_F(LogFiles, AnalyzeBatchReportsAMissingFolderAtCloseAndNotWhenEndedByAnErro
     batch.close();
   }
   EXPECT_EQ(log(QStringLiteral("log_analyze.txt")), QByteArray("b\t2\r\n"));
+}
+
+TEST_F(LogFiles, ResultLogOfABatchGoesOutAsTheLastRewriteLeftItWhenItCloses) {
+  common::WriteResultLog(QStringLiteral("old"), true);
+  {
+    common::ResultLogBatch batch;
+    common::WriteResultLog(QStringLiteral("dropped"), true);
+    common::WriteResultLog(QStringLiteral("first"), true);
+    common::WriteResultLog(QStringLiteral("second"));
+    EXPECT_EQ(log(QStringLiteral("log_result.txt")), QByteArray("old\r\n"));
+    batch.close();
+  }
+  EXPECT_EQ(log(QStringLiteral("log_result.txt")), QByteArray("first\r\nsecond\r\n"));
+  {
+    common::ResultLogBatch batch;
+    common::WriteResultLog(QString(), true);
+  }
+  EXPECT_EQ(log(QStringLiteral("log_result.txt")), QByteArray());
+}
+
+TEST_F(LogFiles, ResultBatchReportsAFailedWriteAtClose) {
+  // A folder where the file should be: the file cannot be opened.
+  ASSERT_TRUE(QDir().mkpath(common::logFolder() + QStringLiteral("/log_result.txt")));
+  common::ResultLogBatch batch;
+  common::WriteResultLog(QStringLiteral("a"), true);
+  EXPECT_THROW(batch.close(), vb::Error);
 }
 
 TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
