@@ -96,6 +96,11 @@ float CurrentEvaluation() {
   return e ? e->value() : CalcEvaluation();
 }
 
+void FollowExchange(int a, int b, int day, int laterDay) {
+  // The same day twice is no exchange at all.
+  if (state().ActiveEvaluation && laterDay != day) valueAfter(a, b, day, laterDay);
+}
+
 float BestSwapOnDay(int mode, int m, int d, float best, bool redrawPair) {
   const int members = model::period().Member_Cnt;
   if (mode == 3 || m >= members) return best;
@@ -155,6 +160,7 @@ float RestDayExchange(int m, int d, bool evaluate, float best) {
         if (!keep) continue;
       }
       if (keep) {
+        if (!evaluate) FollowExchange(m, o, d, c);
         model::DspPairCells(m, o, d);
         model::DspPairCells(m, o, c);
       } else {

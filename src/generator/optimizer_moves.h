@@ -40,6 +40,9 @@ void FlushTallies(bool skipRedraw);
 // The evaluation value of the roster as it stands: the pass's incremental
 // evaluation while one runs, else counted afresh.
 float CurrentEvaluation();
+// An exchange kept without asking its value, after SwapCell(a, b, day) (and
+// on laterDay): the running incremental evaluation, if any, follows it.
+void FollowExchange(int a, int b, int day, int laterDay = 0);
 
 // At most one exchange of member m with a later member on day d: the one
 // with the lowest value below best (the lowest member among equals). The

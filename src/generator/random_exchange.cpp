@@ -1,12 +1,14 @@
 #include "generator/random_exchange.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
+#include "generator/generator_state.h"
 #include "generator/optimize_window.h"
 #include "generator/optimizer_moves.h"
 #include "generator/swap_judge.h"
@@ -47,7 +49,15 @@ void RandomExchange(int lastDay, int firstDay) {
   ui::UiServices& ui = ui::services();
   ui.statusBar(QStringLiteral("ランダム交換中・・・"));
   SetOptimizeMessage(QStringLiteral("ランダム交換中"));
-  SetOptimizeScore(CurrentEvaluation());
+  // The value shown after each day follows the kept exchanges instead of
+  // counting the roster afresh every day, from the first time the sums hold
+  // (the first exchange recounts stale ones).
+  std::optional<ScopedIncrementalEvaluation> shown;
+  auto showScore = [&] {
+    if (!shown && !state().ActiveEvaluation && !p.SumsStale) shown.emplace();
+    SetOptimizeScore(CurrentEvaluation());
+  };
+  showScore();
   SetOptimizeBar(1, lastDay + 1, 1);
   ShowOptimizeWindow();
   const int members = p.Member_Cnt;
@@ -66,6 +76,7 @@ void RandomExchange(int lastDay, int firstDay) {
         bool keep = ChkSwappable(kModeWorkDays, d, a, b, code) != -1;
         if (keep && d < p.Day_Cnt) keep = !(testFirst && lone(a, d)) && !(testSecond && lone(b, d));
         if (keep) {
+          FollowExchange(a, b, d);
           writeCell(a, d);
           writeCell(b, d);
         } else {
@@ -74,7 +85,7 @@ void RandomExchange(int lastDay, int firstDay) {
       }
       if (i % 5 == 0) RestDayExchange(a, d, false, 0);
     }
-    SetOptimizeScore(CurrentEvaluation());
+    showScore();
     SetOptimizeBar(-1, -1, d);
   }
   model::SetSheetRedraw(true);

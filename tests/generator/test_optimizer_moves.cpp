@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <random>
 
@@ -271,6 +272,27 @@ TEST_F(OptimizerRoster, IncrementalEvaluationKeepsTheSameExchanges) {
   EXPECT_EQ(p().Time_Table, countedRoster);
   EXPECT_NE(p().Time_Table, start);
   EXPECT_EQ(generator::CalcEvaluation(), followed.back());
+}
+
+// Days off moved without asking the value (as the random exchange does),
+// one of them back onto its own day: the incremental evaluation follows
+// every kept move.
+TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedWithoutValue) {
+  mixedRoster();
+  ready();
+  const auto start = p().Time_Table;
+  generator::IncrementalEvaluation incremental;
+  incremental.recount();
+  generator::state().ActiveEvaluation = &incremental;
+  for (int d = 1; d <= 30; ++d)
+    for (int m = 1; m <= 7; ++m) {
+      generator::RestDayExchange(m, d, false, 0);
+      ASSERT_EQ(std::bit_cast<uint32_t>(incremental.value()),
+                std::bit_cast<uint32_t>(generator::CalcEvaluation()))
+          << "member " << m << ", day " << d;
+    }
+  generator::state().ActiveEvaluation = nullptr;
+  EXPECT_NE(p().Time_Table, start);
 }
 
 TEST_F(OptimizerRoster, PassLowersTheValueAndRepeatsWithTheSeries) {
