@@ -1,11 +1,13 @@
 #include "model/master_loaders.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "common/log_files.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
+#include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/settings_store.h"
@@ -137,19 +139,41 @@ void ResetMemberOverflowNotice() { period().MemberOverflowTold = false; }
 
 int ReadHolidayList() {
   PeriodState& p = period();
-  if (db::RsOpen(QStringLiteral("select 休日 from T_休日リスト"), -1, {}, -1) != 0) {
-    const db::Error& e = db::lastError();
-    ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
-    return 0;
+  // Every tally of the past reads the list again while a creation runs: it
+  // is kept while the file holds what it held when it was read.
+  static struct {
+    std::array<qint64, 4> stamp{};
+    bool valid = false;
+    std::vector<int16_t> classes;  // the first 31 rows
+    bool overflow = false;         // a 32nd row
+  } kept;
+  if (db::CnOpen() == 0 && kept.valid && kept.stamp == db::Cn().contentStamp()) {
+    // As the open would leave them.
+    db::OpenErr() = 0;
+    db::RsClose();
+  } else {
+    kept.valid = false;
+    if (db::RsOpen(QStringLiteral("select 休日 from T_休日リスト"), -1, {}, -1) != 0) {
+      const db::Error& e = db::lastError();
+      ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
+      return 0;
+    }
+    db::Recordset& rs = db::Rs();
+    kept.classes.clear();
+    kept.overflow = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (kept.classes.size() == 31) {
+        kept.overflow = true;
+        break;
+      }
+      kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(0))));
+    }
+    db::RsClose();
+    kept.stamp = db::Cn().contentStamp();
+    kept.valid = true;
   }
-  db::Recordset& rs = db::Rs();
-  int k = 0;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    if (++k > 31) break;
-    p.DayClass[k] = static_cast<int16_t>(valLong(rs.value(0)));
-  }
-  db::RsClose();
-  if (k > 31)
+  std::copy(kept.classes.begin(), kept.classes.end(), p.DayClass.begin() + 1);
+  if (kept.overflow)
     ui::services().msgBox(
         QStringLiteral("月日数オーバー\r\nT_休日リスト , T_PrimeData を調べて見て下さい！\r\n\r\n"
                        "続行しても、休日関連のデータは正しく反映されません！\r\n\r\n"

@@ -362,6 +362,22 @@ TEST_F(PeriodLoad, HolidayListLongerThanTheMonthIsReported) {
   EXPECT_EQ(period().DayClass[1], 0);
 }
 
+// The list is read again on every tally of the past: each read sees the
+// table as it is now and reports a list too long every time.
+TEST_F(PeriodLoad, HolidayListReadAgainSeesTheTableAsItIsNow) {
+  ASSERT_EQ(load(), 1);
+  model::ReadHolidayList();
+  EXPECT_EQ(period().DayClass[6], 2);
+  exec(QStringLiteral("UPDATE T_休日リスト SET 休日 = 0 WHERE [No] = 6"));
+  model::ReadHolidayList();
+  EXPECT_EQ(period().DayClass[6], 0);
+  exec(QStringLiteral("INSERT INTO T_休日リスト ([No], 休日) VALUES (32, 1)"));
+  model::ReadHolidayList();
+  model::ReadHolidayList();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 2);
+  EXPECT_EQ(period().DayClass[29], 1);
+}
+
 TEST_F(PeriodLoad, UnavailableDaysShiftedWithTheirStoredWeekday) {
   // May 2024 begins on a Wednesday.
   exec(QStringLiteral("UPDATE T_PrimeData SET 作成月=5, 条件開始曜日_不可=4"));
