@@ -40,6 +40,8 @@ bool allows(const QString& mode, int day, int a, int b) {
 float valueAfter(int a, int b, int d, int laterDay = 0) {
   IncrementalEvaluation* e = state().ActiveEvaluation;
   if (!e) return CalcEvaluation();
+  // The same day twice is no exchange at all: the roster's value stands.
+  if (laterDay == d) return e->value();
   if (laterDay > 0) e->swapped(a, b, laterDay);
   return e->swapped(a, b, d);
 }
@@ -47,7 +49,7 @@ float valueAfter(int a, int b, int d, int laterDay = 0) {
 void undoValued(int a, int b, int d, int laterDay = 0) {
   SwapCell(a, b, d);
   if (laterDay > 0) SwapCell(a, b, laterDay);
-  if (IncrementalEvaluation* e = state().ActiveEvaluation) {
+  if (IncrementalEvaluation* e = state().ActiveEvaluation; e && laterDay != d) {
     e->swapped(a, b, d);
     if (laterDay > 0) e->swapped(a, b, laterDay);
   }

@@ -295,6 +295,28 @@ TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedWithoutValue) {
   EXPECT_NE(p().Time_Table, start);
 }
 
+// Days off moved by their value, one of them back onto its own day (no
+// exchange at all): every value asked is the roster's, and the incremental
+// evaluation stays with the roster.
+TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedByTheirValue) {
+  mixedRoster();
+  ready();
+  const auto start = p().Time_Table;
+  generator::IncrementalEvaluation incremental;
+  incremental.recount();
+  generator::state().ActiveEvaluation = &incremental;
+  float best = 1e9f;
+  for (int d = 1; d <= 30; ++d)
+    for (int m = 1; m <= 7; ++m) {
+      best = generator::RestDayExchange(m, d, true, best);
+      ASSERT_EQ(std::bit_cast<uint32_t>(incremental.value()),
+                std::bit_cast<uint32_t>(generator::CalcEvaluation()))
+          << "member " << m << ", day " << d;
+    }
+  generator::state().ActiveEvaluation = nullptr;
+  EXPECT_NE(p().Time_Table, start);
+}
+
 TEST_F(OptimizerRoster, PassLowersTheValueAndRepeatsWithTheSeries) {
   mixedRoster();
   ready();
