@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QStandardPaths>
+#include <memory>
 
 #include "reports/site_pages.h"
 #include "reports/website.h"
@@ -18,6 +19,20 @@ namespace {
 
 class WebsiteInBrowser : public sitetest::SiteDb {
  protected:
+  void SetUp() override {
+    sitetest::SiteDb::SetUp();
+    if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
+      GTEST_SKIP() << "chromium is not installed";
+  }
+  // Serves the output folder (so that a link outside the site fails) and
+  // opens `page` of it in a new browser.
+  void open(const QString& page) {
+    server = std::make_unique<testsupport::FolderServer>(out());
+    ASSERT_NE(server->port(), 0);
+    browser = std::make_unique<testsupport::WebDriver>();
+    ASSERT_TRUE(browser->ok()) << browser->error().toStdString();
+    ASSERT_TRUE(browser->navigate(server->url(page))) << browser->error().toStdString();
+  }
   // Keeps what the browser shows as `name`.png when TESSALY_SHOT_DIR is set.
   static void shoot(testsupport::WebDriver& browser, const QString& name) {
     const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
@@ -26,23 +41,19 @@ class WebsiteInBrowser : public sitetest::SiteDb {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(browser.screenshot()) > 0)
         << name.toStdString();
   }
+
+  std::unique_ptr<testsupport::FolderServer> server;
+  std::unique_ptr<testsupport::WebDriver> browser;
 };
 
 TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
-  if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
-    GTEST_SKIP() << "chromium is not installed";
   store(QStringLiteral("11111111111"), out());
   reports::CreateWebsite();
 
-  // Served from the output folder, so that a link outside the site fails.
-  testsupport::FolderServer server(out());
-  ASSERT_NE(server.port(), 0);
-  testsupport::WebDriver browser;
-  ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
-  ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/index.html"))))
-      << browser.error().toStdString();
+  open(QStringLiteral("ShiftHtml/index.html"));
+  if (HasFatalFailure()) return;
 
-  const QJsonValue shown = browser.execute(QStringLiteral(
+  const QJsonValue shown = browser->execute(QStringLiteral(
       "const frame = name => document.querySelector(`frame[name='${name}']`).contentWindow;"
       "const top = frame('top').document, bottom = frame('bottom').document;"
       "return { frames: frames.length, charset: document.characterSet,"
@@ -70,9 +81,9 @@ TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
       "return new Promise(done => { f.addEventListener('load', () => done({"
       "  path: f.contentWindow.location.pathname,"
       "  charset: f.contentDocument.characterSet }), { once: true }); %1 });");
-  const QJsonValue blank = browser.execute(loadOf.arg(QStringLiteral("f.src = 'about:blank';")));
+  const QJsonValue blank = browser->execute(loadOf.arg(QStringLiteral("f.src = 'about:blank';")));
   EXPECT_EQ(blank[u"path"].toString(), QStringLiteral("blank"));
-  const QJsonValue clicked = browser.execute(
+  const QJsonValue clicked = browser->execute(
       loadOf.arg(QStringLiteral("document.querySelector(\"frame[name='top']\").contentDocument"
                                 "  .querySelector(\"#menu-top a[href='bottom.html']\").click();")));
   EXPECT_EQ(clicked[u"path"].toString(), QStringLiteral("/ShiftHtml/bottom.html"));
@@ -81,7 +92,7 @@ TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
   // The browser asks an HTTP server for its icon of its own accord.
   const QString icon = QStringLiteral("/favicon.ico");
   QStringList failed, asked;
-  for (const auto& r : server.requests()) {
+  for (const auto& r : server->requests()) {
     if (r.path == icon) continue;
     asked << r.path;
     if (r.status != 200) failed << QStringLiteral("%1 %2").arg(r.status).arg(r.path);
@@ -91,7 +102,7 @@ TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
                            "html-parts/kinmu_shift.gif", "top.html", "bottom.html"})
     EXPECT_TRUE(asked.contains(QStringLiteral("/ShiftHtml/") + QString::fromUtf8(part))) << part;
   QStringList errors;
-  for (const QString& e : browser.consoleEntries())
+  for (const QString& e : browser->consoleEntries())
     if (!e.contains(icon) && (e.startsWith(u"SEVERE") || e.startsWith(u"WARNING"))) errors << e;
   EXPECT_EQ(errors, QStringList());
 }
@@ -99,8 +110,6 @@ TEST_F(WebsiteInBrowser, ShowsBothFramesAndTheMonthCellLoadsTheStartPage) {
 // A group page in its frame: the shift-type table at its foot shows and
 // hides by its link, and the page list's script opens the page chosen.
 TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) {
-  if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
-    GTEST_SKIP() << "chromium is not installed";
   store(QStringLiteral("1"), out());
   reports::CreateWebsite();
   reports::writeSitePage(site() + QStringLiteral("/syubetu/shifts.html"),
@@ -109,13 +118,9 @@ TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) 
     reports::writeSitePage(site() + QStringLiteral("/shift_betu/") + QString::fromUtf8(page),
                            reports::MakeHtmlPage(QStringLiteral("<p>本文</p>")));
 
-  testsupport::FolderServer server(out());
-  ASSERT_NE(server.port(), 0);
-  testsupport::WebDriver browser;
-  ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
-  ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/shift_betu/1.html"))))
-      << browser.error().toStdString();
-  const QJsonValue toggled = browser.execute(QStringLiteral(
+  open(QStringLiteral("ShiftHtml/shift_betu/1.html"));
+  if (HasFatalFailure()) return;
+  const QJsonValue toggled = browser->execute(QStringLiteral(
       "const table = document.getElementById('syubetu-img');"
       "const link = document.querySelector('#syubetu-link a');"
       "const shown = () => getComputedStyle(table).display !== 'none';"
@@ -125,15 +130,15 @@ TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) 
   EXPECT_EQ(toggled[u"states"].toArray(), (QJsonArray{true, false, true}));
   EXPECT_EQ(toggled[u"height"].toString(), QStringLiteral("184px"));
 
-  browser.execute(QStringLiteral("replaceHref(2); return 0;"));
-  const QJsonValue opened = browser.execute(QStringLiteral(
+  browser->execute(QStringLiteral("replaceHref(2); return 0;"));
+  const QJsonValue opened = browser->execute(QStringLiteral(
       "return new Promise(done => { const check = () => document.readyState === 'complete' &&"
       "  location.pathname.endsWith('/2.html') ? done(location.pathname) : setTimeout(check, 20);"
       "  check(); });"));
   EXPECT_EQ(opened.toString(), QStringLiteral("/ShiftHtml/shift_betu/2.html"));
 
   QStringList failed;
-  for (const auto& r : server.requests())
+  for (const auto& r : server->requests())
     if (r.path != QStringLiteral("/favicon.ico") && r.status != 200)
       failed << QStringLiteral("%1 %2").arg(r.status).arg(r.path);
   EXPECT_EQ(failed, QStringList());
@@ -143,26 +148,20 @@ TEST_F(WebsiteInBrowser, GroupPagesToggleTheShiftTypeTableAndOpenTheChosenPage) 
 // or its pictures, the page list opens the page chosen, the side frame
 // holds the shift-type table at its height, names show as text.
 TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
-  if (QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty())
-    GTEST_SKIP() << "chromium is not installed";
   exec(QStringLiteral("UPDATE T_名簿 SET 氏名='井<&上' WHERE ID=202"));
   load();
   store(QStringLiteral("11111111111"), out());
   reports::CreateWebsite();
 
-  testsupport::FolderServer server(out());
-  ASSERT_NE(server.port(), 0);
-  testsupport::WebDriver browser;
-  ASSERT_TRUE(browser.ok()) << browser.error().toStdString();
-  ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/index.html"))))
-      << browser.error().toStdString();
-  shoot(browser, QStringLiteral("index"));
+  open(QStringLiteral("ShiftHtml/index.html"));
+  if (HasFatalFailure()) return;
+  shoot(*browser, QStringLiteral("index"));
   // The menu bar's links but the month cell's.
   const QJsonArray hrefs =
       browser
-          .execute(QStringLiteral("const top = document.querySelector(\"frame[name='top']\");"
-                                  "return Array.from(top.contentDocument.querySelectorAll("
-                                  "  '#menu-top a'), a => a.getAttribute('href'));"))
+          ->execute(QStringLiteral("const top = document.querySelector(\"frame[name='top']\");"
+                                   "return Array.from(top.contentDocument.querySelectorAll("
+                                   "  '#menu-top a'), a => a.getAttribute('href'));"))
           .toArray();
   QStringList links;
   for (const QJsonValue& href : hrefs)
@@ -170,9 +169,9 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
   EXPECT_EQ(links.size(), reports::kSiteGroupCount);
   for (const QString& link : links) {
     const QString folder = link.section(u'/', 0, 0);
-    ASSERT_TRUE(browser.navigate(server.url(QStringLiteral("ShiftHtml/") + link)))
-        << browser.error().toStdString();
-    const QJsonValue shown = browser.execute(QStringLiteral(
+    ASSERT_TRUE(browser->navigate(server->url(QStringLiteral("ShiftHtml/") + link)))
+        << browser->error().toStdString();
+    const QJsonValue shown = browser->execute(QStringLiteral(
         "const frame = document.querySelector('#syubetu-img iframe');"
         "return new Promise(done => { const check = () => {"
         "  const inner = frame.contentDocument;"
@@ -184,7 +183,7 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
         "    options: document.querySelectorAll('#Sel option').length,"
         "    height: frame.style.height, shiftTable: inner.querySelectorAll('table').length,"
         "    text: document.body.textContent }); }; check(); });"));
-    shoot(browser, folder);
+    shoot(*browser, folder);
     const bool pictures = shown[u"images"].toInt() > 0;
     EXPECT_TRUE(pictures || shown[u"tables"].toInt() > 0) << link.toStdString();
     EXPECT_EQ(shown[u"decoded"].toInt(), shown[u"images"].toInt()) << link.toStdString();
@@ -195,11 +194,11 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
     }
     const int options = shown[u"options"].toInt();
     if (options < 2) continue;
-    browser.execute(QStringLiteral("const s = document.getElementById('Sel');"
-                                   "s.selectedIndex = %1; s.dispatchEvent(new Event('change'));"
-                                   "return 0;")
-                        .arg(options - 1));
-    const QJsonValue opened = browser.execute(
+    browser->execute(QStringLiteral("const s = document.getElementById('Sel');"
+                                    "s.selectedIndex = %1; s.dispatchEvent(new Event('change'));"
+                                    "return 0;")
+                         .arg(options - 1));
+    const QJsonValue opened = browser->execute(
         QStringLiteral(
             "return new Promise(done => { const check = () => document.readyState === 'complete' &&"
             "  location.pathname.endsWith('/%1.html') ? done(location.pathname) :"
@@ -209,12 +208,12 @@ TEST_F(WebsiteInBrowser, EveryGroupLoadsItsPageAndItsListOpensThePageChosen) {
   }
 
   QStringList failed;
-  for (const auto& r : server.requests())
+  for (const auto& r : server->requests())
     if (r.path != QStringLiteral("/favicon.ico") && r.status != 200)
       failed << QStringLiteral("%1 %2").arg(r.status).arg(r.path);
   EXPECT_EQ(failed, QStringList());
   QStringList errors;
-  for (const QString& e : browser.consoleEntries())
+  for (const QString& e : browser->consoleEntries())
     if (!e.contains(QStringLiteral("favicon.ico")) && e.startsWith(u"SEVERE")) errors << e;
   EXPECT_EQ(errors, QStringList());
 }
