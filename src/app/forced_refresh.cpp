@@ -176,11 +176,7 @@ void mnu強制情報更新_Click(frm勤務管理& window, int) {
       {u"過去結果読込"_s, model::過去結果読込},
       {u"勤務色設定"_s, model::勤務色設定},
       {u"休み色設定"_s, model::休み色設定},
-      {u"予約勤務強調表示"_s,
-       [] {
-         model::予約勤務強調表示(model::sheets().flxSheet,
-                                 common::NullToZero(db::GetDt(k::T_基本設定::予約罫線色)));
-       }},
+      {u"予約勤務強調表示"_s, [] { model::予約勤務強調表示(); }},
   };
   for (const auto& [step, run] : steps) {
     common::DspSplashStep(message, step);

@@ -62,11 +62,6 @@ void stamp(const QString& text) {
   common::WriteTimeStamp(line);
 }
 
-void highlightReserved() {
-  model::予約勤務強調表示(model::sheets().flxSheet,
-                          common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
-}
-
 // The work arrays emptied and the period read from the file now current.
 void reloadPeriod() {
   generator::InitWorkArrays();
@@ -137,7 +132,7 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   ui::shellProcedures().InitMenu(false);
   ui::shellProcedures().SetCustomMenu();
   if (views::frmMain* roster = openRosterWindow()) views::SetAllocateHeight(*roster, true);
-  highlightReserved();
+  model::予約勤務強調表示();
   return true;
 }
 
@@ -203,7 +198,7 @@ void DefaultDb() {
   reloadPeriod();
   reloadConditions();
   reloadPast();
-  highlightReserved();
+  model::予約勤務強調表示();
   views::frmMain* roster = openRosterWindow();
   if (roster) views::SetAllocateHeight(*roster, true);
   ui::shellProcedures().InitMenu(false);

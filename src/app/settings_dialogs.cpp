@@ -124,9 +124,7 @@ void AfterDialog(frm勤務管理& window) {
   const shell::ShellState& s = shell::state();
   common::WaitMs(200);
   if (s.DataChanged != 0 || s.ViewChanged != 0) reloadChanges(window);
-  if (holds({u"予約設定"_s, u"予約罫線"_s}))
-    model::予約勤務強調表示(model::sheets().flxSheet,
-                            common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+  if (holds({u"予約設定"_s, u"予約罫線"_s})) model::予約勤務強調表示();
   common::ColClear();
 
   window.bringToFront();

@@ -214,8 +214,7 @@ void loadLatestMonth() {
 
 void showRosterWindow() {
   views::frmMain& roster = rosterWindow();
-  model::予約勤務強調表示(model::sheets().flxSheet,
-                          common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+  model::予約勤務強調表示();
   common::DspBootSplash(QString());
   // The tab that is current already shows its grid only when clicked.
   views::ShowStoredTab(roster);

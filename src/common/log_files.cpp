@@ -49,21 +49,15 @@ void ensureFolder() {
   if (!QFileInfo(logFolder()).isDir()) MakeFolder(logFolder());
 }
 
-const QString kAnalyzeLog = QStringLiteral("log_analyze.txt");
-
-const QString kResultLog = QStringLiteral("log_result.txt");
+QString fileOf(const HeldLog& held) { return QString::fromUtf16(held.file); }
 
 // The held lines of a log file, written in one go.
 void flush(HeldLog& held) {
   if (held.pending.isEmpty() && !held.pendingOverwrites) return;
   const QString text = std::exchange(held.pending, QString());
   const bool append = !std::exchange(held.pendingOverwrites, false);
-  if (&held == &logFiles().analyze) {
-    writeText(kAnalyzeLog, text, append);
-    return;
-  }
-  ensureFolder();
-  writeText(kResultLog, text, append);
+  if (held.makesFolder) ensureFolder();
+  writeText(fileOf(held), text, append);
 }
 
 // Holds the text when a batch of the file is open; false when it is not.
@@ -106,7 +100,7 @@ void WriteLogQuiet(const QString& text) {
 
 void WriteResultLog(const QString& text, bool overwrite) {
   if (hold(logFiles().result, text.isEmpty() ? text : text + kCrLf, overwrite)) return;
-  WriteLogFile(kResultLog, text, overwrite, true);
+  WriteLogFile(fileOf(logFiles().result), text, overwrite, true);
 }
 
 void WriteExlLog(const QString& text, bool overwrite) {
@@ -125,7 +119,8 @@ void WriteWarningLog(int day, QString& message, bool reset) {
 
 void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite) {
   const QString line = label + u'\t' + value.toString() + kCrLf;
-  if (!hold(logFiles().analyze, line, overwrite)) writeText(kAnalyzeLog, line, !overwrite);
+  HeldLog& held = logFiles().analyze;
+  if (!hold(held, line, overwrite)) writeText(fileOf(held), line, !overwrite);
 }
 
 LogBatch::LogBatch(HeldLog& held) : m_held(held) { ++m_held.batches; }
@@ -147,13 +142,12 @@ void LogBatch::close() {
   if (!m_open) return;
   m_open = false;
   if (--m_held.batches > 0) return;
-  m_held.batches = 0;
   flush(m_held);
 }
 
 QString ReadAnalyzeLog() {
   flush(logFiles().analyze);
-  const QString path = logPath(kAnalyzeLog);
+  const QString path = logPath(fileOf(logFiles().analyze));
   if (!QFileInfo(path).isFile()) {
     // A missing log is reported, but never ends the program: an unsaved
     // roster would be lost with it.

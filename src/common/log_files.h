@@ -14,6 +14,9 @@ namespace common {
 
 // Lines of one log file held while a batch of it is open.
 struct HeldLog {
+  explicit HeldLog(const char16_t* name, bool folder = false) : file(name), makesFolder(folder) {}
+  const char16_t* file;
+  bool makesFolder;  // the log folder is made before the write
   int batches = 0;
   QString pending;
   bool pendingOverwrites = false;
@@ -24,8 +27,8 @@ struct LogFilesState {
   long bootCount = 0;  // numbered lines of log_boot.txt, never reset in a run
   std::vector<std::pair<qint64, QString>> timeStamps;  // tick and text of each entry of the series
   qint64 seriesStart = 0;                              // tick of the series' start line
-  HeldLog analyze;                                     // log_analyze.txt (AnalyzeLogBatch)
-  HeldLog result;                                      // log_result.txt (ResultLogBatch)
+  HeldLog analyze{u"log_analyze.txt"};                 // AnalyzeLogBatch
+  HeldLog result{u"log_result.txt", true};             // ResultLogBatch
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).

@@ -246,6 +246,10 @@ void DspSwappableList() {
 void SwapPairAndRecount(int memberA, int memberB, int day) {
   SwapCell(memberA, memberB, day);
   model::DspPairCells(memberA, memberB, day);
+  RecolourAndRetally();
+}
+
+void RecolourAndRetally() {
   model::勤務色設定();
   model::TallyPeriod();
   model::TallyPast();

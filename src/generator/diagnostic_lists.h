@@ -32,6 +32,9 @@ const SwapListRequest& lastSwapListRequest();
 // What the exchange window does to the roster: the two cells of the day
 // exchanged, rewritten and repainted, and every tally recounted.
 void SwapPairAndRecount(int memberA, int memberB, int day);
+// After exchanges shown on the sheet: the cells recoloured and every tally
+// counted again.
+void RecolourAndRetally();
 // Fields 0 .. n of a TAB-separated line, each followed by one blank; fields
 // the line lacks count as empty.
 QString JoinLineFields(const QString& line, int n);

@@ -40,8 +40,6 @@ bool allows(const QString& mode, int day, int a, int b) {
 float valueAfter(int a, int b, int d, int laterDay = 0) {
   IncrementalEvaluation* e = state().ActiveEvaluation;
   if (!e) return CalcEvaluation();
-  // The same day twice is no exchange at all: the roster's value stands.
-  if (laterDay == d) return e->value();
   if (laterDay > 0) e->swapped(a, b, laterDay);
   return e->swapped(a, b, d);
 }
@@ -49,7 +47,7 @@ float valueAfter(int a, int b, int d, int laterDay = 0) {
 void undoValued(int a, int b, int d, int laterDay = 0) {
   SwapCell(a, b, d);
   if (laterDay > 0) SwapCell(a, b, laterDay);
-  if (IncrementalEvaluation* e = state().ActiveEvaluation; e && laterDay != d) {
+  if (IncrementalEvaluation* e = state().ActiveEvaluation) {
     e->swapped(a, b, d);
     if (laterDay > 0) e->swapped(a, b, laterDay);
   }
@@ -99,8 +97,7 @@ float CurrentEvaluation() {
 }
 
 void FollowExchange(int a, int b, int day, int laterDay) {
-  // The same day twice is no exchange at all.
-  if (state().ActiveEvaluation && laterDay != day) valueAfter(a, b, day, laterDay);
+  if (state().ActiveEvaluation) valueAfter(a, b, day, laterDay);
 }
 
 float BestSwapOnDay(int mode, int m, int d, float best, bool redrawPair) {
@@ -148,7 +145,9 @@ float RestDayExchange(int m, int d, bool evaluate, float best) {
   for (int o = 1; o <= members && stopFlag != -1; ++o) {
     if (o == m || rest(o, d)) continue;
     for (int c = first; c <= last && stopFlag != -1; ++c) {
-      if (rest(m, c) || !rest(o, c)) continue;
+      // Once m has taken o's work on day d, day d itself would pass the
+      // tests below: exchanging it twice is no exchange at all.
+      if (c == d || rest(m, c) || !rest(o, c)) continue;
       SwapCell(m, o, d);
       SwapCell(m, o, c);
       bool keep = allows(kModeWorkDays, d, m, o) && allows(kModeWorkDays, c, m, o);

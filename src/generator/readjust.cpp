@@ -5,6 +5,7 @@
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "generator/cell_rules.h"
+#include "generator/diagnostic_lists.h"
 #include "generator/swap_judge.h"
 #include "generator/work_arrays.h"
 #include "model/creation_load.h"
@@ -144,11 +145,7 @@ bool ApplyPlan(const ReadjustPlan& plan) {
     return false;
   }
   for (const PlanEntry& e : plan) model::DspPairCells(e.a, e.b, e.day);
-  model::勤務色設定();
-  model::TallyPeriod();
-  model::TallyPast();
-  model::TallyTotal();
-  model::休み色設定();
+  RecolourAndRetally();
   shell::state().ShiftUnsaved = -1;
   return true;
 }

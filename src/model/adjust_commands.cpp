@@ -84,8 +84,7 @@ void AdjDayOffCntCmd() {
   集計総更新(false);
   common::DummyLockWindow(kSheetWindow);
   repaint();
-  予約勤務強調表示(sheets().flxSheet,
-                   common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
+  予約勤務強調表示();
   common::DummyLockWindow(0);
 }
 

@@ -9,6 +9,7 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/fixed_rest.h"
@@ -123,6 +124,11 @@ void FlashCell(grid::Grid& g, int row, int col, int times, int pauseMs) {
     common::WaitMs(pauseMs);
   }
   g.setRedraw(drawing);
+}
+
+void 予約勤務強調表示() {
+  予約勤務強調表示(sheets().flxSheet,
+                   common::NullToZero(db::GetDt(db::keys::T_基本設定::予約罫線色)));
 }
 
 void FlashCellPair(grid::Grid& g, int rowA, int rowB, int col, int rounds, int pauseMs) {

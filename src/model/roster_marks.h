@@ -19,6 +19,8 @@ void RestoreSheetText();
 // or less only removes the frames. Errors are logged and shown; drawing is
 // on again on every way out.
 void 予約勤務強調表示(grid::Grid& g, int frameColorNo);
+// The roster sheet framed in the colour number of the setting 予約罫線色.
+void 予約勤務強調表示();
 // The display mode of a run: nothing to do here.
 void SetDispMode(int mode, bool flag);
 

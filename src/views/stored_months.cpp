@@ -190,8 +190,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   model::PaintPreviousShiftColumn();
   model::FillPreviousPeriod(false);
   model::SetIdToFlx(model::sheets().flxPast10);
-  model::予約勤務強調表示(model::sheets().flxSheet,
-                          common::NullToZero(db::GetDt(k::T_基本設定::予約罫線色)));
+  model::予約勤務強調表示();
   ui::shellProcedures().強制情報更新_後処理();
   bar(2);
   model::集計総更新(false);

@@ -123,12 +123,17 @@ QPair<int, int> GridView::cellAt(QPoint p) const {
 int GridView::textRoomPx(int c) const { return colWidthPx(c) - kTextMargin; }
 
 QFont GridView::cellFont(int r, int c) const {
-  QFont font = m_model->data(m_model->index(r, c), Qt::FontRole).value<QFont>();
-  const QString text = m_grid->text(r, c);
+  return fittedFont(m_model->data(m_model->index(r, c), Qt::FontRole).value<QFont>(),
+                    m_grid->text(r, c), c);
+}
+
+QFont GridView::fittedFont(QFont font, const QString& text, int c) const {
+  const int room = textRoomPx(c);
+  // Most cells fit as they are: measured once, parsed only when they do not.
+  if (room <= 0 || QFontMetricsF(font, this).horizontalAdvance(text) <= room) return font;
   bool number = false;
   text.toDouble(&number);
-  const int room = textRoomPx(c);
-  if (!number || room <= 0) return font;
+  if (!number) return font;
   // A number cut at the cell's edge reads as another number (165 as 16).
   for (qreal size = font.pointSizeF();
        size > kFontStep && QFontMetricsF(font, this).horizontalAdvance(text) > room;) {
@@ -168,7 +173,7 @@ void GridView::paintCell(QPainter& p, int r, int c, const QRect& rect) const {
   }
   const QString text = m_grid->text(r, c);
   if (!text.isEmpty()) {
-    p.setFont(cellFont(r, c));
+    p.setFont(fittedFont(m_model->data(idx, Qt::FontRole).value<QFont>(), text, c));
     p.setPen(fore);
     const auto align = m_model->data(idx, Qt::TextAlignmentRole).value<Qt::Alignment>();
     const int wrap = m_grid->wordWrap() ? Qt::TextWordWrap : 0;

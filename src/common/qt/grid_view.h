@@ -70,6 +70,8 @@ class GridView : public QAbstractScrollArea {
   Signature signature() const;
   void paintGrid(QPainter& p) const;
   void paintCell(QPainter& p, int r, int c, const QRect& rect) const;
+  // `font`, or a smaller one in which the number `text` fits column c.
+  QFont fittedFont(QFont font, const QString& text, int c) const;
   bool selected(int r, int c) const;
   void syncScrollBars();
   void moveCurrent(int r, int c, bool extend);

@@ -78,11 +78,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (index.row() >= records() && index.row() != m_pendingRow) return {};
   const QString t = text(index.row(), index.column());
   const auto pattern = m_numberFormats.constFind(index.column());
+  if (role != Qt::DisplayRole || pattern == m_numberFormats.constEnd()) return t;
   bool number = false;
   const double v = t.toDouble(&number);
-  if (role == Qt::DisplayRole && pattern != m_numberFormats.constEnd() && number)
-    return vb::Format(vb::Variant(v), *pattern);
-  return t;
+  return number ? QVariant(vb::Format(vb::Variant(v), *pattern)) : QVariant(t);
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
