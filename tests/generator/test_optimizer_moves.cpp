@@ -274,19 +274,18 @@ TEST_F(OptimizerRoster, IncrementalEvaluationKeepsTheSameExchanges) {
   EXPECT_EQ(generator::CalcEvaluation(), followed.back());
 }
 
-// Days off moved without asking the value (as the random exchange does),
-// one of them back onto its own day: the incremental evaluation follows
-// every kept move.
-TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedWithoutValue) {
-  mixedRoster();
-  ready();
+// Every member's days off moved on every day, by their value or not (as
+// the random exchange does), some of them back onto their own day: the
+// incremental evaluation stays with the roster after each call.
+void expectIncrementalEvaluationFollowsDaysOffMoved(bool byValue) {
   const auto start = p().Time_Table;
   generator::IncrementalEvaluation incremental;
   incremental.recount();
   generator::state().ActiveEvaluation = &incremental;
+  float best = 1e9f;
   for (int d = 1; d <= 30; ++d)
     for (int m = 1; m <= 7; ++m) {
-      generator::RestDayExchange(m, d, false, 0);
+      best = generator::RestDayExchange(m, d, byValue, byValue ? best : 0);
       ASSERT_EQ(std::bit_cast<uint32_t>(incremental.value()),
                 std::bit_cast<uint32_t>(generator::CalcEvaluation()))
           << "member " << m << ", day " << d;
@@ -295,26 +294,16 @@ TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedWithoutValue) {
   EXPECT_NE(p().Time_Table, start);
 }
 
-// Days off moved by their value, one of them back onto its own day (no
-// exchange at all): every value asked is the roster's, and the incremental
-// evaluation stays with the roster.
+TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedWithoutValue) {
+  mixedRoster();
+  ready();
+  expectIncrementalEvaluationFollowsDaysOffMoved(false);
+}
+
 TEST_F(OptimizerRoster, IncrementalEvaluationFollowsDaysOffMovedByTheirValue) {
   mixedRoster();
   ready();
-  const auto start = p().Time_Table;
-  generator::IncrementalEvaluation incremental;
-  incremental.recount();
-  generator::state().ActiveEvaluation = &incremental;
-  float best = 1e9f;
-  for (int d = 1; d <= 30; ++d)
-    for (int m = 1; m <= 7; ++m) {
-      best = generator::RestDayExchange(m, d, true, best);
-      ASSERT_EQ(std::bit_cast<uint32_t>(incremental.value()),
-                std::bit_cast<uint32_t>(generator::CalcEvaluation()))
-          << "member " << m << ", day " << d;
-    }
-  generator::state().ActiveEvaluation = nullptr;
-  EXPECT_NE(p().Time_Table, start);
+  expectIncrementalEvaluationFollowsDaysOffMoved(true);
 }
 
 TEST_F(OptimizerRoster, PassLowersTheValueAndRepeatsWithTheSeries) {
