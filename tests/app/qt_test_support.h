@@ -93,6 +93,34 @@ void whenShown(std::function<void(W*)> f) {
   timer->start();
 }
 
+// Processes events until `done` holds; after a generous `limitMs` of real
+// time the test fails, naming what it waited for. Returns whether it held.
+inline bool waitUntil(const std::function<bool()>& done, const char* what, int limitMs = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) {
+      ADD_FAILURE() << "waited " << limitMs << " ms for: " << what;
+      return false;
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+// Runs the event queue until a zero timer queued now has fired, so that
+// every event queued before it (posted events, zero timers, deferred
+// deletes) has been handled: what a test waits for to see that something
+// did not happen.
+inline void settle() {
+  bool fired = false;
+  QObject guard;  // drops the timer should the wait fail
+  QTimer::singleShot(0, &guard, [&fired] { fired = true; });
+  waitUntil([&fired] { return fired; }, "the event queue to run");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Lets events run for about `ms` milliseconds of real time (timers of
 // windows under test fire meanwhile).
 inline void pump(int ms) {
