@@ -67,7 +67,9 @@ class Calc {
                       QStringLiteral("--headless"), QStringLiteral("--infilter=") + infilter,
                       QStringLiteral("--convert-to"), QStringLiteral("fods"),
                       QStringLiteral("--outdir"), m_dir.filePath(QStringLiteral("out")), input});
-    if (!p.waitForFinished(60000)) {
+    // Calc's first start lays down a whole profile: on a busy machine that
+    // alone can take a minute, so the limit only stops a hung converter.
+    if (!p.waitForFinished(240000)) {
       p.kill();
       p.waitForFinished();
     }

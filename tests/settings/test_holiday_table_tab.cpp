@@ -143,7 +143,7 @@ TEST_F(HolidayTable, AFileSavedByCalcIsImported) {
           {"-env:UserInstallation=file://" + work.path() + "/profile", "--headless",
            "--infilter=CSV:44,34,76,1,1/2/2/2", "--convert-to",
            "txt:Text - txt - csv (StarCalc):9,34,64,1", "--outdir", work.filePath("out"), sheet});
-  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_TRUE(p.waitForFinished(240000));
   QFile out(work.filePath("out/holidays.txt"));
   ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << p.readAll().toStdString();
   const QByteArray bytes = out.readAll();
