@@ -58,6 +58,8 @@ int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
 int GetDayOffOverList(std::vector<RestRunEntry>& list) {
   const PeriodState& p = period();
   list.clear();
+  // 0 is no limit, as the adjustment and the swap judge read it.
+  if (p.MaxRestRun <= 0) return 0;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     int length = 0, first = 0;
     auto close = [&] {

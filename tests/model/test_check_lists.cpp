@@ -108,8 +108,11 @@ TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
     EXPECT_EQ(got, c.expected);
   }
   neutralise();
-  p().MaxRestRun = 3;
+  // 0 is no limit: no run of days off is too long.
+  p().MaxRestRun = 0;
   std::vector<model::RestRunEntry> list;
+  EXPECT_EQ(model::GetDayOffOverList(list), 0);
+  p().MaxRestRun = 3;
   ASSERT_EQ(model::GetDayOffOverList(list), 7);
   EXPECT_EQ(list[0].label, QStringLiteral("1:101　青木"));
   EXPECT_EQ(list[0].length, 30);
