@@ -69,6 +69,12 @@ TEST_F(RunLists, WorkRunsOverTheLimitWithAFreeCell) {
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(p().Time_Table, roster);
   }
+  // 0 is no limit: no run of work is too long.
+  neutralise();
+  p().MaxWorkRun = 0;
+  fill(1, 1, 30, kDay);
+  std::vector<model::WorkRunEntry> list;
+  EXPECT_EQ(model::GetDayOnOverList(list), 0);
 }
 
 TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
