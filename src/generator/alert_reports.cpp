@@ -56,6 +56,31 @@ QString fullWidthDigits(int n) {
   return text;
 }
 
+// Days off above the plan (+), or below it beyond the tolerance (-).
+double dayOffBeyondPlan(int member) {
+  const model::PeriodState& p = model::period();
+  const float g = model::GetDayOffDiff(member);
+  if (g >= 0) return g;
+  return p.PlanWorkDays[member].toDouble() - p.WorkDays[member] + p.AllowDays[member].toDouble();
+}
+
+// One line per member off the planned days off, with the signed difference
+// beyond the tolerance, while the work days are adjusted to the plan.
+QStringList dayOffLines() {
+  const model::PeriodState& p = model::period();
+  QStringList lines;
+  if (p.AdjustDays == 0) return lines;
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    const double g = dayOffBeyondPlan(m);
+    if (g == 0) continue;
+    lines << QStringLiteral("▲\t休み数過不足　") + num(m) + u':' +
+                 p.MemberList.get(m, model::membercol::Id).toString() + u'　' +
+                 p.MemberList.get(m, model::membercol::氏名).toString() + u'　' +
+                 (g > 0 ? QStringLiteral("+") : QString()) + QString::number(g);
+  }
+  return lines;
+}
+
 }  // namespace
 
 QString GetYoinShort() {
@@ -158,6 +183,9 @@ int ChkAllAlert(bool show) {
     ui.statusBar(num(static_cast<long>(k) + 1) + QStringLiteral("/10"));
   }
   ui.statusBar(QStringLiteral("10/10"));
+  const QStringList offPlan = dayOffLines();
+  if (!offPlan.isEmpty()) ++count;
+  lines << offPlan;
   if (show) {
     SetResultListText(count != 0 ? fullWidthDigits(count) + QStringLiteral(" 個の警告発生！") +
                                        kCrLf + QStringLiteral("　　▲の項目クリックで詳細を表示")

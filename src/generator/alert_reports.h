@@ -20,8 +20,10 @@ QString GetMinKinmuGrpShort();
 // The member's shortage block for the shift, "" when not short.
 QString GetMinKinmuGrpLine(int32_t memberId, int32_t shiftNo, int minimum, bool logIt,
                            bool showBox);
-// Reloads the roster from the roster grid and runs the nine checks; returns
-// how many found something. show fills and shows the result list.
+// Reloads the roster from the roster grid and runs the nine checks, then,
+// while work days are adjusted, lists each member off the planned days off;
+// returns how many kinds found something (the members off plan count as
+// one). show fills and shows the result list.
 int ChkAllAlert(bool show);
 
 template <typename T, typename U, typename R>

@@ -30,11 +30,11 @@ void addLabel(QString& w, bool holds, const QString& label) {
   if (holds) w += label + QStringLiteral(" / ");
 }
 
-QString warnings() {
+QString warnings(bool logShortfalls) {
   const model::PeriodState& p = model::period();
   QString w;
   addLabel(w, !GetYoinShort().isEmpty(), QStringLiteral("要員確保状況"));
-  addLabel(w, !GetMinKinmuShort(true, false).isEmpty(), QStringLiteral("勤務回数下限"));
+  addLabel(w, !GetMinKinmuShort(logShortfalls, false).isEmpty(), QStringLiteral("勤務回数下限"));
   addLabel(w, !GetMinKinmuGrpShort().isEmpty(), QStringLiteral("回数下限_Grp"));
   QString scratch;
   addLabel(w, p.AdjustDays != 0 && model::GetDayOffDeviation(scratch) != 0,
@@ -53,6 +53,62 @@ QString warnings() {
 }
 
 bool listed() { return !bestList().BestTables.empty(); }
+
+// The roster as it stands as one row: its figures, its key and, when it has
+// any, its warnings.
+BestListRow candidateRow(bool logShortfalls) {
+  const model::PeriodState& p = model::period();
+  BestListRow row;
+  row[1] = text(SingleRunCount(QStringLiteral("勤務")));
+  row[2] = text(SingleRunCount(QStringLiteral("休み")));
+  row[3] = text(SingleRunSpread(QStringLiteral("勤務")));
+  row[4] = text(SingleRunSpread(QStringLiteral("休み")));
+  row[5] = text(HolidayDevNow());
+  row[7] = text(RestWeekdayDevNow());
+  row[8] = text(ShiftDevNow(-1));
+  row[20] = text(CalcEvaluation());
+  const int types = common::ShiftTableCount();
+  for (int r = 1; r <= types; ++r) {
+    const int s = common::GetShiftNoFromRow(r);
+    if (s >= 0 && 30 + s < 80) row[30 + s] = text(ShiftDevNow(s));
+  }
+  for (int c = 1; c <= 4; ++c) row[80 + c] = row[c];
+  row[85] = text(HolidayDevTotal());
+  row[87] = text(RestWeekdayDevNow());
+  row[88] = text(ShiftDevTotal(-1));
+  row[100] = text(CalcEvaluation());
+  for (int r = 0; r <= types; ++r) {
+    const int s = r == 0 ? 0 : common::GetShiftNoFromRow(r);
+    if (s >= 0 && 110 + s < kBestListCols) row[110 + s] = text(ShiftDevTotal(s));
+  }
+  row[0] = row[80] = BestListKey(p.PriorityItem, row);
+  const QString w = warnings(logShortfalls);
+  if (!w.isEmpty()) {
+    row[21] = kWarned;
+    row[22] = w;
+  }
+  row[23] = static_cast<long>(p.RND_SEED);
+  return row;
+}
+
+bool warned(const BestListRow& row) { return !row[21].toString().isEmpty(); }
+
+// The attempt kept when it ranks before the one kept so far.
+void keep(const BestListRow& row) {
+  KeptAttempt& k = bestList().Kept;
+  if (k.held && !RanksBefore(row, k.row)) return;
+  k.held = true;
+  k.row = row;
+  k.table = model::period().Time_Table;
+}
+
+// The table in Time_Table and the roster grid (left frozen).
+void showTable(const BestTable& table) {
+  model::SetSheetRedraw(false);
+  model::period().Time_Table = table;
+  model::period().SumsStale = true;
+  WriteTimeTableToSheet(QString());
+}
 
 }  // namespace
 
@@ -82,67 +138,42 @@ vb::Variant BestListKey(int priorityItem, const BestListRow& row) {
 }
 
 void BestListAppend() {
-  const model::PeriodState& p = model::period();
-  BestListRow row;
-  row[1] = text(SingleRunCount(QStringLiteral("勤務")));
-  row[2] = text(SingleRunCount(QStringLiteral("休み")));
-  row[3] = text(SingleRunSpread(QStringLiteral("勤務")));
-  row[4] = text(SingleRunSpread(QStringLiteral("休み")));
-  row[5] = text(HolidayDevNow());
-  row[7] = text(RestWeekdayDevNow());
-  row[8] = text(ShiftDevNow(-1));
-  row[20] = text(CalcEvaluation());
-  const int types = common::ShiftTableCount();
-  for (int r = 1; r <= types; ++r) {
-    const int s = common::GetShiftNoFromRow(r);
-    if (s >= 0 && 30 + s < 80) row[30 + s] = text(ShiftDevNow(s));
-  }
-  for (int c = 1; c <= 4; ++c) row[80 + c] = row[c];
-  row[85] = text(HolidayDevTotal());
-  row[87] = text(RestWeekdayDevNow());
-  row[88] = text(ShiftDevTotal(-1));
-  row[100] = text(CalcEvaluation());
-  for (int r = 0; r <= types; ++r) {
-    const int s = r == 0 ? 0 : common::GetShiftNoFromRow(r);
-    if (s >= 0 && 110 + s < kBestListCols) row[110 + s] = text(ShiftDevTotal(s));
-  }
-  row[0] = row[80] = BestListKey(p.PriorityItem, row);
-
   BestListState& b = bestList();
+  const BestListRow row = candidateRow(true);
   if (!listed()) BestListReset();
-  const QString w = warnings();
-  if (w.isEmpty()) {
-    ++b.BestCleanCnt;
-  } else {
-    row[21] = kWarned;
-    row[22] = w;
-    ++b.BestWarnCnt;
-  }
-  row[23] = static_cast<long>(p.RND_SEED);
+  ++(warned(row) ? b.BestWarnCnt : b.BestCleanCnt);
   ++b.BestCnt;
   b.BestList.push_back(row);
-  b.BestTables.push_back(p.Time_Table);
-  ui::services().statusLabel(w);
+  b.BestTables.push_back(model::period().Time_Table);
+  keep(row);
+  ui::services().statusLabel(row[22].toString());
   ui::controlWindow().setMenuEnabled(QStringLiteral("mnuRestoreBestTimeTable"), -1, true);
+}
+
+bool RanksBefore(const BestListRow& a, const BestListRow& b) {
+  if (warned(a) != warned(b)) return !warned(a);
+  return a[0].toDouble() < b[0].toDouble();
+}
+
+void KeepCompleteAttempt() { keep(candidateRow(false)); }
+
+void ForgetKeptAttempts() { bestList().Kept = KeptAttempt{}; }
+
+bool RestoreKeptAttempt() {
+  const KeptAttempt& k = bestList().Kept;
+  if (!k.held) return false;
+  showTable(k.table);
+  model::SetSheetRedraw(true);
+  return true;
 }
 
 long GetBestTimeTableNo() {
   const std::vector<BestListRow>& rows = bestList().BestList;
-  auto pick = [&](bool cleanOnly) {
-    double best = kNoKey;
-    long chosen = -1;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      if (cleanOnly && !rows[i][21].toString().isEmpty()) continue;
-      const double key = rows[i][0].toDouble();
-      if (key < best) {
-        best = key;
-        chosen = static_cast<long>(i);
-      }
-    }
-    return chosen;
-  };
-  long chosen = pick(true);
-  if (chosen < 0) chosen = pick(false);
+  long chosen = -1;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (!(rows[i][0].toDouble() < kNoKey)) continue;
+    if (chosen < 0 || RanksBefore(rows[i], rows[chosen])) chosen = static_cast<long>(i);
+  }
   return chosen < 0 ? 1 : chosen;
 }
 
@@ -154,10 +185,7 @@ int RestoreTimeTableNo(long n) {
   }
   common::DspSplash(QStringLiteral("No") + QString::number(n) +
                     QStringLiteral("のシフト表復元中・・・"));
-  model::SetSheetRedraw(false);
-  model::period().Time_Table = b.BestTables[n];
-  model::period().SumsStale = true;
-  WriteTimeTableToSheet(QString());
+  showTable(b.BestTables[n]);
   common::DspSplash(QString());
   return 0;
 }

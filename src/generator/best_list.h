@@ -17,6 +17,14 @@ constexpr int kBestListCols = 151;
 using BestListRow = std::array<vb::Variant, kBestListCols>;
 using BestTable = model::Array2<int32_t, model::kMaxMember, model::kMaxDay>;
 
+// The best attempt of a creation run that built every day, kept in every
+// mode, so that a run cut short never ends on a cleared roster.
+struct KeptAttempt {
+  bool held = false;
+  BestListRow row;
+  BestTable table{};
+};
+
 struct BestListState {
   // Rows 1 .. BestCnt; row 0 is not used. Empty until the first reset.
   std::vector<BestListRow> BestList;
@@ -28,6 +36,7 @@ struct BestListState {
   std::function<void()> ListWindow;
   std::function<void()> ListWindowClose;
   int listWindowShown = 0;
+  KeptAttempt Kept;
 };
 BestListState& bestList();
 
@@ -37,9 +46,21 @@ void BestListAppend();
 // The sort key of a row as PriorityItem chooses it: a number, or Empty.
 vb::Variant BestListKey(int priorityItem, const BestListRow& row);
 
+// Row a before row b: a row without a warning before one with, else the
+// lower key; equal rows keep their order.
+bool RanksBefore(const BestListRow& a, const BestListRow& b);
 // The row with the lowest key among the rows without a warning, else the
 // lowest overall; row 1 when none is lower than 999999.
 long GetBestTimeTableNo();
+// The roster as it stands kept when it ranks before the attempt kept so far
+// in this run (best-candidate rows are offered too). It reloads the period
+// as the warning checks do.
+void KeepCompleteAttempt();
+// A new run keeps nothing yet.
+void ForgetKeptAttempts();
+// The kept attempt put back into Time_Table and the roster grid; false when
+// none is kept.
+bool RestoreKeptAttempt();
 // 0 when row n was put into Time_Table and the roster grid (left frozen),
 // 1 when the list holds no candidate.
 int RestoreTimeTableNo(long n);

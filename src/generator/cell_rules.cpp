@@ -36,7 +36,9 @@ QString userScript(int member, int day, int32_t shiftNo) {
 QString firstRefusal(int m, int32_t s, int d, int chainMode) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  if (ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数不可");
+  const bool rest = shiftFacts(t, s).rest;
+  // A day off adds no work day: the work-day limits never refuse one.
+  if (!rest && ChkWeekLimit(m, d) == -1) return QStringLiteral("週間勤務日数不可");
   if (isUnavailable(ruleTables(), m, d, s)) return QStringLiteral("個人不可条件と一致");
   if (forbiddenAfterPreviousDay(m, d, s)) return QStringLiteral("連続勤務条件不可");
   if (ChkShiftInterval(s, m, d) == -1)
@@ -48,7 +50,7 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
     if (r > 0 && (nextDayMask(t, s) & bitOf(r)) != 0) return QStringLiteral("翌日予約と不整合");
   }
   if (ChkCombNg(m, s, d) == -1) return QStringLiteral("組み合わせ禁止");
-  if (shiftFacts(t, s).rest) return QString();
+  if (rest) return QString();
   if (WorkRunTooLong(m, d)) return QStringLiteral("連続勤務日数オーバー");
   if (QString r = ChkHissuRule(s, m, d, p.Day_Cnt, chainMode); !r.isEmpty()) return r;
   if (ChkMaxCount(m, s, -1) == -1) return QStringLiteral("勤務回数オーバー");
@@ -83,7 +85,8 @@ QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int n
   const int32_t held = rosterCell(p, member, day);
   if (held != 0)
     return u'(' + QString::number(held) + u':' + common::GetShiftAbbr(held) + u')' + mark;
-  QString reason = noLimit == 0 ? ChkWorkLimit(shiftNo, member, day, 1) : mark;
+  const bool rest = shiftFacts(ruleTables(), shiftNo).rest;
+  QString reason = noLimit != 0 ? mark : rest ? QString() : ChkWorkLimit(shiftNo, member, day, 1);
   if (reason.isEmpty()) reason = firstRefusal(member, shiftNo, day, chainMode);
   return reason.isEmpty() ? QString() : QStringLiteral("不可:") + reason;
 }

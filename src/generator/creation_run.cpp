@@ -198,10 +198,12 @@ void bestCandidatePassEnd() {
   }
 }
 
-// One pass; false when the loop is to be left at once.
-bool runPass(bool& again) {
+// One pass; false when the loop is to be left at once. complete: the pass
+// built the whole roster, its work days adjusted.
+bool runPass(bool& again, bool& complete) {
   model::PeriodState& p = model::period();
   GeneratorState& g = state();
+  complete = false;
   ui::DspStatus(QString());
   InitWorkArrays();
   model::ReadPrimeData();
@@ -224,6 +226,9 @@ bool runPass(bool& again) {
   if (setting(keys::T_基本設定::個人条件_フレックス要員_優先) == 0) AdjFlexYoin(true);
   if (stopped()) return false;
   if (dayOffDeviation() != 0 && p.AdjustDays != 0) dayCountRounds();
+  // Built: every day staffed and the work days adjusted. The staffing alone
+  // may hold few of the work days that the adjustment adds.
+  complete = g.AllSecured != 0 && !stopped();
   const DayOffOutcome outcome = judgeDaysOff();
   if (outcome == DayOffOutcome::Leave) return false;
   if (outcome == DayOffOutcome::GoOn) {
@@ -236,7 +241,13 @@ bool runPass(bool& again) {
     // optimiser rounds left in MakeState.
     if (!stopped()) g.MakeState = 1;
   }
-  if (p.BestShiftCnt != 0) bestCandidatePassEnd();
+  if (p.BestShiftCnt != 0) {
+    bestCandidatePassEnd();
+  } else if (outcome == DayOffOutcome::Retry) {
+    // The next pass starts from a cleared roster: this one is kept in case
+    // the run ends before another is built.
+    KeepCompleteAttempt();
+  }
   model::集計総更新(false);
   return true;
 }
@@ -288,7 +299,9 @@ void finishedClosing() {
 
 void closing(int makeState, int allSecured) {
   const model::PeriodState& p = model::period();
-  if (ChkAllAlert(false) > 0 && !stopped()) ChkAllAlert(true);
+  // A run that the time limit ended tells what it left as a finished one
+  // does; one that the user stopped does not.
+  if (ChkAllAlert(false) > 0 && (!stopped() || state().RunStopped)) ChkAllAlert(true);
   if (p.BestShiftCnt != 0 && bestList().BestCnt > 0) {
     // Both answers leave a roster that was never stored.
     if (ui::services().msgBox(QStringLiteral("試行内で作成されたベストシフト表を復元しますか？"),
@@ -350,10 +363,19 @@ void cmd開始_Click() {
     BestListReset();
     ui::controlWindow().setCaption(QStringLiteral("★ ベストシフト 作成中 ★"));
   }
-  bool again = true;
-  while (runPass(again)) {
+  ForgetKeptAttempts();
+  g.InCreationRun = true;
+  bool again = true, complete = false;
+  while (runPass(again, complete)) {
     if (stopped()) break;
     if (!again && p.BestShiftCnt == 0) break;
+  }
+  g.InCreationRun = false;
+  // A stop or the time limit that cut an attempt short leaves the best
+  // attempt of the run that built every day, never a cleared roster.
+  if (stopped() && !complete && RestoreKeptAttempt()) {
+    model::集計総更新(false);
+    g.AllSecured = -1;
   }
   // The alert check reloads the roster and with it MakeState and
   // AllSecured: the closing follows what the run left.
@@ -380,7 +402,6 @@ void RunCreation() {
     const auto seed = static_cast<int16_t>(stored);
     enableMenu(QStringLiteral("mnu設定条件値ログ表示"), false);
     cmd開始_Click();
-    UnloadWorkForms();
     model::period().RND_SEED = seed;
     db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
   } catch (const vb::Error& e) {
@@ -393,6 +414,7 @@ void RunCreation() {
   splash(QString());
   shell::state().StopFlag = 0;
   g.RunStopped = false;
+  g.InCreationRun = false;
 }
 
 void UnloadWorkForms() {

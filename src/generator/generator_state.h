@@ -51,6 +51,9 @@ struct GeneratorState {
   IncrementalEvaluation* ActiveEvaluation = nullptr;
   // The creation run was stopped (StopRun); StopFlag stays set until it ends.
   bool RunStopped = false;
+  // A creation run is under way: a stop of any kind ends it, and no step
+  // inside it clears StopFlag.
+  bool InCreationRun = false;
   // The moves count every value afresh instead of following the exchanges
   // incrementally (a check of the incremental evaluation).
   bool CountAfresh = false;

@@ -134,8 +134,14 @@ void ShiftExchangeRound() {
 float OptimizeShiftSwap(int rounds, bool quiet) {
   model::PeriodState& p = model::period();
   GeneratorState& g = state();
-  // A stopped creation run stays stopped.
-  const auto clearStop = [&] { stopFlag() = g.RunStopped ? -1 : 0; };
+  // A stopped creation run stays stopped, whatever stopped it; started from
+  // the menu the optimiser clears its own stop.
+  const auto clearStop = [&] {
+    if (g.RunStopped)
+      stopFlag() = -1;
+    else if (!g.InCreationRun)
+      stopFlag() = 0;
+  };
   clearStop();
   g.AllSecured = -1;
   splash(QStringLiteral("最適化準備中"));

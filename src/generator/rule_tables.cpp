@@ -89,7 +89,8 @@ void prepareSequences(RuleTables& t) {
     for (int i = 1; i <= row.length; ++i) row.steps.push_back(p.KinsiPtn.get(b, i + 1).toLong());
     row.number = p.KinsiPtn.get(b, 20).toLong();
     const QString group = p.KinsiPtn.get(b, 11).toString();
-    row.excludedGroup = group.isEmpty() ? groupIndex(t, -1) : groupOfText(t, group);
+    // An empty group column exempts nobody, members without a group too.
+    row.excludedGroup = group.isEmpty() ? kNoGroup : groupOfText(t, group);
     // Some starts of a longer sequence leave the window and never match.
     if (row.length > kWindowSteps)
       common::WriteLog(

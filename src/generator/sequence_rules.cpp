@@ -142,17 +142,26 @@ int TryHissuChain(int32_t shiftNo, int member, int day) {
   return verdict;
 }
 
+std::vector<int32_t> MemberRequiredChain(int32_t shiftNo, int member) {
+  const RuleTables& t = ruleTables();
+  std::vector<int32_t> chain{shiftNo};
+  if (shiftNo <= 0) return chain;
+  for (const HissuRow& r : t.hissu) {
+    if (r.hasGroup && inGroup(t, r.group, member)) continue;
+    if (shiftOfBit(r.d1) == chain.back()) chain.push_back(shiftOfBit(r.d2));
+  }
+  return chain;
+}
+
 QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int chainMode) {
   const int a = TryHissuChain(shiftNo, member, day);
   if (a == 0) return QString();
   if (a < 0) return QStringLiteral("連続必須で勤務数オーバー");
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  std::vector<int32_t> seq{0, shiftNo};
-  for (const HissuRow& r : t.hissu) {
-    if (r.hasGroup && inGroup(t, r.group, member)) continue;
-    if (shiftOfBit(r.d1) == seq.back()) seq.push_back(shiftOfBit(r.d2));
-  }
+  // seq[k] is the shift of the chain's day k (1-based).
+  std::vector<int32_t> seq = MemberRequiredChain(shiftNo, member);
+  seq.insert(seq.begin(), 0);
   const int n = static_cast<int>(seq.size()) - 2;
   QString text;
   for (int j = 1; j <= n && day + j <= dayCount; ++j) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace generator {
 
@@ -14,6 +15,11 @@ int MatchKinsiPtn(int32_t shiftNo, int member, int day, int dayCount);
 // chain, n > 0 its length in days, -1 not placeable, -2 a conflict with the
 // day after it. The roster is as before on return.
 int TryHissuChain(int32_t shiftNo, int member, int day);
+// The required chain that the shift starts for the member as shift
+// numbers: the shift, then each required successor in table order, leaving
+// out the sequences whose group column names a group of the member. The
+// shift alone when it starts none.
+std::vector<int32_t> MemberRequiredChain(int32_t shiftNo, int member);
 // "" or the reason why the required chain of the shift cannot follow.
 QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int chainMode);
 // Writes the required chain into the roster and the reservations as far as

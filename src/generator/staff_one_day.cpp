@@ -50,13 +50,12 @@ void carryRequiredSequences(int day) {
     for (int l = 1; l <= rows; ++l) {
       if (common::GetBitNo(static_cast<int32_t>(p.HissuPtnTable.get(l, 1).toLong())) != h) continue;
       const int32_t o = common::GetBitNo(static_cast<int32_t>(p.HissuPtnTable.get(l, 2).toLong()));
+      // An empty group column exempts nobody, members without a group too.
       const QString grp = p.HissuPtnTable.get(l, 3).toString();
-      const int32_t group = grp.isEmpty() ? -1 : static_cast<int32_t>(vb::Val(grp));
-      if (p.ReserveTable.get(m, day) != 0 || o <= 0 || model::IsGroupMember(id, group)) continue;
-      // A day off adds no work day. The chain's work days were checked when
-      // it began; what exchanges gave the member since must not cut it short.
-      const int noLimit = common::IsRestShift(o) ? -1 : 0;
-      if (!ChkAssignable(m, o, day, -1, noLimit).isEmpty()) continue;
+      const bool exempt =
+          !grp.isEmpty() && model::IsGroupMember(id, static_cast<int32_t>(vb::Val(grp)));
+      if (p.ReserveTable.get(m, day) != 0 || o <= 0 || exempt) continue;
+      if (!ChkAssignable(m, o, day, -1, 0).isEmpty()) continue;
       assign(m, day, o);
       p.ReserveTable(m, day) = o;
       break;

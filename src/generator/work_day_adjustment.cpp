@@ -16,6 +16,7 @@
 #include "generator/cell_rules.h"
 #include "generator/optimize_window.h"
 #include "generator/optimizer_moves.h"
+#include "generator/sequence_rules.h"
 #include "generator/work_arrays.h"
 #include "model/check_reports.h"
 #include "model/grid_bridge.h"
@@ -46,13 +47,81 @@ bool ruleAllows(int32_t s, int d, int m) {
   return ChkAssignableManual(s, d, m, model::period().Day_Cnt, reason) == 0;
 }
 
-// A rest type given up leaves the sums too, so they stay those of a recount.
-void fill(int m, int d, int32_t s) {
+// A cell changed with the sums: a rest type given up leaves them too, so
+// they stay those of a recount.
+void putCell(int m, int d, int32_t s) {
   int32_t& cell = model::period().Time_Table[m][d];
   if (cell != 0) UpdateMemberSum(m, cell, d, -1);
   cell = s;
-  UpdateMemberSum(m, s, d, 1);
+  if (s != 0) UpdateMemberSum(m, s, d, 1);
+}
+
+void fill(int m, int d, int32_t s) {
+  putCell(m, d, s);
   model::SetSheetText(m, d, common::GetShiftAbbr(s), true, s);
+}
+
+// A required sequence binds the fill of s on day d: the day is the required
+// successor of the day before, or s starts a chain. The cells to write, day
+// by day from d: s alone when nothing binds it; the whole chain when it fits
+// (every later cell within the period free and allowed, a day off as the
+// construction allows one, and no more work days than the member lacks when
+// shortfall is given); none when the fill would break a sequence.
+// freeRest: a cell holding a rest type counts as free, else only 0 does.
+std::vector<int32_t> cellsToFill(int m, int d, int32_t s, bool freeRest, const double* shortfall) {
+  model::PeriodState& p = model::period();
+  const std::vector<int32_t> before = MemberRequiredChain(p.Time_Table[m][d - 1], m);
+  if (before.size() > 1 && before[1] != s) return {};
+  std::vector<int32_t> chain = MemberRequiredChain(s, m);
+  const auto room = static_cast<size_t>(p.Day_Cnt - d + 1);
+  // A chain that would run past the period is not begun.
+  if (chain.size() > room) return {};
+  if (chain.size() == 1) return chain;
+  double work = 0;
+  for (size_t j = 0; j < chain.size(); ++j) {
+    const int32_t c = p.Time_Table[m][d + j];
+    if (j > 0 &&
+        (!(freeRest ? common::IsRestShift(c) : c == 0) || p.ReserveTable.get(m, d + j) != 0))
+      return {};
+    if (!common::IsRestShift(chain[j])) work += common::GetShiftKubun(chain[j]);
+  }
+  if (shortfall != nullptr && *shortfall < work) return {};
+  // Each later cell is judged with the chain before it in place.
+  std::vector<int32_t> kept(chain.size());
+  bool fits = true;
+  size_t j = 0;
+  for (; j < chain.size() && fits; ++j) {
+    const int day = d + static_cast<int>(j);
+    kept[j] = p.Time_Table[m][day];
+    const int32_t o = chain[j];
+    if (j > 0 && o > 0) {
+      putCell(m, day, 0);
+      fits =
+          common::IsRestShift(o) ? ChkAssignable(m, o, day, 0, 0).isEmpty() : ruleAllows(o, day, m);
+    }
+    if (fits && o > 0) putCell(m, day, o);
+  }
+  while (j-- > 0) putCell(m, d + static_cast<int>(j), kept[j]);
+  if (!fits) return {};
+  return chain;
+}
+
+// The cells written from day d, with the sums and the grid; a chain's cells
+// are reserved, as the construction reserves them.
+void writeCells(int m, int d, const std::vector<int32_t>& cells, bool firstPass) {
+  model::PeriodState& p = model::period();
+  for (size_t j = 0; j < cells.size(); ++j) {
+    const int day = d + static_cast<int>(j);
+    const int32_t s = cells[j];
+    if (s <= 0) continue;
+    if (firstPass) {
+      p.Time_Table[m][day] = s;
+      model::SetShift(m, day, s, false);
+    } else {
+      fill(m, day, s);
+    }
+    if (cells.size() > 1 && p.ReserveTable.inBounds(m, day)) p.ReserveTable(m, day) = s;
+  }
 }
 
 void progressBar(const QString& message) {
@@ -82,14 +151,15 @@ void workDayPass(const std::vector<int32_t>& shifts, bool firstPass, bool strict
         }
         ok = ok && ruleAllows(s, d, i) && !(strict && runShapeFails(i, d));
         if (ok && firstPass && p.MaxRestRun != 0) ok = model::GetRestRunLength(i, d) > p.MaxRestRun;
-        if (!ok) {
-          ++k;
-        } else if (firstPass) {
-          p.Time_Table[i][d] = s;
-          model::SetShift(i, d, s, false);
-        } else {
-          fill(i, d, s);
+        std::vector<int32_t> cells;
+        if (ok) {
+          const double shortfall = GetWorkDayShortfall(i);
+          cells = cellsToFill(i, d, s, false, &shortfall);
         }
+        if (cells.empty())
+          ++k;
+        else
+          writeCells(i, d, cells, firstPass);
         if (firstPass && stopped()) break;
       }
       PollEvents();
@@ -182,7 +252,9 @@ int AdjWorkDays(bool strict) {
   grid::Grid& sheet = model::sheets().flxSheet;
   sheet.setRedraw(false);
   workDayPass(shifts, true, strict);
-  workDayPass(shifts, false, strict);
+  // A stop in the first pass ends the adjustment: the run it belongs to ends
+  // at its next step.
+  if (!stopped()) workDayPass(shifts, false, strict);
   common::DspSplash(QString());
   sheet.setRedraw(true);
   events();
@@ -217,7 +289,7 @@ int AdjWorkHours(bool strict) {
             if (runShapeFails(m, d)) continue;
             break;
           }
-          fill(m, d, s);
+          writeCells(m, d, cellsToFill(m, d, s, true, nullptr), false);
         }
         PollEvents();
         if (stopped()) break;

@@ -33,6 +33,8 @@ QString findingHead(int day, int member) {
 int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
   const PeriodState& p = period();
   list.clear();
+  // 0 is no limit, as the cell rules read it.
+  if (p.MaxWorkRun <= 0) return 0;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     int length = 0, first = 0;
     bool free = false;
@@ -58,6 +60,8 @@ int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
 int GetDayOffOverList(std::vector<RestRunEntry>& list) {
   const PeriodState& p = period();
   list.clear();
+  // 0 is no limit, as the adjustment and the swap judge read it.
+  if (p.MaxRestRun <= 0) return 0;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     int length = 0, first = 0;
     auto close = [&] {

@@ -161,6 +161,44 @@ TEST_F(CellRules, RestTypesStopAfterTheCombinationRule) {
             QStringLiteral("不可:連続勤務日数オーバー"));
 }
 
+// A day off adds no work day: the work-day limits that refuse 日 on the
+// cell never refuse 公.
+TEST_F(CellRules, WorkDayLimitsNeverRefuseADayOff) {
+  const std::vector<Case> cases = {
+      assignableRules()[1],
+      {"work days beyond the plan", [] { p().PlanWorkDays[1] = 0; },
+       QStringLiteral("不可:出勤日数オーバー")},
+      {"weekly limit once the plan is exceeded",
+       [] {
+         p().AdjustHours = -1;  // no limit of the work days themselves
+         p().WeekWorkMax = 5;
+         p().PlanWorkDays[1] = 1;
+         p().Time_Table[1][20] = kDay;
+         p().Time_Table[1][21] = kHalf;
+       },
+       QStringLiteral("不可:週間勤務日数不可")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    neutralise();
+    c.setup();
+    ready();
+    EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, 0), c.expected);
+    EXPECT_EQ(generator::ChkAssignable(1, kOff, 10, 0, 0), QString());
+  }
+}
+
+// A forbidden sequence with an empty group column binds every member, those
+// without a group (member row 5) too.
+TEST_F(CellRules, ForbiddenSequenceWithoutAGroupBindsMembersWithoutAGroup) {
+  addKinsi(4, {bit(kNight), bit(kDay)});
+  for (int m : {1, 5}) p().Time_Table[m][9] = kNight;
+  ready();
+  EXPECT_EQ(generator::MatchKinsiPtn(kDay, 1, 10, 30), 4);
+  EXPECT_EQ(generator::MatchKinsiPtn(kDay, 5, 10, 30), 4);
+  EXPECT_EQ(generator::ChkAssignable(5, kDay, 10, 0, 0), QStringLiteral("不可:禁止パターン No=4"));
+}
+
 // The manual check asks whether member row 1's day off on the 10th may
 // become 日.
 const std::vector<Case>& manualRules() {

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "attempt_fixture.h"
+#include "common/random_series.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
 #include "generator/creation_run.h"
+#include "generator/make_attempt.h"
+#include "generator/result_list_window.h"
+#include "generator/time_limit.h"
 #include "support/case_printer.h"
 
 namespace attempttest {
@@ -55,6 +61,143 @@ TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortf
   // The log menus follow the files.
   EXPECT_FALSE(control().menuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1));
   EXPECT_TRUE(control().menuEnabled(QStringLiteral("mnu実行結果注意ログ表示"), -1));
+  // The warning list of the run stays open for the user.
+  EXPECT_TRUE(generator::frmリスト結果().visible);
+}
+
+TEST_F(CreationRunTest, StopDuringTheExchangeOptimiserEndsTheRun) {
+  prepare(feasibleWard());
+  bool pressed = false;
+  // The stop button, pressed while the first round of the optimiser runs.
+  m_ui->onDoEvents = [&] {
+    if (pressed || m_ui->shown.empty() ||
+        !m_ui->shown.back().text.startsWith(QStringLiteral("最適化(勤務交換)中・・・")))
+      return;
+    pressed = true;
+    shell::state().StopFlag = -1;
+  };
+  generator::RunCreation();
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+  // A stopped run shows no warning list either.
+  EXPECT_FALSE(generator::frmリスト結果().visible);
+}
+
+// Planned days off that no roster meets keep the automatic retry going
+// until the time limit. The run ends on a complete roster, never on the
+// one that the next attempt had just cleared, and the warning list names
+// every member off the plan with the difference beyond the tolerance.
+struct UnmetPlanCase {
+  std::string name;
+  testsupport::Ward ward;
+  QStringList sql;
+  int workCells;  // of member 1 at least, in a roster with its work days adjusted
+};
+void PrintTo(const UnmetPlanCase& c, std::ostream* os) { *os << c.name; }
+
+testsupport::Ward oneMember(std::vector<testsupport::WardShift> shifts, int plannedOff,
+                            const QString& allowDays) {
+  testsupport::Ward w;
+  w.members = 1;
+  w.shifts = std::move(shifts);
+  w.plannedOff = plannedOff;
+  w.allowDays = allowDays;
+  w.autoRetry = 1;
+  w.seed = -1;
+  return w;
+}
+
+const QStringList kRetryUntilTheLimit = {
+    QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=-1, 連続勤務日数上限=0"),
+    QStringLiteral("UPDATE T_設定値 SET 作成時間上限=1")};
+
+class UnmetPlan : public CreationRunTest, public ::testing::WithParamInterface<UnmetPlanCase> {};
+
+TEST_P(UnmetPlan, EndsOnACompleteRosterAndTellsWhoIsOffPlan) {
+  const UnmetPlanCase& c = GetParam();
+  testsupport::buildWard(c.ward);
+  for (const QString& sql : kRetryUntilTheLimit + c.sql)
+    ASSERT_TRUE(db::Cn().Execute(sql)) << sql.toStdString();
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+  // The series each pass seeds: a retry is never a copy of the pass before.
+  std::map<long, int32_t> series;
+  m_ui->onDoEvents = [&] {
+    if (generator::frm処理中().visible) series.emplace(generator::state().MakeLoopNo, p().RND_SEED);
+  };
+  generator::RunCreation();
+  ASSERT_GE(generator::state().MakeLoopNo, 2);
+  EXPECT_GE(series.size(), 2u);
+  for (const auto& [pass, seed] : series)
+    EXPECT_EQ(seed, generator::DerivedSeries(-1, pass)) << "pass " << pass;
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
+                .count(QStringLiteral("制限時間の1分が過ぎました！\r\n処理を中止します。")),
+            1);
+  int work = 0;
+  for (int d = 1; d <= p().Day_Cnt; ++d) work += !common::IsRestShift(p().Time_Table[1][d]);
+  EXPECT_GE(work, c.workCells);
+  // Days off beyond the plan: every day not worked, less the planned ones.
+  const double beyond = p().Day_Cnt - p().WorkDays[1] - c.ward.plannedOff;
+  EXPECT_GT(beyond, 0);
+  EXPECT_TRUE(generator::frmリスト結果().visible);
+  EXPECT_TRUE(generator::frmリスト結果().lstResult.contains(
+      QStringLiteral("▲\t休み数過不足　1:1001　職員1　+") + QString::number(beyond)))
+      << generator::frmリスト結果().lstResult.join(u'|').toStdString();
+  EXPECT_EQ(storedSeed(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnmetPlan,
+    ::testing::Values(
+        // One planned day off, two days off reserved.
+        UnmetPlanCase{"ReservedDaysOffBeyondThePlan",
+                      oneMember({{QStringLiteral("日")}, {QStringLiteral("公"), 0}}, 1, QString()),
+                      {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES "
+                                      "(1001, 5, 2), (1001, 20, 2)")},
+                      20},
+        // Half-day shifts alone cannot make 21 work days in 30; the
+        // tolerance excuses only extra work.
+        UnmetPlanCase{"HalfDaysCannotMakeThePlannedWorkDays",
+                      oneMember({{QStringLiteral("半"), 0.5}, {QStringLiteral("公"), 0}}, 9,
+                                QStringLiteral("2")),
+                      {},
+                      20}),
+    [](const auto& info) { return info.param.name; });
+
+// Each pass after the first of a run with a fixed series seeds another
+// fixed series, derived from the stored one and the pass; other series stay.
+struct SeriesCase {
+  std::string name;
+  int32_t stored;
+  long pass;
+  int32_t expected;
+};
+void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
+
+class DerivedSeriesTest : public ::testing::TestWithParam<SeriesCase> {};
+
+TEST_P(DerivedSeriesTest, IsFixedAndNeverTheStoredOneAfterTheFirstPass) {
+  EXPECT_EQ(generator::DerivedSeries(GetParam().stored, GetParam().pass), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DerivedSeriesTest,
+                         ::testing::Values(SeriesCase{"FirstPassTakesTheStoredSeries", -1, 1, -1},
+                                           SeriesCase{"SecondPassStepsOn", -1, 2, -7920},
+                                           SeriesCase{"ThirdPassStepsAgain", -3, 3, -15841},
+                                           SeriesCase{"ClockSeriesStays", 0, 5, 0},
+                                           SeriesCase{"PositiveSeriesStays", 7, 5, 7}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(DerivedSeries, ThePassesOfARunDrawDifferentNumbers) {
+  QSet<float> first;
+  for (long pass = 1; pass <= 200; ++pass) {
+    model::period().RND_SEED = generator::DerivedSeries(-1, pass);
+    common::MyRandomize();
+    first.insert(common::MyRnd());
+  }
+  EXPECT_EQ(first.size(), 200);
 }
 
 TEST_F(CreationRunTest, FinishedRunWithoutOptimiserRoundsStillCountsAsFinished) {

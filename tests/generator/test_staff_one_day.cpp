@@ -228,8 +228,10 @@ struct CarryCase {
   int useInit;
   QString group;  // of the required sequence
   int32_t next;   // the shift required after 夜
-  int planned;    // work days of member row 1
+  int planned;    // work days of the member
   bool carried;
+  int member = 1;     // row 1: Id 101, group 1; row 5: Id 103, no group
+  int weekLimit = 0;  // with a limit, the week of the day is full
 };
 void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -239,12 +241,16 @@ TEST_P(Carry, RequiredSequenceFromTheDayBefore) {
   const CarryCase& c = GetParam();
   addHissu(bit(kNight), bit(c.next), c.group);
   p().UseInitValue = c.useInit;
-  p().PlanWorkDays[1] = c.planned;
-  p().Time_Table[1][c.day - 1] = kNight;  // member row 1: Id 101, group 1
+  p().PlanWorkDays[c.member] = c.planned;
+  p().Time_Table[c.member][c.day - 1] = kNight;
+  if (c.weekLimit > 0) {
+    p().WeekWorkMax = c.weekLimit;
+    p().Time_Table[c.member][c.day - 2] = kDay;
+  }
   ready();
   EXPECT_EQ(generator::StaffOneDay(c.day, 1), 1.0f);
-  EXPECT_EQ(p().Time_Table[1][c.day], c.carried ? c.next : 0);
-  EXPECT_EQ(p().ReserveTable(1, c.day), c.carried ? c.next : 0);
+  EXPECT_EQ(p().Time_Table[c.member][c.day], c.carried ? c.next : 0);
+  EXPECT_EQ(p().ReserveTable(c.member, c.day), c.carried ? c.next : 0);
 }
 
 // The night is member row 1's only work day of the period.
@@ -257,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase{"NotForMembersOfTheRowsGroup", kDayNo, 0, QStringLiteral("1"), kHalf, 30, false},
         CarryCase{"ForMembersOfOtherGroups", kDayNo, 0, QStringLiteral("3"), kHalf, 30, true},
         CarryCase{"DayOffToAMemberWhoWorkedThePlannedDays", kDayNo, 0, QString(), kOff, 1, true},
-        CarryCase{"NoWorkPastThePlannedDays", kDayNo, 0, QString(), kHalf, 1, false}),
+        CarryCase{"NoWorkPastThePlannedDays", kDayNo, 0, QString(), kHalf, 1, false},
+        CarryCase{"ForMembersWithoutAGroup", kDayNo, 0, QString(), kHalf, 30, true, 5},
+        CarryCase{"DayOffInAFullWeek", kDayNo, 0, QString(), kOff, 30, true, 1, 1},
+        CarryCase{"NoWorkInAFullWeek", kDayNo, 0, QString(), kHalf, 30, false, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffOneDay, ChainOfTheChosenMemberIsReservedAhead) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/random_series.h"
+#include "common/shell_state.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/optimize_window.h"
@@ -191,6 +192,14 @@ const FillCase kFillCases[] = {
        p().AdjustHours = -1;
      },
      [] { return generator::AdjWorkHours(false); }, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD"},
+    {"WorkHoursKeepTheDayOffThatTheNightBeforeRequires",
+     [] {
+       days(1, "DDDDDDDDDNoDDDDDDDDDDDDDDDDDDD");
+       addHissu(bit(kNight), bit(kOff));
+       p().AdjustHours = -1;
+       p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDDDDDDNoDDDDDDDDDDDDDDDDDDD"},
     {"WorkHoursReplaceRestTypesUpToThePlan",
      [] {
        days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");
@@ -201,5 +210,59 @@ const FillCase kFillCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(WorkDayAdjustment, WorkDayFill, ::testing::ValuesIn(kFillCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Member row 1 alone lacks work days; the others work every day.
+class WorkDayFillOne : public WorkDayFill {
+ protected:
+  void SetUp() override {
+    WorkDayFill::SetUp();
+    for (int m = 2; m <= 7; ++m) days(m, kAllDay);
+    days(1, "..............................");
+    db::SetDt(db::keys::T_基本設定::割当勤務, true);
+    p().AdjustDays = -1;
+    p().HolidayExcl = p().WeekdayWorkFocus = 0;
+    p().AdjExclWeekday.clear();
+    p().RND_SEED = -2;
+    common::MyRandomize();
+  }
+};
+
+// 夜 stands for 入 and 日 for 明: 入 must be followed by 明, and no work
+// follows 明. Four work days are missing: the adjustment writes whole
+// chains, reserved as the construction reserves them, or nothing.
+TEST_F(WorkDayFillOne, WritesARequiredChainWholeOrNotAtAll) {
+  db::SetDt(db::keys::T_基本設定::勤務リスト, QStringLiteral("2,1"));
+  addHissu(bit(kNight), bit(kDay));
+  p().NextDayNG[kDay] = bit(kDay) | bit(kNight) | bit(kHalf);
+  p().PlanWorkDays[1] = 4;
+  ready();
+  generator::AdjWorkDays(false);
+  const std::string got = row(1);
+  int chains = 0;
+  for (int d = 1; d <= 30; ++d) {
+    if (got[d - 1] != 'N') continue;
+    ++chains;
+    ASSERT_LT(d, 30) << got;
+    EXPECT_EQ(got[d], 'D') << "day " << d + 1 << ": " << got;
+    EXPECT_EQ(p().ReserveTable(1, d), kNight) << d;
+    EXPECT_EQ(p().ReserveTable(1, d + 1), kDay) << d + 1;
+  }
+  EXPECT_EQ(chains, 2) << got;
+  EXPECT_EQ(p().WorkDays[1], 4);
+  const std::vector<float> sums = testsupport::sumsSnapshot();
+  model::CalcMemberSum();
+  EXPECT_EQ(testsupport::sumsSnapshot(), sums);
+}
+
+// Stopped in the first pass, the adjustment ends: the second pass does not
+// fill the rest.
+TEST_F(WorkDayFillOne, StopInTheFirstPassEndsTheAdjustment) {
+  db::SetDt(db::keys::T_基本設定::勤務リスト, QStringLiteral("1,1"));
+  p().PlanWorkDays[1] = 10;
+  ready();
+  m_ui->onDoEvents = [] { shell::state().StopFlag = -1; };
+  generator::AdjWorkDays(false);
+  EXPECT_EQ(p().WorkDays[1], 1) << row(1);
+}
 
 }  // namespace

@@ -69,6 +69,12 @@ TEST_F(RunLists, WorkRunsOverTheLimitWithAFreeCell) {
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(p().Time_Table, roster);
   }
+  // 0 is no limit: no run of work is too long.
+  neutralise();
+  p().MaxWorkRun = 0;
+  fill(1, 1, 30, kDay);
+  std::vector<model::WorkRunEntry> list;
+  EXPECT_EQ(model::GetDayOnOverList(list), 0);
 }
 
 TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
@@ -108,8 +114,11 @@ TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
     EXPECT_EQ(got, c.expected);
   }
   neutralise();
-  p().MaxRestRun = 3;
+  // 0 is no limit: no run of days off is too long.
+  p().MaxRestRun = 0;
   std::vector<model::RestRunEntry> list;
+  EXPECT_EQ(model::GetDayOffOverList(list), 0);
+  p().MaxRestRun = 3;
   ASSERT_EQ(model::GetDayOffOverList(list), 7);
   EXPECT_EQ(list[0].label, QStringLiteral("1:101　青木"));
   EXPECT_EQ(list[0].length, 30);
