@@ -2,7 +2,6 @@
 // time, and how many counted copies are kept.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +10,9 @@
 
 #include "common/backup_settings.h"
 #include "common/cp932.h"
+#include "db/first_db_fixture.h"
 #include "program_folder_fixture.h"
+#include "support/damaged_files.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ class AutoBackupTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     QDir().mkpath(path(QStringLiteral("Shift/App_Data")));
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(path(db).toUtf8().constData(), &handle), SQLITE_OK);
-    sqlite3_exec(handle, "create table t(x); insert into t values (1);", nullptr, nullptr, nullptr);
-    sqlite3_close(handle);
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(db)));
   }
   void setTime(const QString& name, const QDateTime& time) {
     QFile f(path(name));
@@ -37,6 +35,12 @@ class AutoBackupTest : public ProgramFolderTest {
   }
   void putCopy(const QString& name, const QDateTime& time) {
     put(backup + name, "copy");
+    setTime(backup + name, time);
+  }
+  // A copy that the start would open.
+  void putGoodCopy(const QString& name, const QDateTime& time) {
+    QDir().mkpath(path(backup));
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(backup + name)));
     setTime(backup + name, time);
   }
   void settings(int hours, int generations) {
@@ -118,7 +122,7 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
     QDir(path(backup)).removeRecursively();
     settings(1, c.generations);
     for (int i = 0; i < 7; ++i)
-      putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+      putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
     for (const QString& other : others) putCopy(other, kBase.addYears(-3));
     if (!c.sourcePresent) QFile::remove(path(db));
     EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
@@ -146,6 +150,55 @@ TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
   EXPECT_TRUE(copies().isEmpty());
   EXPECT_EQ(m_ui->shown.size(), 1u);
+}
+
+class AutoBackupOfADamagedDatabase
+    : public AutoBackupTest,
+      public testing::WithParamInterface<testsupport::DamagedDatabase> {};
+
+// Five starts on a damaged database, each hours after the last: the good
+// copies stay, and each start says why it made no copy.
+TEST_P(AutoBackupOfADamagedDatabase, IsNotCopiedAndTheGoodCopiesStay) {
+  settings(1, 5);
+  QStringList good;
+  for (int i = 0; i < 5; ++i) {
+    good << QStringLiteral("shift_db_20251231_0%100.mde").arg(i);
+    putGoodCopy(good.last(), kBase.addDays(-1).addSecs(3600 * i));
+  }
+  ASSERT_EQ(GetParam().make(path(db)), QString());
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE(start);
+    m_ui->clockMs = 3'600'000LL * 3 * start;
+    setTime(db, m_ui->now());
+    EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+    EXPECT_EQ(copies(), good);
+    ASSERT_EQ(m_ui->shown.size(), static_cast<size_t>(start + 1));
+    EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("コピーしませんでした")));
+  }
+  for (const QString& name : good)
+    EXPECT_EQ(db::CheckDatabaseFile(path(backup + name)), QString()) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AutoBackupOfADamagedDatabase,
+                         testing::ValuesIn(testsupport::damagedDatabases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoBackupTest, PruningKeepsTheLastGoodCopyAmongDamagedOnes) {
+  settings(1, 3);
+  QFile::remove(path(db));
+  putGoodCopy(QStringLiteral("shift_db_20240101_0000.mde"), kBase.addDays(-10));
+  for (int i = 1; i <= 4; ++i)
+    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0000.mde", "shift_db_20240101_0001.mde",
+                                   "shift_db_20240101_0002.mde", "shift_db_20240101_0003.mde",
+                                   "shift_db_20240101_0004.mde"}));
+
+  // A good copy besides it: the oldest go, down to the limit.
+  putGoodCopy(QStringLiteral("shift_db_20240101_0005.mde"), kBase.addDays(-1));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde",
+                                   "shift_db_20240101_0005.mde"}));
 }
 
 }  // namespace
