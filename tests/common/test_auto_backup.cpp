@@ -136,7 +136,7 @@ TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   settings(1000, 1);
   setTime(db, kBase);
   for (int i = 0; i < 4; ++i)
-    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
   QFile(path(backup + "shift_db_20240101_0000.mde")).setPermissions(QFileDevice::ReadOwner);
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
   EXPECT_EQ(copies().size(), 4);

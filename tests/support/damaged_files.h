@@ -69,6 +69,7 @@ inline const std::vector<DamagedDatabase>& damagedDatabases() {
   };
   static const auto mistyped = [](const QString& table) {
     return [table](const QString& path) {
+      QFile::remove(path);
       const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
       return e.isEmpty() ? mistypeDate(path, table) : e;
     };
