@@ -44,7 +44,9 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
       QFileInfo(paths::toNative(newest)).lastModified().secsTo(changed) <= hours * 3600LL)
     return QString();
   // A damaged database is not copied: its copy would count as a generation
-  // and push a good one out.
+  // and push a good one out. A write broken off by the end of the program is
+  // no damage: its journal is played back first.
+  db::RollBackJournal(source);
   if (const QString damaged = db::CheckDatabaseFile(source); !damaged.isEmpty())
     return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
            QStringLiteral("\r\n") + damaged;

@@ -215,6 +215,15 @@ QString CheckDatabaseFile(const QString& path) {
   return QString();
 }
 
+void RollBackJournal(const QString& path) {
+  if (!QFileInfo::exists(paths::toNative(path + QStringLiteral("-journal")))) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
+                      SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
 QString MistypedColumn(sqlite3* db) {
   static const char16_t* const kDated[][2] = {{u"T_勤務表", u"日付"}, {u"T_祝日表", u"日付"}};
   for (const auto& [tableName, columnName] : kDated) {

@@ -46,6 +46,11 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = fal
 // error text. The start and a restore judge a database by this one test.
 QString CheckDatabaseFile(const QString& path);
 
+// Plays back the journal that a program killed in the middle of a write left
+// beside the database, as the next open would: until then a reading copy
+// or check fails on it. Only for a database whose lock the caller holds.
+void RollBackJournal(const QString& path);
+
 // The columns that the program queries by their type: declared otherwise, a
 // save by date would match no stored row and store every row twice. Returns
 // "table.column" of the first that the open database declares otherwise, or

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -271,7 +272,13 @@ TEST_F(StartUp, ADamagedDatabaseLeavesTheGoodAutomaticCopies) {
     for (int i = 0; i < 5; ++i) {
       good << u"shift_db_2025120%1_0800.mde"_s.arg(i + 1);
       QDir().mkpath(path(u"Shift/BackUp"_s));
-      ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(u"Shift/BackUp/"_s + good.last())));
+      const QString copy = path(u"Shift/BackUp/"_s + good.last());
+      ASSERT_TRUE(QFile::copy(testdb::templateFile(), copy));
+      // Older than the database by more than the hours between copies.
+      QFile f(copy);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime(QDate(2025, 12, i + 1), QTime(8, 0)),
+                    QFileDevice::FileModificationTime);
     }
     put(kDb, content);
     EXPECT_FALSE(start());

@@ -2,6 +2,9 @@
 // time, and how many counted copies are kept.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -182,6 +185,47 @@ TEST_P(AutoBackupOfADamagedDatabase, IsNotCopiedAndTheGoodCopiesStay) {
 INSTANTIATE_TEST_SUITE_P(Files, AutoBackupOfADamagedDatabase,
                          testing::ValuesIn(testsupport::damagedDatabases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program killed in the middle of a write leaves its journal: the database
+// is whole once it is played back, as the open would, and then copied.
+TEST_F(AutoBackupTest, AWriteBrokenOffByAKillIsPlayedBackAndTheDatabaseCopied) {
+  const QByteArray file = QFile::encodeName(path(db));
+  auto run = [&file](const char* sql) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open(file.constData(), &h) == SQLITE_OK &&
+              sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return std::pair{h, ok};
+  };
+  auto [h, ok] = run(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No) SELECT i / 100, date('2020-01-01', '+' || (i % 100) "
+      "|| ' days'), 1 FROM n");
+  sqlite3_close(h);
+  ASSERT_TRUE(ok);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto [killed, begun] =
+        run("PRAGMA cache_size = 1; BEGIN; DELETE FROM T_勤務表; "
+            "INSERT INTO T_勤務表 (ID) SELECT ID FROM T_勤務表 LIMIT 1");
+    (void)killed;
+    _exit(begun ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(path(db) + QStringLiteral("-journal")));
+
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  ASSERT_EQ(copies(), QStringList{made});
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path(backup + made)).constData(), &copy), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT COUNT(*) FROM T_勤務表", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 3000);
+  sqlite3_finalize(st);
+  sqlite3_close(copy);
+}
 
 TEST_F(AutoBackupTest, PruningKeepsTheLastGoodCopyAmongDamagedOnes) {
   settings(1, 3);
