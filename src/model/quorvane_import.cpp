@@ -254,7 +254,15 @@ QStringList ClearUnfinishedImport(const QString& dbFile) {
   for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
     if (name.match(entry).hasMatch()) found << folder.filePath(entry);
   if (found.isEmpty()) return found;
-  const QString error = common::DelFiles(found);
+  QStringList files = found;
+  // The lock file that the copy's connection took, unless someone holds it.
+  for (const QString& copy : found) {
+    const QString lock = db::lockfile::lockPathFor(copy);
+    if (!copy.endsWith(u"-journal"_s) && QFileInfo::exists(lock) &&
+        !db::lockfile::isLockedByOther(lock) && !files.contains(lock))
+      files << lock;
+  }
+  const QString error = common::DelFiles(files);
   msg(u"Quorvaneからのインポートが途中で終了していました。\r\n\r\n"
       u"データベースはインポート前のままです。\r\n"_s +
           (error.isEmpty()

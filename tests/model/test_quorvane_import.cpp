@@ -338,7 +338,13 @@ TEST_F(QuorvaneImportKilled, LeavesTheOldDataOrTheNewWhole) {
     const QStringList now = data();
     EXPECT_TRUE(now == before || now == after) << "trial " << trial;
     (now == before ? old : imported)++;
-    EXPECT_EQ(copiesLeft(), QStringList());
+    // Nothing of the import is left; the lock file of the killed program
+    // is free and the start takes it over.
+    QStringList rest =
+        QDir(m_dir.path() + u"/Shift/App_Data"_s).entryList(QDir::Files | QDir::Hidden);
+    rest.removeAll(u"shift_db.mde"_s);
+    rest.removeAll(u"shift_db.ldb"_s);
+    EXPECT_EQ(rest, QStringList());
   }
   RecordProperty("old", old);
   RecordProperty("imported", imported);
