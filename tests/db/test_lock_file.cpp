@@ -134,6 +134,7 @@ TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
 // child process, as an account without rights on the folder when the tests
 // run as the superuser (whom no mode bit stops).
 TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "fast");
   dbtest::Fixture f;
   f.cn().Close();
@@ -143,13 +144,15 @@ TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
   ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(5);
+        // _exit: the forked child leaves the parent's temporary files alone.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
         bool cannotWrite = false;
         const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
-        std::exit(taken ? 3 : cannotWrite ? 0 : 4);
+        _exit(taken ? 3 : cannotWrite ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
   ::chmod(folder.constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The program ends with its main connection still open: it closes, the lock
