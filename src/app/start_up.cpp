@@ -33,6 +33,7 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/lock_file.h"
@@ -44,6 +45,7 @@
 #include "model/period_loader.h"
 #include "model/period_state.h"
 #include "model/period_store.h"
+#include "model/quorvane_import.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "views/frm_main.h"
@@ -121,6 +123,16 @@ bool openDatabase() {
                   ui::vbOKOnly, u"ログインエラー"_s);
 }
 
+// What a copy or an import broken off by the end of the program left beside
+// the database and in the backup folder; no one else works on them while
+// the start holds the database's lock.
+void clearLeftovers(const QString& dbFile) {
+  for (const QString& folder : {shell::state().DbBasePath, common::BackupFolder()})
+    if (const QString error = db::RemoveStaleCopies(folder); !error.isEmpty())
+      common::WriteLogQuiet(error);
+  model::ClearUnfinishedImport(dbFile);
+}
+
 // Steps 17 to 24: the data root, the database, its lock and the backup.
 bool findDatabase() {
   shell::ShellState& s = shell::state();
@@ -162,9 +174,17 @@ bool findDatabase() {
   // Checking and taking the lock is one step, so two programs started
   // together cannot both pass.
   const QString dbFile = paths::join(s.DbBasePath, s.DbName);
-  if (s.DebugMode == 0 && !db::lockfile::acquire(dbFile))
+  bool cannotWrite = false;
+  if (s.DebugMode == 0 && !db::lockfile::acquire(dbFile, &cannotWrite)) {
+    if (cannotWrite)
+      return failExit(u"データベースのフォルダに書き込めません。"_s + kCrLf + kCrLf + s.DbBasePath +
+                          kCrLf + kCrLf + u"フォルダに書き込みができるかお確かめ下さい。"_s +
+                          kCrLf + kCrLf + u"プログラムを停止します。"_s,
+                      ui::vbOKOnly, u"書き込み不可"_s);
     return failExit(u"データベースは使用中です。"_s + kCrLf + kCrLf + dbFile, ui::vbOKOnly,
                     u"使用中"_s);
+  }
+  clearLeftovers(dbFile);
 
   stamp(u"バックアップ"_s);
   bootLog(u"ExcelName = SetExcelName(MyPath)"_s);

@@ -1,7 +1,9 @@
 #include "common/backup_settings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/file_routines.h"
@@ -41,6 +43,13 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   if (!newest.isEmpty() &&
       QFileInfo(paths::toNative(newest)).lastModified().secsTo(changed) <= hours * 3600LL)
     return QString();
+  // A damaged database is not copied: its copy would count as a generation
+  // and push a good one out. A write broken off by the end of the program is
+  // no damage: its journal is played back first.
+  db::RollBackJournal(source);
+  if (const QString damaged = db::CheckDatabaseFile(source); !damaged.isEmpty())
+    return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
+           QStringLiteral("\r\n") + damaged;
   const QString name = dbFile + u'_' +
                        ui::services().now().toString(QStringLiteral("yyyyMMdd_HHmm")) +
                        QStringLiteral(".mde");
@@ -49,9 +58,24 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   return copy.commit(paths::join(folder, name), true);
 }
 
+// True when a counted copy other than `except` is a sound database.
+bool goodCopyBesides(const QString& folder, const QString& except) {
+  const QRegularExpression counted(kCountedCopies, QRegularExpression::CaseInsensitiveOption);
+  const QFileInfoList files =
+      QDir(paths::toNative(folder)).entryInfoList(QDir::Files, QDir::Time);  // newest first
+  return std::any_of(files.begin(), files.end(), [&](const QFileInfo& f) {
+    return counted.match(f.fileName()).hasMatch() &&
+           f.absoluteFilePath() != QFileInfo(paths::toNative(except)).absoluteFilePath() &&
+           db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty();
+  });
+}
+
+// Deletes the oldest counted copies beyond `generations`, but never the last
+// sound one.
 QString pruneCopies(const QString& folder, int generations) {
   while (CountFiles(folder, kCountedCopies).toInt() > generations) {
     const QString oldest = FindOldestFile(folder, kCountedCopies);
+    if (!goodCopyBesides(folder, oldest)) break;
     if (const QString error = DelFiles({oldest}); !error.isEmpty()) return error + u' ' + oldest;
   }
   return QString();

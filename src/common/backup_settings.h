@@ -17,11 +17,13 @@ void ReadBackupSetting(int& hours, int& generations);
 // The automatic backup of the start-up: copies DbPath/DbName to
 // BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified
 // time) when the source is newer than the newest ".mde" there by more than
-// the hours setting, then deletes the oldest counted copies beyond the
-// generations setting. Counted copies are names that begin with
+// the hours setting and passes the check that a restore makes, then deletes
+// the oldest counted copies beyond the generations setting while another
+// counted copy passes that check. Counted copies are names that begin with
 // "shift_db_", eight digits, "_", four digits and carry no "-" before
-// ".mde". A failure is written to log.txt and shown once; pruning stops at
-// the first deletion that fails. Returns "" or that error text.
+// ".mde". A failure (a damaged database among them) is written to log.txt
+// and shown once; pruning stops at the first deletion that fails. Returns ""
+// or that error text.
 QString AutoBackup(const QString& dbFile);
 // Writes the settings file anew as its two lines, making the folder when it
 // is missing. Returns "" or the error text.

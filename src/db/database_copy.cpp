@@ -1,6 +1,7 @@
 #include "db/database_copy.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "common/paths.h"
 #include "common/vb_error.h"
 #include "db/db_error.h"
+#include "db/db_values.h"
 #include "db/schema.h"
 
 namespace db {
@@ -44,8 +46,35 @@ sqlite3* openReadOnly(const QString& path) {
   return db;
 }
 
+// The mode a file made in its folder would get: the replaced file's, so that
+// the accounts sharing the data folder keep their access, else the usual
+// one (the temporary file starts private).
+void giveModeOf(const QString& path, const QString& dst) {
+  const QByteArray native = QFile::encodeName(paths::toNative(path));
+  struct stat replaced {};
+  if (::stat(QFile::encodeName(paths::toNative(dst)).constData(), &replaced) == 0) {
+    ::chmod(native.constData(), replaced.st_mode & 07777);
+    return;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(native.constData(), 0666 & ~mask);
+}
+
 QString cannotOpen(const QString& path) {
   return failure(QStringLiteral("ファイル '%1' を開けません。").arg(path));
+}
+
+QString cannotCopy(const QString& src, const QString& dst, const QString& why) {
+  return failure(QStringLiteral("'%1' を '%2' へコピーできません。 (%3)").arg(src, dst, why));
+}
+
+// As a file copy does, so that the automatic backup measures from the state
+// that was copied.
+void keepModifiedTime(const QString& src, const QString& dst) {
+  std::error_code ec;
+  const auto modified = std::filesystem::last_write_time(fsPath(src), ec);
+  if (!ec) std::filesystem::last_write_time(fsPath(dst), modified, ec);
 }
 
 // Copies the database `src` page by page into the empty file `dst`.
@@ -79,19 +108,29 @@ QString copyPages(const QString& src, const QString& dst) {
       brokenOff ? QString::fromUtf8(sqlite3_errstr(rc)) : QString::fromUtf8(sqlite3_errmsg(to));
   sqlite3_close_v2(to);
   sqlite3_close_v2(from);
-  if (rc != SQLITE_OK)
-    return failure(QStringLiteral("'%1' を '%2' へコピーできません。 (%3)").arg(src, dst, message));
-  // As a file copy does, so that the automatic backup measures from the
-  // state that was copied.
-  std::error_code ec;
-  const auto modified = std::filesystem::last_write_time(fsPath(src), ec);
-  if (!ec) std::filesystem::last_write_time(fsPath(dst), modified, ec);
+  if (rc != SQLITE_OK) return cannotCopy(src, dst, message);
+  keepModifiedTime(src, dst);
+  return QString();
+}
+
+// The file's bytes into the open, empty file `to`.
+QString copyBytes(const QString& src, QFile& to) {
+  QFile from(paths::toNative(src));
+  if (!from.exists()) return vb::errorText(vb::errFileNotFound);
+  if (!from.open(QIODevice::ReadOnly)) return cannotOpen(src);
+  QByteArray block;
+  while (!(block = from.read(1 << 20)).isEmpty())
+    if (to.write(block) != block.size()) break;
+  if (from.error() != QFileDevice::NoError || !from.atEnd() || !to.flush() ||
+      to.error() != QFileDevice::NoError)
+    return cannotCopy(src, to.fileName(), to.errorString());
+  keepModifiedTime(src, to.fileName());
   return QString();
 }
 
 }  // namespace
 
-DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder) {
+DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder, bool asIs) {
   QTemporaryFile file(QDir(paths::toNative(folder)).filePath(QStringLiteral(".copy-XXXXXX")));
   file.setAutoRemove(false);
   if (!file.open()) {
@@ -99,8 +138,13 @@ DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder) {
     return;
   }
   m_path = file.fileName();
-  file.close();
-  m_error = copyPages(src, m_path);
+  if (asIs) {
+    m_error = copyBytes(src, file);
+    file.close();
+  } else {
+    file.close();
+    m_error = copyPages(src, m_path);
+  }
   if (!m_error.isEmpty()) {
     QFile::remove(m_path + QStringLiteral("-journal"));
     QFile::remove(m_path);
@@ -115,6 +159,7 @@ DatabaseCopy::~DatabaseCopy() {
 QString DatabaseCopy::commit(const QString& dst, bool replace) {
   if (m_path.isEmpty()) return m_error;
   if (!replace && QFileInfo::exists(paths::toNative(dst))) return vb::errorText(vb::errFileExists);
+  giveModeOf(m_path, dst);
   std::error_code ec;
   std::filesystem::rename(fsPath(m_path), fsPath(dst), ec);
   if (ec) return vb::errorText(vb::errPermissionDenied);
@@ -122,9 +167,9 @@ QString DatabaseCopy::commit(const QString& dst, bool replace) {
   return QString();
 }
 
-QString CopyDatabaseFile(const QString& src, const QString& dst) {
+QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs) {
   if (QFileInfo::exists(paths::toNative(dst))) return vb::errorText(vb::errFileExists);
-  DatabaseCopy copy(src, QFileInfo(paths::toNative(dst)).absolutePath());
+  DatabaseCopy copy(src, QFileInfo(paths::toNative(dst)).absolutePath(), asIs);
   return copy.commit(dst, false);
 }
 
@@ -144,6 +189,8 @@ QString CheckDatabaseFile(const QString& path) {
                   : QString::fromUtf8(sqlite3_errmsg(db));
   }
   sqlite3_finalize(st);
+  QString mistyped;
+  if (verdict == u"ok") mistyped = MistypedColumn(db);
   if (verdict == u"ok" &&
       sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
                          nullptr) == SQLITE_OK) {
@@ -162,6 +209,57 @@ QString CheckDatabaseFile(const QString& path) {
       return failure(
           QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
               .arg(path, t.name));
+  if (!mistyped.isEmpty())
+    return failure(
+        QStringLiteral("'%1' は壊れています。 (%2 の型が正しくありません)").arg(path, mistyped));
+  return QString();
+}
+
+void RollBackJournal(const QString& path) {
+  if (!QFileInfo::exists(paths::toNative(path + QStringLiteral("-journal")))) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
+                      SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+QString MistypedColumn(sqlite3* db) {
+  static const char16_t* const kDated[][2] = {{u"T_勤務表", u"日付"}, {u"T_祝日表", u"日付"}};
+  for (const auto& [tableName, columnName] : kDated) {
+    const QString table = QString::fromUtf16(tableName);
+    const QString column = QString::fromUtf16(columnName);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
+                           -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return table + u'.' + column;
+    }
+    const QByteArray t = table.toUtf8(), c = column.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, c.constData(), static_cast<int>(c.size()), SQLITE_TRANSIENT);
+    QString type;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    // A missing table or column, or one without a type, reads as the
+    // schema declares it.
+    if (!type.isEmpty() && kindOf(type) != kindOf(schema::declaredType(table, column)))
+      return table + u'.' + column;
+  }
+  return QString();
+}
+
+QString RemoveStaleCopies(const QString& folder) {
+  QDir dir(paths::toNative(folder));
+  // The name that DatabaseCopy gives, six characters after the dash.
+  const QString copy = QStringLiteral(".copy-") + QString(6, u'?');
+  const QStringList stale = dir.entryList({copy, copy + QStringLiteral("-journal")},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : stale)
+    if (!dir.remove(name))
+      return vb::errorText(vb::errPermissionDenied) + u' ' + dir.filePath(name);
   return QString();
 }
 

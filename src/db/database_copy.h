@@ -7,14 +7,17 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+
 namespace db {
 
 // A copy of the database file `src` in a hidden temporary file of `folder`,
 // with the source's last-modified time. It is removed with this object
-// unless commit() gave it its name.
+// unless commit() gave it its name. `asIs` copies the file's bytes as they
+// are, for a file that SQLite cannot read and that no one writes meanwhile.
 class DatabaseCopy {
  public:
-  DatabaseCopy(const QString& src, const QString& folder);
+  DatabaseCopy(const QString& src, const QString& folder, bool asIs = false);
   ~DatabaseCopy();
   DatabaseCopy(const DatabaseCopy&) = delete;
   DatabaseCopy& operator=(const DatabaseCopy&) = delete;
@@ -23,8 +26,8 @@ class DatabaseCopy {
   const QString& error() const { return m_error; }
   const QString& path() const { return m_path; }
   // Renames the copy to `dst` in the same folder, in one step: an existing
-  // dst is refused unless `replace`, which swaps it atomically. Returns ""
-  // or the error text.
+  // dst is refused unless `replace`, which swaps it atomically and gives the
+  // copy its mode. Returns "" or the error text.
   QString commit(const QString& dst, bool replace);
 
  private:
@@ -32,14 +35,32 @@ class DatabaseCopy {
   QString m_error;
 };
 
-// Copies `src` to the new file `dst`; dst never holds a partial copy, and
-// an existing one is refused. Returns "" or the error text.
-QString CopyDatabaseFile(const QString& src, const QString& dst);
-
-// "" when the file opens as SQLite, passes its integrity check and has
-// every table that a database of this program always has; else the error
+// Copies `src` to the new file `dst` (as DatabaseCopy does); dst never holds
+// a partial copy, and an existing one is refused. Returns "" or the error
 // text.
+QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = false);
+
+// "" when the file opens as SQLite, passes its integrity check, has every
+// table that a database of this program always has and declares the columns
+// that the program queries by type as the upgrade expects them; else the
+// error text. The start and a restore judge a database by this one test.
 QString CheckDatabaseFile(const QString& path);
+
+// Plays back the journal that a program killed in the middle of a write left
+// beside the database, as the next open would: until then a reading copy
+// or check fails on it. Only for a database whose lock the caller holds.
+void RollBackJournal(const QString& path);
+
+// The columns that the program queries by their type: declared otherwise, a
+// save by date would match no stored row and store every row twice. Returns
+// "table.column" of the first that the open database declares otherwise, or
+// "".
+QString MistypedColumn(sqlite3* db);
+
+// Removes the hidden copies of `folder` that a copy broken off by the end of
+// the program left behind (never in use: no copy runs while the program
+// starts). Returns "" or the error text of the first that stays.
+QString RemoveStaleCopies(const QString& folder);
 
 // Called after each step of a copy with the pages copied so far; returning
 // false breaks the copy off as a failing disk would (tests). An empty hook

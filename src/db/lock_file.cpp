@@ -1,5 +1,6 @@
 #include "db/lock_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,7 +47,8 @@ QString lockPathFor(const QString& dbPath) {
   return dbPath.left(dbPath.size() - 4) + QStringLiteral(".ldb");
 }
 
-bool acquire(const QString& dbPath) {
+bool acquire(const QString& dbPath, bool* cannotWrite) {
+  if (cannotWrite) *cannotWrite = false;
   const QString key = keyFor(dbPath);
   Held& h = registry().locks[key];
   if (h.fd >= 0) return true;
@@ -55,7 +57,12 @@ bool acquire(const QString& dbPath) {
   // was removed meanwhile is worth nothing, so try again on the new one.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      // A lock file of another account that its program holds is "in use";
+      // anything else is a folder that takes no lock file of ours.
+      if (cannotWrite) *cannotWrite = errno != ENOENT && !isLockedByOther(key);
+      return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       close(fd);
       return false;

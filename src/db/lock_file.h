@@ -10,12 +10,26 @@ namespace db::lockfile {
 
 QString lockPathFor(const QString& dbPath);
 // Takes the lock of the database (at most once per process); false when
-// another process holds it (the database is then opened all the same).
-bool acquire(const QString& dbPath);
+// another process holds it (the database is then opened all the same), or
+// when the lock file cannot be made: then `cannotWrite` is set, as the
+// folder takes no new file (read-only, no rights, full).
+bool acquire(const QString& dbPath, bool* cannotWrite = nullptr);
 bool isHeld(const QString& dbPath);
 // An open connection counts as a user of its database's lock.
 void addUser(const QString& dbPath);
 void removeUser(const QString& dbPath);
+// Counts as a user of the database's lock while it lives, so that the lock
+// stays while the program's connections are on another file for a while.
+class KeepLock {
+ public:
+  explicit KeepLock(const QString& dbPath) : m_path(dbPath) { addUser(m_path); }
+  ~KeepLock() { removeUser(m_path); }
+  KeepLock(const KeepLock&) = delete;
+  KeepLock& operator=(const KeepLock&) = delete;
+
+ private:
+  QString m_path;
+};
 // Releases and removes the lock files of databases no connection has open
 // (the program switched files).
 void releaseUnused();

@@ -5,6 +5,7 @@
 #include "common/ui_services.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/pauses.h"
@@ -77,20 +78,6 @@ void widen(const QString& table, const QString& column, const QString& type) {
 
 QString checkedOrBracketed(const QString& name) { return tableRef(Cn(), name); }
 
-// The columns that the program queries by their type: declared otherwise, a
-// save by date would match no stored row and store every row twice. Returns
-// "table.column" of the first that the file declares otherwise, or "".
-QString mistypedColumn() {
-  static const char16_t* const kDated[][2] = {{u"T_勤務表", u"日付"}, {u"T_祝日表", u"日付"}};
-  for (const auto& [table, column] : kDated) {
-    const QString t = str(table), c = str(column);
-    if (!catalog::tableExists(Cn(), t)) continue;
-    if (kindOf(catalog::columnType(Cn(), t, c)) != kindOf(schema::declaredType(t, c)))
-      return t + u'.' + c;
-  }
-  return {};
-}
-
 void reportFailure(const QString& text) {
   ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
 }
@@ -106,7 +93,7 @@ int AddTableField() {
             .arg(paths::join(s.DbBasePath, s.DbNameOrg)));
     return -1;
   }
-  if (const QString column = mistypedColumn(); !column.isEmpty()) {
+  if (const QString column = MistypedColumn(Cn().handle()); !column.isEmpty()) {
     reportFailure(QStringLiteral("データベース %1 は壊れています。\r\n%2 の型が正しくありません。"
                                  "\r\nバックアップから復元して下さい。")
                       .arg(Cn().path(), column));

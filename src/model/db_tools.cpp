@@ -15,6 +15,7 @@
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
+#include "db/lock_file.h"
 #include "db/settings_store.h"
 
 namespace model {
@@ -74,13 +75,19 @@ QStringList splitSelection(const QString& result) {
 }
 
 QString CompactFiles(const QStringList& files) {
+  // The program keeps the lock of every file it opened until it switches
+  // files or ends: a lock of our own is no other user. The compaction closes
+  // every connection; the one to the file now open opens again afterwards.
+  const QString open = db::Cn().isOpen() ? db::Cn().path() : QString();
+  QString error;
   for (const QString& f : files) {
-    const QString e = db::ChkUsingDb(f) != 0
-                          ? QStringLiteral("-2147467259 データベースは使用中です。 ") + f
-                          : db::CompactDb(f);
-    if (!e.isEmpty()) return e;
+    error = !db::lockfile::isHeld(f) && db::ChkUsingDb(f) != 0
+                ? QStringLiteral("-2147467259 データベースは使用中です。 ") + f
+                : db::CompactDb(f);
+    if (!error.isEmpty()) break;
   }
-  return {};
+  if (!open.isEmpty()) db::CnOpen(open);
+  return error;
 }
 
 QString findShiftDb(const QString& folder) {

@@ -12,8 +12,10 @@ namespace model {
 // The files of a file dialog's result: one full path, or a folder followed
 // by names, joined with NUL.
 QStringList splitSelection(const QString& result);
-// Compacts the files in order and stops at the first that fails (a file in
-// use by another process fails too). "" or that file's error text.
+// Compacts the files in order and stops at the first that fails (a file
+// that another program holds fails too; the files this program holds, the
+// database now open among them, are compacted, and the connection to the
+// open one is open again afterwards). "" or that file's error text.
 QString CompactFiles(const QStringList& files);
 
 // The file name of "App_Data/Shift_Db.mde" in `folder` as the folder spells

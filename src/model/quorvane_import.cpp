@@ -1,10 +1,13 @@
 #include "model/quorvane_import.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "common/file_routines.h"
 #include "common/paths.h"
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int kMyDocuments = 5;
 const QString kSourceName = u"集計.mdb"_s;
+// The work copy: the database's path with this and a number when taken.
+const QString kWorkSuffix = u"_tmp"_s;
 
 struct Step {
   const char16_t* progress;
@@ -94,25 +99,52 @@ bool checkCopy(const QString& path) {
 
 // A copy of the open database under a name no file has, made with the online
 // backup and checked; "" when it could not be made (nothing is left behind).
-QString makeSafetyCopy(const QString& dbFile) {
-  const QString copy = common::GetFreeFileName(dbFile + u"_tmp"_s, QString());
+QString makeWorkCopy(const QString& dbFile) {
+  const QString copy = common::GetFreeFileName(dbFile + kWorkSuffix, QString());
   if (QFileInfo::exists(copy)) return {};
   if (db::Cn().backupTo(copy) && checkCopy(copy)) return copy;
   QFile::remove(copy);
   return {};
 }
 
-// Puts the copy in place of the database with every connection closed; the
-// rename replaces the file in one go. False when the copy is still there.
-bool restore(const QString& copy, const QString& dbFile) {
-  db::CnCloseAll();
-  return std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(dbFile).constData()) ==
-         0;
-}
+void removeWorkCopy(const QString& copy) { common::DelFiles({copy, copy + u"-journal"_s}); }
 
 void showProgress(const QString& text) { common::DspSplash(text); }
 
-int failAndRestore(int code, const QString& copy, const QString& dbFile) {
+// Steps 1 to 14 write into the work copy: the program's connections reach it
+// under the database's name meanwhile, so that no step can write into the
+// database itself. The database's own lock stays taken.
+class IntoWorkCopy {
+ public:
+  IntoWorkCopy(const QString& dbFile, const QString& copy)
+      : m_keep(dbFile), m_name(shell::state().DbName) {
+    db::CnCloseAll();
+    shell::state().DbName = QFileInfo(copy).fileName();
+  }
+  // Back to the database, with every connection to the copy closed.
+  ~IntoWorkCopy() {
+    db::CnCloseAll();
+    shell::state().DbName = m_name;
+    db::lockfile::releaseUnused();
+  }
+  IntoWorkCopy(const IntoWorkCopy&) = delete;
+  IntoWorkCopy& operator=(const IntoWorkCopy&) = delete;
+
+ private:
+  db::lockfile::KeepLock m_keep;
+  QString m_name;
+};
+
+// The imported copy in place of the database, in one rename.
+int swapIn(std::unique_ptr<IntoWorkCopy>& work, const QString& copy, const QString& dbFile) {
+  work.reset();
+  if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(dbFile).constData()) != 0)
+    return quorvane::kStepError;
+  db::CnOpen();
+  return 0;
+}
+
+int failAndRestore(int code) {
   const QString title = shell::state().AppTitle;
   msg(u"必要な情報が保存されていません。\r\n\r\nQuorvane Ver6.80 以降で\r\n"
       u"勤務データを保存しておく必要があります。"_s,
@@ -121,15 +153,9 @@ int failAndRestore(int code, const QString& copy, const QString& dbFile) {
   msg(u"データのインポートに失敗しました！"_s, ui::vbOKOnly, u"インポート失敗"_s);
   msg(u"元のデータベースを復元します。"_s, ui::vbOKOnly, title);
   showProgress(u"データベースを復元中・・・・"_s);
-  const bool restored = restore(copy, dbFile);
+  // The database itself was never written: the reload shows it as it was.
   ui::shellProcedures().強制情報更新(true);
   showProgress({});
-  if (!restored) {
-    msg(u"元のデータベースを戻せませんでした。\r\n控えは次のファイルに残っています。\r\n\r\n"_s +
-            copy,
-        ui::vbOKOnly | ui::vbCritical, u"復元失敗"_s);
-    return 0;
-  }
   msg(u"復元完了！"_s, ui::vbOKOnly, title);
   return 0;
 }
@@ -145,16 +171,20 @@ QuorvaneImportHooks defaultQuorvaneHooks() {
   return hooks;
 }
 
-int RunImportSteps(const QString& sourcePath, int* failedStep) {
+int RunImportSteps(const QString& sourcePath, int* failedStep,
+                   const std::function<int()>& beforeRefresh) {
   int number = 0;
   for (const Step& step : steps()) {
     ++number;
-    showProgress(QString::fromUtf16(step.progress));
     int code = 0;
-    try {
-      code = step.run(sourcePath);
-    } catch (const std::exception&) {
-      code = quorvane::kStepError;
+    if (number == static_cast<int>(steps().size()) && beforeRefresh) code = beforeRefresh();
+    if (code == 0) {
+      showProgress(QString::fromUtf16(step.progress));
+      try {
+        code = step.run(sourcePath);
+      } catch (const std::exception&) {
+        code = quorvane::kStepError;
+      }
     }
     if (code != 0) {
       if (failedStep) *failedStep = number;
@@ -194,19 +224,53 @@ int ImportData(const QuorvaneImportHooks& hooks) {
   }
 
   const QString dbFile = paths::join(shell::state().DbPath, shell::state().DbName);
-  const QString copy = makeSafetyCopy(dbFile);
+  const QString copy = makeWorkCopy(dbFile);
   if (copy.isEmpty()) {
     msg(u"データベースの控えを作れなかったため、インポートを中止しました。"_s,
         ui::vbOKOnly | ui::vbExclamation, u"インポート中止"_s);
     return 0;
   }
-  const int code = RunImportSteps(source);
-  if (code != 0) return failAndRestore(code, copy, dbFile);
+  auto into = std::make_unique<IntoWorkCopy>(dbFile, copy);
+  const int code = RunImportSteps(source, nullptr,
+                                  [&into, &copy, &dbFile] { return swapIn(into, copy, dbFile); });
+  into.reset();
+  if (code != 0) {
+    removeWorkCopy(copy);
+    db::CnOpen();
+    return failAndRestore(code);
+  }
   showProgress({});
   msg(u"データのインポートを完了しました！"_s, ui::vbOKOnly, u"インポート完了"_s);
   ui::shellProcedures().InitMenu(false);
-  common::DelFiles({copy});
   return -1;
+}
+
+QStringList ClearUnfinishedImport(const QString& dbFile) {
+  const QFileInfo db(dbFile);
+  const QRegularExpression name(u"^"_s + QRegularExpression::escape(db.fileName() + kWorkSuffix) +
+                                u"[0-9]*(-journal)?$"_s);
+  QDir folder = db.absoluteDir();
+  QStringList found;
+  for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+    if (name.match(entry).hasMatch()) found << folder.filePath(entry);
+  if (found.isEmpty()) return found;
+  QStringList files = found;
+  // The lock file that the copy's connection took, unless someone holds it.
+  for (const QString& copy : found) {
+    const QString lock = db::lockfile::lockPathFor(copy);
+    if (!copy.endsWith(u"-journal"_s) && QFileInfo::exists(lock) &&
+        !db::lockfile::isLockedByOther(lock) && !files.contains(lock))
+      files << lock;
+  }
+  const QString error = common::DelFiles(files);
+  msg(u"Quorvaneからのインポートが途中で終了していました。\r\n\r\n"
+      u"データベースはインポート前のままです。\r\n"_s +
+          (error.isEmpty()
+               ? u"途中までインポートした次のファイルを削除しました。"_s
+               : u"途中までインポートした次のファイルを削除できませんでした。"_s + u' ' + error) +
+          u"\r\n\r\n"_s + found.join(u"\r\n"_s),
+      ui::vbOKOnly | ui::vbExclamation, u"インポート未完了"_s);
+  return found;
 }
 
 }  // namespace model

@@ -4,6 +4,7 @@
 // text, and puts the database back as it was when a step fails.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace model {
@@ -21,12 +22,22 @@ QuorvaneImportHooks defaultQuorvaneHooks();
 
 // -1 when all fifteen steps completed; 0 when the user cancelled or the
 // source could not be read (nothing changed), or when a step failed and the
-// database was put back.
+// database was put back. The steps write into a copy of the database
+// ("<database>_tmp", numbered when taken), which replaces the database in one
+// rename after the last table: an import that is broken off leaves the
+// database as it was, and a failed one needs no restore.
 int ImportData(const QuorvaneImportHooks& hooks);
 
 // Steps 1 to 15 on the converted source, each after its progress text: 0,
 // or the code of the first step that failed (its number in `failedStep`).
-// An error that a step does not trap is its failure.
-int RunImportSteps(const QString& sourcePath, int* failedStep = nullptr);
+// An error that a step does not trap is its failure. `beforeRefresh` runs
+// before step 15 and fails it with its code.
+int RunImportSteps(const QString& sourcePath, int* failedStep = nullptr,
+                   const std::function<int()>& beforeRefresh = {});
+
+// At the start, with the database's lock taken: work copies of an import
+// that was broken off before its rename (the database is as before it).
+// Says so once and removes them. Returns the copies found.
+QStringList ClearUnfinishedImport(const QString& dbFile);
 
 }  // namespace model

@@ -138,7 +138,11 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
               .arg(base, base + suffix));
   const QString keptPath = common::GetFreeFileName(
       paths::join(common::BackupFolder(), stem + QStringLiteral("_x")), kExtension);
-  if (const QString error = db::CopyDatabaseFile(base, keptPath); !error.isEmpty()) return error;
+  // A base that SQLite cannot read is the usual reason to restore: it is
+  // kept as its bytes are.
+  const bool unreadable = !db::CheckDatabaseFile(base).isEmpty();
+  if (const QString error = db::CopyDatabaseFile(base, keptPath, unreadable); !error.isEmpty())
+    return error;
   if (const QString error = incoming.commit(base, true); !error.isEmpty()) return error;
   if (kept) *kept = QFileInfo(keptPath).fileName();
   return QString();

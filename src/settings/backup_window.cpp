@@ -31,6 +31,7 @@
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "db/db_connections.h"
+#include "db/lock_file.h"
 #include "db/schema_upgrade.h"
 #include "settings/backup_files.h"
 #include "settings/settings_windows.h"
@@ -290,8 +291,15 @@ void frmバックアップ::cmd復元_Click() {
   }
   RefreshBackupList();
   const shell::ShellState& sh = shell::state();
-  db::CnOpen(paths::join(sh.DbBasePath, sh.DbNameOrg));
-  db::AddTableField();
+  {
+    // The roster file now open stays the program's file (and keeps its lock)
+    // while the upgrade runs on the restored base.
+    const QString open = paths::join(sh.DbPath, sh.DbName);
+    const db::lockfile::KeepLock keep(open);
+    db::CnOpen(paths::join(sh.DbBasePath, sh.DbNameOrg));
+    db::AddTableField();
+    db::CnOpen(open);
+  }
   selectName(name);
   ui::shellProcedures().cmd勤務表クリア_Click();
   ui::shellProcedures().強制情報更新(false);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -219,6 +220,74 @@ TEST_F(StartUp, TheMissingDatabaseAndTheInUseMessagesNameTheFile) {
   QFile::remove(path(kDb));
   EXPECT_FALSE(start());
   EXPECT_EQ(boxes().last(), "データベース無し|" + path(kDb) + "\r\n\r\nが見つかりません！");
+}
+
+// A lock file that cannot be made (here a folder stands in its way, as a
+// read-only data folder refuses it to any account but the superuser's):
+// the start says that the folder cannot be written, not that the database
+// is in use.
+TEST_F(StartUp, AFolderThatTakesNoLockFileIsNotCalledInUse) {
+  ASSERT_TRUE(QDir().mkpath(db::lockfile::lockPathFor(path(kDb))));
+  EXPECT_FALSE(start());
+  EXPECT_EQ(ends, QList<int>{1});
+  ASSERT_FALSE(boxes().isEmpty());
+  EXPECT_TRUE(boxes().last().startsWith(u"書き込み不可|データベースのフォルダに書き込めません。"_s +
+                                        u"\r\n\r\n"_s + path(u"Shift/App_Data"_s)))
+      << boxes().last().toStdString();
+}
+
+// Hidden copies that a killed copy left, and the work copy of an import that
+// was killed before its rename: gone after the start, which names the latter.
+TEST_F(StartUp, LeftoversOfKilledCopiesAndImportsAreCleared) {
+  const QStringList copies = {u"Shift/App_Data/.copy-a1B2c3"_s,
+                              u"Shift/App_Data/.copy-a1B2c3-journal"_s,
+                              u"Shift/BackUp/.copy-Zz9999"_s};
+  for (const QString& name : copies) put(name, QByteArray(4096, 'x'));
+  ASSERT_TRUE(QFile::copy(path(kDb), path(kDb) + u"_tmp"_s));
+  put(kDb + u"_tmp1"_s, "half");
+  const QByteArray database = [&] {
+    QFile f(path(kDb));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+
+  ASSERT_TRUE(start());
+  for (const QString& name : copies) EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+  EXPECT_FALSE(QFile::exists(path(kDb) + u"_tmp"_s));
+  EXPECT_FALSE(QFile::exists(path(kDb) + u"_tmp1"_s));
+  const QStringList shown = boxes();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(
+      shown[0].startsWith(u"インポート未完了|Quorvaneからのインポートが途中で終了していました。"_s))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(path(kDb) + u"_tmp1"_s));
+}
+
+// An empty or damaged database is not copied: the good automatic copies stay
+// for the restore that the user needs now.
+TEST_F(StartUp, ADamagedDatabaseLeavesTheGoodAutomaticCopies) {
+  for (const QByteArray& content : {QByteArray(), QByteArray(8192, '\x5a')}) {
+    SCOPED_TRACE(content.size());
+    restart();
+    QStringList good;
+    for (int i = 0; i < 5; ++i) {
+      good << u"shift_db_2025120%1_0800.mde"_s.arg(i + 1);
+      QDir().mkpath(path(u"Shift/BackUp"_s));
+      const QString copy = path(u"Shift/BackUp/"_s + good.last());
+      ASSERT_TRUE(QFile::copy(testdb::templateFile(), copy));
+      // Older than the database by more than the hours between copies.
+      QFile f(copy);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime(QDate(2025, 12, i + 1), QTime(8, 0)),
+                    QFileDevice::FileModificationTime);
+    }
+    put(kDb, content);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(QDir(path(u"Shift/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files, QDir::Name), good);
+    const QStringList shown = boxes();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(u"コピーしませんでした"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(u"ログインエラー|"_s));
+  }
 }
 
 TEST_F(StartUp, OnlyADebugFileSkipsTheInUseCheck) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +13,9 @@
 
 #include "common/backup_settings.h"
 #include "common/cp932.h"
+#include "db/first_db_fixture.h"
 #include "program_folder_fixture.h"
+#include "support/damaged_files.h"
 
 namespace {
 
@@ -25,10 +29,7 @@ class AutoBackupTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     QDir().mkpath(path(QStringLiteral("Shift/App_Data")));
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(path(db).toUtf8().constData(), &handle), SQLITE_OK);
-    sqlite3_exec(handle, "create table t(x); insert into t values (1);", nullptr, nullptr, nullptr);
-    sqlite3_close(handle);
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(db)));
   }
   void setTime(const QString& name, const QDateTime& time) {
     QFile f(path(name));
@@ -37,6 +38,12 @@ class AutoBackupTest : public ProgramFolderTest {
   }
   void putCopy(const QString& name, const QDateTime& time) {
     put(backup + name, "copy");
+    setTime(backup + name, time);
+  }
+  // A copy that the start would open.
+  void putGoodCopy(const QString& name, const QDateTime& time) {
+    QDir().mkpath(path(backup));
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(backup + name)));
     setTime(backup + name, time);
   }
   void settings(int hours, int generations) {
@@ -118,7 +125,7 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
     QDir(path(backup)).removeRecursively();
     settings(1, c.generations);
     for (int i = 0; i < 7; ++i)
-      putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+      putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
     for (const QString& other : others) putCopy(other, kBase.addYears(-3));
     if (!c.sourcePresent) QFile::remove(path(db));
     EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
@@ -132,7 +139,7 @@ TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   settings(1000, 1);
   setTime(db, kBase);
   for (int i = 0; i < 4; ++i)
-    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
   QFile(path(backup + "shift_db_20240101_0000.mde")).setPermissions(QFileDevice::ReadOwner);
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
   EXPECT_EQ(copies().size(), 4);
@@ -146,6 +153,96 @@ TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
   EXPECT_TRUE(copies().isEmpty());
   EXPECT_EQ(m_ui->shown.size(), 1u);
+}
+
+class AutoBackupOfADamagedDatabase
+    : public AutoBackupTest,
+      public testing::WithParamInterface<testsupport::DamagedDatabase> {};
+
+// Five starts on a damaged database, each hours after the last: the good
+// copies stay, and each start says why it made no copy.
+TEST_P(AutoBackupOfADamagedDatabase, IsNotCopiedAndTheGoodCopiesStay) {
+  settings(1, 5);
+  QStringList good;
+  for (int i = 0; i < 5; ++i) {
+    good << QStringLiteral("shift_db_20251231_0%100.mde").arg(i);
+    putGoodCopy(good.last(), kBase.addDays(-1).addSecs(3600 * i));
+  }
+  ASSERT_EQ(GetParam().make(path(db)), QString());
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE(start);
+    m_ui->clockMs = 3'600'000LL * 3 * start;
+    setTime(db, m_ui->now());
+    EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+    EXPECT_EQ(copies(), good);
+    ASSERT_EQ(m_ui->shown.size(), static_cast<size_t>(start + 1));
+    EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("コピーしませんでした")));
+  }
+  for (const QString& name : good)
+    EXPECT_EQ(db::CheckDatabaseFile(path(backup + name)), QString()) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AutoBackupOfADamagedDatabase,
+                         testing::ValuesIn(testsupport::damagedDatabases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program killed in the middle of a write leaves its journal: the database
+// is whole once it is played back, as the open would, and then copied.
+TEST_F(AutoBackupTest, AWriteBrokenOffByAKillIsPlayedBackAndTheDatabaseCopied) {
+  const QByteArray file = QFile::encodeName(path(db));
+  auto run = [&file](const char* sql) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open(file.constData(), &h) == SQLITE_OK &&
+              sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return std::pair{h, ok};
+  };
+  auto [h, ok] = run(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No) SELECT i / 100, date('2020-01-01', '+' || (i % 100) "
+      "|| ' days'), 1 FROM n");
+  sqlite3_close(h);
+  ASSERT_TRUE(ok);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto [killed, begun] =
+        run("PRAGMA cache_size = 1; BEGIN; DELETE FROM T_勤務表; "
+            "INSERT INTO T_勤務表 (ID) SELECT ID FROM T_勤務表 LIMIT 1");
+    (void)killed;
+    _exit(begun ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(path(db) + QStringLiteral("-journal")));
+
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  ASSERT_EQ(copies(), QStringList{made});
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path(backup + made)).constData(), &copy), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT COUNT(*) FROM T_勤務表", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 3000);
+  sqlite3_finalize(st);
+  sqlite3_close(copy);
+}
+
+TEST_F(AutoBackupTest, PruningKeepsTheLastGoodCopyAmongDamagedOnes) {
+  settings(1, 3);
+  QFile::remove(path(db));
+  putGoodCopy(QStringLiteral("shift_db_20240101_0000.mde"), kBase.addDays(-10));
+  for (int i = 1; i <= 4; ++i)
+    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0000.mde", "shift_db_20240101_0001.mde",
+                                   "shift_db_20240101_0002.mde", "shift_db_20240101_0003.mde",
+                                   "shift_db_20240101_0004.mde"}));
+
+  // A good copy besides it: the oldest go, down to the limit.
+  putGoodCopy(QStringLiteral("shift_db_20240101_0005.mde"), kBase.addDays(-1));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde",
+                                   "shift_db_20240101_0005.mde"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a file that nobody holds is free.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,32 @@ TEST(LockFile, OwnConnectionsHoldItUntilTheProgramSwitchesFiles) {
   EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(a.path())));
   EXPECT_TRUE(db::lockfile::isHeld(b.path()));
   testsupport::resetAllState();
+}
+
+// A data folder that takes no new file (read-only for this account): the lock
+// cannot be taken, and that is no other program's use. The check runs in a
+// child process, as an account without rights on the folder when the tests
+// run as the superuser (whom no mode bit stops).
+TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  const QByteArray folder = QFile::encodeName(f.folder());
+  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+  EXPECT_EXIT(
+      {
+        // _exit: the forked child leaves the parent's temporary files alone.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
+        bool cannotWrite = false;
+        const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
+        _exit(taken ? 3 : cannotWrite ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(folder.constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The program ends with its main connection still open: it closes, the lock

@@ -113,6 +113,32 @@ TEST_F(DbToolsTest, CompactionStopsAtTheFirstFileThatFails) {
   EXPECT_LT(QFileInfo(third).size(), size);
 }
 
+// The program holds the lock of every file it opened: the database now open
+// and a file compacted before are its own, not another program's.
+TEST_F(DbToolsTest, TheOpenDatabaseIsCompactedAndOpenAgainAndAFileTwice) {
+  exec(QStringLiteral("CREATE TABLE big (t text)"));
+  exec(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                     "i < 20000) INSERT INTO big SELECT printf('%0100d', i) FROM n"));
+  exec(QStringLiteral("DROP TABLE big"));
+  const QStringList members = rows(QStringLiteral("SELECT * FROM T_名簿 ORDER BY 1"));
+  const QStringList shifts = rows(QStringLiteral("SELECT * FROM T_勤務種別表 ORDER BY 1"));
+  const qint64 size = QFileInfo(dbFile()).size();
+
+  EXPECT_EQ(model::CompactFiles({dbFile()}), QString());
+  EXPECT_LT(QFileInfo(dbFile()).size(), size);
+  EXPECT_TRUE(db::Cn().isOpen());
+  EXPECT_EQ(rows(QStringLiteral("SELECT * FROM T_名簿 ORDER BY 1")), members);
+  EXPECT_EQ(rows(QStringLiteral("SELECT * FROM T_勤務種別表 ORDER BY 1")), shifts);
+  EXPECT_EQ(model::CompactFiles({dbFile()}), QString());
+  EXPECT_TRUE(db::Cn().isOpen());
+
+  EXPECT_EQ(model::CompactFiles({sourceFile()}), QString());
+  EXPECT_EQ(model::CompactFiles({sourceFile(), dbFile()}), QString());
+  EXPECT_TRUE(db::Cn().isOpen());
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
 TEST_F(DbToolsTest, AFileHeldByAnotherProgramIsNotCompacted) {
   ForeignLock lock(sourceFile());
   const qint64 size = QFileInfo(sourceFile()).size();

@@ -2,9 +2,16 @@
 // handed to the import in place of the converted file.
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "common/shell_procedures.h"
@@ -228,6 +235,120 @@ TEST_F(QuorvaneImport, ALeftoverCopyIsNeitherUsedNorRemoved) {
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(copiesLeft(), QStringList({u"shift_db.mde_tmp"_s}));
   EXPECT_EQ(textfile::read(stale), u"left by an interrupted run"_s);
+}
+
+// The import killed (kill -9) at random moments in a child process: the
+// database then holds the old rosters or the new ones, whole, and the next
+// start says so when the import's work copy was left behind.
+class QuorvaneImportKilled : public QuorvaneImport {
+ protected:
+  // Runs the import in a child process that kills itself after `delayUs`
+  // (never when negative). The time the whole import took, or -1 when it was
+  // killed.
+  qint64 runChild(qint64 delayUs) {
+    const model::QuorvaneImportHooks h = hooks({sourceFolder()});
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    int fromChild[2];
+    if (pipe(fromChild) != 0) return -2;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // The conversion's own folder inside the test's.
+      qputenv("TMPDIR", QFile::encodeName(m_dir.path() + u"/tmp"_s));
+      if (delayUs >= 0) {
+        std::signal(SIGALRM, [](int) { std::raise(SIGKILL); });
+        itimerval timer{};
+        timer.it_value.tv_sec = delayUs / 1'000'000;
+        timer.it_value.tv_usec = std::max<qint64>(delayUs % 1'000'000, 1);
+        setitimer(ITIMER_REAL, &timer, nullptr);
+      }
+      QElapsedTimer clock;
+      clock.start();
+      const int result = model::ImportData(h);
+      const qint64 took = clock.nsecsElapsed() / 1000;
+      (void)!write(fromChild[1], &took, sizeof took);
+      _exit(result == -1 ? 0 : 3);
+    }
+    close(fromChild[1]);
+    qint64 took = -1;
+    if (read(fromChild[0], &took, sizeof took) != sizeof took) took = -1;
+    close(fromChild[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return killed ? -1 : took;
+  }
+  // The rows the import replaces, read as the next start reads them.
+  QStringList data() {
+    QStringList all;
+    {
+      db::Connection cn;
+      if (!cn.Open(dbFile())) return {u"cannot open"_s};
+      for (const QString& sql :
+           {u"SELECT * FROM T_勤務表 ORDER BY ID, 日付"_s, u"SELECT * FROM T_名簿 ORDER BY ID"_s,
+            u"SELECT * FROM T_グループ ORDER BY 1"_s, u"SELECT * FROM T_PrimeData"_s})
+        all << testdb::dump(cn, sql);
+    }
+    db::lockfile::releaseAll();
+    return all;
+  }
+  // The database folder as it was before the import.
+  void putBack(const QByteArray& original) {
+    QDir folder(m_dir.path() + u"/Shift/App_Data"_s);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+      ASSERT_TRUE(folder.remove(name));
+    QFile f(dbFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+};
+
+TEST_F(QuorvaneImportKilled, LeavesTheOldDataOrTheNewWhole) {
+  writeSource(QuorvaneSource::complete(20, 30));
+  ASSERT_TRUE(db::Cn().runNative(
+      u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+      u"INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) "
+      u"SELECT 5000 + i / 100, date('2020-01-01', '+' || (i % 100) || ' days'), 1, 0 FROM n"_s));
+  ASSERT_TRUE(QDir().mkpath(m_dir.path() + u"/tmp"_s));
+  const QStringList before = data();
+  QFile db(dbFile());
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  const QByteArray original = db.readAll();
+  db.close();
+
+  const qint64 whole = runChild(-1);
+  ASSERT_GT(whole, 0);
+  const QStringList after = data();
+  ASSERT_NE(after, before);
+
+  QRandomGenerator random(63);
+  int old = 0, imported = 0;
+  for (int trial = 0; trial < 30; ++trial) {
+    putBack(original);
+    if (HasFatalFailure()) return;
+    const qint64 delay = random.bounded(whole * 3 / 2);
+    SCOPED_TRACE(delay);
+    runChild(delay);
+    // What the next start does with a work copy left behind.
+    m_ui->shown.clear();
+    const QStringList left = model::ClearUnfinishedImport(dbFile());
+    EXPECT_EQ(m_ui->shown.size(), left.isEmpty() ? 0u : 1u);
+    const QStringList now = data();
+    EXPECT_TRUE(now == before || now == after) << "trial " << trial;
+    (now == before ? old : imported)++;
+    // Nothing of the import is left; the lock file of the killed program
+    // is free and the start takes it over.
+    QStringList rest =
+        QDir(m_dir.path() + u"/Shift/App_Data"_s).entryList(QDir::Files | QDir::Hidden);
+    rest.removeAll(u"shift_db.mde"_s);
+    rest.removeAll(u"shift_db.ldb"_s);
+    EXPECT_EQ(rest, QStringList());
+  }
+  RecordProperty("old", old);
+  RecordProperty("imported", imported);
+  RecordProperty("wholeImportUs", static_cast<int>(whole));
 }
 
 TEST_F(QuorvaneImport, WithoutRoomForACopyNothingIsImported) {

@@ -3,6 +3,7 @@
 // automatic backup's settings and the links.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "db/database_copy.h"
 #include "settings/backup_files.h"
 #include "support/case_printer.h"
+#include "support/damaged_files.h"
 
 namespace {
 
@@ -212,6 +214,14 @@ const RefusedCase kRefused[] = {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
        return 2;
      }},
+    // The start would refuse it, and the backup window could then not be
+    // reached to undo the restore.
+    {"RosterDateOfAnotherType",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       EXPECT_EQ(testsupport::mistypeDate(path, QStringLiteral("T_勤務表")), QString());
+       return 0;
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -226,6 +236,61 @@ TEST_F(BackupTest, RestoreIsRefusedWhileAJournalLiesBesideTheBase) {
   EXPECT_EQ(bytesOf(dbFile()), base);
   EXPECT_EQ(filesIn(folder()), QStringList({kStem + QStringLiteral(".mde")}));
   QFile::remove(dbFile() + QStringLiteral("-journal"));
+}
+
+// A damaged base is the main reason to restore: it is kept aside as its
+// bytes are, with its mode, and the backup takes its place.
+TEST_F(BackupTest, RestoreOverABaseSqliteCannotReadKeepsItByteForByteAndItsMode) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QStringList backupContent = contentOf(inFolder(kStem + QStringLiteral(".mde")));
+  db::CloseDb();
+  const QByteArray damaged = testsupport::randomBytes(50000);
+  ASSERT_TRUE(testsupport::writeBytes(dbFile(), damaged));
+  ASSERT_EQ(::chmod(QFile::encodeName(dbFile()).constData(), 0664), 0);
+  open();
+  ASSERT_TRUE(w->selectName(kStem + QStringLiteral(".mde")));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd復元->click();
+
+  EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
+  EXPECT_EQ(bytesOf(inFolder(kStem + QStringLiteral("_x.mde"))), damaged);
+  db::CloseDb();
+  EXPECT_EQ(contentOf(dbFile()), backupContent);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(dbFile()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+}
+
+// The open roster file is the program's file before and after: the restored
+// base gives only its own settings.
+TEST_F(BackupTest, RestoreWithARosterFileOpenKeepsThatFileOpenAndReloadsIt) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString rosterFile = m_dir.path() + QStringLiteral("/拡張シフト表/病棟.mde");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(rosterFile).absolutePath()));
+  ASSERT_TRUE(QFile::copy(testdb::templateFile(), rosterFile));
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(rosterFile));
+    ASSERT_TRUE(cn.runNative(QStringLiteral("update T_PrimeData set 作成年 = 2031")));
+  }
+  shell::state().DbPath = QFileInfo(rosterFile).absolutePath();
+  shell::state().DbName = QFileInfo(rosterFile).fileName();
+  ASSERT_EQ(db::CnOpen(), 0);
+  open();
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(w->selectName(kStem + QStringLiteral(".mde")));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd復元->click();
+
+  EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
+  EXPECT_TRUE(db::Cn().isOpen());
+  EXPECT_EQ(QFileInfo(db::Cn().path()).absoluteFilePath(),
+            QFileInfo(rosterFile).absoluteFilePath());
+  EXPECT_EQ(rows(QStringLiteral("select 作成年 from T_PrimeData")), QStringList{"2031"});
+  EXPECT_TRUE(db::lockfile::isHeld(rosterFile));
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<Call>({{QStringLiteral("cmd勤務表クリア_Click"), {}},
+                         {QStringLiteral("強制情報更新"), {QStringLiteral("False")}}}));
 }
 
 TEST_F(BackupTest, NamesShowTheirDateAndCommentNewestFirst) {

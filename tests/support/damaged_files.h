@@ -1,0 +1,86 @@
+#pragma once
+// Database files as a failing disk, a killed program or another program may
+// leave them: bytes that are no database, and a date column of another type.
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QString>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/database_copy.h"
+#include "db/first_db_fixture.h"
+#include "db/lock_file.h"
+#include "db/schema.h"
+
+namespace testsupport {
+
+// `size` bytes of a fixed series.
+inline QByteArray randomBytes(int size, quint32 seed = 63) {
+  QRandomGenerator random(seed);
+  QByteArray bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(random.bounded(256));
+  return bytes;
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Declares the column 日付 of `table` (the roster or the holidays) as a
+// number. "" or the error text.
+inline QString mistypeDate(const QString& file, const QString& table) {
+  QString error;
+  {
+    db::Connection cn;
+    if (!cn.Open(file)) return cn.error().text();
+    db::schema::Table t = *db::schema::findTable(table);
+    for (auto& c : t.columns)
+      if (c.name == u"日付") c.type = QStringLiteral("int");
+    error = db::schema::runOwnSql(cn, QStringLiteral("DROP TABLE ") + t.name);
+    if (error.isEmpty()) error = db::schema::runOwnSql(cn, db::schema::createTableSql(t));
+  }
+  db::lockfile::releaseUnused();
+  return error;
+}
+
+// The files that the start refuses to open: a restore refuses them, and the
+// automatic backup neither copies them nor counts them as good copies.
+struct DamagedDatabase {
+  const char* name;
+  std::function<QString(const QString& path)> make;  // "" or why it was not made
+};
+inline void PrintTo(const DamagedDatabase& d, std::ostream* os) { *os << d.name; }
+
+inline const std::vector<DamagedDatabase>& damagedDatabases() {
+  static const auto written = [](const QByteArray& bytes) {
+    return [bytes](const QString& path) {
+      return writeBytes(path, bytes) ? QString() : QStringLiteral("cannot write ") + path;
+    };
+  };
+  static const auto mistyped = [](const QString& table) {
+    return [table](const QString& path) {
+      QFile::remove(path);
+      const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
+      return e.isEmpty() ? mistypeDate(path, table) : e;
+    };
+  };
+  static const std::vector<DamagedDatabase> files = {
+      {"Empty", written({})},
+      {"RandomBytes", written(randomBytes(8192))},
+      {"RosterDateOfAnotherType", mistyped(QStringLiteral("T_勤務表"))},
+      {"HolidayDateOfAnotherType", mistyped(QStringLiteral("T_祝日表"))},
+  };
+  return files;
+}
+
+}  // namespace testsupport
