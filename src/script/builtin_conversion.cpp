@@ -60,10 +60,11 @@ bool convertPass(QString& text, const CallEvaluator& evaluate, const QStringList
       pos += static_cast<int>(text.size());
       continue;
     }
-    const QString whole = text.mid(start, close - start + 1);
     const QString args = ConvertBuiltinCalls(text.mid(open + 1, close - open - 1), evaluate);
     const QString value = evaluate(name, args);
-    text.replace(text.indexOf(whole), whole.size(), value);
+    // The call found, not an earlier copy of its text: a copy that is
+    // escaped or quoted stays as the user wrote it.
+    text.replace(start, close - start + 1, value);
     pos = start + static_cast<int>(value.size()) + 1;
     replaced = true;
   } while (pos + 1 < text.size());
