@@ -4,7 +4,8 @@
 // one consultation of a judging function with Japanese names, compiled
 // once, that asks host functions for the candidate cell's values; and one
 // consultation of the rules' judging script with three built-in calls on a
-// period of 151 members, as a creation run makes it.
+// period of 151 members, as a creation run makes it; and one consultation
+// of a judging script without built-in calls.
 
 #include <benchmark/benchmark.h>
 
@@ -217,5 +218,36 @@ void BM_JudgingConsultation(benchmark::State& state) {
 }
 
 BENCHMARK(BM_JudgingConsultation)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// range(0): 0 VBScript, 1 JScript. One consultation of the rules with the
+// ten-line function of BM_AddAndRun, which calls no built-in: what the
+// engine itself costs per candidate cell once the script is compiled.
+void BM_ConsultationWithoutBuiltins(benchmark::State& state) {
+  const bool vbs = state.range(0) == 0;
+  ui::ScopedScriptedUi ui;
+  fillPeriod();
+  model::PeriodState& p = model::period();
+  p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
+  p.ScriptCode = QString::fromUtf8(vbs ? kVbs : kJs).arg(3);
+  int64_t n = 0;
+  int refused = 0;
+  for (auto _ : state) {
+    ++n;
+    QString convText;
+    const QString answer = script::RunUserScript(p.ScriptUse, static_cast<int>(n % 151) + 1,
+                                                 static_cast<int>(n % 31) + 1,
+                                                 static_cast<int>(n % 4), nullptr, convText);
+    if (answer == u"##Error##") {
+      state.SkipWithError("the script failed");
+      break;
+    }
+    refused += answer.isEmpty() ? 0 : 1;
+  }
+  benchmark::DoNotOptimize(refused);
+  state.SetLabel(vbs ? "VBScript" : "JScript");
+  script::resetState();
+}
+
+BENCHMARK(BM_ConsultationWithoutBuiltins)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

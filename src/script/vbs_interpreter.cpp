@@ -223,7 +223,7 @@ CellPtr Interpreter::variableForWrite(const Expr& e) {
 
 const HostEntry* Interpreter::findHost(const QString& folded) const {
   for (const HostEntry& h : m_hosts)
-    if (h.name.toLower() == folded) return &h;
+    if (h.name.compare(folded, Qt::CaseInsensitive) == 0) return &h;
   return nullptr;
 }
 
