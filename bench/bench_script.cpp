@@ -219,16 +219,29 @@ void BM_JudgingConsultation(benchmark::State& state) {
 
 BENCHMARK(BM_JudgingConsultation)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// range(0): 0 VBScript, 1 JScript. One consultation of the rules with the
-// ten-line function of BM_AddAndRun, which calls no built-in: what the
-// engine itself costs per candidate cell once the script is compiled.
+const char* kShortVbs =
+    "Function JudgeKinmu()\n"
+    "    JudgeKinmu = 0\n"
+    "End Function\n";
+
+const char* kShortJs =
+    "function JudgeKinmu() {\n"
+    "    return 0;\n"
+    "}\n";
+
+// range(0): 0 VBScript, 1 JScript; range(1): 0 a function that only
+// answers, 1 the ten-line function of BM_AddAndRun. One consultation of the
+// rules with a script that calls no built-in: what the engine itself costs
+// per candidate cell once the script is compiled.
 void BM_ConsultationWithoutBuiltins(benchmark::State& state) {
   const bool vbs = state.range(0) == 0;
+  const bool tenLines = state.range(1) == 1;
   ui::ScopedScriptedUi ui;
   fillPeriod();
   model::PeriodState& p = model::period();
   p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
-  p.ScriptCode = QString::fromUtf8(vbs ? kVbs : kJs).arg(3);
+  p.ScriptCode = tenLines ? QString::fromUtf8(vbs ? kVbs : kJs).arg(3)
+                          : QString::fromUtf8(vbs ? kShortVbs : kShortJs);
   int64_t n = 0;
   int refused = 0;
   for (auto _ : state) {
@@ -244,10 +257,13 @@ void BM_ConsultationWithoutBuiltins(benchmark::State& state) {
     refused += answer.isEmpty() ? 0 : 1;
   }
   benchmark::DoNotOptimize(refused);
-  state.SetLabel(vbs ? "VBScript" : "JScript");
+  state.SetLabel(std::string(vbs ? "VBScript" : "JScript") +
+                 (tenLines ? ", ten lines with a loop" : ", answer only"));
   script::resetState();
 }
 
-BENCHMARK(BM_ConsultationWithoutBuiltins)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsultationWithoutBuiltins)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
