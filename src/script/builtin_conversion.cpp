@@ -189,8 +189,23 @@ QString FindBuiltinName(const QString& head, const QStringList& names) {
   return QString();
 }
 
+namespace {
+
+// A whole number written as numberText writes it: its own literal.
+bool isCanonicalWhole(const QString& t) {
+  const int sign = t.startsWith(u'-') ? 1 : 0;
+  const qsizetype digits = t.size() - sign;
+  if (digits < 1 || digits > 15 || (t[sign] == u'0' && (digits > 1 || sign))) return false;
+  for (qsizetype i = sign; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
 QString scriptLiteral(const BuiltinValue& value, bool vbs) {
   const QString& t = value.text;
+  if (!value.isText && isCanonicalWhole(t)) return t;
   if (!value.isText) {
     if (t == u"true" || t == u"false") return t;
     double x = 0;

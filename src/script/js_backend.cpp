@@ -111,6 +111,9 @@ struct JsBackend::Heap {
   int32_t errorNumber = 0;
   // The compiled code whose program the stash holds; 0 for none.
   uint64_t loadedSerial = 0;
+  // The function run last, and its name as Duktape keeps it.
+  QString runName;
+  std::string runCesu8;
 
   void startCall() {
     checksLeft = std::max<int64_t>(1, limits.steps / kInstructionsPerCheck);
@@ -547,10 +550,13 @@ bool JsBackend::addCode(const CompiledCode& code, ScriptError* error) {
 }
 
 bool JsBackend::run(const QString& name, vb::Variant* result, ScriptError* error) {
-  const std::string fn = toCesu8(name);
+  // The judging code runs one name again and again.
+  if (name != m_heap->runName) {
+    m_heap->runName = name;
+    m_heap->runCesu8 = toCesu8(name);
+  }
   m_heap->startCall();
-  if (duk_safe_call(m_heap->ctx, callByName, const_cast<std::string*>(&fn), 0, 1) !=
-      DUK_EXEC_SUCCESS) {
+  if (duk_safe_call(m_heap->ctx, callByName, &m_heap->runCesu8, 0, 1) != DUK_EXEC_SUCCESS) {
     *error = takeError(*m_heap);
     return false;
   }
