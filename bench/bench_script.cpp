@@ -4,7 +4,8 @@
 // one consultation of a judging function with Japanese names, compiled
 // once, that asks host functions for the candidate cell's values; and one
 // consultation of the rules' judging script with three built-in calls on a
-// period of 151 members, as a creation run makes it.
+// period of 151 members, as a creation run makes it; and one consultation
+// of a judging script without built-in calls.
 
 #include <benchmark/benchmark.h>
 
@@ -217,5 +218,52 @@ void BM_JudgingConsultation(benchmark::State& state) {
 }
 
 BENCHMARK(BM_JudgingConsultation)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+const char* kShortVbs =
+    "Function JudgeKinmu()\n"
+    "    JudgeKinmu = 0\n"
+    "End Function\n";
+
+const char* kShortJs =
+    "function JudgeKinmu() {\n"
+    "    return 0;\n"
+    "}\n";
+
+// range(0): 0 VBScript, 1 JScript; range(1): 0 a function that only
+// answers, 1 the ten-line function of BM_AddAndRun. One consultation of the
+// rules with a script that calls no built-in: what the engine itself costs
+// per candidate cell once the script is compiled.
+void BM_ConsultationWithoutBuiltins(benchmark::State& state) {
+  const bool vbs = state.range(0) == 0;
+  const bool tenLines = state.range(1) == 1;
+  ui::ScopedScriptedUi ui;
+  fillPeriod();
+  model::PeriodState& p = model::period();
+  p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
+  p.ScriptCode = tenLines ? QString::fromUtf8(vbs ? kVbs : kJs).arg(3)
+                          : QString::fromUtf8(vbs ? kShortVbs : kShortJs);
+  int64_t n = 0;
+  int refused = 0;
+  for (auto _ : state) {
+    ++n;
+    QString convText;
+    const QString answer = script::RunUserScript(p.ScriptUse, static_cast<int>(n % 151) + 1,
+                                                 static_cast<int>(n % 31) + 1,
+                                                 static_cast<int>(n % 4), nullptr, convText);
+    if (answer == u"##Error##") {
+      state.SkipWithError("the script failed");
+      break;
+    }
+    refused += answer.isEmpty() ? 0 : 1;
+  }
+  benchmark::DoNotOptimize(refused);
+  state.SetLabel(std::string(vbs ? "VBScript" : "JScript") +
+                 (tenLines ? ", ten lines with a loop" : ", answer only"));
+  script::resetState();
+}
+
+BENCHMARK(BM_ConsultationWithoutBuiltins)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

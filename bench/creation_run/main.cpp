@@ -12,6 +12,12 @@
 //                                     runs one creation on FILE (changed);
 //                                     with LOGS, the log files it wrote are
 //                                     copied there, for comparing two builds
+//   creation_run_bench scripts FOLDER [REPEATS]
+//                                     runs the written ward.mde and
+//                                     large.mde without a script and with a
+//                                     VBScript and a JScript judging script
+//                                     (copies beside them), each run alone,
+//                                     and prints the times and ratios
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +46,7 @@
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "scripted_runs.h"
 
 namespace {
 
@@ -204,6 +211,11 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == QStringLiteral("write")) return write(args[2]);
   if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("run"))
     return run(args[2], args.value(3));
-  std::fputs("usage: creation_run_bench write FOLDER | run FILE [LOGS]\n", stderr);
+  if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("scripts"))
+    return bench::compareScriptedRuns(app.applicationFilePath(), args[2],
+                                      args.size() == 4 ? args[3].toInt() : 3);
+  std::fputs(
+      "usage: creation_run_bench write FOLDER | run FILE [LOGS] | scripts FOLDER [REPEATS]\n",
+      stderr);
   return 2;
 }

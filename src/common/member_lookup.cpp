@@ -53,8 +53,11 @@ bool isMemberRow(int row) { return row >= 1 && row <= memberRows(model::period()
 }  // namespace
 
 int GetMemberRowFromId(int id) {
+  // No member has an Id of 0 or less; the judging built-ins ask with 0 for
+  // every omitted Id.
+  if (id <= 0) return -1;
   const int r = memberRowOfId(id, model::period().Member_Cnt2);
-  return (r > 0 && id > 0) ? r : -1;
+  return r > 0 ? r : -1;
 }
 
 int GetMemberIdFromRow(int row) {

@@ -49,6 +49,21 @@ class Variant {
   bool isNull() const { return std::holds_alternative<NullT>(m_v); }
   bool isString() const { return std::holds_alternative<QString>(m_v); }
   bool isDate() const { return std::holds_alternative<Date>(m_v); }
+  // The value of an Integer or a Long, without a conversion; false for any
+  // other type. `small`: it is an Integer.
+  bool wholeValue(int32_t* out, bool* small) const {
+    if (const auto* i = std::get_if<int16_t>(&m_v)) {
+      *out = *i;
+      *small = true;
+      return true;
+    }
+    if (const auto* l = std::get_if<int32_t>(&m_v)) {
+      *out = *l;
+      *small = false;
+      return true;
+    }
+    return false;
+  }
   // Boolean, Integer, Long, Single or Double.
   bool isNumber() const;
   // True for numbers, dates and texts that read wholly as a number (IsNumeric).

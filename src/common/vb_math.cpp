@@ -59,6 +59,31 @@ double readLeading(const QString& text, int* consumed, bool skipInnerBlanks) {
     if (digits <= 8 && v >= 0x80000000LL) return static_cast<double>(static_cast<int32_t>(v));
     return static_cast<double>(v);
   }
+  // Whole numbers of up to 15 digits, most of what is read, are exact as
+  // doubles: they need no text to convert.
+  {
+    int j = i;
+    const bool negative = j < n && text[j] == u'-';
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) ++j;
+    int64_t whole = 0;
+    int count = 0;
+    while (j < n && count <= 15) {
+      const QChar c = text[j];
+      if (c >= u'0' && c <= u'9') {
+        whole = whole * 10 + (c.unicode() - u'0');
+        ++count;
+      } else if (!(skipInnerBlanks && isBlank(c))) {
+        break;
+      }
+      ++j;
+    }
+    const bool more = j < n && (text[j] == u'.' || text[j] == u'e' || text[j] == u'E' ||
+                                (text[j] >= u'0' && text[j] <= u'9'));
+    if (count > 0 && count <= 15 && !more) {
+      if (consumed) *consumed = j;
+      return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
+  }
   QString num;
   int j = i;
   if (j < n && (text[j] == u'+' || text[j] == u'-')) num += text[j++];

@@ -90,10 +90,12 @@ int GetDayOffOverList(std::vector<RestRunEntry>& list) {
 QString GetRuleViolationText(int endDay, int& fromDay) {
   PeriodState& p = period();
   const auto kept = p.Time_Table;
-  if (endDay == -1) endDay = p.Day_Cnt;
+  // The whole period includes its last day; a creation attempt names the
+  // day it is building, which is not finished yet.
+  const int lastDay = endDay == -1 ? p.Day_Cnt : endDay - 1;
   fromDay = std::max(1, fromDay);
   QString text;
-  for (int d = fromDay; d < endDay; ++d) {
+  for (int d = fromDay; d <= lastDay; ++d) {
     for (int m = 1; m <= p.Member_Cnt; ++m) {
       int32_t& cell = p.Time_Table[m][d];
       const int32_t s = cell;

@@ -26,10 +26,11 @@ struct RestRunEntry {
 // The runs in member and day order; returns their number.
 int GetDayOnOverList(std::vector<WorkRunEntry>& list);
 int GetDayOffOverList(std::vector<RestRunEntry>& list);
-// Judges every cell of days fromDay .. endDay - 1 (endDay -1: Day_Cnt) as if
-// it were being assigned now, without the working-time limits; one line per
-// refusal that is not a reservation or a required sequence. fromDay is
-// raised to 1 at least and written back.
+// Judges every cell of days fromDay .. endDay - 1 (endDay -1: the whole
+// period to Day_Cnt, the last day included) as if it were being assigned
+// now, without the working-time limits; one line per refusal that is not a
+// reservation or a required sequence. fromDay is raised to 1 at least and
+// written back.
 QString GetRuleViolationText(int endDay, int& fromDay);
 // After a fresh analysis: one line per cell whose required successor is
 // missing and could not be blamed on a forbidden sequence.

@@ -124,8 +124,6 @@ void ChkDayOffCnt() {
 void ChkKinsiPattern() {
   PrepareAnalysis();
   int fromDay = -1;
-  // The last day of the period stays unjudged, as the creation run judges
-  // only days before the one it builds.
   showFinding(GetRuleViolationText(-1, fromDay), u"違反はありません！"_s,
               {u"連続勤務禁止パターン解析"_s + kCopyHint, 700, 400, kPlain},
               {u"連続勤務禁止パターン解析"_s, 300, 400});

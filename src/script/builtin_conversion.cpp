@@ -60,10 +60,11 @@ bool convertPass(QString& text, const CallEvaluator& evaluate, const QStringList
       pos += static_cast<int>(text.size());
       continue;
     }
-    const QString whole = text.mid(start, close - start + 1);
     const QString args = ConvertBuiltinCalls(text.mid(open + 1, close - open - 1), evaluate);
     const QString value = evaluate(name, args);
-    text.replace(text.indexOf(whole), whole.size(), value);
+    // The call found, not an earlier copy of its text: a copy that is
+    // escaped or quoted stays as the user wrote it.
+    text.replace(start, close - start + 1, value);
     pos = start + static_cast<int>(value.size()) + 1;
     replaced = true;
   } while (pos + 1 < text.size());
@@ -188,8 +189,23 @@ QString FindBuiltinName(const QString& head, const QStringList& names) {
   return QString();
 }
 
+namespace {
+
+// A whole number written as numberText writes it: its own literal.
+bool isCanonicalWhole(const QString& t) {
+  const int sign = t.startsWith(u'-') ? 1 : 0;
+  const qsizetype digits = t.size() - sign;
+  if (digits < 1 || digits > 15 || (t[sign] == u'0' && (digits > 1 || sign))) return false;
+  for (qsizetype i = sign; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
 QString scriptLiteral(const BuiltinValue& value, bool vbs) {
   const QString& t = value.text;
+  if (!value.isText && isCanonicalWhole(t)) return t;
   if (!value.isText) {
     if (t == u"true" || t == u"false") return t;
     double x = 0;

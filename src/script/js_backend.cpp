@@ -2,6 +2,7 @@
 
 #include <duktape.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,11 @@ struct JsBackend::Heap {
   double number = 0;
   std::string text;
   int32_t errorNumber = 0;
+  // The compiled code whose program the stash holds; 0 for none.
+  uint64_t loadedSerial = 0;
+  // The function run last, and its name as Duktape keeps it.
+  QString runName;
+  std::string runCesu8;
 
   void startCall() {
     checksLeft = std::max<int64_t>(1, limits.steps / kInstructionsPerCheck);
@@ -317,10 +323,20 @@ duk_ret_t removeEngineObject(duk_context* ctx, void*) {
   return 0;
 }
 
-// Compiled code is kept as Duktape's byte code, which any heap loads.
+// Compiled code is kept as Duktape's byte code, which any heap loads; the
+// serial tells a heap that it has loaded this code already.
 struct JsCompiled : CompiledCode {
   std::string byteCode;
+  uint64_t serial = 0;
 };
+
+uint64_t nextSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
+// Where a heap keeps the program it loaded last, to run it again.
+constexpr const char* kLoadedKey = "tslLoaded";
 
 duk_ret_t compileToByteCode(duk_context* ctx, void* udata) {
   const auto* src = static_cast<const std::string*>(udata);
@@ -329,11 +345,25 @@ duk_ret_t compileToByteCode(duk_context* ctx, void* udata) {
   return 1;
 }
 
+struct Load {
+  const std::string* byteCode;
+  bool loaded;  // the program is in the stash already
+};
+
+// Runs the program's top level; a program loaded once is run again as it
+// is, which declares its functions and runs its statements as a new load.
 duk_ret_t loadAndRun(duk_context* ctx, void* udata) {
-  const auto* code = static_cast<const std::string*>(udata);
-  void* buffer = duk_push_fixed_buffer(ctx, code->size());
-  std::memcpy(buffer, code->data(), code->size());
-  duk_load_function(ctx);
+  const auto* load = static_cast<const Load*>(udata);
+  duk_push_heap_stash(ctx);
+  if (load->loaded) {
+    duk_get_prop_string(ctx, -1, kLoadedKey);
+  } else {
+    void* buffer = duk_push_fixed_buffer(ctx, load->byteCode->size());
+    std::memcpy(buffer, load->byteCode->data(), load->byteCode->size());
+    duk_load_function(ctx);
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, -3, kLoadedKey);
+  }
   duk_call(ctx, 0);
   return 0;
 }
@@ -493,6 +523,7 @@ std::shared_ptr<const CompiledCode> JsBackend::compile(const QString& code, Scri
     return nullptr;
   }
   auto compiled = std::make_shared<JsCompiled>();
+  compiled->serial = nextSerial();
   duk_size_t size = 0;
   const auto* data = static_cast<const char*>(duk_get_buffer_data(m_heap->ctx, -1, &size));
   compiled->byteCode.assign(data, size);
@@ -507,20 +538,25 @@ bool JsBackend::addCode(const CompiledCode& code, ScriptError* error) {
     return false;
   }
   m_heap->startCall();
-  if (duk_safe_call(m_heap->ctx, loadAndRun, const_cast<std::string*>(&js->byteCode), 0, 1) !=
-      DUK_EXEC_SUCCESS) {
+  Load load{&js->byteCode, js->serial == m_heap->loadedSerial};
+  m_heap->loadedSerial = 0;
+  if (duk_safe_call(m_heap->ctx, loadAndRun, &load, 0, 1) != DUK_EXEC_SUCCESS) {
     *error = takeError(*m_heap);
     return false;
   }
   duk_pop(m_heap->ctx);
+  m_heap->loadedSerial = js->serial;
   return true;
 }
 
 bool JsBackend::run(const QString& name, vb::Variant* result, ScriptError* error) {
-  const std::string fn = toCesu8(name);
+  // The judging code runs one name again and again.
+  if (name != m_heap->runName) {
+    m_heap->runName = name;
+    m_heap->runCesu8 = toCesu8(name);
+  }
   m_heap->startCall();
-  if (duk_safe_call(m_heap->ctx, callByName, const_cast<std::string*>(&fn), 0, 1) !=
-      DUK_EXEC_SUCCESS) {
+  if (duk_safe_call(m_heap->ctx, callByName, &m_heap->runCesu8, 0, 1) != DUK_EXEC_SUCCESS) {
     *error = takeError(*m_heap);
     return false;
   }

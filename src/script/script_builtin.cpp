@@ -163,6 +163,12 @@ int32_t cellOrPrevious(int row, int day) {
   return p().PrevTimeTable[row][1 - day];
 }
 
+// What member `row` holds on the candidate day: the candidate shift for the
+// member being judged, anyone else's day as it stands in the roster.
+int32_t dayOf(int row, const BuiltinCell& c) {
+  return row == c.member ? c.shift : cell(row, c.day);
+}
+
 // The row of a member named by Id; a failure for an Id of no member.
 int rowOfId(int id) {
   const int row = common::GetMemberRowFromId(id);
@@ -178,9 +184,10 @@ QString number(int v) { return QString::number(v); }
 QString truth(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 bool isWork(int32_t shift) { return !common::IsRestShift(shift); }
 
-// Hours + minutes / 60 of a stored time of day.
+// Hours + minutes / 60 of a stored time of day. A type without times (a
+// rest type, times left blank) has no working hours: 0.
 double hoursOf(const vb::Variant& v) {
-  if (v.isNull() || v.isEmpty()) fail();
+  if (v.isNull() || v.isEmpty() || v.toString().trimmed().isEmpty()) return 0;
   if (v.isDate()) return vb::Hour(v.toDate()) + vb::Minute(v.toDate()) / 60.0;
   const QStringList parts = v.toString().split(u':');
   bool okH = false, okM = parts.size() >= 2;
@@ -196,11 +203,10 @@ QString shiftTime(int shiftNo, int column) {
   return vb::numberText(hoursOf(p().ShiftTable.get(row, column)));
 }
 
-// Week of the year, week 1 holding 1 January, weeks from `firstWeekday`.
-int weekOfYear(vb::Date date, int firstWeekday) {
-  const vb::Date jan1 = vb::DateSerial(vb::Year(date), 1, 1);
-  const int offset = (vb::Weekday(jan1) - firstWeekday + 7) % 7;
-  return static_cast<int>(date.serial - jan1.serial + offset) / 7 + 1;
+// The serial of the day that begins the week holding `date`, weeks from
+// `firstWeekday`.
+int64_t weekStart(vb::Date date, int firstWeekday) {
+  return static_cast<int64_t>(date.serial) - (vb::Weekday(date) - firstWeekday + 7) % 7;
 }
 
 // A day of the month given to 勤務回数 as a period day.
@@ -276,7 +282,9 @@ QString patternCount(const Args& a, const BuiltinCell& c) {
   }
   std::vector<vb::Variant> pattern;
   for (int i = 1; i <= length; ++i) pattern.emplace_back(a.num(i));
-  return number(model::CountPatternMatches(id, c.day, c.shift, pattern));
+  const int row = common::GetMemberRowFromId(id);
+  const int32_t day = row < 0 ? c.shift : dayOf(row, c);
+  return number(model::CountPatternMatches(id, c.day, day, pattern));
 }
 
 QString smallestGap(const Args& a, const BuiltinCell& c) {
@@ -363,8 +371,10 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
       // The first weekday 0, the system's setting, is Sunday here.
       const int w = a.whole(0) == 0 ? 1 : a.whole(0);
       if (w < 1 || w > 7) fail();
+      // Counted on from the week of the month's 1st, also past 1 January.
       const vb::Date first = vb::DateSerial(p().RosterYear, p().RosterMonth, 1);
-      return number(weekOfYear(dateOf(d), w) - weekOfYear(first, w) + 1);
+      const int64_t weeks = (weekStart(dateOf(d), w) - weekStart(first, w)) / 7;
+      return number(static_cast<int>(weeks) + 1);
     }
     case 予定休み数: {
       const int row = a.given(0) ? rowOfId(a.whole(0)) : m;
@@ -399,12 +409,14 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
       return countInRange(a, c);
     case 勤務日数: {
       const int row = a.given(2) ? rowOfId(a.whole(2)) : m;
-      return number(CntWorkDaysByDayKind(a.whole(0), a.whole(1), d, row, c.shift));
+      return number(CntWorkDaysByDayKind(a.whole(0), a.whole(1), d, row, dayOf(row, c)));
     }
     case 勤務時間:
       return hoursWorked(a, c);
-    case 連続勤務日数:
-      return number(model::GetShiftRunLength(a.given(0) ? a.whole(0) : m, d, c.shift, a.whole(1)));
+    case 連続勤務日数: {
+      const int row = a.given(0) ? a.whole(0) : m;
+      return number(model::GetShiftRunLength(row, d, dayOf(row, c), a.whole(1)));
+    }
     case 連続休み日数:
       return number(model::GetRestRunLength(a.given(0) ? a.whole(0) : m, d));
     case 連続休回数:
@@ -419,13 +431,13 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
     }
     case 休日勤務日数: {
       const int row = a.given(0) ? rowOfId(a.whole(0)) : m;
-      checkMember(row);
-      return number(c.shift > 0 ? model::CountHolidayShiftDays(row, d, c.shift) : 0);
+      const int32_t day = dayOf(row, c);
+      return number(day > 0 ? model::CountHolidayShiftDays(row, d, day) : 0);
     }
     case 休日出勤超過日数人数: {
       int n = 0;
       for (int k = 1; k <= p().Member_Cnt; ++k)
-        if (model::CountHolidayShiftDays(k, d, c.shift) > a.num(0)) ++n;
+        if (model::CountHolidayShiftDays(k, d, dayOf(k, c)) > a.num(0)) ++n;
       return number(n);
     }
     case 過去指定勤務連続数:

@@ -93,7 +93,7 @@ void Engine::reset() {
 }
 
 void Engine::addFunction(const QString& name, HostFunction fn) {
-  m_hosts.push_back(HostEntry{name, std::move(fn)});
+  m_hosts.push_back(HostEntry{name, std::move(fn), name.toLower()});
   if (m_backend) m_backend->hostAdded();
 }
 

@@ -57,6 +57,7 @@ using HostFunction = std::function<vb::Variant(const std::vector<vb::Variant>& a
 struct HostEntry {
   QString name;
   HostFunction fn;
+  QString folded;  // the name in lower case, as VBScript finds it
 };
 using HostTable = std::vector<HostEntry>;
 

@@ -218,16 +218,17 @@ QString RunUserScript(int32_t useFlag, int32_t memberRow, int day, int32_t shift
   if (rawResult) *rawResult = answer;
   QString result;
   double x = 0;
+  const bool numeric = answerNumber(answer, &x);
   if (answer == kError) {
     result = kError;
     shell::state().StopFlag = -1;
-  } else if (answerNumber(answer, &x) && (x == kAnswerRefuse || x == kAnswerShow)) {
+  } else if (numeric && (x == kAnswerRefuse || x == kAnswerShow)) {
     result = kRefused;
-  } else if (answerNumber(answer, &x) && x == kAnswerCancel) {
+  } else if (numeric && x == kAnswerCancel) {
     result = kCancel;
     shell::state().StopFlag = -1;
   }
-  if (answerNumber(answer, &x) && x == kAnswerShow && state().ScriptErrStop != 0)
+  if (numeric && x == kAnswerShow && state().ScriptErrStop != 0)
     showConverted(lastConvertedScript());
   if (!state().ScriptWatch.isEmpty()) checkWatch(memberRow, day, shiftNo, answer, p.ScriptCode);
   return result;

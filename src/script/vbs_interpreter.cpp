@@ -182,7 +182,12 @@ bool Interpreter::addCode(const CompiledCode& code, ScriptError* error) {
 bool Interpreter::run(const QString& name, vb::Variant* result, ScriptError* error) {
   return finish(
       [&] {
-        auto it = m_procs.constFind(name.toLower());
+        // The judging code runs one name again and again.
+        if (name != m_runName) {
+          m_runName = name;
+          m_runFolded = name.toLower();
+        }
+        auto it = m_procs.constFind(m_runFolded);
         if (it == m_procs.constEnd()) throw runtimeError(kProcNotFound, name);
         static const std::vector<ExprPtr> kNoArgs;
         Value v = callProcedure(**it, kNoArgs);
@@ -193,18 +198,42 @@ bool Interpreter::run(const QString& name, vb::Variant* result, ScriptError* err
 
 // ---- variables
 
+CellPtr Interpreter::Locals::find(const QString& name) const {
+  if (m_items.size() >= kIndexFrom) {
+    auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : m_items[*it].second;
+  }
+  for (const auto& [n, cell] : m_items)
+    if (n == name) return cell;
+  return nullptr;
+}
+
+CellPtr& Interpreter::Locals::slot(const QString& name) {
+  if (m_items.size() >= kIndexFrom) {
+    auto it = m_index.constFind(name);
+    if (it != m_index.constEnd()) return m_items[*it].second;
+  } else {
+    for (auto& [n, cell] : m_items)
+      if (n == name) return cell;
+  }
+  m_items.emplace_back(name, nullptr);
+  if (m_items.size() == kIndexFrom)
+    for (size_t i = 0; i < m_items.size(); ++i) m_index.insert(m_items[i].first, i);
+  else if (m_items.size() > kIndexFrom)
+    m_index.insert(name, m_items.size() - 1);
+  return m_items.back().second;
+}
+
 CellPtr Interpreter::findVariable(const QString& name) const {
   if (m_frame && m_frame->proc) {
-    auto it = m_frame->locals.constFind(name);
-    if (it != m_frame->locals.constEnd()) return *it;
+    if (CellPtr cell = m_frame->locals.find(name)) return cell;
   }
   auto g = m_globals.constFind(name);
   return g == m_globals.constEnd() ? nullptr : *g;
 }
 
 CellPtr Interpreter::declareVariable(const QString& name) {
-  QHash<QString, CellPtr>& scope = (m_frame && m_frame->proc) ? m_frame->locals : m_globals;
-  CellPtr& cell = scope[name];
+  CellPtr& cell = (m_frame && m_frame->proc) ? m_frame->locals.slot(name) : m_globals[name];
   if (!cell) cell = std::make_shared<Cell>();
   return cell;
 }
@@ -223,7 +252,7 @@ CellPtr Interpreter::variableForWrite(const Expr& e) {
 
 const HostEntry* Interpreter::findHost(const QString& folded) const {
   for (const HostEntry& h : m_hosts)
-    if (h.name.toLower() == folded) return &h;
+    if (h.folded == folded) return &h;
   return nullptr;
 }
 
@@ -688,15 +717,15 @@ Value Interpreter::callProcedure(const Procedure& proc, const std::vector<ExprPt
       if (shared && shared->isConst) shared = nullptr;
     }
     if (!shared) shared = std::make_shared<Cell>(Cell{copy(eval(a)), false});
-    frame.locals.insert(p.name, shared);
+    frame.locals.slot(p.name) = shared;
   }
   CellPtr result;
   if (proc.isFunction) {
     result = std::make_shared<Cell>();
-    frame.locals.insert(proc.name, result);
+    frame.locals.slot(proc.name) = result;
   }
   for (const QString& name : proc.locals)
-    if (!frame.locals.contains(name)) frame.locals.insert(name, std::make_shared<Cell>());
+    if (CellPtr& cell = frame.locals.slot(name); !cell) cell = std::make_shared<Cell>();
   Frame* saved = m_frame;
   m_frame = &frame;
   try {

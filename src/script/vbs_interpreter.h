@@ -52,8 +52,22 @@ class Interpreter : public Backend {
 
  private:
   enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
+  // A procedure's variables in the order they were made. Most procedures
+  // have a few, which a look along the list finds sooner than a hash; a
+  // long list gets an index.
+  class Locals {
+   public:
+    CellPtr find(const QString& name) const;
+    // The variable's cell, made empty when there is none yet.
+    CellPtr& slot(const QString& name);
+
+   private:
+    static constexpr size_t kIndexFrom = 16;
+    std::vector<std::pair<QString, CellPtr>> m_items;
+    QHash<QString, size_t> m_index;
+  };
   struct Frame {
-    QHash<QString, CellPtr> locals;
+    Locals locals;
     const Procedure* proc = nullptr;
     bool explicitNames = false;
     bool resumeNext = false;
@@ -106,6 +120,7 @@ class Interpreter : public Backend {
   const HostTable& m_hosts;
   QHash<QString, CellPtr> m_globals;
   QHash<QString, std::shared_ptr<const Procedure>> m_procs;
+  QString m_runName, m_runFolded;  // the name run last, and folded
   Frame* m_frame = nullptr;
   ErrState m_err;
   int64_t m_stepsLeft = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/vb_math.h"
 #include "script/vbs_errors.h"
@@ -248,7 +249,51 @@ bool toBoolean(const Value& av) {
 
 bool toCondition(const Value& a) { return !a.isNull() && toBoolean(a); }
 
+namespace {
+
+// Integer and Long operands, the counters and tests of most scripts, give
+// the results of the rules below without their conversions to Double.
+std::optional<Value> wholeBinary(BinOp op, const Value& av, const Value& bv) {
+  int32_t x = 0, y = 0;
+  bool smallX = false, smallY = false;
+  if (av.arr || bv.arr || !av.v.wholeValue(&x, &smallX) || !bv.v.wholeValue(&y, &smallY))
+    return std::nullopt;
+  const bool small = smallX && smallY;
+  const int64_t a = x, b = y;
+  switch (op) {
+    case BinOp::Eq:
+      return Variant(a == b);
+    case BinOp::Ne:
+      return Variant(a != b);
+    case BinOp::Lt:
+      return Variant(a < b);
+    case BinOp::Gt:
+      return Variant(a > b);
+    case BinOp::Le:
+      return Variant(a <= b);
+    case BinOp::Ge:
+      return Variant(a >= b);
+    case BinOp::Add:
+      return integerResult(static_cast<double>(a + b), small);
+    case BinOp::Sub:
+      return integerResult(static_cast<double>(a - b), small);
+    case BinOp::Mul:
+      return integerResult(static_cast<double>(a * b), small);
+    case BinOp::Mod:
+      if (b == 0) return std::nullopt;
+      return integerResult(static_cast<double>(a % b), small);
+    case BinOp::IntDiv:
+      if (b == 0) return std::nullopt;
+      return integerResult(static_cast<double>(a / b), small);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 Value binary(BinOp op, const Value& av, const Value& bv, bool aLit, bool bLit) {
+  if (std::optional<Value> r = wholeBinary(op, av, bv)) return std::move(*r);
   if (op >= BinOp::And) return logical(op, av, bv);
   const Variant& a = scalar(av);
   const Variant& b = scalar(bv);

@@ -145,8 +145,12 @@ const QString kDay5 =
     QStringLiteral("2024/04/05　 1: 101   　青木          : 不可:個人不可条件と一致\r\n");
 const QString kDay10 =
     QStringLiteral("2024/04/10　 4: 105   　小野          : 不可:連続勤務条件不可\r\n");
+const QString kDay30 =
+    QStringLiteral("2024/04/30　 1: 101   　青木          : 不可:個人不可条件と一致\r\n");
 
-TEST_F(RuleViolations, JudgesDaysBeforeTheEndDay) {
+// The whole period (end day -1) is judged to its last day; a named end
+// day, the day a creation attempt is building, is not judged itself.
+TEST_F(RuleViolations, JudgesTheWholePeriodOrTheDaysBeforeTheEndDay) {
   const struct {
     const char* name;
     int endDay, fromDay;
@@ -154,12 +158,15 @@ TEST_F(RuleViolations, JudgesDaysBeforeTheEndDay) {
     QString expected;
     int fromAfter;
   } cases[] = {
-      {"whole period: the last day is not judged", -1, -1, [] {}, kDay5 + kDay10, 1},
+      {"whole period: the last day is judged", -1, -1, [] {}, kDay5 + kDay10 + kDay30, 1},
+      {"whole period from its last day", -1, 30, [] {}, kDay30, 30},
+      {"the last day named as end day is not judged", 30, 0, [] {}, kDay5 + kDay10, 1},
       {"a range", 10, 4, [] {}, kDay5, 4},
       {"a range ending after the 10th", 11, 6, [] {}, kDay10, 6},
-      {"the refused cell reserved", -1, 0, [] { p().ReserveTableOrg(1, 5) = kDay; }, kDay10, 1},
+      {"the refused cell reserved", -1, 0, [] { p().ReserveTableOrg(1, 5) = kDay; },
+       kDay10 + kDay30, 1},
       {"the refused cell held for a required sequence", -1, 0,
-       [] { p().ReserveTable(1, 5) = kDay; }, kDay10, 1},
+       [] { p().ReserveTable(1, 5) = kDay; }, kDay10 + kDay30, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

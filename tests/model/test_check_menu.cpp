@@ -183,6 +183,43 @@ TEST_F(CheckMenu, AnEmptyRosterWithoutConditionsShowsEveryFormForNone) {
   }
 }
 
+// 夜 followed by 日 is forbidden; member row 1 works that pair ending on the
+// case's day of April (30 days).
+TEST_F(CheckMenu, ForbiddenSequencesAreFoundUpToTheLastDay) {
+  const struct {
+    const char* name;
+    int endingOn;
+  } cases[] = {
+      {"ending on the last day", 30},
+      {"ending the day before", 29},
+      {"ending on the second day", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    withoutConditions();
+    exec(
+        u"INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, d4, d5, d6, d7) "
+        "VALUES (1, 2, 2, 1, 0, 0, 0, 0, 0)"_s);
+    load(true);
+    for (int d = 1; d <= 30; ++d) model::SetSheetText(1, d, QString(), false);
+    model::SetSheetText(1, c.endingOn - 1, u"夜"_s, false);
+    model::SetSheetText(1, c.endingOn, u"日"_s, false);
+    m_ui->shown.clear();
+    model::ChkKinsiPattern();
+    const Shown got = lastShown();
+    EXPECT_EQ(got.title, u"連続勤務禁止パターン解析 - Ctrl+C でコピー可"_s);
+    EXPECT_EQ(got.size, QSize(700, 400));
+    // Both cells of the pair break it.
+    const QStringList lines = got.text.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << got.text.toStdString();
+    for (int i = 0; i < 2; ++i) {
+      const QString date = u"2024/04/%1"_s.arg(c.endingOn - 1 + i, 2, 10, QChar(u'0'));
+      EXPECT_TRUE(lines[i].startsWith(date + u"　 1: 101 "_s)) << lines[i].toStdString();
+      EXPECT_TRUE(lines[i].endsWith(u": 不可:禁止パターン No=1"_s)) << lines[i].toStdString();
+    }
+  }
+}
+
 TEST_F(CheckMenu, RunsFoundShowInTheirWindows) {
   withoutConditions();
   db::SetDt(db::keys::T_基本設定::連続休み日数上限, 3);

@@ -77,6 +77,30 @@ TEST_P(Conversion, ReplacesCallsAsTheTextIsRead) {
 INSTANTIATE_TEST_SUITE_P(Table, Conversion, testing::ValuesIn(kConversions),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The value goes where the call was found: an earlier copy of the same
+// call text, escaped or in a string, stays as the user wrote it.
+const ConversionCase kCopiesBeforeTheCall[] = {
+    {"QuotedCopyBefore",
+     "x = \"勤務ID(1)\" : y = 勤務ID(1)",
+     "x = \"勤務ID(1)\" : y = 0",
+     {"勤務ID|1"}},
+    {"EscapedCopyBefore",
+     "x = \\勤務回数(1) : y = 勤務回数(1)",
+     "x = 27ZZ勤務回数(1) : y = 7",
+     {"勤務回数|1"}},
+    {"QuotedCopyInTheSameExpression",
+     "MsgBox \"勤務回数(3)\" & 勤務回数(3)",
+     "MsgBox \"勤務回数(3)\" & 7",
+     {"勤務回数|3"}},
+    {"QuotedCopyAfter",
+     "y = 勤務ID(1) : x = \"勤務ID(1)\"",
+     "y = 0 : x = \"勤務ID(1)\"",
+     {"勤務ID|1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CopiesBeforeTheCall, Conversion, testing::ValuesIn(kCopiesBeforeTheCall),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct LiteralCase {
   const char* label;
   const char* value;
@@ -95,6 +119,10 @@ const LiteralCase kLiterals[] = {
     {"NumberWithBlanks", " 8 ", false, false, "8"},
     {"Decimal", "8.5", false, false, "8.5"},
     {"Negative", "-1", false, true, "-1"},
+    {"LeadingZerosDropped", "007", false, true, "7"},
+    {"MinusZero", "-0", false, false, "0"},
+    {"FifteenDigits", "-123456789012345", false, true, "-123456789012345"},
+    {"SixteenDigits", "1234567890123456", false, true, "1.23456789012346E+15"},
     {"TruthAsItIs", "true", false, false, "true"},
     {"EmptyBecomesEmptyString", "", false, true, "\"\""},
     {"VbsDoublesQuotes", "a\"b", false, true, "\"a\"\"b\""},
@@ -184,6 +212,10 @@ const ShapeCase kShapes[] = {
     {"CallGluedToNumber", false, "function JudgeKinmu() { return 1曜日(); }", false},
     {"CallAfterMinus", false, "function JudgeKinmu() { return 5 -前日勤務(1); }", false},
     {"CallFollowedByMember", false, "function JudgeKinmu() { return 曜日().toString(); }", false},
+    {"VbsQuotedCopyBeforeTheCall", true,
+     "Function JudgeKinmu()\nx = \"勤務ID(1)\"\nJudgeKinmu = 勤務ID(1)\nEnd Function", true},
+    {"JsEscapedCopyBeforeTheCall", false,
+     "function JudgeKinmu() { var x = \\勤務回数(1); return 勤務回数(1); }", true},
 };
 
 class Shape : public testing::TestWithParam<ShapeCase> {};

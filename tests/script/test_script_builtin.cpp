@@ -94,6 +94,120 @@ TEST_P(Builtins, GiveTheirValueForTheCandidateCell) {
 INSTANTIATE_TEST_SUITE_P(Table, Builtins, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Another member's day is read as it stands in the roster: the candidate
+// shift is only the judged member's. Member 1 (Id 11) is judged; member 2
+// (Id 12) rests from day 21, member 3 (Id 13) rests on days 11 .. 20, and
+// day 11 (1 May) is the one holiday.
+const BuiltinCase kOtherMembersDay[] = {
+    {"WorkDaysOfOtherMemberOffThatDay", 1, 25, 3, "勤務日数", "0,0,12", "20"},
+    {"WorkDaysOfOtherMemberAtWork", 1, 12, 3, "勤務日数", "0,0,12", "20"},
+    {"WorkDaysOfJudgedMemberByOwnId", 1, 25, 3, "勤務日数", "0,0,11", "20"},
+    {"PatternOfOtherMemberAcrossTheDay", 1, 20, 3, "パターン個数", "12,1,0", "1"},
+    {"PatternOfJudgedMemberWithCandidate", 1, 25, 0, "パターン個数", "11,1,0", "1"},
+    {"HolidayWorkOfOtherMemberOffThatHoliday", 1, 11, 3, "休日勤務日数", "13", "0"},
+    {"HolidayWorkOfOtherMemberAtWork", 1, 11, 3, "休日勤務日数", "12", "1"},
+    {"HolidayWorkOfJudgedMember", 1, 11, 3, "休日勤務日数", "", "1"},
+    {"WorkRunOfOtherMemberOffThatDay", 1, 25, 3, "連続勤務日数", "2", "0"},
+    {"WorkRunOfOtherMemberAtWork", 1, 12, 3, "連続勤務日数", "2", "20"},
+    {"WorkRunOfJudgedMemberByOwnRow", 1, 25, 0, "連続勤務日数", "1", "0"},
+    {"MembersOverHolidayLimitCountOnlyThoseAtWork", 1, 11, 3, "休日出勤超過日数人数", "0", "2"},
+    {"MembersOverHolidayLimitWithCandidateOff", 1, 11, 0, "休日出勤超過日数人数", "0", "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OtherMembersDay, Builtins, testing::ValuesIn(kOtherMembersDay),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Types without times: row 2 is 半 (5), row 4 the day off 公 (7), neither
+// with stored times.
+const BuiltinCase kTypesWithoutTimes[] = {
+    {"StartOfDayOffType", 1, 20, 3, "開始時刻", "7", "0"},
+    {"EndOfDayOffType", 1, 20, 3, "終了時刻", "7", "0"},
+    {"StartOfCandidateDayOffType", 1, 20, 7, "開始時刻", "", "0"},
+    {"StartOfWorkTypeWithoutTimes", 1, 20, 3, "開始時刻", "5", "0"},
+    {"EndOfUnknownShiftNumber", 1, 20, 3, "終了時刻", "9", "0"},
+    {"StartOfTypeWithTimes", 1, 20, 7, "開始時刻", "3", "8.5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TypesWithoutTimes, Builtins, testing::ValuesIn(kTypesWithoutTimes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A stored time that is blank reads as no time; one that is not a time
+// still fails the call.
+struct StoredTimeCase {
+  const char* label;
+  vb::Variant stored;
+  const char* expected;
+  bool fails;
+};
+void PrintTo(const StoredTimeCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.stored, c.expected, c.fails);
+}
+
+class StoredTimes : public BuiltinPeriod, public testing::WithParamInterface<StoredTimeCase> {};
+
+TEST_P(StoredTimes, ReadAsHoursOfTheShiftType) {
+  const StoredTimeCase& c = GetParam();
+  model::period().ShiftTable(2, model::shiftcol::開始時刻) = c.stored;
+  EXPECT_EQ(script::ScriptBuiltin(QStringLiteral("開始時刻"), QStringLiteral("5"), "1", "20", "3"),
+            QString::fromUtf8(c.expected));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), c.fails ? 1 : 0);
+}
+
+const StoredTimeCase kStoredTimes[] = {
+    {"Null", vb::Variant::null(), "0", false},
+    {"Empty", vb::Variant(), "0", false},
+    {"EmptyText", QString(), "0", false},
+    {"BlankText", QStringLiteral("  "), "0", false},
+    {"Time", QStringLiteral("09:15:00"), "9.25", false},
+    {"TextThatIsNoTime", QStringLiteral("朝"), "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredTimes, testing::ValuesIn(kStoredTimes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Weeks are counted on from the week of the roster month's 1st, also past
+// 1 January. December 2026 begins on a Tuesday; the period runs from the
+// 21st to 20 January 2027.
+struct WeekCase {
+  const char* label;
+  int year, month, startDay, day;
+  const char* firstWeekday;
+  const char* expected;
+};
+void PrintTo(const WeekCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.year, c.month, c.startDay, c.day, c.firstWeekday);
+}
+
+class WeekNumbers : public BuiltinPeriod, public testing::WithParamInterface<WeekCase> {};
+
+TEST_P(WeekNumbers, RunOnFromTheWeekOfTheFirst) {
+  const WeekCase& c = GetParam();
+  model::PeriodState& p = model::period();
+  p.RosterYear = c.year;
+  p.RosterMonth = c.month;
+  p.PeriodStartDay = c.startDay;
+  EXPECT_EQ(script::ScriptBuiltin(QStringLiteral("週番号"), QString::fromUtf8(c.firstWeekday), "1",
+                                  QString::number(c.day), "3"),
+            QString::fromUtf8(c.expected));
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+}
+
+const WeekCase kWeeks[] = {
+    {"December21stFromSunday", 2026, 12, 21, 1, "", "4"},
+    {"December31stFromSunday", 2026, 12, 21, 11, "1", "5"},
+    {"January1stFromSunday", 2026, 12, 21, 12, "", "5"},
+    {"January3rdSundayFromSunday", 2026, 12, 21, 14, "1", "6"},
+    {"January6thFromSunday", 2026, 12, 21, 17, "", "6"},
+    {"January20thFromSunday", 2026, 12, 21, 31, "", "8"},
+    {"January1stFromMonday", 2026, 12, 21, 12, "2", "5"},
+    {"January4thMondayFromMonday", 2026, 12, 21, 15, "2", "6"},
+    {"WithinOneYearFromSunday", 2024, 4, 21, 8, "", "5"},
+    {"WithinOneYearFromMonday", 2024, 4, 21, 8, "2", "4"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WeekNumbers, testing::ValuesIn(kWeeks),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // The function test bench shows every failure.
 TEST_F(BuiltinPeriod, EveryFailureOfTheTestBenchIsShown) {
   for (int i = 0; i < 3; ++i)

@@ -46,6 +46,15 @@ const Case kExpressions[] = {
     {"Null + 1", "Null:"},
     {"True + True", "Integer:-2"},
     {"-32768 - 1", "Long:-32769"},
+    {"32767 * 2", "Long:65534"},
+    {"46341 * 46341", "Double:2147488281"},
+    {"CLng(7) \\ 2", "Long:3"},
+    {"-7 \\ 2", "Integer:-3"},
+    {"CLng(-7) Mod CLng(3)", "Long:-1"},
+    {"CLng(3) < 5", "Boolean:True"},
+    {"CLng(5) = 5", "Boolean:True"},
+    {"3 <> 3", "Boolean:False"},
+    {"7 Mod 0", "error 11"},
     {"7 / 2", "Double:3.5"},
     {"7 \\ 2", "Integer:3"},
     {"7.5 \\ 2", "Long:4"},
@@ -224,6 +233,13 @@ TEST_P(VbsStatements, RunAsVBScriptDoes) {
 }
 
 const Script kStatements[] = {
+    // A procedure with more variables than a short list holds.
+    {"Function H(p)\n Dim a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, "
+     "a17, a18, a19, a20\n a1 = 1\n a2 = 2\n a3 = 3\n a4 = 4\n a5 = 5\n a6 = 6\n a7 = 7\n a8 = 8\n "
+     "a9 = 9\n a10 = 10\n a11 = 11\n a12 = 12\n a13 = 13\n a14 = 14\n a15 = 15\n a16 = 16\n a17 = "
+     "17\n a18 = 18\n a19 = 19\n a20 = 20\n a17 = a17 + a3 + p\n H = a1 + a20 + a17\nEnd Function\n"
+     "Function F\n F = H(100)\nEnd Function",
+     "141"},
     // A literal text against a numeric variable compares texts; a literal
     // number against a text variable compares numbers; two variables of
     // different kinds: the number is the smaller.
