@@ -5,9 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "generator/check_lists.h"
 #include "large_period.h"
-#include "model/check_lists.h"
-#include "model/creation_load.h"
 #include "model/run_counting.h"
 
 namespace {

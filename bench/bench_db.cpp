@@ -5,9 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include "common/lock_file.h"
 #include "common/vb_date.h"
 #include "db/connection.h"
-#include "db/lock_file.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
 

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "generator/work_arrays.h"
+#include "common/period_state.h"
+#include "generator/creation_load.h"
 #include "large_period.h"
-#include "model/creation_load.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <QTemporaryDir>
 
 #include "benchmark_wards.h"
+#include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "generator/generator_state.h"
 #include "generator/make_attempt.h"
-#include "generator/work_arrays.h"
 #include "large_period.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void attempt(benchmark::State& state) {
     shell::state().StopFlag = 0;
     generator::resetState();
     benchmark::DoNotOptimize(generator::MakeAttempt());
-    staffed = generator::state().AllSecured != 0;
+    staffed = model::period().AllSecured != 0;
   }
   state.counters["staffed"] = staffed;
 }

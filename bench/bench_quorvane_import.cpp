@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/quorvane_source.h"
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "model/quorvane_import.h"
 
 static void BM_ImportQuorvaneWard(benchmark::State& state) {

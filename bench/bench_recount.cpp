@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "common/grid.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
 

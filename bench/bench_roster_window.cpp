@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
+#include "generator/creation_load.h"
 #include "large_period.h"
-#include "model/creation_load.h"
 #include "views/frm_main.h"
 
 namespace {

@@ -7,14 +7,14 @@
 
 #include <random>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "generator/cell_rules.h"
 #include "generator/generator_state.h"
 #include "generator/rule_tables.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void largePeriod(int firstFree) {
   p.WeekWorkMax = 6;
   p.BaseWeekday = 1;
   p.TryCount = 10;
-  generator::state().TryNo = 3;
+  model::period().TryNo = 3;
 
   p.KinsiPtn.redim(3, 20);
   const int32_t all = (int32_t{1} << kShifts) - 1;
@@ -164,7 +164,7 @@ BENCHMARK(BM_ChkAssignable)->Unit(benchmark::kMillisecond);
 template <bool kExchange>
 void judgeEveryPair(benchmark::State& state) {
   largePeriod(kDays + 1);
-  generator::state().MakeState = static_cast<int>(state.range(0));
+  model::period().MakeState = static_cast<int>(state.range(0));
   const QString mode =
       state.range(0) == 1 ? generator::kModeWorkDays : QStringLiteral("入替可能判定");
   const model::PeriodState& p = model::period();

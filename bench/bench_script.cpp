@@ -11,10 +11,10 @@
 
 #include <random>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
 #include "script/script_engine.h"
 #include "script/script_state.h"
 #include "script/user_script.h"

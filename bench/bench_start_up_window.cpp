@@ -19,13 +19,13 @@
 #include "app/control_form.h"
 #include "app/start_up.h"
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "generator/creation_load.h"
 #include "large_period.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_store.h"
 

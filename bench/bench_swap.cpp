@@ -6,9 +6,9 @@
 
 #include <random>
 
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
+#include "common/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 
 namespace {
 

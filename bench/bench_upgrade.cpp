@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "db/schema_upgrade.h"
 
 static void BM_UpgradeAtOpen(benchmark::State& state) {

@@ -9,20 +9,20 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "db/transaction.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
+#include "generator/creation_load.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace bench {
 

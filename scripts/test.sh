@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Every include points down the layers of the code.
+"$root/scripts/check-layers.sh"
 "$root/scripts/build.sh"
 # A second build with nothing new must do nothing (generated sources are
 # written only when their text changes).

@@ -2,10 +2,10 @@
 
 #include "app/control_form.h"
 #include "app/start_up.h"
-#include "common/qt/qt_translation.h"
-#include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/qt_translation.h"
+#include "qtui/qt_ui_services.h"
 #include "views/best_shift_list_window.h"
 #include "views/generator_windows.h"
 #include "views/result_list_view.h"

@@ -12,12 +12,12 @@
 #include <QString>
 #include <cstdio>
 
+#include "common/lock_file.h"
 #include "common/shell_state.h"
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "db/transaction.h"
 
 namespace {

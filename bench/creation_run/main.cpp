@@ -30,22 +30,23 @@
 #include <vector>
 
 #include "../benchmark_wards.h"
+#include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "generator/alert_reports.h"
+#include "generator/check_lists.h"
+#include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "generator/evaluation.h"
-#include "generator/work_arrays.h"
-#include "model/check_lists.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 #include "scripted_runs.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
-#include "db/lock_file.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "common/qt/qt_convert.h"
 #include "common/shell_paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "qtui/qt_convert.h"
 
 namespace app {
 

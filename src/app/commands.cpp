@@ -17,12 +17,13 @@
 #include "common/ui_services.h"
 #include "db/alloc_method.h"
 #include "generator/best_list.h"
+#include "generator/check_reports.h"
 #include "generator/diagnostic_lists.h"
-#include "model/adjust_commands.h"
-#include "model/check_menu.h"
-#include "model/check_reports.h"
+#include "generator/shift_release.h"
 #include "model/period_store.h"
-#include "model/shift_release.h"
+#include "settings/query_csv.h"
+#include "shell/adjust_commands.h"
+#include "shell/check_menu.h"
 #include "views/debug_grids.h"
 #include "views/frm_main.h"
 #include "views/prev_period_editing.h"
@@ -69,7 +70,7 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
       {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
       {ctl::mnu強制情報更新, mnu強制情報更新_Click},
-      {ctl::mnuCustomQuery, [](frm勤務管理&, int i) { RunCustomQuery(i); }},
+      {ctl::mnuCustomQuery, [](frm勤務管理&, int i) { settings::RunCustomQuery(i); }},
       {ctl::mnu設定値の初期化, [](frm勤務管理&, int) { ConfirmResetSettings(); }},
       {ctl::mnuBestShift, [](frm勤務管理& w, int) { SetBestShift(w); }},
       {ctl::mnu単勤単休最少化, [](frm勤務管理&, int i) { db::SetAllocMethod(i, false); }},

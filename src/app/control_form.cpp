@@ -21,9 +21,9 @@
 #include "app/control_names.h"
 #include "app/creation_command.h"
 #include "app/start_up.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace app {
 

@@ -6,12 +6,12 @@
 #include "app/control_form.h"
 #include "common/file_routines.h"
 #include "common/paths.h"
-#include "common/qt/window_routines.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
-#include "generator/work_arrays.h"
+#include "model/work_arrays.h"
+#include "qtui/window_routines.h"
 
 namespace app {
 

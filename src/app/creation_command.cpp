@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/control_form.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
@@ -13,8 +13,8 @@
 #include "generator/creation_run.h"
 #include "generator/generator_state.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
+#include "qtui/window_routines.h"
 #include "views/report_sheets.h"
 
 namespace app {
@@ -63,7 +63,7 @@ void cmd勤務表クリア_Click(frm勤務管理& window, int) {
   qtui::FormTr(&window, model::period().透明度);
   model::ClearRosterGrids(1);
   model::集計総更新(false);
-  generator::state().MakeState = -1;
+  model::period().MakeState = -1;
 }
 
 void Timer_Caption_Timer(frm勤務管理& window) {

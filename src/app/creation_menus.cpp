@@ -8,11 +8,11 @@
 #include "app/control_names.h"
 #include "app/custom_queries.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
-#include "model/period_state.h"
 
 namespace app {
 

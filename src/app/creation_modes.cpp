@@ -5,10 +5,10 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
 
 namespace app {
 

@@ -1,12 +1,8 @@
 #pragma once
-// The user's own queries in the file menu, the roster window's title, and
-// the reset of all settings to their defaults.
+// The user's own queries' names in the file menu, the roster window's
+// title, and the reset of all settings to their defaults.
 
 #include <QString>
-
-namespace db {
-class Recordset;
-}
 
 namespace app {
 
@@ -16,15 +12,6 @@ class frm勤務管理;
 // name hides its item); the roster window's title with the office and the
 // open database.
 void SetCustomMenu(frm勤務管理& window);
-// Runs the stored query CustomQuery_<index + 1> (index 0 .. 2).
-void RunCustomQuery(int index);
-// Runs the query on the open database with the period's first and last days
-// for "#BiginDate#" and "#EndDate#", and shows its rows as CSV text. The
-// query runs on a connection that can only read, one statement only.
-void ShowQueryAsCsv(const QString& sql);
-// The rows of the recordset from the current one on as CSV text: a line of
-// the field names, then a line per row, each ending in CR LF.
-QString QueryCsv(db::Recordset& rs);
 // After two questions, every setting back to its reset value.
 void ConfirmResetSettings();
 

@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <algorithm>
 
-#include "common/qt/qt_convert.h"
+#include "qtui/qt_convert.h"
 
 namespace app {
 

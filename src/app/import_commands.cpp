@@ -1,8 +1,8 @@
 #include "app/import_commands.h"
 
 #include "app/control_form.h"
-#include "common/qt/file_dialogs.h"
 #include "model/quorvane_import.h"
+#include "qtui/file_dialogs.h"
 
 namespace app {
 

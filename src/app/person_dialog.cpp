@@ -2,11 +2,11 @@
 
 #include <QPushButton>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace app {
 

@@ -16,15 +16,15 @@
 #include "app/roster_files.h"
 #include "common/file_routines.h"
 #include "common/paths.h"
-#include "common/qt/synthetic_input.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
-#include "conditions/input_dlg.h"
 #include "db/file_peek.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
+#include "views/input_dlg.h"
 
 namespace app {
 

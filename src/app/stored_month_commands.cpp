@@ -2,7 +2,7 @@
 
 #include "app/forced_refresh.h"
 #include "common/control_window.h"
-#include "common/qt/window_routines.h"
+#include "qtui/window_routines.h"
 #include "views/frm_main.h"
 #include "views/stored_months_window.h"
 

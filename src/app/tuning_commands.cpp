@@ -5,12 +5,13 @@
 #include "app/menu_commands.h"
 #include "common/control_window.h"
 #include "common/msg_box.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/system_info.h"
 #include "common/ui_services.h"
 #include "generator/alert_reports.h"
+#include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "generator/eval_report.h"
 #include "generator/flex_staffing.h"
@@ -20,12 +21,12 @@
 #include "generator/optimizer_drivers.h"
 #include "generator/priority_groups.h"
 #include "generator/work_day_equalisation.h"
-#include "model/adjust_commands.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/window_routines.h"
 #include "reports/report_windows.h"
+#include "shell/adjust_commands.h"
 #include "views/generator_windows.h"
 
 namespace app {
@@ -97,9 +98,8 @@ void mnuDebugMinKinmuModefyGrp_Click(frm勤務管理&, int) {
 void mnu優先割当_Click(frm勤務管理&, int) {
   common::DspSplash(u"優先割当準備中・・・"_s);
   shell::state().StopFlag = 0;
-  generator::GeneratorState& g = generator::state();
-  g.AllSecured = -1;
-  g.MakeState = 1;
+  model::period().AllSecured = -1;
+  model::period().MakeState = 1;
   model::ReloadScreenRoster();
   generator::AdjPriorityGrp();
   generator::作成後処理(u"成功"_s);

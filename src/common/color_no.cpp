@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/period_state.h"
 #include "common/table_match.h"
-#include "model/period_state.h"
 
 namespace common {
 

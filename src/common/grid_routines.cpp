@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
-#include "model/period_state.h"
 
 namespace common {
 

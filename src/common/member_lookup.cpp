@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/table_match.h"
 #include "common/vb_math.h"
-#include "generator/generator_state.h"
-#include "model/period_state.h"
 
 namespace common {
 
@@ -145,7 +144,7 @@ double GetPlanWorkDays(int row) {
   const model::PeriodState& p = model::period();
   if (row < 0 || row > model::kMaxMember) return 0;
   double days = p.PlanWorkDays[row].toDouble();
-  if (generator::state().RunCount >= p.AllowRetryCount - 1) days += p.AllowDays[row].toDouble();
+  if (model::period().RunCount >= p.AllowRetryCount - 1) days += p.AllowDays[row].toDouble();
   return days;
 }
 

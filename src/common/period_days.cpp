@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
-#include "model/period_state.h"
 
 namespace common {
 

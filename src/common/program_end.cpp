@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "db/lock_file.h"
+#include "common/lock_file.h"
 
 namespace common {
 

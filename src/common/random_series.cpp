@@ -3,11 +3,11 @@
 #include <cassert>
 #include <utility>
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "common/vb_random.h"
-#include "model/period_state.h"
 
 namespace common {
 

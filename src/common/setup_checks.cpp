@@ -6,6 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/paths.h"
+#include "common/period_state.h"
 #include "common/program_end.h"
 #include "common/shell_state.h"
 #include "common/system_info.h"
@@ -13,7 +14,6 @@
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
-#include "model/period_state.h"
 
 namespace common {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/period_state.h"
 #include "common/table_match.h"
-#include "model/period_state.h"
 
 namespace common {
 

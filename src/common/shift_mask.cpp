@@ -2,8 +2,8 @@
 
 #include <bit>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
-#include "model/period_state.h"
 
 namespace common {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/waits.h"
-#include "model/period_state.h"
 
 namespace common {
 

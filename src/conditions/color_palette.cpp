@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_math.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 
 namespace conditions {
 

@@ -4,7 +4,7 @@
 // the colour number in DlgValue.
 
 #include "common/grid.h"
-#include "conditions/input_dlg.h"
+#include "views/input_dlg.h"
 
 class QLabel;
 

@@ -9,8 +9,6 @@
 #include <algorithm>
 
 #include "common/member_lookup.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -22,6 +20,8 @@
 #include "db/db_recordsets.h"
 #include "db/recordset.h"
 #include "db/stored_rosters.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/member_lookup.h"
-#include "common/qt/window_routines.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -20,6 +19,7 @@
 #include "db/db_recordsets.h"
 #include "db/recordset.h"
 #include "db/stored_rosters.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 

@@ -14,8 +14,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -23,7 +22,8 @@
 #include "common/vb_math.h"
 #include "conditions/staffing_window.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
 
 namespace conditions {
 

@@ -7,8 +7,7 @@
 
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
@@ -16,8 +15,9 @@
 #include "db/settings_store.h"
 #include "export/browser_view.h"
 #include "export/grid_export.h"
-#include "model/period_state.h"
 #include "model/roster_marks.h"
+#include "qtui/grid_view.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 
 namespace conditions {
 

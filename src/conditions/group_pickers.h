@@ -8,7 +8,7 @@
 
 #include "common/grid.h"
 #include "common/varray.h"
-#include "conditions/input_dlg.h"
+#include "views/input_dlg.h"
 
 class QLabel;
 class QListWidget;

@@ -9,16 +9,16 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/synthetic_input.h"
-#include "common/qt/window_routines.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
+#include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 

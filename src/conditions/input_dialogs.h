@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "conditions/input_dlg.h"
+#include "views/input_dlg.h"
 
 class QComboBox;
 class QLabel;

@@ -7,12 +7,12 @@
 
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"
-#include "conditions/input_dlg.h"
-#include "model/period_state.h"
+#include "views/input_dlg.h"
 
 namespace conditions {
 

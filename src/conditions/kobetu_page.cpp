@@ -13,9 +13,7 @@
 #include <QScrollBar>
 
 #include "common/grid_clipboard.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_array.h"
@@ -26,10 +24,12 @@
 #include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/kobetu_grids.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "conditions/staffing_window.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace conditions {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"
@@ -13,7 +14,6 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
-#include "model/period_state.h"
 
 namespace conditions {
 

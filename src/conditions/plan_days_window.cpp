@@ -10,21 +10,21 @@
 #include <QPushButton>
 
 #include "common/grid_clipboard.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "conditions/input_dialogs.h"
-#include "conditions/input_dlg.h"
 #include "conditions/plan_days_grid.h"
 #include "conditions/window_widgets.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/shell_services.h"
 #include "model/staffing_loader.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
+#include "views/input_dlg.h"
 
 namespace conditions {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -14,7 +15,6 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 
 namespace conditions {
 

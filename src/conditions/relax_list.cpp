@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/qt_convert.h"
 
 namespace conditions {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "conditions/input_dlg.h"
+#include "views/input_dlg.h"
 
 class QLabel;
 class QListWidget;

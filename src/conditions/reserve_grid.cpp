@@ -7,12 +7,12 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/unavail_grid.h"
 #include "db/db_connections.h"
@@ -22,7 +22,7 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "model/condition_day_index.h"
-#include "model/period_state.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace conditions {
 

@@ -5,6 +5,7 @@
 
 #include "common/color_no.h"
 #include "common/cp932.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "common/value_conv.h"
@@ -14,7 +15,6 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "model/period_state.h"
 
 namespace conditions {
 

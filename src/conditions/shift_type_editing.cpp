@@ -9,9 +9,7 @@
 
 #include "common/color_no.h"
 #include "common/grid_clipboard.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/synthetic_input.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -22,11 +20,13 @@
 #include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
 #include "db/db_upkeep.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/synthetic_input.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace conditions {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -15,7 +16,6 @@
 #include "db/db_error.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "model/period_state.h"
 
 namespace conditions {
 

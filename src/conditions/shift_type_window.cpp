@@ -16,9 +16,7 @@
 
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
@@ -34,7 +32,9 @@
 #include "export/grid_export.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 

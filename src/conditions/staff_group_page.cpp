@@ -8,17 +8,17 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "conditions/color_palette.h"
 #include "conditions/group_pickers.h"
-#include "conditions/input_dlg.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "conditions/window_widgets.h"
 #include "db/db_error.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
+#include "views/input_dlg.h"
 
 namespace conditions {
 

@@ -15,9 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -25,7 +23,6 @@
 #include "common/waits.h"
 #include "conditions/editor_commands.h"
 #include "conditions/group_pickers.h"
-#include "conditions/input_dlg.h"
 #include "conditions/member_import.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/window_widgets.h"
@@ -33,8 +30,11 @@
 #include "db/db_error.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
-#include "model/period_state.h"
-#include "reports/clipboard_copies.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
+#include "views/clipboard_copies.h"
+#include "views/input_dlg.h"
 
 namespace conditions {
 

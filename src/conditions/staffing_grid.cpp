@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
@@ -21,7 +22,6 @@
 #include "db/stored_rosters.h"
 #include "model/fixed_rest.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 
 namespace conditions {
 

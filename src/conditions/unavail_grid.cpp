@@ -7,6 +7,7 @@
 #include "common/color_no.h"
 #include "common/form_place.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -16,8 +17,6 @@
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"
-#include "conditions/input_dlg.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "conditions/shift_type_grid.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
@@ -26,7 +25,8 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "model/condition_day_index.h"
-#include "model/period_state.h"
+#include "views/input_dlg.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace conditions {
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/qt/control_routines.h"
+#include "qtui/control_routines.h"
 
 namespace conditions::widgets {
 

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <vector>
 
-#include "db/lock_file.h"
+#include "common/lock_file.h"
 #include "db/transaction.h"
 
 namespace db {

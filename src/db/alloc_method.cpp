@@ -3,9 +3,9 @@
 #include <QString>
 
 #include "common/control_window.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
 
 namespace db {
 

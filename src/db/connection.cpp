@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/lock_file.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
-#include "db/lock_file.h"
 #include "db/schema_change.h"
 #include "db/sql_functions.h"
 

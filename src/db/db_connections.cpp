@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/lock_file.h"
 #include "common/msg_box.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "db/db_password.h"
-#include "db/lock_file.h"
 
 namespace db {
 

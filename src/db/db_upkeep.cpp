@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
@@ -11,7 +12,6 @@
 #include "db/db_recordsets.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
-#include "model/period_state.h"
 
 namespace db {
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/period_state.h"
 #include "common/variant.h"
-#include "model/period_state.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
 #include "export/tally_queries.h"
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "export/tally_lists.h"
-#include "model/period_state.h"
 
 namespace exporting {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/period_state.h"
 #include "common/variant.h"
-#include "model/period_state.h"
 
 namespace generator {
 

@@ -4,6 +4,7 @@
 
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -13,7 +14,6 @@
 #include "generator/generator_state.h"
 #include "generator/sequence_rules.h"
 #include "generator/shift_counts.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "script/user_script.h"
 
@@ -145,8 +145,9 @@ int ChkWorkRun(int run, int member) {
   const model::PeriodState& p = model::period();
   if (p.MaxWorkRun <= 0 || run <= p.MaxWorkRun) return 0;
   if (p.FazyWorkRun != 0 && run == p.MaxWorkRun + 1) {
-    if (state().AllSecured != 0) return 0;
-    const bool lateTry = p.TryCount > 0 && static_cast<double>(state().TryNo) / p.TryCount >= 0.8;
+    if (model::period().AllSecured != 0) return 0;
+    const bool lateTry =
+        p.TryCount > 0 && static_cast<double>(model::period().TryNo) / p.TryCount >= 0.8;
     if (lateTry && model::CountRunsByLength(member, QStringLiteral("勤務"), p.MaxWorkRun + 1, 0,
                                             p.Day_Cnt, 31) == 0)
       return 0;

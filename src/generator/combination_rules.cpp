@@ -5,12 +5,12 @@
 
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "common/text_array.h"
 #include "generator/cell_rules.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
 
 namespace generator {
 
@@ -45,7 +45,7 @@ bool ChkDayClass(int day, const QString& letter, int32_t use) {
 int ChkCombNg(int member, int32_t shiftNo, int day) {
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  const int tryNo = state().TryNo;
+  const int tryNo = model::period().TryNo;
   const int32_t tryCount = model::period().TryCount;
   for (const CombRecord& r : t.combNg) {
     if (!appliesOn(r, day) || (r.shift != shiftNo && r.shift != common::kAnyShift)) continue;

@@ -9,6 +9,7 @@
 #include "common/control_window.h"
 #include "common/log_files.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -21,6 +22,8 @@
 #include "db/stored_rosters.h"
 #include "generator/alert_reports.h"
 #include "generator/best_list.h"
+#include "generator/check_lists.h"
+#include "generator/check_reports.h"
 #include "generator/eval_report.h"
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
@@ -30,22 +33,17 @@
 #include "generator/optimizer_rounds.h"
 #include "generator/priority_groups.h"
 #include "generator/random_exchange.h"
-#include "generator/work_arrays.h"
 #include "generator/work_day_adjustment.h"
 #include "generator/work_day_equalisation.h"
-#include "model/adjust_commands.h"
-#include "model/check_lists.h"
-#include "model/check_reports.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 #include "script/script_state.h"
 
 namespace generator {
@@ -124,18 +122,17 @@ enum class DayOffOutcome { GoOn, Retry, Leave };
 // The days-off deviation after the rounds, told as the settings ask.
 DayOffOutcome judgeDaysOff() {
   const model::PeriodState& p = model::period();
-  GeneratorState& g = state();
   const float x = dayOffDeviation();
   if (x == 0) {
-    model::AdjDayOffCnt();
+    generator::AdjDayOffCnt();
     std::vector<model::RestRunEntry> runs;
-    g.MakeState = 1;
+    model::period().MakeState = 1;
     if (p.BestShiftCnt == 0 && model::GetDayOffOverList(runs) > 0) {
       const QString text = QStringLiteral("連続休み数超過が発生！再挑戦！");
       if (p.AutoRetry != 0) {
         retryNotice(QStringLiteral("連続休み数超過!再挑戦!"), text);
         if (stopped()) return DayOffOutcome::Leave;
-        g.MakeState = 0;
+        model::period().MakeState = 0;
       } else {
         common::MyMsgBox(text, 0x11000, QStringLiteral("作成失敗"), 300, 400);
       }
@@ -145,7 +142,8 @@ DayOffOutcome judgeDaysOff() {
   if (x > 0) {
     if (stopped()) return DayOffOutcome::Leave;
     if (p.AdjustDays == 0 || p.AutoRetry == 0) {
-      g.MakeState = p.AdjustDays != 0 && shell::state().DlgValue.toLong() == 1 ? 0 : 1;
+      model::period().MakeState =
+          p.AdjustDays != 0 && shell::state().DlgValue.toLong() == 1 ? 0 : 1;
       return DayOffOutcome::GoOn;
     }
     retryNotice(QStringLiteral("休みが多過ぎる"),
@@ -154,14 +152,14 @@ DayOffOutcome judgeDaysOff() {
   }
   if (p.AdjustDays == 0) {
     OneShiftSwapRound();
-    g.MakeState = 1;
+    model::period().MakeState = 1;
     return DayOffOutcome::GoOn;
   }
   if (p.AutoRetry == 0) {
     ui::services().msgBox(QStringLiteral("休みが少な過ぎる人が出ました。"),
                           ui::vbOKOnly + ui::vbSystemModal + kForeground,
                           QStringLiteral("作成失敗"));
-    g.MakeState = 1;
+    model::period().MakeState = 1;
     return DayOffOutcome::GoOn;
   }
   retryNotice(QStringLiteral("休みが少な過ぎる"),
@@ -186,7 +184,7 @@ void lowerLimitRounds() {
 
 void bestCandidatePassEnd() {
   model::PeriodState& p = model::period();
-  state().RunCount = 0;
+  model::period().RunCount = 0;
   BestListAppend();
   splash(QStringLiteral("ベストシフト作成継続・・・") + QString::number(bestList().BestCnt));
   common::WaitMs(2000);
@@ -209,7 +207,7 @@ bool runPass(bool& again, bool& complete) {
   model::ReadPrimeData();
   model::過去結果読込();
   db::更新履歴消去();
-  g.MakeState = -1;
+  model::period().MakeState = -1;
   ++g.MakeLoopNo;
   if (p.BestShiftCnt != 0)
     splash(QStringLiteral("ベストシフト トライ ") + QString::number(g.MakeLoopNo) +
@@ -228,7 +226,7 @@ bool runPass(bool& again, bool& complete) {
   if (dayOffDeviation() != 0 && p.AdjustDays != 0) dayCountRounds();
   // Built: every day staffed and the work days adjusted. The staffing alone
   // may hold few of the work days that the adjustment adds.
-  complete = g.AllSecured != 0 && !stopped();
+  complete = model::period().AllSecured != 0 && !stopped();
   const DayOffOutcome outcome = judgeDaysOff();
   if (outcome == DayOffOutcome::Leave) return false;
   if (outcome == DayOffOutcome::GoOn) {
@@ -239,7 +237,7 @@ bool runPass(bool& again, bool& complete) {
     again = false;
     // A pass that got this far unstopped has finished, whatever the
     // optimiser rounds left in MakeState.
-    if (!stopped()) g.MakeState = 1;
+    if (!stopped()) model::period().MakeState = 1;
   }
   if (p.BestShiftCnt != 0) {
     bestCandidatePassEnd();
@@ -330,7 +328,7 @@ void closing(int makeState, int allSecured) {
       static_cast<int32_t>(db::GetDt(keys::T_プログラム設定値::乱数系列).toLong());
   ui::services().statusBar(QString());
   ui::controlWindow().setRosterStopVisible(false);
-  state().MakeState = makeState;
+  model::period().MakeState = makeState;
   if (makeState == 1) {
     const QString lead =
         QStringLiteral("さらに最適(均等)化を行うには、下記から行って下さい。") + kCrLf +
@@ -358,7 +356,7 @@ void cmd開始_Click() {
   g.MakeStartTick = ui::services().tickMs();
   script::state().ScriptErrStop = -1;
   g.MakeLoopNo = 0;
-  g.RunCount = 0;
+  model::period().RunCount = 0;
   if (p.BestShiftCnt != 0) {
     BestListReset();
     ui::controlWindow().setCaption(QStringLiteral("★ ベストシフト 作成中 ★"));
@@ -375,12 +373,12 @@ void cmd開始_Click() {
   // attempt of the run that built every day, never a cleared roster.
   if (stopped() && !complete && RestoreKeptAttempt()) {
     model::集計総更新(false);
-    g.AllSecured = -1;
+    model::period().AllSecured = -1;
   }
   // The alert check reloads the roster and with it MakeState and
   // AllSecured: the closing follows what the run left.
-  const int makeState = g.MakeState;
-  const int allSecured = g.AllSecured;
+  const int makeState = model::period().MakeState;
+  const int allSecured = model::period().AllSecured;
   UnloadWorkForms();
   closing(makeState, allSecured);
 }

@@ -8,6 +8,7 @@
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -17,16 +18,15 @@
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "generator/cell_rules.h"
+#include "generator/creation_load.h"
 #include "generator/generator_state.h"
 #include "generator/shift_counts.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 
@@ -83,7 +83,7 @@ QString comboCountText(const QStringList& pieces) {
       }
       int n = 0;
       for (int32_t s : shifts)
-        if (s > 0) n += CntComboDays(s, r, c, -1, -1, -1);
+        if (s > 0) n += model::CntComboDays(s, r, c, -1, -1, -1);
       text += common::PadLeftB(n, w);
     }
     text += kCrLf;

@@ -7,6 +7,7 @@
 #include "common/file_routines.h"
 #include "common/log_files.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -14,10 +15,10 @@
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
+#include "generator/creation_load.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
 #include "generator/memory_dump.h"
-#include "model/period_state.h"
 #include "model/shell_services.h"
 
 namespace generator {
@@ -255,7 +256,7 @@ QString PriorityShiftLabel(int width) {
 
 void AnalyzeDispersion(bool withSnapshot) {
   shell::ShellState& sh = shell::state();
-  state().AllSecured = -1;
+  model::period().AllSecured = -1;
   sh.StopFlag = 0;
   model::PrepareAnalysis();
   const qint64 start = ui::services().tickMs();

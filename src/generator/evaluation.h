@@ -9,9 +9,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/period_state.h"
 #include "common/variant.h"
 #include "generator/evaluation_math.h"
-#include "model/period_state.h"
 
 namespace generator {
 

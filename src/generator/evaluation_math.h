@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/period_state.h"
+#include "common/period_state.h"
 
 namespace generator::evalmath {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/log_files.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
@@ -15,7 +16,6 @@
 #include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
 
 namespace generator {
 

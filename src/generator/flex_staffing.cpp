@@ -5,6 +5,7 @@
 
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -17,13 +18,12 @@
 #include "generator/cell_rules.h"
 #include "generator/random_exchange.h"
 #include "generator/rule_tables.h"
-#include "generator/work_arrays.h"
+#include "generator/shift_release.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
-#include "model/shift_release.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

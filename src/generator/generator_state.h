@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/period_state.h"
 #include "generator/best_list.h"
 #include "generator/diagnostic_lists.h"
 #include "generator/feasibility.h"
@@ -15,28 +16,17 @@
 #include "generator/rule_tables.h"
 #include "generator/staff_one_day.h"
 #include "generator/time_limit.h"
-#include "model/period_state.h"
 
 namespace generator {
 
 class IncrementalEvaluation;
 
 struct GeneratorState {
-  long RunCount = 0;   // finished attempts of the current creation run
-  int AllSecured = 0;  // -1: every requirement is staffed (an analysis assumes so)
-  int MakeState = 0;   // the stage of the current creation attempt; 0 = none
-  int TryNo = 0;       // the current try of the day staffing, 1 .. TryCount
   // The last weekly-limit refusal of the cell rules; the day staffing reads
   // and clears it.
   QString WeekLimitNote;
-  // A per-member work array of the generator, sized with the period arrays.
-  std::array<int16_t, model::kMaxMember + 1> MemberOrder{};
   // The loaded conditions as the rules read them.
   RuleTables Rules;
-  // Whether exchanges may adjust the sums (see SwapCell), for the ShiftTable
-  // of that revision (0: not yet judged).
-  uint64_t SumStepsRevision = 0;
-  bool SumStepsExact = false;
   // The progress window of the optimiser and the window that shows it.
   OptimizeWindowState OptimizeWindow;
   OptimizeWindowView OptimizeView;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/period_state.h"
 #include "generator/evaluation_math.h"
-#include "model/period_state.h"
 
 namespace generator {
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -14,12 +15,10 @@
 #include "generator/random_exchange.h"
 #include "generator/shift_counts.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
 #include "generator/work_day_equalisation.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -6,6 +6,7 @@
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -18,6 +19,8 @@
 #include "common/window_lock.h"
 #include "db/pauses.h"
 #include "db/settings_store.h"
+#include "generator/check_lists.h"
+#include "generator/creation_load.h"
 #include "generator/feasibility.h"
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
@@ -25,10 +28,7 @@
 #include "generator/staff_one_day.h"
 #include "generator/time_limit.h"
 #include "generator/work_day_equalisation.h"
-#include "model/check_lists.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -102,14 +102,14 @@ bool staffDay(int day, int evenings) {
   GeneratorState& g = state();
   std::vector<int32_t> column;
   KeepDayColumn(day, column, false);
-  for (g.TryNo = 1; g.TryNo <= p.TryCount; ++g.TryNo) {
+  for (model::period().TryNo = 1; model::period().TryNo <= p.TryCount; ++model::period().TryNo) {
     for (int j = 1; j <= evenings; ++j) {
-      SetTryText(QString::number(g.RunCount + 1) + QStringLiteral("  ") + QString::number(g.TryNo) +
-                 u'/' + QString::number(p.TryCount));
+      SetTryText(QString::number(model::period().RunCount + 1) + QStringLiteral("  ") +
+                 QString::number(model::period().TryNo) + u'/' + QString::number(p.TryCount));
       RunEvents();
       if (stopRequested()) return false;
       KeepDayColumn(day, column, true);
-      if (StaffOneDay(day, g.TryNo) > 0) {
+      if (StaffOneDay(day, model::period().TryNo) > 0) {
         g.DayResult = 1;
         if (p.SumsStale) model::CalcMemberSum();
         break;
@@ -210,13 +210,14 @@ int MakeAttempt() {
       1, static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_基本設定::均等化試行回数))));
   bool goOn = true;
   for (int k = 1; goOn && shell::state().StopFlag == 0; ++k) {
-    g.AllSecured = 0;
+    model::period().AllSecured = 0;
     if (p.ElapsedDisp >= 1) {
       if (k == 1)
         common::DspSplash(QStringLiteral("準備中"));
       else
-        common::DspSplash(QStringLiteral("再挑戦中- ") + QString::number(g.RunCount + 1), 0, 0,
-                          2000);
+        common::DspSplash(
+            QStringLiteral("再挑戦中- ") + QString::number(model::period().RunCount + 1), 0, 0,
+            2000);
     }
     common::ClearTimeTable();
     if (p.ElapsedDisp >= 1) common::DspSplash(QStringLiteral("作成条件読込中"));
@@ -225,7 +226,7 @@ int MakeAttempt() {
     if (p.SumsStale) model::CalcMemberSum();
     model::集計総更新(false);
     if (k == 1 && DspAnalysisResult()) {
-      g.MakeState = 0;
+      model::period().MakeState = 0;
       shell::state().StopFlag = -1;
       return 0;
     }
@@ -271,7 +272,7 @@ int MakeAttempt() {
     common::DummyLockWindow(0);
     refusals.close();
     if (d > p.Day_Cnt && g.DayResult > 0) {
-      g.AllSecured = -1;
+      model::period().AllSecured = -1;
       goOn = false;
       QString text = QStringLiteral("★★ 確保成功 ★★");
       if (shell::state().DebugMode != 0)
@@ -284,7 +285,7 @@ int MakeAttempt() {
     }
     if (!countdown()) goOn = false;
     ShowTryError(QString());
-    ++g.RunCount;
+    ++model::period().RunCount;
   }
   common::DspSplash(QString());
   HideProgressWindow();

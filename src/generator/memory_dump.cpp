@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/text_array.h"
 #include "common/vb_math.h"
-#include "model/period_state.h"
 
 namespace generator {
 

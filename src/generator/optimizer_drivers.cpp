@@ -2,9 +2,11 @@
 
 #include "common/control_window.h"
 #include "common/grid_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "generator/creation_load.h"
 #include "generator/eval_report.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
@@ -13,7 +15,6 @@
 #include "generator/optimizer_rounds.h"
 #include "generator/random_exchange.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
@@ -143,7 +144,7 @@ float OptimizeShiftSwap(int rounds, bool quiet) {
       stopFlag() = 0;
   };
   clearStop();
-  g.AllSecured = -1;
+  model::period().AllSecured = -1;
   splash(QStringLiteral("最適化準備中"));
   prepareRoster();
   model::PrepareAnalysis();
@@ -178,7 +179,7 @@ float OptimizeShiftSwap(int rounds, bool quiet) {
 
 void RandomReplace(int rounds) {
   stopFlag() = 0;
-  state().AllSecured = -1;
+  model::period().AllSecured = -1;
   splash(QStringLiteral("ランダム入替・・準備中・・"));
   prepareRoster();
   model::PrepareAnalysis();

@@ -1,5 +1,6 @@
 #include "generator/optimizer_moves.h"
 
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -10,12 +11,10 @@
 #include "generator/optimize_window.h"
 #include "generator/swap_judge.h"
 #include "generator/time_limit.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -3,25 +3,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
+#include "common/splash.h"
 #include "common/ui_services.h"
 #include "common/window_lock.h"
+#include "generator/check_lists.h"
+#include "generator/check_reports.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
 #include "generator/incremental_evaluation.h"
 #include "generator/optimize_window.h"
 #include "generator/optimizer_moves.h"
 #include "generator/work_day_adjustment.h"
-#include "model/check_reports.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
 
 namespace generator {
 
 namespace {
+
+// Rounds of moving the starts of over-long runs of days off.
+constexpr int kRestRunRounds = 3;
 
 constexpr long kRosterWindow = 1;
 
@@ -36,11 +42,10 @@ void showScore(float value) {
 
 float OptimizeRounds(int rounds, int lastDay, int firstDay, bool skipAdjust, float startScore) {
   const model::PeriodState& p = model::period();
-  GeneratorState& g = state();
   if (shell::state().StopFlag != 0) return 0;
   if (rounds == 0) {
     QString text;
-    if (model::GetDayOffDeviation(text) > 0 && g.AllSecured) {
+    if (model::GetDayOffDeviation(text) > 0 && model::period().AllSecured) {
       AdjWorkDays(true);
       AdjWorkDays(false);
     }
@@ -55,10 +60,10 @@ float OptimizeRounds(int rounds, int lastDay, int firstDay, bool skipAdjust, flo
   int round = 0;
   bool gaining = true;
   do {
-    if (g.AllSecured && g.MakeState != 1) {
+    if (model::period().AllSecured && model::period().MakeState != 1) {
       int r = 0;
       if (skipAdjust) {
-        g.MakeState = 1;
+        model::period().MakeState = 1;
       } else {
         if (p.AdjustDays) {
           AdjWorkDays(true);
@@ -68,7 +73,7 @@ float OptimizeRounds(int rounds, int lastDay, int firstDay, bool skipAdjust, flo
           r = AdjWorkHours(false);
         }
         if (r == 0) {
-          g.MakeState = 1;
+          model::period().MakeState = 1;
         } else {
           OptimizeSweep(20, 0, 0, false, 0);
           model::集計総更新(false);
@@ -132,6 +137,19 @@ float OptimizePass(int lastDay, float score, int firstDay) {
   ui::services().statusBar(QString());
   common::DummyLockWindow(0);
   return best;
+}
+
+int AdjDayOffCnt() {
+  std::vector<model::RestRunEntry> list;
+  if (model::GetDayOffOverList(list) == 0) return 0;
+  common::DspSplash(QStringLiteral("連続休み日数調整中・・"));
+  for (int round = 1; round <= kRestRunRounds; ++round) {
+    for (const model::RestRunEntry& e : list) OptimizeSweep(1, e.member, e.firstDay, false, 0);
+    if (model::GetDayOffOverList(list) == 0) break;
+  }
+  common::DspSplash(QString());
+  OptimizeRounds(1, model::period().Day_Cnt, 1, true, 0);
+  return 0;
 }
 
 }  // namespace generator

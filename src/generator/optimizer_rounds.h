@@ -13,5 +13,8 @@ float OptimizeRounds(int rounds, int lastDay, int firstDay, bool skipAdjust, flo
 // Days max(firstDay, StartDayIdx) .. lastDay; score is the value to beat.
 // The best value reached.
 float OptimizePass(int lastDay, float score, int firstDay);
+// Up to three rounds of moving the first day of each over-long run of days
+// off, then one optimiser round without the work-day adjustment. Always 0.
+int AdjDayOffCnt();
 
 }  // namespace generator

@@ -1,5 +1,6 @@
 #include "generator/priority_groups.h"
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "db/settings_keys.h"
@@ -7,11 +8,10 @@
 #include "generator/random_exchange.h"
 #include "generator/rule_tables.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

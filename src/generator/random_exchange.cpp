@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -12,10 +13,9 @@
 #include "generator/optimize_window.h"
 #include "generator/optimizer_moves.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -1,17 +1,16 @@
 #include "generator/readjust.h"
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "generator/cell_rules.h"
 #include "generator/diagnostic_lists.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

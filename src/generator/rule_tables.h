@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/period_state.h"
+#include "common/period_state.h"
 
 namespace generator {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "generator/cell_rules.h"
 #include "generator/generator_state.h"
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -5,9 +5,9 @@
 #include <cassert>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/vb_math.h"
 #include "generator/rule_tables.h"
-#include "model/period_state.h"
 
 namespace generator {
 
@@ -50,23 +50,6 @@ int ChkMaxCount(int member, int32_t shiftNo, int day) {
   const int upper = shiftFacts(ruleTables(), shiftNo).maxCount;
   if (upper <= 0) return 0;
   return CountShiftExceptDay(member, shiftNo, day) >= upper ? -1 : 0;
-}
-
-int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
-                 int32_t candidateShift) {
-  const model::PeriodState& p = model::period();
-  const int last = dayCount();
-  int n = 0;
-  for (int i = 1; i <= last; ++i) {
-    if (candidateDay == -1 || i != candidateDay) {
-      if (rosterCell(p, a, i) == s && rosterCell(p, b, i) == s) ++n;
-    } else if (candidateShift == s) {
-      if ((candidateMember == a && rosterCell(p, b, i) == s) ||
-          (candidateMember == b && rosterCell(p, a, i) == s))
-        ++n;
-    }
-  }
-  return n;
 }
 
 int ReadFlexCond(FlexCondArray& cond, int k) {

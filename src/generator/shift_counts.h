@@ -27,10 +27,6 @@ int CountMemberShift(int member, int32_t shiftNo);
 int CountShiftExceptDay(int member, int32_t shiftNo, int day);
 // -1 when the member's count (without the day) has reached 回数上限.
 int ChkMaxCount(int member, int32_t shiftNo, int day);
-// Days on which members a and b both hold shift s; on the candidate day
-// (-1 = none) the candidate member's cell counts as the candidate shift.
-int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
-                 int32_t candidateShift);
 // k = -1: the number of defined conditions (the array stays); else fills
 // the array from condition k and returns 7.
 int ReadFlexCond(FlexCondArray& cond, int k);

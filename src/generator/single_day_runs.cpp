@@ -1,15 +1,15 @@
 #include "generator/single_day_runs.h"
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
-#include "model/period_state.h"
+#include "model/grid_bridge.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -6,6 +6,7 @@
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -17,11 +18,10 @@
 #include "generator/combination_rules.h"
 #include "generator/generator_state.h"
 #include "generator/sequence_rules.h"
-#include "generator/work_arrays.h"
 #include "model/group_membership.h"
 #include "model/holiday_work.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 
@@ -233,7 +233,7 @@ float StaffOneDay(int day, int tryNo) {
   if (day >= 2 || (day == 1 && p.UseInitValue != 0)) carryRequiredSequences(day);
   float result = 0;
   if (placeRequiredCombinations(day, tryNo) == CombResult::Done) {
-    common::RandomPermutation(std::span<int16_t>(g.MemberOrder),
+    common::RandomPermutation(std::span<int16_t>(model::period().MemberOrder),
                               static_cast<int16_t>(p.Member_Cnt));
     result = StaffShiftsOfDay(ShiftOrder(tryNo), day, tryNo) != 0 ? 1.0f : 0.0f;
   }
@@ -313,7 +313,7 @@ int PickMember(int32_t shiftNo, int day, QString& reasons) {
     }
   }
   CandidateTable table(static_cast<size_t>(n) + 1);
-  for (int k = 1; k <= n; ++k) table[k][candcol::Member] = state().MemberOrder[k];
+  for (int k = 1; k <= n; ++k) table[k][candcol::Member] = model::period().MemberOrder[k];
   ScoreCandidates(table, n, day, shiftNo);
   common::SortLngRows(table, candcol::Interval, candcol::Score, 1, n, 0);
   // The refusals are kept and only turned into lines when nobody is chosen.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
@@ -15,7 +16,6 @@
 #include "generator/generator_state.h"
 #include "generator/sequence_rules.h"
 #include "generator/shift_counts.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "script/user_script.h"
 
@@ -93,7 +93,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
     if (WorkRunTooLong(sides[s].member, d)) return refuseSide(50, s);
 
   if (mode == kModeWorkDays) {
-    const int makeState = state().MakeState;
+    const int makeState = model::period().MakeState;
     if (p.AdjustDays == 0) {
       for (int s = 0; s < 2; ++s) {
         const int m = sides[s].member;
@@ -134,7 +134,7 @@ int ChkSwappable(const QString& mode, int d, int A, int B, int32_t& code) {
     if (ChkShiftInterval(sides[s].own, sides[s].member, d) == -1) return refuseSide(110, s);
   for (int s = 0; s < 2; ++s)
     if (ChkMaxCount(sides[s].member, sides[s].own, -1) == -1) return refuseSide(130, s);
-  if (state().MakeState == 1) {
+  if (model::period().MakeState == 1) {
     // Each member's lower limit of the shift it gave away.
     for (int s = 0; s < 2; ++s) {
       const int giver = sides[1 - s].member;

@@ -1,11 +1,11 @@
 #include "generator/time_limit.h"
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
 #include "generator/optimizer_drivers.h"
-#include "model/period_state.h"
 
 namespace generator {
 

@@ -14,14 +14,14 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/cell_rules.h"
+#include "generator/check_reports.h"
 #include "generator/optimize_window.h"
 #include "generator/optimizer_moves.h"
 #include "generator/sequence_rules.h"
-#include "generator/work_arrays.h"
-#include "model/check_reports.h"
 #include "model/grid_bridge.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/period_state.h"
+#include "common/period_state.h"
 
 namespace generator {
 

@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/text_array.h"
 #include "common/vb_math.h"
 #include "generator/swap_judge.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 namespace generator {
 

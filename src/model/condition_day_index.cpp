@@ -1,8 +1,8 @@
 #include "model/condition_day_index.h"
 
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "model/loader_values.h"
-#include "model/period_state.h"
 
 namespace model {
 

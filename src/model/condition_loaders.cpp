@@ -4,17 +4,17 @@
 
 #include "common/log_files.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_mask.h"
 #include "common/vb_date.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
 #include "db/pauses.h"
 #include "db/settings_store.h"
-#include "generator/work_arrays.h"
 #include "model/condition_day_index.h"
 #include "model/loader_values.h"
-#include "model/period_state.h"
 #include "model/shell_services.h"
+#include "model/work_arrays.h"
 
 using namespace db::keys;
 

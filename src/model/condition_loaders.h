@@ -5,7 +5,7 @@
 // re-creates its arrays and appends a summary line to log_analyze.txt.
 // They index by member row, so they follow a load of the members.
 
-#include "model/period_state.h"
+#include "common/period_state.h"
 
 namespace model {
 

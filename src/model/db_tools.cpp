@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/control_window.h"
+#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/share_path.h"
 #include "common/shell_procedures.h"
@@ -15,7 +16,6 @@
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
-#include "db/lock_file.h"
 #include "db/settings_store.h"
 
 namespace model {

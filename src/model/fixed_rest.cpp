@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "model/condition_loaders.h"
 #include "model/master_loaders.h"
-#include "model/period_state.h"
 
 namespace model {
 

@@ -1,13 +1,17 @@
 #include "model/grid_bridge.h"
 
+#include <algorithm>
+
 #include "common/color_no.h"
 #include "common/grid_routines.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
-#include "generator/work_arrays.h"
 #include "model/grid_cells.h"
-#include "model/period_state.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace model {
 
@@ -123,6 +127,54 @@ void ClearRosterGrids(int firstDay) {
   common::ClearGrid(s.flxSummary, 1);
   common::ClearGrid(s.flxAllocate, firstDay);
   common::GridClearPictures(s.flxSheet);
+}
+
+void ReadTimeTable(int fromDay, int& toDay, bool noSums) {
+  if (fromDay == -1) return;
+  PeriodState& p = period();
+  if (toDay == 0) toDay = p.Day_Cnt;
+  generator::InitSumArrays();
+  for (auto& row : p.Time_Table) row.fill(0);
+  const int first = std::max(fromDay, 0), last = std::min(toDay, kMaxDay);
+  for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m) {
+    for (int d = first; d <= last; ++d) {
+      const int32_t s = GetSheetShift(m, d);
+      if (s <= 0) continue;
+      p.Time_Table[m][d] = s;
+      if (!noSums) generator::UpdateMemberSum(m, s, d, 1);
+    }
+  }
+  // The sums stand for the whole roster only when every counted cell is
+  // one that a rebuild counts too.
+  p.SumsStale = noSums || fromDay < 1 || toDay > p.Day_Cnt;
+  SetPrevShiftToDay0();
+  ReadHolidayList();
+}
+
+void ApplyReservedToSheet(int fromDay) {
+  PeriodState& p = period();
+  grid::Grid& g = sheets().flxSheet;
+  common::ClearGrid(g, fromDay);
+  g.setRedraw(false);
+  for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m) {
+    for (int d = std::max(fromDay, 1); d <= p.Day_Cnt && d <= kMaxDay; ++d) {
+      const int32_t k = std::max(0, p.ReserveTable.get(m, d));
+      int32_t& cell = p.Time_Table[m][d];
+      // The sums still count what the cell held.
+      if (cell != k) p.SumsStale = true;
+      cell = k;
+      SetSheetText(m, d, k > 0 ? common::GetShiftAbbr(k) : QString(), false, k);
+    }
+  }
+  g.setRedraw(true);
+}
+
+void DspPairCells(int memberA, int memberB, int day) {
+  const PeriodState& p = period();
+  for (int m : {memberA, memberB}) {
+    const int32_t s = p.Time_Table[m][day];
+    SetSheetText(m, day, common::GetShiftAbbr(s), false, s);
+  }
 }
 
 }  // namespace model

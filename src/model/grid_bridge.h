@@ -47,4 +47,15 @@ vb::Variant GetSheetPos(const QString& kind);
 // tally, and the roster's cell pictures.
 void ClearRosterGrids(int firstDay);
 
+// Rebuilds Time_Table (every other day cleared) for days fromDay .. toDay
+// of every member from the roster grid's texts and, unless noSums, the
+// sums from zero. fromDay -1 does nothing; toDay 0 means Day_Cnt and is
+// written back.
+void ReadTimeTable(int fromDay, int& toDay, bool noSums);
+// Days fromDay .. Day_Cnt of the roster and the grid: the reserved shift,
+// or a day off and an empty cell. The sums are not touched.
+void ApplyReservedToSheet(int fromDay);
+// The grid cells of two members on one day from their Time_Table shifts.
+void DspPairCells(int memberA, int memberB, int day);
+
 }  // namespace model

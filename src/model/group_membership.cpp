@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/vb_math.h"
-#include "model/period_state.h"
 
 namespace model {
 

@@ -1,5 +1,6 @@
 #include "model/holiday_list.h"
 
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "db/connection.h"
@@ -8,7 +9,6 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
-#include "model/period_state.h"
 
 using namespace db::keys;
 

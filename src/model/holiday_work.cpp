@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
-#include "model/period_state.h"
 
 namespace model {
 

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "common/paths.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/text_file.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
-#include "model/period_state.h"
 
 namespace model {
 

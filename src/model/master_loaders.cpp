@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/log_files.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
 #include "db/db_connections.h"
@@ -12,7 +13,6 @@
 #include "db/db_recordsets.h"
 #include "db/settings_store.h"
 #include "model/loader_values.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;

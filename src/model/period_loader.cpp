@@ -4,6 +4,7 @@
 
 #include "common/control_window.h"
 #include "common/log_files.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
@@ -15,7 +16,6 @@
 #include "db/transaction.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;

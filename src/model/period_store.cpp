@@ -1,6 +1,7 @@
 #include "model/period_store.h"
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -10,10 +11,8 @@
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 namespace model {
 

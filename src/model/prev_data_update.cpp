@@ -7,6 +7,7 @@
 #include "common/control_window.h"
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
@@ -14,9 +15,8 @@
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/transaction.h"
-#include "model/creation_load.h"
+#include "model/grid_bridge.h"
 #include "model/holiday_work.h"
-#include "model/period_state.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
@@ -18,7 +19,6 @@
 #include "common/ui_services.h"
 #include "db/access_file.h"
 #include "db/db_connections.h"
-#include "db/lock_file.h"
 #include "model/data_init.h"
 #include "model/quorvane_tables.h"
 

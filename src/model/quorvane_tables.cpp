@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "common/color_no.h"
+#include "common/lock_file.h"
 #include "common/log_files.h"
 #include "common/value_conv.h"
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "db/catalog.h"
 #include "db/db_connections.h"
-#include "db/lock_file.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
 

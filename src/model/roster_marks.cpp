@@ -6,6 +6,7 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -13,7 +14,6 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/fixed_rest.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 
 namespace model {

@@ -4,12 +4,12 @@
 
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_error.h"
 #include "common/vb_math.h"
-#include "generator/work_arrays.h"
 #include "model/group_membership.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 namespace model {
 
@@ -240,6 +240,23 @@ void CalcMemberSum() {
   // Row 0 keeps the flag of the past results.
   for (int m = 1; m <= kMaxMember; ++m) generator::RecountMemberSums(m);
   period().SumsStale = false;
+}
+
+int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
+                 int32_t candidateShift) {
+  const PeriodState& p = period();
+  const int last = std::clamp(p.Day_Cnt, 0, kMaxDay);
+  int n = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (candidateDay == -1 || i != candidateDay) {
+      if (p.Time_Table[a][i] == s && p.Time_Table[b][i] == s) ++n;
+    } else if (candidateShift == s) {
+      if ((candidateMember == a && p.Time_Table[b][i] == s) ||
+          (candidateMember == b && p.Time_Table[a][i] == s))
+        ++n;
+    }
+  }
+  return n;
 }
 
 }  // namespace model

@@ -66,5 +66,9 @@ int CountWorkDays(int member);
 // Rebuilds the per-member sums from the roster as the sums upkeep keeps
 // them, on top of the past values.
 void CalcMemberSum();
+// Days on which members a and b both hold shift s; on the candidate day
+// (-1 = none) the candidate member's cell counts as the candidate shift.
+int CntComboDays(int32_t s, int a, int b, int candidateDay, int candidateMember,
+                 int32_t candidateShift);
 
 }  // namespace model

@@ -6,10 +6,10 @@
 
 #include "common/color_no.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
 #include "model/tally_grids.h"
 
 namespace model {

@@ -5,6 +5,7 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
@@ -12,7 +13,6 @@
 #include "model/grid_cells.h"
 #include "model/lunar_calendar.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;

@@ -1,18 +1,16 @@
 #include "model/shell_services.h"
 
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "db/db_connections.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "generator/generator_state.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 using namespace db::keys;
 
@@ -39,21 +37,6 @@ void 過去結果読込() {
   p.Member_Sum[0][0] = 1;
   // This period's days are no longer in Member_Sum_K.
   p.SumsStale = true;
-}
-
-void PrepareAnalysis() {
-  db::CnOpen();
-  db::ReadTogether snapshot(db::Cn());
-  generator::InitWorkArrays();
-  ReadPrimeData();
-  作成条件読込(true);
-  generator::LoadPrevPeriod();
-  int last = period().Day_Cnt;
-  ReadTimeTable(1, last, false);
-  過去結果読込();
-  SetPrevShiftToDay0();
-  generator::state().AllSecured = -1;
-  generator::state().MakeState = 0;
 }
 
 void InstallPeriodReloads() {

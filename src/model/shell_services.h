@@ -14,10 +14,6 @@ vb::Variant GetFixedWeekday();
 // tallies (with UsePastTotal) from the database. The past day counts are
 // the base of Member_Sum_K from here on; the sums are marked stale.
 void 過去結果読込();
-// Settings, conditions, previous period, the roster read back from the
-// roster grid with its sums, and the past results: the state then
-// describes the roster on the screen.
-void PrepareAnalysis();
 // Puts the loaders into the reloads that the roster headers and the
 // tallies run (period_reloads.h); the program calls it once at start-up.
 void InstallPeriodReloads();

@@ -6,14 +6,14 @@
 
 #include "common/log_files.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_format.h"
 #include "db/db_recordsets.h"
 #include "db/settings_store.h"
-#include "generator/work_arrays.h"
 #include "model/group_membership.h"
 #include "model/loader_values.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 
 using namespace db::keys;
 

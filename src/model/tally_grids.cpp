@@ -4,12 +4,12 @@
 #include <array>
 
 #include "common/grid_routines.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "db/stored_rosters.h"
 #include "model/grid_bridge.h"
 #include "model/grid_cells.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 

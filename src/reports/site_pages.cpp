@@ -2,13 +2,13 @@
 
 #include "common/color_no.h"
 #include "common/grid.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "export/grid_export.h"
-#include "model/period_state.h"
 
 namespace reports {
 

@@ -10,11 +10,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include "common/qt/recordset_model.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "db/db_recordsets.h"
 #include "export/tally_lists.h"
+#include "qtui/recordset_model.h"
 #include "reports/tally_window.h"
 
 namespace reports {

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -25,8 +23,10 @@
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "export/tally_lists.h"
-#include "reports/clipboard_copies.h"
+#include "qtui/control_routines.h"
+#include "qtui/window_routines.h"
 #include "reports/report_windows.h"
+#include "views/clipboard_copies.h"
 
 namespace reports {
 

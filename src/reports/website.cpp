@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include "common/file_routines.h"
-#include "common/qt/progress_windows.h"
 #include "common/shell_paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -17,6 +16,7 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "export/browser_view.h"
+#include "qtui/progress_windows.h"
 #include "reports/site_groups.h"
 #include "reports/site_pages.h"
 

@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/qt/file_dialogs.h"
-#include "common/qt/synthetic_input.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/system_info.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/period_loader.h"
+#include "qtui/file_dialogs.h"
+#include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
 #include "reports/report_windows.h"
 #include "reports/website.h"
 

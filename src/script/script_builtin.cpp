@@ -7,18 +7,16 @@
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_math.h"
-#include "generator/generator_state.h"
-#include "generator/shift_counts.h"
 #include "model/group_membership.h"
 #include "model/holiday_work.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "script/script_state.h"
 
@@ -343,9 +341,9 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
     case 終了時刻:
       return shiftTime(a.given(0) ? a.strict(0) : c.shift, model::shiftcol::終了時刻);
     case 全要員確保成功:
-      return truth(generator::state().AllSecured != 0);
+      return truth(model::period().AllSecured != 0);
     case 試行回数:
-      return number(generator::state().TryNo);
+      return number(model::period().TryNo);
     case 勤務人数:
       return countMembersOnDay(a, c);
     case 割当済人数: {
@@ -447,7 +445,7 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
       return smallestGap(a, c);
     case 組合せ回数: {
       const int first = rowOfId(a.strict(1)), second = rowOfId(a.strict(2));
-      return number(generator::CntComboDays(a.whole(0), first, second, d, m, c.shift));
+      return number(model::CntComboDays(a.whole(0), first, second, d, m, c.shift));
     }
     case 出勤判定:
       return truth(isWork(a.whole(0)));

@@ -3,6 +3,7 @@
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -11,7 +12,6 @@
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
 #include "script/builtin_conversion.h"
 #include "script/script_state.h"
 

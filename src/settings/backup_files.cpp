@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "common/backup_settings.h"
 #include "common/file_routines.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
+#include "db/backup_settings.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"

@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 
 #include "common/color_no.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -24,6 +22,8 @@
 #include "common/waits.h"
 #include "conditions/color_palette.h"
 #include "db/settings_store.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

@@ -16,19 +16,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/custom_queries.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
 #include "settings/data_control.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
+#include "settings/query_csv.h"
 
 namespace settings {
 
@@ -58,7 +58,7 @@ QString wholePart(double v) { return QString::number(static_cast<long>(v)); }
 }  // namespace
 
 CustomizeTab::CustomizeTab(frm動作設定& window)
-    : runCustomQuery([](int query) { app::RunCustomQuery(query - 1); }),
+    : runCustomQuery([](int query) { RunCustomQuery(query - 1); }),
       m_w(window),
       m_page(new QWidget) {
   m_page->setObjectName(QStringLiteral("fraTabStrip6"));

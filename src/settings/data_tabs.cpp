@@ -7,10 +7,10 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
 #include "common/ui_services.h"
 #include "db/recordset.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
 #include "settings/customize_tab.h"
 #include "settings/holiday_rules_tab.h"
 #include "settings/holiday_table_tab.h"

@@ -9,12 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "common/qt/control_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "qtui/control_routines.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

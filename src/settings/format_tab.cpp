@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "common/control_window.h"
-#include "common/qt/file_dialogs.h"
+#include "common/period_state.h"
 #include "common/shell_paths.h"
 #include "common/shell_state.h"
 #include "common/text_routines.h"
@@ -22,7 +22,7 @@
 #include "common/waits.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/file_dialogs.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

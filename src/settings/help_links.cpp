@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "common/online_help.h"
-#include "common/qt/control_routines.h"
-#include "reports/clipboard_copies.h"
+#include "qtui/control_routines.h"
+#include "views/clipboard_copies.h"
 
 namespace settings {
 

@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

@@ -11,9 +11,6 @@
 #include <QTableView>
 
 #include "common/file_routines.h"
-#include "common/qt/file_dialogs.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/recordset_model.h"
 #include "common/shell_paths.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -22,6 +19,9 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "qtui/file_dialogs.h"
+#include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

@@ -17,8 +17,6 @@
 #include <cmath>
 #include <utility>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/file_dialogs.h"
 #include "common/share_path.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
@@ -27,6 +25,8 @@
 #include "db/schema_upgrade.h"
 #include "model/db_import.h"
 #include "model/db_tools.h"
+#include "qtui/control_routines.h"
+#include "qtui/file_dialogs.h"
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
 

@@ -8,14 +8,14 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/holiday_list.h"
+#include "qtui/control_routines.h"
+#include "qtui/window_routines.h"
 #include "settings/creation_tab.h"
 #include "settings/data_control.h"
 #include "settings/data_tabs.h"

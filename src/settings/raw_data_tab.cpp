@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "common/qt/recordset_model.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
@@ -20,7 +20,7 @@
 #include "db/db_error.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
-#include "model/period_state.h"
+#include "qtui/recordset_model.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"

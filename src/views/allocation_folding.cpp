@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 #include "views/frm_main.h"
 #include "views/roster_sizing.h"
 

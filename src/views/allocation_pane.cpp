@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 
 namespace views {
 

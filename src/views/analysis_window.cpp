@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/tab_stops.h"
-#include "common/qt/window_routines.h"
 #include "common/ui_services.h"
 #include "generator/feasibility.h"
+#include "qtui/qt_convert.h"
+#include "qtui/tab_stops.h"
+#include "qtui/window_routines.h"
 
 namespace views {
 

@@ -6,13 +6,13 @@
 #include "common/color_no.h"
 #include "common/member_lookup.h"
 #include "common/period_days.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
 
 namespace views {
 

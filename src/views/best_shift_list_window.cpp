@@ -16,8 +16,7 @@
 #include <utility>
 
 #include "common/msg_box.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -25,11 +24,13 @@
 #include "common/vb_math.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
+#include "generator/check_reports.h"
+#include "generator/creation_load.h"
 #include "generator/creation_run.h"
-#include "model/check_menu.h"
-#include "model/check_reports.h"
-#include "model/creation_load.h"
-#include "model/period_state.h"
+#include "model/grid_bridge.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
+#include "shell/check_menu.h"
 
 namespace views {
 

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "common/grid.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
 #include "common/ui_services.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 #include "views/sheet_builders.h"
 
 namespace views {

@@ -14,18 +14,18 @@
 #include "common/color_no.h"
 #include "common/grid_clipboard.h"
 #include "common/member_lookup.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
-#include "conditions/input_dlg.h"
 #include "db/settings_store.h"
 #include "export/grid_export.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
+#include "views/input_dlg.h"
 
 namespace views {
 

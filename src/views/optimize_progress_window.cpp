@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 #include "views/record_window.h"
 
 namespace views {

@@ -13,8 +13,7 @@
 #include <algorithm>
 
 #include "common/online_help.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -22,7 +21,8 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "generator/optimizer_drivers.h"
-#include "model/period_state.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace views {
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "common/member_lookup.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "qtui/qt_convert.h"
 
 namespace views {
 

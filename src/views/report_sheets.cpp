@@ -16,10 +16,6 @@
 #include <functional>
 
 #include "common/member_lookup.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_array.h"
@@ -30,6 +26,10 @@
 #include "export/grid_export.h"
 #include "model/condition_loaders.h"
 #include "model/master_loaders.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 #include "views/sheet_builders.h"
 #include "views/time_band.h"
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "common/grid.h"
-#include "model/period_state.h"
+#include "common/period_state.h"
 #include "views/sheet_frame.h"
 
 class QAction;

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "generator/result_list_window.h"
-#include "model/check_menu.h"
+#include "qtui/window_routines.h"
+#include "shell/check_menu.h"
 
 namespace views {
 

@@ -12,19 +12,19 @@
 #include "common/color_no.h"
 #include "common/control_window.h"
 #include "common/grid_clipboard.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/window_routines.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
+#include "qtui/grid_view.h"
+#include "qtui/window_routines.h"
 #include "views/frm_main.h"
 #include "views/roster_option_bar.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace views {
 

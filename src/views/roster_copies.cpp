@@ -5,15 +5,15 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "common/qt/control_routines.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/vb_format.h"
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "export/browser_view.h"
 #include "export/grid_export.h"
-#include "model/period_state.h"
+#include "qtui/control_routines.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 #include "views/frm_main.h"
 #include "views/roster_sizing.h"
 

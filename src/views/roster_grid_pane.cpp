@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/qt/grid_view.h"
+#include "qtui/grid_view.h"
 
 namespace views {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/grid.h"
-#include "common/qt/qt_convert.h"
+#include "qtui/qt_convert.h"
 
 namespace views {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include "common/grid.h"
+#include "common/period_state.h"
 #include "common/variant.h"
-#include "model/period_state.h"
 
 namespace views {
 

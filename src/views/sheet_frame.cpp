@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/ui_services.h"
-#include "model/period_state.h"
+#include "qtui/qt_convert.h"
 
 namespace views {
 

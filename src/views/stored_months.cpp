@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "common/member_lookup.h"
-#include "common/qt/progress_windows.h"
+#include "common/period_state.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -20,16 +20,15 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/progress_windows.h"
 #include "views/frm_main.h"
 
 namespace views {

@@ -11,13 +11,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 #include "views/frm_main.h"
 
 namespace views {

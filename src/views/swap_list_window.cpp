@@ -8,15 +8,15 @@
 
 #include "common/member_lookup.h"
 #include "common/online_help.h"
-#include "common/qt/control_routines.h"
-#include "common/qt/qt_convert.h"
-#include "common/qt/window_routines.h"
 #include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "model/grid_bridge.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "qtui/control_routines.h"
+#include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace views {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "common/qt/grid_view.h"
+#include "qtui/grid_view.h"
 
 namespace views {
 

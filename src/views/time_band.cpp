@@ -5,12 +5,12 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_array.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "model/grid_cells.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 
 namespace views {

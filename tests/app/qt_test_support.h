@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 
-#include "common/qt/qt_translation.h"
-#include "common/qt/qt_ui_services.h"
+#include "common/lock_file.h"
 #include "db/db_connections.h"
-#include "db/lock_file.h"
+#include "qtui/qt_translation.h"
+#include "qtui/qt_ui_services.h"
 
 namespace qttest {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/control_form.h"
-#include "common/qt/table_windows.h"
 #include "common/text_file.h"
+#include "qtui/table_windows.h"
 #include "views/roster_window_fixture.h"
 
 namespace apptest {

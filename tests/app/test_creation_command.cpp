@@ -111,7 +111,7 @@ TEST_F(CreationCommand, CreateButtonRunsACreationWithTheWindowBusyAndLeavesItIdl
   EXPECT_TRUE(busy.overlayCovers);
   // A whole run: the roster is created and waits to be stored.
   EXPECT_TRUE(m_ui->texts("splash").contains("シフト作成開始！"));
-  EXPECT_EQ(generator::state().MakeState, 1);
+  EXPECT_EQ(model::period().MakeState, 1);
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   expectIdle();
 }
@@ -302,7 +302,7 @@ TEST_F(ClearCommand, EmptiesTheRosterAndItsCountsFromDayOneAndForgetsTheAttempt)
   ASSERT_NE(cellsOf(s.flxAllocate), QStringList(cellsOf(s.flxAllocate).size(), QString()));
   ASSERT_NE(cellsOf(s.flxSummary), emptySummary);
   model::period().透明度 = 204;
-  generator::state().MakeState = 1;
+  model::period().MakeState = 1;
 
   w->button(ctl::cmd勤務表クリア)->click();
   for (int m = 1; m <= p.Member_Cnt; ++m)
@@ -310,14 +310,14 @@ TEST_F(ClearCommand, EmptiesTheRosterAndItsCountsFromDayOneAndForgetsTheAttempt)
       ASSERT_EQ(model::GetSheetText(m, d).toString(), QString()) << m << " " << d;
   EXPECT_EQ(cellsOf(s.flxAllocate), QStringList(cellsOf(s.flxAllocate).size(), QString()));
   EXPECT_EQ(cellsOf(s.flxSummary), emptySummary);
-  EXPECT_EQ(generator::state().MakeState, -1);
+  EXPECT_EQ(model::period().MakeState, -1);
   EXPECT_DOUBLE_EQ(w->windowOpacity(), 204 / 255.0);
   EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
 
   // Other windows reach the same command through the shell.
-  generator::state().MakeState = 1;
+  model::period().MakeState = 1;
   ui::shellProcedures().cmd勤務表クリア_Click();
-  EXPECT_EQ(generator::state().MakeState, -1);
+  EXPECT_EQ(model::period().MakeState, -1);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "app/control_names.h"
 #include "app/shell_window_fixture.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "app/qt_test_support.h"
 #include "app/shell_stand_in.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
 
 namespace {
 

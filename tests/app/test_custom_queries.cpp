@@ -14,6 +14,7 @@
 #include "db/db_connections.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
+#include "settings/query_csv.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(CustomQueries, TheCsvBeginsWithIdAndQuotesWhatNeedsIt) {
       "ID ,氏名,\"順,番\"\r\n101,\"青木,一郎\",1\r\n102,\"井上\"\"二郎\",2\r\n103,上田,\r\n";
   db::Recordset rs;
   ASSERT_TRUE(rs.Open(sql, db::Cn()));
-  EXPECT_EQ(app::QueryCsv(rs), expected);
+  EXPECT_EQ(settings::QueryCsv(rs), expected);
   // The window's box holds the same text with bare line feeds.
   setQuery(2, "名簿", sql);
   EXPECT_EQ(run(2), QStringList{QString(expected).replace("\r\n", "\n")});

@@ -8,12 +8,13 @@
 #include "app/control_names.h"
 #include "app/forced_refresh.h"
 #include "app/shell_window_fixture.h"
-#include "common/qt/window_search.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
+#include "model/grid_bridge.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "qtui/window_search.h"
 #include "views/report_sheets.h"
 
 namespace {

@@ -23,17 +23,17 @@
 #include "app/sample_window.h"
 #include "app/shell_stand_in.h"
 #include "common/file_routines.h"
+#include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
-#include "conditions/input_dlg.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
-#include "db/lock_file.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
+#include "views/input_dlg.h"
 
 namespace {
 

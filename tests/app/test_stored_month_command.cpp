@@ -7,7 +7,7 @@
 
 #include "app/qt_test_support.h"
 #include "app/shell_window_fixture.h"
-#include "model/period_state.h"
+#include "common/period_state.h"
 #include "views/stored_months_window.h"
 
 namespace {

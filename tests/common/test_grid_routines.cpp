@@ -2,8 +2,8 @@
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 

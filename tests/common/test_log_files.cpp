@@ -4,8 +4,8 @@
 
 #include "common/cp932.h"
 #include "common/log_files.h"
+#include "common/period_state.h"
 #include "common/vb_error.h"
-#include "model/period_state.h"
 #include "program_folder_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/member_lookup.h"
+#include "common/period_state.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 
@@ -125,12 +125,12 @@ TEST_F(MemberLookup, ToleranceDaysJoinTheLastAttempts) {
   p.AllowRetryCount = 3;
   const std::pair<long, double> cases[] = {{0, 20}, {1, 20}, {2, 22}, {5, 22}};
   for (auto [runs, days] : cases) {
-    generator::state().RunCount = runs;
+    model::period().RunCount = runs;
     EXPECT_DOUBLE_EQ(GetPlanWorkDays(1), days) << runs;
   }
   EXPECT_DOUBLE_EQ(GetPlanWorkDays(2), 18);  // empty AllowDays counts 0
   p.AllowRetryCount = 0;
-  generator::state().RunCount = 0;
+  model::period().RunCount = 0;
   EXPECT_DOUBLE_EQ(GetPlanWorkDays(1), 22);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/period_days.h"
-#include "model/period_state.h"
+#include "common/period_state.h"
 #include "support/module_state.h"
 
 using namespace common;

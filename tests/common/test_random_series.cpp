@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/scripted_ui.h"
 #include "common/vb_random.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 
 namespace {

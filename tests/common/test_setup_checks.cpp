@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/period_state.h"
 #include "common/program_end.h"
 #include "common/program_folder_fixture.h"
 #include "common/scripted_ui.h"
@@ -9,7 +10,6 @@
 #include "common/shell_state.h"
 #include "common/system_info.h"
 #include "common/vb_date.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 
 namespace {

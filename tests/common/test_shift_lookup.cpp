@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <climits>
 
+#include "common/period_state.h"
 #include "common/shift_mask.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 

@@ -2,11 +2,11 @@
 
 #include "common/form_place.h"
 #include "common/online_help.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
-#include "model/period_state.h"
 #include "program_folder_fixture.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "common/period_state.h"
 #include "common/text_array.h"
-#include "model/period_state.h"
 
 using namespace common;
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/qt_test_support.h"
-#include "conditions/input_dlg.h"
 #include "support/period_db_fixture.h"
+#include "views/input_dlg.h"
 
 namespace conditionstest {
 

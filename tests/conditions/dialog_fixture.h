@@ -10,12 +10,12 @@
 
 #include "app/qt_test_support.h"
 #include "common/grid.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
-#include "conditions/input_dlg.h"
 #include "db/first_db_fixture.h"
-#include "model/period_state.h"
 #include "support/period_fixture.h"
+#include "views/input_dlg.h"
 
 namespace dlgtest {
 

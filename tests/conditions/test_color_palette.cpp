@@ -2,10 +2,10 @@
 #include <QPushButton>
 
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
 #include "conditions/color_palette.h"
 #include "conditions/dialog_fixture.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "app/qt_test_support.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "condition_window_fixture.h"
@@ -28,8 +28,8 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 #include "model/staffing_loader.h"
+#include "qtui/qt_convert.h"
 #include "support/case_printer.h"
 
 namespace {

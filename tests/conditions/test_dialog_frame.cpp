@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/qt/grid_view.h"
 #include "conditions/color_palette.h"
 #include "conditions/dialog_fixture.h"
 #include "conditions/input_dialogs.h"
-#include "conditions/shift_flag_dialogs.h"
+#include "qtui/grid_view.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace {
 

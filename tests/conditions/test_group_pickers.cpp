@@ -2,9 +2,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "common/qt/grid_view.h"
 #include "conditions/dialog_fixture.h"
 #include "conditions/group_pickers.h"
+#include "qtui/grid_view.h"
 
 namespace {
 

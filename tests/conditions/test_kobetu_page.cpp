@@ -14,7 +14,7 @@
 #include <QTabBar>
 
 #include "app/qt_test_support.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/editor_commands.h"
@@ -25,7 +25,7 @@
 #include "db/settings_store.h"
 #include "generator/rule_tables.h"
 #include "generator/shift_counts.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
 
 namespace {
 

@@ -20,20 +20,20 @@
 
 #include "app/qt_test_support.h"
 #include "common/cp932.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
 #include "conditions/editor_commands.h"
 #include "conditions/input_dialogs.h"
-#include "conditions/input_dlg.h"
 #include "conditions/plan_days_grid.h"
 #include "conditions/plan_days_window.h"
 #include "db/form_size.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
+#include "views/input_dlg.h"
 
 namespace {
 

@@ -12,19 +12,19 @@
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
-#include "conditions/input_dlg.h"
 #include "conditions/reserve_grid.h"
 #include "conditions/reserve_window.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "conditions/unavail_grid.h"
 #include "db/settings_store.h"
 #include "model/condition_loaders.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "support/case_printer.h"
+#include "views/input_dlg.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace {
 

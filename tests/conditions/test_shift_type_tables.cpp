@@ -8,13 +8,13 @@
 
 #include "common/color_no.h"
 #include "common/grid.h"
+#include "common/period_state.h"
 #include "common/shift_mask.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 

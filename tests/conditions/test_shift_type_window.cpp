@@ -18,7 +18,7 @@
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
@@ -27,7 +27,7 @@
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
 #include "support/period_db_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <QTableView>
 
 #include "app/qt_test_support.h"
-#include "common/qt/recordset_model.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/color_palette.h"
@@ -27,7 +27,7 @@
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "db/settings_store.h"
-#include "model/period_state.h"
+#include "qtui/recordset_model.h"
 #include "support/case_printer.h"
 
 namespace {

@@ -19,8 +19,7 @@
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/qt_convert.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
@@ -34,7 +33,8 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
+#include "qtui/qt_convert.h"
 #include "script/script_state.h"
 #include "support/case_printer.h"
 

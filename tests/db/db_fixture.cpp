@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/lock_file.h"
 #include "common/vb_date.h"
-#include "db/lock_file.h"
 #include "db/transaction.h"
 
 namespace dbtest {

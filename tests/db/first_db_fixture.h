@@ -9,15 +9,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/text_file.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
-#include "db/lock_file.h"
 #include "db/recordset.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 
 // Readable failure messages for texts and lists of texts.

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/lock_file.h"
 #include "db/access_file.h"
 #include "db/catalog.h"
-#include "db/lock_file.h"
 
 namespace {
 

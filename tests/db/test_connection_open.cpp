@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/lock_file.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_password.h"
 #include "db/db_recordsets.h"
-#include "db/lock_file.h"
 #include "db_fixture.h"
 
 namespace {

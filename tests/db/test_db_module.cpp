@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/text_file.h"
 #include "db/db_connections.h"
 #include "db/db_password.h"
 #include "db/db_recordsets.h"
-#include "db/lock_file.h"
 #include "db_fixture.h"
 #include "support/module_state.h"
 

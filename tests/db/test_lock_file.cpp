@@ -10,11 +10,11 @@
 #include <QFile>
 #include <optional>
 
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
-#include "db/lock_file.h"
 #include "db_fixture.h"
 #include "support/module_state.h"
 

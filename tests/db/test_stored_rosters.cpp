@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "generator/work_arrays.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 

@@ -6,16 +6,16 @@
 
 #include "common/control_window.h"
 #include "common/period_days.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_file.h"
 #include "db/first_db_fixture.h"
+#include "generator/check_lists.h"
 #include "generator/generator_state.h"
-#include "generator/work_arrays.h"
-#include "model/check_lists.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 #include "support/ward_builder.h"
 
 namespace attempttest {

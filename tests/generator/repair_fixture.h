@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <string>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
-#include "model/period_state.h"
 #include "rule_fixture.h"
 
 namespace rulestest {

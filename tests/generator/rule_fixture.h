@@ -12,14 +12,14 @@
 
 #include <functional>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "generator/generator_state.h"
 #include "generator/rule_tables.h"
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 #include "support/period_db_fixture.h"
 
 namespace rulestest {
@@ -141,9 +141,9 @@ class RuleTest : public testsupport::PeriodDb {
       for (int c : {model::shiftcol::間隔, model::shiftcol::回数上限, model::shiftcol::回数下限,
                     model::shiftcol::優先GRP})
         p.ShiftTable(r, c) = vb::Variant();
-    generator::state().TryNo = 1;
-    generator::state().AllSecured = 0;
-    generator::state().MakeState = 0;
+    model::period().TryNo = 1;
+    model::period().AllSecured = 0;
+    model::period().MakeState = 0;
     generator::state().WeekLimitNote.clear();
     shell::state().StopFlag = 0;
     m_minCountText.clear();

@@ -314,8 +314,8 @@ TEST_F(CellRules, WorkRunAllowsOneDayOverOnlyWhenFuzzy) {
     neutralise();
     p().MaxWorkRun = 3;
     p().FazyWorkRun = r.fuzzy;
-    generator::state().AllSecured = r.secured;
-    generator::state().TryNo = r.tryNo;
+    model::period().AllSecured = r.secured;
+    model::period().TryNo = r.tryNo;
     if (r.hasLongRun)
       for (int d = 2; d <= 5; ++d) p().Time_Table[1][d] = kDay;
     ready();
@@ -637,7 +637,7 @@ TEST_F(CellRules, ForbiddenCombinations) {
        0},
       {"effort only in the last try allows and ends the scan",
        [&] {
-         generator::state().TryNo = 10;
+         model::period().TryNo = 10;
          p().CombNgList.push_back(comb(kDay, 2, {101, 103}, {}, 1));
          p().CombNgList.push_back(comb(kDay, 2, {101, 103}));
          p().Time_Table[5][10] = kDay;
@@ -645,7 +645,7 @@ TEST_F(CellRules, ForbiddenCombinations) {
        0},
       {"effort only before the last try",
        [&] {
-         generator::state().TryNo = 9;
+         model::period().TryNo = 9;
          p().CombNgList.push_back(comb(kDay, 2, {101, 103}, {}, 1));
          p().Time_Table[5][10] = kDay;
        },
@@ -763,7 +763,7 @@ class RulesOnAFullRoster : public RuleTest {
     p().CombNgList.push_back(comb(999, 3, {101, 102, 103}));
     p().CombMustList.push_back(comb(kDay, 1, {106, 105}));
     p().FlexCond[1] = flexText(10, kNight, QStringLiteral("1"));
-    generator::state().MakeState = 1;
+    model::period().MakeState = 1;
     p().AdjustDays = -1;
     ready();
   }

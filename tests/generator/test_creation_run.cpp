@@ -53,7 +53,7 @@ TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortf
   EXPECT_TRUE(logText(QStringLiteral("log_warning.txt")).contains(QStringLiteral("勤務:3")));
   EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
-  EXPECT_EQ(generator::state().MakeState, 1);
+  EXPECT_EQ(model::period().MakeState, 1);
   EXPECT_EQ(logText(QStringLiteral("log_result.txt")), QString());
   EXPECT_FALSE(control().rosterStopVisible());
   EXPECT_EQ(control().rosterStops.first(), true);

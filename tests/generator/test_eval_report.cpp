@@ -3,12 +3,12 @@
 #include "common/control_window.h"
 #include "common/cp932.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/setup_checks.h"
 #include "generator/eval_report.h"
 #include "generator/generator_state.h"
 #include "generator/memory_dump.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "support/period_db_fixture.h"
 #include "support/period_fixture.h"
@@ -314,7 +314,7 @@ TEST_F(Dispersion, ShowsLogsAndOrdersTheWindow) {
   EXPECT_TRUE(m_window.menuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1));
   EXPECT_EQ(m_window.orders,
             (QList<ui::WindowOrder>{ui::WindowOrder::OnTop, ui::WindowOrder::Behind}));
-  EXPECT_EQ(generator::state().AllSecured, -1);
+  EXPECT_EQ(model::period().AllSecured, -1);
 }
 
 // In debug mode the report ends with the memory dump, shown and logged.

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "common/period_state.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "support/period_db_fixture.h"
 #include "support/period_fixture.h"

@@ -9,8 +9,8 @@
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_mask.h"
+#include "generator/creation_load.h"
 #include "generator/feasibility.h"
-#include "model/creation_load.h"
 #include "support/case_printer.h"
 
 namespace attempttest {

@@ -3,12 +3,12 @@
 #include <bit>
 #include <random>
 
+#include "common/period_state.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
 #include "generator/incremental_evaluation.h"
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 #include "support/period_fixture.h"
 
 namespace {

@@ -22,7 +22,7 @@ model::PeriodState& p() { return model::period(); }
 TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) {
   prepare(feasibleWard());
   ASSERT_EQ(generator::MakeAttempt(), -1);
-  EXPECT_EQ(generator::state().AllSecured, -1);
+  EXPECT_EQ(model::period().AllSecured, -1);
   EXPECT_EQ(generator::GetYoinShort(), QString());
   EXPECT_EQ(generator::GetFlexYoinShort(), QString());
   for (int d = 1; d <= p().Day_Cnt; ++d) {
@@ -36,7 +36,7 @@ TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) 
   }
   EXPECT_EQ(broken(), QString());
   EXPECT_EQ(shell::state().StopFlag, 0);
-  EXPECT_EQ(generator::state().RunCount, 1);
+  EXPECT_EQ(model::period().RunCount, 1);
   // What the grid shows is the roster.
   for (int m = 1; m <= p().Member_Cnt; ++m)
     for (int d = 1; d <= p().Day_Cnt; ++d) {
@@ -76,7 +76,7 @@ TEST_F(AttemptTest, DayThatCannotBeStaffedShowsItsPartialColumnAndItsReasons) {
   w.overloadDay = 5;
   prepare(w);
   EXPECT_EQ(generator::MakeAttempt(), 0);
-  EXPECT_EQ(generator::state().AllSecured, 0);
+  EXPECT_EQ(model::period().AllSecured, 0);
   EXPECT_EQ(generator::state().DayResult, 0);
   // The partial column of the last try is on the screen and in the roster;
   // later days are empty.
@@ -133,7 +133,7 @@ TEST_P(InitValueQuestion, AnswerDecidesWhetherTheAttemptGoesOn) {
       logText(QStringLiteral("log_result.txt"))
           .contains(QStringLiteral("★先月末勤務:無し 初期値使用:オン ＯＫ？\r\n　・禁止パターン")));
   // No stops at once; Yes tries the period again.
-  EXPECT_EQ(generator::state().RunCount, answer == ui::vbNo ? 1 : 2);
+  EXPECT_EQ(model::period().RunCount, answer == ui::vbNo ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InitValueQuestion, ::testing::Values(ui::vbNo, ui::vbYes),
@@ -147,7 +147,7 @@ TEST_F(AttemptTest, StopInTheAnalysisWindowEndsTheRun) {
       [](const generator::AnalysisWindowState&) { generator::PressAnalysisAnswer(1); });
   EXPECT_EQ(generator::MakeAttempt(), 0);
   EXPECT_EQ(shell::state().StopFlag, -1);
-  EXPECT_EQ(generator::state().MakeState, 0);
+  EXPECT_EQ(model::period().MakeState, 0);
   EXPECT_EQ(model::GetSheetText(1, 1).toString(), QString());
 }
 
@@ -162,7 +162,7 @@ TEST_F(AttemptTest, TimeLimitOfZeroStopsARetryingAttemptAtItsFirstCheck) {
   generator::state().MakeStartTick = m_ui->clockMs;
   EXPECT_EQ(generator::MakeAttempt(), -1);
   EXPECT_EQ(shell::state().StopFlag, -1);
-  EXPECT_EQ(generator::state().RunCount, 1);
+  EXPECT_EQ(model::period().RunCount, 1);
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
                 .count(QStringLiteral("制限時間の0分が過ぎました！\r\n処理を中止します。")),
             1);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "generator/memory_dump.h"
-#include "generator/work_arrays.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
+#include "model/work_arrays.h"
 #include "support/period_fixture.h"
 
 namespace {

@@ -9,8 +9,11 @@
 #include "common/file_routines.h"
 #include "common/log_files.h"
 #include "common/msg_box.h"
+#include "common/period_state.h"
 #include "common/random_series.h"
 #include "common/shell_state.h"
+#include "generator/check_lists.h"
+#include "generator/creation_load.h"
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
 #include "generator/optimize_window.h"
@@ -20,13 +23,11 @@
 #include "generator/random_exchange.h"
 #include "generator/work_day_adjustment.h"
 #include "generator/work_day_equalisation.h"
-#include "model/adjust_commands.h"
-#include "model/check_lists.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "shell/adjust_commands.h"
 #include "support/period_db_fixture.h"
 #include "ward_fixture.h"
 
@@ -227,7 +228,7 @@ TEST_P(RestRunAdjustment, MovesTheFirstDaysOffForAtMostThreeRounds) {
   for (int d : c.blocked) p().UnavailTable(1, d) = 31;
   model::CalcMemberSum();
   m_ui->shown.clear();
-  model::AdjDayOffCnt();
+  generator::AdjDayOffCnt();
   // The progress text, an empty status per move, the progress text cleared.
   const QStringList status = m_ui->texts(QStringLiteral("status"));
   ASSERT_EQ(status.value(0), QStringLiteral("連続休み日数調整中・・"));

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "generator/shift_counts.h"
-#include "generator/work_arrays.h"
+#include "model/run_counting.h"
+#include "model/work_arrays.h"
 #include "rule_fixture.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ShiftCounts, ComboDaysCountSharedDaysWithTheCandidateInPlace) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(generator::CntComboDays(kDay, r.a, r.b, r.day, r.member, r.shift), r.expected);
+    EXPECT_EQ(model::CntComboDays(kDay, r.a, r.b, r.day, r.member, r.shift), r.expected);
   }
 }
 

@@ -373,7 +373,7 @@ TEST_F(StaffOneDay, ShiftThatNoWorkMayFollowGoesToWhoeverIsReservedOffNext) {
   p().ReserveTable(2, kDayNo + 1) = kDay;
   p().UnavailTable(2, kDayNo) = bit(kRowOfNight);
   ready();
-  common::RandomPermutation(generator::state().MemberOrder, p().Member_Cnt);
+  common::RandomPermutation(model::period().MemberOrder, p().Member_Cnt);
   QString reasons;
   EXPECT_EQ(generator::PickMember(kNight, kDayNo, reasons), 4);
   EXPECT_EQ(reasons, QString());

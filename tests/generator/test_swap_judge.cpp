@@ -55,7 +55,7 @@ class SwapJudge : public RuleTest {
 const QString kWorkDays = QStringLiteral("勤務日数判定要");
 const QString kNoRestRun = QStringLiteral("連続休み判定不要");
 
-void finished() { generator::state().MakeState = 1; }
+void finished() { model::period().MakeState = 1; }
 
 TEST_F(SwapJudge, EveryStepRefusesWithItsCodeAndPacking) {
   const std::vector<JudgeCase> cases = {
@@ -207,7 +207,7 @@ TEST_F(SwapJudge, WorkDayTestsRunInTheirModeOnly) {
     return [f, done] {
       f();
       p().AdjustDays = -1;
-      generator::state().MakeState = done ? 1 : 0;
+      model::period().MakeState = done ? 1 : 0;
     };
   };
   auto whenFinished = [](std::function<void()> f) {

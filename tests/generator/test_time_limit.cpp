@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "generator/generator_state.h"
 #include "generator/time_limit.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 
 namespace {

@@ -2,16 +2,16 @@
 
 #include <QDate>
 
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "db/db_upkeep.h"
 #include "db/transaction.h"
+#include "generator/creation_load.h"
 #include "generator/generator_state.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace wardtest {
 

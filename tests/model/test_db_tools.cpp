@@ -10,9 +10,9 @@
 
 #include "common/control_window.h"
 #include "common/cp932.h"
+#include "common/lock_file.h"
 #include "common/shell_procedures.h"
 #include "db/db_connections.h"
-#include "db/lock_file.h"
 #include "db/settings_store.h"
 #include "model/db_tools.h"
 #include "support/source_db_fixture.h"

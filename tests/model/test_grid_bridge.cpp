@@ -3,13 +3,13 @@
 #include <random>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shift_lookup.h"
 #include "common/vb_error.h"
-#include "generator/work_arrays.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 

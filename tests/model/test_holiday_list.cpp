@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "db/first_db_fixture.h"
 #include "model/holiday_list.h"
-#include "model/period_state.h"
 #include "support/setting_keys_guard.h"
 
 namespace {

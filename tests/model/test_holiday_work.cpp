@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/grid.h"
-#include "generator/work_arrays.h"
+#include "common/period_state.h"
 #include "model/holiday_work.h"
-#include "model/period_state.h"
+#include "model/work_arrays.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"

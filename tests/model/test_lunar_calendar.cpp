@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/text_file.h"
 #include "common/vb_date.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 
 using model::GetLunarInfo;

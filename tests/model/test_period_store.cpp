@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_date.h"
 #include "db/catalog.h"
 #include "db/db_upkeep.h"
 #include "db/month_snapshots.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/period_store.h"
 #include "support/period_db_fixture.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/vb_date.h"
 #include "db/db_recordsets.h"
 #include "model/holiday_work.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/prev_data_update.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
-#include "model/period_state.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "support/case_printer.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "common/period_state.h"
 #include "common/vb_error.h"
 #include "model/group_membership.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"

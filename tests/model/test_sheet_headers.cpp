@@ -4,11 +4,11 @@
 #include <QFile>
 
 #include "common/color_no.h"
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "db/first_db_fixture.h"
 #include "model/lunar_calendar.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 #include "support/period_fixture.h"

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/period_state.h"
+#include "generator/creation_load.h"
 #include "generator/generator_state.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
 #include "model/fixed_rest.h"
 #include "model/grid_bridge.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/run_counting.h"
 #include "model/shell_services.h"
+#include "model/work_arrays.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -41,8 +41,8 @@ TEST_F(ShellServices, AnalysisDescribesTheRosterOnTheScreen) {
   EXPECT_EQ(p.Member_Sum_K_Past[1], 4);
   EXPECT_EQ(p.Member_Sum_K_Shift[2][4], 2);
   EXPECT_EQ(p.Member_Sum[0][0], 1);
-  EXPECT_EQ(generator::state().AllSecured, -1);
-  EXPECT_EQ(generator::state().MakeState, 0);
+  EXPECT_EQ(model::period().AllSecured, -1);
+  EXPECT_EQ(model::period().MakeState, 0);
   // This period's holiday work is back in Member_Sum_K at the next rebuild,
   // on top of the past.
   ASSERT_TRUE(p.SumsStale);

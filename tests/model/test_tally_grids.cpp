@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "model/grid_bridge.h"
 #include "model/period_reloads.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
 #include "support/module_state.h"

@@ -15,12 +15,12 @@
 #include <map>
 
 #include "app/qt_test_support.h"
-#include "common/qt/gif_codec.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/progress_windows.h"
 #include "common/vb_error.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staffing_window.h"
+#include "qtui/gif_codec.h"
+#include "qtui/grid_view.h"
+#include "qtui/progress_windows.h"
 #include "reports/site_groups.h"
 #include "reports/website.h"
 #include "settings/operation_settings_window.h"

@@ -12,9 +12,9 @@
 
 #include "app/qt_test_support.h"
 #include "common/grid.h"
-#include "common/qt/progress_windows.h"
+#include "common/period_state.h"
 #include "common/vb_format.h"
-#include "model/period_state.h"
+#include "qtui/progress_windows.h"
 #include "reports/site_pages.h"
 #include "reports/website.h"
 #include "support/case_printer.h"

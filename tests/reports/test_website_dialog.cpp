@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 #include "app/qt_test_support.h"
-#include "common/qt/progress_windows.h"
+#include "qtui/progress_windows.h"
 #include "reports/report_windows.h"
 #include "reports/website_dialog.h"
 #include "website_fixture.h"

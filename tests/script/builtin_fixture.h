@@ -10,10 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "model/lunar_calendar.h"
-#include "model/period_state.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 

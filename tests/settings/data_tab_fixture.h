@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 
-#include "common/qt/recordset_model.h"
+#include "qtui/recordset_model.h"
 #include "settings_window_fixture.h"
 
 namespace settingstest {

@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 #include "backup_fixture.h"
-#include "common/backup_settings.h"
 #include "common/cp932.h"
+#include "db/backup_settings.h"
 #include "db/database_copy.h"
 #include "settings/backup_files.h"
 #include "support/case_printer.h"

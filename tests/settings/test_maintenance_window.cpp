@@ -13,9 +13,6 @@
 #include <QTableView>
 
 #include "app/qt_test_support.h"
-#include "common/qt/grid_view.h"
-#include "common/qt/recordset_model.h"
-#include "common/qt/table_windows.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "conditions/color_palette.h"
@@ -25,6 +22,9 @@
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "model/data_init.h"
+#include "qtui/grid_view.h"
+#include "qtui/recordset_model.h"
+#include "qtui/table_windows.h"
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"

@@ -10,10 +10,10 @@
 #include <ostream>
 #include <vector>
 
+#include "common/lock_file.h"
 #include "db/connection.h"
 #include "db/database_copy.h"
 #include "db/first_db_fixture.h"
-#include "db/lock_file.h"
 #include "db/schema.h"
 
 namespace testsupport {

@@ -6,11 +6,12 @@
 #include <QFile>
 #include <array>
 
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "generator/creation_load.h"
 #include "generator/generator_state.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"

@@ -1,12 +1,12 @@
 #include "support/period_db_fixture.h"
 
+#include "common/period_state.h"
 #include "db/db_upkeep.h"
-#include "generator/work_arrays.h"
-#include "model/creation_load.h"
+#include "generator/creation_load.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "model/work_arrays.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/period_state.h"
+#include "common/period_state.h"
 
 namespace testsupport {
 

@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/lock_file.h"
 #include "common/variant.h"
 #include "db/connection.h"
-#include "db/lock_file.h"
 
 namespace testsupport {
 

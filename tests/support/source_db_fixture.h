@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/lock_file.h"
 #include "db/connection.h"
-#include "db/lock_file.h"
 #include "support/period_db_fixture.h"
 
 namespace testsupport {

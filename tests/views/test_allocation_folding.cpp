@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/qt_test_support.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "qtui/grid_view.h"
 #include "support/period_db_fixture.h"
 #include "views/allocation_folding.h"
 #include "views/frm_main.h"

@@ -9,13 +9,13 @@
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
-#include "conditions/input_dlg.h"
-#include "model/period_state.h"
+#include "qtui/grid_view.h"
 #include "support/period_db_fixture.h"
 #include "support/period_fixture.h"
 #include "views/disp_dt_window.h"
+#include "views/input_dlg.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTimer>
 #include <functional>
 
-#include "common/qt/grid_view.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "db/db_recordsets.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
+#include "qtui/grid_view.h"
 #include "views/prev_period_editing.h"
 #include "views/roster_copies.h"
 #include "views/roster_window_fixture.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace {
 

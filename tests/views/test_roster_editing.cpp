@@ -10,15 +10,15 @@
 #include <functional>
 
 #include "common/color_no.h"
-#include "common/qt/grid_view.h"
+#include "common/period_state.h"
 #include "common/shell_state.h"
-#include "conditions/shift_flag_dialogs.h"
 #include "db/db_recordsets.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
+#include "qtui/grid_view.h"
 #include "views/roster_cell_editing.h"
 #include "views/roster_option_bar.h"
 #include "views/roster_window_fixture.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/qt_test_support.h"
-#include "model/period_state.h"
+#include "common/period_state.h"
 #include "support/module_state.h"
 #include "views/sheet_frame.h"
 

@@ -13,12 +13,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "common/period_state.h"
 #include "common/shell_state.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
 #include "generator/result_list_window.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "views/best_shift_list_window.h"
 #include "views/result_list_view.h"
 #include "views/roster_window_fixture.h"

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "common/period_state.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "model/sheet_grids.h"
 #include "views/roster_window_fixture.h"
 #include "views/stored_months.h"

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
+#include "common/period_state.h"
 #include "common/vb_date.h"
 #include "model/grid_bridge.h"
-#include "model/period_state.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"
 #include "support/period_db_fixture.h"

@@ -1,0 +1,136 @@
+#include "db/backup_settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "common/file_routines.h"
+#include "common/log_files.h"
+#include "common/paths.h"
+#include "common/shell_state.h"
+#include "common/text_file.h"
+#include "common/ui_services.h"
+#include "common/vb_math.h"
+#include "db/database_copy.h"
+
+namespace common {
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("設定.txt");
+const QString kHoursKey = QStringLiteral("最小更新時間");
+const QString kGenerationsKey = QStringLiteral("最大世代数");
+
+// The values are held as 16-bit numbers.
+int settingValue(const QString& text) {
+  return static_cast<int>(vb::roundHalfEven(std::clamp(vb::Val(text), 1.0, 32767.0)));
+}
+
+// Counted from the name's start, so that copies made under other names
+// ("bk_shift_db_…") are never pruned.
+const QString kCountedCopies = QStringLiteral("^Shift_Db_[0-9]{8}_[0-9]{4}[^-]*\\.mde");
+const QString kAnyCopy = QStringLiteral(".+\\.mde");
+
+// The copy, or "" when the source is not newer than the newest copy by
+// more than `hours`.
+QString copyWhenChanged(const QString& source, const QString& folder, const QString& dbFile,
+                        int hours) {
+  if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
+  const QDateTime changed = QFileInfo(paths::toNative(source)).lastModified();
+  const QString newest = FindNewestFile(folder, kAnyCopy);
+  if (!newest.isEmpty() &&
+      QFileInfo(paths::toNative(newest)).lastModified().secsTo(changed) <= hours * 3600LL)
+    return QString();
+  // A damaged database is not copied: its copy would count as a generation
+  // and push a good one out. A write broken off by the end of the program is
+  // no damage: its journal is played back first.
+  db::RollBackJournal(source);
+  if (const QString damaged = db::CheckDatabaseFile(source); !damaged.isEmpty())
+    return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
+           QStringLiteral("\r\n") + damaged;
+  const QString name = dbFile + u'_' +
+                       ui::services().now().toString(QStringLiteral("yyyyMMdd_HHmm")) +
+                       QStringLiteral(".mde");
+  db::DatabaseCopy copy(source, folder);
+  if (!copy.error().isEmpty()) return copy.error();
+  return copy.commit(paths::join(folder, name), true);
+}
+
+// True when a counted copy other than `except` is a sound database.
+bool goodCopyBesides(const QString& folder, const QString& except) {
+  const QRegularExpression counted(kCountedCopies, QRegularExpression::CaseInsensitiveOption);
+  const QFileInfoList files =
+      QDir(paths::toNative(folder)).entryInfoList(QDir::Files, QDir::Time);  // newest first
+  return std::any_of(files.begin(), files.end(), [&](const QFileInfo& f) {
+    return counted.match(f.fileName()).hasMatch() &&
+           f.absoluteFilePath() != QFileInfo(paths::toNative(except)).absoluteFilePath() &&
+           db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty();
+  });
+}
+
+// Deletes the oldest counted copies beyond `generations`, but never the last
+// sound one.
+QString pruneCopies(const QString& folder, int generations) {
+  while (CountFiles(folder, kCountedCopies).toInt() > generations) {
+    const QString oldest = FindOldestFile(folder, kCountedCopies);
+    if (!goodCopyBesides(folder, oldest)) break;
+    if (const QString error = DelFiles({oldest}); !error.isEmpty()) return error + u' ' + oldest;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }
+
+void ReadBackupSetting(int& hours, int& generations) {
+  hours = 1;
+  generations = 5;
+  const QString file = paths::join(BackupFolder(), kSettingsFile);
+  if (!QFileInfo(paths::toNative(file)).isFile()) return;
+  for (const QString& line : textfile::readLines(file)) {
+    const QStringList parts = line.split(u'=');
+    const QString key = parts[0].trimmed();
+    const QString value = parts.value(1);
+    if (key == kHoursKey)
+      hours = settingValue(value);
+    else if (key == kGenerationsKey)
+      generations = settingValue(value);
+  }
+}
+
+QString SaveBackupSetting(int hours, int generations) {
+  const QString folder = BackupFolder();
+  if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
+  return textfile::write(paths::join(folder, kSettingsFile),
+                         kHoursKey + QStringLiteral(" = ") + QString::number(hours) + u'\n' +
+                             kGenerationsKey + QStringLiteral(" = ") +
+                             QString::number(generations) + u'\n');
+}
+
+QString AutoBackup(const QString& dbFile) {
+  const shell::ShellState& s = shell::state();
+  const QString source = paths::join(s.DbPath, s.DbName);
+  const QString folder = BackupFolder();
+  int hours = 0;
+  int generations = 0;
+  ReadBackupSetting(hours, generations);
+  QString error;
+  if (QFileInfo(paths::toNative(source)).isFile())
+    error = copyWhenChanged(source, folder, dbFile, hours);
+  if (QFileInfo(paths::toNative(folder)).isDir()) {
+    const QString pruneError = pruneCopies(folder, generations);
+    if (error.isEmpty()) error = pruneError;
+  }
+  if (!error.isEmpty()) {
+    const QString text =
+        QStringLiteral("自動バックアップに失敗しました。") + QStringLiteral("\r\n\r\n") + error;
+    WriteLogQuiet(text);
+    ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
+  }
+  return error;
+}
+
+}  // namespace common

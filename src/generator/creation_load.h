@@ -1,0 +1,16 @@
+#pragma once
+// Everything a creation run, a check or an analysis needs, loaded in one
+// fixed order.
+
+namespace model {
+
+// Loads the settings and all conditions; unless skipReserved, the roster
+// from the creation start on holds the reserved shifts only. Returns
+// StartDayIdx, or -1 when no member is loaded.
+int 作成条件読込(bool skipReserved);
+// Settings, conditions, previous period, the roster read back from the
+// roster grid with its sums, and the past results: the state then
+// describes the roster on the screen.
+void PrepareAnalysis();
+
+}  // namespace model

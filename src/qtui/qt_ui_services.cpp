@@ -1,0 +1,189 @@
+#include "qtui/qt_ui_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include "common/shell_state.h"
+#include "qtui/msg_box_window.h"
+#include "qtui/progress_windows.h"
+#include "qtui/splash_windows.h"
+#include "qtui/window_routines.h"
+
+namespace qtui {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(int answer) {
+  switch (answer) {
+    case ui::vbCancel:
+      return QMessageBox::Cancel;
+    case ui::vbAbort:
+      return QMessageBox::Abort;
+    case ui::vbRetry:
+      return QMessageBox::Retry;
+    case ui::vbIgnore:
+      return QMessageBox::Ignore;
+    case ui::vbYes:
+      return QMessageBox::Yes;
+    case ui::vbNo:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon iconOf(int style) {
+  switch (style & 0x70) {
+    case ui::vbCritical:
+      return QMessageBox::Critical;
+    case ui::vbQuestion:
+      return QMessageBox::Question;
+    case ui::vbExclamation:
+      return QMessageBox::Warning;
+    case ui::vbInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+QtUiServices::QtUiServices() { m_clock.start(); }
+
+QtUiServices::~QtUiServices() {
+  delete m_splash;
+  delete m_boot;
+}
+
+int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
+  QMessageBox box(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt);
+  const std::vector<int> answers = ui::msgBoxButtons(style);
+  std::vector<QAbstractButton*> buttons;
+  for (int answer : answers) buttons.push_back(box.addButton(standardButton(answer)));
+  box.setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
+  if (style & ui::vbSystemModal) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  }
+  box.exec();
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return answers[i];
+  // Closed by Esc or the close box: the cancelling answer, else the last one.
+  for (int answer : answers)
+    if (answer == ui::vbCancel) return answer;
+  return answers.back();
+}
+
+QString QtUiServices::inputBox(const QString& prompt, const QString& title,
+                               const QString& defaultText, bool* cancelled) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                             title.isEmpty() ? shell::state().AppTitle : title,
+                                             prompt, QLineEdit::Normal, defaultText, &ok);
+  if (cancelled) *cancelled = !ok;
+  return ok ? text : QString("");
+}
+
+QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
+  MsgBoxWindow window(request);
+  if (sizePx.width() > 0 && sizePx.height() > 0) {
+    // The size is the outer one; take the frame off for the client area
+    // (known once the platform window exists).
+    window.winId();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(sizePx - frame);
+  }
+  window.exec();
+  return window.answer();
+}
+
+void QtUiServices::waitNotice(const QString& message, int waitMs) {
+  WaitNoticeWindow window(message, waitMs);
+  window.exec();
+}
+
+void QtUiServices::splash(const ui::SplashRequest& request) {
+  if (request.message.isEmpty()) {
+    delete m_splash;
+    return;
+  }
+  if (!m_splash) m_splash = new SplashWindow;
+  m_splash->apply(request);
+}
+
+void QtUiServices::statusBar(const QString& text) {
+  if (statusBarHook) statusBarHook(text);
+}
+
+void QtUiServices::statusLabel(const QString& text) {
+  if (statusLabelHook) statusLabelHook(text);
+}
+
+void QtUiServices::bootSplash(const QString& message) {
+  if (message.isEmpty()) {
+    CloseForm(m_boot, false);
+  } else {
+    if (!m_boot) m_boot = new BootSplash;
+    m_boot->showText(message);
+  }
+}
+
+void QtUiServices::bootSplashProgress(const QString& text) {
+  if (m_boot && m_boot->isVisible()) m_boot->lblProgress()->setText(text);
+}
+
+void QtUiServices::doEvents() { QApplication::processEvents(); }
+
+void QtUiServices::sleepMs(int ms) {
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+qint64 QtUiServices::tickMs() { return m_clock.elapsed(); }
+QDateTime QtUiServices::now() { return QDateTime::currentDateTime(); }
+
+QString QtUiServices::clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+bool QtUiServices::setClipboardText(const QString& text) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setText(text);
+  return cb->text() == text;
+}
+
+bool QtUiServices::setClipboardHtml(const QString& html, const QString& plainText) {
+  auto* data = new QMimeData;
+  data->setHtml(html);
+  data->setText(plainText);
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setMimeData(data);
+  return cb->text() == plainText;
+}
+
+// Addresses with a scheme go as they are, anything else is a local file or
+// folder; no shell ever sees the text.
+bool QtUiServices::openExternal(const QString& target) {
+  const QUrl url(target);
+  const bool isAddress = url.isValid() && url.scheme().size() > 1 && !QFileInfo::exists(target);
+  return QDesktopServices::openUrl(
+      isAddress ? url : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+QSize QtUiServices::screenSize() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().size() : QSize();
+}
+
+QPoint QtUiServices::mousePosition() { return QCursor::pos(); }
+
+}  // namespace qtui

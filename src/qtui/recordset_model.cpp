@@ -1,0 +1,302 @@
+#include "qtui/recordset_model.h"
+
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTimer>
+
+#include "common/ui_services.h"
+#include "common/vb_format.h"
+#include "db/db_error.h"
+#include "db/recordset.h"
+
+namespace qtui {
+
+RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
+    : QAbstractTableModel(parent), m_rs(rs) {
+  if (!m_rs->isOpen()) return;
+  m_fields = m_rs->fieldNames();
+  for (bool more = m_rs->MoveFirst(); more && !m_rs->Eof(); more = m_rs->MoveNext())
+    m_rows.push_back(currentRow());
+}
+
+QStringList RecordsetModel::currentRow() const {
+  QStringList texts;
+  for (int c = 0; c < m_fields.size(); ++c) {
+    const vb::Variant v = m_rs->value(c);
+    // Yes/No as the -1 and 0 that are typed into it.
+    texts << (v.type() == vb::Variant::Type::Boolean ? QString::number(v.toBool() ? -1 : 0)
+                                                     : v.toString());
+  }
+  return texts;
+}
+
+void RecordsetModel::setEditable(bool on) {
+  if (on == m_editable) return;
+  beginResetModel();
+  m_editable = on;
+  endResetModel();
+}
+
+void RecordsetModel::setRowEdits(RowHooks hooks) { m_hooks = std::move(hooks); }
+
+void RecordsetModel::setErrorHook(std::function<bool(const db::Error&)> hook) {
+  m_errorHook = std::move(hook);
+}
+
+void RecordsetModel::setNumberFormat(const QString& field, const QString& pattern) {
+  const int column = static_cast<int>(m_fields.indexOf(field));
+  if (column < 0) return;
+  m_numberFormats.insert(column, pattern);
+  if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void RecordsetModel::setEditableFields(const QStringList& fields) {
+  beginResetModel();
+  m_editableFields = fields;
+  endResetModel();
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || m_fields.isEmpty()) return 0;
+  return records() + (adds() ? 1 : 0);
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_fields.size());
+}
+
+QString RecordsetModel::text(int row, int column) const {
+  if (row == m_pendingRow) return m_pendingTexts.value(column);
+  if (row < 0 || row >= records()) return QString();
+  return m_rows[static_cast<size_t>(row)].value(column);
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (role == Qt::EditRole && index == m_refusedAt) return m_refusedText;
+  if (index.row() >= records() && index.row() != m_pendingRow) return {};
+  const QString t = text(index.row(), index.column());
+  const auto pattern = m_numberFormats.constFind(index.column());
+  if (role != Qt::DisplayRole || pattern == m_numberFormats.constEnd()) return t;
+  bool number = false;
+  const double v = t.toDouble(&number);
+  return number ? QVariant(vb::Format(vb::Variant(v), *pattern)) : QVariant(t);
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (o == Qt::Vertical) return section < records() ? QVariant(section + 1) : QVariant("*");
+  return m_fields.value(section);
+}
+
+// Shows why the edit was refused and puts the row's old texts back.
+bool RecordsetModel::fail(int row, const db::Error& error) {
+  if (!m_errorHook || !m_errorHook(error))
+    ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  m_rs->CancelUpdate();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  return false;
+}
+
+void RecordsetModel::rowDone(int row, bool adding) {
+  if (adding) {
+    beginInsertRows(QModelIndex(), row + 1, row + 1);
+    m_rows.push_back(currentRow());
+    endInsertRows();
+  } else {
+    m_rows[static_cast<size_t>(row)] = currentRow();
+  }
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  emit changed();
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
+  const int row = index.row();
+  QString text = value.toString();
+  if (m_hooks) {
+    if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
+    if (m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) {
+      m_refusedAt = index;
+      m_refusedText = value.toString();
+      emit refused(index);
+      return false;
+    }
+    forgetRefused();
+    return holdEdit(row, index.column(), text);
+  }
+  const bool adding = row >= records();
+  if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
+    return fail(row, m_rs->error());
+  if (!m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
+      !m_rs->Update())
+    return fail(row, m_rs->error());
+  rowDone(row, adding);
+  return true;
+}
+
+bool RecordsetModel::holdEdit(int row, int column, const QString& text) {
+  if (m_pendingRow < 0) {
+    const bool adding = row >= records();
+    if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
+      return fail(row, m_rs->error());
+    m_pendingRow = row;
+    m_pendingTexts =
+        adding ? QStringList(m_fields.size(), QString()) : m_rows[static_cast<size_t>(row)];
+  }
+  if (!m_rs->setValue(column, text.isEmpty() ? vb::Variant::null() : vb::Variant(text))) {
+    if (!m_hooks->dataError || !m_hooks->dataError(row, m_rs->error()))
+      ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    m_refusedAt = this->index(row, column);
+    m_refusedText = text;
+    emit refused(m_refusedAt);
+    return false;
+  }
+  m_pendingTexts[column] = text;
+  emit dataChanged(index(row, column), index(row, column));
+  emit edited(row, column);
+  return true;
+}
+
+bool RecordsetModel::commitRow() {
+  const int row = m_pendingRow;
+  if (row < 0) return true;
+  if (m_hooks->checkRow && !m_hooks->checkRow(row)) return false;
+  if (!m_rs->Update()) {
+    if (!m_hooks->dataError || !m_hooks->dataError(row, m_rs->error()))
+      ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    return false;
+  }
+  m_pendingRow = -1;
+  m_pendingTexts.clear();
+  rowDone(row, row >= records());
+  return true;
+}
+
+void RecordsetModel::cancelRow() {
+  forgetRefused();
+  const int row = m_pendingRow;
+  if (row < 0) return;
+  m_rs->CancelUpdate();
+  m_pendingRow = -1;
+  m_pendingTexts.clear();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordsetModel::forgetRefused() {
+  m_refusedAt = QPersistentModelIndex();
+  m_refusedText.clear();
+}
+
+bool RecordsetModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (!m_editable || parent.isValid() || row < 0 || row + count > records()) return false;
+  if (m_hooks) {
+    if (m_pendingRow >= row && m_pendingRow < row + count)
+      cancelRow();
+    else if (!commitRow())
+      return false;
+    if (m_hooks->confirmDelete && !m_hooks->confirmDelete(row)) return false;
+  }
+  bool ok = true;
+  int removed = 0;
+  for (; removed < count && ok; ++removed)
+    ok = m_rs->setAbsolutePosition(row + 1) && m_rs->Delete();
+  if (!ok) --removed;
+  if (removed > 0) {
+    beginRemoveRows(parent, row, row + removed - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + removed);
+    endRemoveRows();
+    emit changed();
+  }
+  return ok || fail(row, m_rs->error());
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  const bool editable = m_editable && (m_editableFields.isEmpty() ||
+                                       m_editableFields.contains(m_fields.value(index.column())));
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+         (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+namespace {
+
+// The view keeps its state to itself and its subclasses.
+struct ViewState : QAbstractItemView {
+  static bool editing(const QAbstractItemView* view) {
+    return (view->*(&ViewState::state))() == EditingState;
+  }
+};
+
+}  // namespace
+
+bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
+
+namespace {
+
+// Esc and Enter of the view itself (an open editor takes its own keys), for
+// whichever row-edit model the view shows.
+class RowKeys : public QObject {
+ public:
+  explicit RowKeys(QTableView* view) : QObject(view), m_view(view) {
+    setObjectName(QStringLiteral("rowKeys"));
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* model = qobject_cast<RecordsetModel*>(m_view->model());
+    if (o != m_view || !model || e->type() != QEvent::KeyPress || isEditing(m_view)) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Escape) {
+      model->cancelRow();
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const QModelIndex at = m_view->currentIndex();
+      if (model->commitRow() && at.row() + 1 < model->rowCount())
+        m_view->setCurrentIndex(model->index(at.row() + 1, at.column()));
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QTableView* m_view;
+};
+
+}  // namespace
+
+void bindRowEdits(QTableView* view, RecordsetModel* model) {
+  // Typing or F2 edits the current cell; moving the cursor does not.
+  view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::SelectedClicked);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+                   [view, model](const QModelIndex& now, const QModelIndex& before) {
+                     const int held = model->pendingRow();
+                     if (held < 0 || now.row() == held || model->commitRow()) return;
+                     // The refusal may have put the cursor in the row already.
+                     const QPersistentModelIndex back =
+                         model->index(held, std::max(before.column(), 0));
+                     QTimer::singleShot(0, view, [view, back] {
+                       if (back.isValid() && view->currentIndex().row() != back.row())
+                         view->setCurrentIndex(back);
+                     });
+                   });
+  QObject::connect(model, &RecordsetModel::refused, view, [view](const QModelIndex& at) {
+    const QPersistentModelIndex keep(at);
+    QTimer::singleShot(0, view, [view, keep] {
+      if (!keep.isValid()) return;
+      view->setCurrentIndex(keep);
+      view->edit(keep);
+    });
+  });
+  QObject::connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, model,
+                   [model](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                     if (hint == QAbstractItemDelegate::RevertModelCache) model->forgetRefused();
+                   });
+  if (!view->findChild<QObject*>(QStringLiteral("rowKeys"), Qt::FindDirectChildrenOnly))
+    view->installEventFilter(new RowKeys(view));
+}
+
+}  // namespace qtui

@@ -1,0 +1,159 @@
+#include "qtui/window_routines.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include "common/vb_math.h"
+#include "db/form_size.h"
+#include "qtui/qt_convert.h"
+
+namespace qtui {
+
+namespace {
+
+// Ends an event loop when the watched window is hidden (and, through the
+// QPointer check of the caller, when it is destroyed).
+class HideWatcher : public QObject {
+ public:
+  HideWatcher(QEventLoop* loop, bool onHide) : m_loop(loop), m_onHide(onHide) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (m_onHide && e->type() == QEvent::Hide) m_loop->quit();
+    return false;
+  }
+
+ private:
+  QEventLoop* m_loop;
+  bool m_onHide;
+};
+
+void waitFor(QWidget* form, bool untilHidden) {
+  QPointer<QWidget> guard(form);
+  form->show();
+  QEventLoop loop;
+  HideWatcher watcher(&loop, untilHidden);
+  form->installEventFilter(&watcher);
+  QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  if (guard && (!untilHidden || form->isVisible())) loop.exec();
+  if (guard) form->removeEventFilter(&watcher);
+}
+
+// Changing window flags hides a shown window; show it again.
+void setFlagKeepingShown(QWidget* w, Qt::WindowType flag, bool on) {
+  if (w->windowFlags().testFlag(flag) == on) return;
+  const bool shown = w->isVisible();
+  w->setWindowFlag(flag, on);
+  if (shown) w->show();
+}
+
+class DragMover : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::MouseMove) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!(me->buttons() & Qt::LeftButton) || !w) return false;
+    if (QWindow* h = w->window()->windowHandle()) h->startSystemMove();
+    return false;
+  }
+};
+
+}  // namespace
+
+void ShowAndWait(QWidget* form) { waitFor(form, false); }
+void ShowAndWaitVisible(QWidget* form) { waitFor(form, true); }
+
+void SetTopMost(QWidget* window, bool behind) {
+  if (behind) {
+    setFlagKeepingShown(window, Qt::WindowStaysOnTopHint, false);
+    setFlagKeepingShown(window, Qt::WindowStaysOnBottomHint, true);
+    window->lower();
+  } else {
+    setFlagKeepingShown(window, Qt::WindowStaysOnBottomHint, false);
+    setFlagKeepingShown(window, Qt::WindowStaysOnTopHint, true);
+  }
+}
+
+void ClearTopMost(QWidget* window) {
+  setFlagKeepingShown(window, Qt::WindowStaysOnTopHint, false);
+  setFlagKeepingShown(window, Qt::WindowStaysOnBottomHint, false);
+}
+
+void DisableCloseButton(QWidget* window) {
+  if (!window->windowFlags().testFlag(Qt::CustomizeWindowHint)) {
+    setFlagKeepingShown(window, Qt::CustomizeWindowHint, true);
+    setFlagKeepingShown(window, Qt::WindowTitleHint, true);
+    setFlagKeepingShown(window, Qt::WindowSystemMenuHint, true);
+  }
+  setFlagKeepingShown(window, Qt::WindowCloseButtonHint, false);
+}
+
+void FormTr(QWidget* window, int alpha) {
+  window->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+}
+
+void CloseForm(QWidget* form, bool hideOnly) {
+  if (!form) return;
+  if (hideOnly)
+    form->hide();
+  else
+    form->close();
+}
+
+void SetFocusAndCursor(QWidget* control, bool moveCursor) {
+  if (!control) return;
+  control->setFocus();
+  if (!moveCursor) return;
+  const QRect r(control->mapToGlobal(QPoint(0, 0)), control->size());
+  QCursor::setPos(vb::CLng((r.left() + r.left() + r.width()) / 2.0),
+                  vb::CLng((r.top() + r.top() + r.height()) / 2.0));
+}
+
+void SetCtrlFocus(QWidget* control) {
+  if (control && control->isVisible() && control->isEnabled()) control->setFocus();
+}
+
+void LoadFormSizeInto(QWidget* window, long no) {
+  long width = 0, height = 0;
+  db::LoadFormSize(no, &width, &height);
+  const QSize frame = window->frameGeometry().size() - window->size();
+  window->resize(QSize(twipsToPx(width), twipsToPx(height)) - frame);
+}
+
+void SaveFormSizeOf(const QWidget* window, long no) {
+  const QSize outer = window->frameGeometry().size();
+  db::SaveFormSize(no, pxToTwips(outer.width()), pxToTwips(outer.height()));
+}
+
+void enableDragMove(QWidget* window) {
+  auto* mover = new DragMover(window);
+  window->installEventFilter(mover);
+  for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(mover);
+}
+
+QPoint progressPlace(int progressPos, QSize screen, QSize window, QPoint current,
+                     double centreTopShare) {
+  const int right = screen.width() - window.width() - 50;
+  const int bottom = screen.height() - window.height() - 50;
+  switch (progressPos) {
+    case 0:
+      return {(screen.width() - window.width()) / 2,
+              static_cast<int>((screen.height() - window.height()) * centreTopShare)};
+    case 1:
+      return {right, 0};
+    case 2:
+      return {right, bottom};
+    case 3:
+      return {0, bottom};
+    default:
+      return current;
+  }
+}
+
+}  // namespace qtui

@@ -1,0 +1,121 @@
+#include "settings/query_csv.h"
+
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "common/csv.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
+#include "common/vb_error.h"
+#include "db/db_connections.h"
+#include "db/db_recordsets.h"
+#include "db/settings_store.h"
+#include "generator/creation_run.h"
+#include "qtui/table_windows.h"
+
+namespace settings {
+
+using namespace Qt::StringLiterals;
+namespace k = db::keys;
+
+namespace {
+
+const std::array<db::SettingName, 3> kQueries = {
+    k::T_基本設定::CustomQuery_1, k::T_基本設定::CustomQuery_2, k::T_基本設定::CustomQuery_3};
+
+// "#BiginDate#" and "#EndDate#", written exactly so, become parameters bound
+// to the period's first and last days. Inside a quoted text they are text,
+// and there the date is written in as the date literal.
+QString bindPeriodDates(const QString& sql, db::Params& params) {
+  const model::PeriodState& p = model::period();
+  const std::pair<QString, vb::Date> marks[] = {
+      {u"#BiginDate#"_s, vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay)},
+      {u"#EndDate#"_s, vb::DateSerial(p.RosterYear, p.RosterMonth + 1, p.PeriodStartDay - 1)}};
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < sql.size();) {
+    const auto mark = std::find_if(std::begin(marks), std::end(marks), [&](const auto& m) {
+      return QStringView(sql).mid(i).startsWith(m.first);
+    });
+    if (mark == std::end(marks)) {
+      if (sql[i] == u'\'') quoted = !quoted;
+      out += sql[i++];
+      continue;
+    }
+    if (quoted) {
+      out += u'#' + vb::defaultText(mark->second) + u'#';
+    } else {
+      out += u'?';
+      params.push_back(vb::Variant(mark->second));
+    }
+    i += mark->first.size();
+  }
+  return out;
+}
+
+}  // namespace
+
+void RunCustomQuery(int index) {
+  if (index < 0 || index >= static_cast<int>(kQueries.size())) return;
+  db::RsUpdate();
+  shell::ShellState& sh = shell::state();
+  sh.SqlText = common::NullToSpc(db::GetDt(kQueries[index]));
+  ShowQueryAsCsv(sh.SqlText);
+}
+
+void ShowQueryAsCsv(const QString& sql) {
+  if (sql.isEmpty()) {
+    ui::services().msgBox(u"クエリがありません！"_s, ui::vbOKOnly, shell::state().AppTitle);
+    return;
+  }
+  if (generator::シフト保存確認() == ui::vbCancel) return;
+  db::Params params;
+  const QString text = bindPeriodDates(QString(sql).replace(u'"', u'\''), params);
+  // The user's text reads the open database through a connection of its
+  // own that cannot write.
+  db::Connection reader;
+  if (db::CnOpen() != 0 || !reader.OpenReadOnly(db::Cn().path())) {
+    const db::Error& e = reader.error().ok() ? db::lastError() : reader.error();
+    ui::services().msgBox(e.text(), ui::vbOKOnly, shell::state().AppTitle);
+    return;
+  }
+  db::Recordset rs;
+  if (db::RsOpenOn(rs, reader, text, -1, -1, 0, params) != 0) return;
+  QString csv;
+  try {
+    csv = QueryCsv(rs);
+  } catch (const vb::Error& e) {
+    rs.Close();
+    ui::services().msgBox(e.text(), ui::vbOKOnly, shell::state().AppTitle);
+    return;
+  }
+  qtui::CsvViewerWindow frmData;
+  // The box holds bare line feeds; saving writes CR LF again.
+  frmData.txtData->setPlainText(QString(csv).replace(u"\r\n"_s, u"\n"_s));
+  frmData.exec();
+  rs.Close();
+}
+
+QString QueryCsv(db::Recordset& rs) {
+  const auto line = [&rs](const auto& field) {
+    QStringList fields;
+    for (int i = 0; i < rs.FieldCount(); ++i) fields << field(i);
+    return fields.join(u',') + u"\r\n"_s;
+  };
+  // A spreadsheet takes a file beginning with "ID" for another format.
+  QString csv = line([&rs](int i) {
+    const QString name = rs.fieldName(i);
+    if (i > 0) return common::CsvQuote(name, -1, -1);
+    return name == u"ID" ? u"ID "_s : name;
+  });
+  for (; !rs.Eof(); rs.MoveNext())
+    csv += line([&rs](int i) { return common::CsvQuote(common::NullToSpc(rs.value(i)), -1, -1); });
+  return csv;
+}
+
+}  // namespace settings

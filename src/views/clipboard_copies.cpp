@@ -1,0 +1,56 @@
+#include "views/clipboard_copies.h"
+
+#include <QTreeWidget>
+
+#include "common/clipboard_routines.h"
+#include "common/ui_services.h"
+#include "export/grid_export.h"
+#include "export/recordset_copy.h"
+
+namespace reports {
+
+namespace {
+
+// Places the text; a clipboard that refuses every try gets the error box.
+bool place(const QString& text) {
+  if (common::SetClipboardText(text) == 0) return true;
+  exporting::DspClipboardFailed();
+  return false;
+}
+
+}  // namespace
+
+void CopyRsToClipboard(QWidget* control, db::Recordset& rs) {
+  QString text;
+  QString error;
+  if (control) control->hide();
+  error = exporting::RsCopyText(rs, text);
+  if (control) control->show();
+  if (!error.isEmpty()) {
+    ui::services().msgBox(error, ui::vbOKOnly, QStringLiteral("クリップボード転記エラー"));
+    return;
+  }
+  if (!place(text)) return;
+  ui::services().msgBox(
+      QStringLiteral("クリップボードにコピーしました。エクセルなどに貼り付けて御利用下さい。"),
+      ui::vbOKOnly, QStringLiteral("クロップボードに転記完了"));
+}
+
+void CopyListViewToClipboard(QTreeWidget* listView) {
+  QString text;
+  const QTreeWidgetItem* header = listView->headerItem();
+  for (int c = 0; c < listView->columnCount(); ++c) text += header->text(c) + u'\t';
+  text += QStringLiteral("\r\n");
+  for (int i = 0; i < listView->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = listView->topLevelItem(i);
+    text += item->text(0) + u'\t';
+    for (int c = 1; c < listView->columnCount(); ++c) text += item->text(c).trimmed() + u'\t';
+    text += QStringLiteral("\r\n");
+  }
+  if (!place(text)) return;
+  ui::services().msgBox(QStringLiteral("リストをクリップボードにコピーしました。\r\n\r\n"
+                                       "エクセルなどに貼り付けてご利用下さい。"),
+                        ui::vbOKOnly, QStringLiteral("コピー完了"));
+}
+
+}  // namespace reports

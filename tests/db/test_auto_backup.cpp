@@ -1,0 +1,248 @@
+// The automatic backup of the start-up: when a copy is made, its name and
+// time, and how many counted copies are kept.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/cp932.h"
+#include "common/program_folder_fixture.h"
+#include "db/backup_settings.h"
+#include "db/first_db_fixture.h"
+#include "support/damaged_files.h"
+
+namespace {
+
+const QDateTime kBase(QDate(2026, 1, 1), QTime(8, 0, 0));
+
+class AutoBackupTest : public ProgramFolderTest {
+ protected:
+  const QString db = QStringLiteral("Shift/App_Data/shift_db.mde");
+  const QString backup = QStringLiteral("Shift/BackUp/");
+
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    QDir().mkpath(path(QStringLiteral("Shift/App_Data")));
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(db)));
+  }
+  void setTime(const QString& name, const QDateTime& time) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+  void putCopy(const QString& name, const QDateTime& time) {
+    put(backup + name, "copy");
+    setTime(backup + name, time);
+  }
+  // A copy that the start would open.
+  void putGoodCopy(const QString& name, const QDateTime& time) {
+    QDir().mkpath(path(backup));
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), path(backup + name)));
+    setTime(backup + name, time);
+  }
+  void settings(int hours, int generations) {
+    put(backup + QStringLiteral("設定.txt"),
+        cp932::encode(QStringLiteral("最小更新時間 = %1\r\n最大世代数 = %2\r\n")
+                          .arg(hours)
+                          .arg(generations)));
+  }
+  QStringList copies() const {
+    return QDir(path(backup)).entryList({QStringLiteral("*.mde")}, QDir::Files, QDir::Name);
+  }
+  // The name the copy made now gets.
+  const QString made = QStringLiteral("shift_db_20260101_0900.mde");
+};
+
+TEST_F(AutoBackupTest, CopiesWhenTheDatabaseIsNewerThanTheHoursSetting) {
+  struct Case {
+    const char* what;
+    int hours;
+    int databaseAfterNewestHours;  // < -1000: no copy there yet
+    bool copied;
+  };
+  const Case cases[] = {
+      {"first start, empty folder", 5, -10000, true},
+      {"unchanged since the last copy", 1, 0, false},
+      {"two hours newer, three needed", 3, 2, false},
+      {"four hours newer, three needed", 3, 4, true},
+      {"exactly the hours is not more", 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path(backup)).removeRecursively();
+    settings(c.hours, 9);
+    setTime(db, kBase);
+    if (c.databaseAfterNewestHours > -1000)
+      putCopy(QStringLiteral("shift_db_20250101_0000-メモ.mde"),
+              kBase.addSecs(-3600LL * c.databaseAfterNewestHours));
+    EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+    EXPECT_EQ(copies().contains(made), c.copied);
+    if (c.copied) {
+      EXPECT_EQ(QFileInfo(path(backup + made)).lastModified(), kBase);
+    }
+  }
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(AutoBackupTest, TheCopyIsADatabaseAndReplacesOneOfTheSameMinute) {
+  setTime(db, kBase);
+  putCopy(made, kBase.addDays(-1));
+  ASSERT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  const QByteArray header = bytes(backup + made).left(15);
+  EXPECT_EQ(header, "SQLite format 3");
+  EXPECT_EQ(copies(), QStringList{made});
+}
+
+TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
+  struct Case {
+    const char* what;
+    int generations;
+    bool sourcePresent;
+    QStringList kept;
+  };
+  const QStringList others = {QStringLiteral("bk_shift_db_20240101_0001.mde"),
+                              QStringLiteral("shift_db_20240101_0002-メモ.mde")};
+  const Case cases[] = {
+      {"seven copies, five kept",
+       5,
+       true,
+       {"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde", "shift_db_20240101_0005.mde",
+        "shift_db_20240101_0006.mde", made}},
+      {"a limit below one keeps one", 0, true, {made}},
+      {"pruned also without the database",
+       2,
+       false,
+       {"shift_db_20240101_0005.mde", "shift_db_20240101_0006.mde"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path(backup)).removeRecursively();
+    settings(1, c.generations);
+    for (int i = 0; i < 7; ++i)
+      putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+    for (const QString& other : others) putCopy(other, kBase.addYears(-3));
+    if (!c.sourcePresent) QFile::remove(path(db));
+    EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+    QStringList expected = c.kept + others;
+    expected.sort();
+    EXPECT_EQ(copies(), expected);
+  }
+}
+
+TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
+  settings(1000, 1);
+  setTime(db, kBase);
+  for (int i = 0; i < 4; ++i)
+    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  QFile(path(backup + "shift_db_20240101_0000.mde")).setPermissions(QFileDevice::ReadOwner);
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies().size(), 4);
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("自動バックアップに失敗しました。")));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("log/log.txt"))));
+}
+
+TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
+  put(db, "not a database at all, just text");
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_TRUE(copies().isEmpty());
+  EXPECT_EQ(m_ui->shown.size(), 1u);
+}
+
+class AutoBackupOfADamagedDatabase
+    : public AutoBackupTest,
+      public testing::WithParamInterface<testsupport::DamagedDatabase> {};
+
+// Five starts on a damaged database, each hours after the last: the good
+// copies stay, and each start says why it made no copy.
+TEST_P(AutoBackupOfADamagedDatabase, IsNotCopiedAndTheGoodCopiesStay) {
+  settings(1, 5);
+  QStringList good;
+  for (int i = 0; i < 5; ++i) {
+    good << QStringLiteral("shift_db_20251231_0%100.mde").arg(i);
+    putGoodCopy(good.last(), kBase.addDays(-1).addSecs(3600 * i));
+  }
+  ASSERT_EQ(GetParam().make(path(db)), QString());
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE(start);
+    m_ui->clockMs = 3'600'000LL * 3 * start;
+    setTime(db, m_ui->now());
+    EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+    EXPECT_EQ(copies(), good);
+    ASSERT_EQ(m_ui->shown.size(), static_cast<size_t>(start + 1));
+    EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("コピーしませんでした")));
+  }
+  for (const QString& name : good)
+    EXPECT_EQ(db::CheckDatabaseFile(path(backup + name)), QString()) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AutoBackupOfADamagedDatabase,
+                         testing::ValuesIn(testsupport::damagedDatabases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program killed in the middle of a write leaves its journal: the database
+// is whole once it is played back, as the open would, and then copied.
+TEST_F(AutoBackupTest, AWriteBrokenOffByAKillIsPlayedBackAndTheDatabaseCopied) {
+  const QByteArray file = QFile::encodeName(path(db));
+  auto run = [&file](const char* sql) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open(file.constData(), &h) == SQLITE_OK &&
+              sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return std::pair{h, ok};
+  };
+  auto [h, ok] = run(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No) SELECT i / 100, date('2020-01-01', '+' || (i % 100) "
+      "|| ' days'), 1 FROM n");
+  sqlite3_close(h);
+  ASSERT_TRUE(ok);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto [killed, begun] =
+        run("PRAGMA cache_size = 1; BEGIN; DELETE FROM T_勤務表; "
+            "INSERT INTO T_勤務表 (ID) SELECT ID FROM T_勤務表 LIMIT 1");
+    (void)killed;
+    _exit(begun ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(path(db) + QStringLiteral("-journal")));
+
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  ASSERT_EQ(copies(), QStringList{made});
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path(backup + made)).constData(), &copy), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT COUNT(*) FROM T_勤務表", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 3000);
+  sqlite3_finalize(st);
+  sqlite3_close(copy);
+}
+
+TEST_F(AutoBackupTest, PruningKeepsTheLastGoodCopyAmongDamagedOnes) {
+  settings(1, 3);
+  QFile::remove(path(db));
+  putGoodCopy(QStringLiteral("shift_db_20240101_0000.mde"), kBase.addDays(-10));
+  for (int i = 1; i <= 4; ++i)
+    putCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0000.mde", "shift_db_20240101_0001.mde",
+                                   "shift_db_20240101_0002.mde", "shift_db_20240101_0003.mde",
+                                   "shift_db_20240101_0004.mde"}));
+
+  // A good copy besides it: the oldest go, down to the limit.
+  putGoodCopy(QStringLiteral("shift_db_20240101_0005.mde"), kBase.addDays(-1));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde",
+                                   "shift_db_20240101_0005.mde"}));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The automatic backup's two settings in BackUp/設定.txt: reading by the
+// rules of the file, and writing it anew.
+
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+#include "common/program_folder_fixture.h"
+#include "db/backup_settings.h"
+
+namespace {
+
+class BackupSettingsTest : public ProgramFolderTest {
+ protected:
+  const QString file = QStringLiteral("Shift/BackUp/設定.txt");
+};
+
+TEST_F(BackupSettingsTest, FolderIsBackUpUnderTheDataRoot) {
+  EXPECT_EQ(common::BackupFolder(), path(QStringLiteral("Shift/BackUp")));
+}
+
+TEST_F(BackupSettingsTest, MissingFileGivesTheDefaults) {
+  int hours = 0, generations = 0;
+  common::ReadBackupSetting(hours, generations);
+  EXPECT_EQ(hours, 1);
+  EXPECT_EQ(generations, 5);
+}
+
+TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
+  struct Case {
+    const char* content;
+    int hours;
+    int generations;
+  };
+  const Case cases[] = {
+      {"最小更新時間 = 7\r\n最大世代数 = 3\r\n", 7, 3},
+      {"最大世代数=12\r\n", 1, 12},                            // a missing key keeps its default
+      {"最小更新時間 = 0\r\n最大世代数 = -4\r\n", 1, 1},       // at least 1
+      {"最小更新時間 =   2.5\r\n最大世代数 = 3.5\r\n", 2, 4},  // halves to even
+      {"最小更新時間 = 4時間=9\r\n", 4, 5},  // the numeric prefix; a second "=" ends it
+      {"最小更新時間 = abc\r\n", 1, 5},      // no number is 0, raised to 1
+      {"最小更新時間 = 2\r\n最小更新時間 = 6\r\n", 6, 5},  // a later line wins
+      {" 最小更新時間\t= 8\r\nその他 = 9\r\n最小更新時間\r\n", 1,
+       5},                              // trimmed key; no "=" is empty
+      {"最小更新時間x = 8\r\n", 1, 5},  // keys compare exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    put(file, cp932::encode(QString::fromUtf8(c.content)));
+    int hours = 0, generations = 0;
+    common::ReadBackupSetting(hours, generations);
+    EXPECT_EQ(hours, c.hours);
+    EXPECT_EQ(generations, c.generations);
+  }
+}
+
+TEST_F(BackupSettingsTest, SaveWritesTwoLinesAnewAndMakesTheFolder) {
+  ASSERT_EQ(common::SaveBackupSetting(7, 10), QString());
+  EXPECT_EQ(bytes(file), cp932::encode(QStringLiteral("最小更新時間 = 7\r\n最大世代数 = 10\r\n")));
+  ASSERT_EQ(common::SaveBackupSetting(2, 3), QString());
+  int hours = 0, generations = 0;
+  common::ReadBackupSetting(hours, generations);
+  EXPECT_EQ(hours, 2);
+  EXPECT_EQ(generations, 3);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "app/qt_test_support.h"
+#include "common/msg_box.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/first_db_fixture.h"
+#include "db/settings_store.h"
+#include "qtui/msg_box_window.h"
+#include "support/case_printer.h"
+
+namespace {
+
+using qtui::MsgBoxWindow;
+
+QString request(const QString& text, long style, int autoCloseMs = 0, long mode = -1,
+                std::array<QString, 3> highlight = {}, std::array<long, 3> colour = {-1, -1, -1}) {
+  common::MsgBoxParam p;
+  p.text = text;
+  p.buttons = style;
+  p.title = "題名";
+  p.autoCloseMs = autoCloseMs;
+  p.textMode = mode;
+  p.highlight = highlight;
+  p.colour = colour;
+  return common::joinMsgBoxParam(p);
+}
+
+QStringList shownCaptions(const MsgBoxWindow& w) {
+  QStringList out;
+  for (int i = 0; i < 3; ++i)
+    if (!w.button(i)->isHidden()) out << w.button(i)->text();
+  return out;
+}
+
+struct StyleCase {
+  long style;
+  QStringList captions;
+  int defaultIndex;  // -1: no button
+};
+void PrintTo(const StyleCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.captions, c.defaultIndex);
+}
+
+class MsgBoxStyles : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(MsgBoxStyles, ShowsTheButtonSetWithItsDefault) {
+  const StyleCase& c = GetParam();
+  MsgBoxWindow w(request("本文", c.style));
+  EXPECT_EQ(shownCaptions(w), c.captions);
+  if (c.defaultIndex < 0) {
+    EXPECT_EQ(w.defaultButton(), nullptr);
+  } else {
+    EXPECT_EQ(w.defaultButton(), w.button(c.defaultIndex));
+  }
+  // The strip ends at the last button shown, so the set is centred.
+  if (!c.captions.isEmpty()) {
+    const QPushButton* last = w.button(static_cast<int>(c.captions.size()) - 1);
+    EXPECT_EQ(w.buttonStrip()->width(), last->x() + last->width());
+    EXPECT_NEAR(w.buttonStrip()->x() * 2 + w.buttonStrip()->width(), w.width(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, MsgBoxStyles,
+    ::testing::Values(StyleCase{0, {"Ok"}, 0}, StyleCase{1, {"Ok", "Cancel"}, 0},
+                      StyleCase{2, {"中止", "再試行", "無視"}, 0},
+                      StyleCase{3, {"はい", "いいえ", "キャンセル"}, 0},
+                      StyleCase{4, {"はい", "いいえ"}, 0}, StyleCase{5, {}, -1},
+                      StyleCase{257, {"Ok", "Cancel"}, 1},
+                      StyleCase{515, {"はい", "いいえ", "キャンセル"}, 2},
+                      StyleCase{4096, {"Ok"}, 0}, StyleCase{69632, {"Ok"}, 0}));
+
+// Every button of every set, pressed through MyMsgBox on the Qt services,
+// gives its answer.
+struct PressCase {
+  long style;
+  int index;
+  int answer;
+};
+void PrintTo(const PressCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.index, c.answer);
+}
+
+// Pressing a button stores the window's size in the database.
+class MsgBoxDb : public testdb::FirstDb {};
+class MsgBoxPress : public testdb::FirstDb, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(MsgBoxPress, MyMsgBoxReturnsTheAnswerOfThePressedButton) {
+  const PressCase& c = GetParam();
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) { w->button(c.index)->click(); });
+  EXPECT_EQ(common::MyMsgBox("本文", c.style, "題名"), c.answer);
+  EXPECT_EQ(shell::state().MsgBoxBuf.toString(), qtui::msgBoxCaptions(c.style)[c.index]);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MsgBoxPress,
+                         ::testing::Values(PressCase{0, 0, 1}, PressCase{1, 0, 1},
+                                           PressCase{1, 1, 2}, PressCase{2, 0, 3},
+                                           PressCase{2, 1, 4}, PressCase{2, 2, 5},
+                                           PressCase{3, 0, 6}, PressCase{3, 1, 7},
+                                           PressCase{3, 2, 2}, PressCase{4, 0, 6},
+                                           PressCase{4, 1, 7}));
+
+TEST_F(MsgBoxDb, EnterAnswersTheSecondButtonWhenItIsTheDefault) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  qttest::whenModal<MsgBoxWindow>([](MsgBoxWindow* w) {
+    qttest::pump(60);  // the default button takes the focus shortly after the window is up
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+  });
+  EXPECT_EQ(common::MyMsgBox("本文", 257), 2);
+}
+
+TEST(MsgBoxWindow, CountdownClosesWithoutAnswerAndShowsTheSeconds) {
+  qttest::ScopedServices<qttest::FakeClockQtUi> services;
+  QStringList seconds;
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+    for (int t = 100; t <= 5000; t += 100) {
+      services->clockMs = t;
+      w->countdownTick();
+      if (seconds.isEmpty() || seconds.last() != w->timeBox()->text())
+        seconds << w->timeBox()->text();
+    }
+  });
+  // The body holds a caption: the reply is still 0, the request is kept.
+  EXPECT_EQ(common::MyMsgBox("Ok", 0, "", 0, 0, 5000), 0);
+  // The seconds that remain, counted up: "5" at the start, "1" in the last one.
+  EXPECT_EQ(seconds, (QStringList{"5", "4", "3", "2", "1"}));
+  EXPECT_TRUE(shell::state().MsgBoxBuf.toString().startsWith(QString("Ok") + QChar(1)));
+}
+
+TEST_F(MsgBoxDb, AClickInTheMessageStopsTheCountdownForGood) {
+  ui::ScriptedUi& clock = *m_ui;
+  MsgBoxWindow w(request("本文", 0, 5000));
+  w.show();
+  clock.clockMs = 1200;
+  w.countdownTick();
+  EXPECT_EQ(w.timeBox()->text(), "4");
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.richBox()->viewport(), &press);
+  EXPECT_FALSE(w.countdownRunning());
+  EXPECT_EQ(w.timeBox()->text(), "");
+  clock.clockMs = 10000;
+  w.countdownTick();
+  EXPECT_TRUE(w.isVisible());
+  w.button(0)->click();
+  EXPECT_EQ(w.answer(), "Ok");
+}
+
+TEST(MsgBoxWindow, WithoutButtonsOnlyTheCountdownEndsTheWindow) {
+  qttest::ScopedServices<qttest::FakeClockQtUi> services;
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+    services->clockMs = 2000;
+    w->countdownTick();
+  });
+  EXPECT_EQ(common::MyMsgBox("本文", 7, "", 0, 0, 2000), 0);
+}
+
+// Esc leaves every kind of window open, with and without buttons and a
+// countdown; the close box still closes it without an answer.
+class MsgBoxEsc : public ::testing::TestWithParam<long> {};
+
+TEST_P(MsgBoxEsc, EscLeavesTheWindowOpenAndTheCloseBoxClosesIt) {
+  MsgBoxWindow w(request("本文", GetParam(), 5000));
+  w.show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w.richBox(), &esc);
+  QApplication::sendEvent(&w, &esc);
+  EXPECT_TRUE(w.isVisible());
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.answer(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, MsgBoxEsc, ::testing::Values(0, 1, 2, 3, 4, 5, 257),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                           return "Style" + std::to_string(info.param);
+                         });
+
+QColor colourAt(QTextEdit* box, int position) {
+  QTextCursor c(box->document());
+  c.setPosition(position + 1);
+  return c.charFormat().foreground().color();
+}
+
+TEST(MsgBoxWindow, HighlightsColourEveryOccurrence) {
+  const QString text = "エラー: 1\r\n警告 と エラー\r\nエラー";
+  MsgBoxWindow w(request(text, 0, 0, -1, {"エラー", "警告", "なし"}, {-1, 0xFF0000, 0x00FF00}));
+  QTextEdit* box = w.richBox();
+  const QString doc = box->toPlainText();
+  int found = 0;
+  for (int at = doc.indexOf("エラー"); at >= 0; at = doc.indexOf("エラー", at + 1), ++found)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(colourAt(box, at + k), QColor(255, 0, 0)) << at;
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(colourAt(box, doc.indexOf("警告")), QColor(0, 0, 255));
+  EXPECT_NE(colourAt(box, doc.indexOf("と")), QColor(255, 0, 0));
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_TRUE(w.plainBox()->isHidden());
+}
+
+TEST(MsgBoxWindow, PlainModeShowsTheTextUncoloured) {
+  MsgBoxWindow w(request("エラー\r\n二行目", 0, 0, 1, {"エラー"}, {-1}));
+  EXPECT_TRUE(w.richBox()->isHidden());
+  EXPECT_FALSE(w.plainBox()->isHidden());
+  EXPECT_EQ(w.plainBox()->toPlainText(), "エラー\n二行目");
+}
+
+TEST(MsgBoxWindow, SelectAllAndCopyGoThroughTheRealClipboard) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  MsgBoxWindow w(request("一行目\r\n二行目", 0));
+  w.show();
+  services->setClipboardText("前の内容");
+  w.copySelection();
+  EXPECT_EQ(services->clipboardText(), "");
+  w.selectAll();
+  w.copySelection();
+  EXPECT_EQ(services->clipboardText(), "一行目\r\n二行目");
+}
+
+TEST_F(MsgBoxDb, TakesTheSizeTheCallerGivesAndStoresItsOwn) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QSize seen;
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+    seen = w->frameGeometry().size();
+    w->button(0)->click();
+  });
+  common::MyMsgBox("本文", 0, "", 640, 300);
+  EXPECT_EQ(seen, QSize(640, 300));
+  EXPECT_EQ(db::GetDt("T_設定値", "幅_MyMsgBox").toLong(), 640);
+  EXPECT_EQ(db::GetDt("T_設定値", "高_MyMsgBox").toLong(), 300);
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+    seen = w->frameGeometry().size();
+    w->button(0)->click();
+  });
+  common::MyMsgBox("本文", 0, "", 400, 0);
+  EXPECT_NE(seen, QSize(400, 0));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/qt_test_support.h"
+#include "db/first_db_fixture.h"
+#include "db/form_size.h"
+#include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
+#include "support/case_printer.h"
+
+namespace {
+
+struct BoxCase {
+  int style;
+  int defaultAnswer;  // the answer of the default button
+  std::vector<int> answers;
+};
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.style, c.defaultAnswer, c.answers);
+}
+
+class StandardMessageBox : public ::testing::TestWithParam<BoxCase> {};
+
+// Presses each button in turn and Enter (the default button) once.
+TEST_P(StandardMessageBox, ButtonsGiveTheirAnswersAndEnterTheDefault) {
+  const BoxCase& c = GetParam();
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  for (size_t i = 0; i < c.answers.size(); ++i) {
+    QString title;
+    qttest::whenModal<QMessageBox>([&, i](QMessageBox* box) {
+      title = box->windowTitle();
+      box->buttons()[static_cast<int>(i)]->click();
+    });
+    const int answer = services->msgBox("本文", c.style, "");
+    EXPECT_TRUE(std::find(c.answers.begin(), c.answers.end(), answer) != c.answers.end()) << answer;
+    EXPECT_EQ(title, shell::state().AppTitle);
+  }
+  qttest::whenModal<QMessageBox>([](QMessageBox* box) { box->defaultButton()->click(); });
+  EXPECT_EQ(services->msgBox("本文", c.style, "題"), c.defaultAnswer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StandardMessageBox,
+    ::testing::Values(
+        BoxCase{ui::vbOKOnly, ui::vbOK, {ui::vbOK}},
+        BoxCase{ui::vbOKCancel | ui::vbDefaultButton2, ui::vbCancel, {ui::vbOK, ui::vbCancel}},
+        BoxCase{ui::vbAbortRetryIgnore | ui::vbDefaultButton3 | ui::vbCritical,
+                ui::vbIgnore,
+                {ui::vbAbort, ui::vbRetry, ui::vbIgnore}},
+        BoxCase{ui::vbYesNoCancel | ui::vbQuestion, ui::vbYes, {ui::vbYes, ui::vbNo, ui::vbCancel}},
+        BoxCase{ui::vbYesNo | ui::vbDefaultButton2 | ui::vbSystemModal,
+                ui::vbNo,
+                {ui::vbYes, ui::vbNo}},
+        BoxCase{ui::vbRetryCancel | ui::vbExclamation, ui::vbRetry, {ui::vbRetry, ui::vbCancel}}));
+
+// With Qt's translation installed the standard box's buttons read Japanese;
+// the program's own title and text stay as they are.
+struct JapaneseBoxCase {
+  const char* name;
+  int style;
+  QStringList captions;
+};
+
+void PrintTo(const JapaneseBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardMessageBoxInJapanese : public ::testing::TestWithParam<JapaneseBoxCase> {};
+
+TEST_P(StandardMessageBoxInJapanese, ButtonsReadJapanese) {
+  const JapaneseBoxCase& c = GetParam();
+  qttest::ScopedQtJapanese japanese;
+  ASSERT_TRUE(japanese.installed());
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QStringList captions;
+  QString title, text;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    for (QAbstractButton* b : box->buttons()) captions << qttest::withoutMnemonic(b->text());
+    title = box->windowTitle();
+    text = box->text();
+    box->defaultButton()->click();
+  });
+  services->msgBox("保存しますか？", c.style, "確認");
+  captions.sort();
+  QStringList expected = c.captions;
+  expected.sort();
+  EXPECT_EQ(captions, expected);
+  EXPECT_EQ(title, "確認");
+  EXPECT_EQ(text, "保存しますか？");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, StandardMessageBoxInJapanese,
+    ::testing::Values(
+        JapaneseBoxCase{"OkOnly", ui::vbOKOnly, {"OK"}},
+        JapaneseBoxCase{"OkCancel", ui::vbOKCancel, {"OK", "キャンセル"}},
+        JapaneseBoxCase{"AbortRetryIgnore", ui::vbAbortRetryIgnore, {"中止", "再試行", "無視"}},
+        JapaneseBoxCase{"YesNoCancel", ui::vbYesNoCancel, {"はい", "いいえ", "キャンセル"}},
+        JapaneseBoxCase{"YesNo", ui::vbYesNo, {"はい", "いいえ"}},
+        JapaneseBoxCase{"RetryCancel", ui::vbRetryCancel, {"再試行", "キャンセル"}}),
+    [](const ::testing::TestParamInfo<JapaneseBoxCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(QtServices, InputBoxAnswersAndCancels) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  qttest::whenModal<QInputDialog>([](QInputDialog* d) {
+    d->setTextValue("入力値");
+    d->accept();
+  });
+  bool cancelled = true;
+  EXPECT_EQ(services->inputBox("名前", "題", "初期", &cancelled), "入力値");
+  EXPECT_FALSE(cancelled);
+  qttest::whenModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
+  EXPECT_EQ(services->inputBox("名前", "題", "初期", &cancelled), "");
+  EXPECT_TRUE(cancelled);
+}
+
+TEST(QtServices, ClockMovesAndSleepsReally) {
+  qtui::QtUiServices services;
+  const qint64 before = services.tickMs();
+  services.sleepMs(20);
+  EXPECT_GE(services.tickMs() - before, 20);
+}
+
+TEST(QtServices, FocusAndPointerGoToTheControl) {
+  QWidget window;
+  auto* box = new QLineEdit(&window);
+  box->setGeometry(20, 30, 101, 21);
+  window.show();
+  window.activateWindow();
+  qtui::SetFocusAndCursor(box, true);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  EXPECT_EQ(QCursor::pos(), box->mapToGlobal(QPoint(50, 10)));
+}
+
+TEST(QtServices, MouseClickPressesTheProgramsOwnButton) {
+  QWidget window;
+  auto* button = new QPushButton("押す", &window);
+  button->setGeometry(10, 10, 80, 24);
+  window.show();
+  QApplication::processEvents();
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  const QPoint p = button->mapToGlobal(QPoint(40, 12));
+  qtui::MouseClick(p.x(), p.y());
+  EXPECT_EQ(clicks, 1);
+}
+
+class FormSize : public testdb::FirstDb {};
+
+TEST_F(FormSize, StoredAndLoadedInTwipsOfTheOuterSize) {
+  QWidget window;
+  window.resize(640, 480);
+  window.show();
+  const QSize outer = window.frameGeometry().size();
+  qtui::SaveFormSizeOf(&window, 1);
+  long width = 0, height = 0;
+  db::LoadFormSize(1, &width, &height);
+  EXPECT_EQ(width, outer.width() * 15);
+  EXPECT_EQ(height, outer.height() * 15);
+  window.resize(300, 200);
+  qtui::LoadFormSizeInto(&window, 1);
+  EXPECT_EQ(window.frameGeometry().size(), outer);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/qt_test_support.h"
+#include "common/scripted_ui.h"
+#include "qtui/control_routines.h"
+#include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
+#include "qtui/window_search.h"
+#include "support/case_printer.h"
+
+namespace {
+
+TEST(WindowRoutines, ShowAndWaitReturnsOnlyWhenTheWindowIsGone) {
+  auto* w = new QWidget;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<QWidget> guard(w);
+  bool hiddenWhileWaiting = false;
+  QTimer::singleShot(10, w, [&] {
+    w->hide();
+    QTimer::singleShot(10, w, [&] {
+      hiddenWhileWaiting = true;
+      w->close();
+      delete w;
+    });
+  });
+  qtui::ShowAndWait(w);
+  EXPECT_TRUE(hiddenWhileWaiting);
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST(WindowRoutines, ShowAndWaitVisibleReturnsWhenHidden) {
+  QWidget w;
+  QTimer::singleShot(10, &w, [&] { w.hide(); });
+  qtui::ShowAndWaitVisible(&w);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(WindowRoutines, TopMostBehindAndCloseBox) {
+  QWidget w;
+  w.show();
+  qtui::SetTopMost(&w, false);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.isVisible());
+  qtui::SetTopMost(&w, true);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnBottomHint);
+  qtui::ClearTopMost(&w);
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint));
+  qtui::DisableCloseButton(&w);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(w.isVisible());
+  qtui::FormTr(&w, 0);
+  EXPECT_EQ(w.windowOpacity(), 0.0);
+}
+
+TEST(WindowRoutines, OnlyOneWindowIsLockedAtATime) {
+  QWidget a, b;
+  EXPECT_TRUE(qtui::LockWindow(&a));
+  EXPECT_FALSE(a.updatesEnabled());
+  EXPECT_FALSE(qtui::LockWindow(&b));
+  EXPECT_TRUE(b.updatesEnabled());
+  EXPECT_TRUE(qtui::LockWindow(nullptr));
+  EXPECT_TRUE(a.updatesEnabled());
+}
+
+TEST(WindowSearch, ChildrenByClassAndCaptionPrefix) {
+  QWidget parent;
+  auto* ok = new QPushButton("OK", &parent);
+  auto* inner = new QWidget(&parent);
+  auto* deep = new QLabel("スクリプト: 深い", inner);
+  auto* direct = new QLabel("スクリプト: 行 3 の誤り", &parent);
+  EXPECT_EQ(qtui::FindChildWindow(&parent, "QLabel", "スクリプト:", false), direct);
+  EXPECT_EQ(qtui::FindChildWindow(&parent, "QLabel", "スクリプト:", true), deep);
+  EXPECT_EQ(qtui::FindChildWindow(&parent, "qpushbutton", "ok", false), ok);
+  EXPECT_EQ(qtui::FindChildWindow(&parent, "", "", true), nullptr);
+  EXPECT_EQ(qtui::ChkWindowMatch(ok, "", ""), qtui::kNoCriteria);
+  EXPECT_EQ(qtui::ChkWindowMatch(ok, "QLabel", ""), qtui::kNoMatch);
+}
+
+struct SearchCase {
+  QString name, search;
+};
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.search);
+}
+
+class CaptionSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(CaptionSearch, TextFromTheFileName) {
+  EXPECT_EQ(qtui::captionSearchText(GetParam().name), GetParam().search);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CaptionSearch,
+    ::testing::Values(SearchCase{"shift_db.mdb", "Microsoft Access"},
+                      SearchCase{"Microsoft Excel - shift", "Microsoft Excel - shift"},
+                      SearchCase{"Microsoft Excel - shift.xls", "Microsoft Excel - shift"},
+                      SearchCase{"a.b.c", "a"}));
+
+TEST(WindowSearch, ExactCaptionWinsOverContaining) {
+  QWidget a, b;
+  a.setWindowTitle("Microsoft Excel - shift.xls");
+  b.setWindowTitle("Microsoft Excel - shift");
+  EXPECT_EQ(qtui::FindWindowByCaption("Microsoft Excel - shift.xls"), &b);
+  b.setWindowTitle("other");
+  EXPECT_EQ(qtui::FindWindowByCaption("Microsoft Excel - shift.xls"), &a);
+}
+
+class KeysToOwnWidget : public ::testing::Test {
+ protected:
+  KeysToOwnWidget() {
+    m_box = new QLineEdit("日勤 夜勤", &m_window);
+    m_window.show();
+    m_window.activateWindow();
+    m_box->setFocus();
+    QApplication::processEvents();
+  }
+  qttest::ScopedServices<qtui::QtUiServices> m_services;
+  QWidget m_window;
+  QLineEdit* m_box;
+};
+
+TEST_F(KeysToOwnWidget, SelectLineThenCopyCutAndPaste) {
+  ASSERT_EQ(QApplication::focusWidget(), m_box);
+  qtui::SendSelectLine();
+  EXPECT_EQ(m_box->selectedText(), "日勤 夜勤");
+  qtui::SendCopy();
+  EXPECT_EQ(m_services->clipboardText(), "日勤 夜勤");
+  qtui::SendCut();
+  EXPECT_EQ(m_box->text(), "");
+  qtui::SendPaste();
+  qtui::SendPaste();
+  EXPECT_EQ(m_box->text(), "日勤 夜勤日勤 夜勤");
+}
+
+TEST_F(KeysToOwnWidget, ImeIsLeftToTheDesktop) {
+  qtui::SetImeOpen(m_box, true);
+  EXPECT_FALSE(qtui::GetImeOpen(m_box));
+}
+
+TEST(ControlRoutines, ListsAndCombos) {
+  QComboBox combo;
+  qtui::FillCombo(&combo, "10\r\n3\r\n25\r\n");
+  ASSERT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.itemText(3), "");
+  EXPECT_EQ(qtui::FindComboItem(&combo, "3"), 1);
+  EXPECT_EQ(qtui::FindComboItem(&combo, "4"), -1);
+  EXPECT_EQ(qtui::FindListItem(&combo, "4"), 0);
+  EXPECT_EQ(qtui::ComboMax(&combo), 25);
+  combo.clear();
+  EXPECT_EQ(qtui::ComboMax(&combo), -1);
+  QListWidget list;
+  list.addItems({"a", "b"});
+  EXPECT_EQ(qtui::FindListBoxItem(&list, "b"), 1);
+  EXPECT_EQ(qtui::FindListBoxItem(&list, "c"), -1);
+  QRadioButton r0, r1, r2;
+  EXPECT_EQ(qtui::GetOptionIndex({&r0, &r1, &r2}), 0);
+  r2.setChecked(true);
+  EXPECT_EQ(qtui::GetOptionIndex({&r0, &r1, &r2}), 2);
+}
+
+class Frames : public ::testing::Test {
+ protected:
+  Frames() {
+    m_container.resize(300, 200);
+    m_label = new QLabel("詳細 ＋", &m_container);
+    m_frame = new QWidget(&m_container);
+    m_frame->resize(100, 80);
+    m_frame->hide();
+  }
+  ui::ScopedScriptedUi m_ui;  // the slide's waits run on the fake clock
+  QWidget m_container;
+  QLabel* m_label;
+  QWidget* m_frame;
+};
+
+TEST_F(Frames, OpensBelowTheLabelAndShutsAgain) {
+  m_label->setGeometry(10, 10, 80, 20);
+  qtui::ToggleFrame(m_label, m_frame, " ＋", " －");
+  EXPECT_TRUE(m_frame->isVisible() || !m_frame->isHidden());
+  EXPECT_EQ(m_frame->geometry(), QRect(15, 32, 100, 80));
+  EXPECT_EQ(m_label->text(), "詳細 －");
+  EXPECT_EQ(m_label->toolTip(), "非表示");
+  qtui::ToggleFrame(m_label, m_frame, " ＋", " －");
+  EXPECT_TRUE(m_frame->isHidden());
+  EXPECT_EQ(m_label->text(), "詳細 ＋");
+  EXPECT_EQ(m_label->toolTip(), "展開表示");
+  EXPECT_EQ(m_frame->height(), 80);
+}
+
+TEST_F(Frames, NearTheBottomOpensAboveTheLabel) {
+  m_label->setGeometry(10, 170, 80, 20);
+  qtui::ToggleFrame(m_label, m_frame, " ＋", " －");
+  EXPECT_EQ(m_frame->geometry().bottom() + 1, 168);
+  EXPECT_EQ(m_frame->height(), 80);
+}
+
+TEST_F(Frames, SplitterFollowsTheMouseOnlyWhileDragged) {
+  auto* bar = new QWidget(&m_container);
+  bar->setGeometry(0, 100, 300, 4);
+  m_container.show();
+  m_ui->mouse = m_container.mapToGlobal(QPoint(5, 150));
+  qtui::DragSplitter(bar, "move", 160, 40);
+  EXPECT_EQ(bar->y(), 100);
+  qtui::DragSplitter(bar, "down", 160, 40);
+  qtui::DragSplitter(bar, "move", 160, 40);
+  EXPECT_EQ(bar->y(), 150);
+  m_ui->mouse = m_container.mapToGlobal(QPoint(5, 190));
+  qtui::DragSplitter(bar, "move", 160, 40);
+  EXPECT_EQ(bar->y(), 160);
+  qtui::DragSplitter(bar, "up", 160, 40);
+  m_ui->mouse = m_container.mapToGlobal(QPoint(5, 60));
+  qtui::DragSplitter(bar, "move", 160, 40);
+  EXPECT_EQ(bar->y(), 160);
+}
+
+TEST_F(Frames, AnimationsEndTenPixelsShortAndPaceOnTheClock) {
+  m_frame->setGeometry(200, 10, 0, 80);
+  qtui::AnimateCtrlWidth(m_frame, 0, 200, 500, true);
+  EXPECT_EQ(m_frame->width(), 190);
+  EXPECT_EQ(m_frame->x() + m_frame->width(), 200);
+  EXPECT_FALSE(m_frame->isHidden());
+  EXPECT_TRUE(m_frame->isEnabled());
+  EXPECT_NEAR(m_ui->clockMs, 21 * 25, 1);
+  qtui::AnimateCtrlWidth(m_frame, 200, 0, 500, false);
+  EXPECT_TRUE(m_frame->isHidden());
+  m_frame->setGeometry(0, 10, 50, 107);
+  qtui::AnimateCtrlHeight(m_frame, 107, 27, 100, true);
+  EXPECT_EQ(m_frame->height(), 17);
+  EXPECT_EQ(m_frame->y() + m_frame->height(), 117);
+}
+
+TEST(ControlRoutines, ListScrollsSidewaysOverItsExtent) {
+  QListWidget list;
+  list.resize(100, 80);
+  list.addItems({"a", "b"});
+  list.show();
+  QApplication::processEvents();
+  EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+  qtui::SetListHScroll(&list, 1);
+  QApplication::processEvents();
+  EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(), 150);
+}
+
+TEST(ControlRoutines, ListTabStopsWidenItemsWithTabs) {
+  QListWidget list;
+  list.addItems({"a\tb", "plain"});
+  const int before = list.sizeHintForColumn(0);
+  qtui::SetListTabs(&list, {30});
+  const int stop = 30 * list.fontMetrics().averageCharWidth();
+  EXPECT_GT(list.sizeHintForColumn(0), stop);
+  EXPECT_GT(list.sizeHintForColumn(0), before);
+  // The list draws the tabbed item without complaint.
+  list.resize(400, 60);
+  list.show();
+  EXPECT_FALSE(list.grab().isNull());
+}
+
+TEST(ControlRoutines, OnlyTheSelectedTabIsHighlighted) {
+  QTabBar tabs;
+  tabs.addTab("基本");
+  tabs.addTab("詳細");
+  tabs.addTab("表示");
+  tabs.setCurrentIndex(1);
+  qtui::HighlightSelectedTab(&tabs);
+  EXPECT_EQ(tabs.tabTextColor(1), tabs.palette().color(QPalette::Highlight));
+  tabs.setCurrentIndex(2);
+  qtui::HighlightSelectedTab(&tabs);
+  EXPECT_EQ(tabs.tabTextColor(2), tabs.palette().color(QPalette::Highlight));
+  EXPECT_NE(tabs.tabTextColor(1), tabs.palette().color(QPalette::Highlight));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The adjustment commands on the roster of the screen: what they leave in
+// the run switches and the stop flag, what they show, and the reserved-shift
+// highlight.
+
+#include <gtest/gtest.h>
+
+#include "common/period_state.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
+#include "generator/creation_load.h"
+#include "generator/generator_state.h"
+#include "generator/optimize_window.h"
+#include "generator/rule_fixture.h"
+#include "model/grid_bridge.h"
+#include "model/roster_marks.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "shell/adjust_commands.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+model::PeriodState& p() { return model::period(); }
+
+class AdjustCommands : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    generator::resetState();
+    ASSERT_EQ(load(true), 1);
+    model::LayoutSheetGrids(false);
+    model::ClearRosterGrids(1);
+    shell::state().StopFlag = 0;
+  }
+  void TearDown() override {
+    generator::resetState();
+    PeriodDb::TearDown();
+  }
+  static int workCells() {
+    int n = 0;
+    for (int m = 1; m <= p().Member_Cnt; ++m)
+      for (int d = 1; d <= p().Day_Cnt; ++d) n += p().Time_Table[m][d] != 0;
+    return n;
+  }
+  ui::ScopedScriptedUi m_ui;
+};
+
+TEST_F(AdjustCommands, DayAdjustmentRunsWhateverTheSettingAndPutsTheSwitchesBack) {
+  db::SetDt(db::keys::T_基本設定::勤務日数調整, false);
+  p().AdjustDays = 0;
+  p().Background = 5;
+  shell::state().StopFlag = 7;
+  model::DayAdjCmd();
+  EXPECT_GT(workCells(), 0);
+  EXPECT_EQ(p().AdjustDays, 0);
+  EXPECT_EQ(p().Background, 5);
+  EXPECT_EQ(shell::state().StopFlag, 7);
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("splash")).contains(QStringLiteral("自動調整完了")));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).last(), QStringLiteral("処理完了"));
+}
+
+TEST_F(AdjustCommands, StoppedTimeAdjustmentClearsTheStopAndSaysNoMore) {
+  db::SetDt(db::keys::T_基本設定::勤務時間調整, true);
+  m_ui->onDoEvents = [] { generator::PressOptimizeStop(); };
+  model::TimeAdjCmd();
+  EXPECT_EQ(shell::state().StopFlag, 0);
+  EXPECT_FALSE(m_ui->texts(QStringLiteral("splash")).contains(QStringLiteral("自動調整完了")));
+}
+
+TEST_F(AdjustCommands, RestRunAdjustmentWithoutLongRunsOnlyRecountsAndRepaints) {
+  for (int m = 1; m <= p().Member_Cnt; ++m)
+    for (int d = 1; d <= p().Day_Cnt; ++d)
+      model::SetSheetText(m, d, QStringLiteral("日"), false, 1);
+  model::PrepareAnalysis();
+  p().MaxRestRun = 3;
+  shell::state().StopFlag = -1;
+  p().ReserveTableOrg.redim(p().Member_Cnt + 1, p().Day_Cnt + 1);
+  p().ReserveTableOrg(2, 4) = 2;
+  db::SetDt(db::keys::T_基本設定::予約罫線色, 3);
+  model::AdjDayOffCntCmd();
+  EXPECT_EQ(shell::state().StopFlag, 0);
+  EXPECT_FALSE(
+      m_ui->texts(QStringLiteral("splash")).contains(QStringLiteral("連続休み日数調整中・・")));
+  const grid::Grid& g = model::sheets().flxSheet;
+  EXPECT_FALSE(g.picture(g.fixedRows() + 1, g.fixedCols() + 3).empty());
+  EXPECT_TRUE(g.picture(g.fixedRows(), g.fixedCols() + 3).empty());
+}
+
+TEST_F(AdjustCommands, HighlightWithoutBorderColourClearsThePictures) {
+  p().ReserveTableOrg.redim(p().Member_Cnt + 1, p().Day_Cnt + 1);
+  p().ReserveTableOrg(2, 4) = 2;
+  grid::Grid& g = model::sheets().flxSheet;
+  model::予約勤務強調表示(g, 3);
+  ASSERT_FALSE(g.picture(g.fixedRows() + 1, g.fixedCols() + 3).empty());
+  model::予約勤務強調表示(g, 0);
+  EXPECT_TRUE(g.picture(g.fixedRows() + 1, g.fixedCols() + 3).empty());
+}
+
+}  // namespace
