@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "app/qt_test_support.h"
+#include "common/qt/progress_windows.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -156,6 +159,25 @@ TEST_F(StoredMonths, LoadRestoresTheKeptConditionsAndTheStoredRows) {
   ASSERT_GE(calls.size(), 2);
   EXPECT_EQ(calls[calls.size() - 2].name, u("強制情報更新_後処理"));
   EXPECT_EQ(calls.back(), (ui::RecordingShellProcedures::Call{u("InitMenu"), {u("False")}}));
+}
+
+// The progress window of a load deletes itself once closed; events that
+// run during the load (as they do in the program) must find it on the heap.
+TEST_F(StoredMonths, LoadClosesItsProgressWindowAndTheWindowGoes) {
+  int progressShown = 0;
+  m_ui->onDoEvents = [&progressShown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      progressShown += qobject_cast<qtui::ProgressWindow*>(top) && top->isVisible();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  views::frm既存シフト読込 w(*m_form);
+  w.cmd読み込み_Click();
+  m_ui->onDoEvents = nullptr;
+  qttest::settle();
+  EXPECT_GT(progressShown, 0);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
+  EXPECT_EQ(period().RosterMonth, 4);
 }
 
 TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
