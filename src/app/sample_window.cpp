@@ -48,7 +48,6 @@ QStringList listRosterFiles() {
 
 frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
   setObjectName(u"frm作成例"_s);
-  setAttribute(Qt::WA_DeleteOnClose);
 
   frTop = new QWidget(this);
   frTop->setObjectName(u"frTop"_s);
@@ -125,8 +124,8 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
 void frm作成例::choose() {
   // The close box answers as Cancel: only OK stores a name.
   conditions::inputDlgParam().InputDlgText = vb::Variant(QString());
-  auto* window = new frm作成例;
-  window->exec();
+  frm作成例 window;
+  window.exec();
 }
 
 void frm作成例::Form_Load() {

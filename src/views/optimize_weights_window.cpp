@@ -118,7 +118,6 @@ QFrame* frame(QWidget* parent) {
 }  // namespace
 
 frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Window) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setFont(qtui::gothicFont(9, true));
   auto* outer = new QVBoxLayout(this);
 

@@ -26,7 +26,6 @@ QLineEdit* field(QWidget* parent, const QString& text) {
 }  // namespace
 
 frm再調整::frm再調整() : QWidget(nullptr, Qt::Window) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("スケジュール再調整"));
   setFont(qtui::gothicFont(10, true));
 

@@ -145,6 +145,23 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/roster_files.png"));
 }
 
+// The chooser the file menu opens gives its name and leaves no window
+// behind, whichever button closed it.
+TEST_F(RosterFiles, ChooserAnswersAndGoes) {
+  makeRosterFile("a.mde", "", "朝倉");
+  for (int button : {0, 1}) {
+    qttest::whenModal<frm作成例>([button](frm作成例* w) {
+      w->lst作成例->setCurrentRow(0);
+      w->cmd閉じる[button]->click();
+    });
+    frm作成例::choose();
+    EXPECT_EQ(conditions::inputDlgParam().InputDlgText.toString(), button == 0 ? "a.mde" : "");
+    qttest::settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_EQ(dynamic_cast<frm作成例*>(top), nullptr) << "button " << button;
+  }
+}
+
 TEST_F(RosterFiles, ChooserCancelAndUnreadableDescriptionsLeaveEverythingAsItWas) {
   makeTextFile("broken.mde");
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(QStringLiteral("broken.mde")));

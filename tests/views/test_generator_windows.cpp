@@ -126,7 +126,7 @@ class Launcher : public GeneratorWindows {
  protected:
   views::frm最適化荷重設定* open(const QString& msgBoxBuf) {
     shell::state().MsgBoxBuf = msgBoxBuf;
-    window = new views::frm最適化荷重設定;
+    window = static_cast<views::frm最適化荷重設定*>(views::make最適化荷重設定());
     window->show();
     window->Timer_Load_Timer();
     return window;
