@@ -74,6 +74,9 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   connect(cmd削除, &QPushButton::clicked, this, [this] { cmd削除_Click(); });
   connect(cmdDispAll, &QPushButton::clicked, this, [this] { cmdDispAll_Click(); });
   connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+  // The roster window a month loads into may be closed (and so deleted)
+  // first; this window goes with it.
+  connect(&roster, &QObject::destroyed, this, &QWidget::close);
 
   resize(px(6600), px(4500));
   Form_Load();

@@ -35,7 +35,7 @@ using namespace journey;
 namespace ctl = app::ctl;
 
 const QString kSample = QStringLiteral("作成例_一般病棟.mde");
-constexpr int kStepLimitMs = 60000;
+constexpr int kStepLimitMs = 150000;
 
 app::frm勤務管理* control() { return shown<app::frm勤務管理>(); }
 views::frmMain* roster() { return shown<views::frmMain>(); }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -252,6 +253,14 @@ TEST_F(StoredMonths, ShownWindowAsksBeforeReplacingAnUnsavedRoster) {
   EXPECT_EQ(db::GetDt(k::T_PrimeData::作成月).toLong(), 7) << "nothing loaded";
   EXPECT_TRUE(w.cmd読み込み->isEnabled());
   w.close();
+}
+
+TEST_F(StoredMonths, TheWindowGoesWithItsRosterWindow) {
+  const QPointer<views::frm既存シフト読込> w = views::make既存シフト読込(*m_form);
+  w->show();
+  m_form.reset();
+  qttest::settle();
+  EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(StoredMonths, AutoLoadOptionIsStoredOnlyByAShownWindow) {
