@@ -15,6 +15,7 @@
 #include "common/qt/progress_windows.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
+#include "common/vb_error.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/settings_store.h"
@@ -179,6 +180,21 @@ TEST_F(StoredMonths, LoadClosesItsProgressWindowAndTheWindowGoes) {
   for (QWidget* top : QApplication::topLevelWidgets())
     EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
   EXPECT_EQ(period().RosterMonth, 4);
+}
+
+// A load that an error breaks off still closes its progress window.
+TEST_F(StoredMonths, ALoadBrokenOffClosesItsProgressWindow) {
+  m_ui->onDoEvents = [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<qtui::ProgressWindow*>(top) && top->isVisible()) vb::raise(vb::errOverflow);
+  };
+  const views::StoredMonthListing listing = views::ListStoredMonths(12);
+  ASSERT_FALSE(listing.months.empty());
+  EXPECT_THROW(views::LoadStoredMonth(*m_form, listing.months[0]), vb::Error);
+  m_ui->onDoEvents = nullptr;
+  qttest::settle();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
 }
 
 TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
