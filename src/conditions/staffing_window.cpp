@@ -216,7 +216,9 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   connect(Timer_Bigin, &QTimer::timeout, this, [this] { Timer_Bigin_Timer(); });
   connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this, [this] { InputStaffingCount(); });
   connect(flx要員設定, &qtui::GridView::selectionChanged, this, [this] { LastTyped.forget(); });
-  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this] { flx要員設定_Highlight(); });
+  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
+    if (b == Qt::LeftButton) flx要員設定_Highlight();
+  });
   for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(), Label5,
                                                     Label21, picSplitter, picSplitter4, frKobetu})
     o->installEventFilter(this);

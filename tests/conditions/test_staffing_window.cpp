@@ -752,11 +752,11 @@ TEST_F(StaffingWindow, ExcelHighlightInvertsTheHeadersOfTheClickedCell) {
   const long rowBack = w->grid.backColor(kNight, 0);
   const long colBack = w->grid.backColor(0, 3);
   at(kNight, 3);
-  emit w->flx要員設定->cellPressed(kNight, 3);
+  emit w->flx要員設定->cellPressed(kNight, 3, Qt::LeftButton);
   EXPECT_NE(w->grid.backColor(kNight, 0), rowBack);
   EXPECT_NE(w->grid.backColor(0, 3), colBack);
   at(kDay, 4);
-  emit w->flx要員設定->cellPressed(kDay, 4);
+  emit w->flx要員設定->cellPressed(kDay, 4, Qt::LeftButton);
   EXPECT_EQ(w->grid.backColor(kNight, 0), rowBack);
   EXPECT_EQ(w->grid.backColor(0, 3), colBack);
   EXPECT_EQ(std::make_pair(w->HighlightRow, w->HighlightCol), std::make_pair(kDay, 4));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/qt_test_support.h"
@@ -82,6 +84,27 @@ TEST_F(Folding, ToggleCellFoldsTheRequirementRowsOtherCellsDoNothing) {
   clickAllocate(6, 2);
   EXPECT_EQ(g.text(6, 2), "縮小↑");
   EXPECT_EQ(g.backColor(6, 2), 0xC0FFFF);
+  EXPECT_EQ(heights(7, 10), std::vector<int>(4, 220));
+}
+
+// The toggle cell sits in a fixed column: a click with the mouse makes its
+// row current and folds; the right button only opens the menu.
+TEST_F(Folding, ToggleCellFoldsOnARealClick) {
+  m_form->show();
+  qtui::GridView* v = m_form->picAllocate->flxAllocate;
+  const grid::Grid& g = sheets().flxAllocate;
+  const QPoint at = v->cellRect(6, 2).center();
+  ASSERT_FALSE(v->cellRect(6, 2).isEmpty());
+  m_ui->mouse = v->viewport()->mapToGlobal(at);
+  QTest::mouseClick(v->viewport(), Qt::RightButton, {}, at);
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  EXPECT_EQ(g.text(6, 2), "縮小↑");
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(g.row(), 6);
+  EXPECT_EQ(g.text(6, 2), "拡張↓");
+  EXPECT_EQ(heights(7, 10), std::vector<int>(4, 0));
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(g.text(6, 2), "縮小↑");
   EXPECT_EQ(heights(7, 10), std::vector<int>(4, 220));
 }
 
