@@ -807,6 +807,9 @@ TEST_F(StaffingWindow, EveryHelpLinkOpensItsPageOnAClick) {
       QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
                         w->TabStrip1->tabRect(link.tab - 1).center());
       qttest::waitUntil([&] { return w->frTab[link.tab - 1]->isVisible(); }, "the page");
+      const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+      if (!folder.isEmpty())
+        w->grab().save(folder + QStringLiteral("/staffing_help_tab%1.png").arg(link.tab));
     }
     auto* label = qobject_cast<QLabel*>(link.control(*w));
     ASSERT_NE(label, nullptr);

@@ -49,6 +49,13 @@ class Folding : public testsupport::PeriodDb {
     m_ui->mouse = v->mapToGlobal(QPoint(x, 5));
     views::flxAllocate_Click(*m_form);
   }
+  // The allocation panel as the user sees it, when pictures are asked for.
+  void shot(const char* name) {
+    qttest::settle();
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty())
+      m_form->picAllocate->grab().save(folder + u'/' + QString::fromUtf8(name) + ".png");
+  }
   std::vector<int> heights(int from, int to) const {
     std::vector<int> h;
     for (int r = from; r <= to; ++r) h.push_back(sheets().flxAllocate.rowHeight(r));
@@ -99,10 +106,16 @@ TEST_F(Folding, ToggleCellFoldsOnARealClick) {
   QTest::mouseClick(v->viewport(), Qt::RightButton, {}, at);
   if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
   EXPECT_EQ(g.text(6, 2), "縮小↑");
+  shot("allocation_unfolded");
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(g.row(), 6);
   EXPECT_EQ(g.text(6, 2), "拡張↓");
   EXPECT_EQ(heights(7, 10), std::vector<int>(4, 0));
+  shot("allocation_requirements_folded");
+  QTest::mouseClick(m_form->picAllocate->cmd縮小, Qt::LeftButton);
+  EXPECT_EQ(heights(1, 4), std::vector<int>(4, 0));
+  shot("allocation_both_folded");
+  QTest::mouseClick(m_form->picAllocate->cmd縮小, Qt::LeftButton);
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(g.text(6, 2), "縮小↑");
   EXPECT_EQ(heights(7, 10), std::vector<int>(4, 220));
