@@ -108,7 +108,9 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
   connect(cmdReload, &QToolButton::clicked, this, [this] { RefreshFileList(); });
   connect(cmdフォルダを開く, &QPushButton::clicked, this,
           [] { qtui::OpenExplorer(SampleFolder()); });
-  connect(lst作成例, &QListWidget::currentRowChanged, this, [this] { showDescription(); });
+  // A mouse press makes the item current before it selects it: the
+  // description follows the selection, which every click and key ends with.
+  connect(lst作成例, &QListWidget::itemSelectionChanged, this, [this] { showDescription(); });
   connect(lst作成例, &QListWidget::itemDoubleClicked, this, [this] { cmd閉じる_Click(0); });
   connect(lst作成例, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (lst作成例->count() > 0) mnuShortcut->popup(lst作成例->viewport()->mapToGlobal(at));

@@ -135,6 +135,8 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   bold.setBold(true);
   FrTitle->setFont(bold);
   FrTitle->adjustSize();
+  QLabel* titleHelp = forbid ? window.Label22 : window.Label26;
+  titleHelp->move(FrTitle->x() + FrTitle->width() + 6, titleHelp->y());
   chk努力目標使用 = new QCheckBox(
       forbid ? QStringLiteral("非厳守使用") : QStringLiteral("非厳守スイッチ表示"), f);
   chk努力目標使用->setToolTip(
@@ -389,6 +391,8 @@ void CombinationPage::ShowScopeColumns(bool visible) {
   UpDown->move(FrOut->x() + (visible ? 0 : kNoShiftPx), UpDown->y());
   lblグループ->move(UpDown->x() + 22, lblグループ->y());
   picInit_Grp->move(lblグループ->x() + lblグループ->width() + 8, picInit_Grp->y());
+  if (page == 1)
+    m_window.Label20->move(picInit_Grp->x() + picInit_Grp->width() + 6, m_window.Label20->y());
 }
 
 void CombinationPage::chk曜日別条件使用_Click() {

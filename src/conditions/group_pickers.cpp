@@ -60,7 +60,8 @@ frmグループ::frmグループ(QWidget* parent) : InputDialog("グループ一
   // Holds the chosen number out of sight.
   lblNo = new QLabel(frBottom);
   lblNo->hide();
-  connect(flx_Groupe, &qtui::GridView::cellPressed, this, [this] {
+  connect(flx_Groupe, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
+    if (b != Qt::LeftButton) return;
     lblNo->setText(grid.row() >= grid.fixedRows() ? grid.text(grid.row(), 0) : QString());
   });
   connect(flx_Groupe, &qtui::GridView::cellDoubleClicked, this, [this] { press(0); });

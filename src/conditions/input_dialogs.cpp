@@ -154,6 +154,12 @@ frm入力_リスト::frm入力_リスト(QWidget* parent) : InputDialog("リス�
   cmbリスト->setInsertPolicy(QComboBox::NoInsert);
   dropKeys(cmbリスト, typesCharacter);
   dropKeys(cmbリスト->lineEdit(), typesCharacter);
+  // Editable only to show a value that is not in the list: the field looks
+  // like a picked one, so nobody types into it in vain.
+  cmbリスト->lineEdit()->setReadOnly(true);
+  QPalette face = cmbリスト->lineEdit()->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  cmbリスト->lineEdit()->setPalette(face);
   qtui::SetComboHeight(cmbリスト, 12);
   const QStringList f = dlgFields();
   if (f.size() > 1) cmbリスト->addItems(f.mid(1));

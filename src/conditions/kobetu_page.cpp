@@ -134,7 +134,9 @@ KobetuPage::KobetuPage(frm要員設定& window) : m_window(window) {
                                [this] { mnuEdit_KobetuGrp_Cut_Click(); });
 
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellPressed, this,
-          [this](int row, int) { flx_個別_勤務回数下限_Click(row); });
+          [this](int row, int, Qt::MouseButton button) {
+            if (button == Qt::LeftButton) flx_個別_勤務回数下限_Click(row);
+          });
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellDoubleClicked, this,
           [this] { flx_個別_勤務回数下限_DblClick(); });
   for (int i = 0; i < 3; ++i) {

@@ -71,7 +71,10 @@ class LineNumbers : public QWidget {
 class ScriptStaffingPage : public StaffingPage {
  public:
   explicit ScriptStaffingPage(frm要員設定& window)
-      : m_window(window), m_page(new ScriptEditorPage(window.frTab[3])) {}
+      : m_window(window), m_page(new ScriptEditorPage(window.frTab[3])) {
+    window.addHelpLink(m_page->hlpパラメータ指定,
+                       QStringLiteral("customize/user-script-debug/index.html#functions"));
+  }
   void load() override { m_page->InitScriptPage(); }
   void shown() override { m_page->FillReferenceList(); }
   void layOut() override {
@@ -146,9 +149,13 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
   cmdRun = new QPushButton(QStringLiteral("構文チェック"), this);
   cmdRun->setToolTip(QStringLiteral("実行してみます。"));
   ChkRunParemeter = new QCheckBox(QStringLiteral("パラメータ指定"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{Opt[0], Opt[1], ChkNoUse, cmdInitialize,
-                                                    cmdComment[0], cmdComment[1], cmdRestore[0],
-                                                    cmdRestore[1], cmdRun, ChkRunParemeter})
+  hlpパラメータ指定 = new QLabel(QStringLiteral("?"), this);
+  hlpパラメータ指定->setObjectName(QStringLiteral("hlpパラメータ指定"));
+  hlpパラメータ指定->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+  hlpパラメータ指定->setCursor(Qt::PointingHandCursor);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Opt[0], Opt[1], ChkNoUse, cmdInitialize, cmdComment[0], cmdComment[1], cmdRestore[0],
+           cmdRestore[1], cmdRun, ChkRunParemeter, hlpパラメータ指定})
     top->addWidget(w);
   top->addStretch();
 

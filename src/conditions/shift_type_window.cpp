@@ -316,17 +316,15 @@ void frm勤務種別::Form_Resize() {
   }
   trySize(flx勤務種別表, fraTabStrip[0]->width() - flx勤務種別表->x() - 10,
           frDesc[0]->y() - flx勤務種別表->y() - 6);
-  // The matrix fits its cells and frame within the page, with room for a
-  // scroll bar only where the page cuts it.
+  // The matrix takes its cells as they are drawn, each rounded to whole
+  // pixels, and 30 pixels for its frame and a scroll bar, as far as the
+  // page has room.
   qtui::GridView* m = flx連続勤務禁止表;
-  const int frame = 2 * m->frameWidth();
-  const int roomW = fraTabStrip[1]->width() - m->x() - 2;
-  const int roomH = frDesc[1]->y() - m->y() - 6;
-  int needW = px(common::GridTotalWidth(gridFuka) + 30) + frame;
-  int needH = px(common::GridTotalHeight(gridFuka) + 30) + frame;
-  if (needW > roomW) needH += m->horizontalScrollBar()->sizeHint().height();
-  if (needH > roomH) needW += m->verticalScrollBar()->sizeHint().width();
-  trySize(m, std::min(roomW, needW), std::min(roomH, needH));
+  int cellsW = 0, cellsH = 0;
+  for (int c = 0; c < gridFuka.cols(); ++c) cellsW += m->colWidthPx(c);
+  for (int r = 0; r < gridFuka.rows(); ++r) cellsH += m->rowHeightPx(r);
+  trySize(m, std::min(fraTabStrip[1]->width() - m->x() - 30, cellsW + 30),
+          std::min(frDesc[1]->y() - m->y() - 10, cellsH + 30));
   frButton->move(width() - frButton->width() - 7, 5);
   frButton->raise();
 }

@@ -164,6 +164,14 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     frTab[i]->setFrameShape(QFrame::StyledPanel);
     frTab[i]->hide();
   }
+  const QString help = QStringLiteral("ヘルプ");
+  Label22 = helpLabel(frTab[0], QStringLiteral("?"), 0, 6, QString());
+  Label26 = helpLabel(frTab[1], QStringLiteral("?"), 0, 6, help);
+  Label20 = helpLabel(frTab[1], QStringLiteral("?"), 0, 30, help);
+  Label25 = helpLabel(frTab[2], QStringLiteral("?"), 0, 6, help);
+  // Right of the debug buttons, which show in debug mode only.
+  Label12 = helpLabel(frTab[3], QStringLiteral("勤務可能判定スクリプト"), 244, 8, QString());
+  lblReference = helpLabel(frTab[3], QStringLiteral("関数仕様ヘルプ"), 0, 8, QString());
   cmdWatch = button(frTab[3], QStringLiteral("Watch"), 4, 4, 64);
   cmdWatch->setToolTip(QStringLiteral("ウォッチ条件を指定"));
   Command1 = button(frTab[3], QStringLiteral("Command1"), 72, 4, 80);
@@ -216,10 +224,22 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   connect(Timer_Bigin, &QTimer::timeout, this, [this] { Timer_Bigin_Timer(); });
   connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this, [this] { InputStaffingCount(); });
   connect(flx要員設定, &qtui::GridView::selectionChanged, this, [this] { LastTyped.forget(); });
-  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this] { flx要員設定_Highlight(); });
-  for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(), Label5,
-                                                    Label21, picSplitter, picSplitter4, frKobetu})
+  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
+    if (b == Qt::LeftButton) flx要員設定_Highlight();
+  });
+  for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(),
+                                                    picSplitter, picSplitter4})
     o->installEventFilter(this);
+  addHelpLink(Label5, QStringLiteral("joken_settei/youin.htm#yoin_settei"));
+  addHelpLink(Label21, QStringLiteral("joken_settei/youin.htm#yoin_kantan"));
+  addHelpLink(Label22, QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
+  addHelpLink(Label26, QStringLiteral("joken_settei/youin.htm#yoin_hissu"));
+  addHelpLink(Label20, QStringLiteral("joken_settei/youin.htm#yoin_hissu_ex1"));
+  addHelpLink(Label25, QStringLiteral("joken_settei/youin.htm#yoin_hissu_ex2"));
+  addHelpLink(Label12, QStringLiteral("customize/script_sample.html"));
+  addHelpLink(lblReference, QStringLiteral("customize/user-script.htm#functions"));
+  // A click on page 5's content outside its controls.
+  addHelpLink(frKobetu, QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
   Form_Load();
 }
 
@@ -527,6 +547,8 @@ void frm要員設定::Form_Resize() {
   place(TabStrip1, 0, tabTop, w - 5, TabStrip1->sizeHint().height());
   const int pageTop = tabTop + twipsToPx(360), pageLeft = twipsToPx(180);
   for (QFrame* f : frTab) place(f, pageLeft, pageTop, w - pageLeft - 15, h - pageTop - 10);
+  // Page 4.
+  lblReference->move(frTab[3]->width() - lblReference->width() - 10, lblReference->y());
   // Page 5.
   const QFrame* page5 = frTab[4];
   place(VS_Kobetu, page5->width() - VS_Kobetu->width() - 10, VS_Kobetu->y(), VS_Kobetu->width(),
@@ -556,13 +578,16 @@ void frm要員設定::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void frm要員設定::addHelpLink(QWidget* link, const QString& page) {
+  m_helpLinks.emplace_back(link, page);
+  link->installEventFilter(this);
+}
+
 bool frm要員設定::eventFilter(QObject* o, QEvent* e) {
   const QEvent::Type t = e->type();
-  if (t == QEvent::MouseButtonRelease) {
-    if (o == Label5) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_settei"));
-    if (o == Label21) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_kantan"));
-    if (o == frKobetu) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
-  }
+  if (t == QEvent::MouseButtonRelease)
+    for (const auto& [link, page] : m_helpLinks)
+      if (o == link) OpenHelpPage(page);
   for (int bar = 0; bar < 2; ++bar) {
     if (o != (bar == 0 ? picSplitter : picSplitter4)) continue;
     if (t == QEvent::MouseButtonPress) picSplitter_Mouse(bar, QStringLiteral("down"));

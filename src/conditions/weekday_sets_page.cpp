@@ -43,6 +43,7 @@ WeekdaySetsPage::WeekdaySetsPage(frm要員設定& window) {
   bold.setBold(true);
   Label18->setFont(bold);
   Label18->adjustSize();
+  window.Label25->move(Label18->x() + Label18->width() + 6, window.Label25->y());
   label(f,
         QStringLiteral("条件が休平日、または曜日ごとに異なる場合に、条件が適用される曜日を指定"
                        "します。（複数曜日指定可）"),

@@ -158,9 +158,11 @@ void frm動作設定::showTab(int index) {
   p->show();
   p->setEnabled(true);
   cmdClose[0]->raise();
-  qtui::HighlightSelectedTab(TabStrip1);
   arrange();
   TabStrip1->setEnabled(true);
+  // A disabled strip takes the disabled palette's colour: marked once
+  // enabled, the caption shows highlighted.
+  qtui::HighlightSelectedTab(TabStrip1);
 }
 
 void frm動作設定::arrange() {

@@ -121,7 +121,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(picAllocate->cmd縮小, &QPushButton::clicked, this, [this] { cmd縮小_Click(*this); });
   connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
   connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
-          [this] { flxAllocate_Click(*this); });
+          [this](int, int, Qt::MouseButton button) {
+            if (button == Qt::LeftButton) flxAllocate_Click(*this);
+          });
   // Beyond their cells the grids show the window's face, the allocation
   // grid a light grey.
   for (qtui::GridView* v : rows) v->setOutsideColor(palette().color(QPalette::Button));

@@ -13,6 +13,7 @@
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
 #include "model/period_state.h"
+#include "views/creation_progress_window.h"
 #include "views/record_window.h"
 
 namespace views {
@@ -50,8 +51,15 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   setObjectName(QStringLiteral("frm最適化"));
   generator::state().OptimizeWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
-  move(qtui::progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(),
-                           0.5));
+  const QSize screen = ui::services().screenSize();
+  move(qtui::progressPlace(model::period().ProgressPos, screen, size(), pos(), 0.5));
+  // The places were made for a larger screen: the creation's progress
+  // window stays uncovered, so that its stop button can be pressed.
+  if (auto* creation = creationProgressWindow(); creation && creation->isVisible()) {
+    const QRect other = creation->frameGeometry();
+    const QSize frame = other.size() - creation->size();
+    move(qtui::placeClearOf(QRect(pos(), size() + frame), other, screen));
+  }
   lblMsg->setText(QStringLiteral("最適化しています！"));
   qtui::FormTr(this, 0);
   qtui::enableDragMove(this);

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStringList>
 #include <algorithm>
 
@@ -82,15 +81,11 @@ class RosterEditFilter : public QObject {
       view->refresh();
       return handled;
     }
-    if (o == view->viewport() && e->type() == QEvent::MouseButtonPress)
-      m_button = static_cast<QMouseEvent*>(e)->button();
     return QObject::eventFilter(o, e);
   }
-  Qt::MouseButton button() const { return m_button; }
 
  private:
   frmMain& m_form;
-  Qt::MouseButton m_button = Qt::NoButton;
 };
 
 }  // namespace
@@ -214,10 +209,9 @@ void InstallRosterEditing(frmMain& form) {
   qtui::GridView* view = form.picSheet->flxSheet;
   auto* filter = new RosterEditFilter(form, view);
   view->installEventFilter(filter);
-  view->viewport()->installEventFilter(filter);
   QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxSheet_DblClick(*f); });
   QObject::connect(view, &qtui::GridView::cellPressed, f,
-                   [f, filter] { flxSheet_MouseDown(*f, filter->button()); });
+                   [f](int, int, Qt::MouseButton button) { flxSheet_MouseDown(*f, button); });
   InsertEditItems(form, view,
                   {{"入力", mnuSetting_Click},
                    {nullptr, nullptr},

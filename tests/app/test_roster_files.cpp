@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/control_names.h"
@@ -160,6 +161,26 @@ TEST_F(RosterFiles, ChooserAnswersAndGoes) {
     for (QWidget* top : QApplication::topLevelWidgets())
       EXPECT_EQ(dynamic_cast<frm作成例*>(top), nullptr) << "button " << button;
   }
+}
+
+TEST_F(RosterFiles, ChooserShowsTheDescriptionOfTheFileClickedOrReachedByKeys) {
+  makeRosterFile("a.mde", "一病棟の例", "朝倉");
+  makeRosterFile("b.mdb", "二病棟の例", "馬場");
+  makeRosterFile("c.mde", "三病棟の例", "千葉");
+  frm作成例 w;
+  w.show();
+  ASSERT_EQ(listed(w), QStringList({"a.mde", "b.mdb", "c.mde"}));
+  QListWidget* list = w.lst作成例;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(w.txt説明->toPlainText(), "二病棟の例");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(w.txt説明->toPlainText(), "三病棟の例");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(w.txt説明->toPlainText(), "一病棟の例");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(w.txt説明->toPlainText(), "二病棟の例");
 }
 
 TEST_F(RosterFiles, ChooserCancelAndUnreadableDescriptionsLeaveEverythingAsItWas) {

@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -565,6 +567,62 @@ TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
   }
   EXPECT_EQ(m_ui->opened.size(), 4);
 }
+
+struct MatrixCase {
+  const char* name;
+  int types;
+  bool rowsFit;  // in a window of 900 x 700
+};
+void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
+class NextDayMatrix : public ShiftTypeWindow, public ::testing::WithParamInterface<MatrixCase> {};
+
+// The next-day matrix shows each of its columns whole and, where the page
+// has room, each of its rows; where it has not, the matrix reaches down to
+// the description and scrolls to its last row.
+TEST_P(NextDayMatrix, IsSizedToItsRowsAndColumns) {
+  const int n = GetParam().types;
+  exec(QStringLiteral("DELETE FROM T_勤務種別表"));
+  for (int k = 1; k <= n; ++k)
+    exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
+                        "VALUES (%1, '勤務%1', '%2', 1, 8, %3, %1)")
+             .arg(k)
+             .arg(QChar(0x30A2 + 2 * k))
+             .arg(k % 15 + 1));
+  open();
+  w->resize(900, 700);
+  QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+  qttest::waitUntil([&] { return w->fraTabStrip[1]->isVisible(); }, "the second page");
+  qttest::settle();
+  qtui::GridView* m = w->flx連続勤務禁止表;
+  ASSERT_EQ(w->gridFuka.rows(), n + 1);
+  ASSERT_EQ(w->gridFuka.cols(), n + 1);
+  const QRect lastCol = m->cellRect(0, n);
+  ASSERT_FALSE(lastCol.isEmpty());
+  EXPECT_LE(lastCol.right(), m->viewport()->width() - 1);
+  EXPECT_FALSE(m->horizontalScrollBar()->isVisible());
+  if (GetParam().rowsFit) {
+    const QRect corner = m->cellRect(n, n);
+    ASSERT_FALSE(corner.isEmpty());
+    EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
+    EXPECT_FALSE(m->verticalScrollBar()->isVisible());
+  } else {
+    EXPECT_EQ(m->y() + m->height(), w->frDesc[1]->y() - 10);
+    EXPECT_TRUE(m->verticalScrollBar()->isVisible());
+    m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+    const QRect corner = m->cellRect(n, n);
+    ASSERT_FALSE(corner.isEmpty());
+    EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
+  }
+  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!folder.isEmpty())
+    w->fraTabStrip[1]->grab().save(folder + QStringLiteral("/next_day_matrix_%1.png").arg(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NextDayMatrix,
+                         ::testing::Values(MatrixCase{"Three", 3, true}, MatrixCase{"Six", 6, true},
+                                           MatrixCase{"Twenty", 20, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeWindow, TooSmallAWindowKeepsTheLastSizes) {
   open();

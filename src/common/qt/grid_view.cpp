@@ -267,10 +267,12 @@ void GridView::moveCurrent(int r, int c, bool extend) {
 
 void GridView::mousePressEvent(QMouseEvent* e) {
   const auto [r, c] = cellAt(e->position().toPoint());
-  if (r < 0 || r < m_grid->fixedRows() || c < m_grid->fixedCols()) return;
+  if (r < 0 || r < m_grid->fixedRows() || c < 0) return;
   const bool extend = (e->modifiers() & Qt::ShiftModifier) && e->button() == Qt::LeftButton;
-  if (e->button() == Qt::LeftButton || !selected(r, c)) moveCurrent(r, c, extend);
-  emit cellPressed(r, c);
+  // A press on a row's header cell takes the row and keeps the column.
+  const int target = c >= m_grid->fixedCols() ? c : extend ? m_grid->colSel() : m_grid->col();
+  if (e->button() == Qt::LeftButton || !selected(r, target)) moveCurrent(r, target, extend);
+  emit cellPressed(r, c, e->button());
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* e) {
