@@ -32,22 +32,6 @@ namespace {
 
 grid::Grid& roster() { return model::sheets().flxSheet; }
 
-// The roster's day cells, to tell whether an action changed one.
-QStringList dayTexts(const grid::Grid& g) {
-  QStringList texts;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-  return texts;
-}
-
-// Runs an edit of the roster; a changed cell marks the roster unsaved.
-template <typename F>
-void editRoster(F edit) {
-  const QStringList before = dayTexts(roster());
-  edit();
-  if (dayTexts(roster()) != before) shell::state().ShiftUnsaved = -1;
-}
-
 void recountAndDraw() {
   model::集計総更新(false);
   model::SetSheetRedraw(true);
@@ -128,11 +112,11 @@ bool ShowShiftPicker(frmMain& form, qtui::GridView* view) {
 }
 
 void flxSheet_DblClick(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void mnuSetting_Click(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void flxSheet_MouseDown(frmMain& form, Qt::MouseButton button) {
@@ -154,7 +138,7 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       Qt::ControlModifier;
   bool handled = true;
   model::SetSheetRedraw(false);
-  editRoster([&] {
+  model::ChangeRoster([&] {
     switch (key) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -193,7 +177,7 @@ void mnuSave_Click(frmMain&) { model::SaveShiftData(false, true); }
 void mnuCopy_Click(frmMain&) { common::GridCopy(roster()); }
 
 void mnuCut_Click(frmMain& form) {
-  editRoster([&] {
+  model::ChangeRoster([&] {
     mnuCopy_Click(form);
     roster().setCellText(QString());
     PaintCurrentCell(roster());
@@ -202,7 +186,7 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  editRoster([] {
+  model::ChangeRoster([] {
     common::GridPaste(roster(), QString(), 999);
     PaintCurrentCell(roster());
   });
