@@ -73,6 +73,19 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
       selection->select(model()->index(row, 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
+  // The grid's open cell editor, once it is up; a closed one may linger
+  // until its deferred delete.
+  QLineEdit* openEditor() {
+    QLineEdit* found = nullptr;
+    qttest::waitUntil(
+        [&] {
+          for (QLineEdit* e : w->DataGrid_名簿->findChildren<QLineEdit*>())
+            if (e->isVisible()) found = e;
+          return qtui::isEditing(w->DataGrid_名簿) && found;
+        },
+        "the cell editor");
+    return found;
+  }
   QStringList boxes() { return m_ui->texts("msgBox"); }
   QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
   void closeWindow() {
@@ -173,18 +186,17 @@ TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
   openOn(1);
   moveTo(w->DataGrid_名簿, 0, membercol::並び順);
   typeText(w->DataGrid_名簿, "2");
-  auto* editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  QLineEdit* editor = openEditor();
   ASSERT_NE(editor, nullptr);
   typeText(editor, ".5");
   key(editor, Qt::Key_Return);
-  qttest::pump(10);
+  qttest::waitUntil([&] { return !boxes().isEmpty(); }, "the refusal");
   EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
-  ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
-  editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  editor = openEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "2.5");
   key(editor, Qt::Key_Escape);
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_FALSE(qtui::isEditing(w->DataGrid_名簿));
   EXPECT_EQ(model()->data(model()->index(0, membercol::並び順), Qt::EditRole).toString(), "1");
 }
