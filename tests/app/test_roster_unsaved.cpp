@@ -17,9 +17,11 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/diagnostic_lists.h"
+#include "model/grid_bridge.h"
 #include "model/period_state.h"
 #include "model/period_store.h"
 #include "model/sheet_grids.h"
+#include "model/shell_services.h"
 #include "support/diag_roster_fixture.h"
 #include "views/swap_list_window.h"
 
@@ -74,7 +76,7 @@ struct CommandCase {
   const char* name;
   QStringView control;
   int index;
-  std::function<void(ui::ScriptedUi&)> prepare;  // answers and windows
+  std::function<void(ui::ScriptedUi&)> prepare;  // answers, windows, a stored roster
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
@@ -82,9 +84,9 @@ class ChangingCommand : public RosterCommands, public ::testing::WithParamInterf
 
 TEST_P(ChangingCommand, LeavesTheRosterUnsavedAndClosingAsks) {
   const CommandCase& c = GetParam();
+  if (c.prepare) c.prepare(*m_ui);
   const QStringList shown = rosterTexts();
   const QStringList stored = storedRoster();
-  if (c.prepare) c.prepare(*m_ui);
   w->click(c.control, c.index);
   ASSERT_TRUE(rosterTexts() != shown) << "the command changed no cell";
   EXPECT_EQ(storedRoster(), stored);
@@ -111,6 +113,15 @@ void exchangeOnce(bool undo) {
   });
 }
 
+// 101 off on the first six days, stored, with runs of days off of at most
+// two days.
+void longRestRun(ui::ScriptedUi&) {
+  db::SetDt(db::keys::T_基本設定::連続休み日数上限, 2);
+  for (int d = 1; d <= 6; ++d) model::SetSheetText(1, d, QStringLiteral("休"), false);
+  model::PrepareAnalysis();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, ChangingCommand,
     ::testing::Values(CommandCase{"ExchangeList", ctl::mnu交換可能勤務一覧, -1,
@@ -123,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](ui::ScriptedUi&) {
                                     db::SetDt(db::keys::T_基本設定::勤務時間調整, true);
                                   }},
+                      CommandCase{"RestRunAdjustment", ctl::mnuAdjDayOffCnt, -1, longRestRun},
                       CommandCase{"SingleWorkDays", ctl::mnuErase1dayWork, -1,
                                   [](ui::ScriptedUi& u) { u.msgBoxAnswers = {ui::vbYes}; }},
                       CommandCase{"SingleDaysOff", ctl::mnuErase1dayOff, -1,
