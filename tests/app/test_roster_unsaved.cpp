@@ -125,39 +125,48 @@ void longRestRun(ui::ScriptedUi&) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ChangingCommand,
-    ::testing::Values(
-        CommandCase{"ExchangeList", ctl::mnu交換可能勤務一覧, -1,
-                    [](ui::ScriptedUi& u) {
-                      u.inputAnswers = {QStringLiteral("101 *")};
-                      exchangeOnce(false);
-                    }},
-        CommandCase{"WorkDayAdjustment", ctl::mnuDayAdj, -1, nullptr},
-        CommandCase{"WorkHourAdjustment", ctl::mnuTimeAdj, -1,
-                    [](ui::ScriptedUi&) { db::SetDt(db::keys::T_基本設定::勤務時間調整, true); }},
-        CommandCase{"RestRunAdjustment", ctl::mnuAdjDayOffCnt, -1, longRestRun},
-        CommandCase{"SingleWorkDays", ctl::mnuErase1dayWork, -1,
-                    [](ui::ScriptedUi& u) { u.msgBoxAnswers = {ui::vbYes}; }},
-        CommandCase{"SingleDaysOff", ctl::mnuErase1dayOff, -1,
-                    [](ui::ScriptedUi& u) { u.msgBoxAnswers = {ui::vbYes}; }},
-        CommandCase{"ReleaseMember", ctl::mnuRemoveWorkIndv, -1,
-                    [](ui::ScriptedUi& u) {
-                      u.inputAnswers = {QStringLiteral("106"), QString()};
-                    }},
-        CommandCase{"ReleaseGroup", ctl::mnuRemoveWorkGrp, -1,
-                    [](ui::ScriptedUi& u) {
-                      u.inputAnswers = {QStringLiteral("3"), QString()};
-                    }},
-        CommandCase{"Equalisation", ctl::mnuAdjOveroff, -1, nullptr},
-        CommandCase{"LowerLimits", ctl::mnuDebugMinKinmuModefy, -1,
-                    [](ui::ScriptedUi&) {
-                      // 半 at least twelve times: each member has six.
-                      db::Cn().runNative("UPDATE T_勤務種別表 SET 回数下限 = 12 WHERE [No] = 3");
-                    }},
-        CommandCase{"PriorityGroups", ctl::mnu優先割当, -1,
-                    [](ui::ScriptedUi&) {
-                      db::Cn().runNative("UPDATE T_勤務種別表 SET 優先GRP = '3' WHERE [No] = 1");
-                    }},
-        CommandCase{"DayOffExchange", ctl::cmdCommand1, -1, nullptr}),
+    ::testing::Values(CommandCase{"ExchangeList", ctl::mnu交換可能勤務一覧, -1,
+                                  [](ui::ScriptedUi& u) {
+                                    u.inputAnswers = {QStringLiteral("101 *")};
+                                    exchangeOnce(false);
+                                  }},
+                      CommandCase{"WorkDayAdjustment", ctl::mnuDayAdj, -1, nullptr},
+                      CommandCase{"WorkHourAdjustment", ctl::mnuTimeAdj, -1,
+                                  [](ui::ScriptedUi&) {
+                                    db::SetDt(db::keys::T_基本設定::勤務時間調整, true);
+                                  }},
+                      CommandCase{"RestRunAdjustment", ctl::mnuAdjDayOffCnt, -1, longRestRun},
+                      CommandCase{"SingleWorkDays", ctl::mnuErase1dayWork, -1,
+                                  [](ui::ScriptedUi& u) { u.msgBoxAnswers = {ui::vbYes}; }},
+                      CommandCase{"SingleDaysOff", ctl::mnuErase1dayOff, -1,
+                                  [](ui::ScriptedUi& u) { u.msgBoxAnswers = {ui::vbYes}; }},
+                      CommandCase{"ReleaseMember", ctl::mnuRemoveWorkIndv, -1,
+                                  [](ui::ScriptedUi& u) {
+                                    u.inputAnswers = {QStringLiteral("106"), QString()};
+                                  }},
+                      CommandCase{"ReleaseGroup", ctl::mnuRemoveWorkGrp, -1,
+                                  [](ui::ScriptedUi& u) {
+                                    u.inputAnswers = {QStringLiteral("3"), QString()};
+                                  }},
+                      CommandCase{"Equalisation", ctl::mnuAdjOveroff, -1, nullptr},
+                      CommandCase{"LowerLimits", ctl::mnuDebugMinKinmuModefy, -1,
+                                  [](ui::ScriptedUi&) {
+                                    // 半 at least twelve times: each member has six.
+                                    ASSERT_TRUE(db::Cn().runNative(
+                                        "UPDATE T_勤務種別表 SET 回数下限 = 12 WHERE [No] = 3"));
+                                  }},
+                      CommandCase{"PriorityGroups", ctl::mnu優先割当, -1,
+                                  [](ui::ScriptedUi&) {
+                                    ASSERT_TRUE(db::Cn().runNative(
+                                        "UPDATE T_勤務種別表 SET 優先GRP = '3' WHERE [No] = 1"));
+                                  }},
+                      CommandCase{"GroupLowerLimits", ctl::mnuDebugMinKinmuModefyGrp, -1,
+                                  [](ui::ScriptedUi&) {
+                                    db::SetDt(db::keys::T_基本設定::勤務下限Grp試行回数, 1);
+                                    db::SetDt(db::keys::T_基本設定::個人条件_勤務回数下限,
+                                              QStringLiteral("日\t2\t20"));
+                                  }},
+                      CommandCase{"DayOffExchange", ctl::cmdCommand1, -1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RosterCommands, AnExchangeUndoneLeavesTheRosterStored) {
