@@ -23,6 +23,7 @@
 #include "model/adjust_commands.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
+#include "model/period_store.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "reports/report_windows.h"
@@ -140,6 +141,8 @@ void cmdCommand2_Click(frm勤務管理&, int) { generator::AnalyzeDispersion(fal
 
 void cmdCommand3_Click(frm勤務管理&, int) { views::make最適化荷重設定()->show(); }
 
-void Sub_mnuOptimize_Click(frm勤務管理&) { generator::OptimizeShiftSwap(1, false); }
+void Sub_mnuOptimize_Click(frm勤務管理&) {
+  model::ChangeRoster([] { generator::OptimizeShiftSwap(1, false); });
+}
 
 }  // namespace app

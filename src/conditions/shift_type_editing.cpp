@@ -186,11 +186,16 @@ void frm勤務種別::EditShiftTypeCell() {
     run<frm入力_文字>(this, header);
   } else if (header == QStringLiteral("緩和対象外")) {
     g.setCellText(current == QStringLiteral("Yes") ? QString() : QStringLiteral("Yes"));
+    p.InputDlgOk = -1;
   } else if (header == QStringLiteral("優先GRP")) {
     sh.DlgValue = current;
     run<frmグループ>(this, header);
-    if (!sh.DlgValue.toString().isEmpty())
-      g.setCellText(vb::numberText(vb::Val(sh.DlgValue.toString())));
+    const QString chosen = sh.DlgValue.toString();
+    if (!chosen.isEmpty()) {
+      g.setCellText(vb::numberText(vb::Val(chosen)));
+      // Like every other entry, a group that changed the cell is to be saved.
+      if (g.cellText() != current) p.InputDlgOk = -1;
+    }
   }
   g.touch();
   qtui::SetImeOpen(this, ime);

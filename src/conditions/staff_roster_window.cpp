@@ -255,25 +255,12 @@ void frm名簿設定::OpenMemberGrid() {
       m_model->setData(m_model->index(row, membercol::除外), QStringLiteral("0"));
     return true;
   };
-  hooks.confirmDelete = [](int) {
-    return ui::services().msgBox(
-               QStringLiteral("選択しているレコードを削除します。よろしいですか？"),
-               ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("レコード削除")) == ui::vbOK;
-  };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
           [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); });
   connect(m_model, &qtui::RecordsetModel::changed, this, [this] {
     ShowMemberCount();
     pageTag[kPageMembers] = QStringLiteral("dirty");
-  });
-  connect(DataGrid_名簿->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const QModelIndexList rows = DataGrid_名簿->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return;
-    const int first = std::min_element(rows.begin(), rows.end(), [](auto& a, auto& b) {
-                        return a.row() < b.row();
-                      })->row();
-    m_deleteId = static_cast<long>(vb::Val(m_model->text(first, membercol::ID)));
   });
   SetupMemberColumns();
   ShowMemberCount();
@@ -328,22 +315,26 @@ void frm名簿設定::cmdPaste_Click() {
 }
 
 void frm名簿設定::DeleteSelectedRows() {
-  QModelIndexList rows = DataGrid_名簿->selectionModel()->selectedRows();
-  if (rows.isEmpty() || !m_model) return;
-  if (ui::services().msgBox(QStringLiteral("選択しているレコードを削除します。よろしいですか？"),
-                            ui::vbOKCancel | ui::vbDefaultButton2,
-                            QStringLiteral("レコード削除")) != ui::vbOK)
+  if (!m_model || DataGrid_名簿->selectionModel()->selectedRows().isEmpty()) return;
+  const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
+  const int style = ui::vbOKCancel | ui::vbDefaultButton2;
+  const QString title = QStringLiteral("レコード削除");
+  // The key's question, then the grid's own before its rows go.
+  if (ui::services().msgBox(question, style, title) != ui::vbOK) return;
+  std::vector<int> rows;
+  for (const QModelIndex& at : DataGrid_名簿->selectionModel()->selectedRows())
+    if (at.row() < m_model->records()) rows.push_back(at.row());  // the adding row holds none
+  const int pending = m_model->pendingRow();
+  if (std::find(rows.begin(), rows.end(), pending) != rows.end())
+    m_model->cancelRow();
+  else if (!m_model->commitRow())
     return;
-  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.row() < b.row(); });
-  const int first = rows.front().row();
-  const int count = rows.back().row() - first + 1;
-  // The adding row holds no member.
-  const int stored = std::min(count, m_model->records() - first);
-  const long id = m_deleteId;
-  if (stored <= 0 || !m_model->removeRows(first, stored)) return;
-  pageTag[kPageMembers] = QStringLiteral("dirty");
-  ShowMemberCount();
-  DeleteMemberRosterRows(id);
+  if (rows.empty() || ui::services().msgBox(question, style, title) != ui::vbOK) return;
+  QList<long> ids;
+  for (int row : rows) ids << static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+  closeGrid();
+  if (DeleteMembers(m_cn, ids)) pageTag[kPageMembers] = QStringLiteral("dirty");
+  OpenMemberGrid();
 }
 
 QString frm名簿設定::GridCellText(const QTableView* view) {

@@ -172,6 +172,7 @@ void frm不可勤務::Form_Load() {
   setWindowTitle(QStringLiteral("不可勤務設定") + u'　' +
                  vb::Format(p.MakeStartDate, QStringLiteral("yyyy年mm月")));
   SetUpUnavailGrid(grid, layout);
+  m_stored.reset(grid);
   LastTyped.forget();
   flx不可勤務->refresh();
   progress(4);
@@ -180,7 +181,7 @@ void frm不可勤務::Form_Load() {
   frDetail->setVisible(layout.flagMode);
   if (p.Member_Cnt > 0) {
     progress(3);
-    LoadUnavailable(grid, layout.flagMode);
+    LoadUnavailable(grid, layout.flagMode, m_stored);
     progress(2);
     CheckReserveOverlap();
     progress(1);
@@ -193,6 +194,7 @@ void frm不可勤務::Form_Load() {
   progress(0);
   Prgb->hide();
   shell::state().DataChanged = 0;
+  m_stored.keepShown(grid);
   Tag = common::GridArrayToText({&grid});
   Form_Resize();
 }
@@ -219,7 +221,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                   QStringLiteral("データ重複")) != ui::vbOK)
       return;
-    if (SaveUnavailable(grid, flagMode()) != 0) return;
+    if (SaveUnavailable(grid, flagMode(), m_stored) != 0) return;
     sh.DataChanged = 1;
     ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   } else if (sh.DataChanged != 0) {
@@ -229,8 +231,9 @@ void frm不可勤務::cmd閉じる_Click(int index) {
       return;
     sh.DataChanged = 0;
   } else if (model::period().FukaNumFlag == 0) {
-    // A table this window never saved is written once in its own keying.
-    if (SaveUnavailable(grid, flagMode()) != 0) return;
+    // A table this window never saved is written once in its own keying,
+    // from what it holds: a cell shows a mixed set only as "混".
+    if (RekeyUnavailable(grid, m_stored) != 0) return;
   }
   close閉じる();
 }
@@ -260,7 +263,7 @@ void frm不可勤務::Opt入力方法_Click(int index) {
     Opt入力方法[i]->setPalette(pal);
   }
   // The cells are still read in the mode they were typed in.
-  if (answer == ui::vbYes && SaveUnavailable(grid, flagMode()) != 0) {
+  if (answer == ui::vbYes && SaveUnavailable(grid, flagMode(), m_stored) != 0) {
     m_guard = true;
     Opt入力方法[1 - index]->setChecked(true);
     m_guard = false;

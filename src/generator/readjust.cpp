@@ -11,6 +11,7 @@
 #include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
+#include "model/period_store.h"
 #include "model/tally_grids.h"
 
 namespace generator {
@@ -146,7 +147,7 @@ bool ApplyPlan(const ReadjustPlan& plan) {
   }
   for (const PlanEntry& e : plan) model::DspPairCells(e.a, e.b, e.day);
   RecolourAndRetally();
-  shell::state().ShiftUnsaved = -1;
+  model::MarkRosterUnsaved();
   return true;
 }
 

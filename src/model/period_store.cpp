@@ -14,6 +14,7 @@
 #include "model/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_state.h"
+#include "model/sheet_grids.h"
 
 namespace model {
 
@@ -104,6 +105,27 @@ int SaveShiftData(bool quiet, bool save) {
   common::DspSplash(QString());
   if (!quiet && save) ui.msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;
+}
+
+void MarkRosterUnsaved() { shell::state().ShiftUnsaved = -1; }
+
+namespace {
+
+// The roster grid's day cells, to tell whether a command changed one.
+QStringList dayTexts() {
+  const grid::Grid& g = sheets().flxSheet;
+  QStringList texts;
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
+  return texts;
+}
+
+}  // namespace
+
+void ChangeRoster(const std::function<void()>& command) {
+  const QStringList before = dayTexts();
+  command();
+  if (dayTexts() != before) MarkRosterUnsaved();
 }
 
 }  // namespace model

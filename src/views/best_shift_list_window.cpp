@@ -30,6 +30,7 @@
 #include "model/check_reports.h"
 #include "model/creation_load.h"
 #include "model/period_state.h"
+#include "model/period_store.h"
 
 namespace views {
 
@@ -325,7 +326,7 @@ void frmベストシフトリスト::cmdRestore_Click() {
   const int r = generator::RestoreTimeTableNo(n);
   generator::作成後処理(r != 0 ? QStringLiteral("失敗") : QStringLiteral("成功"));
   // The candidate on screen is not stored yet.
-  if (r == 0) shell::state().ShiftUnsaved = -1;
+  if (r == 0) model::MarkRosterUnsaved();
   DspAlertLink(n);
   common::DspSplash(QString());
   qtui::SetCtrlFocus(lstBestShiftList);

@@ -23,6 +23,7 @@
 #include "db/settings_store.h"
 #include "generator/optimizer_drivers.h"
 #include "model/period_state.h"
+#include "model/period_store.h"
 
 namespace views {
 
@@ -333,12 +334,14 @@ void frm最適化荷重設定::cmd最適化_Click(int index) {
   hide();
   m_started = true;
   shell::state().StopFlag = 0;
-  if (index == 0)
-    generator::OptimizeShiftSwap(count, false);
-  else if (index == 1)
-    generator::OptimizeDayOffSwap(count, false, true);
-  else
-    generator::RandomReplace(count);
+  model::ChangeRoster([&] {
+    if (index == 0)
+      generator::OptimizeShiftSwap(count, false);
+    else if (index == 1)
+      generator::OptimizeDayOffSwap(count, false, true);
+    else
+      generator::RandomReplace(count);
+  });
   shell::state().StopFlag = -1;
   close();
 }

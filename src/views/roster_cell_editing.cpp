@@ -31,22 +31,6 @@ namespace {
 
 grid::Grid& roster() { return model::sheets().flxSheet; }
 
-// The roster's day cells, to tell whether an action changed one.
-QStringList dayTexts(const grid::Grid& g) {
-  QStringList texts;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-  return texts;
-}
-
-// Runs an edit of the roster; a changed cell marks the roster unsaved.
-template <typename F>
-void editRoster(F edit) {
-  const QStringList before = dayTexts(roster());
-  edit();
-  if (dayTexts(roster()) != before) shell::state().ShiftUnsaved = -1;
-}
-
 void recountAndDraw() {
   model::集計総更新(false);
   model::SetSheetRedraw(true);
@@ -123,11 +107,11 @@ bool ShowShiftPicker(frmMain& form, qtui::GridView* view) {
 }
 
 void flxSheet_DblClick(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void mnuSetting_Click(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void flxSheet_MouseDown(frmMain& form, Qt::MouseButton button) {
@@ -149,7 +133,7 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       Qt::ControlModifier;
   bool handled = true;
   model::SetSheetRedraw(false);
-  editRoster([&] {
+  model::ChangeRoster([&] {
     switch (key) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -188,7 +172,7 @@ void mnuSave_Click(frmMain&) { model::SaveShiftData(false, true); }
 void mnuCopy_Click(frmMain&) { common::GridCopy(roster()); }
 
 void mnuCut_Click(frmMain& form) {
-  editRoster([&] {
+  model::ChangeRoster([&] {
     mnuCopy_Click(form);
     roster().setCellText(QString());
     PaintCurrentCell(roster());
@@ -197,7 +181,7 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  editRoster([] {
+  model::ChangeRoster([] {
     common::GridPaste(roster(), QString(), 999);
     PaintCurrentCell(roster());
   });

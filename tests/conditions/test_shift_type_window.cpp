@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
+#include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
@@ -53,6 +56,15 @@ class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種�
     ASSERT_FALSE(r.isEmpty()) << row << "," << col;
     m_ui->mouse = v->viewport()->mapToGlobal(r.center());
     w->flx勤務種別表_MouseDown(Qt::LeftButton);
+  }
+  // A double click on a cell of the shift-type table, as the user gives it.
+  void doubleClick(int row, int col) {
+    pointAt(row, col);
+    qtui::GridView* v = w->flx勤務種別表;
+    const QPoint at = v->cellRect(row, col).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, v->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &click);
   }
   std::vector<ui::ScriptedUi::Shown> boxes() {
     std::vector<ui::ScriptedUi::Shown> l;
@@ -511,6 +523,72 @@ TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
   EXPECT_EQ(w->gridSyu.text(3, stcol::色), "12");
   EXPECT_EQ(w->gridSyu.backColor(3, stcol::色), std::max<long>(1, common::ColorNoToRGB(12)));
   EXPECT_EQ(shell::state().ViewChanged, 1);
+}
+
+// The group picker answered as the user does: group 3 clicked, OK.
+void pickGroup3(QWidget* d) {
+  auto* picker = dynamic_cast<conditions::frmグループ*>(d);
+  ASSERT_NE(picker, nullptr);
+  // Once it has looked for the cell's own group.
+  qttest::waitUntil([&] { return !picker->Timer1->isActive(); }, "the picker's first look");
+  qtui::GridView* list = picker->flx_Groupe;
+  list->refresh();
+  const QPoint at = list->cellRect(3, 0).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  picker->cmdCLose[0]->click();
+}
+
+struct PickCase {
+  const char* name;
+  int column;
+  const char* cell;    // what the cell shows afterwards
+  const char* stored;  // 優先GRP|緩和対象外 of shift No 2 after Yes
+};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
+class PickedEntry : public ShiftTypeWindow, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickedEntry, MarksThePageSoThatClosingAsksToSave) {
+  const PickCase& c = GetParam();
+  open();
+  // The hidden column dragged open, and the table scrolled to it.
+  w->gridSyu.setColWidth(stcol::緩和対象外, 600);
+  w->gridSyu.setLeftCol(c.column - 1);
+  ASSERT_EQ(w->gridSyu.text(2, stcol::No), "2");
+  if (c.column == stcol::優先GRP) whenModal(pickGroup3);
+  doubleClick(2, c.column);
+  EXPECT_EQ(w->gridSyu.text(2, c.column), c.cell);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  m_ui->msgBoxAnswers.push_back(ui::vbYes);
+  w->cmd閉じる_Click();
+  EXPECT_EQ(msgTitles(), QStringList{"保存確認"});
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(rows("SELECT 優先GRP, 緩和対象外 FROM T_勤務種別表 WHERE [No] = 2"),
+            QStringList{c.stored});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PickedEntry,
+    ::testing::Values(PickCase{"PriorityGroup", stcol::優先GRP, "3", "3|False"},
+                      PickCase{"NotRelaxed", stcol::緩和対象外, "Yes", "|True"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, APriorityGroupPickedAgainChangesNothing) {
+  exec("UPDATE T_勤務種別表 SET 優先GRP = '3' WHERE [No] = 2");
+  open();
+  ASSERT_EQ(w->gridSyu.text(2, stcol::優先GRP), "3");
+  whenModal([](QWidget* d) {
+    auto* picker = dynamic_cast<conditions::frmグループ*>(d);
+    ASSERT_NE(picker, nullptr);
+    qttest::waitUntil([&] { return picker->lblNo->text() == "3"; }, "the picker to find 3");
+    picker->cmdCLose[0]->click();
+  });
+  doubleClick(2, stcol::優先GRP);
+  EXPECT_EQ(w->pageMark(0), "");
+  w->cmd閉じる_Click();
+  EXPECT_TRUE(msgTitles().isEmpty());
 }
 
 TEST_F(ShiftTypeWindow, DeleteAndCutEmptyTheAddressedCell) {
