@@ -22,6 +22,7 @@
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
 #include "generator/random_exchange.h"
+#include "generator/sequence_rules.h"
 #include "generator/staff_one_day.h"
 #include "generator/time_limit.h"
 #include "generator/work_day_equalisation.h"
@@ -80,14 +81,22 @@ void writeDay(int day) {
   GeneratorState& g = state();
   model::SetSheetRedraw(false);
   g.LastDayColumn.resize(static_cast<size_t>(p.Member_Cnt) + 1, 0);
+  const auto show = [&](int m, int d) {
+    const int32_t s = p.Time_Table[m][d];
+    model::SetSheetText(m, d, s < 1 ? QString() : common::GetShiftAbbr(s), false, s);
+  };
+  std::vector<int> chainEnd(static_cast<size_t>(p.Member_Cnt) + 1, day);
   if (g.DayResult < 1) {
     for (int m = 1; m <= p.Member_Cnt; ++m) p.Time_Table[m][day] = g.LastDayColumn[m];
-    p.SumsStale = true;
+    // The failed try's roll-back took away the successors that its chain
+    // starts in the column had on later days: they come back as far as the
+    // rules allow, so that the column shown leaves no chain half made.
+    model::CalcMemberSum();
+    for (int m = 1; m <= p.Member_Cnt; ++m) chainEnd[m] = PlaceChainSuccessors(m, day);
   }
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     RunEvents();
-    const int32_t s = p.Time_Table[m][day];
-    model::SetSheetText(m, day, s < 1 ? QString() : common::GetShiftAbbr(s), false, s);
+    for (int d = day; d <= chainEnd[m]; ++d) show(m, d);
   }
   model::TallyPeriod();
   model::RecountDay(day);
@@ -223,6 +232,7 @@ int MakeAttempt() {
     if (!loadConditions()) return 0;
     // The day staffing keeps the sums from here on.
     if (p.SumsStale) model::CalcMemberSum();
+    PlaceReservedChains();
     model::集計総更新(false);
     if (k == 1 && DspAnalysisResult()) {
       g.MakeState = 0;
