@@ -45,6 +45,7 @@
 #include "generator/alert_reports.h"
 #include "generator/creation_run.h"
 #include "generator/evaluation.h"
+#include "generator/generator_state.h"
 #include "generator/work_arrays.h"
 #include "model/check_lists.h"
 #include "model/period_loader.h"
@@ -182,6 +183,7 @@ int run(const QString& file, const QString& logs, bool check = false) {
   const qint64 skippedBefore = ui.skippedMs();
   const double cpuBefore = cpuMs();
   generator::RunCreation();
+  const bool finished = generator::state().MakeState == 1;
   const qint64 total = ui.tickMs() - start;
   const qint64 skipped = ui.skippedMs() - skippedBefore;
   const double cpu = cpuMs() - cpuBefore;
@@ -203,7 +205,7 @@ int run(const QString& file, const QString& logs, bool check = false) {
   print(QStringLiteral("alerts: %1").arg(generator::ChkAllAlert(false)));
   print(QStringLiteral("slowest steps (real time from one progress line to the next):"));
   ui.printSlowestSteps(8);
-  if (check) bench::printCheckedRoster();
+  if (check) bench::printCheckedRoster(finished);
   if (!logs.isEmpty()) copyLogs(program.path() + QStringLiteral("/log"), logs);
   ui::install(nullptr);
   db::resetConnections();

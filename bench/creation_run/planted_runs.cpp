@@ -12,6 +12,7 @@
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
 #include "db/lock_file.h"
+#include "generator/generator_state.h"
 #include "model/period_store.h"
 #include "support/roster_checker.h"
 #include "support/run_reports.h"
@@ -44,7 +45,7 @@ int figure(const QString& out, const char* label) {
 
 }  // namespace
 
-void printCheckedRoster() {
+void printCheckedRoster(bool finished) {
   model::SaveShiftData(true, true);
   const std::vector<rostercheck::Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
   const rostercheck::RunReports reports = rostercheck::CollectRunReports();
@@ -65,6 +66,7 @@ void printCheckedRoster() {
   print(QStringLiteral("cell rule breaks: %1").arg(cells));
   print(QStringLiteral("breaks not reported: %1").arg(unreported));
   print(QStringLiteral("head counts short: %1").arg(heads));
+  print(QStringLiteral("run finished: %1").arg(finished ? 1 : 0));
 }
 
 int comparePlantedRuns(const QString& program, int perSize) {
@@ -73,11 +75,13 @@ int comparePlantedRuns(const QString& program, int perSize) {
   shell::setProgramFolder(programFolder.path());
   ui::ScopedScriptedUi quiet;
   print(
-      QStringLiteral("members  wards  fully staffed  checker breaks  of cell rules  not "
-                     "reported  processor time per run (mean, max)"));
+      QStringLiteral("members  wards  finished  fully staffed  checker breaks  cell rules "
+                     "(finished runs / others)  not reported  processor time per run (mean, "
+                     "max)"));
   int failures = 0;
   for (const int members : {8, 15, 30, 60, 100, 151}) {
-    int staffed = 0, breaks = 0, cells = 0, unreported = 0, runs = 0;
+    int staffed = 0, breaks = 0, cells = 0, unreported = 0, runs = 0, finished = 0;
+    int unfinishedCells = 0;
     double cpu = 0, worst = 0;
     QStringList seeds;
     for (int i = 1; i <= perSize; ++i) {
@@ -98,14 +102,18 @@ int comparePlantedRuns(const QString& program, int perSize) {
       ++runs;
       breaks += found;
       const int cellBreaks = figure(out, "cell rule breaks");
-      cells += cellBreaks;
+      const bool done = figure(out, "run finished") == 1;
+      finished += done;
+      (done ? cells : unfinishedCells) += cellBreaks;
       unreported += figure(out, "breaks not reported");
       staffed += figure(out, "head counts short") == 0;
-      if (cellBreaks > 0) {
-        seeds << QString::number(seed);
+      if (cellBreaks > 0 || figure(out, "breaks not reported") > 0) {
+        seeds << QString::number(seed) + (done ? QString() : QStringLiteral(" (unfinished)"));
         for (const QString& line : out.split(u'\n'))
-          if (line.startsWith(QStringLiteral("  cell ")))
-            print(QStringLiteral("  %1 %2 members:").arg(seed).arg(members) + line.mid(6));
+          if (line.startsWith(QStringLiteral("  cell ")) ||
+              line.startsWith(QStringLiteral("  other ")))
+            print(QStringLiteral("  %1 %2 members:").arg(seed).arg(members) +
+                  line.mid(line.indexOf(QStringLiteral("break")) - 1));
       }
       const double ms =
           QRegularExpression(QStringLiteral("processor time of the run: ([0-9.]+) ms"))
@@ -116,12 +124,14 @@ int comparePlantedRuns(const QString& program, int perSize) {
       worst = std::max(worst, ms);
       QFile::remove(file);
     }
-    print(QStringLiteral("%1  %2  %3%  %4  %5  %6  %7 ms, %8 ms")
+    print(QStringLiteral("%1  %2  %3%  %4%  %5  %6 / %7  %8  %9 ms, %10 ms")
               .arg(members, 7)
               .arg(runs, 5)
+              .arg(runs ? 100.0 * finished / runs : 0, 7, 'f', 0)
               .arg(runs ? 100.0 * staffed / runs : 0, 12, 'f', 0)
               .arg(breaks, 14)
               .arg(cells, 13)
+              .arg(unfinishedCells)
               .arg(unreported, 12)
               .arg(runs ? cpu / runs : 0, 0, 'f', 0)
               .arg(worst, 0, 'f', 0));

@@ -8,8 +8,9 @@ namespace bench {
 
 // Stores the roster of the finished run and prints the checker's figures:
 // the breaks it finds, those of cell rules, those the program's reports
-// leave out, and whether every head count is met.
-void printCheckedRoster();
+// leave out, whether every head count is met and whether the run finished
+// (built every day).
+void printCheckedRoster(bool finished);
 
 // Writes `perSize` planted wards of each size (8, 15, 30, 60, 100 and 151
 // members) and runs each alone through `program check FILE`; prints per
