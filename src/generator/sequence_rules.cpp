@@ -279,11 +279,4 @@ int PlaceChainSuccessors(int member, int day) {
   return last;
 }
 
-void PlaceReservedChains() {
-  model::PeriodState& p = model::period();
-  for (int d = std::max(1, p.StartDayIdx); d <= p.Day_Cnt; ++d)
-    for (int m = 1; m <= p.Member_Cnt; ++m)
-      if (p.ReserveTableOrg.get(m, d) > 0) PlaceChainSuccessors(m, d);
-}
-
 }  // namespace generator

@@ -29,10 +29,5 @@ int PlaceHissuChain(int32_t shiftNo, int member, int day);
 // day, with the sums, as far as the cell rules allow (a day already holding
 // its successor passes). Returns the last day of the chain so held.
 int PlaceChainSuccessors(int member, int day);
-// Before the days are staffed: the successors of every reserved shift that
-// starts a required chain, written and reserved as PlaceHissuChain does, as
-// far as the cell rules allow, so that no later choice takes their days. A
-// successor that a rule refuses is left to the required-sequence check.
-void PlaceReservedChains();
 
 }  // namespace generator

@@ -76,7 +76,8 @@ Types makeTypes(Draw& draw, Ward& base) {
 std::vector<int> plantMember(Draw& draw, const Types& t, int days, int workRun, int restRun,
                              bool akeFree) {
   std::vector<int> row(static_cast<size_t>(days) + 1, 0);
-  int work = 0, rest = 0, forced = -1;
+  // As if the day before the period were worked, so that day 1 may be a day off.
+  int work = 1, rest = 0, forced = -1;
   for (int d = 1; d <= days; ++d) {
     int s;
     if (forced >= 0) {
