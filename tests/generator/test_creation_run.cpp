@@ -401,5 +401,28 @@ TEST_F(CreationRunTest, AReservedStartGetsItsSuccessorBeforeTheDaysAreStaffed) {
   EXPECT_NE(sheetText(1, 5), QStringLiteral("明"));
 }
 
+// Day 5 asks for two 入 but member 2 may not take it: the day fails, and
+// the run ends on the last try's column, 入 for member 1. Its 明 on day 6,
+// which the try's roll-back took away, is there again.
+TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
+  testsupport::Ward w;
+  w.members = 2;
+  w.shifts = {{QStringLiteral("入")}, {QStringLiteral("明")}, {QStringLiteral("公"), 0}};
+  w.required = {{1, 2}};
+  w.tryCount = 2;
+  testsupport::buildWard(w);
+  for (const char* sql : {"INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (1, 5, 2)",
+                          "INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (1002, 5, 1)",
+                          "UPDATE T_PrimeData SET 不可予約_曜日固定=0"})
+    exec(QString::fromUtf8(sql));
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+  generator::RunCreation();
+  ASSERT_NE(generator::state().MakeState, 1);
+  EXPECT_EQ(sheetText(1, 5), QStringLiteral("入"));
+  EXPECT_EQ(sheetText(1, 6), QStringLiteral("明"));
+}
+
 }  // namespace
 }  // namespace attempttest
