@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <functional>
+
 #include "attempt_fixture.h"
 #include "generator/creation_run.h"
 #include "model/period_store.h"
@@ -17,6 +21,7 @@ namespace {
 
 using rostercheck::Break;
 using rostercheck::Rule;
+using testsupport::PlantedWard;
 
 QString listed(const std::vector<Break>& breaks) {
   QString text;
@@ -49,6 +54,65 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlantedRoster,
                                            PlantedCase{"Seed4Of60", 4, 60},
                                            PlantedCase{"Seed5Of151", 5, 151}),
                          [](const auto& info) { return info.param.name; });
+
+// One cell of a planted roster changed breaks the rule that the case names.
+struct MutationCase {
+  std::string name;
+  Rule rule;
+  // Member, day and shift of the cell to change, drawn from the ward.
+  std::function<std::array<int, 3>(const PlantedWard&)> cell;
+};
+void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckerFinds : public AttemptTest, public ::testing::WithParamInterface<MutationCase> {};
+
+TEST_P(CheckerFinds, TheRuleThatAChangedCellBreaks) {
+  const PlantedWard w = testsupport::GeneratePlantedWard(3, 30);
+  testsupport::WritePlantedWard(w);
+  testsupport::StorePlantedRoster(w);
+  const auto [member, day, shift] = GetParam().cell(w);
+  ASSERT_GT(member, 0);
+  exec(QStringLiteral("UPDATE T_勤務表 SET 勤務No=%1 WHERE ID=%2 AND 日付='%3'")
+           .arg(shift)
+           .arg(testsupport::wardMemberId(member))
+           .arg(QDate(2024, w.base.days == 31 ? 3 : 4, day).toString(Qt::ISODate)));
+  const std::vector<Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
+  EXPECT_TRUE(std::any_of(breaks.begin(), breaks.end(), [&](const Break& b) {
+    return b.rule == GetParam().rule && b.memberId == testsupport::wardMemberId(member);
+  })) << listed(breaks).toStdString();
+}
+
+// The first planted cell holding the first shift of a required sequence.
+std::array<int, 3> chainSuccessor(const PlantedWard& w) {
+  for (int m = 1; m <= w.base.members; ++m)
+    for (int d = 1; d < w.base.days; ++d)
+      if (w.planted[m][d] > 0 && (1 << (w.planted[m][d] - 1)) == w.required.front().masks[0])
+        return {m, d + 1, 0};
+  return {0, 0, 0};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckerFinds,
+    ::testing::Values(
+        MutationCase{"AReservedCellChanged", Rule::Reserved,
+                     [](const PlantedWard& w) -> std::array<int, 3> {
+                       const auto& c = w.reserved.front();
+                       return {c.member, c.day, c.value == 1 ? 2 : 1};
+                     }},
+        MutationCase{
+            "AnUnavailableShift", Rule::Unavailable,
+            [](const PlantedWard& w) -> std::array<int, 3> {
+              const auto& c = w.unavailable.front();
+              return {c.member, c.day, std::countr_zero(static_cast<unsigned>(c.value)) + 1};
+            }},
+        MutationCase{"ARequiredSuccessorTakenAway", Rule::Required, chainSuccessor},
+        MutationCase{"ADayOffMoreThanPlanned", Rule::PlannedDaysOff,
+                     [](const PlantedWard& w) -> std::array<int, 3> {
+                       for (int d = 1; d <= w.base.days; ++d)
+                         if (w.planted[1][d] == 1) return {1, d, 0};
+                       return {0, 0, 0};
+                     }}),
+    [](const auto& info) { return info.param.name; });
 
 class PlantedWardRun : public AttemptTest, public ::testing::WithParamInterface<PlantedCase> {};
 

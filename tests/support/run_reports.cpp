@@ -84,7 +84,6 @@ RunReports CollectRunReports() {
   for (const auto& e : rest) r.restRuns.emplace(memberId(e.member), e.firstDay, e.length);
   model::GetDayOffDeviation(r.dayOffDeviation);
   r.hissuPattern = model::GetHissuPatternText();
-  r.alerts = generator::ChkAllAlert(false);
   return r;
 }
 

@@ -20,7 +20,6 @@ struct RunReports {
   QString ruleViolations;   // GetRuleViolationText of the whole period
   QString hissuPattern;     // GetHissuPatternText
   QString dayOffDeviation;  // GetDayOffDeviation
-  int alerts = 0;           // ChkAllAlert
   // Member Id, first day, length.
   std::set<std::tuple<int, int, int>> workRuns, restRuns;
 };

@@ -53,7 +53,5 @@ PlantedWard GeneratePlantedWard(unsigned seed, int members);
 void WritePlantedWard(const PlantedWard& w);
 // Stores the planted roster as the period's roster (T_勤務表).
 void StorePlantedRoster(const PlantedWard& w);
-// The shift number of the day off of a ward.
-inline int restShift(const PlantedWard& w) { return static_cast<int>(w.base.shifts.size()); }
 
 }  // namespace testsupport
