@@ -120,9 +120,8 @@ QString GetHissuPatternText() {
       const int32_t a = p.Time_Table[m][d];
       if (a <= 0) continue;
       for (const generator::HissuRow& row : t.hissu) {
-        // Members of the sequence's group are not bound by it, nor by the
-        // sequences after it.
-        if (row.hasGroup && generator::inGroup(t, row.group, m)) break;
+        // A group row frees its own members from that row alone.
+        if (row.hasGroup && generator::inGroup(t, row.group, m)) continue;
         if (common::GetBitNo(row.d1) != a) continue;
         const int b = common::GetBitNo(row.d2);
         if (p.Time_Table[m][d + 1] == b) continue;

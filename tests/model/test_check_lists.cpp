@@ -221,9 +221,9 @@ TEST_F(HissuPatterns, DayOneFollowsThePreviousPeriodOnlyWithItsSwitch) {
   }
 }
 
-TEST_F(HissuPatterns, AGroupRowEndsTheScanForItsMembers) {
-  // Group 1 (101, 103 and, through group 2, 102) is free of 夜 → 公 and of
-  // every sequence after it; 夜 → 日 binds the others.
+TEST_F(HissuPatterns, AGroupRowExemptsItsMembersFromThatRowOnly) {
+  // Group 1 (101, 103 and, through group 2, 102) is free of 夜 → 公 but
+  // bound, as everyone, by 夜 → 日 after it.
   exec(QStringLiteral("UPDATE T_HissuPattern SET Grp='1' WHERE [No]=1"));
   exec(QStringLiteral("INSERT INTO T_HissuPattern ([No], d1, d2, Grp) VALUES (2, 2, 1, '')"));
   exec(QStringLiteral("UPDATE T_基本設定 SET 初期値使用=0"));
@@ -235,10 +235,13 @@ TEST_F(HissuPatterns, AGroupRowEndsTheScanForItsMembers) {
   for (const QString& line : lines) heads << line.section(u'-', 0, 0).trimmed();
   EXPECT_EQ(heads,
             QStringList({
+                QStringLiteral("2024/04/11　 1: 101   　青木          :「夜」の翌日「日」なし"),
+                QStringLiteral("2024/04/11　 2: 102   　井上          :「夜」の翌日「日」なし"),
                 QStringLiteral("2024/04/11　 3: 106   　加藤          :「夜」の翌日「公」なし"),
                 QStringLiteral("2024/04/11　 3: 106   　加藤          :「夜」の翌日「日」なし"),
                 QStringLiteral("2024/04/11　 4: 105   　小野          :「夜」の翌日「公」なし"),
                 QStringLiteral("2024/04/11　 4: 105   　小野          :「夜」の翌日「日」なし"),
+                QStringLiteral("2024/04/11　 5: 103   　上田          :「夜」の翌日「日」なし"),
             }));
 }
 
