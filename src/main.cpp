@@ -1,7 +1,6 @@
-#include <QApplication>
-
 #include "app/control_form.h"
 #include "app/start_up.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 #include "model/shell_services.h"
@@ -12,7 +11,9 @@
 #include "views/swap_list_window.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // An error that no handler reported is reported here, never by ending the
+  // program.
+  qtui::Application app(argc, argv);
   qtui::installQtJapanese();
   // Everything the core shows or asks goes to the Qt windows from here on.
   qtui::QtUiServices services;
