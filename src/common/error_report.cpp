@@ -1,5 +1,6 @@
 #include "common/error_report.h"
 
+#include <QScopedValueRollback>
 #include <new>
 
 #include "common/log_files.h"
@@ -32,9 +33,14 @@ QString ErrorText(const std::exception_ptr& error) {
 }
 
 void ReportError(const QString& text, const QString& title) noexcept {
+  // Events run while the box waits: a timer that fails again meanwhile is
+  // only logged, so boxes do not pile up.
+  static bool showing = false;
   try {
     const QString shownTitle = title.isEmpty() ? shell::state().AppTitle : title;
     WriteLogQuiet(text + QStringLiteral("\r\n\r\n") + shownTitle);
+    if (showing) return;
+    const QScopedValueRollback shown(showing, true);
     ui::services().msgBox(text, ui::vbOKOnly, shownTitle);
   } catch (...) {
     // The report itself failed (a box that raised): the log has what it

@@ -15,7 +15,8 @@ QString ErrorText(const std::exception_ptr& error);
 // The box and the line of log.txt for an error whose handler ran in the
 // window titled `title` (the program's title when empty). The log line is
 // the text, two line breaks and the title; a log that cannot be written is
-// passed over. Never throws.
+// passed over. An error reported while the box of another is up is only
+// logged. Never throws.
 void ReportError(const QString& text, const QString& title) noexcept;
 
 // ReportError of the error in flight; call it inside a catch block.
