@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/qt_test_support.h"
+#include "app/settings_dialogs.h"
 #include "app/shell_window_fixture.h"
 #include "common/grid.h"
 #include "common/qt/error_guard.h"
@@ -94,6 +95,22 @@ TEST_F(HandlerErrors, ACommandOfTheControlWindowThatFailsIsReportedAndTheNextOne
   });
   w->action(u"mnuシフト表読込"_s, -1)->trigger();
   EXPECT_TRUE(listed);
+}
+
+// The control window steps back while a settings window is up; a window
+// that fails while it opens gives it back.
+TEST_F(HandlerErrors, ASettingsWindowThatFailsToOpenLeavesTheControlWindowUsable) {
+  app::WindowMaker& maker = app::windowMakers()[u"frmバックアップ"_s];
+  const app::WindowMaker kept = maker;
+  maker = [](QWidget*) -> QWidget* {
+    db::RsOpenOrRaise(u"select * from T_無いテーブル"_s, -1);
+    return nullptr;
+  };
+  w->action(u"mnuBackup"_s, -1)->trigger();
+  maker = kept;
+
+  ASSERT_EQ(errorBoxes().size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick) {
