@@ -10,15 +10,14 @@
 #include <type_traits>
 #include <utility>
 
-class QObject;
-
 namespace qtui {
 
-// The title for an error in `context`: the title of its window, the active
-// window's, or the program's.
+// The title for an error in `context`: the title of its window, else the
+// active window's; "" stands for the program's.
 QString errorTitle(const QObject* context);
 
-// Reports the error in flight for `context`; call it inside a catch block.
+// Reports the error in flight for `context` and takes down a progress text
+// that the failed routine left up; call it inside a catch block.
 void reportCurrentError(const QObject* context) noexcept;
 
 // Runs `f`; an error it raises is reported for `context`. Returns whether
