@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -23,8 +24,10 @@ frm個人別::frm個人別(QWidget* parent) : QWidget(parent, Qt::Window) {
   cmd設定保存->setGeometry(gap, gap, w, h);
   cmdClose->setGeometry(2 * gap + w, gap, w, h);
   setFixedSize(3 * gap + 2 * w, 2 * gap + h);
-  connect(cmd設定保存, &QPushButton::clicked, this, [this] { cmd設定保存_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  connect(cmd設定保存, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd設定保存_Click(); }));
+  connect(cmdClose, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdClose_Click(); }));
   // Above every other window, in the upper middle of the screen.
   qtui::SetTopMost(this, false);
   const QSize screen = ui::services().screenSize();

@@ -16,6 +16,7 @@
 #include "app/roster_files.h"
 #include "common/file_routines.h"
 #include "common/paths.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/synthetic_input.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -89,7 +90,8 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
     cmd閉じる[i]->setObjectName(u"cmd閉じる"_s);
     cmd閉じる[i]->setProperty("index", i);
     cmd閉じる[i]->setGeometry(i * 104, 0, 96, 30);
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   }
 
   mnuShortcut = new QMenu(u"ショートカットメニュー"_s, this);
@@ -105,19 +107,25 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
   // clock, which tests move by hand.
   Timer1->setInterval(50);
 
-  connect(cmdReload, &QToolButton::clicked, this, [this] { RefreshFileList(); });
+  connect(cmdReload, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { RefreshFileList(); }));
   connect(cmdフォルダを開く, &QPushButton::clicked, this,
-          [] { qtui::OpenExplorer(SampleFolder()); });
+          qtui::reportErrors(this, [] { qtui::OpenExplorer(SampleFolder()); }));
   // A mouse press makes the item current before it selects it: the
   // description follows the selection, which every click and key ends with.
-  connect(lst作成例, &QListWidget::itemSelectionChanged, this, [this] { showDescription(); });
-  connect(lst作成例, &QListWidget::itemDoubleClicked, this, [this] { cmd閉じる_Click(0); });
-  connect(lst作成例, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (lst作成例->count() > 0) mnuShortcut->popup(lst作成例->viewport()->mapToGlobal(at));
-  });
-  connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
-  connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { pollClock(); });
+  connect(lst作成例, &QListWidget::itemSelectionChanged, this,
+          qtui::reportErrors(this, [this] { showDescription(); }));
+  connect(lst作成例, &QListWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(0); }));
+  connect(lst作成例, &QListWidget::customContextMenuRequested, this,
+          qtui::reportErrors(this, [this](const QPoint& at) {
+            if (lst作成例->count() > 0) mnuShortcut->popup(lst作成例->viewport()->mapToGlobal(at));
+          }));
+  connect(mnuDelete, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuDelete_Click(); }));
+  connect(mnuRename, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuRename_Click(); }));
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, [this] { pollClock(); }));
 
   resize(560, 360);
   Form_Load();
@@ -146,8 +154,10 @@ void frm作成例::Form_Load() {
 }
 
 void frm作成例::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  LayoutControls();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(event);
+    LayoutControls();
+  });
 }
 
 void frm作成例::LayoutControls() {

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -206,10 +207,14 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   picKojin->setWidget(frKojin);
   LayoutRequireGroupColumns();
 
-  connect(chk努力目標使用, &QCheckBox::clicked, this, [this] { chk努力目標使用_Click(); });
-  connect(chk曜日別条件使用, &QCheckBox::clicked, this, [this] { chk曜日別条件使用_Click(); });
-  connect(UpDownUp, &QToolButton::clicked, this, [this] { UpDown_Change(m_upDownValue + 1); });
-  connect(UpDownDown, &QToolButton::clicked, this, [this] { UpDown_Change(m_upDownValue - 1); });
+  connect(chk努力目標使用, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk努力目標使用_Click(); }));
+  connect(chk曜日別条件使用, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk曜日別条件使用_Click(); }));
+  connect(UpDownUp, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { UpDown_Change(m_upDownValue + 1); }));
+  connect(UpDownDown, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { UpDown_Change(m_upDownValue - 1); }));
   for (QLabel* l : {picInit_All, picInit_Grp}) l->installEventFilter(this);
 }
 
@@ -263,17 +268,20 @@ void CombinationPage::setUpColumn(int i, QWidget* parent) {
   m.lbl努力 = forbid ? nullptr : label(m.Fr_Bottom, QStringLiteral("非厳守"), 118, 52);
   m.picInit = clearPicture(m.Fr_Bottom, kColumnPx - 28, 51);
 
-  connect(m.cmb勤務, &QComboBox::activated, this, [this, i] {
-    SetShiftTooltip(i);
-    shell::state().DataChanged = -1;
-  });
-  connect(m.cmb人数, &QComboBox::activated, this, [] { shell::state().DataChanged = -1; });
-  connect(m.ListV, &QTreeWidget::itemClicked, this, [] { shell::state().DataChanged = -1; });
-  connect(m.ListV, &QTreeWidget::itemChanged, this, [this, i](QTreeWidgetItem*, int column) {
-    if (column == 0 && !m_counting) ListV_ItemCheck(i);
-  });
+  connect(m.cmb勤務, &QComboBox::activated, this, qtui::reportErrors(this, [this, i] {
+            SetShiftTooltip(i);
+            shell::state().DataChanged = -1;
+          }));
+  connect(m.cmb人数, &QComboBox::activated, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+  connect(m.ListV, &QTreeWidget::itemClicked, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+  connect(m.ListV, &QTreeWidget::itemChanged, this,
+          qtui::reportErrors(this, [this, i](QTreeWidgetItem*, int column) {
+            if (column == 0 && !m_counting) ListV_ItemCheck(i);
+          }));
   connect(m.ListV->header(), &QHeaderView::sectionClicked, this,
-          [this, i](int column) { SortMemberList(i, column); });
+          qtui::reportErrors(this, [this, i](int column) { SortMemberList(i, column); }));
   for (QWidget* w : {static_cast<QWidget*>(m.cmb条件No), static_cast<QWidget*>(m.picInit)})
     w->installEventFilter(this);
 }
@@ -299,15 +307,16 @@ void CombinationPage::setUpRow(int pos, QWidget* parent) {
   g.chk努力_Group->setToolTip(kSoftTip);
   g.chk努力_Group->setGeometry(3, y, 18, kRowPx);
 
-  connect(g.cmb勤務_Group, &QComboBox::activated, this, [this, pos] {
-    SetGroupShiftTooltip(pos);
-    shell::state().DataChanged = -1;
-  });
-  connect(g.cmb_Group, &QComboBox::activated, this, [this, pos] {
-    SetGroupTooltip(pos);
-    shell::state().DataChanged = -1;
-  });
-  connect(g.cmb人数_Group, &QComboBox::activated, this, [] { shell::state().DataChanged = -1; });
+  connect(g.cmb勤務_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
+            SetGroupShiftTooltip(pos);
+            shell::state().DataChanged = -1;
+          }));
+  connect(g.cmb_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
+            SetGroupTooltip(pos);
+            shell::state().DataChanged = -1;
+          }));
+  connect(g.cmb人数_Group, &QComboBox::activated, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
   const GroupCombo kinds[] = {GroupCombo::条件No, GroupCombo::勤務, GroupCombo::Group,
                               GroupCombo::人数};
   for (GroupCombo kind : kinds) {

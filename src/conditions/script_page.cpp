@@ -21,6 +21,7 @@
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -98,12 +99,13 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent), lblLineNo(new 
   setFont(qtui::gothicFont(10, false));
   lblLineNo->setFont(qtui::gothicFont(10, true));
   setViewportMargins(gutterWidth(), 0, 0, 0);
-  connect(this, &QPlainTextEdit::updateRequest, lblLineNo, [this](const QRect& r, int dy) {
-    if (dy != 0)
-      lblLineNo->scroll(0, dy);
-    else
-      lblLineNo->update(0, r.y(), lblLineNo->width(), r.height());
-  });
+  connect(this, &QPlainTextEdit::updateRequest, lblLineNo,
+          qtui::reportErrors(lblLineNo, [this](const QRect& r, int dy) {
+            if (dy != 0)
+              lblLineNo->scroll(0, dy);
+            else
+              lblLineNo->update(0, r.y(), lblLineNo->width(), r.height());
+          }));
 }
 
 int ScriptEdit::gutterWidth() const {
@@ -111,9 +113,11 @@ int ScriptEdit::gutterWidth() const {
 }
 
 void ScriptEdit::resizeEvent(QResizeEvent* e) {
-  QPlainTextEdit::resizeEvent(e);
-  const QRect r = contentsRect();
-  lblLineNo->setGeometry(r.left(), r.top(), gutterWidth(), r.height());
+  qtui::runReportingErrors(this, [&] {
+    QPlainTextEdit::resizeEvent(e);
+    const QRect r = contentsRect();
+    lblLineNo->setGeometry(r.left(), r.top(), gutterWidth(), r.height());
+  });
 }
 
 void ScriptEdit::paintLineNumbers(QPaintEvent* e) {
@@ -204,25 +208,36 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
   all->addWidget(frRunParemeter);
   all->addLayout(middle, 1);
 
-  connect(txtMsg, &QPlainTextEdit::textChanged, this, [this] { txtMsg_Change(); });
+  connect(txtMsg, &QPlainTextEdit::textChanged, this,
+          qtui::reportErrors(this, [this] { txtMsg_Change(); }));
   for (int i = 0; i < 2; ++i) {
-    connect(Opt[i], &QRadioButton::clicked, this, [this, i] { Opt_Click(i); });
-    connect(cmdComment[i], &QPushButton::clicked, this, [this, i] { cmdComment_Click(i); });
-    connect(cmdRestore[i], &QPushButton::clicked, this, [this, i] { cmdRestore_Click(i); });
+    connect(Opt[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { Opt_Click(i); }));
+    connect(cmdComment[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdComment_Click(i); }));
+    connect(cmdRestore[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdRestore_Click(i); }));
   }
-  connect(cmdInitialize, &QPushButton::clicked, this, [this] { cmdInitialize_Click(); });
-  connect(cmdRun, &QPushButton::clicked, this, [this] { cmdRun_Click(); });
-  connect(ChkNoUse, &QCheckBox::clicked, this, [this] { ChkNoUse_Click(); });
-  connect(ChkRunParemeter, &QCheckBox::clicked, this, [this] { ChkRunParemeter_Click(); });
-  connect(lstReference, &QListWidget::itemClicked, this, [this] { lstReference_Click(); });
-  connect(cmdReferenceInfo, &QPushButton::clicked, this, [this] { cmdReferenceInfo_Click(); });
-  connect(txtMsg, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("コピー"), txtMsg, &QPlainTextEdit::copy);
-    menu.addAction(QStringLiteral("貼り付け"), txtMsg, &QPlainTextEdit::paste);
-    menu.addAction(QStringLiteral("切り取り"), txtMsg, &QPlainTextEdit::cut);
-    menu.exec(txtMsg->mapToGlobal(at));
-  });
+  connect(cmdInitialize, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdInitialize_Click(); }));
+  connect(cmdRun, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRun_Click(); }));
+  connect(ChkNoUse, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { ChkNoUse_Click(); }));
+  connect(ChkRunParemeter, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { ChkRunParemeter_Click(); }));
+  connect(lstReference, &QListWidget::itemClicked, this,
+          qtui::reportErrors(this, [this] { lstReference_Click(); }));
+  connect(cmdReferenceInfo, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdReferenceInfo_Click(); }));
+  connect(txtMsg, &QWidget::customContextMenuRequested, this,
+          qtui::reportErrors(this, [this](const QPoint& at) {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("コピー"), txtMsg, &QPlainTextEdit::copy);
+            menu.addAction(QStringLiteral("貼り付け"), txtMsg, &QPlainTextEdit::paste);
+            menu.addAction(QStringLiteral("切り取り"), txtMsg, &QPlainTextEdit::cut);
+            menu.exec(txtMsg->mapToGlobal(at));
+          }));
   syncUndoButtons();
 }
 

@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/recordset_model.h"
 #include "common/shell_state.h"
@@ -74,7 +75,8 @@ frm名簿設定::frm名簿設定(QWidget* parent) : QWidget(parent, Qt::Window) 
     fraTabStrip[i]->setAutoFillBackground(true);
     fraTabStrip[i]->hide();
     cmdClose[i] = button(this, QStringLiteral("閉じる"), {0, 0, 80, 26});
-    connect(cmdClose[i], &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this] { cmdClose_Click(); }));
   }
   Timer_Bigin = new QTimer(this);
   Timer_Unload = new QTimer(this);
@@ -82,18 +84,19 @@ frm名簿設定::frm名簿設定(QWidget* parent) : QWidget(parent, Qt::Window) 
     t->setSingleShot(true);
     t->setInterval(10);
   }
-  connect(Timer_Bigin, &QTimer::timeout, this, [this] {
-    Form_Resize();
-    qtui::HighlightSelectedTab(TabStrip1);
-  });
-  connect(Timer_Unload, &QTimer::timeout, this, [this] {
-    m_closing = true;
-    close();
-  });
+  connect(Timer_Bigin, &QTimer::timeout, this, qtui::reportErrors(this, [this] {
+            Form_Resize();
+            qtui::HighlightSelectedTab(TabStrip1);
+          }));
+  connect(Timer_Unload, &QTimer::timeout, this, qtui::reportErrors(this, [this] {
+            m_closing = true;
+            close();
+          }));
   buildMemberPage();
   buildGroupPage();
   for (int i = 0; i < 2; ++i)
-    connect(cmdCopy[i], &QPushButton::clicked, this, [this, i] { cmdCopy_Click(i); });
+    connect(cmdCopy[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdCopy_Click(i); }));
 
   // Form_Load
   resize(tw(11000), tw(10000));
@@ -138,7 +141,8 @@ void frm名簿設定::buildMemberPage() {
   DataGrid_名簿 = new QTableView(page);
   DataGrid_名簿->installEventFilter(this);
   DataGrid_名簿->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(DataGrid_名簿, &QTableView::doubleClicked, this, [this] { EnterMemberGroup(false); });
+  connect(DataGrid_名簿, &QTableView::doubleClicked, this,
+          qtui::reportErrors(this, [this] { EnterMemberGroup(false); }));
   frMiddle = new QGroupBox(page);
   frMiddle->setFlat(true);
 
@@ -164,10 +168,14 @@ void frm名簿設定::buildMemberPage() {
   txtSplash->hide();
   frBottom->resize(620, 104);
 
-  connect(cmdRequery, &QPushButton::clicked, this, [this] { cmdRequery_Click(); });
-  connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
-  connect(chk全て表示, &QCheckBox::clicked, this, [this] { chk全て表示_Click(); });
-  connect(cmd名簿初期化, &QPushButton::clicked, this, [this] { cmd名簿初期化_Click(); });
+  connect(cmdRequery, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRequery_Click(); }));
+  connect(cmdPaste, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdPaste_Click(); }));
+  connect(chk全て表示, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk全て表示_Click(); }));
+  connect(cmd名簿初期化, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd名簿初期化_Click(); }));
   for (QLabel* l : {lblグループ一覧, hlp_名簿, hlp_エクセルからの貼り付け})
     l->installEventFilter(this);
 }
@@ -257,11 +265,11 @@ void frm名簿設定::OpenMemberGrid() {
   };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
-          [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); });
-  connect(m_model, &qtui::RecordsetModel::changed, this, [this] {
-    ShowMemberCount();
-    pageTag[kPageMembers] = QStringLiteral("dirty");
-  });
+          qtui::reportErrors(this, [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); }));
+  connect(m_model, &qtui::RecordsetModel::changed, this, qtui::reportErrors(this, [this] {
+            ShowMemberCount();
+            pageTag[kPageMembers] = QStringLiteral("dirty");
+          }));
   SetupMemberColumns();
   ShowMemberCount();
   lbl許容適用再試行回数->setText(QString::number(model::period().AllowRetryCount));
@@ -379,13 +387,15 @@ void frm名簿設定::cmdClose_Click() {
 }
 
 void frm名簿設定::closeEvent(QCloseEvent* e) {
-  // The window's own close box leaves the page as the buttons do.
-  if (!m_closing && m_shownPage >= 0 && !leavePage()) {
-    e->ignore();
-    return;
-  }
-  Form_Unload();
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The window's own close box leaves the page as the buttons do.
+    if (!m_closing && m_shownPage >= 0 && !leavePage()) {
+      e->ignore();
+      return;
+    }
+    Form_Unload();
+    e->accept();
+  });
 }
 
 void frm名簿設定::Form_Unload() {
@@ -399,7 +409,9 @@ void frm名簿設定::Form_Unload() {
   if (sh.DataChanged == 1) common::ColAdd(QStringLiteral("名簿データ"));
 }
 
-void frm名簿設定::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm名簿設定::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm名簿設定::Form_Resize() {
   const int w = width(), h = height();

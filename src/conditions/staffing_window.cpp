@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
@@ -18,6 +19,7 @@
 
 #include "common/grid_clipboard.h"
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/synthetic_input.h"
@@ -191,42 +193,55 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   Timer_Bigin->setInterval(10);
 
   mnuEdit = new QMenu(QStringLiteral("編集"), this);
-  mnuEdit->addAction(QStringLiteral("入力"), this, [this] { InputStaffingCount(); });
+  mnuEdit->addAction(QStringLiteral("入力"), this,
+                     qtui::reportErrors(this, [this] { InputStaffingCount(); }));
   mnuEdit->addSeparator();
   commands.addCopyItem(mnuEdit);
-  QAction* paste =
-      mnuEdit->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
+  QAction* paste = mnuEdit->addAction(QStringLiteral("貼り付け"), this,
+                                      qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   paste->setShortcutVisibleInContextMenu(true);
-  QAction* cut = mnuEdit->addAction(QStringLiteral("切り取り"), this, [this] { mnuCut_Click(); });
+  QAction* cut = mnuEdit->addAction(QStringLiteral("切り取り"), this,
+                                    qtui::reportErrors(this, [this] { mnuCut_Click(); }));
   cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
   cut->setShortcutVisibleInContextMenu(true);
   mnuEdit->addSeparator();
   commands.addWholeGridItems(mnuEdit, QStringLiteral("既定のブラウザで表示"));
 
   for (int i = 0; i < 2; ++i)
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
-  connect(chk確保条件緩和, &QCheckBox::toggled, this, [this] { chk確保条件緩和_Click(); });
-  connect(cmd簡単転記, &QPushButton::clicked, this, [this] { cmd簡単転記_Click(); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
+  connect(chk確保条件緩和, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, [this] { chk確保条件緩和_Click(); }));
+  connect(cmd簡単転記, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd簡単転記_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          [this] { cmd月間休み日数設定_Click(); });
-  connect(cmdCopyflx要員設定, &QPushButton::clicked, this, [this] { commands.copyButton(); });
-  connect(cmdWatch, &QPushButton::clicked, this, [this] { cmdWatch_Click(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(TabStrip1, &QTabBar::currentChanged, this, [this](int index) {
-    TabStrip1_BeforeClick(m_tab);
-    m_tab = index + 1;
-    TabStrip1_Click();
-  });
+          qtui::reportErrors(this, [this] { cmd月間休み日数設定_Click(); }));
+  connect(cmdCopyflx要員設定, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
+  connect(cmdWatch, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdWatch_Click(); }));
+  connect(Command1, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { Command1_Click(); }));
+  connect(Command2, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { Command2_Click(); }));
+  connect(TabStrip1, &QTabBar::currentChanged, this, qtui::reportErrors(this, [this](int index) {
+            TabStrip1_BeforeClick(m_tab);
+            m_tab = index + 1;
+            TabStrip1_Click();
+          }));
   connect(VS_Kobetu, &QScrollBar::valueChanged, this,
-          [this](int v) { frKobetu->move(frKobetu->x(), -v); });
-  connect(Timer_Bigin, &QTimer::timeout, this, [this] { Timer_Bigin_Timer(); });
-  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this, [this] { InputStaffingCount(); });
-  connect(flx要員設定, &qtui::GridView::selectionChanged, this, [this] { LastTyped.forget(); });
-  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
-    if (b == Qt::LeftButton) flx要員設定_Highlight();
-  });
+          qtui::reportErrors(this, [this](int v) { frKobetu->move(frKobetu->x(), -v); }));
+  connect(Timer_Bigin, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer_Bigin_Timer(); }));
+  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { InputStaffingCount(); }));
+  connect(flx要員設定, &qtui::GridView::selectionChanged, this,
+          qtui::reportErrors(this, [this] { LastTyped.forget(); }));
+  connect(flx要員設定, &qtui::GridView::cellPressed, this,
+          qtui::reportErrors(this, [this](int, int, Qt::MouseButton b) {
+            if (b == Qt::LeftButton) flx要員設定_Highlight();
+          }));
   for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(),
                                                     picSplitter, picSplitter4})
     o->installEventFilter(this);
@@ -249,7 +264,8 @@ void frm要員設定::Form_Load() {
   shell::ShellState& sh = shell::state();
   Command1->setVisible(sh.DebugMode != 0);
   Command2->setVisible(sh.DebugMode != 0);
-  m_loading = true;
+  // Cleared on every way out, an error's too.
+  const QScopedValueRollback loading(m_loading, true);
   common::DspSplash(QStringLiteral("要員数表示中・"));
   qtui::DisableCloseButton(this);
   resize(1032, 748);
@@ -278,7 +294,6 @@ void frm要員設定::Form_Load() {
   HighlightRow = HighlightCol = -1;
   common::DspSplash(QString());
   sh.DataChanged = 0;
-  m_loading = false;
   Timer_Bigin->start();
 }
 
@@ -529,7 +544,9 @@ void frm要員設定::Timer_Bigin_Timer() {
   qtui::HighlightSelectedTab(TabStrip1);
 }
 
-void frm要員設定::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm要員設定::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm要員設定::Form_Resize() {
   if (m_loading) return;
@@ -569,13 +586,15 @@ void frm要員設定::Form_Resize() {
 }
 
 void frm要員設定::closeEvent(QCloseEvent* e) {
-  LastTyped.forget();
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  commands.saveSize(this);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    LastTyped.forget();
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    commands.saveSize(this);
+    e->accept();
+  });
 }
 
 void frm要員設定::addHelpLink(QWidget* link, const QString& page) {

@@ -14,6 +14,7 @@
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -109,29 +110,35 @@ frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
   Prgb->hide();
 
   mnuShortcut = new QMenu(QStringLiteral("ショートカットメニュー"), this);
-  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this, [this] { EditSelectedCells(); });
+  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this,
+                                   qtui::reportErrors(this, [this] { EditSelectedCells(); }));
   mnuShortcut->addSeparator();
   commands.addCopyItem(mnuShortcut);
-  QAction* paste =
-      mnuShortcut->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
+  QAction* paste = mnuShortcut->addAction(QStringLiteral("貼り付け"), this,
+                                          qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   paste->setShortcutVisibleInContextMenu(true);
-  QAction* cut =
-      mnuShortcut->addAction(QStringLiteral("切り取り"), this, [this] { mnuCut_Click(); });
+  QAction* cut = mnuShortcut->addAction(QStringLiteral("切り取り"), this,
+                                        qtui::reportErrors(this, [this] { mnuCut_Click(); }));
   cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
   cut->setShortcutVisibleInContextMenu(true);
   mnuShortcut->addSeparator();
   commands.addWholeGridItems(mnuShortcut, QStringLiteral("既定のブラウザに表示"));
 
   for (int i = 0; i < 2; ++i) {
-    connect(Opt入力方法[i], &QRadioButton::clicked, this, [this, i] { Opt入力方法_Click(i); });
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
+    connect(Opt入力方法[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { Opt入力方法_Click(i); }));
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   }
-  connect(cmb不可勤務詳細, &QComboBox::activated, this, [this] { cmb不可勤務詳細_Click(); });
+  connect(cmb不可勤務詳細, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmb不可勤務詳細_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          [this] { conditions::cmd月間休み日数設定_Click(this); });
-  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this, [this] { commands.copyButton(); });
-  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditSelectedCells(); });
+          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
+  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { EditSelectedCells(); }));
   flx不可勤務->installEventFilter(this);
   flx不可勤務->viewport()->installEventFilter(this);
   Label67->installEventFilter(this);
@@ -385,7 +392,9 @@ void frm不可勤務::flx不可勤務_MouseUp(Qt::MouseButton button, Qt::Keyboa
   }
 }
 
-void frm不可勤務::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm不可勤務::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm不可勤務::Form_Resize() {
   const int w = width(), h = height();
@@ -406,13 +415,15 @@ void frm不可勤務::Form_Resize() {
 }
 
 void frm不可勤務::closeEvent(QCloseEvent* e) {
-  // The close box is off: the window closes only through its buttons.
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  commands.saveSize(this);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The close box is off: the window closes only through its buttons.
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    commands.saveSize(this);
+    e->accept();
+  });
 }
 
 bool frm不可勤務::eventFilter(QObject* o, QEvent* e) {

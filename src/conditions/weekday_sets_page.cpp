@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "common/qt/error_guard.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "conditions/staffing_window.h"
@@ -66,7 +67,8 @@ WeekdaySetsPage::WeekdaySetsPage(frm要員設定& window) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
     }
-    connect(lstCondition[k], &QListWidget::itemChanged, this, [this, k] { lstCondition_Click(k); });
+    connect(lstCondition[k], &QListWidget::itemChanged, this,
+            qtui::reportErrors(this, [this, k] { lstCondition_Click(k); }));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/ui_services.h"
@@ -48,7 +49,8 @@ frm処理中::frm処理中() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   QPalette red = txtErr->palette();
   red.setColor(QPalette::Text, Qt::red);
   txtErr->setPalette(red);
-  connect(cmd中止, &QPushButton::clicked, this, [] { generator::PressProgressStop(); });
+  connect(cmd中止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [] { generator::PressProgressStop(); }));
 
   // The control window finds it by this name to hand it the focus.
   setObjectName(QStringLiteral("frm処理中"));

@@ -15,6 +15,7 @@
 #include "common/grid_clipboard.h"
 #include "common/member_lookup.h"
 #include "common/qt/control_routines.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/qt_convert.h"
 #include "common/shift_lookup.h"
@@ -123,13 +124,19 @@ frmDispDt::frmDispDt(const QString& mode, grid::Grid& source, QWidget* parent)
   mnuInput = mnuShortcut->addAction(QStringLiteral("入力(×/消去)"));
   // The grid's key handler serves the keys; the shortcuts are only shown.
   for (QAction* a : mnuShortcut->actions()) a->setShortcutContext(Qt::WidgetShortcut);
-  connect(mnuCopy, &QAction::triggered, this, [this] { mnuCopy_Click(); });
-  connect(mnuCut, &QAction::triggered, this, [this] { mnuCut_Click(); });
-  connect(mnuPaste, &QAction::triggered, this, [this] { mnuPaste_Click(); });
-  connect(mnuInput, &QAction::triggered, this, [this] { mnuInput_Click(); });
-  connect(flxDt, &qtui::GridView::cellDoubleClicked, this, [this] { flxDt_DblClick(); });
-  connect(cmbリスト, &QComboBox::activated, this, [this] { cmbリスト_Click(); });
-  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this, [this] { cmdCopyflx不可勤務_Click(); });
+  connect(mnuCopy, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuCopy_Click(); }));
+  connect(mnuCut, &QAction::triggered, this, qtui::reportErrors(this, [this] { mnuCut_Click(); }));
+  connect(mnuPaste, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
+  connect(mnuInput, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuInput_Click(); }));
+  connect(flxDt, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { flxDt_DblClick(); }));
+  connect(cmbリスト, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmbリスト_Click(); }));
+  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdCopyflx不可勤務_Click(); }));
 
   // Form_Load
   lblTitle->setText(mode);
@@ -412,8 +419,10 @@ void frmDispDt::Form_Resize() {
 }
 
 void frmDispDt::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  Form_Resize();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(e);
+    Form_Resize();
+  });
 }
 
 bool frmDispDt::eventFilter(QObject* o, QEvent* e) {

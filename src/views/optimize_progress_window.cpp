@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/ui_services.h"
@@ -45,7 +46,8 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   lblMsg = new QLabel(QStringLiteral("最適化中"), this);
   lblMsg->setFont(qtui::gothicFont(10, true));
   lblMsg->setGeometry(8, 66, 284, 22);
-  connect(cmd中止, &QPushButton::clicked, this, [this] { cmd中止_Click(); });
+  connect(cmd中止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd中止_Click(); }));
 
   // The control window finds it by this name to hand it the focus.
   setObjectName(QStringLiteral("frm最適化"));
@@ -65,7 +67,7 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   qtui::enableDragMove(this);
   Timer1 = new QTimer(this);
   Timer1->setInterval(50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, [this] { Timer1_Timer(); }));
   m_loadTick = ui::services().tickMs();
   Timer1->start();
 }

@@ -5,6 +5,7 @@
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/msg_box.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -114,10 +115,11 @@ void InstallPrevDataEditing(frmMain& form) {
   tabs->cmd先月データ復元->setEnabled(false);
   tabs->cmd先月データ保存->setEnabled(false);
   QObject::connect(tabs->cmd先月データ復元, &QPushButton::clicked, f,
-                   [f] { cmd先月データ復元_Click(*f); });
+                   qtui::reportErrors(f, [f] { cmd先月データ復元_Click(*f); }));
   QObject::connect(tabs->cmd先月データ保存, &QPushButton::clicked, f,
-                   [f] { cmd先月データ保存_Click(*f); });
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxPast10_DblClick(*f); });
+                   qtui::reportErrors(f, [f] { cmd先月データ保存_Click(*f); }));
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
+                   qtui::reportErrors(f, [f] { flxPast10_DblClick(*f); }));
   InsertEditItems(form, view,
                   {{"入力", mnuPrvDataSetting_Click},
                    {nullptr, nullptr},

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/member_lookup.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -71,8 +72,10 @@ frm再調整::frm再調整() : QWidget(nullptr, Qt::Window) {
   layout->addWidget(cmd再調整, 5, 1);
   layout->addWidget(cmd戻す, 5, 2);
   layout->addWidget(cmd閉じる, 5, 3);
-  connect(cmd再調整, &QPushButton::clicked, this, [this] { cmd再調整_Click(); });
-  connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
+  connect(cmd再調整, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd再調整_Click(); }));
+  connect(cmd閉じる, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
 }
 
 void frm再調整::cmd再調整_Click() {

@@ -11,6 +11,7 @@
 #include "common/color_no.h"
 #include "common/control_window.h"
 #include "common/grid_clipboard.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -193,9 +194,12 @@ void InstallRosterEditing(frmMain& form) {
   qtui::GridView* view = form.picSheet->flxSheet;
   auto* filter = new RosterEditFilter(form, view);
   view->installEventFilter(filter);
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxSheet_DblClick(*f); });
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
+                   qtui::reportErrors(f, [f] { flxSheet_DblClick(*f); }));
   QObject::connect(view, &qtui::GridView::cellPressed, f,
-                   [f](int, int, Qt::MouseButton button) { flxSheet_MouseDown(*f, button); });
+                   qtui::reportErrors(f, [f](int, int, Qt::MouseButton button) {
+                     flxSheet_MouseDown(*f, button);
+                   }));
   InsertEditItems(form, view,
                   {{"入力", mnuSetting_Click},
                    {nullptr, nullptr},
@@ -218,7 +222,8 @@ void InsertEditItems(frmMain& form, qtui::GridView* view, std::initializer_list<
     }
     auto* action = new QAction(QString::fromUtf8(item.caption), menu);
     menu->insertAction(first, action);
-    QObject::connect(action, &QAction::triggered, f, [f, h = item.handler] { h(*f); });
+    QObject::connect(action, &QAction::triggered, f,
+                     qtui::reportErrors(f, [f, h = item.handler] { h(*f); }));
   }
 }
 

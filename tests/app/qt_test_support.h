@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_translation.h"
 #include "common/qt/qt_ui_services.h"
 #include "db/db_connections.h"
@@ -37,7 +38,7 @@ class QtAppEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "tessaly_window_tests";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new qtui::Application(argc, argv);
   }
   void TearDown() override { m_runtimeDir.reset(); }
 

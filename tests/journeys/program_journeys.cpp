@@ -15,6 +15,7 @@
 #include "app/program_run.h"
 #include "app/sample_window.h"
 #include "common/member_lookup.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/grid_view.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -272,7 +273,7 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 
 int main(int argc, char* argv[]) {
   qInstallMessageHandler(dropPlatformNotices);
-  QApplication app(argc, argv);
+  qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 3) {
     std::fprintf(stderr, "usage: program_journeys first-month|stored-month PROGRAM_FOLDER\n");

@@ -2,12 +2,14 @@
 
 #include <QTimer>
 
+#include "common/qt/error_guard.h"
 #include "common/ui_services.h"
 
 namespace qtui {
 
 CountdownDialog::CountdownDialog(QWidget* parent) : QDialog(parent), m_timer(new QTimer(this)) {
-  connect(m_timer, &QTimer::timeout, this, &CountdownDialog::countdownTick);
+  connect(m_timer, &QTimer::timeout, this,
+          qtui::reportErrors(this, &CountdownDialog::countdownTick));
 }
 
 void CountdownDialog::startCountdown(qint64 totalMs, int tickMs) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/paths.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/synthetic_input.h"
 #include "common/qt/window_routines.h"
@@ -57,9 +58,12 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
   // once through its own handler, in the others it does nothing.
   for (QPushButton* b : {cmdOk, cmdChange, cmdCancel}) b->setAutoDefault(false);
 
-  connect(cmdOk, &QPushButton::clicked, this, &DbPasswordWindow::checkOld);
-  connect(txtOldPasswd, &QLineEdit::returnPressed, this, &DbPasswordWindow::checkOld);
-  connect(cmdChange, &QPushButton::clicked, this, &DbPasswordWindow::change);
+  connect(cmdOk, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &DbPasswordWindow::checkOld));
+  connect(txtOldPasswd, &QLineEdit::returnPressed, this,
+          qtui::reportErrors(this, &DbPasswordWindow::checkOld));
+  connect(cmdChange, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &DbPasswordWindow::change));
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   txtNewPassWd->installEventFilter(this);
 
@@ -69,8 +73,10 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void DbPasswordWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  txtOldPasswd->setFocus();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::showEvent(e);
+    txtOldPasswd->setFocus();
+  });
 }
 
 void DbPasswordWindow::backToOld() {

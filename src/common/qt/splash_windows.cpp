@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/cp932.h"
+#include "common/qt/error_guard.h"
 #include "common/qt/qt_convert.h"
 #include "common/qt/window_routines.h"
 #include "common/shell_state.h"
@@ -113,7 +114,7 @@ BootSplash::BootSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Splash
   m_loadedAt = ui::services().tickMs();
   m_timer = new QTimer(this);
   m_timer->setInterval(1000);
-  connect(m_timer, &QTimer::timeout, this, &BootSplash::Timer1_Timer);
+  connect(m_timer, &QTimer::timeout, this, qtui::reportErrors(this, &BootSplash::Timer1_Timer));
   m_timer->start();
 }
 
