@@ -143,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlantedWardRun,
                                            PlantedCase{"Seed8002Of8", 8002, 8},
                                            PlantedCase{"Seed15001Of15", 15001, 15},
                                            PlantedCase{"Seed15002Of15", 15002, 15},
-                                           PlantedCase{"Seed30001Of30", 30001, 30}),
+                                           PlantedCase{"Seed15003Of15", 15003, 15},
+                                           PlantedCase{"Seed30001Of30", 30001, 30},
+                                           PlantedCase{"Seed30010Of30", 30010, 30}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(RunLists, WorkRunsOverTheLimitWithAFreeCell) {
   EXPECT_EQ(model::GetDayOnOverList(list), 0);
 }
 
-TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
+TEST_F(RunLists, RestRunsBeginAtTheirFirstDayOffOfAnyKind) {
   const struct {
     const char* name;
     std::function<void()> setup;
@@ -85,19 +85,32 @@ TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
   } cases[] = {
       {"four days off", [] { fill(2, 10, 13, 0); }, {{2, 4, 10}}},
       {"three days off", [] { fill(2, 10, 12, 0); }, {}},
-      {"a rest type before the days off",
+      {"a rest type then three days off",
        [] {
          p().Time_Table[2][9] = kOff;
-         fill(2, 10, 13, 0);
+         fill(2, 10, 12, 0);
        },
-       {{2, 4, 10}}},
+       {{2, 4, 9}}},
+      {"a reserved rest type then three days off",
+       [] {
+         p().Time_Table[2][9] = kOff;
+         reserve(2, 9, 9);
+         fill(2, 10, 12, 0);
+       },
+       {{2, 4, 9}}},
       {"a rest type after a day off carries on",
        [] {
          fill(2, 10, 13, kOff);
          p().Time_Table[2][10] = 0;
        },
        {{2, 4, 10}}},
-      {"rest types alone", [] { fill(2, 10, 16, kOff); }, {}},
+      {"rest types alone", [] { fill(2, 10, 16, kOff); }, {{2, 7, 10}}},
+      {"reserved rest types alone",
+       [] {
+         fill(2, 10, 16, kOff);
+         reserve(2, 10, 16);
+       },
+       {}},
       {"reaching the last day", [] { fill(4, 26, 30, 0); }, {{4, 5, 26}}},
   };
   for (const auto& c : cases) {
