@@ -1,43 +1,10 @@
-#include <QApplication>
-
-#include "app/control_form.h"
-#include "app/start_up.h"
-#include "model/shell_services.h"
-#include "model/tally_grids.h"
-#include "qtui/qt_translation.h"
-#include "qtui/qt_ui_services.h"
-#include "views/best_shift_list_window.h"
-#include "views/generator_windows.h"
-#include "views/result_list_view.h"
-#include "views/swap_list_window.h"
+#include "app/program_run.h"
+#include "qtui/error_guard.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  qtui::installQtJapanese();
-  // Everything the core shows or asks goes to the Qt windows from here on.
-  qtui::QtUiServices services;
-  ui::install(&services);
-  // The headers and tallies reload from the database, and every recounting
-  // write to the roster grid recounts its day.
-  model::InstallPeriodReloads();
-  model::InstallSheetRecount();
-  // The swappable-shift check shows its candidates in the exchange window.
-  views::InstallSwapListWindow();
-  // The generator's progress, time-limit and feasibility windows.
-  views::InstallGeneratorWindows();
-  // The alert check's list and the best-candidate list.
-  views::InstallResultListWindow();
-  views::InstallBestShiftListWindow();
-  int result = 0;
-  {
-    // The control window is the first window and the shell for the whole
-    // run; it installs itself.
-    app::frm勤務管理 control;
-    if (!app::Form_Initialize(control, QCoreApplication::applicationDirPath(),
-                              QCoreApplication::arguments().mid(1).join(u' ')))
-      return 1;
-    result = app.exec();
-  }
-  ui::install(nullptr);
-  return result;
+  // An error that no handler reported is reported here, never by ending the
+  // program.
+  qtui::Application app(argc, argv);
+  return app::RunProgram(QCoreApplication::applicationDirPath(),
+                         QCoreApplication::arguments().mid(1).join(u' '));
 }

@@ -18,6 +18,12 @@
 //                                     VBScript and a JScript judging script
 //                                     (copies beside them), each run alone,
 //                                     and prints the times and ratios
+//   creation_run_bench planted [N]    runs N planted wards of each size (3
+//                                     when not given), each alone, and
+//                                     prints the roster checker's figures
+//   creation_run_bench check FILE     runs one creation on FILE (changed),
+//                                     stores it and judges it with the
+//                                     roster checker
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,11 +48,13 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "generator/evaluation.h"
+#include "generator/generator_state.h"
 #include "model/period_loader.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
+#include "planted_runs.h"
 #include "scripted_runs.h"
 
 namespace {
@@ -159,7 +167,7 @@ void copyLogs(const QString& from, const QString& to) {
   }
 }
 
-int run(const QString& file, const QString& logs) {
+int run(const QString& file, const QString& logs, bool check = false) {
   QTemporaryDir program;
   shell::setProgramFolder(program.path());
   QDir().mkpath(program.path() + QStringLiteral("/log"));
@@ -176,6 +184,7 @@ int run(const QString& file, const QString& logs) {
   const qint64 skippedBefore = ui.skippedMs();
   const double cpuBefore = cpuMs();
   generator::RunCreation();
+  const bool finished = model::period().MakeState == 1;
   const qint64 total = ui.tickMs() - start;
   const qint64 skipped = ui.skippedMs() - skippedBefore;
   const double cpu = cpuMs() - cpuBefore;
@@ -197,6 +206,7 @@ int run(const QString& file, const QString& logs) {
   print(QStringLiteral("alerts: %1").arg(generator::ChkAllAlert(false)));
   print(QStringLiteral("slowest steps (real time from one progress line to the next):"));
   ui.printSlowestSteps(8);
+  if (check) bench::printCheckedRoster(finished);
   if (!logs.isEmpty()) copyLogs(program.path() + QStringLiteral("/log"), logs);
   ui::install(nullptr);
   db::resetConnections();
@@ -215,8 +225,13 @@ int main(int argc, char** argv) {
   if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("scripts"))
     return bench::compareScriptedRuns(app.applicationFilePath(), args[2],
                                       args.size() == 4 ? args[3].toInt() : 3);
+  if (args.size() == 3 && args[1] == QStringLiteral("check")) return run(args[2], {}, true);
+  if ((args.size() == 2 || args.size() == 3) && args[1] == QStringLiteral("planted"))
+    return bench::comparePlantedRuns(app.applicationFilePath(),
+                                     args.size() == 3 ? args[2].toInt() : 3);
   std::fputs(
-      "usage: creation_run_bench write FOLDER | run FILE [LOGS] | scripts FOLDER [REPEATS]\n",
+      "usage: creation_run_bench write FOLDER | run FILE [LOGS] | scripts FOLDER [REPEATS] | "
+      "planted [N] | check FILE\n",
       stderr);
   return 2;
 }

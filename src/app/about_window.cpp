@@ -11,6 +11,7 @@
 #include "common/shell_paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace app {
@@ -120,8 +121,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     p.control->setGeometry(qtui::twipsToPx(p.left), qtui::twipsToPx(p.top),
                            qtui::twipsToPx(p.width), qtui::twipsToPx(p.height));
 
-  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-  connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, qtui::reportErrors(this, [this] { cmdOk_Click(); }));
+  connect(cmdSysInfo, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdSysInfo_Click(); }));
   lblWeb->installEventFilter(this);
   lblEmail->installEventFilter(this);
 

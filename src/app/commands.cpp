@@ -42,6 +42,14 @@ void updatePrevPeriod(frm勤務管理&, int) {
     views::mnu前期データ更新_Click(*roster);
 }
 
+// A command that may change cells of the roster on the screen: a changed
+// cell marks the roster unsaved.
+CommandHandler changesRoster(CommandHandler handler) {
+  return [handler](frm勤務管理& window, int index) {
+    model::ChangeRoster([&] { handler(window, index); });
+  };
+}
+
 CommandHandler helpPage(const QString& path) {
   return [path](frm勤務管理&, int) { common::OpenHelpPage(path); };
 }
@@ -68,7 +76,8 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuDebug_ScriptFunction2, [](frm勤務管理&, int) {}},
       {ctl::mnuShowTimeTable, [](frm勤務管理&, int) { views::ShowDebugTimeTable(); }},
       {ctl::mnuShowMemberSum, [](frm勤務管理&, int) { views::ShowDebugMemberSum(); }},
-      {ctl::mnuRestoreBestTimeTable, [](frm勤務管理&, int) { generator::RestoreBestTimeTable(); }},
+      {ctl::mnuRestoreBestTimeTable,
+       changesRoster([](frm勤務管理&, int) { generator::RestoreBestTimeTable(); })},
       {ctl::mnu強制情報更新, mnu強制情報更新_Click},
       {ctl::mnuCustomQuery, [](frm勤務管理&, int i) { settings::RunCustomQuery(i); }},
       {ctl::mnu設定値の初期化, [](frm勤務管理&, int) { ConfirmResetSettings(); }},
@@ -118,25 +127,26 @@ const QHash<QStringView, CommandHandler>& commands() {
       {ctl::mnuChk週間勤務日数一覧, forward(model::WeekWorkDaysSurvey)},
       {ctl::mnu組合せ回数一覧, forward(generator::DspComboCountList)},
       {ctl::chk勤務日数調整可否一覧, forward(generator::DspAdjustableList)},
-      {ctl::mnu交換可能勤務一覧, forward(generator::DspSwappableList)},
+      {ctl::mnu交換可能勤務一覧, changesRoster(forward(generator::DspSwappableList))},
       {ctl::mnuDebug_ScriptFunction1, mnuDebug_ScriptFunction1_Click},
       {ctl::mnu勤務可能判定, mnu勤務可能判定_Click},
       {ctl::mnuOptimize, mnuOptimize_Click},
-      {ctl::mnuAdjOveroff, mnuAdjOveroff_Click},
-      {ctl::mnuDayAdj, forward(model::DayAdjCmd)},
-      {ctl::mnuAdjDayOffCnt, forward(model::AdjDayOffCntCmd, Afterwards::WindowOrder)},
-      {ctl::mnuDebugMinKinmuModefy, mnuDebugMinKinmuModefy_Click},
-      {ctl::mnuDebugMinKinmuModefyGrp, mnuDebugMinKinmuModefyGrp_Click},
-      {ctl::mnuRemoveWorkIndv, forward(model::RemoveWorkIndv)},
-      {ctl::mnuRemoveWorkGrp, forward(model::RemoveWorkGrp)},
-      {ctl::mnu優先割当, mnu優先割当_Click},
-      {ctl::mnuFlexYoin, mnuFlexYoin_Click},
+      {ctl::mnuAdjOveroff, changesRoster(mnuAdjOveroff_Click)},
+      {ctl::mnuDayAdj, changesRoster(forward(model::DayAdjCmd))},
+      {ctl::mnuAdjDayOffCnt,
+       changesRoster(forward(model::AdjDayOffCntCmd, Afterwards::WindowOrder))},
+      {ctl::mnuDebugMinKinmuModefy, changesRoster(mnuDebugMinKinmuModefy_Click)},
+      {ctl::mnuDebugMinKinmuModefyGrp, changesRoster(mnuDebugMinKinmuModefyGrp_Click)},
+      {ctl::mnuRemoveWorkIndv, changesRoster(forward(model::RemoveWorkIndv))},
+      {ctl::mnuRemoveWorkGrp, changesRoster(forward(model::RemoveWorkGrp))},
+      {ctl::mnu優先割当, changesRoster(mnu優先割当_Click)},
+      {ctl::mnuFlexYoin, changesRoster(mnuFlexYoin_Click)},
       {ctl::mnuVersion, mnuVersion_Click},
-      {ctl::mnuTimeAdj, forward(model::TimeAdjCmd)},
-      {ctl::mnuErase1dayWork, forward(model::Erase1dayWork)},
-      {ctl::mnuErase1dayOff, forward(model::Erase1dayOff)},
+      {ctl::mnuTimeAdj, changesRoster(forward(model::TimeAdjCmd))},
+      {ctl::mnuErase1dayWork, changesRoster(forward(model::Erase1dayWork))},
+      {ctl::mnuErase1dayOff, changesRoster(forward(model::Erase1dayOff))},
       {ctl::mnuDebugMemoryDump, mnuDebugMemoryDump_Click},
-      {ctl::cmdCommand1, cmdCommand1_Click},
+      {ctl::cmdCommand1, changesRoster(cmdCommand1_Click)},
       {ctl::cmdCommand2, cmdCommand2_Click},
       {ctl::cmdCommand3, cmdCommand3_Click},
       {ctl::mnuDebugMinKinmu, mnuDebugMinKinmu_Click},

@@ -22,6 +22,7 @@
 #include "app/creation_command.h"
 #include "app/start_up.h"
 #include "common/shell_state.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -115,8 +116,10 @@ frm勤務管理::frm勤務管理(QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(ctl::Timer1.toString());
   for (QTimer* t : {Timer_Caption, Timer1}) t->setInterval(1000);
-  connect(Timer_Caption, &QTimer::timeout, this, [this] { Timer_Caption_Timer(*this); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(*this); });
+  connect(Timer_Caption, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer_Caption_Timer(*this); }));
+  connect(Timer1, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer1_Timer(*this); }));
   // Dragged by its client area.
   m_client->installEventFilter(this);
 
@@ -216,10 +219,13 @@ QStringView frm勤務管理::commandOf(QStringView name) const {
 }
 
 void frm勤務管理::click(QStringView name, int index) {
-  if (const CommandHandler handler = command(commandOf(name)))
-    handler(*this, index);
-  else
-    commandMissing(captionOf(name, index));
+  // A command that fails ends there; the window takes the next click.
+  qtui::runReportingErrors(this, [&] {
+    if (const CommandHandler handler = command(commandOf(name)))
+      handler(*this, index);
+    else
+      commandMissing(captionOf(name, index));
+  });
 }
 
 QString frm勤務管理::captionOf(QStringView name, int index) const {
@@ -310,8 +316,10 @@ bool frm勤務管理::event(QEvent* event) {
 }
 
 void frm勤務管理::closeEvent(QCloseEvent* event) {
-  if (!QueryClose(*this)) return event->ignore();
-  QMainWindow::closeEvent(event);
+  qtui::runReportingErrors(this, [&] {
+    if (!QueryClose(*this)) return event->ignore();
+    QMainWindow::closeEvent(event);
+  });
 }
 
 void frm勤務管理::cmd勤務表クリア_Click() { click(ctl::cmd勤務表クリア); }

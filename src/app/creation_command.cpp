@@ -35,13 +35,14 @@ void focusWindow(const QString& formName) {
 }  // namespace
 
 void cmd勤務表作成_Click(frm勤務管理& window, int) {
-  window.SetBusyMode(true);
-  window.Timer_Caption->start();
-  views::ShowSheetForm(u"frmMain"_s);
-  // Logs, series and driver; an error ends in its box, and the splash and
-  // StopFlag are reset whatever happened.
-  generator::RunCreation();
-  window.SetBusyMode(false);
+  {
+    const ui::BusyMode busy(window);
+    window.Timer_Caption->start();
+    views::ShowSheetForm(u"frmMain"_s);
+    // Logs, series and driver; an error ends in its box, and the splash and
+    // StopFlag are reset whatever happened.
+    generator::RunCreation();
+  }
   shell::state().StopFlag = 0;
   window.Timer_Caption->stop();
   window.setCaption(shell::state().InitMsg);

@@ -4,6 +4,7 @@
 #include <QTextBrowser>
 #include <algorithm>
 
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace app {
@@ -29,9 +30,12 @@ frmWebB::frmWebB(QWidget* parent) : QWidget(parent, Qt::Window) {
   WebB->setObjectName(QStringLiteral("WebB"));
   // Links open inside the window, never in another program.
   WebB->setOpenExternalLinks(false);
-  connect(cmdFoward, &QPushButton::clicked, this, [this] { cmdFoward_Click(); });
-  connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-  connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+  connect(cmdFoward, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdFoward_Click(); }));
+  connect(cmdBack, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdBack_Click(); }));
+  connect(cmdRefresh, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRefresh_Click(); }));
   resize(qtui::twipsToPx(9000), qtui::twipsToPx(7000));
 }
 
@@ -40,9 +44,11 @@ void frmWebB::cmdFoward_Click() { WebB->forward(); }
 void frmWebB::cmdRefresh_Click() { WebB->reload(); }
 
 void frmWebB::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  const int top = qtui::twipsToPx(kBrowserTopTwips);
-  WebB->setGeometry(0, top, width(), std::max(0, height() - top));
+  qtui::runReportingErrors(this, [&] {
+    QWidget::resizeEvent(e);
+    const int top = qtui::twipsToPx(kBrowserTopTwips);
+    WebB->setGeometry(0, top, width(), std::max(0, height() - top));
+  });
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -23,8 +24,10 @@ frm個人別::frm個人別(QWidget* parent) : QWidget(parent, Qt::Window) {
   cmd設定保存->setGeometry(gap, gap, w, h);
   cmdClose->setGeometry(2 * gap + w, gap, w, h);
   setFixedSize(3 * gap + 2 * w, 2 * gap + h);
-  connect(cmd設定保存, &QPushButton::clicked, this, [this] { cmd設定保存_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  connect(cmd設定保存, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd設定保存_Click(); }));
+  connect(cmdClose, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdClose_Click(); }));
   // Above every other window, in the upper middle of the screen.
   qtui::SetTopMost(this, false);
   const QSize screen = ui::services().screenSize();

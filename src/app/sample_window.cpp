@@ -22,6 +22,7 @@
 #include "db/file_peek.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
 #include "views/input_dlg.h"
@@ -48,7 +49,6 @@ QStringList listRosterFiles() {
 
 frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
   setObjectName(u"frm作成例"_s);
-  setAttribute(Qt::WA_DeleteOnClose);
 
   frTop = new QWidget(this);
   frTop->setObjectName(u"frTop"_s);
@@ -90,7 +90,8 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
     cmd閉じる[i]->setObjectName(u"cmd閉じる"_s);
     cmd閉じる[i]->setProperty("index", i);
     cmd閉じる[i]->setGeometry(i * 104, 0, 96, 30);
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   }
 
   mnuShortcut = new QMenu(u"ショートカットメニュー"_s, this);
@@ -106,17 +107,25 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
   // clock, which tests move by hand.
   Timer1->setInterval(50);
 
-  connect(cmdReload, &QToolButton::clicked, this, [this] { RefreshFileList(); });
+  connect(cmdReload, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { RefreshFileList(); }));
   connect(cmdフォルダを開く, &QPushButton::clicked, this,
-          [] { qtui::OpenExplorer(SampleFolder()); });
-  connect(lst作成例, &QListWidget::currentRowChanged, this, [this] { showDescription(); });
-  connect(lst作成例, &QListWidget::itemDoubleClicked, this, [this] { cmd閉じる_Click(0); });
-  connect(lst作成例, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (lst作成例->count() > 0) mnuShortcut->popup(lst作成例->viewport()->mapToGlobal(at));
-  });
-  connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
-  connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { pollClock(); });
+          qtui::reportErrors(this, [] { qtui::OpenExplorer(SampleFolder()); }));
+  // A mouse press makes the item current before it selects it: the
+  // description follows the selection, which every click and key ends with.
+  connect(lst作成例, &QListWidget::itemSelectionChanged, this,
+          qtui::reportErrors(this, [this] { showDescription(); }));
+  connect(lst作成例, &QListWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(0); }));
+  connect(lst作成例, &QListWidget::customContextMenuRequested, this,
+          qtui::reportErrors(this, [this](const QPoint& at) {
+            if (lst作成例->count() > 0) mnuShortcut->popup(lst作成例->viewport()->mapToGlobal(at));
+          }));
+  connect(mnuDelete, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuDelete_Click(); }));
+  connect(mnuRename, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuRename_Click(); }));
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, [this] { pollClock(); }));
 
   resize(560, 360);
   Form_Load();
@@ -125,8 +134,8 @@ frm作成例::frm作成例(QWidget* parent) : QDialog(parent) {
 void frm作成例::choose() {
   // The close box answers as Cancel: only OK stores a name.
   conditions::inputDlgParam().InputDlgText = vb::Variant(QString());
-  auto* window = new frm作成例;
-  window->exec();
+  frm作成例 window;
+  window.exec();
 }
 
 void frm作成例::Form_Load() {
@@ -145,8 +154,10 @@ void frm作成例::Form_Load() {
 }
 
 void frm作成例::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  LayoutControls();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(event);
+    LayoutControls();
+  });
 }
 
 void frm作成例::LayoutControls() {

@@ -1,6 +1,7 @@
 #include "app/settings_dialogs.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include "app/commands.h"
@@ -84,8 +85,14 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     return false;
   }
   BeforeDialog(window);
-  if (prepare) prepare();
-  if (QWidget* form = maker(nullptr)) qtui::ShowAndWait(form);
+  {
+    // A window that fails to open or fails while it runs leaves the control
+    // window usable.
+    auto enable = qScopeGuard([&window] { window.setEnabled(true); });
+    if (prepare) prepare();
+    if (QWidget* form = maker(nullptr)) qtui::ShowAndWait(form);
+    enable.dismiss();
+  }
   AfterDialog(window);
   return true;
 }

@@ -32,10 +32,12 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "db/backup_settings.h"
+#include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/password.h"
+#include "db/schema.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
@@ -101,6 +103,17 @@ bool wrongPassword() {
   return failExit(u"再度、起動して下さい。"_s, ui::vbOKOnly, u"再起動要"_s);
 }
 
+// A table that every database has from its start is missing: each read of
+// it would fail with a box of its own, so the start names it once.
+QString missingTable(const QString& path) {
+  db::Connection cn;
+  if (!cn.OpenReadOnly(path)) return {};
+  const QString table = db::schema::missingBaseTable(db::catalog::tableNames(cn, false));
+  cn.Close();
+  if (table.isEmpty()) return {};
+  return u"シフト表のデータベースではありません。 ("_s + table + u" がありません)"_s;
+}
+
 bool openDatabase() {
   shell::ShellState& s = shell::state();
   const QString path = paths::join(s.DbBasePath, s.DbNameOrg);
@@ -110,6 +123,7 @@ bool openDatabase() {
   if (rc == db::kWrongPasswordText) return wrongPassword();
   bootLog(u"rc = CnOpenCheck(DbBasePath & '\\' & DbNameOrg, Db_Password)"_s);
   rc = db::CnOpenCheck(path, s.Db_Password);
+  if (rc.isEmpty()) rc = missingTable(path);
   if (rc.isEmpty()) {
     stamp(u"不足フィールド追加"_s);
     bootLog(u"Call AddTableField"_s);

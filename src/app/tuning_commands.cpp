@@ -1,6 +1,8 @@
 // The adjustment items that run after a creation, the optimiser items, the
 // web-site dialog and the debug items with steps of their own.
 
+#include <QScopedValueRollback>
+
 #include "app/control_form.h"
 #include "app/menu_commands.h"
 #include "common/control_window.h"
@@ -22,6 +24,7 @@
 #include "generator/priority_groups.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
+#include "model/period_store.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "qtui/window_routines.h"
@@ -81,18 +84,17 @@ void mnuDebugMinKinmuModefy_Click(frm勤務管理&, int) {
 
 void mnuDebugMinKinmuModefyGrp_Click(frm勤務管理&, int) {
   ui::ControlWindow& control = ui::controlWindow();
-  control.SetBusyMode(true);
+  const ui::BusyMode busy(control);
   shell::state().StopFlag = 0;
   model::ReloadScreenRoster();
-  int& background = model::period().Background;
-  const int kept = background;
-  background = 0;
-  const QString unmet = generator::AdjMinKinmuGrp(true, false);
-  background = kept;
+  QString unmet;
+  {
+    const QScopedValueRollback background(model::period().Background, 0);
+    unmet = generator::AdjMinKinmuGrp(true, false);
+  }
   control.ApplyWindowOrder();
   model::集計総更新(false);
   done(unmet.isEmpty() ? u"処理完了"_s : u"処理完了 - 不成功"_s);
-  control.SetBusyMode(false);
 }
 
 void mnu優先割当_Click(frm勤務管理&, int) {
@@ -113,12 +115,10 @@ void mnuFlexYoin_Click(frm勤務管理&, int) {
   model::PrepareAnalysis();
   QString unmet = generator::GetFlexYoinShort();
   if (!unmet.isEmpty()) {
-    ui::ControlWindow& control = ui::controlWindow();
-    control.SetBusyMode(true);
+    const ui::BusyMode busy(ui::controlWindow());
     shell::state().StopFlag = 0;
     unmet = generator::AdjFlexYoin(true);
     repaint();
-    control.SetBusyMode(false);
   }
   if (unmet.isEmpty()) {
     done(u"不足無し"_s);
@@ -140,6 +140,8 @@ void cmdCommand2_Click(frm勤務管理&, int) { generator::AnalyzeDispersion(fal
 
 void cmdCommand3_Click(frm勤務管理&, int) { views::make最適化荷重設定()->show(); }
 
-void Sub_mnuOptimize_Click(frm勤務管理&) { generator::OptimizeShiftSwap(1, false); }
+void Sub_mnuOptimize_Click(frm勤務管理&) {
+  model::ChangeRoster([] { generator::OptimizeShiftSwap(1, false); });
+}
 
 }  // namespace app

@@ -91,6 +91,19 @@ class HeadlessControlWindow : public ControlWindow {
 
 // The installed window (never null).
 ControlWindow& controlWindow();
+
+// Busy mode for the life of a scope: on at its start and off however it
+// ends, so that an error does not leave the menus off.
+class BusyMode {
+ public:
+  explicit BusyMode(ControlWindow& window) : m_window(window) { m_window.SetBusyMode(true); }
+  ~BusyMode() { m_window.SetBusyMode(false); }
+  BusyMode(const BusyMode&) = delete;
+  BusyMode& operator=(const BusyMode&) = delete;
+
+ private:
+  ControlWindow& m_window;
+};
 // Installs `w` (not owned); nullptr returns to the headless marks.
 void installControlWindow(ControlWindow* w);
 // The headless marks cleared (tests). Which window is installed stays as it is.

@@ -8,6 +8,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_math.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 
@@ -55,8 +56,10 @@ frmColorPalette::frmColorPalette(QWidget* parent)
   cmdCLose = makeButtons(frBottom, "Ok", "キャンセル");
   cmdCLose[0]->setGeometry(4, 4, 76, 26);
   cmdCLose[1]->setGeometry(84, 4, 76, 26);
-  connect(flx_ColorPalette, &qtui::GridView::selectionChanged, this, &frmColorPalette::rowChange);
-  connect(flx_ColorPalette, &qtui::GridView::cellDoubleClicked, this, [this] { press(0); });
+  connect(flx_ColorPalette, &qtui::GridView::selectionChanged, this,
+          qtui::reportErrors(this, &frmColorPalette::rowChange));
+  connect(flx_ColorPalette, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { press(0); }));
   m_loading = false;
   rowChange();
 
@@ -65,10 +68,12 @@ frmColorPalette::frmColorPalette(QWidget* parent)
 }
 
 void frmColorPalette::resizeEvent(QResizeEvent* e) {
-  InputDialog::resizeEvent(e);
-  frBottom->setGeometry(0, height() - 34, width(), 34);
-  lblNo->setGeometry(4, frBottom->y() - 26, width() - 8, 24);
-  flx_ColorPalette->setGeometry(0, 0, width(), lblNo->y() - 2);
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::resizeEvent(e);
+    frBottom->setGeometry(0, height() - 34, width(), 34);
+    lblNo->setGeometry(4, frBottom->y() - 26, width() - 8, 24);
+    flx_ColorPalette->setGeometry(0, 0, width(), lblNo->y() - 2);
+  });
 }
 
 void frmColorPalette::rowChange() {

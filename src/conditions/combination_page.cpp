@@ -23,6 +23,7 @@
 #include "conditions/staffing_window.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace conditions {
@@ -135,6 +136,8 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   bold.setBold(true);
   FrTitle->setFont(bold);
   FrTitle->adjustSize();
+  QLabel* titleHelp = forbid ? window.Label22 : window.Label26;
+  titleHelp->move(FrTitle->x() + FrTitle->width() + 6, titleHelp->y());
   chk努力目標使用 = new QCheckBox(
       forbid ? QStringLiteral("非厳守使用") : QStringLiteral("非厳守スイッチ表示"), f);
   chk努力目標使用->setToolTip(
@@ -204,10 +207,14 @@ CombinationPage::CombinationPage(int page, frm要員設定& window)
   picKojin->setWidget(frKojin);
   LayoutRequireGroupColumns();
 
-  connect(chk努力目標使用, &QCheckBox::clicked, this, [this] { chk努力目標使用_Click(); });
-  connect(chk曜日別条件使用, &QCheckBox::clicked, this, [this] { chk曜日別条件使用_Click(); });
-  connect(UpDownUp, &QToolButton::clicked, this, [this] { UpDown_Change(m_upDownValue + 1); });
-  connect(UpDownDown, &QToolButton::clicked, this, [this] { UpDown_Change(m_upDownValue - 1); });
+  connect(chk努力目標使用, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk努力目標使用_Click(); }));
+  connect(chk曜日別条件使用, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk曜日別条件使用_Click(); }));
+  connect(UpDownUp, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { UpDown_Change(m_upDownValue + 1); }));
+  connect(UpDownDown, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { UpDown_Change(m_upDownValue - 1); }));
   for (QLabel* l : {picInit_All, picInit_Grp}) l->installEventFilter(this);
 }
 
@@ -261,17 +268,20 @@ void CombinationPage::setUpColumn(int i, QWidget* parent) {
   m.lbl努力 = forbid ? nullptr : label(m.Fr_Bottom, QStringLiteral("非厳守"), 118, 52);
   m.picInit = clearPicture(m.Fr_Bottom, kColumnPx - 28, 51);
 
-  connect(m.cmb勤務, &QComboBox::activated, this, [this, i] {
-    SetShiftTooltip(i);
-    shell::state().DataChanged = -1;
-  });
-  connect(m.cmb人数, &QComboBox::activated, this, [] { shell::state().DataChanged = -1; });
-  connect(m.ListV, &QTreeWidget::itemClicked, this, [] { shell::state().DataChanged = -1; });
-  connect(m.ListV, &QTreeWidget::itemChanged, this, [this, i](QTreeWidgetItem*, int column) {
-    if (column == 0 && !m_counting) ListV_ItemCheck(i);
-  });
+  connect(m.cmb勤務, &QComboBox::activated, this, qtui::reportErrors(this, [this, i] {
+            SetShiftTooltip(i);
+            shell::state().DataChanged = -1;
+          }));
+  connect(m.cmb人数, &QComboBox::activated, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+  connect(m.ListV, &QTreeWidget::itemClicked, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+  connect(m.ListV, &QTreeWidget::itemChanged, this,
+          qtui::reportErrors(this, [this, i](QTreeWidgetItem*, int column) {
+            if (column == 0 && !m_counting) ListV_ItemCheck(i);
+          }));
   connect(m.ListV->header(), &QHeaderView::sectionClicked, this,
-          [this, i](int column) { SortMemberList(i, column); });
+          qtui::reportErrors(this, [this, i](int column) { SortMemberList(i, column); }));
   for (QWidget* w : {static_cast<QWidget*>(m.cmb条件No), static_cast<QWidget*>(m.picInit)})
     w->installEventFilter(this);
 }
@@ -297,15 +307,16 @@ void CombinationPage::setUpRow(int pos, QWidget* parent) {
   g.chk努力_Group->setToolTip(kSoftTip);
   g.chk努力_Group->setGeometry(3, y, 18, kRowPx);
 
-  connect(g.cmb勤務_Group, &QComboBox::activated, this, [this, pos] {
-    SetGroupShiftTooltip(pos);
-    shell::state().DataChanged = -1;
-  });
-  connect(g.cmb_Group, &QComboBox::activated, this, [this, pos] {
-    SetGroupTooltip(pos);
-    shell::state().DataChanged = -1;
-  });
-  connect(g.cmb人数_Group, &QComboBox::activated, this, [] { shell::state().DataChanged = -1; });
+  connect(g.cmb勤務_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
+            SetGroupShiftTooltip(pos);
+            shell::state().DataChanged = -1;
+          }));
+  connect(g.cmb_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
+            SetGroupTooltip(pos);
+            shell::state().DataChanged = -1;
+          }));
+  connect(g.cmb人数_Group, &QComboBox::activated, this,
+          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
   const GroupCombo kinds[] = {GroupCombo::条件No, GroupCombo::勤務, GroupCombo::Group,
                               GroupCombo::人数};
   for (GroupCombo kind : kinds) {
@@ -389,6 +400,8 @@ void CombinationPage::ShowScopeColumns(bool visible) {
   UpDown->move(FrOut->x() + (visible ? 0 : kNoShiftPx), UpDown->y());
   lblグループ->move(UpDown->x() + 22, lblグループ->y());
   picInit_Grp->move(lblグループ->x() + lblグループ->width() + 8, picInit_Grp->y());
+  if (page == 1)
+    m_window.Label20->move(picInit_Grp->x() + picInit_Grp->width() + 6, m_window.Label20->y());
 }
 
 void CombinationPage::chk曜日別条件使用_Click() {

@@ -10,6 +10,7 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 
@@ -60,13 +61,16 @@ frmグループ::frmグループ(QWidget* parent) : InputDialog("グループ一
   // Holds the chosen number out of sight.
   lblNo = new QLabel(frBottom);
   lblNo->hide();
-  connect(flx_Groupe, &qtui::GridView::cellPressed, this, [this] {
-    lblNo->setText(grid.row() >= grid.fixedRows() ? grid.text(grid.row(), 0) : QString());
-  });
-  connect(flx_Groupe, &qtui::GridView::cellDoubleClicked, this, [this] { press(0); });
+  connect(flx_Groupe, &qtui::GridView::cellPressed, this,
+          qtui::reportErrors(this, [this](int, int, Qt::MouseButton b) {
+            if (b != Qt::LeftButton) return;
+            lblNo->setText(grid.row() >= grid.fixedRows() ? grid.text(grid.row(), 0) : QString());
+          }));
+  connect(flx_Groupe, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { press(0); }));
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerMs);
-  connect(Timer1, &QTimer::timeout, this, &frmグループ::findValue);
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, &frmグループ::findValue));
 
   resize(qtui::twipsToPx(2490), qtui::twipsToPx(3495));
   placeNextToPoint();
@@ -88,12 +92,14 @@ void frmグループ::findValue() {
 }
 
 void frmグループ::resizeEvent(QResizeEvent* e) {
-  InputDialog::resizeEvent(e);
-  frBottom->setGeometry(0, height() - 34, width(), 34);
-  const int half = (width() - 12) / 2;
-  cmdCLose[0]->setGeometry(4, 4, half, 26);
-  cmdCLose[1]->setGeometry(8 + half, 4, half, 26);
-  flx_Groupe->setGeometry(0, 0, width(), frBottom->y());
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::resizeEvent(e);
+    frBottom->setGeometry(0, height() - 34, width(), 34);
+    const int half = (width() - 12) / 2;
+    cmdCLose[0]->setGeometry(4, 4, half, 26);
+    cmdCLose[1]->setGeometry(8 + half, 4, half, 26);
+    flx_Groupe->setGeometry(0, 0, width(), frBottom->y());
+  });
 }
 
 void frmグループ::ok() {
@@ -127,8 +133,9 @@ frmグループ_Multi::frmグループ_Multi(QWidget* parent) : InputDialog("グ
     lst_Groupe->addItem(groupNoText(groups, i).rightJustified(3, u' ') + "  " +
                         groupName(groups, i));
   connect(lst_Groupe, &QListWidget::itemSelectionChanged, this,
-          [this] { lblNo->setText(SelectedGroupList()); });
-  connect(lst_Groupe, &QListWidget::itemDoubleClicked, this, [this] { press(0); });
+          qtui::reportErrors(this, [this] { lblNo->setText(SelectedGroupList()); }));
+  connect(lst_Groupe, &QListWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { press(0); }));
   connect(全On[0], &QPushButton::clicked, lst_Groupe, &QListWidget::selectAll);
   connect(全On[1], &QPushButton::clicked, lst_Groupe, &QListWidget::clearSelection);
 
@@ -155,18 +162,20 @@ QString frmグループ_Multi::SelectedGroupList() const {
 }
 
 void frmグループ_Multi::resizeEvent(QResizeEvent* e) {
-  InputDialog::resizeEvent(e);
-  constexpr int kFrameHeight = 92;
-  const int w = width();
-  frBottom->setGeometry(0, height() - kFrameHeight, w, kFrameHeight);
-  for (const auto& pair : {全On, cmdCLose}) {
-    const int left = 4, half = (w - 2 * left) / 2;
-    pair[0]->setGeometry(left, pair == 全On ? 4 : 60, half, 26);
-    pair[1]->setGeometry(left + half, pair[0]->y(), half, 26);
-  }
-  lblNo->setGeometry(5, 34, w - 12, 22);
-  lbl_Groupe->setGeometry(5, 0, w - 10, 20);
-  lst_Groupe->setGeometry(-1, lbl_Groupe->height(), w + 2, frBottom->y() - lbl_Groupe->height());
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::resizeEvent(e);
+    constexpr int kFrameHeight = 92;
+    const int w = width();
+    frBottom->setGeometry(0, height() - kFrameHeight, w, kFrameHeight);
+    for (const auto& pair : {全On, cmdCLose}) {
+      const int left = 4, half = (w - 2 * left) / 2;
+      pair[0]->setGeometry(left, pair == 全On ? 4 : 60, half, 26);
+      pair[1]->setGeometry(left + half, pair[0]->y(), half, 26);
+    }
+    lblNo->setGeometry(5, 34, w - 12, 22);
+    lbl_Groupe->setGeometry(5, 0, w - 10, 20);
+    lst_Groupe->setGeometry(-1, lbl_Groupe->height(), w + 2, frBottom->y() - lbl_Groupe->height());
+  });
 }
 
 void frmグループ_Multi::ok() {

@@ -16,6 +16,7 @@
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
@@ -57,8 +58,8 @@ UpDown::UpDown(QLineEdit* buddy, int64_t min, int64_t max, int64_t step, QWidget
   down = new QToolButton(this);
   up->setArrowType(Qt::UpArrow);
   down->setArrowType(Qt::DownArrow);
-  connect(up, &QToolButton::clicked, this, &UpDown::stepUp);
-  connect(down, &QToolButton::clicked, this, &UpDown::stepDown);
+  connect(up, &QToolButton::clicked, this, qtui::reportErrors(this, &UpDown::stepUp));
+  connect(down, &QToolButton::clicked, this, qtui::reportErrors(this, &UpDown::stepDown));
 }
 
 void UpDown::move(int64_t delta) {
@@ -112,7 +113,7 @@ frm入力_文字::frm入力_文字(QWidget* parent) : InputDialog("文字入力"
   Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
   m_min = wholeValue(dlgField(f, 1));
   m_max = wholeValue(dlgField(f, 2));
-  connect(Text1, &QLineEdit::returnPressed, this, [this] { press(0); });
+  connect(Text1, &QLineEdit::returnPressed, this, qtui::reportErrors(this, [this] { press(0); }));
 
   setFixedSize(300, 80);
   Text1->setGeometry(10, 10, 280, 24);
@@ -123,8 +124,10 @@ frm入力_文字::frm入力_文字(QWidget* parent) : InputDialog("文字入力"
 }
 
 void frm入力_文字::showEvent(QShowEvent* e) {
-  InputDialog::showEvent(e);
-  Text1->setFocus();
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::showEvent(e);
+    Text1->setFocus();
+  });
 }
 
 // Showing a dialog focuses its box as if tabbed to, which selects the whole
@@ -154,6 +157,12 @@ frm入力_リスト::frm入力_リスト(QWidget* parent) : InputDialog("リス�
   cmbリスト->setInsertPolicy(QComboBox::NoInsert);
   dropKeys(cmbリスト, typesCharacter);
   dropKeys(cmbリスト->lineEdit(), typesCharacter);
+  // Editable only to show a value that is not in the list: the field looks
+  // like a picked one, so nobody types into it in vain.
+  cmbリスト->lineEdit()->setReadOnly(true);
+  QPalette face = cmbリスト->lineEdit()->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  cmbリスト->lineEdit()->setPalette(face);
   qtui::SetComboHeight(cmbリスト, 12);
   const QStringList f = dlgFields();
   if (f.size() > 1) cmbリスト->addItems(f.mid(1));
@@ -174,8 +183,10 @@ frm入力_リスト::frm入力_リスト(QWidget* parent) : InputDialog("リス�
 }
 
 void frm入力_リスト::showEvent(QShowEvent* e) {
-  InputDialog::showEvent(e);
-  cmbリスト->setFocus();
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::showEvent(e);
+    cmbリスト->setFocus();
+  });
 }
 
 void frm入力_リスト::ok() {
@@ -197,25 +208,31 @@ frm入力_リストボックス::frm入力_リストボックス(QWidget* parent
 }
 
 void frm入力_リストボックス::resizeEvent(QResizeEvent* e) {
-  InputDialog::resizeEvent(e);
-  frBottom->move(width() - frBottom->width(), height() - frBottom->height());
-  lstItem->setGeometry(0, 0, width(), frBottom->y());
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::resizeEvent(e);
+    frBottom->move(width() - frBottom->width(), height() - frBottom->height());
+    lstItem->setGeometry(0, 0, width(), frBottom->y());
+  });
 }
 
 void frm入力_リストボックス::showEvent(QShowEvent* e) {
-  InputDialog::showEvent(e);
-  activate();
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::showEvent(e);
+    activate();
+  });
 }
 
 void frm入力_リストボックス::changeEvent(QEvent* e) {
-  InputDialog::changeEvent(e);
-  // Showing activates it the first time; later it comes back after another
-  // window had the focus.
-  if (e->type() != QEvent::ActivationChange) return;
-  if (!isActiveWindow())
-    m_wasInactive = true;
-  else if (m_wasInactive)
-    activate();
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::changeEvent(e);
+    // Showing activates it the first time; later it comes back after another
+    // window had the focus.
+    if (e->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow())
+      m_wasInactive = true;
+    else if (m_wasInactive)
+      activate();
+  });
 }
 
 // At the pointer, on the side the window's right (bottom) edge is from it.

@@ -27,6 +27,7 @@
 #include "conditions/staffing_window.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "views/shift_flag_dialogs.h"
@@ -120,26 +121,34 @@ KobetuPage::KobetuPage(frm要員設定& window) : m_window(window) {
   Text1->setGeometry(0, 0, 420, 76);
 
   mnuEdit_Flex = new QMenu(QStringLiteral("編集_フレックス要員"), &window);
-  mnuEdit_Flex->addAction(QStringLiteral("入力"), this, [this] { InputFlexYoin(); });
+  mnuEdit_Flex->addAction(QStringLiteral("入力"), this,
+                          qtui::reportErrors(this, [this] { InputFlexYoin(); }));
   mnuEdit_Flex->addSeparator();
-  mnuEdit_Flex->addAction(QStringLiteral("コピー"), this, [this] { mnuFlexCopy_Click(); });
-  mnuEdit_Flex->addAction(QStringLiteral("貼り付け"), this, [this] { mnuFlexPaste_Click(); });
-  mnuEdit_Flex->addAction(QStringLiteral("切り取り"), this, [this] { mnuFlexCut_Click(); });
+  mnuEdit_Flex->addAction(QStringLiteral("コピー"), this,
+                          qtui::reportErrors(this, [this] { mnuFlexCopy_Click(); }));
+  mnuEdit_Flex->addAction(QStringLiteral("貼り付け"), this,
+                          qtui::reportErrors(this, [this] { mnuFlexPaste_Click(); }));
+  mnuEdit_Flex->addAction(QStringLiteral("切り取り"), this,
+                          qtui::reportErrors(this, [this] { mnuFlexCut_Click(); }));
   mnuEdit_KobetuGrp = new QMenu(QStringLiteral("編集_個別GRP"), &window);
-  mnuEdit_KobetuGrp->addAction(QStringLiteral("コピー"), this,
-                               [this] { mnuEdit_KobetuGrp_Copy_Click(); });
-  mnuEdit_KobetuGrp->addAction(QStringLiteral("貼り付け"), this,
-                               [this] { mnuEdit_KobetuGrp_Paste_Click(); });
+  mnuEdit_KobetuGrp->addAction(QStringLiteral("コピー"), this, qtui::reportErrors(this, [this] {
+                                 mnuEdit_KobetuGrp_Copy_Click();
+                               }));
+  mnuEdit_KobetuGrp->addAction(QStringLiteral("貼り付け"), this, qtui::reportErrors(this, [this] {
+                                 mnuEdit_KobetuGrp_Paste_Click();
+                               }));
   mnuEdit_KobetuGrp->addAction(QStringLiteral("切り取り"), this,
-                               [this] { mnuEdit_KobetuGrp_Cut_Click(); });
+                               qtui::reportErrors(this, [this] { mnuEdit_KobetuGrp_Cut_Click(); }));
 
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellPressed, this,
-          [this](int row, int) { flx_個別_勤務回数下限_Click(row); });
+          qtui::reportErrors(this, [this](int row, int, Qt::MouseButton button) {
+            if (button == Qt::LeftButton) flx_個別_勤務回数下限_Click(row);
+          }));
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellDoubleClicked, this,
-          [this] { flx_個別_勤務回数下限_DblClick(); });
+          qtui::reportErrors(this, [this] { flx_個別_勤務回数下限_DblClick(); }));
   for (int i = 0; i < 3; ++i) {
     connect(flx_フレックス要員[i], &qtui::GridView::cellDoubleClicked, this,
-            [this] { InputFlexYoin(); });
+            qtui::reportErrors(this, [this] { InputFlexYoin(); }));
     for (QObject* o : {static_cast<QObject*>(flx_フレックス要員[i]),
                        static_cast<QObject*>(flx_フレックス要員[i]->viewport()),
                        static_cast<QObject*>(lblFlexNo[i])})

@@ -21,6 +21,7 @@
 #include "model/shell_services.h"
 #include "model/staffing_loader.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -94,18 +95,24 @@ frm予定休み::frm予定休み(QWidget* parent) : QDialog(parent) {
   fr閉じる->resize(168, 28);
 
   mnuShortcut = new QMenu(QStringLiteral("ショートカットメニュー種別"), this);
-  mnuShortcut->addAction(QStringLiteral("入力"), this, [this] { InputPlanDays(); });
+  mnuShortcut->addAction(QStringLiteral("入力"), this,
+                         qtui::reportErrors(this, [this] { InputPlanDays(); }));
   mnuShortcut->addSeparator();
   commands.addCopyItem(mnuShortcut);
-  mnuShortcut->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
+  mnuShortcut->addAction(QStringLiteral("貼り付け"), this,
+                         qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   mnuShortcut->addSeparator();
   commands.addWholeGridItems(mnuShortcut, QStringLiteral("既定ブラウザに表示"));
 
-  connect(Chk勤務日数指定, &QCheckBox::toggled, this, [this] { Chk勤務日数指定_Click(); });
-  connect(cmdCopyflx予定休み数, &QPushButton::clicked, this, [this] { commands.copyButton(); });
+  connect(Chk勤務日数指定, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, [this] { Chk勤務日数指定_Click(); }));
+  connect(cmdCopyflx予定休み数, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
   for (int i = 0; i < 2; ++i)
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
-  connect(flx予定休み数, &qtui::GridView::cellDoubleClicked, this, [this] { InputPlanDays(); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
+  connect(flx予定休み数, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { InputPlanDays(); }));
   flx予定休み数->installEventFilter(this);
   flx予定休み数->viewport()->installEventFilter(this);
   for (QLabel* l : hlp関数テスト) l->installEventFilter(this);
@@ -235,7 +242,9 @@ void frm予定休み::AlignSumLabels() {
   }
 }
 
-void frm予定休み::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm予定休み::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm予定休み::Form_Resize() {
   const int w = width(), h = height();
@@ -252,18 +261,22 @@ void frm予定休み::Form_Resize() {
 }
 
 void frm予定休み::closeEvent(QCloseEvent* e) {
-  LastTyped.forget();
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    LastTyped.forget();
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+  });
 }
 
 void frm予定休み::keyPressEvent(QKeyEvent* e) {
-  // Esc would end the dialog: it closes only through its buttons.
-  if (e->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    // Esc would end the dialog: it closes only through its buttons.
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+  });
 }
 
 bool frm予定休み::eventFilter(QObject* o, QEvent* e) {

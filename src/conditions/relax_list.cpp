@@ -11,6 +11,7 @@
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace conditions {
@@ -53,7 +54,8 @@ frm入力_勤務リスト::frm入力_勤務リスト(QWidget* parent)
   Cmd[1]->setGeometry(76, 4, 68, 24);
   for (int i = 0; i < 2; ++i) {
     全On[i]->setGeometry(4 + 72 * i, 32, 68, 24);
-    connect(全On[i], &QPushButton::clicked, this, [this, i] { 全On_Click(i); });
+    connect(全On[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { 全On_Click(i); }));
   }
   frCommand->resize(kWidthPx, 60);
 
@@ -86,13 +88,15 @@ void frm入力_勤務リスト::ok() {
 }
 
 void frm入力_勤務リスト::resizeEvent(QResizeEvent*) {
-  if (width() != kWidthPx || height() < kMinHeightPx) {
-    resize(kWidthPx, std::max(height(), kMinHeightPx));
-    return;
-  }
-  frCommand->move(0, height() - frCommand->height());
-  lblDesc->move(0, frCommand->y() - lblDesc->height());
-  lstKinmu->setGeometry(0, lblList->height(), width(), lblDesc->y() - lblList->height());
+  qtui::runReportingErrors(this, [&] {
+    if (width() != kWidthPx || height() < kMinHeightPx) {
+      resize(kWidthPx, std::max(height(), kMinHeightPx));
+      return;
+    }
+    frCommand->move(0, height() - frCommand->height());
+    lblDesc->move(0, frCommand->y() - lblDesc->height());
+    lstKinmu->setGeometry(0, lblList->height(), width(), lblDesc->y() - lblList->height());
+  });
 }
 
 }  // namespace conditions

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "common/clipboard_routines.h"
 #include "common/color_no.h"
@@ -32,6 +33,7 @@
 #include "model/condition_loaders.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -111,24 +113,33 @@ frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
   frBottom->resize(fr予約罫線色->x() + fr予約罫線色->width(), 30);
 
   mnuShortcut = new QMenu(QStringLiteral("ショートカットメニュー"), this);
-  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this, [this] { EditReservedCell(); });
-  mnuPasteFromExcel = mnuShortcut->addAction(QStringLiteral("Excelから貼り付け"), this,
-                                             [this] { mnuPasteFromExcel_Click(); });
+  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this,
+                                   qtui::reportErrors(this, [this] { EditReservedCell(); }));
+  mnuPasteFromExcel =
+      mnuShortcut->addAction(QStringLiteral("Excelから貼り付け"), this,
+                             qtui::reportErrors(this, [this] { mnuPasteFromExcel_Click(); }));
   mnuShortcut->addSeparator();
   commands.addCopyItem(mnuShortcut);
-  mnuShortcut->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
-  mnuShortcut->addAction(QStringLiteral("切り取り"), this, [this] { mnuCut_Click(); });
+  mnuShortcut->addAction(QStringLiteral("貼り付け"), this,
+                         qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
+  mnuShortcut->addAction(QStringLiteral("切り取り"), this,
+                         qtui::reportErrors(this, [this] { mnuCut_Click(); }));
   mnuShortcut->addSeparator();
   commands.addWholeGridItems(mnuShortcut, QStringLiteral("既定のブラウザに表示"));
 
   for (int i = 0; i < 2; ++i)
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
-  connect(cmdPaste, &QPushButton::clicked, this, [this] { mnuPasteFromExcel_Click(); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
+  connect(cmdPaste, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { mnuPasteFromExcel_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          [this] { conditions::cmd月間休み日数設定_Click(this); });
-  connect(cmdCopyflx予約勤務, &QPushButton::clicked, this, [this] { commands.copyButton(); });
-  connect(cmb予約罫線色, &QComboBox::editTextChanged, this, [this] { cmb予約罫線色_Change(); });
-  connect(flx予約勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditReservedCell(); });
+          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+  connect(cmdCopyflx予約勤務, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
+  connect(cmb予約罫線色, &QComboBox::editTextChanged, this,
+          qtui::reportErrors(this, [this] { cmb予約罫線色_Change(); }));
+  connect(flx予約勤務, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { EditReservedCell(); }));
   flx予約勤務->installEventFilter(this);
   flx予約勤務->viewport()->installEventFilter(this);
   for (QLabel* l : {Label67, Label1, lblColorPalette}) l->installEventFilter(this);
@@ -143,7 +154,8 @@ int frm予約勤務::borderColorNo() const {
 }
 
 void frm予約勤務::Form_Load() {
-  m_loading = true;
+  // Cleared on every way out, an error's too.
+  const QScopedValueRollback loading(m_loading, true);
   Tag.clear();
   common::DspSplash(QStringLiteral("予約勤務表示中・・"));
   if (isVisible()) {
@@ -172,7 +184,6 @@ void frm予約勤務::Form_Load() {
   common::DspSplash(QString());
   Tag = common::GridArrayToText({&grid});
   Form_Resize();
-  m_loading = false;
 }
 
 bool frm予約勤務::CheckReservedClashes() {
@@ -370,7 +381,9 @@ void frm予約勤務::flx予約勤務_MouseUp(Qt::MouseButton button, Qt::Keyboa
   }
 }
 
-void frm予約勤務::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm予約勤務::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm予約勤務::Form_Resize() {
   const int w = width(), h = height();
@@ -389,13 +402,15 @@ void frm予約勤務::Form_Resize() {
 }
 
 void frm予約勤務::closeEvent(QCloseEvent* e) {
-  // The close box is off: the window closes only through its buttons.
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  commands.saveSize(this);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The close box is off: the window closes only through its buttons.
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    commands.saveSize(this);
+    e->accept();
+  });
 }
 
 bool frm予約勤務::eventFilter(QObject* o, QEvent* e) {

@@ -32,6 +32,7 @@
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "script/script_page_text.h"
 #include "script/script_state.h"
@@ -71,7 +72,10 @@ class LineNumbers : public QWidget {
 class ScriptStaffingPage : public StaffingPage {
  public:
   explicit ScriptStaffingPage(frm要員設定& window)
-      : m_window(window), m_page(new ScriptEditorPage(window.frTab[3])) {}
+      : m_window(window), m_page(new ScriptEditorPage(window.frTab[3])) {
+    window.addHelpLink(m_page->hlpパラメータ指定,
+                       QStringLiteral("customize/user-script-debug/index.html#functions"));
+  }
   void load() override { m_page->InitScriptPage(); }
   void shown() override { m_page->FillReferenceList(); }
   void layOut() override {
@@ -95,12 +99,13 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent), lblLineNo(new 
   setFont(qtui::gothicFont(10, false));
   lblLineNo->setFont(qtui::gothicFont(10, true));
   setViewportMargins(gutterWidth(), 0, 0, 0);
-  connect(this, &QPlainTextEdit::updateRequest, lblLineNo, [this](const QRect& r, int dy) {
-    if (dy != 0)
-      lblLineNo->scroll(0, dy);
-    else
-      lblLineNo->update(0, r.y(), lblLineNo->width(), r.height());
-  });
+  connect(this, &QPlainTextEdit::updateRequest, lblLineNo,
+          qtui::reportErrors(lblLineNo, [this](const QRect& r, int dy) {
+            if (dy != 0)
+              lblLineNo->scroll(0, dy);
+            else
+              lblLineNo->update(0, r.y(), lblLineNo->width(), r.height());
+          }));
 }
 
 int ScriptEdit::gutterWidth() const {
@@ -108,9 +113,11 @@ int ScriptEdit::gutterWidth() const {
 }
 
 void ScriptEdit::resizeEvent(QResizeEvent* e) {
-  QPlainTextEdit::resizeEvent(e);
-  const QRect r = contentsRect();
-  lblLineNo->setGeometry(r.left(), r.top(), gutterWidth(), r.height());
+  qtui::runReportingErrors(this, [&] {
+    QPlainTextEdit::resizeEvent(e);
+    const QRect r = contentsRect();
+    lblLineNo->setGeometry(r.left(), r.top(), gutterWidth(), r.height());
+  });
 }
 
 void ScriptEdit::paintLineNumbers(QPaintEvent* e) {
@@ -146,9 +153,13 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
   cmdRun = new QPushButton(QStringLiteral("構文チェック"), this);
   cmdRun->setToolTip(QStringLiteral("実行してみます。"));
   ChkRunParemeter = new QCheckBox(QStringLiteral("パラメータ指定"), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{Opt[0], Opt[1], ChkNoUse, cmdInitialize,
-                                                    cmdComment[0], cmdComment[1], cmdRestore[0],
-                                                    cmdRestore[1], cmdRun, ChkRunParemeter})
+  hlpパラメータ指定 = new QLabel(QStringLiteral("?"), this);
+  hlpパラメータ指定->setObjectName(QStringLiteral("hlpパラメータ指定"));
+  hlpパラメータ指定->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+  hlpパラメータ指定->setCursor(Qt::PointingHandCursor);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Opt[0], Opt[1], ChkNoUse, cmdInitialize, cmdComment[0], cmdComment[1], cmdRestore[0],
+           cmdRestore[1], cmdRun, ChkRunParemeter, hlpパラメータ指定})
     top->addWidget(w);
   top->addStretch();
 
@@ -197,25 +208,36 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
   all->addWidget(frRunParemeter);
   all->addLayout(middle, 1);
 
-  connect(txtMsg, &QPlainTextEdit::textChanged, this, [this] { txtMsg_Change(); });
+  connect(txtMsg, &QPlainTextEdit::textChanged, this,
+          qtui::reportErrors(this, [this] { txtMsg_Change(); }));
   for (int i = 0; i < 2; ++i) {
-    connect(Opt[i], &QRadioButton::clicked, this, [this, i] { Opt_Click(i); });
-    connect(cmdComment[i], &QPushButton::clicked, this, [this, i] { cmdComment_Click(i); });
-    connect(cmdRestore[i], &QPushButton::clicked, this, [this, i] { cmdRestore_Click(i); });
+    connect(Opt[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { Opt_Click(i); }));
+    connect(cmdComment[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdComment_Click(i); }));
+    connect(cmdRestore[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdRestore_Click(i); }));
   }
-  connect(cmdInitialize, &QPushButton::clicked, this, [this] { cmdInitialize_Click(); });
-  connect(cmdRun, &QPushButton::clicked, this, [this] { cmdRun_Click(); });
-  connect(ChkNoUse, &QCheckBox::clicked, this, [this] { ChkNoUse_Click(); });
-  connect(ChkRunParemeter, &QCheckBox::clicked, this, [this] { ChkRunParemeter_Click(); });
-  connect(lstReference, &QListWidget::itemClicked, this, [this] { lstReference_Click(); });
-  connect(cmdReferenceInfo, &QPushButton::clicked, this, [this] { cmdReferenceInfo_Click(); });
-  connect(txtMsg, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("コピー"), txtMsg, &QPlainTextEdit::copy);
-    menu.addAction(QStringLiteral("貼り付け"), txtMsg, &QPlainTextEdit::paste);
-    menu.addAction(QStringLiteral("切り取り"), txtMsg, &QPlainTextEdit::cut);
-    menu.exec(txtMsg->mapToGlobal(at));
-  });
+  connect(cmdInitialize, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdInitialize_Click(); }));
+  connect(cmdRun, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRun_Click(); }));
+  connect(ChkNoUse, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { ChkNoUse_Click(); }));
+  connect(ChkRunParemeter, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { ChkRunParemeter_Click(); }));
+  connect(lstReference, &QListWidget::itemClicked, this,
+          qtui::reportErrors(this, [this] { lstReference_Click(); }));
+  connect(cmdReferenceInfo, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdReferenceInfo_Click(); }));
+  connect(txtMsg, &QWidget::customContextMenuRequested, this,
+          qtui::reportErrors(this, [this](const QPoint& at) {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("コピー"), txtMsg, &QPlainTextEdit::copy);
+            menu.addAction(QStringLiteral("貼り付け"), txtMsg, &QPlainTextEdit::paste);
+            menu.addAction(QStringLiteral("切り取り"), txtMsg, &QPlainTextEdit::cut);
+            menu.exec(txtMsg->mapToGlobal(at));
+          }));
   syncUndoButtons();
 }
 

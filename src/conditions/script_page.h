@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -75,6 +76,7 @@ class ScriptEditorPage : public QWidget {
   std::array<QPushButton*, 2> cmdRestore;
   QPushButton* cmdRun;
   QCheckBox* ChkRunParemeter;
+  QLabel* hlpパラメータ指定;
   QGroupBox* frRunParemeter;
   std::array<QComboBox*, 3> cmbParameter;
   QListWidget* lstReference;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "common/color_no.h"
@@ -186,11 +187,16 @@ void frm勤務種別::EditShiftTypeCell() {
     run<frm入力_文字>(this, header);
   } else if (header == QStringLiteral("緩和対象外")) {
     g.setCellText(current == QStringLiteral("Yes") ? QString() : QStringLiteral("Yes"));
+    p.InputDlgOk = -1;
   } else if (header == QStringLiteral("優先GRP")) {
     sh.DlgValue = current;
     run<frmグループ>(this, header);
-    if (!sh.DlgValue.toString().isEmpty())
-      g.setCellText(vb::numberText(vb::Val(sh.DlgValue.toString())));
+    const QString chosen = sh.DlgValue.toString();
+    if (!chosen.isEmpty()) {
+      g.setCellText(vb::numberText(vb::Val(chosen)));
+      // Like every other entry, a group that changed the cell is to be saved.
+      if (g.cellText() != current) p.InputDlgOk = -1;
+    }
   }
   g.touch();
   qtui::SetImeOpen(this, ime);
@@ -247,15 +253,13 @@ void frm勤務種別::flx勤務種別表_KeyDown(int key, Qt::KeyboardModifiers 
 void frm勤務種別::flx勤務種別表_MouseDown(Qt::MouseButton button) {
   const QPoint pointer = ui::services().mousePosition();
   if (qtui::GridColFromX(flx勤務種別表, pointer.x()) <= stcol::区分 && gridSyu.fixedCols() != 0) {
-    const bool loading = m_loading;
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     const int top = gridSyu.topRow();
     gridSyu.setFixedCols(0);
     // The released columns come back into view where they stood.
     gridSyu.setLeftCol(0);
     gridSyu.setTopRow(top);
     gridSyu.touch();
-    m_loading = loading;
   }
   m_pointer = pointer;
   if (button == Qt::RightButton) mnuShortcutSyu->popup(pointer);
@@ -269,7 +273,7 @@ void frm勤務種別::flx勤務種別表_DblClick() {
 
 void frm勤務種別::flx勤務種別表_Scroll() {
   if (m_loading || gridSyu.fixedCols() == 3) return;
-  m_loading = true;
+  const QScopedValueRollback loading(m_loading, true);
   const int top = gridSyu.topRow();
   gridSyu.setRedraw(false);
   gridSyu.setFixedCols(3);
@@ -277,7 +281,6 @@ void frm勤務種別::flx勤務種別表_Scroll() {
   gridSyu.setRedraw(true);
   gridSyu.setTopRow(top);
   gridSyu.touch();
-  m_loading = false;
 }
 
 void frm勤務種別::cmbMinWorkHours_Click() {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 
@@ -101,16 +103,21 @@ frm勤務種別::frm勤務種別(QWidget* parent) : QWidget(parent, Qt::Window) 
   mnuShortcutHissu = buildMenu(flx連続勤務必須パターン, QStringLiteral("既定ブラウザに表示"),
                                QStringLiteral("連続勤務必須パターン"));
 
-  connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { selectTab(i + 1); });
-  connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
-  connect(cmd保存, &QPushButton::clicked, this, [this] { cmd保存_Click(); });
-  connect(Timer_Bigin, &QTimer::timeout, this, [this] { Timer_Bigin_Timer(); });
+  connect(TabStrip1, &QTabBar::tabBarClicked, this,
+          qtui::reportErrors(this, [this](int i) { selectTab(i + 1); }));
+  connect(cmd閉じる, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
+  connect(cmd保存, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd保存_Click(); }));
+  connect(Timer_Bigin, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer_Bigin_Timer(); }));
   const std::pair<QPushButton*, grid::Grid*> copies[] = {{cmdCopy勤務種別表, &gridSyu},
                                                          {cmdCopy連続勤務禁止表, &gridFuka},
                                                          {cmdCopy連続勤務禁止パターン, &gridKinsi},
                                                          {cmdCopy連続勤務必須パターン, &gridHissu}};
   for (auto [b, g] : copies)
-    connect(b, &QPushButton::clicked, this, [g] { exporting::CopyGridsToClipboard({g}); });
+    connect(b, &QPushButton::clicked, this,
+            qtui::reportErrors(this, [g] { exporting::CopyGridsToClipboard({g}); }));
   Form_Load();
 }
 
@@ -147,11 +154,15 @@ void frm勤務種別::buildPage1() {
   frMinWorkHours->hide();
 
   for (int i = 0; i < 2; ++i)
-    connect(cmdOrder[i], &QPushButton::clicked, this, [this, i] { cmdOrder_Click(i); });
-  connect(cmdMinWorkHours, &QPushButton::clicked, this, [this] { cmdMinWorkHours_Click(); });
-  connect(cmbMinWorkHours, &QComboBox::activated, this, [this] { cmbMinWorkHours_Click(); });
+    connect(cmdOrder[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdOrder_Click(i); }));
+  connect(cmdMinWorkHours, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdMinWorkHours_Click(); }));
+  connect(cmbMinWorkHours, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmbMinWorkHours_Click(); }));
   for (QScrollBar* bar : {flx勤務種別表->verticalScrollBar(), flx勤務種別表->horizontalScrollBar()})
-    connect(bar, &QScrollBar::actionTriggered, this, [this] { flx勤務種別表_Scroll(); });
+    connect(bar, &QScrollBar::actionTriggered, this,
+            qtui::reportErrors(this, [this] { flx勤務種別表_Scroll(); }));
   flx勤務種別表->installEventFilter(this);
   flx勤務種別表->viewport()->installEventFilter(this);
   for (QLabel* l : {Label12, Label8, Label9, Label10, Label11, lblDescMinWorkHours})
@@ -191,9 +202,9 @@ void frm勤務種別::buildPage2() {
   chkSkipHoliday = new QCheckBox(QStringLiteral("休日をスキップ"), d);
   chkSkipHoliday->setToolTip(QStringLiteral("休日を飛ばして直近の平日に割り当てる"));
   chkSkipHoliday->move(560, 80);
-  connect(chkSkipHoliday, &QCheckBox::clicked, this, [this] {
-    if (!m_loading) markPage(kPageSequences);
-  });
+  connect(chkSkipHoliday, &QCheckBox::clicked, this, qtui::reportErrors(this, [this] {
+            if (!m_loading) markPage(kPageSequences);
+          }));
   for (qtui::GridView* v : {flx連続勤務禁止表, flx連続勤務禁止パターン, flx連続勤務必須パターン}) {
     v->installEventFilter(this);
     v->viewport()->installEventFilter(this);
@@ -206,45 +217,48 @@ QMenu* frm勤務種別::buildMenu(qtui::GridView* view, const QString& browserIt
   grid::Grid& g = view->grid();
   auto* m = new QMenu(this);
   const int page = pageOf(g);
-  m->addAction(QStringLiteral("入力"), this, [this, &g] { 入力(g); });
+  m->addAction(QStringLiteral("入力"), this, qtui::reportErrors(this, [this, &g] { 入力(g); }));
   m->addSeparator();
-  m->addAction(QStringLiteral("コピー"), this, [&g] { CopyCells(g); });
-  m->addAction(QStringLiteral("貼り付け"), this, [this, &g, page] {
-    PasteCells(g);
-    if (&g == &gridFuka) RecolorNextDayCell(g);
-    markPage(page);
-  });
-  m->addAction(QStringLiteral("切り取り"), this, [this, &g, page] {
-    if (&g == &gridFuka) {
-      CopyCells(g);
-      if (g.cellText() == kNgMark) {
-        ToggleNextDayCell(g);
-        shell::state().DataChanged = -1;
-      }
-    } else {
-      CutCells(g);
-    }
-    markPage(page);
-  });
+  m->addAction(QStringLiteral("コピー"), this, qtui::reportErrors(this, [&g] { CopyCells(g); }));
+  m->addAction(QStringLiteral("貼り付け"), this, qtui::reportErrors(this, [this, &g, page] {
+                 PasteCells(g);
+                 if (&g == &gridFuka) RecolorNextDayCell(g);
+                 markPage(page);
+               }));
+  m->addAction(QStringLiteral("切り取り"), this, qtui::reportErrors(this, [this, &g, page] {
+                 if (&g == &gridFuka) {
+                   CopyCells(g);
+                   if (g.cellText() == kNgMark) {
+                     ToggleNextDayCell(g);
+                     shell::state().DataChanged = -1;
+                   }
+                 } else {
+                   CutCells(g);
+                 }
+                 markPage(page);
+               }));
   m->addSeparator();
-  m->addAction(QStringLiteral("全コピー（テキスト）"), this, [&g] {
-    exporting::copyToClipboard(exporting::GridsToText({&g}), exporting::kKindText);
-  });
-  m->addAction(QStringLiteral("全コピー（HTML）"), this, [&g] {
-    exporting::copyToClipboard(exporting::GridsToHtmlPage({&g}, exporting::kBrowserPartsPrefix),
-                               exporting::kKindHtml);
-  });
-  m->addAction(browserItem, this, [&g, title] {
-    exporting::DspInBrowser(exporting::GridsToHtmlPage({&g}, exporting::kBrowserPartsPrefix), title,
-                            QString(), QString());
-  });
+  m->addAction(QStringLiteral("全コピー（テキスト）"), this, qtui::reportErrors(this, [&g] {
+                 exporting::copyToClipboard(exporting::GridsToText({&g}), exporting::kKindText);
+               }));
+  m->addAction(QStringLiteral("全コピー（HTML）"), this, qtui::reportErrors(this, [&g] {
+                 exporting::copyToClipboard(
+                     exporting::GridsToHtmlPage({&g}, exporting::kBrowserPartsPrefix),
+                     exporting::kKindHtml);
+               }));
+  m->addAction(browserItem, this, qtui::reportErrors(this, [&g, title] {
+                 exporting::DspInBrowser(
+                     exporting::GridsToHtmlPage({&g}, exporting::kBrowserPartsPrefix), title,
+                     QString(), QString());
+               }));
   return m;
 }
 
 void frm勤務種別::Form_Load() {
   model::PeriodState& p = model::period();
   common::DspSplash(QStringLiteral("勤務種別表示中"), 0, 0, 0, false, 255);
-  m_loading = true;
+  // Cleared on every way out, an error's too.
+  const QScopedValueRollback loading(m_loading, true);
   qtui::LoadFormSizeInto(this, kFormSizeNo);
   for (QWidget* f : fraTabStrip) f->setEnabled(false);
   fraTabStrip[0]->setEnabled(true);
@@ -268,7 +282,6 @@ void frm勤務種別::Form_Load() {
   Timer_Bigin->start();
   m_shiftTextAtLoad = shiftText();
   m_seqTextAtLoad = sequenceText();
-  m_loading = false;
 }
 
 void frm勤務種別::Timer_Bigin_Timer() {
@@ -299,7 +312,9 @@ void frm勤務種別::selectTab(int tab) {
   Form_Resize();
 }
 
-void frm勤務種別::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm勤務種別::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm勤務種別::Form_Resize() {
   const QPoint tabs = TabStrip1->pos();
@@ -316,17 +331,15 @@ void frm勤務種別::Form_Resize() {
   }
   trySize(flx勤務種別表, fraTabStrip[0]->width() - flx勤務種別表->x() - 10,
           frDesc[0]->y() - flx勤務種別表->y() - 6);
-  // The matrix fits its cells and frame within the page, with room for a
-  // scroll bar only where the page cuts it.
+  // The matrix takes its cells as they are drawn, each rounded to whole
+  // pixels, and 30 pixels for its frame and a scroll bar, as far as the
+  // page has room.
   qtui::GridView* m = flx連続勤務禁止表;
-  const int frame = 2 * m->frameWidth();
-  const int roomW = fraTabStrip[1]->width() - m->x() - 2;
-  const int roomH = frDesc[1]->y() - m->y() - 6;
-  int needW = px(common::GridTotalWidth(gridFuka) + 30) + frame;
-  int needH = px(common::GridTotalHeight(gridFuka) + 30) + frame;
-  if (needW > roomW) needH += m->horizontalScrollBar()->sizeHint().height();
-  if (needH > roomH) needW += m->verticalScrollBar()->sizeHint().width();
-  trySize(m, std::min(roomW, needW), std::min(roomH, needH));
+  int cellsW = 0, cellsH = 0;
+  for (int c = 0; c < gridFuka.cols(); ++c) cellsW += m->colWidthPx(c);
+  for (int r = 0; r < gridFuka.rows(); ++r) cellsH += m->rowHeightPx(r);
+  trySize(m, std::min(fraTabStrip[1]->width() - m->x() - 30, cellsW + 30),
+          std::min(frDesc[1]->y() - m->y() - 10, cellsH + 30));
   frButton->move(width() - frButton->width() - 7, 5);
   frButton->raise();
 }
@@ -438,14 +451,16 @@ void frm勤務種別::cmd閉じる_Click() {
 }
 
 void frm勤務種別::closeEvent(QCloseEvent* e) {
-  // The close box is off: the window closes only through 閉じる or in code.
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  qtui::SaveFormSizeOf(this, kFormSizeNo);
-  db::SetDt(勤務種別タブNo, selectedTab());
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The close box is off: the window closes only through 閉じる or in code.
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    qtui::SaveFormSizeOf(this, kFormSizeNo);
+    db::SetDt(勤務種別タブNo, selectedTab());
+    e->accept();
+  });
 }
 
 void frm勤務種別::CopyCells(grid::Grid& g) { common::GridCopy(g); }

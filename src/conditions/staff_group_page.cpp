@@ -16,6 +16,7 @@
 #include "conditions/staff_roster_window.h"
 #include "conditions/window_widgets.h"
 #include "db/db_error.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
 #include "views/input_dlg.h"
@@ -56,7 +57,7 @@ void frm名簿設定::buildGroupPage() {
   DataGrid_グループ->installEventFilter(this);
   DataGrid_グループ->viewport()->installEventFilter(this);
   connect(DataGrid_グループ, &QTableView::doubleClicked, this,
-          [this] { DataGrid_グループ_DblClick(); });
+          qtui::reportErrors(this, [this] { DataGrid_グループ_DblClick(); }));
 
   QWidget* bar = Fr_グループ_Bottom = new QWidget(page);
   QFont bold = font();
@@ -116,11 +117,11 @@ void frm名簿設定::OpenGroupGrid() {
   connect(m_model, &qtui::RecordsetModel::changed, this, mark);
   connect(
       DataGrid_グループ->selectionModel(), &QItemSelectionModel::currentChanged, this,
-      [this](const QModelIndex& now) {
+      qtui::reportErrors(this, [this](const QModelIndex& now) {
         DataGrid_グループ->setToolTip(now.column() == groupcol::色
                                           ? QStringLiteral("ダブルクリックでカラーパレットを表示")
                                           : QString());
-      });
+      }));
   for (int c = 0; c < static_cast<int>(std::size(kGroupWidths)); ++c)
     DataGrid_グループ->setColumnWidth(c, twipsToPx(kGroupWidths[c]));
 }

@@ -24,6 +24,15 @@ bool wholeLong(const QString& text, double* value) {
          *value <= INT32_MAX;
 }
 
+// A write of several rows that failed: nothing of it stays, and the user
+// reads why.
+bool rolledBack(db::Transaction& t, db::Connection& cn) {
+  t.rollback();
+  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
+                        shell::state().AppTitle);
+  return false;
+}
+
 bool refuse(const QString& message, const QString& title) {
   ui::services().msgBox(message, ui::vbOKOnly, title);
   return false;
@@ -107,13 +116,15 @@ QString GroupCellFault(int column, const QString& text) {
   return QString();
 }
 
-int DeleteMemberRosterRows(long id) {
-  db::Recordset rs;
-  const int result = db::RsOpenObj(
-      rs, QStringLiteral("DELETE T_勤務表.ID From T_勤務表 WHERE (((T_勤務表.ID)=?));"), 0, {}, 0,
-      0, {vb::Variant(id)});
-  db::RsCloseObj(rs);
-  return result;
+bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
+  db::Transaction t(cn);
+  bool ok = t.active();
+  for (qsizetype n = 0; ok && n < ids.size(); ++n) {
+    const db::Params id = {vb::Variant(ids[n])};
+    ok = cn.Execute(QStringLiteral("DELETE FROM T_勤務表 WHERE ID = ?"), id) &&
+         cn.Execute(QStringLiteral("DELETE FROM T_名簿 WHERE ID = ?"), id);
+  }
+  return ok && t.commit() ? true : rolledBack(t, cn);
 }
 
 bool InitialiseRoster(db::Connection& cn) {
@@ -121,10 +132,7 @@ bool InitialiseRoster(db::Connection& cn) {
   if (t.active() && cn.Execute(QStringLiteral("Delete * from T_勤務表")) &&
       cn.Execute(QStringLiteral("Delete * from T_名簿")) && t.commit())
     return true;
-  t.rollback();
-  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
-                        shell::state().AppTitle);
-  return false;
+  return rolledBack(t, cn);
 }
 
 }  // namespace conditions

@@ -53,9 +53,9 @@ GroupRowFault CheckGroupRow(const QStringList& row);
 // A typed group cell that cannot be stored: its message, else "".
 QString GroupCellFault(int column, const QString& text);
 
-// Deletes the stored roster rows of one member on the main connection;
-// 0, or -1 after the failure was reported.
-int DeleteMemberRosterRows(long id);
+// Deletes the members and their stored roster rows together; false when
+// rolled back, after the failure was reported. Their planned days off stay.
+bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);
 

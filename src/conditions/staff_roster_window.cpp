@@ -31,6 +31,7 @@
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
 #include "views/clipboard_copies.h"
@@ -74,7 +75,8 @@ frm名簿設定::frm名簿設定(QWidget* parent) : QWidget(parent, Qt::Window) 
     fraTabStrip[i]->setAutoFillBackground(true);
     fraTabStrip[i]->hide();
     cmdClose[i] = button(this, QStringLiteral("閉じる"), {0, 0, 80, 26});
-    connect(cmdClose[i], &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this] { cmdClose_Click(); }));
   }
   Timer_Bigin = new QTimer(this);
   Timer_Unload = new QTimer(this);
@@ -82,18 +84,19 @@ frm名簿設定::frm名簿設定(QWidget* parent) : QWidget(parent, Qt::Window) 
     t->setSingleShot(true);
     t->setInterval(10);
   }
-  connect(Timer_Bigin, &QTimer::timeout, this, [this] {
-    Form_Resize();
-    qtui::HighlightSelectedTab(TabStrip1);
-  });
-  connect(Timer_Unload, &QTimer::timeout, this, [this] {
-    m_closing = true;
-    close();
-  });
+  connect(Timer_Bigin, &QTimer::timeout, this, qtui::reportErrors(this, [this] {
+            Form_Resize();
+            qtui::HighlightSelectedTab(TabStrip1);
+          }));
+  connect(Timer_Unload, &QTimer::timeout, this, qtui::reportErrors(this, [this] {
+            m_closing = true;
+            close();
+          }));
   buildMemberPage();
   buildGroupPage();
   for (int i = 0; i < 2; ++i)
-    connect(cmdCopy[i], &QPushButton::clicked, this, [this, i] { cmdCopy_Click(i); });
+    connect(cmdCopy[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdCopy_Click(i); }));
 
   // Form_Load
   resize(tw(11000), tw(10000));
@@ -138,7 +141,8 @@ void frm名簿設定::buildMemberPage() {
   DataGrid_名簿 = new QTableView(page);
   DataGrid_名簿->installEventFilter(this);
   DataGrid_名簿->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(DataGrid_名簿, &QTableView::doubleClicked, this, [this] { EnterMemberGroup(false); });
+  connect(DataGrid_名簿, &QTableView::doubleClicked, this,
+          qtui::reportErrors(this, [this] { EnterMemberGroup(false); }));
   frMiddle = new QGroupBox(page);
   frMiddle->setFlat(true);
 
@@ -164,10 +168,14 @@ void frm名簿設定::buildMemberPage() {
   txtSplash->hide();
   frBottom->resize(620, 104);
 
-  connect(cmdRequery, &QPushButton::clicked, this, [this] { cmdRequery_Click(); });
-  connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
-  connect(chk全て表示, &QCheckBox::clicked, this, [this] { chk全て表示_Click(); });
-  connect(cmd名簿初期化, &QPushButton::clicked, this, [this] { cmd名簿初期化_Click(); });
+  connect(cmdRequery, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRequery_Click(); }));
+  connect(cmdPaste, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdPaste_Click(); }));
+  connect(chk全て表示, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk全て表示_Click(); }));
+  connect(cmd名簿初期化, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd名簿初期化_Click(); }));
   for (QLabel* l : {lblグループ一覧, hlp_名簿, hlp_エクセルからの貼り付け})
     l->installEventFilter(this);
 }
@@ -255,26 +263,13 @@ void frm名簿設定::OpenMemberGrid() {
       m_model->setData(m_model->index(row, membercol::除外), QStringLiteral("0"));
     return true;
   };
-  hooks.confirmDelete = [](int) {
-    return ui::services().msgBox(
-               QStringLiteral("選択しているレコードを削除します。よろしいですか？"),
-               ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("レコード削除")) == ui::vbOK;
-  };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
-          [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); });
-  connect(m_model, &qtui::RecordsetModel::changed, this, [this] {
-    ShowMemberCount();
-    pageTag[kPageMembers] = QStringLiteral("dirty");
-  });
-  connect(DataGrid_名簿->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const QModelIndexList rows = DataGrid_名簿->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return;
-    const int first = std::min_element(rows.begin(), rows.end(), [](auto& a, auto& b) {
-                        return a.row() < b.row();
-                      })->row();
-    m_deleteId = static_cast<long>(vb::Val(m_model->text(first, membercol::ID)));
-  });
+          qtui::reportErrors(this, [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); }));
+  connect(m_model, &qtui::RecordsetModel::changed, this, qtui::reportErrors(this, [this] {
+            ShowMemberCount();
+            pageTag[kPageMembers] = QStringLiteral("dirty");
+          }));
   SetupMemberColumns();
   ShowMemberCount();
   lbl許容適用再試行回数->setText(QString::number(model::period().AllowRetryCount));
@@ -328,22 +323,26 @@ void frm名簿設定::cmdPaste_Click() {
 }
 
 void frm名簿設定::DeleteSelectedRows() {
-  QModelIndexList rows = DataGrid_名簿->selectionModel()->selectedRows();
-  if (rows.isEmpty() || !m_model) return;
-  if (ui::services().msgBox(QStringLiteral("選択しているレコードを削除します。よろしいですか？"),
-                            ui::vbOKCancel | ui::vbDefaultButton2,
-                            QStringLiteral("レコード削除")) != ui::vbOK)
+  if (!m_model || DataGrid_名簿->selectionModel()->selectedRows().isEmpty()) return;
+  const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
+  const int style = ui::vbOKCancel | ui::vbDefaultButton2;
+  const QString title = QStringLiteral("レコード削除");
+  // The key's question, then the grid's own before its rows go.
+  if (ui::services().msgBox(question, style, title) != ui::vbOK) return;
+  std::vector<int> rows;
+  for (const QModelIndex& at : DataGrid_名簿->selectionModel()->selectedRows())
+    if (at.row() < m_model->records()) rows.push_back(at.row());  // the adding row holds none
+  const int pending = m_model->pendingRow();
+  if (std::find(rows.begin(), rows.end(), pending) != rows.end())
+    m_model->cancelRow();
+  else if (!m_model->commitRow())
     return;
-  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.row() < b.row(); });
-  const int first = rows.front().row();
-  const int count = rows.back().row() - first + 1;
-  // The adding row holds no member.
-  const int stored = std::min(count, m_model->records() - first);
-  const long id = m_deleteId;
-  if (stored <= 0 || !m_model->removeRows(first, stored)) return;
-  pageTag[kPageMembers] = QStringLiteral("dirty");
-  ShowMemberCount();
-  DeleteMemberRosterRows(id);
+  if (rows.empty() || ui::services().msgBox(question, style, title) != ui::vbOK) return;
+  QList<long> ids;
+  for (int row : rows) ids << static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+  closeGrid();
+  if (DeleteMembers(m_cn, ids)) pageTag[kPageMembers] = QStringLiteral("dirty");
+  OpenMemberGrid();
 }
 
 QString frm名簿設定::GridCellText(const QTableView* view) {
@@ -388,13 +387,15 @@ void frm名簿設定::cmdClose_Click() {
 }
 
 void frm名簿設定::closeEvent(QCloseEvent* e) {
-  // The window's own close box leaves the page as the buttons do.
-  if (!m_closing && m_shownPage >= 0 && !leavePage()) {
-    e->ignore();
-    return;
-  }
-  Form_Unload();
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The window's own close box leaves the page as the buttons do.
+    if (!m_closing && m_shownPage >= 0 && !leavePage()) {
+      e->ignore();
+      return;
+    }
+    Form_Unload();
+    e->accept();
+  });
 }
 
 void frm名簿設定::Form_Unload() {
@@ -408,7 +409,9 @@ void frm名簿設定::Form_Unload() {
   if (sh.DataChanged == 1) common::ColAdd(QStringLiteral("名簿データ"));
 }
 
-void frm名簿設定::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm名簿設定::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm名簿設定::Form_Resize() {
   const int w = width(), h = height();

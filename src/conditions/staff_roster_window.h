@@ -52,7 +52,8 @@ class frm名簿設定 : public QWidget {
   void cmdRequery_Click();
   void cmd名簿初期化_Click();
   void cmdPaste_Click();
-  // The Delete key on whole selected rows.
+  // The Delete key on whole selected rows: the members of exactly those
+  // rows go, with their stored roster rows, together or not at all.
   void DeleteSelectedRows();
   // The group entry for the current cell ("グループ一覧" or a double click;
   // `fromLabel` answers in other columns).
@@ -133,7 +134,6 @@ class frm名簿設定 : public QWidget {
   db::Recordset m_rs;
   qtui::RecordsetModel* m_model = nullptr;
   int m_shownPage = -1;
-  long m_deleteId = 0;  // the member of the first selected row
   bool m_closing = false;
   bool m_unloaded = false;
 };

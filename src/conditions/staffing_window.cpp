@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
@@ -31,6 +32,7 @@
 #include "db/transaction.h"
 #include "model/roster_marks.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/synthetic_input.h"
@@ -164,6 +166,14 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     frTab[i]->setFrameShape(QFrame::StyledPanel);
     frTab[i]->hide();
   }
+  const QString help = QStringLiteral("ヘルプ");
+  Label22 = helpLabel(frTab[0], QStringLiteral("?"), 0, 6, QString());
+  Label26 = helpLabel(frTab[1], QStringLiteral("?"), 0, 6, help);
+  Label20 = helpLabel(frTab[1], QStringLiteral("?"), 0, 30, help);
+  Label25 = helpLabel(frTab[2], QStringLiteral("?"), 0, 6, help);
+  // Right of the debug buttons, which show in debug mode only.
+  Label12 = helpLabel(frTab[3], QStringLiteral("勤務可能判定スクリプト"), 244, 8, QString());
+  lblReference = helpLabel(frTab[3], QStringLiteral("関数仕様ヘルプ"), 0, 8, QString());
   cmdWatch = button(frTab[3], QStringLiteral("Watch"), 4, 4, 64);
   cmdWatch->setToolTip(QStringLiteral("ウォッチ条件を指定"));
   Command1 = button(frTab[3], QStringLiteral("Command1"), 72, 4, 80);
@@ -183,43 +193,68 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   Timer_Bigin->setInterval(10);
 
   mnuEdit = new QMenu(QStringLiteral("編集"), this);
-  mnuEdit->addAction(QStringLiteral("入力"), this, [this] { InputStaffingCount(); });
+  mnuEdit->addAction(QStringLiteral("入力"), this,
+                     qtui::reportErrors(this, [this] { InputStaffingCount(); }));
   mnuEdit->addSeparator();
   commands.addCopyItem(mnuEdit);
-  QAction* paste =
-      mnuEdit->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
+  QAction* paste = mnuEdit->addAction(QStringLiteral("貼り付け"), this,
+                                      qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   paste->setShortcutVisibleInContextMenu(true);
-  QAction* cut = mnuEdit->addAction(QStringLiteral("切り取り"), this, [this] { mnuCut_Click(); });
+  QAction* cut = mnuEdit->addAction(QStringLiteral("切り取り"), this,
+                                    qtui::reportErrors(this, [this] { mnuCut_Click(); }));
   cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
   cut->setShortcutVisibleInContextMenu(true);
   mnuEdit->addSeparator();
   commands.addWholeGridItems(mnuEdit, QStringLiteral("既定のブラウザで表示"));
 
   for (int i = 0; i < 2; ++i)
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
-  connect(chk確保条件緩和, &QCheckBox::toggled, this, [this] { chk確保条件緩和_Click(); });
-  connect(cmd簡単転記, &QPushButton::clicked, this, [this] { cmd簡単転記_Click(); });
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
+  connect(chk確保条件緩和, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, [this] { chk確保条件緩和_Click(); }));
+  connect(cmd簡単転記, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd簡単転記_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          [this] { cmd月間休み日数設定_Click(); });
-  connect(cmdCopyflx要員設定, &QPushButton::clicked, this, [this] { commands.copyButton(); });
-  connect(cmdWatch, &QPushButton::clicked, this, [this] { cmdWatch_Click(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(TabStrip1, &QTabBar::currentChanged, this, [this](int index) {
-    TabStrip1_BeforeClick(m_tab);
-    m_tab = index + 1;
-    TabStrip1_Click();
-  });
+          qtui::reportErrors(this, [this] { cmd月間休み日数設定_Click(); }));
+  connect(cmdCopyflx要員設定, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
+  connect(cmdWatch, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdWatch_Click(); }));
+  connect(Command1, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { Command1_Click(); }));
+  connect(Command2, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { Command2_Click(); }));
+  connect(TabStrip1, &QTabBar::currentChanged, this, qtui::reportErrors(this, [this](int index) {
+            TabStrip1_BeforeClick(m_tab);
+            m_tab = index + 1;
+            TabStrip1_Click();
+          }));
   connect(VS_Kobetu, &QScrollBar::valueChanged, this,
-          [this](int v) { frKobetu->move(frKobetu->x(), -v); });
-  connect(Timer_Bigin, &QTimer::timeout, this, [this] { Timer_Bigin_Timer(); });
-  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this, [this] { InputStaffingCount(); });
-  connect(flx要員設定, &qtui::GridView::selectionChanged, this, [this] { LastTyped.forget(); });
-  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this] { flx要員設定_Highlight(); });
-  for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(), Label5,
-                                                    Label21, picSplitter, picSplitter4, frKobetu})
+          qtui::reportErrors(this, [this](int v) { frKobetu->move(frKobetu->x(), -v); }));
+  connect(Timer_Bigin, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer_Bigin_Timer(); }));
+  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { InputStaffingCount(); }));
+  connect(flx要員設定, &qtui::GridView::selectionChanged, this,
+          qtui::reportErrors(this, [this] { LastTyped.forget(); }));
+  connect(flx要員設定, &qtui::GridView::cellPressed, this,
+          qtui::reportErrors(this, [this](int, int, Qt::MouseButton b) {
+            if (b == Qt::LeftButton) flx要員設定_Highlight();
+          }));
+  for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(),
+                                                    picSplitter, picSplitter4})
     o->installEventFilter(this);
+  addHelpLink(Label5, QStringLiteral("joken_settei/youin.htm#yoin_settei"));
+  addHelpLink(Label21, QStringLiteral("joken_settei/youin.htm#yoin_kantan"));
+  addHelpLink(Label22, QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
+  addHelpLink(Label26, QStringLiteral("joken_settei/youin.htm#yoin_hissu"));
+  addHelpLink(Label20, QStringLiteral("joken_settei/youin.htm#yoin_hissu_ex1"));
+  addHelpLink(Label25, QStringLiteral("joken_settei/youin.htm#yoin_hissu_ex2"));
+  addHelpLink(Label12, QStringLiteral("customize/script_sample.html"));
+  addHelpLink(lblReference, QStringLiteral("customize/user-script.htm#functions"));
+  // A click on page 5's content outside its controls.
+  addHelpLink(frKobetu, QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
   Form_Load();
 }
 
@@ -229,7 +264,8 @@ void frm要員設定::Form_Load() {
   shell::ShellState& sh = shell::state();
   Command1->setVisible(sh.DebugMode != 0);
   Command2->setVisible(sh.DebugMode != 0);
-  m_loading = true;
+  // Cleared on every way out, an error's too.
+  const QScopedValueRollback loading(m_loading, true);
   common::DspSplash(QStringLiteral("要員数表示中・"));
   qtui::DisableCloseButton(this);
   resize(1032, 748);
@@ -258,7 +294,6 @@ void frm要員設定::Form_Load() {
   HighlightRow = HighlightCol = -1;
   common::DspSplash(QString());
   sh.DataChanged = 0;
-  m_loading = false;
   Timer_Bigin->start();
 }
 
@@ -509,7 +544,9 @@ void frm要員設定::Timer_Bigin_Timer() {
   qtui::HighlightSelectedTab(TabStrip1);
 }
 
-void frm要員設定::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm要員設定::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm要員設定::Form_Resize() {
   if (m_loading) return;
@@ -527,6 +564,8 @@ void frm要員設定::Form_Resize() {
   place(TabStrip1, 0, tabTop, w - 5, TabStrip1->sizeHint().height());
   const int pageTop = tabTop + twipsToPx(360), pageLeft = twipsToPx(180);
   for (QFrame* f : frTab) place(f, pageLeft, pageTop, w - pageLeft - 15, h - pageTop - 10);
+  // Page 4.
+  lblReference->move(frTab[3]->width() - lblReference->width() - 10, lblReference->y());
   // Page 5.
   const QFrame* page5 = frTab[4];
   place(VS_Kobetu, page5->width() - VS_Kobetu->width() - 10, VS_Kobetu->y(), VS_Kobetu->width(),
@@ -547,22 +586,27 @@ void frm要員設定::Form_Resize() {
 }
 
 void frm要員設定::closeEvent(QCloseEvent* e) {
-  LastTyped.forget();
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  commands.saveSize(this);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    LastTyped.forget();
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    commands.saveSize(this);
+    e->accept();
+  });
+}
+
+void frm要員設定::addHelpLink(QWidget* link, const QString& page) {
+  m_helpLinks.emplace_back(link, page);
+  link->installEventFilter(this);
 }
 
 bool frm要員設定::eventFilter(QObject* o, QEvent* e) {
   const QEvent::Type t = e->type();
-  if (t == QEvent::MouseButtonRelease) {
-    if (o == Label5) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_settei"));
-    if (o == Label21) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_kantan"));
-    if (o == frKobetu) OpenHelpPage(QStringLiteral("joken_settei/youin.htm#yoin_kinsi"));
-  }
+  if (t == QEvent::MouseButtonRelease)
+    for (const auto& [link, page] : m_helpLinks)
+      if (o == link) OpenHelpPage(page);
   for (int bar = 0; bar < 2; ++bar) {
     if (o != (bar == 0 ? picSplitter : picSplitter4)) continue;
     if (t == QEvent::MouseButtonPress) picSplitter_Mouse(bar, QStringLiteral("down"));

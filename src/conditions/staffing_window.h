@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/grid.h"
 #include "conditions/editor_commands.h"
@@ -61,6 +63,8 @@ class frm要員設定 : public QWidget {
   void Form_Resize();
   // Whether tab 1 .. 5 was shown since the window loaded.
   bool pageShown(int tab) const;
+  // A click on `link` opens the manual at `page`.
+  void addHelpLink(QWidget* link, const QString& page);
 
   grid::Grid grid;
   EditorGridCommands commands;
@@ -72,6 +76,14 @@ class frm要員設定 : public QWidget {
 
   QLabel* Label5;
   QLabel* Label21;
+  // Help links of the pages 1 to 4; each page puts its own beside its
+  // content.
+  QLabel* Label22;
+  QLabel* Label26;
+  QLabel* Label20;
+  QLabel* Label25;
+  QLabel* Label12;
+  QLabel* lblReference;
   qtui::GridView* flx要員設定;
   QWidget* frSummary;
   QLabel* lbl総人日数;
@@ -120,6 +132,7 @@ class frm要員設定 : public QWidget {
   bool m_closing = false;
   int m_tab = 1;
   QString m_shownPages;  // "p," for every page index shown
+  std::vector<std::pair<QWidget*, QString>> m_helpLinks;
 };
 
 }  // namespace conditions

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "common/color_no.h"
@@ -150,7 +151,36 @@ int32_t CellNoMask(const grid::Grid& g, int r, int c, bool flagMode) {
   return flagMode ? fromCellNumber(wholeValue(text)) : common::AbbrToFlagBit(text, true);
 }
 
-int LoadUnavailable(grid::Grid& g, bool flagMode) {
+void StoredUnavail::reset(const grid::Grid& g) {
+  m_days = std::max(0, g.cols() - kFirstDayCol);
+  const size_t cells = static_cast<size_t>(std::max(0, g.rows() - 1) * m_days);
+  m_masks.assign(cells, 0);
+  m_shown.assign(cells, QString());
+}
+
+size_t StoredUnavail::at(int row, int day) const {
+  return static_cast<size_t>((row - 1) * m_days + day - 1);
+}
+
+void StoredUnavail::setMask(int row, int day, int32_t noMask) { m_masks[at(row, day)] = noMask; }
+
+int32_t StoredUnavail::mask(int row, int day) const {
+  if (row < 1 || day < 1 || day > m_days || at(row, day) >= m_masks.size()) return 0;
+  return m_masks[at(row, day)];
+}
+
+void StoredUnavail::keepShown(const grid::Grid& g) {
+  for (int r = 1; r < g.rows() && at(r, 1) < m_shown.size(); ++r)
+    for (int d = 1; d <= m_days && d + 1 < g.cols(); ++d) m_shown[at(r, d)] = g.text(r, d + 1);
+}
+
+int32_t StoredUnavail::cellMask(const grid::Grid& g, int row, int day, bool flagMode) const {
+  const bool kept = row >= 1 && day >= 1 && day <= m_days && at(row, day) < m_shown.size() &&
+                    g.text(row, day + 1) == m_shown[at(row, day)];
+  return kept ? m_masks[at(row, day)] : CellNoMask(g, row, day + 1, flagMode);
+}
+
+int LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   const model::PeriodState& p = period();
   const bool byNo = db::IsFlagNoBase();
   const model::ConditionDayIndex days =
@@ -162,6 +192,7 @@ int LoadUnavailable(grid::Grid& g, bool flagMode) {
       g.setText(r, c, QString());
       paint(g, r, c, common::FlagColor(0));
     }
+  stored.reset(g);
   bool unknownShown = false, mixedShown = false;
   db::Recordset& rs = db::Rs();
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -176,15 +207,16 @@ int LoadUnavailable(grid::Grid& g, bool flagMode) {
     }
     const int d = days.StoredIndexToDay(rs.value(QStringLiteral("日付")).toLong());
     if (d < 1 || d > p.Day_Cnt) continue;
-    const int32_t stored = rs.value(QStringLiteral("勤務")).toLong();
+    const int32_t mask = rs.value(QStringLiteral("勤務")).toLong();
     const int c = d + 1;
+    stored.setMask(m, d, RowMaskToNoMask(mask, byNo));
     if (flagMode) {
       g.setAlign(m, c, grid::RightBottom);
-      g.setText(m, c, QString::number(RowMaskToNoMask(stored, byNo)));
+      g.setText(m, c, QString::number(stored.mask(m, d)));
       continue;
     }
     g.setAlign(m, c, grid::CenterBottom);
-    const QString abbr = common::FlagBitToAbbr(stored, byNo);
+    const QString abbr = common::FlagBitToAbbr(mask, byNo);
     g.setText(m, c, abbr);
     if (abbr == QStringLiteral("混") && !mixedShown) {
       mixedShown = true;
@@ -200,7 +232,11 @@ int LoadUnavailable(grid::Grid& g, bool flagMode) {
   return unknownShown ? -1 : 0;
 }
 
-int SaveUnavailable(const grid::Grid& g, bool flagMode) {
+namespace {
+
+// The masks of `noMask` (by member row and day) in place of the listed
+// members' rows of the period's indexes.
+int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>& noMask) {
   model::PeriodState& p = period();
   if (p.Member_Cnt2 == 0) return 0;
   const bool byNo = db::IsFlagNoBase();
@@ -222,7 +258,7 @@ int SaveUnavailable(const grid::Grid& g, bool flagMode) {
               : cn.Execute(QStringLiteral("DELETE FROM T_Work_不可 WHERE Id = ?"), {id});
       if (!deleted) return false;
       for (int d = 1; d <= p.Day_Cnt; ++d) {
-        const int32_t mask = common::ConvMaskNoToRow(CellNoMask(g, m, d + 1, flagMode), !byNo);
+        const int32_t mask = common::ConvMaskNoToRow(noMask(m, d), !byNo);
         if (mask <= 0) continue;
         if (!cn.Execute(QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (?, ?, ?)"),
                         {id, days.DayToStoredIndex(d), mask}))
@@ -235,6 +271,16 @@ int SaveUnavailable(const grid::Grid& g, bool flagMode) {
   });
   if (stored == 0) p.FukaNumFlag = 1;
   return stored;
+}
+
+}  // namespace
+
+int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& stored) {
+  return storeUnavailable(g, [&](int m, int d) { return stored.cellMask(g, m, d, flagMode); });
+}
+
+int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored) {
+  return storeUnavailable(g, [&](int m, int d) { return stored.mask(m, d); });
 }
 
 int CheckReserveOverlap(grid::Grid& g, bool flagMode) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "common/grid.h"
 
@@ -49,14 +50,40 @@ int32_t RowMaskToNoMask(int32_t mask, bool byNo);
 // type (0 for "", "混", "??", "*" and texts that are no abbreviation).
 int32_t CellNoMask(const grid::Grid& g, int r, int c, bool flagMode);
 
-// Q_不可 into the day cells in the format of the mode, then the cells
-// normalised. Rows of members not on the list are skipped with one message;
-// -1 then, else 0.
-int LoadUnavailable(grid::Grid& g, bool flagMode);
-// The listed members' rows of the period's indexes replaced from the grid,
-// with the anchor and 不可_NUM_FLAG, in one transaction. 0 written (or no
-// member); -1 rolled back (error shown).
-int SaveUnavailable(const grid::Grid& g, bool flagMode);
+// What a load read from Q_不可: the number-keyed mask of every listed
+// member and period day (0: none), and the text each day cell showed once
+// the load had ended. A cell may show less than its mask holds ("混").
+class StoredUnavail {
+ public:
+  // All masks 0, for the grid's member rows and day columns.
+  void reset(const grid::Grid& g);
+  void setMask(int row, int day, int32_t noMask);
+  int32_t mask(int row, int day) const;
+  // Notes the day cells' texts as the load leaves them.
+  void keepShown(const grid::Grid& g);
+  // The stored mask of a cell that still shows what the load left there,
+  // else the mask its text stands for.
+  int32_t cellMask(const grid::Grid& g, int row, int day, bool flagMode) const;
+
+ private:
+  size_t at(int row, int day) const;
+  int m_days = 0;
+  std::vector<int32_t> m_masks;
+  std::vector<QString> m_shown;
+};
+
+// Q_不可 into the day cells in the format of the mode and into `stored`,
+// then the cells normalised. Rows of members not on the list are skipped
+// with one message; -1 then, else 0.
+int LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored);
+// The listed members' rows of the period's indexes replaced from the grid
+// (a cell left as loaded keeps its stored mask), with the anchor and
+// 不可_NUM_FLAG, in one transaction. 0 written (or no member); -1 rolled
+// back (error shown).
+int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& stored);
+// The same save of the masks as they were read, whatever the grid shows:
+// the table rewritten in the current keying and anchoring.
+int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored);
 // Colours every day cell that holds a reserved shift of the same member
 // and day that is no day-off type; the number of such cells.
 int CheckReserveOverlap(grid::Grid& g, bool flagMode);

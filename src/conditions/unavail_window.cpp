@@ -27,6 +27,7 @@
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 #include "views/disp_dt_window.h"
@@ -109,29 +110,35 @@ frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
   Prgb->hide();
 
   mnuShortcut = new QMenu(QStringLiteral("ショートカットメニュー"), this);
-  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this, [this] { EditSelectedCells(); });
+  Setting = mnuShortcut->addAction(QStringLiteral("入力"), this,
+                                   qtui::reportErrors(this, [this] { EditSelectedCells(); }));
   mnuShortcut->addSeparator();
   commands.addCopyItem(mnuShortcut);
-  QAction* paste =
-      mnuShortcut->addAction(QStringLiteral("貼り付け"), this, [this] { mnuPaste_Click(); });
+  QAction* paste = mnuShortcut->addAction(QStringLiteral("貼り付け"), this,
+                                          qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   paste->setShortcutVisibleInContextMenu(true);
-  QAction* cut =
-      mnuShortcut->addAction(QStringLiteral("切り取り"), this, [this] { mnuCut_Click(); });
+  QAction* cut = mnuShortcut->addAction(QStringLiteral("切り取り"), this,
+                                        qtui::reportErrors(this, [this] { mnuCut_Click(); }));
   cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
   cut->setShortcutVisibleInContextMenu(true);
   mnuShortcut->addSeparator();
   commands.addWholeGridItems(mnuShortcut, QStringLiteral("既定のブラウザに表示"));
 
   for (int i = 0; i < 2; ++i) {
-    connect(Opt入力方法[i], &QRadioButton::clicked, this, [this, i] { Opt入力方法_Click(i); });
-    connect(cmd閉じる[i], &QPushButton::clicked, this, [this, i] { cmd閉じる_Click(i); });
+    connect(Opt入力方法[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { Opt入力方法_Click(i); }));
+    connect(cmd閉じる[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   }
-  connect(cmb不可勤務詳細, &QComboBox::activated, this, [this] { cmb不可勤務詳細_Click(); });
+  connect(cmb不可勤務詳細, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmb不可勤務詳細_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          [this] { conditions::cmd月間休み日数設定_Click(this); });
-  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this, [this] { commands.copyButton(); });
-  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditSelectedCells(); });
+          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { commands.copyButton(); }));
+  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { EditSelectedCells(); }));
   flx不可勤務->installEventFilter(this);
   flx不可勤務->viewport()->installEventFilter(this);
   Label67->installEventFilter(this);
@@ -172,6 +179,7 @@ void frm不可勤務::Form_Load() {
   setWindowTitle(QStringLiteral("不可勤務設定") + u'　' +
                  vb::Format(p.MakeStartDate, QStringLiteral("yyyy年mm月")));
   SetUpUnavailGrid(grid, layout);
+  m_stored.reset(grid);
   LastTyped.forget();
   flx不可勤務->refresh();
   progress(4);
@@ -180,7 +188,7 @@ void frm不可勤務::Form_Load() {
   frDetail->setVisible(layout.flagMode);
   if (p.Member_Cnt > 0) {
     progress(3);
-    LoadUnavailable(grid, layout.flagMode);
+    LoadUnavailable(grid, layout.flagMode, m_stored);
     progress(2);
     CheckReserveOverlap();
     progress(1);
@@ -193,6 +201,7 @@ void frm不可勤務::Form_Load() {
   progress(0);
   Prgb->hide();
   shell::state().DataChanged = 0;
+  m_stored.keepShown(grid);
   Tag = common::GridArrayToText({&grid});
   Form_Resize();
 }
@@ -219,7 +228,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                   QStringLiteral("データ重複")) != ui::vbOK)
       return;
-    if (SaveUnavailable(grid, flagMode()) != 0) return;
+    if (SaveUnavailable(grid, flagMode(), m_stored) != 0) return;
     sh.DataChanged = 1;
     ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   } else if (sh.DataChanged != 0) {
@@ -229,8 +238,9 @@ void frm不可勤務::cmd閉じる_Click(int index) {
       return;
     sh.DataChanged = 0;
   } else if (model::period().FukaNumFlag == 0) {
-    // A table this window never saved is written once in its own keying.
-    if (SaveUnavailable(grid, flagMode()) != 0) return;
+    // A table this window never saved is written once in its own keying,
+    // from what it holds: a cell shows a mixed set only as "混".
+    if (RekeyUnavailable(grid, m_stored) != 0) return;
   }
   close閉じる();
 }
@@ -260,7 +270,7 @@ void frm不可勤務::Opt入力方法_Click(int index) {
     Opt入力方法[i]->setPalette(pal);
   }
   // The cells are still read in the mode they were typed in.
-  if (answer == ui::vbYes && SaveUnavailable(grid, flagMode()) != 0) {
+  if (answer == ui::vbYes && SaveUnavailable(grid, flagMode(), m_stored) != 0) {
     m_guard = true;
     Opt入力方法[1 - index]->setChecked(true);
     m_guard = false;
@@ -382,7 +392,9 @@ void frm不可勤務::flx不可勤務_MouseUp(Qt::MouseButton button, Qt::Keyboa
   }
 }
 
-void frm不可勤務::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm不可勤務::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm不可勤務::Form_Resize() {
   const int w = width(), h = height();
@@ -403,13 +415,15 @@ void frm不可勤務::Form_Resize() {
 }
 
 void frm不可勤務::closeEvent(QCloseEvent* e) {
-  // The close box is off: the window closes only through its buttons.
-  if (e->spontaneous() && !m_closing) {
-    e->ignore();
-    return;
-  }
-  commands.saveSize(this);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    // The close box is off: the window closes only through its buttons.
+    if (e->spontaneous() && !m_closing) {
+      e->ignore();
+      return;
+    }
+    commands.saveSize(this);
+    e->accept();
+  });
 }
 
 bool frm不可勤務::eventFilter(QObject* o, QEvent* e) {

@@ -10,6 +10,7 @@
 
 #include "common/grid.h"
 #include "conditions/editor_commands.h"
+#include "conditions/unavail_grid.h"
 
 class QAction;
 class QComboBox;
@@ -87,7 +88,8 @@ class frm不可勤務 : public QWidget {
   void progress(int value);
   void close閉じる();
 
-  bool m_guard = false;  // the window itself sets the mode option
+  StoredUnavail m_stored;  // what the last load read
+  bool m_guard = false;    // the window itself sets the mode option
   bool m_closing = false;
   int m_highlightRow = -1, m_highlightCol = -1;
 };

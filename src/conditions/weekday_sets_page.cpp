@@ -10,6 +10,7 @@
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/recordset.h"
+#include "qtui/error_guard.h"
 
 namespace conditions {
 
@@ -43,6 +44,7 @@ WeekdaySetsPage::WeekdaySetsPage(frm要員設定& window) {
   bold.setBold(true);
   Label18->setFont(bold);
   Label18->adjustSize();
+  window.Label25->move(Label18->x() + Label18->width() + 6, window.Label25->y());
   label(f,
         QStringLiteral("条件が休平日、または曜日ごとに異なる場合に、条件が適用される曜日を指定"
                        "します。（複数曜日指定可）"),
@@ -65,7 +67,8 @@ WeekdaySetsPage::WeekdaySetsPage(frm要員設定& window) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
     }
-    connect(lstCondition[k], &QListWidget::itemChanged, this, [this, k] { lstCondition_Click(k); });
+    connect(lstCondition[k], &QListWidget::itemChanged, this,
+            qtui::reportErrors(this, [this, k] { lstCondition_Click(k); }));
   }
 }
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
@@ -178,7 +177,7 @@ QString CheckDatabaseFile(const QString& path) {
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
   QString verdict;
-  QSet<QString> tables;
+  QStringList tables;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
     verdict = QString::fromUtf8(sqlite3_errmsg(db));
@@ -195,8 +194,7 @@ QString CheckDatabaseFile(const QString& path) {
       sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
                          nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW)
-      tables.insert(
-          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+      tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
@@ -204,11 +202,9 @@ QString CheckDatabaseFile(const QString& path) {
     return failure(
         QStringLiteral("'%1' は正常なデータベースではありません。 (%2)").arg(path, verdict));
   // Tables that the upgrade creates may be missing from an older file.
-  for (const schema::Table& t : schema::tables())
-    if (!t.upgradeCreates && !tables.contains(t.name.toLower()))
-      return failure(
-          QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
-              .arg(path, t.name));
+  if (const QString missing = schema::missingBaseTable(tables); !missing.isEmpty())
+    return failure(QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
+                       .arg(path, missing));
   if (!mistyped.isEmpty())
     return failure(
         QStringLiteral("'%1' は壊れています。 (%2 の型が正しくありません)").arg(path, mistyped));

@@ -235,6 +235,12 @@ const std::vector<View>& views() {
 const Table* findTable(const QString& name) { return findByName(tables(), name); }
 const View* findView(const QString& name) { return findByName(views(), name); }
 
+QString missingBaseTable(const QStringList& names) {
+  for (const Table& t : tables())
+    if (!t.upgradeCreates && !names.contains(t.name, Qt::CaseInsensitive)) return t.name;
+  return {};
+}
+
 QString declaredType(const QString& object, const QString& column) {
   if (const Table* t = findTable(object)) {
     for (const Column& c : t->columns)

@@ -49,6 +49,10 @@ const std::vector<View>& views();
 // to case).
 const Table* findTable(const QString& name);
 const View* findView(const QString& name);
+// The first table of the schema that `names` lacks (without regard to case)
+// and that the upgrade does not create: every database has it from its
+// start. "" when none is missing.
+QString missingBaseTable(const QStringList& names);
 
 // The declared type of a column of a table or view of the schema, "" when
 // the schema does not declare it.

@@ -29,23 +29,25 @@ QString findingHead(int day, int member) {
          common::PadRightB(p.MemberList(member, membercol::氏名), 14);
 }
 
-}  // namespace
-
-int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
+// Calls add(member, length, first day) for each run of work days (or of days
+// off) longer than limit, in member and day order. A run of days off begins at
+// its first day off of any kind, as the cell rules count it. Runs made only of
+// reserved cells are left out: nothing the creation does can shorten them.
+// 0 is no limit, as the cell rules read it.
+template <typename Add>
+void forEachOverLongRun(bool ofRest, int limit, Add add) {
   const PeriodState& p = period();
-  list.clear();
-  // 0 is no limit, as the cell rules read it.
-  if (p.MaxWorkRun <= 0) return 0;
+  if (limit <= 0) return;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     int length = 0, first = 0;
     bool free = false;
     auto close = [&] {
-      if (length > p.MaxWorkRun && free) list.push_back({m, length, first});
+      if (length > limit && free) add(m, length, first);
       length = first = 0;
       free = false;
     };
     for (int d = 1; d <= p.Day_Cnt; ++d) {
-      if (common::IsRestShift(p.Time_Table[m][d])) {
+      if (common::IsRestShift(p.Time_Table[m][d]) != ofRest) {
         close();
         continue;
       }
@@ -55,36 +57,26 @@ int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
     }
     close();
   }
+}
+
+}  // namespace
+
+int GetDayOnOverList(std::vector<WorkRunEntry>& list) {
+  list.clear();
+  forEachOverLongRun(false, period().MaxWorkRun, [&](int m, int length, int first) {
+    list.push_back({m, length, first});
+  });
   return static_cast<int>(list.size());
 }
 
 int GetDayOffOverList(std::vector<RestRunEntry>& list) {
   const PeriodState& p = period();
   list.clear();
-  // 0 is no limit, as the adjustment and the swap judge read it.
-  if (p.MaxRestRun <= 0) return 0;
-  for (int m = 1; m <= p.Member_Cnt; ++m) {
-    int length = 0, first = 0;
-    auto close = [&] {
-      if (length > p.MaxRestRun)
-        list.push_back({QString::number(m) + u':' + p.MemberList(m, membercol::Id).toString() +
-                            u'　' + p.MemberList(m, membercol::氏名).toString(),
-                        length, first, m});
-      length = first = 0;
-    };
-    for (int d = 1; d <= p.Day_Cnt; ++d) {
-      const int32_t v = p.Time_Table[m][d];
-      if (!common::IsRestShift(v)) {
-        close();
-        continue;
-      }
-      // A rest type may carry a run on but never begins one.
-      if (v != 0 && length == 0) continue;
-      if (first == 0) first = d;
-      ++length;
-    }
-    close();
-  }
+  forEachOverLongRun(true, p.MaxRestRun, [&](int m, int length, int first) {
+    list.push_back({QString::number(m) + u':' + p.MemberList(m, membercol::Id).toString() + u'　' +
+                        p.MemberList(m, membercol::氏名).toString(),
+                    length, first, m});
+  });
   return static_cast<int>(list.size());
 }
 
@@ -121,9 +113,8 @@ QString GetHissuPatternText() {
       const int32_t a = p.Time_Table[m][d];
       if (a <= 0) continue;
       for (const generator::HissuRow& row : t.hissu) {
-        // Members of the sequence's group are not bound by it, nor by the
-        // sequences after it.
-        if (row.hasGroup && generator::inGroup(t, row.group, m)) break;
+        // A group row frees its own members from that row alone.
+        if (row.hasGroup && generator::inGroup(t, row.group, m)) continue;
         if (common::GetBitNo(row.d1) != a) continue;
         const int b = common::GetBitNo(row.d2);
         if (p.Time_Table[m][d + 1] == b) continue;

@@ -15,7 +15,7 @@ struct WorkRunEntry {
   int length = 0;
   int firstDay = 0;
 };
-// A run of days off over MaxRestRun, begun on a plain day off (0).
+// A run of days off over MaxRestRun, from its first day off of any kind.
 struct RestRunEntry {
   QString label;  // member row ":" Id "　" 氏名
   int length = 0;

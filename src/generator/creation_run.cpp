@@ -307,7 +307,7 @@ void closing(int makeState, int allSecured) {
       RestoreBestTimeTable();
     else
       作成後処理(QStringLiteral("成功"));
-    shell::state().ShiftUnsaved = -1;
+    model::MarkRosterUnsaved();
   } else if (makeState == 1) {
     finishedClosing();
   } else if (allSecured != 0) {
@@ -337,7 +337,7 @@ void closing(int makeState, int allSecured) {
         BuildEvalReport(state().MakeStartTick, nullptr, false, lead) + kCrLf + BuildWeightListing();
     common::MyMsgBox(s, 0, QStringLiteral("作成完了"), 450, 450);
     ui::services().statusBar(s);
-    shell::state().ShiftUnsaved = -1;
+    model::MarkRosterUnsaved();
   }
   ui::DspStatus(QString());
 }

@@ -25,6 +25,7 @@
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
 #include "generator/random_exchange.h"
+#include "generator/sequence_rules.h"
 #include "generator/staff_one_day.h"
 #include "generator/time_limit.h"
 #include "generator/work_day_equalisation.h"
@@ -73,6 +74,26 @@ bool loadConditions() {
   return true;
 }
 
+// Days from .. to of a member's row into the grid.
+void showCells(int member, int from, int to) {
+  const model::PeriodState& p = model::period();
+  for (int d = from; d <= to; ++d) {
+    const int32_t s = p.Time_Table[member][d];
+    model::SetSheetText(member, d, s < 1 ? QString() : common::GetShiftAbbr(s), false, s);
+  }
+}
+
+// Before the days are staffed: the successors of every reserved shift that
+// starts a required chain, written and reserved as PlaceHissuChain does and
+// shown with the reservations, so that no later choice takes their days. A
+// successor that a rule refuses is left to the required-sequence check.
+void placeReservedChains() {
+  const model::PeriodState& p = model::period();
+  for (int d = std::max(1, p.StartDayIdx); d <= p.Day_Cnt; ++d)
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      if (p.ReserveTableOrg.get(m, d) > 0) showCells(m, d + 1, PlaceChainSuccessors(m, d));
+}
+
 // The day's column into the grid, with the day's tallies: the staffed
 // column, or the partial one of the last failed try.
 void writeDay(int day) {
@@ -80,14 +101,18 @@ void writeDay(int day) {
   GeneratorState& g = state();
   model::SetSheetRedraw(false);
   g.LastDayColumn.resize(static_cast<size_t>(p.Member_Cnt) + 1, 0);
+  std::vector<int> chainEnd(static_cast<size_t>(p.Member_Cnt) + 1, day);
   if (g.DayResult < 1) {
     for (int m = 1; m <= p.Member_Cnt; ++m) p.Time_Table[m][day] = g.LastDayColumn[m];
-    p.SumsStale = true;
+    // The failed try's roll-back took away the successors that its chain
+    // starts in the column had on later days: they come back as far as the
+    // rules allow, so that the column shown leaves no chain half made.
+    model::CalcMemberSum();
+    for (int m = 1; m <= p.Member_Cnt; ++m) chainEnd[m] = PlaceChainSuccessors(m, day);
   }
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     RunEvents();
-    const int32_t s = p.Time_Table[m][day];
-    model::SetSheetText(m, day, s < 1 ? QString() : common::GetShiftAbbr(s), false, s);
+    showCells(m, day, chainEnd[m]);
   }
   model::TallyPeriod();
   model::RecountDay(day);
@@ -224,6 +249,7 @@ int MakeAttempt() {
     if (!loadConditions()) return 0;
     // The day staffing keeps the sums from here on.
     if (p.SumsStale) model::CalcMemberSum();
+    placeReservedChains();
     model::集計総更新(false);
     if (k == 1 && DspAnalysisResult()) {
       model::period().MakeState = 0;

@@ -9,6 +9,7 @@
 #include "generator/diagnostic_lists.h"
 #include "generator/swap_judge.h"
 #include "model/grid_bridge.h"
+#include "model/period_store.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
 
@@ -145,7 +146,7 @@ bool ApplyPlan(const ReadjustPlan& plan) {
   }
   for (const PlanEntry& e : plan) model::DspPairCells(e.a, e.b, e.day);
   RecolourAndRetally();
-  shell::state().ShiftUnsaved = -1;
+  model::MarkRosterUnsaved();
   return true;
 }
 

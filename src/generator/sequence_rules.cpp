@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 #include <vector>
 
 #include "common/member_lookup.h"
@@ -83,6 +84,58 @@ int chainVerdict(const Chain& c, int m, int d) {
   }
   if (changes && WorkRunTooLong(m, d)) return -1;
   return length;
+}
+
+// One member's sums, kept around a trial that adds cells to them, so that
+// they come back bit for bit.
+struct KeptSums {
+  explicit KeptSums(int m) : member(m) {
+    const model::PeriodState& p = model::period();
+    sums = p.Member_Sum[m];
+    workDays = p.WorkDays[m];
+    hours = p.MemberHours[m];
+    dayCount = p.Member_Sum_K[m];
+    workCells = p.WorkCells[m];
+    stale = p.SumsStale;
+  }
+  ~KeptSums() {
+    model::PeriodState& p = model::period();
+    p.Member_Sum[member] = sums;
+    p.WorkDays[member] = workDays;
+    p.MemberHours[member] = hours;
+    p.Member_Sum_K[member] = dayCount;
+    p.WorkCells[member] = workCells;
+    p.SumsStale = stale;
+  }
+  int member;
+  std::remove_cvref_t<decltype(model::period().Member_Sum[0])> sums;
+  float workDays, hours, dayCount;
+  int workCells;
+  bool stale;
+};
+
+// Whether the member's chain (shift numbers from the day on) can be placed
+// whole: each day after the first passes the cell rules with the days
+// before it written, as PlaceHissuChain will judge them. A day already
+// holding its shift of the chain passes.
+bool wholeChainPlaceable(const std::vector<int32_t>& chain, int m, int d) {
+  model::PeriodState& p = model::period();
+  auto& row = p.Time_Table[m];
+  const int last = std::min(p.Day_Cnt, d + static_cast<int>(chain.size()) - 1);
+  std::array<int32_t, model::kMaxDay + 1> saved;
+  std::copy(row.begin() + d, row.begin() + last + 1, saved.begin());
+  const KeptSums kept(m);
+  bool whole = true;
+  for (int day = d; day <= last; ++day) {
+    const int32_t s = chain[static_cast<size_t>(day - d)];
+    if (row[day] == s) continue;
+    if (day > d) whole = row[day] == 0 && ChkAssignable(m, s, day, 0, 0).isEmpty();
+    if (!whole) break;
+    row[day] = s;
+    UpdateMemberSum(m, s, day, 1);
+  }
+  std::copy(saved.begin(), saved.begin() + (last - d + 1), row.begin() + d);
+  return whole;
 }
 
 }  // namespace
@@ -183,6 +236,11 @@ QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int cha
   if (chainMode == 0 && text.isEmpty() &&
       ChkWorkRun(model::GetWorkRunBefore(member, day) + n, member) == -1)
     text = QStringLiteral("連続勤務日数超過(連続必須)");
+  // A chain that PlaceHissuChain would stop half made (a later day refused
+  // by a cell rule) would leave its first shift without its successor.
+  if (chainMode == 0 && text.isEmpty() &&
+      !wholeChainPlaceable(MemberRequiredChain(shiftNo, member), member, day))
+    text = QStringLiteral("連続必須で勤務数オーバー");
   return text;
 }
 
@@ -199,6 +257,26 @@ int PlaceHissuChain(int32_t shiftNo, int member, int day) {
     UpdateMemberSum(member, s, d, 1);
   }
   return -1;
+}
+
+int PlaceChainSuccessors(int member, int day) {
+  model::PeriodState& p = model::period();
+  const int32_t s = p.Time_Table[member][day];
+  if (s <= 0 || s > model::kMaxShift) return day;
+  const std::vector<int32_t> chain = MemberRequiredChain(s, member);
+  int last = day;
+  for (int k = 1; k < static_cast<int>(chain.size()) && day + k <= p.Day_Cnt; ++k) {
+    const int d = day + k;
+    if (p.Time_Table[member][d] != chain[k]) {
+      if (p.Time_Table[member][d] != 0 || !ChkAssignable(member, chain[k], d, 0, 0).isEmpty())
+        break;
+      p.Time_Table[member][d] = chain[k];
+      if (p.ReserveTable.inBounds(member, d)) p.ReserveTable(member, d) = chain[k];
+      UpdateMemberSum(member, chain[k], d, 1);
+    }
+    last = d;
+  }
+  return last;
 }
 
 }  // namespace generator

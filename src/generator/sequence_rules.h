@@ -25,5 +25,9 @@ QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int cha
 // Writes the required chain into the roster and the reservations as far as
 // the cell rules allow, with the sums. Returns -1.
 int PlaceHissuChain(int32_t shiftNo, int member, int day);
+// Writes and reserves the required successors of the member's shift on the
+// day, with the sums, as far as the cell rules allow (a day already holding
+// its successor passes). Returns the last day of the chain so held.
+int PlaceChainSuccessors(int member, int day);
 
 }  // namespace generator

@@ -32,17 +32,13 @@ void message(const QString& text) {
 // asks and hands over; the mode and Background come back however it ends.
 class ReleaseCommand {
  public:
-  ReleaseCommand() {
-    ui::controlWindow().SetBusyMode(true);
+  ReleaseCommand() : m_busy(ui::controlWindow()) {
     shell::state().StopFlag = 0;
     PrepareAnalysis();
     m_background = period().Background;
     period().Background = 0;
   }
-  ~ReleaseCommand() {
-    period().Background = m_background;
-    ui::controlWindow().SetBusyMode(false);
-  }
+  ~ReleaseCommand() { period().Background = m_background; }
   ReleaseCommand(const ReleaseCommand&) = delete;
   ReleaseCommand& operator=(const ReleaseCommand&) = delete;
 
@@ -63,6 +59,7 @@ class ReleaseCommand {
   }
 
  private:
+  ui::BusyMode m_busy;
   int m_background = 0;
   QString m_default;
 };

@@ -1,5 +1,6 @@
 #include "model/period_store.h"
 
+#include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -7,11 +8,13 @@
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
+#include "common/vb_error.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
+#include "model/sheet_grids.h"
 #include "model/work_arrays.h"
 
 namespace model {
@@ -59,50 +62,88 @@ QString unknownSheetTexts() {
   return lines;
 }
 
+// Asks, then stores the period's roster: 0 stored, 2 cancelled, -1 failed
+// (told). A table that cannot be read raises.
+int storeShiftData(bool quiet) {
+  const PeriodState& p = period();
+  ui::UiServices& ui = ui::services();
+  const vb::Date first = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  const vb::Date last =
+      vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1);
+  const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
+  const bool stored = db::GetRosterCount(first, last) != 0;
+  if (!quiet) {
+    const QString unknown = unknownSheetTexts();
+    if (!unknown.isEmpty() &&
+        ui.msgBox(QStringLiteral("次のセルは勤務の略称ではないため、休みとして保存されます。\r\n"
+                                 "保存しますか？\r\n\r\n") +
+                      unknown,
+                  ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                  QStringLiteral("確認")) != ui::vbOK)
+      return 2;
+    const QString question = stored
+                                 ? range + QStringLiteral(
+                                               "の期間内にデータは既に存在します。\r\n"
+                                               "データを入れ替えますか？")
+                                 : range + QStringLiteral(
+                                               " の期間内のデータをデータベースに追加します。\r\n"
+                                               "よろしいですか？");
+    const QString title = stored ? QStringLiteral("既存データあり") : QStringLiteral("確認");
+    if (ui.msgBox(question, ui::vbOKCancel | ui::vbSystemModal, title) != ui::vbOK) return 2;
+    common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
+  }
+  if (!storeRoster(first, last, stored)) return -1;
+  shell::state().ShiftUnsaved = 0;
+  return 0;
+}
+
 }  // namespace
 
 int SaveShiftData(bool quiet, bool save) {
-  const PeriodState& p = period();
-  ui::UiServices& ui = ui::services();
   if (save) {
-    const vb::Date first = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
-    const vb::Date last =
-        vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1);
-    const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
-    const bool stored = db::GetRosterCount(first, last) != 0;
-    if (!quiet) {
-      const QString unknown = unknownSheetTexts();
-      if (!unknown.isEmpty() &&
-          ui.msgBox(QStringLiteral("次のセルは勤務の略称ではないため、休みとして保存されます。\r\n"
-                                   "保存しますか？\r\n\r\n") +
-                        unknown,
-                    ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
-                    QStringLiteral("確認")) != ui::vbOK)
-        return 2;
-      const QString question = stored
-                                   ? range + QStringLiteral(
-                                                 "の期間内にデータは既に存在します。\r\n"
-                                                 "データを入れ替えますか？")
-                                   : range + QStringLiteral(
-                                                 " の期間内のデータをデータベースに追加します。\r\n"
-                                                 "よろしいですか？");
-      const QString title = stored ? QStringLiteral("既存データあり") : QStringLiteral("確認");
-      if (ui.msgBox(question, ui::vbOKCancel | ui::vbSystemModal, title) != ui::vbOK) return 2;
-      common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
+    int result = -1;
+    try {
+      result = storeShiftData(quiet);
+    } catch (const vb::Error& e) {
+      // The open that failed has shown its box (once a run); the log keeps
+      // every failure.
+      common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nSaveShiftData"));
     }
-    if (!storeRoster(first, last, stored)) {
+    if (result == 2) return 2;
+    if (result == -1) {
       common::DspSplash(QString());
-      ui.msgBox(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
-                QStringLiteral("失敗"));
+      ui::services().msgBox(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
+                            QStringLiteral("失敗"));
       return -1;
     }
-    shell::state().ShiftUnsaved = 0;
   } else {
     saveSnapshot();
   }
   common::DspSplash(QString());
-  if (!quiet && save) ui.msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
+  if (!quiet && save)
+    ui::services().msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;
+}
+
+void MarkRosterUnsaved() { shell::state().ShiftUnsaved = -1; }
+
+namespace {
+
+// The roster grid's day cells, to tell whether a command changed one.
+QStringList dayTexts() {
+  const grid::Grid& g = sheets().flxSheet;
+  QStringList texts;
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
+  return texts;
+}
+
+}  // namespace
+
+void ChangeRoster(const std::function<void()>& command) {
+  const QStringList before = dayTexts();
+  command();
+  if (dayTexts() != before) MarkRosterUnsaved();
 }
 
 }  // namespace model

@@ -3,6 +3,8 @@
 // period's rows of T_勤務表, and the month's condition tables are copied into
 // its snapshot (month_snapshots.h).
 
+#include <functional>
+
 namespace model {
 
 // Unless quiet, asks before storing and says when it is done; save false
@@ -12,5 +14,12 @@ namespace model {
 // 0 done; 2 cancelled at a question (nothing written, no snapshot); -1 the
 // rows could not be stored (after its messages; no snapshot).
 int SaveShiftData(bool quiet, bool save);
+
+// Marks the roster on the screen changed since it was stored: closing, or
+// opening another month or file, then asks to save it first.
+void MarkRosterUnsaved();
+// Runs a command on the roster on the screen; one that changed a roster
+// cell marks the roster unsaved.
+void ChangeRoster(const std::function<void()>& command);
 
 }  // namespace model

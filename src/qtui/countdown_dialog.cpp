@@ -3,11 +3,13 @@
 #include <QTimer>
 
 #include "common/ui_services.h"
+#include "qtui/error_guard.h"
 
 namespace qtui {
 
 CountdownDialog::CountdownDialog(QWidget* parent) : QDialog(parent), m_timer(new QTimer(this)) {
-  connect(m_timer, &QTimer::timeout, this, &CountdownDialog::countdownTick);
+  connect(m_timer, &QTimer::timeout, this,
+          qtui::reportErrors(this, &CountdownDialog::countdownTick));
 }
 
 void CountdownDialog::startCountdown(qint64 totalMs, int tickMs) {

@@ -11,6 +11,7 @@
 #include "db/db_connections.h"
 #include "db/db_password.h"
 #include "db/password.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
@@ -57,9 +58,12 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
   // once through its own handler, in the others it does nothing.
   for (QPushButton* b : {cmdOk, cmdChange, cmdCancel}) b->setAutoDefault(false);
 
-  connect(cmdOk, &QPushButton::clicked, this, &DbPasswordWindow::checkOld);
-  connect(txtOldPasswd, &QLineEdit::returnPressed, this, &DbPasswordWindow::checkOld);
-  connect(cmdChange, &QPushButton::clicked, this, &DbPasswordWindow::change);
+  connect(cmdOk, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &DbPasswordWindow::checkOld));
+  connect(txtOldPasswd, &QLineEdit::returnPressed, this,
+          qtui::reportErrors(this, &DbPasswordWindow::checkOld));
+  connect(cmdChange, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &DbPasswordWindow::change));
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   txtNewPassWd->installEventFilter(this);
 
@@ -69,8 +73,10 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void DbPasswordWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  txtOldPasswd->setFocus();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::showEvent(e);
+    txtOldPasswd->setFocus();
+  });
 }
 
 void DbPasswordWindow::backToOld() {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "qtui/error_guard.h"
 #include "qtui/grid_model.h"
 #include "qtui/qt_convert.h"
 
@@ -26,7 +27,7 @@ GridView::GridView(grid::Grid* grid, QWidget* parent)
       m_poll(new QTimer(this)) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(false);
-  connect(m_poll, &QTimer::timeout, this, &GridView::refresh);
+  connect(m_poll, &QTimer::timeout, this, qtui::reportErrors(this, &GridView::refresh));
   m_poll->start(kPollMs);
   m_shown = signature();
   syncScrollBars();
@@ -220,8 +221,10 @@ void GridView::paintEvent(QPaintEvent*) {
 }
 
 void GridView::resizeEvent(QResizeEvent* e) {
-  QAbstractScrollArea::resizeEvent(e);
-  syncScrollBars();
+  qtui::runReportingErrors(this, [&] {
+    QAbstractScrollArea::resizeEvent(e);
+    syncScrollBars();
+  });
 }
 
 void GridView::syncScrollBars() {
@@ -266,63 +269,73 @@ void GridView::moveCurrent(int r, int c, bool extend) {
 }
 
 void GridView::mousePressEvent(QMouseEvent* e) {
-  const auto [r, c] = cellAt(e->position().toPoint());
-  if (r < 0 || r < m_grid->fixedRows() || c < m_grid->fixedCols()) return;
-  const bool extend = (e->modifiers() & Qt::ShiftModifier) && e->button() == Qt::LeftButton;
-  if (e->button() == Qt::LeftButton || !selected(r, c)) moveCurrent(r, c, extend);
-  emit cellPressed(r, c);
+  qtui::runReportingErrors(this, [&] {
+    const auto [r, c] = cellAt(e->position().toPoint());
+    if (r < 0 || r < m_grid->fixedRows() || c < 0) return;
+    const bool extend = (e->modifiers() & Qt::ShiftModifier) && e->button() == Qt::LeftButton;
+    // A press on a row's header cell takes the row and keeps the column.
+    const int target = c >= m_grid->fixedCols() ? c : extend ? m_grid->colSel() : m_grid->col();
+    if (e->button() == Qt::LeftButton || !selected(r, target)) moveCurrent(r, target, extend);
+    emit cellPressed(r, c, e->button());
+  });
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* e) {
-  if (!(e->buttons() & Qt::LeftButton)) return;
-  const auto [r, c] = cellAt(e->position().toPoint());
-  if (r >= m_grid->fixedRows() && c >= m_grid->fixedCols() &&
-      (r != m_grid->rowSel() || c != m_grid->colSel()))
-    moveCurrent(r, c, true);
+  qtui::runReportingErrors(this, [&] {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const auto [r, c] = cellAt(e->position().toPoint());
+    if (r >= m_grid->fixedRows() && c >= m_grid->fixedCols() &&
+        (r != m_grid->rowSel() || c != m_grid->colSel()))
+      moveCurrent(r, c, true);
+  });
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
-  const auto [r, c] = cellAt(e->position().toPoint());
-  if (r >= 0) emit cellDoubleClicked(r, c);
+  qtui::runReportingErrors(this, [&] {
+    const auto [r, c] = cellAt(e->position().toPoint());
+    if (r >= 0) emit cellDoubleClicked(r, c);
+  });
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
-  const bool extend = e->modifiers() & Qt::ShiftModifier;
-  const int r = extend ? m_grid->rowSel() : m_grid->row();
-  const int c = extend ? m_grid->colSel() : m_grid->col();
-  switch (e->key()) {
-    case Qt::Key_Up:
-      moveCurrent(r - 1, c, extend);
-      break;
-    case Qt::Key_Down:
-      moveCurrent(r + 1, c, extend);
-      break;
-    case Qt::Key_Left:
-      moveCurrent(r, c - 1, extend);
-      break;
-    case Qt::Key_Right:
-      moveCurrent(r, c + 1, extend);
-      break;
-    default:
-      QAbstractScrollArea::keyPressEvent(e);
-      return;
-  }
-  // Keep the moved end of the selection on screen.
-  grid::Grid& g = *m_grid;
-  const int nr = extend ? g.rowSel() : g.row();
-  const int nc = extend ? g.colSel() : g.col();
-  if (nr < g.topRow()) g.setTopRow(nr);
-  if (nc < g.leftCol()) g.setLeftCol(nc);
-  auto shown = [](const std::vector<std::pair<int, int>>& items, int index, int end, int size) {
-    for (auto [i, pos] : items)
-      if (i == index) return pos + size <= end;
-    return false;
-  };
-  while (g.topRow() < nr && !shown(visibleRows(), nr, viewport()->height(), rowHeightPx(nr)))
-    g.setTopRow(g.topRow() + 1);
-  while (g.leftCol() < nc && !shown(visibleCols(), nc, viewport()->width(), colWidthPx(nc)))
-    g.setLeftCol(g.leftCol() + 1);
-  refresh();
+  qtui::runReportingErrors(this, [&] {
+    const bool extend = e->modifiers() & Qt::ShiftModifier;
+    const int r = extend ? m_grid->rowSel() : m_grid->row();
+    const int c = extend ? m_grid->colSel() : m_grid->col();
+    switch (e->key()) {
+      case Qt::Key_Up:
+        moveCurrent(r - 1, c, extend);
+        break;
+      case Qt::Key_Down:
+        moveCurrent(r + 1, c, extend);
+        break;
+      case Qt::Key_Left:
+        moveCurrent(r, c - 1, extend);
+        break;
+      case Qt::Key_Right:
+        moveCurrent(r, c + 1, extend);
+        break;
+      default:
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    // Keep the moved end of the selection on screen.
+    grid::Grid& g = *m_grid;
+    const int nr = extend ? g.rowSel() : g.row();
+    const int nc = extend ? g.colSel() : g.col();
+    if (nr < g.topRow()) g.setTopRow(nr);
+    if (nc < g.leftCol()) g.setLeftCol(nc);
+    auto shown = [](const std::vector<std::pair<int, int>>& items, int index, int end, int size) {
+      for (auto [i, pos] : items)
+        if (i == index) return pos + size <= end;
+      return false;
+    };
+    while (g.topRow() < nr && !shown(visibleRows(), nr, viewport()->height(), rowHeightPx(nr)))
+      g.setTopRow(g.topRow() + 1);
+    while (g.leftCol() < nc && !shown(visibleCols(), nc, viewport()->width(), colWidthPx(nc)))
+      g.setLeftCol(g.leftCol() + 1);
+    refresh();
+  });
 }
 
 }  // namespace qtui

@@ -48,7 +48,9 @@ class GridView : public QAbstractScrollArea {
   void setOutsideColor(const QColor& color);
 
  signals:
-  void cellPressed(int row, int col);
+  // A press on a cell, or on the fixed column of a data row (col is then
+  // the fixed column pressed; the row has become current).
+  void cellPressed(int row, int col, Qt::MouseButton button);
   void cellDoubleClicked(int row, int col);
   void selectionChanged();
 

@@ -13,6 +13,7 @@
 #include "common/msg_box.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -78,7 +79,8 @@ MsgBoxWindow::MsgBoxWindow(const QString& request, QWidget* parent) : CountdownD
     m_buttons[i]->setGeometry(kButtonLeft[i], 0, kButtonWidth, kButtonHeight);
     m_buttons[i]->setAutoDefault(false);
     m_buttons[i]->hide();
-    connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { press(i); });
+    connect(m_buttons[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { press(i); }));
   }
 
   // Load steps: the body, the buttons, the countdown, the title, on top.
@@ -109,20 +111,22 @@ MsgBoxWindow::MsgBoxWindow(const QString& request, QWidget* parent) : CountdownD
 
   auto* selectAllAction = new QAction("すべて選択", this);
   selectAllAction->setShortcut(QKeySequence("Ctrl+A"));
-  connect(selectAllAction, &QAction::triggered, this, &MsgBoxWindow::selectAll);
+  connect(selectAllAction, &QAction::triggered, this,
+          qtui::reportErrors(this, &MsgBoxWindow::selectAll));
   auto* copyAction = new QAction("コピー", this);
   copyAction->setShortcut(QKeySequence("Ctrl+C"));
-  connect(copyAction, &QAction::triggered, this, &MsgBoxWindow::copySelection);
+  connect(copyAction, &QAction::triggered, this,
+          qtui::reportErrors(this, &MsgBoxWindow::copySelection));
   for (QAction* a : {selectAllAction, copyAction}) a->setShortcutContext(Qt::WindowShortcut);
   addActions({selectAllAction, copyAction});
   m_rich->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_rich, &QWidget::customContextMenuRequested, this,
-          [this, selectAllAction, copyAction](QPoint p) {
+          qtui::reportErrors(this, [this, selectAllAction, copyAction](QPoint p) {
             QMenu menu(this);
             menu.addAction(selectAllAction);
             menu.addAction(copyAction);
             menu.exec(m_rich->mapToGlobal(p));
-          });
+          }));
   layoutControls();
 }
 

@@ -7,6 +7,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -23,7 +24,8 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   lblName->move(twipsToPx(150), twipsToPx(750));
   cmdCancel = new QPushButton("キャンセル", this);
   cmdCancel->setGeometry(0, twipsToPx(690), twipsToPx(1275), 22);
-  connect(cmdCancel, &QPushButton::clicked, this, [] { shell::state().StopFlag = -1; });
+  connect(cmdCancel, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [] { shell::state().StopFlag = -1; }));
   setBothBars(false);
   ClearTopMost(this);
   move(progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(), 0.5));
@@ -33,11 +35,13 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
 void ProgressWindow::setBothBars(bool both) { resize(width(), twipsToPx(both ? 1005 : 330)); }
 
 void ProgressWindow::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  ProgB->resize(width() - ProgB->x(), ProgB->height());
-  ProgB2->resize(width() - ProgB2->x(), ProgB2->height());
-  cmdCancel->move(width() - cmdCancel->width(), cmdCancel->y());
-  lblName->resize(cmdCancel->x() - lblName->x(), lblName->sizeHint().height());
+  qtui::runReportingErrors(this, [&] {
+    QWidget::resizeEvent(e);
+    ProgB->resize(width() - ProgB->x(), ProgB->height());
+    ProgB2->resize(width() - ProgB2->x(), ProgB2->height());
+    cmdCancel->move(width() - cmdCancel->width(), cmdCancel->y());
+    lblName->resize(cmdCancel->x() - lblName->x(), lblName->sizeHint().height());
+  });
 }
 
 WaitNoticeWindow::WaitNoticeWindow(const QString& message, int waitMs) {
@@ -50,11 +54,11 @@ WaitNoticeWindow::WaitNoticeWindow(const QString& message, int waitMs) {
   lblTime->setGeometry(12, 70, 80, 24);
   cmdStop = new QPushButton("中止", this);
   cmdStop->setGeometry(320, 70, 88, 28);
-  connect(cmdStop, &QPushButton::clicked, this, [this] {
-    shell::state().StopFlag = -1;
-    stopCountdown();
-    reject();
-  });
+  connect(cmdStop, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
+            shell::state().StopFlag = -1;
+            stopCountdown();
+            reject();
+          }));
 }
 
 bool WaitNoticeWindow::showRemaining(qint64 remainingMs) {
@@ -79,10 +83,10 @@ AskWindow::AskWindow(const QString& question, int waitMs, int unanswered) : m_an
   for (int i = 0; i < 2; ++i) {
     cmdEnd[i] = new QPushButton(captions[i], this);
     cmdEnd[i]->setGeometry(150 + 100 * i, 92, 92, 28);
-    connect(cmdEnd[i], &QPushButton::clicked, this, [this, i] {
-      m_answer = i;
-      accept();
-    });
+    connect(cmdEnd[i], &QPushButton::clicked, this, qtui::reportErrors(this, [this, i] {
+              m_answer = i;
+              accept();
+            }));
   }
   for (QLabel* l : {lblAsk, lblAsk2, lblAskTime}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTopMost(this, false);
@@ -95,9 +99,11 @@ bool AskWindow::showRemaining(qint64 remainingMs) {
 }
 
 void AskWindow::mousePressEvent(QMouseEvent* e) {
-  stopCountdown();
-  lblAskTime->clear();
-  QDialog::mousePressEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    stopCountdown();
+    lblAskTime->clear();
+    QDialog::mousePressEvent(e);
+  });
 }
 
 }  // namespace qtui

@@ -9,6 +9,7 @@
 #include "common/vb_format.h"
 #include "db/db_error.h"
 #include "db/recordset.h"
+#include "qtui/error_guard.h"
 
 namespace qtui {
 
@@ -271,30 +272,32 @@ void bindRowEdits(QTableView* view, RecordsetModel* model) {
   // Typing or F2 edits the current cell; moving the cursor does not.
   view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::SelectedClicked);
-  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
-                   [view, model](const QModelIndex& now, const QModelIndex& before) {
-                     const int held = model->pendingRow();
-                     if (held < 0 || now.row() == held || model->commitRow()) return;
-                     // The refusal may have put the cursor in the row already.
-                     const QPersistentModelIndex back =
-                         model->index(held, std::max(before.column(), 0));
-                     QTimer::singleShot(0, view, [view, back] {
-                       if (back.isValid() && view->currentIndex().row() != back.row())
-                         view->setCurrentIndex(back);
+  QObject::connect(
+      view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+      qtui::reportErrors(model, [view, model](const QModelIndex& now, const QModelIndex& before) {
+        const int held = model->pendingRow();
+        if (held < 0 || now.row() == held || model->commitRow()) return;
+        // The refusal may have put the cursor in the row already.
+        const QPersistentModelIndex back = model->index(held, std::max(before.column(), 0));
+        QTimer::singleShot(0, view, [view, back] {
+          if (back.isValid() && view->currentIndex().row() != back.row())
+            view->setCurrentIndex(back);
+        });
+      }));
+  QObject::connect(model, &RecordsetModel::refused, view,
+                   qtui::reportErrors(view, [view](const QModelIndex& at) {
+                     const QPersistentModelIndex keep(at);
+                     QTimer::singleShot(0, view, [view, keep] {
+                       if (!keep.isValid()) return;
+                       view->setCurrentIndex(keep);
+                       view->edit(keep);
                      });
-                   });
-  QObject::connect(model, &RecordsetModel::refused, view, [view](const QModelIndex& at) {
-    const QPersistentModelIndex keep(at);
-    QTimer::singleShot(0, view, [view, keep] {
-      if (!keep.isValid()) return;
-      view->setCurrentIndex(keep);
-      view->edit(keep);
-    });
-  });
-  QObject::connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, model,
-                   [model](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                     if (hint == QAbstractItemDelegate::RevertModelCache) model->forgetRefused();
-                   });
+                   }));
+  QObject::connect(
+      view->itemDelegate(), &QAbstractItemDelegate::closeEditor, model,
+      qtui::reportErrors(model, [model](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        if (hint == QAbstractItemDelegate::RevertModelCache) model->forgetRefused();
+      }));
   if (!view->findChild<QObject*>(QStringLiteral("rowKeys"), Qt::FindDirectChildrenOnly))
     view->installEventFilter(new RowKeys(view));
 }

@@ -9,6 +9,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_format.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -113,7 +114,7 @@ BootSplash::BootSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Splash
   m_loadedAt = ui::services().tickMs();
   m_timer = new QTimer(this);
   m_timer->setInterval(1000);
-  connect(m_timer, &QTimer::timeout, this, &BootSplash::Timer1_Timer);
+  connect(m_timer, &QTimer::timeout, this, qtui::reportErrors(this, &BootSplash::Timer1_Timer));
   m_timer->start();
 }
 

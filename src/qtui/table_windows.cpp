@@ -13,6 +13,7 @@
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
@@ -43,9 +44,10 @@ TableEditorWindow::TableEditorWindow(QWidget* parent) : QDialog(parent) {
   m_model = new RecordsetModel(&m_rs, this);
   DataGrid_Table->setModel(m_model);
   setWindowTitle("テーブル編集(" + sql + ")");
-  connect(chkAllowEdit, &QCheckBox::toggled, this, &TableEditorWindow::applyEditSwitch);
+  connect(chkAllowEdit, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, &TableEditorWindow::applyEditSwitch));
   connect(m_model, &RecordsetModel::changed, this,
-          [] { shell::state().DlgValue = QStringLiteral("change"); });
+          qtui::reportErrors(this, [] { shell::state().DlgValue = QStringLiteral("change"); }));
   applyEditSwitch();
   s.DlgValue = QStringLiteral("");
 }
@@ -61,9 +63,11 @@ void TableEditorWindow::applyEditSwitch() {
 }
 
 void TableEditorWindow::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  DataGrid_Table->resize(std::max(width() - DataGrid_Table->x() - twipsToPx(100), 0),
-                         std::max(height() - DataGrid_Table->y() - twipsToPx(100), 0));
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(e);
+    DataGrid_Table->resize(std::max(width() - DataGrid_Table->x() - twipsToPx(100), 0),
+                           std::max(height() - DataGrid_Table->y() - twipsToPx(100), 0));
+  });
 }
 
 // Del deletes the selected rows, as the data grid does (an open cell editor

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "common/vb_math.h"
 #include "db/form_size.h"
@@ -154,6 +155,13 @@ QPoint progressPlace(int progressPos, QSize screen, QSize window, QPoint current
     default:
       return current;
   }
+}
+
+QPoint placeClearOf(QRect placed, QRect other, QSize screen) {
+  if (!placed.intersects(other)) return placed.topLeft();
+  const int below = other.bottom() + 1;
+  if (below + placed.height() <= screen.height()) return {placed.left(), below};
+  return {placed.left(), std::max(0, other.top() - placed.height())};
 }
 
 }  // namespace qtui

@@ -4,6 +4,7 @@
 // borderless window and placing progress windows.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -46,5 +47,9 @@ void enableDragMove(QWidget* window);
 // other value leaves `current`.
 QPoint progressPlace(int progressPos, QSize screen, QSize window, QPoint current,
                      double centreTopShare);
+// Where a window of frame `placed` goes so as not to cover `other`: where it
+// is when they do not meet, else just below `other` when the screen has room
+// there, else just above it.
+QPoint placeClearOf(QRect placed, QRect other, QSize screen);
 
 }  // namespace qtui

@@ -24,6 +24,7 @@
 #include "db/settings_store.h"
 #include "export/tally_lists.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
 #include "reports/report_windows.h"
 #include "views/clipboard_copies.h"
@@ -77,7 +78,8 @@ frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
   top->addStretch();
   for (int i = 0; i < 2; ++i) {
     cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
-    connect(cmdClose[i], &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this] { cmdClose_Click(); }));
   }
   top->addWidget(cmdClose[0]);
   outer->addLayout(top);
@@ -95,15 +97,17 @@ frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
   cmb氏名 = new QComboBox(this);
   for (int tab = 1; tab <= kTallyTabCount; ++tab)
     TabStrip1->addTab(buildTab(tab), QString::fromUtf16(kTabCaptions[tab - 1]));
-  connect(cmb個人別, &QComboBox::activated, this, [this] {
-    SaveTabColumnWidths();
-    RunTabQuery(kTab個人別集計);
-  });
-  connect(cmb勤務, &QComboBox::activated, this, [this] { RunTabQuery(kTab種別曜日クロス集計); });
-  connect(cmb氏名, &QComboBox::activated, this, [this] { RunTabQuery(kTab全勤務データ); });
-  connect(TabStrip1, &QTabWidget::currentChanged, this, [this] {
-    if (!TabSwitching) TabStrip1_Click();
-  });
+  connect(cmb個人別, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            SaveTabColumnWidths();
+            RunTabQuery(kTab個人別集計);
+          }));
+  connect(cmb勤務, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { RunTabQuery(kTab種別曜日クロス集計); }));
+  connect(cmb氏名, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { RunTabQuery(kTab全勤務データ); }));
+  connect(TabStrip1, &QTabWidget::currentChanged, this, qtui::reportErrors(this, [this] {
+            if (!TabSwitching) TabStrip1_Click();
+          }));
 
   Prg = new QProgressBar(this);
   Prg->setFixedWidth(300);
@@ -144,16 +148,17 @@ QWidget* frm集計::buildTab(int tab) {
   cmdCopy[i] = new QPushButton(QStringLiteral("コピー"), page);
   cmdCopy[i]->setToolTip(
       QStringLiteral("クリップボードにコピーします。エクセルなどに貼り付けて御利用下さい。"));
-  connect(cmdCopy[i], &QPushButton::clicked, this, [this, i] { cmdCopy_Click(i); });
+  connect(cmdCopy[i], &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this, i] { cmdCopy_Click(i); }));
   inputs->addWidget(cmdCopy[i]);
   box->addLayout(inputs);
   for (QDateEdit* d : m_dtp[i])
     if (d)
-      connect(d, &QDateEdit::dateChanged, this, [this, tab] {
-        // The raw-data tab keeps its widths list: its grid sizes itself.
-        if (!TabSwitching && tab != kTab全勤務データ) SaveTabColumnWidths();
-        RunTabQuery(tab);
-      });
+      connect(d, &QDateEdit::dateChanged, this, qtui::reportErrors(this, [this, tab] {
+                // The raw-data tab keeps its widths list: its grid sizes itself.
+                if (!TabSwitching && tab != kTab全勤務データ) SaveTabColumnWidths();
+                RunTabQuery(tab);
+              }));
 
   if (isListTab(tab)) {
     auto* list = new QTreeWidget(page);
@@ -162,7 +167,7 @@ QWidget* frm集計::buildTab(int tab) {
     list->setSortingEnabled(false);
     list->setColumnCount(0);
     connect(list->header(), &QHeaderView::sectionClicked, this,
-            [this, tab](int column) { LstV_ColumnClick(tab, column); });
+            qtui::reportErrors(this, [this, tab](int column) { LstV_ColumnClick(tab, column); }));
     m_lists[i] = list;
     box->addWidget(list, 1);
   } else {
@@ -171,8 +176,9 @@ QWidget* frm集計::buildTab(int tab) {
     if (tab == kTab全勤務データ)
       grid->installEventFilter(this);
     else
-      connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-              [this, tab](int column) { DataGrid_HeadClick(tab, column); });
+      connect(
+          grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          qtui::reportErrors(this, [this, tab](int column) { DataGrid_HeadClick(tab, column); }));
     m_grids[i] = grid;
     box->addWidget(grid, 1);
   }
@@ -308,8 +314,10 @@ void frm集計::Form_Unload() {
 }
 
 void frm集計::closeEvent(QCloseEvent* e) {
-  Form_Unload();
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    Form_Unload();
+    e->accept();
+  });
 }
 
 QWidget* make集計(QWidget* parent) {

@@ -15,6 +15,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/period_loader.h"
+#include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
@@ -48,7 +49,8 @@ frm公開用HTML作成::frm公開用HTML作成(QWidget* parent) : QWidget(parent
   for (int k = 0; k < 2; ++k) {
     cmdAllCheck[k] = new QPushButton(allCaptions[k], frAllCheck);
     all->addWidget(cmdAllCheck[k]);
-    connect(cmdAllCheck[k], &QPushButton::clicked, this, [this, k] { cmdAllCheck_Click(k); });
+    connect(cmdAllCheck[k], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, k] { cmdAllCheck_Click(k); }));
   }
   all->addStretch();
   layout->addWidget(frAllCheck);
@@ -79,10 +81,14 @@ frm公開用HTML作成::frm公開用HTML作成(QWidget* parent) : QWidget(parent
   buttons->addWidget(cmd閉じる);
   layout->addLayout(buttons);
 
-  connect(cmd変更, &QPushButton::clicked, this, [this] { cmd変更_Click(); });
-  connect(cmdOpenFolder, &QPushButton::clicked, this, [this] { cmdOpenFolder_Click(); });
-  connect(cmd開始, &QPushButton::clicked, this, [this] { cmd開始_Click(); });
-  connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
+  connect(cmd変更, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd変更_Click(); }));
+  connect(cmdOpenFolder, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdOpenFolder_Click(); }));
+  connect(cmd開始, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd開始_Click(); }));
+  connect(cmd閉じる, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
   Form_Load();
 }
 

@@ -31,6 +31,7 @@
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/synthetic_input.h"
 #include "settings/backup_files.h"
@@ -50,7 +51,8 @@ const QColor kLockedBack(0xE0, 0xE0, 0xE0);
 QLabel* helpLink(QWidget* parent, const QString& page) {
   auto* l = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), parent);
   l->setToolTip(QStringLiteral("ヘルプ"));
-  QObject::connect(l, &QLabel::linkActivated, parent, [page] { common::OpenHelpPage(page); });
+  QObject::connect(l, &QLabel::linkActivated, parent,
+                   qtui::reportErrors(parent, [page] { common::OpenHelpPage(page); }));
   return l;
 }
 
@@ -69,7 +71,8 @@ frmバックアップ::frmバックアップ(QWidget* parent) : QWidget(parent, 
   TabStrip1->addTab(QStringLiteral("バックアップ・復元\u3000"));
   for (auto& b : cmdClose) {
     b = button(this, QStringLiteral("閉じる"));
-    connect(b, &QPushButton::clicked, this, &frmバックアップ::cmdClose_Click);
+    connect(b, &QPushButton::clicked, this,
+            qtui::reportErrors(this, &frmバックアップ::cmdClose_Click));
   }
   QWidget* page = fraTabStrip[0] = new QWidget(this);
   auto* frames = new QHBoxLayout(page);
@@ -124,7 +127,8 @@ QGroupBox* frmバックアップ::makeSettingsFrame(QWidget* page) {
   }
   cmd保存 = button(frame1, QStringLiteral("変更"));
   g->addWidget(cmd保存, 2, 1);
-  connect(cmd保存, &QPushButton::clicked, this, &frmバックアップ::cmd保存_Click);
+  connect(cmd保存, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmd保存_Click));
 
   lblSetting = new QLabel(fr);
   lblDescription = new QLabel(fr);
@@ -201,14 +205,22 @@ QGroupBox* frmバックアップ::makeRestoreFrame(QWidget* page) {
   l->addLayout(actions);
   l->addWidget(lblBackup);
 
-  connect(cmdSave, &QPushButton::clicked, this, &frmバックアップ::cmdSave_Click);
-  connect(cmdRefresh, &QPushButton::clicked, this, &frmバックアップ::RefreshBackupList);
-  connect(lstBackup, &QListWidget::currentRowChanged, this, &frmバックアップ::lstBackup_Click);
-  connect(cmdEdit, &QPushButton::clicked, this, &frmバックアップ::cmdEdit_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmバックアップ::cmdCancel_Click);
-  connect(cmdOpenFolder, &QPushButton::clicked, this, &frmバックアップ::cmdOpenFolder_Click);
-  connect(cmd削除, &QPushButton::clicked, this, &frmバックアップ::cmd削除_Click);
-  connect(cmd復元, &QPushButton::clicked, this, &frmバックアップ::cmd復元_Click);
+  connect(cmdSave, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmdSave_Click));
+  connect(cmdRefresh, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::RefreshBackupList));
+  connect(lstBackup, &QListWidget::currentRowChanged, this,
+          qtui::reportErrors(this, &frmバックアップ::lstBackup_Click));
+  connect(cmdEdit, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmdEdit_Click));
+  connect(cmdCancel, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmdCancel_Click));
+  connect(cmdOpenFolder, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmdOpenFolder_Click));
+  connect(cmd削除, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmd削除_Click));
+  connect(cmd復元, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frmバックアップ::cmd復元_Click));
   return fr;
 }
 
@@ -406,11 +418,13 @@ bool frmバックアップ::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmバックアップ::closeEvent(QCloseEvent* e) {
-  if (!m_unloaded) {
-    m_unloaded = true;
-    db::Cn().Close();
-  }
-  QWidget::closeEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    if (!m_unloaded) {
+      m_unloaded = true;
+      db::Cn().Close();
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 QWidget* makeバックアップ(QWidget* parent) {

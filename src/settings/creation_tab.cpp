@@ -23,6 +23,7 @@
 #include "conditions/color_palette.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
@@ -216,27 +217,30 @@ void CreationTab::buildLimits(QWidget* box) {
   Adodc2->add(chk初期値使用, QStringLiteral("初期値使用"));
   Adodc2->add(chk累計使用, QStringLiteral("過去累計使用"));
 
-  connect(txt休み色, &QLineEdit::textChanged, this, [this] {
-    paintRestMark();
-    restChanged();
-  });
-  connect(txt休み記号, &QLineEdit::textChanged, this, &CreationTab::restChanged);
+  connect(txt休み色, &QLineEdit::textChanged, this, qtui::reportErrors(this, [this] {
+            paintRestMark();
+            restChanged();
+          }));
+  connect(txt休み記号, &QLineEdit::textChanged, this,
+          qtui::reportErrors(this, &CreationTab::restChanged));
   m_w.setValidate(txt休み記号, [this] { return txt休み記号_Validate(); });
   connect(cmb週間勤務日数上限, &QComboBox::currentIndexChanged, this,
-          &CreationTab::weekLimitChanged);
-  connect(cmb基点曜日, &QComboBox::currentIndexChanged, this, &CreationTab::startWeekdayChanged);
-  connect(chk_Fazy, &QCheckBox::clicked, this, [this](bool ticked) {
-    if (m_w.IsLoading || !ticked) return;
-    ui::services().msgBox(
-        QStringLiteral("要員確保困難時に、一日だけ連続勤務超過を最少限の人数で許可します。"),
-        ui::vbOKOnly, QString());
-  });
+          qtui::reportErrors(this, &CreationTab::weekLimitChanged));
+  connect(cmb基点曜日, &QComboBox::currentIndexChanged, this,
+          qtui::reportErrors(this, &CreationTab::startWeekdayChanged));
+  connect(
+      chk_Fazy, &QCheckBox::clicked, this, qtui::reportErrors(this, [this](bool ticked) {
+        if (m_w.IsLoading || !ticked) return;
+        ui::services().msgBox(
+            QStringLiteral("要員確保困難時に、一日だけ連続勤務超過を最少限の人数で許可します。"),
+            ui::vbOKOnly, QString());
+      }));
   for (QCheckBox* c : {chk初期値使用, chk累計使用})
-    connect(c, &QCheckBox::clicked, this, [this] {
-      if (m_w.IsLoading) return;
-      mark();
-      common::ColAdd(QStringLiteral("過去データ"));
-    });
+    connect(c, &QCheckBox::clicked, this, qtui::reportErrors(this, [this] {
+              if (m_w.IsLoading) return;
+              mark();
+              common::ColAdd(QStringLiteral("過去データ"));
+            }));
 }
 
 void CreationTab::buildAdjustment(QWidget* box) {
@@ -291,15 +295,16 @@ void CreationTab::buildAdjustment(QWidget* box) {
   Adodc2->add(chk勤務種別, QStringLiteral("割当勤務"));
 
   connect(chk勤務日数自動調整, &QCheckBox::clicked, this,
-          [this] { showDetails(chk勤務日数自動調整); });
+          qtui::reportErrors(this, [this] { showDetails(chk勤務日数自動調整); }));
   connect(chk勤務時間自動調整, &QCheckBox::clicked, this,
-          [this] { showDetails(chk勤務時間自動調整); });
+          qtui::reportErrors(this, [this] { showDetails(chk勤務時間自動調整); }));
   connect(lst自動調整除外曜日, &QListWidget::itemSelectionChanged, this,
-          &CreationTab::lstExcluded_Click);
-  connect(lst勤務リスト, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!m_w.IsLoading) StoreShiftList();
-  });
-  connect(chk勤務種別, &QCheckBox::toggled, this, &CreationTab::chk勤務種別_Click);
+          qtui::reportErrors(this, &CreationTab::lstExcluded_Click));
+  connect(lst勤務リスト, &QListWidget::itemSelectionChanged, this, qtui::reportErrors(this, [this] {
+            if (!m_w.IsLoading) StoreShiftList();
+          }));
+  connect(chk勤務種別, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, &CreationTab::chk勤務種別_Click));
 }
 
 void CreationTab::buildWeights() {
@@ -345,19 +350,22 @@ void CreationTab::buildWeights() {
     cmb優先勤務倍率[i]->setToolTip(QStringLiteral("優先倍率"));
     g->addWidget(cmb優先勤務倍率[i], 8, i * 2 + 1);
     connect(cmb優先勤務倍率[i], &QComboBox::activated, this,
-            [this, i] { cmb優先勤務倍率_Click(i); });
+            qtui::reportErrors(this, [this, i] { cmb優先勤務倍率_Click(i); }));
   }
-  connect(cmb優先勤務, &QComboBox::activated, this, &CreationTab::cmb優先勤務_Click);
-  connect(cmb優先勤務, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-    cmb優先勤務->setToolTip(common::GetShiftName(common::GetShiftNoFromAbbr(t)));
-  });
+  connect(cmb優先勤務, &QComboBox::activated, this,
+          qtui::reportErrors(this, &CreationTab::cmb優先勤務_Click));
+  connect(cmb優先勤務, &QComboBox::currentTextChanged, this,
+          qtui::reportErrors(this, [this](const QString& t) {
+            cmb優先勤務->setToolTip(common::GetShiftName(common::GetShiftNoFromAbbr(t)));
+          }));
   cmd値設定_荷重[0] = new QPushButton(QStringLiteral("既定値"), f);
   cmd値設定_荷重[0]->setToolTip(QStringLiteral("既定値を各フィールドに設定"));
   cmd値設定_荷重[1] = new QPushButton(QStringLiteral("最小値"), f);
   cmd値設定_荷重[1]->setToolTip(QStringLiteral("最小値(=0)を各フィールドに設定"));
   for (int i = 0; i < 2; ++i) {
     g->addWidget(cmd値設定_荷重[i], 9, i * 2, 1, 2);
-    connect(cmd値設定_荷重[i], &QPushButton::clicked, this, [this, i] { cmd値設定_荷重_Click(i); });
+    connect(cmd値設定_荷重[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd値設定_荷重_Click(i); }));
   }
   f->installEventFilter(this);
   f->resize(f->sizeHint());
@@ -384,7 +392,8 @@ void CreationTab::buildTryCounts() {
   cmd値設定[1]->setToolTip(QStringLiteral("最小値(=1)を各フィールドに設定"));
   for (int i = 0; i < 2; ++i) {
     g->addWidget(cmd値設定[i], 7, i);
-    connect(cmd値設定[i], &QPushButton::clicked, this, [this, i] { cmd値設定_Click(i); });
+    connect(cmd値設定[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd値設定_Click(i); }));
   }
   f->installEventFilter(this);
   f->resize(f->sizeHint());

@@ -22,6 +22,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
 #include "settings/data_control.h"
@@ -149,7 +150,8 @@ CustomizeTab::CustomizeTab(frm動作設定& window)
     ql->addWidget(txtCustomQuery1[n], 2 * n, 1);
     ql->addWidget(cmdGo[n], 2 * n, 2);
     ql->addWidget(txtQuery1[n], 2 * n + 1, 0, 1, 3);
-    connect(cmdGo[n], &QPushButton::clicked, this, [this, n] { cmdGo_Click(n); });
+    connect(cmdGo[n], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, n] { cmdGo_Click(n); }));
   }
   ql->addWidget(new HelpLabel(QStringLiteral("Label68"), QStringLiteral("?"), frCustomQuery), 0, 3);
   ql->setColumnStretch(1, 1);
@@ -171,25 +173,25 @@ CustomizeTab::CustomizeTab(frm動作設定& window)
   }
   for (QLineEdit* e :
        {txt事業所コード, txt事業所名, txtCustomQuery1[0], txtCustomQuery1[1], txtCustomQuery1[2]})
-    connect(e, &QLineEdit::textChanged, this, &CustomizeTab::mark);
+    connect(e, &QLineEdit::textChanged, this, qtui::reportErrors(this, &CustomizeTab::mark));
   for (QPlainTextEdit* e : txtQuery1)
-    connect(e, &QPlainTextEdit::textChanged, this, &CustomizeTab::mark);
+    connect(e, &QPlainTextEdit::textChanged, this, qtui::reportErrors(this, &CustomizeTab::mark));
 
   for (QComboBox* c : {cmbFontSize, cmb列幅}) {
     c->installEventFilter(this);
     c->lineEdit()->installEventFilter(this);
   }
-  connect(cmbFontSize, &QComboBox::activated, this, [this] {
-    if (m_w.IsLoading) return;
-    db::SetDt(sv::フォントサイズ, cmbFontSize->currentText().toInt());
-    shell::state().DataChanged = 1;
-  });
-  connect(cmb列幅, &QComboBox::activated, this, [this] {
-    if (m_w.IsLoading) return;
-    db::SetDt(sv::列幅_シフト,
-              cmb列幅->currentText().toInt() * static_cast<int>(shell::state().TwipsPerPixelX));
-    shell::state().DataChanged = 1;
-  });
+  connect(cmbFontSize, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            if (m_w.IsLoading) return;
+            db::SetDt(sv::フォントサイズ, cmbFontSize->currentText().toInt());
+            shell::state().DataChanged = 1;
+          }));
+  connect(cmb列幅, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            if (m_w.IsLoading) return;
+            db::SetDt(sv::列幅_シフト, cmb列幅->currentText().toInt() *
+                                           static_cast<int>(shell::state().TwipsPerPixelX));
+            shell::state().DataChanged = 1;
+          }));
 
   // Only the pause times are edited, and only with digits.
   setTypingRule(DataGrid_動作_間, [this](int column, QChar c) {

@@ -9,6 +9,7 @@
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "db/recordset.h"
+#include "qtui/error_guard.h"
 
 namespace settings {
 
@@ -64,25 +65,28 @@ void DataControl::add(QWidget* control, const QString& column) {
 void DataControl::add(QLineEdit* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
   const Binding b = m_bindings.back();
-  connect(control, &QLineEdit::textChanged, this, [this, b] { write(b); });
+  connect(control, &QLineEdit::textChanged, this,
+          qtui::reportErrors(this, [this, b] { write(b); }));
 }
 
 void DataControl::add(QPlainTextEdit* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
   const Binding b = m_bindings.back();
-  connect(control, &QPlainTextEdit::textChanged, this, [this, b] { write(b); });
+  connect(control, &QPlainTextEdit::textChanged, this,
+          qtui::reportErrors(this, [this, b] { write(b); }));
 }
 
 void DataControl::add(QComboBox* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
   const Binding b = m_bindings.back();
-  connect(control, &QComboBox::currentTextChanged, this, [this, b] { write(b); });
+  connect(control, &QComboBox::currentTextChanged, this,
+          qtui::reportErrors(this, [this, b] { write(b); }));
 }
 
 void DataControl::add(QCheckBox* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
   const Binding b = m_bindings.back();
-  connect(control, &QCheckBox::toggled, this, [this, b] { write(b); });
+  connect(control, &QCheckBox::toggled, this, qtui::reportErrors(this, [this, b] { write(b); }));
 }
 
 bool DataControl::bind(db::Recordset* rs) {

@@ -15,6 +15,7 @@
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
@@ -102,20 +103,26 @@ DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
   Adodc1->add(txt概要, QStringLiteral("概要"));
   Adodc1->add(txt説明, QStringLiteral("説明"));
 
-  connect(cmb年, &QComboBox::activated, this, &DateTab::cmb年_Click);
-  connect(cmb月, &QComboBox::activated, this, &DateTab::cmb月_Click);
-  connect(cmb基準開始日, &QComboBox::activated, this, &DateTab::cmb基準開始日_Click);
-  connect(cmb作成開始日, &QComboBox::activated, this, [this] { mark(false); });
+  connect(cmb年, &QComboBox::activated, this, qtui::reportErrors(this, &DateTab::cmb年_Click));
+  connect(cmb月, &QComboBox::activated, this, qtui::reportErrors(this, &DateTab::cmb月_Click));
+  connect(cmb基準開始日, &QComboBox::activated, this,
+          qtui::reportErrors(this, &DateTab::cmb基準開始日_Click));
+  connect(cmb作成開始日, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { mark(false); }));
   for (QComboBox* c : {cmb年, cmb月, cmb基準開始日})
-    connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { mark(true); });
-  connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this, [this] { mark(false); });
+    connect(c->lineEdit(), &QLineEdit::textEdited, this,
+            qtui::reportErrors(this, [this] { mark(true); }));
+  connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this,
+          qtui::reportErrors(this, [this] { mark(false); }));
   for (QComboBox* c : {cmb年, cmb月}) m_w.setValidate(c, [this, c] { return cmb年月_Validate(c); });
   for (QComboBox* c : {cmb基準開始日, cmb作成開始日})
     m_w.setValidate(c, [this, c] { return CheckDateCombo(c); });
   for (QPlainTextEdit* t : {txt概要, txt説明})
-    connect(t, &QPlainTextEdit::textChanged, this, [this] { mark(false); });
+    connect(t, &QPlainTextEdit::textChanged, this,
+            qtui::reportErrors(this, [this] { mark(false); }));
   txt概要->installEventFilter(this);
-  connect(cmdExpand, &QPushButton::clicked, this, &DateTab::cmdExpand_Click);
+  connect(cmdExpand, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &DateTab::cmdExpand_Click));
 }
 
 void DateTab::mark(bool periodChanged) {

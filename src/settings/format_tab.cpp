@@ -22,6 +22,7 @@
 #include "common/waits.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "settings/data_control.h"
 #include "settings/help_links.h"
@@ -180,21 +181,23 @@ FormatTab::FormatTab(frm動作設定& window) : m_w(window), m_page(new QWidget)
 
   // Only these mark the tab; the others are read where they are used.
   for (QLineEdit* e : {txtFormatDay, txt作成例背景図})
-    connect(e, &QLineEdit::textChanged, this, &FormatTab::mark);
+    connect(e, &QLineEdit::textChanged, this, qtui::reportErrors(this, &FormatTab::mark));
   for (QCheckBox* c : {chkBackGround, chkTimeSum, chkLunaCalendar, chkヘルプ表示, chk自動最大化,
                        chk自動保護, chk自動再挑戦})
-    connect(c, &QCheckBox::clicked, this, &FormatTab::mark);
+    connect(c, &QCheckBox::clicked, this, qtui::reportErrors(this, &FormatTab::mark));
   for (QComboBox* c : {cmb作成時間上限, cmb進行状況表示, cmb経過表示, cmb不可勤務入力方法,
                        cmb透明度, cmbExcelZoom, cmb表示位置})
-    connect(c, &QComboBox::activated, this, &FormatTab::mark);
-  connect(cmb過去参照スパン, &QComboBox::activated, this, [this] {
-    if (m_w.IsLoading) return;
-    common::ColAdd(QStringLiteral("過去データ"));
-    mark();
-  });
+    connect(c, &QComboBox::activated, this, qtui::reportErrors(this, &FormatTab::mark));
+  connect(cmb過去参照スパン, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            if (m_w.IsLoading) return;
+            common::ColAdd(QStringLiteral("過去データ"));
+            mark();
+          }));
   for (int i = 0; i < 2; ++i)
-    connect(OptWeek[i], &QRadioButton::clicked, this, [this, i] { OptWeek_Click(i); });
-  connect(cmdRefBg, &QPushButton::clicked, this, &FormatTab::cmdRefBg_Click);
+    connect(OptWeek[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { OptWeek_Click(i); }));
+  connect(cmdRefBg, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &FormatTab::cmdRefBg_Click));
 }
 
 void FormatTab::mark() {

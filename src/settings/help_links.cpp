@@ -6,6 +6,7 @@
 
 #include "common/online_help.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "views/clipboard_copies.h"
 
 namespace settings {
@@ -71,8 +72,10 @@ HelpLabel::HelpLabel(const QString& name, const QString& caption, QWidget* paren
 }
 
 void HelpLabel::mouseReleaseEvent(QMouseEvent* e) {
-  QLabel::mouseReleaseEvent(e);
-  common::OpenHelpPage(HelpPath(objectName()));
+  qtui::runReportingErrors(this, [&] {
+    QLabel::mouseReleaseEvent(e);
+    common::OpenHelpPage(HelpPath(objectName()));
+  });
 }
 
 QPushButton* makeCopyButton(const QString& name, QWidget* parent, QTableView* grid,
@@ -80,11 +83,11 @@ QPushButton* makeCopyButton(const QString& name, QWidget* parent, QTableView* gr
   auto* b = new QPushButton(QStringLiteral("コピー"), parent);
   b->setObjectName(name);
   b->setToolTip(qtui::kCopyTip);
-  QObject::connect(b, &QPushButton::clicked, b, [b, grid, &rs] {
-    b->setEnabled(false);
-    reports::CopyRsToClipboard(grid, rs);
-    b->setEnabled(true);
-  });
+  QObject::connect(b, &QPushButton::clicked, b, qtui::reportErrors(b, [b, grid, &rs] {
+                     b->setEnabled(false);
+                     reports::CopyRsToClipboard(grid, rs);
+                     b->setEnabled(true);
+                   }));
   return b;
 }
 

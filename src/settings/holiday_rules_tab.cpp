@@ -15,6 +15,7 @@
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
 #include "settings/data_tabs.h"
@@ -82,7 +83,8 @@ HolidayRulesTab::HolidayRulesTab(frm動作設定& window) : m_w(window), m_page(
     Opt指定区分[i] = new QRadioButton(QString::fromUtf16(kinds[i]), kind);
     kl->addWidget(Opt指定区分[i]);
     kl->addWidget(new HelpLabel(QString::fromUtf16(helps[i]), QStringLiteral("?"), kind));
-    connect(Opt指定区分[i], &QRadioButton::clicked, this, [this, i] { Opt指定区分_Click(i); });
+    connect(Opt指定区分[i], &QRadioButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { Opt指定区分_Click(i); }));
   }
   Opt指定区分[3]->setToolTip(QStringLiteral("旧暦六曜日"));
   fr休日指定 = new QGroupBox(kind);
@@ -120,10 +122,12 @@ HolidayRulesTab::HolidayRulesTab(frm動作設定& window) : m_w(window), m_page(
   setTypingRule(DataGrid_休平日要人数, [this](int column, QChar c) {
     return m_view != 1 || column < kNameColumns || c.isDigit() || c == u'.';
   });
-  for (QCheckBox* c : chk曜日) connect(c, &QCheckBox::clicked, this, &HolidayRulesTab::mark);
-  connect(chkNoNationalHoliday, &QCheckBox::clicked, this, &HolidayRulesTab::mark);
+  for (QCheckBox* c : chk曜日)
+    connect(c, &QCheckBox::clicked, this, qtui::reportErrors(this, &HolidayRulesTab::mark));
+  connect(chkNoNationalHoliday, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, &HolidayRulesTab::mark));
   connect(chk要員曜日指定休日指定, &QCheckBox::clicked, this,
-          &HolidayRulesTab::chk要員曜日指定休日指定_Click);
+          qtui::reportErrors(this, &HolidayRulesTab::chk要員曜日指定休日指定_Click));
   DataGrid_休平日要人数->viewport()->installEventFilter(this);
 }
 

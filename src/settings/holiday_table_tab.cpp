@@ -19,6 +19,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
@@ -113,8 +114,10 @@ HolidayTableTab::HolidayTableTab(frm動作設定& window) : m_w(window), m_page(
   g->setColumnStretch(0, 1);
   g->setRowStretch(4, 1);
 
-  connect(cmb年_祝日, &QComboBox::activated, this, &HolidayTableTab::ShowHolidays);
-  connect(cmdUpdate, &QPushButton::clicked, this, &HolidayTableTab::cmdUpdate_Click);
+  connect(cmb年_祝日, &QComboBox::activated, this,
+          qtui::reportErrors(this, &HolidayTableTab::ShowHolidays));
+  connect(cmdUpdate, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &HolidayTableTab::cmdUpdate_Click));
   DataGrid_祝日表->installEventFilter(this);
   DataGrid_祝日表->viewport()->installEventFilter(this);
 }

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "model/db_import.h"
 #include "model/db_tools.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
@@ -119,12 +121,15 @@ void frm保守::addDatabaseTools(QWidget* page) {
 
   for (int i = 0; i < 2; ++i)
     connect(cmd共有データベース指定[i], &QPushButton::clicked, this,
-            [this, i] { cmd共有データベース指定_Click(i); });
-  connect(cmdパス情報表示, &QPushButton::clicked, this, &frm保守::cmdパス情報表示_Click);
-  connect(hsDbInfo, &QScrollBar::valueChanged, this, &frm保守::hsDbInfo_Change);
+            qtui::reportErrors(this, [this, i] { cmd共有データベース指定_Click(i); }));
+  connect(cmdパス情報表示, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmdパス情報表示_Click));
+  connect(hsDbInfo, &QScrollBar::valueChanged, this,
+          qtui::reportErrors(this, &frm保守::hsDbInfo_Change));
   connect(cmdInportDataFromBrisolt, &QPushButton::clicked, this,
-          &frm保守::cmdInportDataFromBrisolt_Click);
-  connect(cmdDbOptimize, &QPushButton::clicked, this, &frm保守::cmdDbOptimize_Click);
+          qtui::reportErrors(this, &frm保守::cmdInportDataFromBrisolt_Click));
+  connect(cmdDbOptimize, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmdDbOptimize_Click));
   ShowPathInfo();
 }
 
@@ -138,7 +143,8 @@ void frm保守::addOtherTools(QWidget* page) {
   l->addWidget(txt乱数系列, 0, 2, Qt::AlignTop);
   l->setColumnStretch(3, 1);
   l->setRowStretch(1, 1);
-  connect(cmb乱数系列, &QComboBox::activated, this, &frm保守::cmb乱数系列_Click);
+  connect(cmb乱数系列, &QComboBox::activated, this,
+          qtui::reportErrors(this, &frm保守::cmb乱数系列_Click));
   FillRandomSeriesCombo();
 }
 
@@ -217,11 +223,10 @@ void frm保守::cmdDbOptimize_Click() {
 }
 
 void frm保守::FillRandomSeriesCombo() {
-  m_loading = true;
+  const QScopedValueRollback loading(m_loading, true);
   cmb乱数系列->clear();
   cmb乱数系列->addItems(model::RandomSeriesItems());
   cmb乱数系列->setCurrentText(model::RandomSeriesText());
-  m_loading = false;
 }
 
 void frm保守::cmb乱数系列_Click() {

@@ -26,6 +26,7 @@
 #include "db/recordset.h"
 #include "db/transaction.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/table_windows.h"
@@ -51,7 +52,8 @@ const QString kShiftTable = QStringLiteral("T_勤務表");
 // A "ヘルプ" label that opens `open` when clicked.
 QLabel* helpLabel(QWidget* parent, std::function<void()> open) {
   auto* l = new QLabel(QStringLiteral("<a href=\"help\">ヘルプ</a>"), parent);
-  QObject::connect(l, &QLabel::linkActivated, parent, [open] { open(); });
+  QObject::connect(l, &QLabel::linkActivated, parent,
+                   qtui::reportErrors(parent, [open] { open(); }));
   return l;
 }
 QLabel* manualLabel(QWidget* parent, const QString& page) {
@@ -74,7 +76,8 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* pages = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {
     cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
-    connect(cmdClose[i], &QPushButton::clicked, this, &frm保守::cmdClose_Click);
+    connect(cmdClose[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, &frm保守::cmdClose_Click));
   }
   fraTabStrip = {makeDatabasePage(), makePalettePage(), makeTableListPage(), makePage(this)};
   addOtherTools(fraTabStrip[3]);
@@ -82,10 +85,11 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   layOutTabWindow(this, TabStrip1, pages, cmdClose);
 
-  connect(TabStrip1, &QTabBar::currentChanged, this, [this, pages](int index) {
-    pages->setCurrentIndex(index);
-    showTab(index);
-  });
+  connect(TabStrip1, &QTabBar::currentChanged, this,
+          qtui::reportErrors(this, [this, pages](int index) {
+            pages->setCurrentIndex(index);
+            showTab(index);
+          }));
 
   LoadTableList();
   LoadColorTable();
@@ -120,8 +124,9 @@ QWidget* frm保守::makePalettePage() {
   l->setRowStretch(1, 1);
   flxColorTable->setMinimumWidth(qtui::twipsToPx(2 * 1200) + 30);
   connect(flxColorTable, &qtui::GridView::cellDoubleClicked, this,
-          &frm保守::flxColorTable_DblClick);
-  connect(cmdSaveColor, &QPushButton::clicked, this, &frm保守::cmdSaveColor_Click);
+          qtui::reportErrors(this, &frm保守::flxColorTable_DblClick));
+  connect(cmdSaveColor, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmdSaveColor_Click));
   return p;
 }
 
@@ -179,14 +184,20 @@ QWidget* frm保守::makeTableListPage() {
   pl->addWidget(txtSrcDbName, 2, 1, 1, 2);
   fr勤務データ->hide();
 
-  connect(cmd全て初期化, &QPushButton::clicked, this, &frm保守::cmd全て初期化_Click);
-  connect(cmd勤務初期化, &QPushButton::clicked, this, &frm保守::cmd勤務初期化_Click);
-  connect(cmd勤務インポート, &QPushButton::clicked, this, &frm保守::cmd勤務インポート_Click);
-  connect(cmd全てインポート, &QPushButton::clicked, this, &frm保守::cmd全てインポート_Click);
-  connect(lblClose, &QLabel::linkActivated, this, &frm保守::lblClose_Click);
+  connect(cmd全て初期化, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmd全て初期化_Click));
+  connect(cmd勤務初期化, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmd勤務初期化_Click));
+  connect(cmd勤務インポート, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmd勤務インポート_Click));
+  connect(cmd全てインポート, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm保守::cmd全てインポート_Click));
+  connect(lblClose, &QLabel::linkActivated, this,
+          qtui::reportErrors(this, &frm保守::lblClose_Click));
   connect(flx_TableList, &qtui::GridView::cellDoubleClicked, this,
-          &frm保守::flx_TableList_DblClick);
-  connect(flx_TableList, &qtui::GridView::selectionChanged, this, &frm保守::tableListColChange);
+          qtui::reportErrors(this, &frm保守::flx_TableList_DblClick));
+  connect(flx_TableList, &qtui::GridView::selectionChanged, this,
+          qtui::reportErrors(this, &frm保守::tableListColChange));
   return p;
 }
 
@@ -418,17 +429,19 @@ bool frm保守::unsavedPaletteCheck() {
 void frm保守::cmdClose_Click() { close(); }
 
 void frm保守::closeEvent(QCloseEvent* e) {
-  if (!m_unloaded && !unsavedPaletteCheck()) {
-    e->ignore();
-    return;
-  }
-  if (!m_unloaded) {
-    m_unloaded = true;
-    db::Cn().Close();
-    for (QWidget* f : fraTabStrip)
-      if (isDirty(f)) shell::state().DataChanged = 1;
-  }
-  QWidget::closeEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    if (!m_unloaded && !unsavedPaletteCheck()) {
+      e->ignore();
+      return;
+    }
+    if (!m_unloaded) {
+      m_unloaded = true;
+      db::Cn().Close();
+      for (QWidget* f : fraTabStrip)
+        if (isDirty(f)) shell::state().DataChanged = 1;
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 QWidget* make保守(QWidget* parent) {

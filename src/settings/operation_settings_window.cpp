@@ -15,6 +15,7 @@
 #include "db/settings_store.h"
 #include "model/holiday_list.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
 #include "settings/creation_tab.h"
 #include "settings/data_control.h"
@@ -46,7 +47,8 @@ frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < 2; ++i) {
     cmdClose[i] = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose[i]->setObjectName(QStringLiteral("cmdClose%1").arg(i));
-    connect(cmdClose[i], &QPushButton::clicked, this, &frm動作設定::cmdClose_Click);
+    connect(cmdClose[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, &frm動作設定::cmdClose_Click));
   }
   txtMsg = new QLabel(this);
   txtMsg->setObjectName(QStringLiteral("txtMsg"));
@@ -66,13 +68,13 @@ frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
   m_tabs[2] = std::move(formatTab);
   for (int i = 3; i < 7; ++i) m_tabs[i] = makeDataTab(i, *this);
   for (auto& t : m_tabs) m_pages->addWidget(t->page());
-  connect(TabStrip1, &QTabBar::currentChanged, this, [this](int index) {
-    if (index == m_current || m_current < 0) return;
-    // The click is undone until the leave step of the shown tab has run.
-    const QSignalBlocker block(TabStrip1);
-    TabStrip1->setCurrentIndex(m_current);
-    selectTab(index);
-  });
+  connect(TabStrip1, &QTabBar::currentChanged, this, qtui::reportErrors(this, [this](int index) {
+            if (index == m_current || m_current < 0) return;
+            // The click is undone until the leave step of the shown tab has run.
+            const QSignalBlocker block(TabStrip1);
+            TabStrip1->setCurrentIndex(m_current);
+            selectTab(index);
+          }));
   open();
 }
 
@@ -158,9 +160,11 @@ void frm動作設定::showTab(int index) {
   p->show();
   p->setEnabled(true);
   cmdClose[0]->raise();
-  qtui::HighlightSelectedTab(TabStrip1);
   arrange();
   TabStrip1->setEnabled(true);
+  // A disabled strip takes the disabled palette's colour: marked once
+  // enabled, the caption shows highlighted.
+  qtui::HighlightSelectedTab(TabStrip1);
 }
 
 void frm動作設定::arrange() {
@@ -185,8 +189,10 @@ void frm動作設定::arrange() {
 }
 
 void frm動作設定::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  arrange();
+  qtui::runReportingErrors(this, [&] {
+    QWidget::resizeEvent(e);
+    arrange();
+  });
 }
 
 void frm動作設定::storeRow() {
@@ -242,12 +248,14 @@ void frm動作設定::cmdClose_Click() {
 }
 
 void frm動作設定::closeEvent(QCloseEvent* e) {
-  if (!TabStrip1->isEnabled()) {
-    e->ignore();
-    return;
-  }
-  unload();
-  QWidget::closeEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    if (!TabStrip1->isEnabled()) {
+      e->ignore();
+      return;
+    }
+    unload();
+    QWidget::closeEvent(e);
+  });
 }
 
 void frm動作設定::unload() {

@@ -20,6 +20,7 @@
 #include "db/db_error.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "qtui/error_guard.h"
 #include "qtui/recordset_model.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
@@ -35,9 +36,9 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
     DTP_全勤務データ[i] = new QDateEdit(conditions);
     DTP_全勤務データ[i]->setCalendarPopup(true);
     DTP_全勤務データ[i]->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    connect(DTP_全勤務データ[i], &QDateEdit::dateChanged, this, [this] {
-      if (!m_w.IsLoading) QueryRawData();
-    });
+    connect(DTP_全勤務データ[i], &QDateEdit::dateChanged, this, qtui::reportErrors(this, [this] {
+              if (!m_w.IsLoading) QueryRawData();
+            }));
   }
   DTP_全勤務データ[0]->setToolTip(QStringLiteral("表示の開始日"));
   DTP_全勤務データ[1]->setToolTip(QStringLiteral("表示の最終日"));
@@ -85,14 +86,15 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
   g->setRowStretch(4, 1);
   g->setColumnStretch(0, 1);
 
-  connect(cmb_全勤務データ_氏名, &QComboBox::activated, this, [this] {
-    if (!m_filling) QueryRawData();
-  });
-  connect(chk対象者のみ, &QCheckBox::clicked, this, [this] {
-    FillRawDataMembers();
-    QueryRawData();
-  });
-  connect(cmdDelete, &QPushButton::clicked, this, &RawDataTab::cmdDelete_Click);
+  connect(cmb_全勤務データ_氏名, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            if (!m_filling) QueryRawData();
+          }));
+  connect(chk対象者のみ, &QCheckBox::clicked, this, qtui::reportErrors(this, [this] {
+            FillRawDataMembers();
+            QueryRawData();
+          }));
+  connect(cmdDelete, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &RawDataTab::cmdDelete_Click));
   DataGrid_全勤務データ->installEventFilter(this);
 }
 
@@ -170,8 +172,8 @@ void RawDataTab::openRows() {
                   db::adOpenStatic, db::adLockOptimistic, params)) {
     auto* model = bindGrid(DataGrid_全勤務データ, m_w.Rs);
     // The model is still in its write when it tells; the requery follows it.
-    connect(model, &qtui::RecordsetModel::changed, this, &RawDataTab::requery,
-            Qt::QueuedConnection);
+    connect(model, &qtui::RecordsetModel::changed, this,
+            qtui::reportErrors(this, &RawDataTab::requery), Qt::QueuedConnection);
     model->setErrorHook([](const db::Error&) {
       ui::services().msgBox(QStringLiteral("処理を取り消す場合は「ESC」キーを押して下さい。"),
                             ui::vbOKOnly, shell::state().AppTitle);

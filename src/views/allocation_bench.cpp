@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
@@ -18,6 +19,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 #include "views/bench_selectors.h"
@@ -54,7 +56,8 @@ frm勤務可能判定::frm勤務可能判定(qtui::GridView* rosterView, QWidget
     cmbInConst[i]->installEventFilter(this);
     form->addWidget(new QLabel(labels[i], this), 1, i);
     form->addWidget(cmbInConst[i], 2, i);
-    connect(cmbInConst[i], &QComboBox::activated, this, [this, i] { cmbInConst_Click(i); });
+    connect(cmbInConst[i], &QComboBox::activated, this,
+            qtui::reportErrors(this, [this, i] { cmbInConst_Click(i); }));
   }
   cmbInConst[0]->setMinimumWidth(150);
   lbl略称 = new QLabel(this);
@@ -71,20 +74,22 @@ frm勤務可能判定::frm勤務可能判定(qtui::GridView* rosterView, QWidget
   form->addWidget(hlp関数テスト, 5, 0);
   form->addWidget(cmd開始, 5, 2);
   form->addWidget(cmd閉じる, 5, 3);
-  connect(cmd開始, &QPushButton::clicked, this, [this] { cmd開始_Click(); });
+  connect(cmd開始, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd開始_Click(); }));
   connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
-  connect(hlp関数テスト, &QLabel::linkActivated, this, [this] { hlp関数テスト_Click(); });
+  connect(hlp関数テスト, &QLabel::linkActivated, this,
+          qtui::reportErrors(this, [this] { hlp関数テスト_Click(); }));
   if (rosterView)
-    connect(rosterView, &qtui::GridView::selectionChanged, this, [this] { Timer1_Timer(); });
+    connect(rosterView, &qtui::GridView::selectionChanged, this,
+            qtui::reportErrors(this, [this] { Timer1_Timer(); }));
 
   // Load.
-  m_busy = true;
+  const QScopedValueRollback busy(m_busy, true);
   FillBenchSelectors(cmbInConst, kAllMembers);
   cmbInConst[0]->setCurrentIndex(0);
   cmbInConst[1]->setCurrentIndex(0);
   cmbInConst[2]->setCurrentIndex(std::min(1, cmbInConst[2]->count() - 1));
   ShowShiftLabel(lbl略称, cmbInConst[2]->currentText());
-  m_busy = false;
 }
 
 bool frm勤務可能判定::eventFilter(QObject* o, QEvent* e) {
@@ -105,9 +110,8 @@ void frm勤務可能判定::cmbInConst_Click(int) {
 
 void frm勤務可能判定::Timer1_Timer() {
   if (!chkAuto->isChecked()) return;
-  m_busy = true;
+  const QScopedValueRollback busy(m_busy, true);
   FollowRosterCell(cmbInConst, lbl略称);
-  m_busy = false;
 }
 
 void frm勤務可能判定::cmd開始_Click() {

@@ -8,6 +8,7 @@
 
 #include "common/ui_services.h"
 #include "generator/feasibility.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/tab_stops.h"
 #include "qtui/window_routines.h"
@@ -50,11 +51,13 @@ frm分析結果::frm分析結果() : m_lastTick(ui::services().tickMs()) {
   for (int i = 0; i < 2; ++i) {
     cmdEnd[i] = new QPushButton(captions[i], this);
     cmdEnd[i]->setGeometry(290 + 90 * i, 304, 84, 28);
-    connect(cmdEnd[i], &QPushButton::clicked, this, [this, i] { cmdEnd_Click(i); });
+    connect(cmdEnd[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdEnd_Click(i); }));
   }
   cmd一時停止 = new QPushButton(QStringLiteral("一時停止"), this);
   cmd一時停止->setGeometry(470, 304, 76, 28);
-  connect(cmd一時停止, &QPushButton::clicked, this, [this] { cmd一時停止_Click(); });
+  connect(cmd一時停止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd一時停止_Click(); }));
   Label1 = new QLabel(QStringLiteral("詳細"), this);
   Label1->setGeometry(16, 338, 60, 20);
   txt詳細分析 = new QPlainTextEdit(this);
@@ -82,7 +85,7 @@ frm分析結果::frm分析結果() : m_lastTick(ui::services().tickMs()) {
   qtui::DisableCloseButton(this);
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTick);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, [this] { Timer1_Timer(); }));
   refresh();
   if (s.foreground) {
     raise();
@@ -123,9 +126,11 @@ void frm分析結果::cmd一時停止_Click() {
 }
 
 void frm分析結果::mousePressEvent(QMouseEvent* e) {
-  generator::StopCountdown();
-  refresh();
-  QDialog::mousePressEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    generator::StopCountdown();
+    refresh();
+    QDialog::mousePressEvent(e);
+  });
 }
 
 bool frm分析結果::eventFilter(QObject* o, QEvent* e) {

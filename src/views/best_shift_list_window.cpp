@@ -28,6 +28,8 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
+#include "model/period_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 #include "shell/check_menu.h"
@@ -193,19 +195,25 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent) 
   cmdClose->setFixedWidth(cmdRestore->sizeHint().width());
   frBottom->setFixedHeight(std::max(cmdClose->sizeHint().height(), px(kLinkTop) + 20));
 
-  connect(OptVar[0], &QRadioButton::clicked, this, [this] { OptVar_Click(0); });
-  connect(OptVar[1], &QRadioButton::clicked, this, [this] { OptVar_Click(1); });
+  connect(OptVar[0], &QRadioButton::clicked, this,
+          qtui::reportErrors(this, [this] { OptVar_Click(0); }));
+  connect(OptVar[1], &QRadioButton::clicked, this,
+          qtui::reportErrors(this, [this] { OptVar_Click(1); }));
   connect(lstBestShiftList->header(), &QHeaderView::sectionClicked, this,
-          [this](int c) { lstBestShiftList_ColumnClick(c); });
-  connect(lstBestShiftList, &QTreeWidget::itemClicked, this, [this] { lstBestShiftList_Click(); });
-  connect(lstBestShiftList, &QTreeWidget::itemDoubleClicked, this, [this] { cmdRestore_Click(); });
+          qtui::reportErrors(this, [this](int c) { lstBestShiftList_ColumnClick(c); }));
+  connect(lstBestShiftList, &QTreeWidget::itemClicked, this,
+          qtui::reportErrors(this, [this] { lstBestShiftList_Click(); }));
+  connect(lstBestShiftList, &QTreeWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { cmdRestore_Click(); }));
   connect(lstBestShiftList->header(), &QHeaderView::sectionResized, this,
-          [this](int c, int, int size) {
+          qtui::reportErrors(this, [this](int c, int, int size) {
             if (!m_filling && c >= 0 && c < static_cast<int>(m_widths.size()))
               m_widths[static_cast<size_t>(c)] = qtui::pxToTwips(size);
-          });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
-  connect(cmdCopyflx, &QToolButton::clicked, this, [this] { cmdCopyflx_Click(); });
+          }));
+  connect(cmdRestore, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdRestore_Click(); }));
+  connect(cmdCopyflx, &QToolButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdCopyflx_Click(); }));
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
   resize(900, 400);
@@ -326,7 +334,7 @@ void frmベストシフトリスト::cmdRestore_Click() {
   const int r = generator::RestoreTimeTableNo(n);
   generator::作成後処理(r != 0 ? QStringLiteral("失敗") : QStringLiteral("成功"));
   // The candidate on screen is not stored yet.
-  if (r == 0) shell::state().ShiftUnsaved = -1;
+  if (r == 0) model::MarkRosterUnsaved();
   DspAlertLink(n);
   common::DspSplash(QString());
   qtui::SetCtrlFocus(lstBestShiftList);
@@ -412,13 +420,17 @@ void frmベストシフトリスト::Form_Resize() {
                        frBottom->height());
 }
 
-void frmベストシフトリスト::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frmベストシフトリスト::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frmベストシフトリスト::closeEvent(QCloseEvent* e) {
-  QString text;
-  for (int width : m_widths) text += QString::number(width) + u',';
-  db::SetDt(k::T_設定値::ベストシフト列幅, text);
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    QString text;
+    for (int width : m_widths) text += QString::number(width) + u',';
+    db::SetDt(k::T_設定値::ベストシフト列幅, text);
+    e->accept();
+  });
 }
 
 frmベストシフトリスト* bestShiftListWindow() { return openWindow().data(); }

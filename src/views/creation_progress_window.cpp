@@ -9,6 +9,7 @@
 #include "common/period_state.h"
 #include "common/ui_services.h"
 #include "generator/generator_state.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 #include "views/record_window.h"
@@ -48,7 +49,8 @@ frm処理中::frm処理中() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   QPalette red = txtErr->palette();
   red.setColor(QPalette::Text, Qt::red);
   txtErr->setPalette(red);
-  connect(cmd中止, &QPushButton::clicked, this, [] { generator::PressProgressStop(); });
+  connect(cmd中止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [] { generator::PressProgressStop(); }));
 
   // The control window finds it by this name to hand it the focus.
   setObjectName(QStringLiteral("frm処理中"));

@@ -23,6 +23,7 @@
 #include "db/settings_store.h"
 #include "export/grid_export.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "views/input_dlg.h"
@@ -123,13 +124,19 @@ frmDispDt::frmDispDt(const QString& mode, grid::Grid& source, QWidget* parent)
   mnuInput = mnuShortcut->addAction(QStringLiteral("入力(×/消去)"));
   // The grid's key handler serves the keys; the shortcuts are only shown.
   for (QAction* a : mnuShortcut->actions()) a->setShortcutContext(Qt::WidgetShortcut);
-  connect(mnuCopy, &QAction::triggered, this, [this] { mnuCopy_Click(); });
-  connect(mnuCut, &QAction::triggered, this, [this] { mnuCut_Click(); });
-  connect(mnuPaste, &QAction::triggered, this, [this] { mnuPaste_Click(); });
-  connect(mnuInput, &QAction::triggered, this, [this] { mnuInput_Click(); });
-  connect(flxDt, &qtui::GridView::cellDoubleClicked, this, [this] { flxDt_DblClick(); });
-  connect(cmbリスト, &QComboBox::activated, this, [this] { cmbリスト_Click(); });
-  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this, [this] { cmdCopyflx不可勤務_Click(); });
+  connect(mnuCopy, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuCopy_Click(); }));
+  connect(mnuCut, &QAction::triggered, this, qtui::reportErrors(this, [this] { mnuCut_Click(); }));
+  connect(mnuPaste, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
+  connect(mnuInput, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { mnuInput_Click(); }));
+  connect(flxDt, &qtui::GridView::cellDoubleClicked, this,
+          qtui::reportErrors(this, [this] { flxDt_DblClick(); }));
+  connect(cmbリスト, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmbリスト_Click(); }));
+  connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdCopyflx不可勤務_Click(); }));
 
   // Form_Load
   lblTitle->setText(mode);
@@ -412,8 +419,10 @@ void frmDispDt::Form_Resize() {
 }
 
 void frmDispDt::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  Form_Resize();
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(e);
+    Form_Resize();
+  });
 }
 
 bool frmDispDt::eventFilter(QObject* o, QEvent* e) {

@@ -26,6 +26,7 @@
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -101,27 +102,36 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   lblStatusBar = new QLabel(this);
   lblStatusBar->resize(100, 18);
 
-  connect(frMain->cmb列幅, &QComboBox::activated, this, [this] { cmb列幅_Click(); });
-  connect(frMain->cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSize_Click(); });
-  connect(frMain->chk旧暦表示, &QCheckBox::clicked, this, [this] { chk旧暦表示_Click(); });
+  connect(frMain->cmb列幅, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmb列幅_Click(); }));
+  connect(frMain->cmbFontSize, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmbFontSize_Click(); }));
+  connect(frMain->chk旧暦表示, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chk旧暦表示_Click(); }));
   connect(frMain->cmdSheet_syukei, &QPushButton::clicked, this,
-          [this] { cmdSheet_syukei_Click(); });
+          qtui::reportErrors(this, [this] { cmdSheet_syukei_Click(); }));
   openTimeBandSheet = [] { ShowSheetForm(QStringLiteral("frmSheet_時間帯表")); };
-  connect(frMain->cmd停止, &QPushButton::clicked, this, [this] { cmd停止_Click(); });
-  connect(frMain->chkHighLight, &QCheckBox::clicked, this, [this] { chkHighLight_Click(); });
+  connect(frMain->cmd停止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd停止_Click(); }));
+  connect(frMain->chkHighLight, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chkHighLight_Click(); }));
   // The member rows of the roster and the tally grids scroll together.
   std::vector<qtui::GridView*> rows{picSheet->flxSheet};
   rows.insert(rows.end(), picMain->TallyGrids.begin(), picMain->TallyGrids.end());
   for (qtui::GridView* v : rows)
     connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this, v] { SyncTopRow(v->grid().topRow()); });
+            qtui::reportErrors(this, [this, v] { SyncTopRow(v->grid().topRow()); }));
   InstallCopyCommands(*this);
   InstallRosterEditing(*this);
   InstallPrevDataEditing(*this);
-  connect(picAllocate->cmd縮小, &QPushButton::clicked, this, [this] { cmd縮小_Click(*this); });
-  connect(picSheet->cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(*this); });
+  connect(picAllocate->cmd縮小, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd縮小_Click(*this); }));
+  connect(picSheet->cmdExpand, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdExpand_Click(*this); }));
   connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
-          [this] { flxAllocate_Click(*this); });
+          qtui::reportErrors(this, [this](int, int, Qt::MouseButton button) {
+            if (button == Qt::LeftButton) flxAllocate_Click(*this);
+          }));
   // Beyond their cells the grids show the window's face, the allocation
   // grid a light grey.
   for (qtui::GridView* v : rows) v->setOutsideColor(palette().color(QPalette::Button));
@@ -353,13 +363,17 @@ void frmMain::DspStatus(const QString& text) {
 void frmMain::DspStatusBar(const QString& text) { lblStatusBar->setText(text); }
 
 void frmMain::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (!Building) Form_Resize();
+  qtui::runReportingErrors(this, [&] {
+    QWidget::resizeEvent(e);
+    if (!Building) Form_Resize();
+  });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-  Form_Unload();
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    Form_Unload();
+    e->accept();
+  });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {

@@ -14,7 +14,16 @@ void InstallGeneratorWindows() {
   InstallAnalysisWindow();
 }
 
-QWidget* make最適化荷重設定() { return new frm最適化荷重設定; }
-QWidget* make再調整() { return new frm再調整; }
+QWidget* make最適化荷重設定() {
+  auto* w = new frm最適化荷重設定;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
+
+QWidget* make再調整() {
+  auto* w = new frm再調整;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
 
 }  // namespace views

@@ -11,6 +11,7 @@
 #include "common/grid.h"
 #include "common/shell_state.h"
 #include "common/vb_math.h"
+#include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
 
 namespace conditions {
@@ -104,7 +105,8 @@ std::array<QPushButton*, 2> InputDialog::makeButtons(QWidget* parent, const QStr
   for (int index = 0; index < 2; ++index) {
     // Enter presses only the button that has the focus (keyPressEvent).
     buttons[index]->setAutoDefault(false);
-    connect(buttons[index], &QPushButton::clicked, this, [this, index] { press(index); });
+    connect(buttons[index], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, index] { press(index); }));
   }
   return buttons;
 }
@@ -138,12 +140,14 @@ void InputDialog::closeWithResult() {
 void InputDialog::cancel() { done(Rejected); }
 
 void InputDialog::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && !m_escCloses) return;
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    if (e->key() == Qt::Key_Escape && !m_escCloses) return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  });
 }
 
 bool InputDialog::eventFilter(QObject* o, QEvent* e) {

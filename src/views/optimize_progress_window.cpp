@@ -11,8 +11,10 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "generator/generator_state.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
+#include "views/creation_progress_window.h"
 #include "views/record_window.h"
 
 namespace views {
@@ -44,20 +46,28 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   lblMsg = new QLabel(QStringLiteral("最適化中"), this);
   lblMsg->setFont(qtui::gothicFont(10, true));
   lblMsg->setGeometry(8, 66, 284, 22);
-  connect(cmd中止, &QPushButton::clicked, this, [this] { cmd中止_Click(); });
+  connect(cmd中止, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd中止_Click(); }));
 
   // The control window finds it by this name to hand it the focus.
   setObjectName(QStringLiteral("frm最適化"));
   generator::state().OptimizeWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
-  move(qtui::progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(),
-                           0.5));
+  const QSize screen = ui::services().screenSize();
+  move(qtui::progressPlace(model::period().ProgressPos, screen, size(), pos(), 0.5));
+  // The places were made for a larger screen: the creation's progress
+  // window stays uncovered, so that its stop button can be pressed.
+  if (auto* creation = creationProgressWindow(); creation && creation->isVisible()) {
+    const QRect other = creation->frameGeometry();
+    const QSize frame = other.size() - creation->size();
+    move(qtui::placeClearOf(QRect(pos(), size() + frame), other, screen));
+  }
   lblMsg->setText(QStringLiteral("最適化しています！"));
   qtui::FormTr(this, 0);
   qtui::enableDragMove(this);
   Timer1 = new QTimer(this);
   Timer1->setInterval(50);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, [this] { Timer1_Timer(); }));
   m_loadTick = ui::services().tickMs();
   Timer1->start();
 }

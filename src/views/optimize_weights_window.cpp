@@ -21,6 +21,8 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "generator/optimizer_drivers.h"
+#include "model/period_store.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -118,7 +120,6 @@ QFrame* frame(QWidget* parent) {
 }  // namespace
 
 frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Window) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setFont(qtui::gothicFont(9, true));
   auto* outer = new QVBoxLayout(this);
 
@@ -188,11 +189,12 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
     showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
     priority->addWidget(cmb優先勤務倍率[i], 1, 2 + i);
     connect(cmb優先勤務倍率[i], &QComboBox::activated, this,
-            [this, i] { cmb優先勤務倍率_Click(i); });
+            qtui::reportErrors(this, [this, i] { cmb優先勤務倍率_Click(i); }));
   }
   priority->addWidget(new QLabel(QStringLiteral("今期"), fr優先勤務), 0, 2);
   priority->addWidget(new QLabel(QStringLiteral("累計"), fr優先勤務), 0, 3);
-  connect(cmb優先勤務, &QComboBox::activated, this, [this] { cmb優先勤務_Click(); });
+  connect(cmb優先勤務, &QComboBox::activated, this,
+          qtui::reportErrors(this, [this] { cmb優先勤務_Click(); }));
   outer->addWidget(fr優先勤務);
 
   auto* values = new QHBoxLayout;
@@ -202,12 +204,14 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
     cmd値設定_荷重[i] = new QPushButton(QString::fromUtf8(valueCaptions[i]), this);
     cmd値設定_荷重[i]->setToolTip(QString::fromUtf8(valueTips[i]));
     values->addWidget(cmd値設定_荷重[i]);
-    connect(cmd値設定_荷重[i], &QPushButton::clicked, this, [this, i] { cmd値設定_荷重_Click(i); });
+    connect(cmd値設定_荷重[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd値設定_荷重_Click(i); }));
   }
   values->addStretch();
   lblHlp = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
   lblHlp->setToolTip(QStringLiteral("オンラインヘルプ"));
-  connect(lblHlp, &QLabel::linkActivated, this, [this] { lblHlp_Click(); });
+  connect(lblHlp, &QLabel::linkActivated, this,
+          qtui::reportErrors(this, [this] { lblHlp_Click(); }));
   values->addWidget(lblHlp);
   outer->addLayout(values);
 
@@ -230,11 +234,12 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
     cmd最適化[i]->setAutoFillBackground(true);
     cmd最適化[i]->installEventFilter(this);
     start->addWidget(cmd最適化[i], 1, i);
-    connect(cmd最適化[i], &QPushButton::clicked, this, [this, i] { cmd最適化_Click(i); });
+    connect(cmd最適化[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmd最適化_Click(i); }));
   }
   cmdClose = new QPushButton(QStringLiteral("キャンセル"), fr最適化);
   start->addWidget(cmdClose, 2, 2);
-  connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(cmdClose, &QPushButton::clicked, this, qtui::reportErrors(this, [this] { close(); }));
   outer->addWidget(fr最適化);
 
   // A press on the window, its frames or its labels stops the countdown.
@@ -244,10 +249,11 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
 
   Timer_Load = new QTimer(this);
   Timer_Load->setInterval(100);
-  connect(Timer_Load, &QTimer::timeout, this, [this] { Timer_Load_Timer(); });
+  connect(Timer_Load, &QTimer::timeout, this,
+          qtui::reportErrors(this, [this] { Timer_Load_Timer(); }));
   Timer_Go = new QTimer(this);
   Timer_Go->setInterval(100);
-  connect(Timer_Go, &QTimer::timeout, this, [this] { Timer_Go_Timer(); });
+  connect(Timer_Go, &QTimer::timeout, this, qtui::reportErrors(this, [this] { Timer_Go_Timer(); }));
 
   qtui::SetTopMost(this, false);
   qtui::DisableCloseButton(this);
@@ -334,12 +340,14 @@ void frm最適化荷重設定::cmd最適化_Click(int index) {
   hide();
   m_started = true;
   shell::state().StopFlag = 0;
-  if (index == 0)
-    generator::OptimizeShiftSwap(count, false);
-  else if (index == 1)
-    generator::OptimizeDayOffSwap(count, false, true);
-  else
-    generator::RandomReplace(count);
+  model::ChangeRoster([&] {
+    if (index == 0)
+      generator::OptimizeShiftSwap(count, false);
+    else if (index == 1)
+      generator::OptimizeDayOffSwap(count, false, true);
+    else
+      generator::RandomReplace(count);
+  });
   shell::state().StopFlag = -1;
   close();
 }
@@ -376,19 +384,23 @@ void frm最適化荷重設定::lblHlp_Click() {
 }
 
 void frm最適化荷重設定::closeEvent(QCloseEvent* e) {
-  Timer_Load->stop();
-  Timer_Go->stop();
-  if (!m_started) {
-    QStringList errors;
-    saveWeights(errors);
-    reportFailures(errors);
-  }
-  QWidget::closeEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    Timer_Load->stop();
+    Timer_Go->stop();
+    if (!m_started) {
+      QStringList errors;
+      saveWeights(errors);
+      reportFailures(errors);
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 void frm最適化荷重設定::mousePressEvent(QMouseEvent* e) {
-  StopCountdown();
-  QWidget::mousePressEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    StopCountdown();
+    QWidget::mousePressEvent(e);
+  });
 }
 
 bool frm最適化荷重設定::eventFilter(QObject* o, QEvent* e) {

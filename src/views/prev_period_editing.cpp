@@ -11,6 +11,7 @@
 #include "model/prev_data_update.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "views/frm_main.h"
 #include "views/roster_cell_editing.h"
@@ -114,10 +115,11 @@ void InstallPrevDataEditing(frmMain& form) {
   tabs->cmd先月データ復元->setEnabled(false);
   tabs->cmd先月データ保存->setEnabled(false);
   QObject::connect(tabs->cmd先月データ復元, &QPushButton::clicked, f,
-                   [f] { cmd先月データ復元_Click(*f); });
+                   qtui::reportErrors(f, [f] { cmd先月データ復元_Click(*f); }));
   QObject::connect(tabs->cmd先月データ保存, &QPushButton::clicked, f,
-                   [f] { cmd先月データ保存_Click(*f); });
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxPast10_DblClick(*f); });
+                   qtui::reportErrors(f, [f] { cmd先月データ保存_Click(*f); }));
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
+                   qtui::reportErrors(f, [f] { flxPast10_DblClick(*f); }));
   InsertEditItems(form, view,
                   {{"入力", mnuPrvDataSetting_Click},
                    {nullptr, nullptr},

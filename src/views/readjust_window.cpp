@@ -11,6 +11,7 @@
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "model/sheet_grids.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace views {
@@ -26,7 +27,6 @@ QLineEdit* field(QWidget* parent, const QString& text) {
 }  // namespace
 
 frm再調整::frm再調整() : QWidget(nullptr, Qt::Window) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("スケジュール再調整"));
   setFont(qtui::gothicFont(10, true));
 
@@ -72,8 +72,10 @@ frm再調整::frm再調整() : QWidget(nullptr, Qt::Window) {
   layout->addWidget(cmd再調整, 5, 1);
   layout->addWidget(cmd戻す, 5, 2);
   layout->addWidget(cmd閉じる, 5, 3);
-  connect(cmd再調整, &QPushButton::clicked, this, [this] { cmd再調整_Click(); });
-  connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
+  connect(cmd再調整, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd再調整_Click(); }));
+  connect(cmd閉じる, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
 }
 
 void frm再調整::cmd再調整_Click() {

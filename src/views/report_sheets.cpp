@@ -27,6 +27,7 @@
 #include "model/condition_loaders.h"
 #include "model/master_loaders.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -114,8 +115,9 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
     placeTw(b, left, 90, width, 285);
     left += width;
     frame.cmdJump[i] = b;
-    connect(b, &QPushButton::clicked, this,
-            [this, i] { JumpToSheet(static_cast<int>(i), this, OpenSheetForm); });
+    connect(b, &QPushButton::clicked, this, qtui::reportErrors(this, [this, i] {
+              JumpToSheet(static_cast<int>(i), this, OpenSheetForm);
+            }));
   }
   frame.cmdJump[0]->setStyleSheet(
       QStringLiteral("background-color: %1;").arg(qtui::fromColorRef(0xFFFF80).name()));
@@ -123,7 +125,8 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
   cmdCopy->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   cmdCopy->setToolTip(qtui::kCopyTip);
   placeTw(cmdCopy, left + 60, 110, 315, 240);
-  connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+  connect(cmdCopy, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdCopy_Click(); }));
   placeTw(frMenu, 0, 0, left + 60 + 315 + 30, 400);
 
   flxSheet = new qtui::GridView(&grid, this);
@@ -135,12 +138,17 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
   copyPlain->setObjectName(QStringLiteral("copyPlain"));
   copyHtm->setObjectName(QStringLiteral("copyHtm"));
   dispBrowser->setObjectName(QStringLiteral("dispBrowser"));
-  connect(copyPlain, &QAction::triggered, this, [this] { copyPlain_Click(); });
-  connect(copyHtm, &QAction::triggered, this, [this] { copyHtm_Click(); });
-  connect(dispBrowser, &QAction::triggered, this, [this] { dispBrowser_Click(); });
+  connect(copyPlain, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { copyPlain_Click(); }));
+  connect(copyHtm, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { copyHtm_Click(); }));
+  connect(dispBrowser, &QAction::triggered, this,
+          qtui::reportErrors(this, [this] { dispBrowser_Click(); }));
   flxSheet->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(flxSheet, &QWidget::customContextMenuRequested, this,
-          [this](QPoint p) { mnuShortcut->popup(flxSheet->viewport()->mapToGlobal(p)); });
+          qtui::reportErrors(this, [this](QPoint p) {
+            mnuShortcut->popup(flxSheet->viewport()->mapToGlobal(p));
+          }));
 
   InitSheetForm(this, frame, false);
   // The period label right after the title, as wide as their texts.
@@ -189,17 +197,21 @@ void ReportSheet::Form_Resize() {
 }
 
 void ReportSheet::closeEvent(QCloseEvent* e) {
-  // The name leads to a new window from now on, even before this one is
-  // deleted.
-  if (openSheets().value(objectName()) == this) openSheets().remove(objectName());
-  shell::state().SheetWindowHandle = 0;
-  qtui::SaveFormSizeOf(this, m_sizeNo);
-  QWidget::closeEvent(e);
+  qtui::runReportingErrors(this, [&] {
+    // The name leads to a new window from now on, even before this one is
+    // deleted.
+    if (openSheets().value(objectName()) == this) openSheets().remove(objectName());
+    shell::state().SheetWindowHandle = 0;
+    qtui::SaveFormSizeOf(this, m_sizeNo);
+    QWidget::closeEvent(e);
+  });
 }
 
 void ReportSheet::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  Form_Resize();
+  qtui::runReportingErrors(this, [&] {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+  });
 }
 
 // ---- シフト一覧
@@ -231,11 +243,12 @@ frmSheet_シフト一覧::frmSheet_シフト一覧()
   cmbGrp->setCurrentIndex(0);
   model::ReadReservations(m_reserved);
   BuildSheet();
-  connect(chkLastName, &QCheckBox::toggled, this, [this] { BuildSheet(); });
+  connect(chkLastName, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, [this] { BuildSheet(); }));
   for (QComboBox* box : {cmbSeparator, cmbGrp})
-    connect(box, &QComboBox::currentIndexChanged, this, [this] {
-      if (!Loading) BuildSheet();
-    });
+    connect(box, &QComboBox::currentIndexChanged, this, qtui::reportErrors(this, [this] {
+              if (!Loading) BuildSheet();
+            }));
   Form_Resize();
 }
 
@@ -268,8 +281,9 @@ frmSheet_シフト別::frmSheet_シフト別()
   LayoutByShift(grid);
   Loading = false;
   BuildSheet(common::GetShiftNoFromName(cmb勤務->currentText()));
-  connect(cmb勤務, &QComboBox::currentIndexChanged, this,
-          [this] { BuildSheet(common::GetShiftNoFromName(cmb勤務->currentText())); });
+  connect(cmb勤務, &QComboBox::currentIndexChanged, this, qtui::reportErrors(this, [this] {
+            BuildSheet(common::GetShiftNoFromName(cmb勤務->currentText()));
+          }));
   Form_Resize();
 }
 
@@ -301,7 +315,7 @@ frmSheet_個人別::frmSheet_個人別()
   BuildSheet(cmbName->currentIndex() + 1);
   Loading = false;
   connect(cmbName, &QComboBox::currentIndexChanged, this,
-          [this](int index) { BuildSheet(index + 1); });
+          qtui::reportErrors(this, [this](int index) { BuildSheet(index + 1); }));
   Form_Resize();
 }
 
@@ -348,7 +362,8 @@ frmSheet_日別::frmSheet_日別()
   LayoutByDay(grid);
   Loading = false;
   cmbDate_Click();
-  connect(cmbDate, &QComboBox::currentIndexChanged, this, [this] { cmbDate_Click(); });
+  connect(cmbDate, &QComboBox::currentIndexChanged, this,
+          qtui::reportErrors(this, [this] { cmbDate_Click(); }));
   Form_Resize();
 }
 
@@ -381,7 +396,8 @@ frmSheet_時間帯表::frmSheet_時間帯表()
   Loading = false;
   BuildSheet();
   for (QComboBox* box : {cmbDate, cmbSort})
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { BuildSheet(); });
+    connect(box, &QComboBox::currentIndexChanged, this,
+            qtui::reportErrors(this, [this] { BuildSheet(); }));
 }
 
 void frmSheet_時間帯表::BuildSheet() {

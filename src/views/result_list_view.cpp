@@ -13,6 +13,7 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "generator/result_list_window.h"
+#include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
 #include "shell/check_menu.h"
 
@@ -66,7 +67,8 @@ frmリスト結果::frmリスト結果(QWidget* parent) : QWidget(parent, Qt::Wi
   lstResult->setToolTip(QStringLiteral("クリックで詳細表示"));
   cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
   cmdClose->adjustSize();
-  connect(lstResult, &QListWidget::itemClicked, this, [this] { lstResult_Click(); });
+  connect(lstResult, &QListWidget::itemClicked, this,
+          qtui::reportErrors(this, [this] { lstResult_Click(); }));
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   qtui::SetTopMost(this, false);
   txtDesc->move(5, 5);
@@ -101,11 +103,15 @@ void frmリスト結果::Form_Resize() {
   lstResult->setGeometry(5, top, std::max(0, w - 2 * 5), std::max(0, cmdClose->y() - top));
 }
 
-void frmリスト結果::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frmリスト結果::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frmリスト結果::closeEvent(QCloseEvent* e) {
-  e->accept();
-  generator::UnloadResultListWindow();
+  qtui::runReportingErrors(this, [&] {
+    e->accept();
+    generator::UnloadResultListWindow();
+  });
 }
 
 frmリスト結果* resultListWindow() { return openWindow().data(); }

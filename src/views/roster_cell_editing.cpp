@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStringList>
 #include <algorithm>
 
@@ -20,6 +19,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 #include "views/frm_main.h"
@@ -31,22 +31,6 @@ namespace views {
 namespace {
 
 grid::Grid& roster() { return model::sheets().flxSheet; }
-
-// The roster's day cells, to tell whether an action changed one.
-QStringList dayTexts(const grid::Grid& g) {
-  QStringList texts;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-  return texts;
-}
-
-// Runs an edit of the roster; a changed cell marks the roster unsaved.
-template <typename F>
-void editRoster(F edit) {
-  const QStringList before = dayTexts(roster());
-  edit();
-  if (dayTexts(roster()) != before) shell::state().ShiftUnsaved = -1;
-}
 
 void recountAndDraw() {
   model::集計総更新(false);
@@ -82,15 +66,11 @@ class RosterEditFilter : public QObject {
       view->refresh();
       return handled;
     }
-    if (o == view->viewport() && e->type() == QEvent::MouseButtonPress)
-      m_button = static_cast<QMouseEvent*>(e)->button();
     return QObject::eventFilter(o, e);
   }
-  Qt::MouseButton button() const { return m_button; }
 
  private:
   frmMain& m_form;
-  Qt::MouseButton m_button = Qt::NoButton;
 };
 
 }  // namespace
@@ -128,11 +108,11 @@ bool ShowShiftPicker(frmMain& form, qtui::GridView* view) {
 }
 
 void flxSheet_DblClick(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void mnuSetting_Click(frmMain& form) {
-  editRoster([&] { ShowShiftPicker(form); });
+  model::ChangeRoster([&] { ShowShiftPicker(form); });
 }
 
 void flxSheet_MouseDown(frmMain& form, Qt::MouseButton button) {
@@ -154,7 +134,7 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       Qt::ControlModifier;
   bool handled = true;
   model::SetSheetRedraw(false);
-  editRoster([&] {
+  model::ChangeRoster([&] {
     switch (key) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -193,7 +173,7 @@ void mnuSave_Click(frmMain&) { model::SaveShiftData(false, true); }
 void mnuCopy_Click(frmMain&) { common::GridCopy(roster()); }
 
 void mnuCut_Click(frmMain& form) {
-  editRoster([&] {
+  model::ChangeRoster([&] {
     mnuCopy_Click(form);
     roster().setCellText(QString());
     PaintCurrentCell(roster());
@@ -202,7 +182,7 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  editRoster([] {
+  model::ChangeRoster([] {
     common::GridPaste(roster(), QString(), 999);
     PaintCurrentCell(roster());
   });
@@ -214,10 +194,12 @@ void InstallRosterEditing(frmMain& form) {
   qtui::GridView* view = form.picSheet->flxSheet;
   auto* filter = new RosterEditFilter(form, view);
   view->installEventFilter(filter);
-  view->viewport()->installEventFilter(filter);
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxSheet_DblClick(*f); });
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
+                   qtui::reportErrors(f, [f] { flxSheet_DblClick(*f); }));
   QObject::connect(view, &qtui::GridView::cellPressed, f,
-                   [f, filter] { flxSheet_MouseDown(*f, filter->button()); });
+                   qtui::reportErrors(f, [f](int, int, Qt::MouseButton button) {
+                     flxSheet_MouseDown(*f, button);
+                   }));
   InsertEditItems(form, view,
                   {{"入力", mnuSetting_Click},
                    {nullptr, nullptr},
@@ -240,7 +222,8 @@ void InsertEditItems(frmMain& form, qtui::GridView* view, std::initializer_list<
     }
     auto* action = new QAction(QString::fromUtf8(item.caption), menu);
     menu->insertAction(first, action);
-    QObject::connect(action, &QAction::triggered, f, [f, h = item.handler] { h(*f); });
+    QObject::connect(action, &QAction::triggered, f,
+                     qtui::reportErrors(f, [f, h = item.handler] { h(*f); }));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "export/browser_view.h"
 #include "export/grid_export.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "views/frm_main.h"
@@ -129,10 +130,11 @@ void InstallCopyCommands(frmMain& form) {
       {f->picSheet->cmdCopy0, 0}, {f->picMain->cmdCopy1, 1}, {f->picAllocate->cmdCopy4, 4}};
   for (const auto& [button, index] : buttons) {
     button->setToolTip(qtui::kCopyTip);
-    QObject::connect(button, &QPushButton::clicked, f, [f, i = index] { cmdCopy_Click(*f, i); });
+    QObject::connect(button, &QPushButton::clicked, f,
+                     qtui::reportErrors(f, [f, i = index] { cmdCopy_Click(*f, i); }));
   }
   QObject::connect(f->picMain->TabStrip1, &QTabBar::currentChanged, f,
-                   [f] { TabStrip1_Click(*f); });
+                   qtui::reportErrors(f, [f] { TabStrip1_Click(*f); }));
   const std::pair<qtui::GridView*, CopySource> menus[] = {
       {f->picSheet->flxSheet, CopySource::Shift},
       {f->picAllocate->flxAllocate, CopySource::Alloc},
@@ -143,14 +145,15 @@ void InstallCopyCommands(frmMain& form) {
   for (const auto& [view, source] : menus) {
     auto* menu = new QMenu(view);
     QObject::connect(menu->addAction(QStringLiteral("全コピー（テキスト）")), &QAction::triggered,
-                     f, [f, s = source] { copyPlain(*f, s); });
+                     f, qtui::reportErrors(f, [f, s = source] { copyPlain(*f, s); }));
     QObject::connect(menu->addAction(QStringLiteral("全コピー（HTML）")), &QAction::triggered, f,
-                     [f, s = source] { copyHtml(*f, s); });
+                     qtui::reportErrors(f, [f, s = source] { copyHtml(*f, s); }));
     QObject::connect(menu->addAction(QStringLiteral("既定のブラウザに表示")), &QAction::triggered,
-                     f, [f, s = source] { dispBrowser(*f, s); });
+                     f, qtui::reportErrors(f, [f, s = source] { dispBrowser(*f, s); }));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
-                     [menu, view](QPoint p) { menu->popup(view->mapToGlobal(p)); });
+    QObject::connect(
+        view, &QWidget::customContextMenuRequested, menu,
+        qtui::reportErrors(menu, [menu, view](QPoint p) { menu->popup(view->mapToGlobal(p)); }));
   }
 }
 

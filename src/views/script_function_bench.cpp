@@ -19,6 +19,7 @@
 #include "common/vb_math.h"
 #include "model/grid_bridge.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 #include "script/script_builtin.h"
@@ -36,7 +37,8 @@ frmスクリプト関数デバッグ::frmスクリプト関数デバッグ(qtui:
     cmbInConst[i] = new QComboBox(this);
     form->addWidget(new QLabel(labels[i], this), 0, i);
     form->addWidget(cmbInConst[i], 1, i);
-    connect(cmbInConst[i], &QComboBox::activated, this, [this, i] { cmbInConst_Click(i); });
+    connect(cmbInConst[i], &QComboBox::activated, this,
+            qtui::reportErrors(this, [this, i] { cmbInConst_Click(i); }));
   }
   cmbInConst[0]->setMinimumWidth(140);
   form->addWidget(new QLabel(QStringLiteral("割り当て予定"), this), 0, 3);
@@ -83,15 +85,20 @@ frmスクリプト関数デバッグ::frmスクリプト関数デバッグ(qtui:
   all->addLayout(form, 3);
   all->addLayout(reference, 2);
 
-  connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
-  connect(chkAuto, &QCheckBox::clicked, this, [this] { chkAuto_Click(); });
-  connect(lstReference, &QListWidget::itemClicked, this, [this] { lstReference_Click(); });
-  connect(lstReference, &QListWidget::itemDoubleClicked, this, [this] { lstReference_DblClick(); });
+  connect(cmdGo, &QPushButton::clicked, this, qtui::reportErrors(this, [this] { cmdGo_Click(); }));
+  connect(chkAuto, &QCheckBox::clicked, this,
+          qtui::reportErrors(this, [this] { chkAuto_Click(); }));
+  connect(lstReference, &QListWidget::itemClicked, this,
+          qtui::reportErrors(this, [this] { lstReference_Click(); }));
+  connect(lstReference, &QListWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { lstReference_DblClick(); }));
   connect(cmdReferenceInfo, &QPushButton::clicked, frReferenceInfo, &QWidget::hide);
-  connect(hlp関数テスト, &QLabel::linkActivated, this,
-          [] { common::OpenHelpPage(QStringLiteral("option/script-function-test/index.html")); });
+  connect(hlp関数テスト, &QLabel::linkActivated, this, qtui::reportErrors(this, [] {
+            common::OpenHelpPage(QStringLiteral("option/script-function-test/index.html"));
+          }));
   if (rosterView)
-    connect(rosterView, &qtui::GridView::selectionChanged, this, [this] { Timer1_Timer(); });
+    connect(rosterView, &qtui::GridView::selectionChanged, this,
+            qtui::reportErrors(this, [this] { Timer1_Timer(); }));
 
   // Load.
   FillBenchSelectors(cmbInConst, QStringLiteral("*"));

@@ -15,6 +15,7 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_search.h"
 
@@ -100,7 +101,8 @@ frm入力_フラグ::frm入力_フラグ(QWidget* parent) : InputDialog("フラ�
   Pic2 = new QWidget(Pic1);
   Pic2->setFocusPolicy(Qt::StrongFocus);
   VS = new QScrollBar(Qt::Vertical, this);
-  connect(VS, &QScrollBar::valueChanged, this, [this](int v) { Pic2->move(0, -v); });
+  connect(VS, &QScrollBar::valueChanged, this,
+          qtui::reportErrors(this, [this](int v) { Pic2->move(0, -v); }));
   frBottom = new QWidget(this);
   txtFlag = new QLineEdit(frBottom);
   txtFlag->setReadOnly(true);
@@ -108,7 +110,8 @@ frm入力_フラグ::frm入力_フラグ(QWidget* parent) : InputDialog("フラ�
   全選択 = new QPushButton("全て選択", frBottom);
   全選択->setToolTip("全選択⇔全解除 トグルボタン");
   全選択->setAutoDefault(false);
-  connect(全選択, &QPushButton::clicked, this, &frm入力_フラグ::toggleAll);
+  connect(全選択, &QPushButton::clicked, this,
+          qtui::reportErrors(this, &frm入力_フラグ::toggleAll));
   Cmd = makeButtons(frBottom, "Ok", "Cancel");
 
   auto* templateBox = new QCheckBox("Check1", Pic2);
@@ -143,9 +146,11 @@ frm入力_フラグ::frm入力_フラグ(QWidget* parent) : InputDialog("フラ�
       box->setCheckState(Qt::Unchecked);
     }
     ignoreEscIn(box);
-    connect(box, &QCheckBox::stateChanged, this, [this, k] { boxClicked(k); });
+    connect(box, &QCheckBox::stateChanged, this,
+            qtui::reportErrors(this, [this, k] { boxClicked(k); }));
     // Once clicked, a mixed box has two states.
-    connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    connect(box, &QCheckBox::clicked, box,
+            qtui::reportErrors(box, [box] { box->setTristate(false); }));
     box->show();
     ChkList.push_back(box);
     m_shiftNo.push_back(f);
@@ -161,20 +166,22 @@ frm入力_フラグ::frm入力_フラグ(QWidget* parent) : InputDialog("フラ�
 }
 
 void frm入力_フラグ::resizeEvent(QResizeEvent* e) {
-  InputDialog::resizeEvent(e);
-  const int w = width();
-  lblList->setGeometry(4, 2, w - 8, 18);
-  frBottom->setGeometry(0, height() - 66, w, 66);
-  txtFlag->setGeometry(4, 4, 80, 24);
-  全選択->setGeometry(88, 4, w - 92, 24);
-  Cmd[0]->setGeometry(4, 34, (w - 12) / 2, 26);
-  Cmd[1]->setGeometry(8 + (w - 12) / 2, 34, (w - 12) / 2, 26);
-  const int top = lblList->geometry().bottom() + 1;
-  VS->setGeometry(w - 16, top, 16, frBottom->y() - top);
-  Pic1->setGeometry(0, top, w - 16, VS->height());
-  Pic2->resize(Pic1->width(), Pic2->height());
-  const QCheckBox* last = ChkList.back();
-  VS->setMaximum(std::max(0, last->y() + last->height() - VS->height() + 10));
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::resizeEvent(e);
+    const int w = width();
+    lblList->setGeometry(4, 2, w - 8, 18);
+    frBottom->setGeometry(0, height() - 66, w, 66);
+    txtFlag->setGeometry(4, 4, 80, 24);
+    全選択->setGeometry(88, 4, w - 92, 24);
+    Cmd[0]->setGeometry(4, 34, (w - 12) / 2, 26);
+    Cmd[1]->setGeometry(8 + (w - 12) / 2, 34, (w - 12) / 2, 26);
+    const int top = lblList->geometry().bottom() + 1;
+    VS->setGeometry(w - 16, top, 16, frBottom->y() - top);
+    Pic1->setGeometry(0, top, w - 16, VS->height());
+    Pic2->resize(Pic1->width(), Pic2->height());
+    const QCheckBox* last = ChkList.back();
+    VS->setMaximum(std::max(0, last->y() + last->height() - VS->height() + 10));
+  });
 }
 
 void frm入力_フラグ::paintBox(int k) {

@@ -1,7 +1,9 @@
 #include "views/stored_months.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -150,15 +152,22 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
     noData();
     return false;
   }
-  qtui::ProgressWindow progress;
-  progress.ProgB->setRange(0, 8);
-  progress.ProgB->setValue(0);
+  // The window deletes itself once closed, so it lives on the heap; it is
+  // closed however the load ends.
+  const QPointer<qtui::ProgressWindow> progress = new qtui::ProgressWindow;
+  auto closeProgress = qScopeGuard([&progress] {
+    if (progress) progress->close();
+  });
+  progress->ProgB->setRange(0, 8);
+  progress->ProgB->setValue(0);
   const QString caption =
       QStringLiteral("%1年%2月のシフト表を読み込み中・・").arg(vb::Year(s)).arg(vb::Month(s));
-  progress.setWindowTitle(caption);
-  progress.show();
+  progress->setWindowTitle(caption);
+  progress->show();
   common::DspSplash(caption);
-  const auto bar = [&progress](int value) { progress.ProgB->setValue(value); };
+  const auto bar = [&progress](int value) {
+    if (progress) progress->ProgB->setValue(value);
+  };
 
   bar(8);
   restoreConditions(s);
@@ -195,7 +204,8 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   model::集計総更新(false);
   bar(1);
   ui::shellProcedures().InitMenu(false);
-  progress.close();
+  closeProgress.dismiss();
+  if (progress) progress->close();
   roster.Form_Resize();
   common::DspSplash(QString());
   db::CloseDb();

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "common/vb_format.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 #include "views/frm_main.h"
@@ -69,11 +72,18 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   cmdDispAll->adjustSize();
   frBottom->adjustSize();
 
-  connect(cmd読み込み, &QPushButton::clicked, this, [this] { cmd読み込み_Click(); });
-  connect(ListV, &QTreeWidget::itemDoubleClicked, this, [this] { cmd読み込み_Click(); });
-  connect(cmd削除, &QPushButton::clicked, this, [this] { cmd削除_Click(); });
-  connect(cmdDispAll, &QPushButton::clicked, this, [this] { cmdDispAll_Click(); });
+  connect(cmd読み込み, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd読み込み_Click(); }));
+  connect(ListV, &QTreeWidget::itemDoubleClicked, this,
+          qtui::reportErrors(this, [this] { cmd読み込み_Click(); }));
+  connect(cmd削除, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmd削除_Click(); }));
+  connect(cmdDispAll, &QPushButton::clicked, this,
+          qtui::reportErrors(this, [this] { cmdDispAll_Click(); }));
   connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+  // The roster window a month loads into may be closed (and so deleted)
+  // first; this window goes with it.
+  connect(&roster, &QObject::destroyed, this, &QWidget::close);
 
   resize(px(6600), px(4500));
   Form_Load();
@@ -96,12 +106,15 @@ void frm既存シフト読込::Form_Load() {
 }
 
 QString frm既存シフト読込::fillList(int n) {
-  const QString caption = cmdDispAll->text();
   ListV->clear();
-  m_listing = ListStoredMonths(n, [this](int i, int total) {
-    cmdDispAll->setText(QStringLiteral("%1/%2").arg(i).arg(total));
-  });
-  cmdDispAll->setText(caption);
+  {
+    // The button counts the months while they are read.
+    const auto caption =
+        qScopeGuard([this, text = cmdDispAll->text()] { cmdDispAll->setText(text); });
+    m_listing = ListStoredMonths(n, [this](int i, int total) {
+      cmdDispAll->setText(QStringLiteral("%1/%2").arg(i).arg(total));
+    });
+  }
   for (size_t i = 0; i < m_listing.months.size(); ++i) {
     const StoredMonth& m = m_listing.months[i];
     auto* item = new QTreeWidgetItem(
@@ -138,15 +151,18 @@ void frm既存シフト読込::cmd読み込み_Click() {
   if (isVisible() && shell::state().ShiftUnsaved != 0 &&
       generator::シフト保存確認() == ui::vbCancel)
     return;
-  m_loading = true;
-  setButtons(false);
-  const bool loaded = LoadStoredMonth(m_roster, *month);
-  m_loading = false;
-  if (loaded) {
-    close();
-    return;
+  bool loaded = false;
+  {
+    // Both come back however the load ends, an error's way out too; the
+    // buttons stay off only for a window that closes.
+    const QScopedValueRollback loading(m_loading, true);
+    setButtons(false);
+    const auto buttons = qScopeGuard([&] {
+      if (!loaded) setButtons(true);
+    });
+    loaded = LoadStoredMonth(m_roster, *month);
   }
-  setButtons(true);
+  if (loaded) close();
 }
 
 void frm既存シフト読込::cmd削除_Click() {
@@ -166,9 +182,9 @@ void frm既存シフト読込::cmd削除_Click() {
 
 void frm既存シフト読込::cmdDispAll_Click() {
   cmdDispAll->setEnabled(false);
+  const auto enable = qScopeGuard([this] { cmdDispAll->setEnabled(true); });
   const QString result = fillList(kAllMonths);
   if (!result.isEmpty()) ui::services().msgBox(result, ui::vbSystemModal, shell::state().AppTitle);
-  cmdDispAll->setEnabled(true);
 }
 
 void frm既存シフト読込::Form_Resize() {
@@ -183,15 +199,19 @@ void frm既存シフト読込::Form_Resize() {
   ListV->setGeometry(m, top, width() - 2 * m, std::max(0, frBottom->y() - top));
 }
 
-void frm既存シフト読込::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frm既存シフト読込::resizeEvent(QResizeEvent*) {
+  qtui::runReportingErrors(this, [&] { Form_Resize(); });
+}
 
 void frm既存シフト読込::closeEvent(QCloseEvent* e) {
-  if (m_loading) {
-    e->ignore();
-    return;
-  }
-  if (isVisible()) db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
-  e->accept();
+  qtui::runReportingErrors(this, [&] {
+    if (m_loading) {
+      e->ignore();
+      return;
+    }
+    if (isVisible()) db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
+    e->accept();
+  });
 }
 
 frm既存シフト読込* make既存シフト読込(frmMain& roster) {

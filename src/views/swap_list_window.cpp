@@ -15,6 +15,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "qtui/control_routines.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
 
@@ -34,7 +35,7 @@ frmリストボックス_交換::frmリストボックス_交換(const generator
   lblPromptTop = new QLabel(request.lblPromptTop, this);
   hlp交換可能勤務リスト = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
   connect(hlp交換可能勤務リスト, &QLabel::linkActivated, this,
-          [this] { hlp交換可能勤務リスト_Click(); });
+          qtui::reportErrors(this, [this] { hlp交換可能勤務リスト_Click(); }));
   frItem = new QFrame(this);
   frItem->setFrameShape(QFrame::StyledPanel);
   lstItem = new QListWidget(frItem);
@@ -50,11 +51,13 @@ frmリストボックス_交換::frmリストボックス_交換(const generator
   for (int i = 0; i < 3; ++i) {
     cmdOk[i] = new QPushButton(captions[i], frBottom);
     buttons->addWidget(cmdOk[i]);
-    connect(cmdOk[i], &QPushButton::clicked, this, [this, i] { cmdOk_Click(i); });
+    connect(cmdOk[i], &QPushButton::clicked, this,
+            qtui::reportErrors(this, [this, i] { cmdOk_Click(i); }));
   }
   setButton(0, false);
   setButton(1, false);
-  connect(lstItem, &QListWidget::currentRowChanged, this, [this] { lstItem_Click(); });
+  connect(lstItem, &QListWidget::currentRowChanged, this,
+          qtui::reportErrors(this, [this] { lstItem_Click(); }));
 
   resize(480, 450);
   move(ui::services().mousePosition());
@@ -64,16 +67,18 @@ frmリストボックス_交換::frmリストボックス_交換(const generator
 }
 
 void frmリストボックス_交換::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  const int w = width();
-  const int h = height();
-  hlp交換可能勤務リスト->setGeometry(w - kMargin - 16, kMargin, 16, 18);
-  lblPromptTop->setGeometry(2 * kMargin, kMargin, hlp交換可能勤務リスト->x() - 2 * kMargin, 18);
-  frBottom->setGeometry(0, h - 44, w, 44);
-  lblPromptBottom->setGeometry(2 * kMargin, frBottom->y() - kMargin - 36, w - 2 * kMargin, 36);
-  const int top = lblPromptTop->geometry().bottom() + 1;
-  frItem->setGeometry(0, top, w, lblPromptBottom->y() - kMargin - top);
-  lstItem->setGeometry(frItem->contentsRect());
+  qtui::runReportingErrors(this, [&] {
+    QDialog::resizeEvent(e);
+    const int w = width();
+    const int h = height();
+    hlp交換可能勤務リスト->setGeometry(w - kMargin - 16, kMargin, 16, 18);
+    lblPromptTop->setGeometry(2 * kMargin, kMargin, hlp交換可能勤務リスト->x() - 2 * kMargin, 18);
+    frBottom->setGeometry(0, h - 44, w, 44);
+    lblPromptBottom->setGeometry(2 * kMargin, frBottom->y() - kMargin - 36, w - 2 * kMargin, 36);
+    const int top = lblPromptTop->geometry().bottom() + 1;
+    frItem->setGeometry(0, top, w, lblPromptBottom->y() - kMargin - top);
+    lstItem->setGeometry(frItem->contentsRect());
+  });
 }
 
 void frmリストボックス_交換::setButton(int index, bool on) {

@@ -17,6 +17,7 @@
 
 #include "common/lock_file.h"
 #include "db/db_connections.h"
+#include "qtui/error_guard.h"
 #include "qtui/qt_translation.h"
 #include "qtui/qt_ui_services.h"
 
@@ -37,7 +38,7 @@ class QtAppEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "tessaly_window_tests";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new qtui::Application(argc, argv);
   }
   void TearDown() override { m_runtimeDir.reset(); }
 

@@ -11,6 +11,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
+#include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/sheet_grids.h"

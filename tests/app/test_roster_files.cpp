@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/control_names.h"
@@ -143,6 +144,43 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   EXPECT_GE(shot.width(), 640);
   const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
   if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/roster_files.png"));
+}
+
+// The chooser the file menu opens gives its name and leaves no window
+// behind, whichever button closed it.
+TEST_F(RosterFiles, ChooserAnswersAndGoes) {
+  makeRosterFile("a.mde", "", "朝倉");
+  for (int button : {0, 1}) {
+    qttest::whenModal<frm作成例>([button](frm作成例* w) {
+      w->lst作成例->setCurrentRow(0);
+      w->cmd閉じる[button]->click();
+    });
+    frm作成例::choose();
+    EXPECT_EQ(conditions::inputDlgParam().InputDlgText.toString(), button == 0 ? "a.mde" : "");
+    qttest::settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_EQ(dynamic_cast<frm作成例*>(top), nullptr) << "button " << button;
+  }
+}
+
+TEST_F(RosterFiles, ChooserShowsTheDescriptionOfTheFileClickedOrReachedByKeys) {
+  makeRosterFile("a.mde", "一病棟の例", "朝倉");
+  makeRosterFile("b.mdb", "二病棟の例", "馬場");
+  makeRosterFile("c.mde", "三病棟の例", "千葉");
+  frm作成例 w;
+  w.show();
+  ASSERT_EQ(listed(w), QStringList({"a.mde", "b.mdb", "c.mde"}));
+  QListWidget* list = w.lst作成例;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(w.txt説明->toPlainText(), "二病棟の例");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(w.txt説明->toPlainText(), "三病棟の例");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(w.txt説明->toPlainText(), "一病棟の例");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(w.txt説明->toPlainText(), "二病棟の例");
 }
 
 TEST_F(RosterFiles, ChooserCancelAndUnreadableDescriptionsLeaveEverythingAsItWas) {

@@ -290,6 +290,22 @@ TEST_F(StartUp, ADamagedDatabaseLeavesTheGoodAutomaticCopies) {
   }
 }
 
+// A database that lacks its settings table: the automatic backup does not
+// copy it, and one message naming the table ends the start, as for any
+// damaged database; no read of the table shows a box of its own.
+TEST_F(StartUp, ADatabaseWithoutItsSettingsTableSaysSoOnceAndEnds) {
+  exec(u"DROP TABLE T_PrimeData"_s);
+  m_ui->shown.clear();
+  EXPECT_FALSE(start());
+  EXPECT_EQ(ends, QList<int>{1});
+  const QStringList shown = boxes();
+  ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].contains(u"コピーしませんでした"_s)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[1].startsWith(u"ログインエラー|"_s)) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains(u"T_PrimeData"_s)) << shown[1].toStdString();
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(StartUp, OnlyADebugFileSkipsTheInUseCheck) {
   QDir().mkpath(path("debug"));
   holdLock();

@@ -101,7 +101,7 @@ TEST_F(GroupPicker, SingleTakesAClickedRowAndCancelReturnsEmpty) {
   open<frmグループ>([](frmグループ* d) {
     waitForSearch(d);
     d->grid.setRow(3);
-    emit d->flx_Groupe->cellPressed(3, 1);
+    emit d->flx_Groupe->cellPressed(3, 1, Qt::LeftButton);
     EXPECT_EQ(d->lblNo->text(), "5");
     emit d->flx_Groupe->cellDoubleClicked(3, 1);
   });

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "conditions/dialog_fixture.h"
 #include "conditions/input_dialogs.h"
@@ -235,6 +236,24 @@ TEST_F(DialogTest, ListDialogShowsAValueNotInTheListAndTypingChangesNothing) {
     d->Cmd[0]->click();
   });
   EXPECT_EQ(shell::state().MsgBoxBuf.toString(), "7");
+}
+
+// The field shows a value picked from the list: it reads as a face, not as
+// a box to type into, and typed keys leave it as it is.
+TEST_F(DialogTest, ListDialogFieldIsReadOnlyInLook) {
+  setParams("\t\t1\t2", 7);
+  open<conditions::frm入力_リスト>([](auto* d) {
+    QLineEdit* field = d->cmbリスト->lineEdit();
+    EXPECT_TRUE(field->isReadOnly());
+    const QImage shown = field->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(field->width() - 4, field->height() / 2),
+              field->palette().color(QPalette::Button));
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(d->cmbリスト->currentText(), "7");
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty()) d->grab().save(folder + QStringLiteral("/list_picker.png"));
+    d->Cmd[1]->click();
+  });
 }
 
 TEST_F(DialogTest, ListDialogWithoutEntriesOpensEmpty) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,7 +13,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
+#include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
@@ -51,6 +56,15 @@ class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種�
     ASSERT_FALSE(r.isEmpty()) << row << "," << col;
     m_ui->mouse = v->viewport()->mapToGlobal(r.center());
     w->flx勤務種別表_MouseDown(Qt::LeftButton);
+  }
+  // A double click on a cell of the shift-type table, as the user gives it.
+  void doubleClick(int row, int col) {
+    pointAt(row, col);
+    qtui::GridView* v = w->flx勤務種別表;
+    const QPoint at = v->cellRect(row, col).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, v->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &click);
   }
   std::vector<ui::ScriptedUi::Shown> boxes() {
     std::vector<ui::ScriptedUi::Shown> l;
@@ -511,6 +525,72 @@ TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
   EXPECT_EQ(shell::state().ViewChanged, 1);
 }
 
+// The group picker answered as the user does: group 3 clicked, OK.
+void pickGroup3(QWidget* d) {
+  auto* picker = dynamic_cast<conditions::frmグループ*>(d);
+  ASSERT_NE(picker, nullptr);
+  // Once it has looked for the cell's own group.
+  qttest::waitUntil([&] { return !picker->Timer1->isActive(); }, "the picker's first look");
+  qtui::GridView* list = picker->flx_Groupe;
+  list->refresh();
+  const QPoint at = list->cellRect(3, 0).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  picker->cmdCLose[0]->click();
+}
+
+struct PickCase {
+  const char* name;
+  int column;
+  const char* cell;    // what the cell shows afterwards
+  const char* stored;  // 優先GRP|緩和対象外 of shift No 2 after Yes
+};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
+class PickedEntry : public ShiftTypeWindow, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickedEntry, MarksThePageSoThatClosingAsksToSave) {
+  const PickCase& c = GetParam();
+  open();
+  // The hidden column dragged open, and the table scrolled to it.
+  w->gridSyu.setColWidth(stcol::緩和対象外, 600);
+  w->gridSyu.setLeftCol(c.column - 1);
+  ASSERT_EQ(w->gridSyu.text(2, stcol::No), "2");
+  if (c.column == stcol::優先GRP) whenModal(pickGroup3);
+  doubleClick(2, c.column);
+  EXPECT_EQ(w->gridSyu.text(2, c.column), c.cell);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  m_ui->msgBoxAnswers.push_back(ui::vbYes);
+  w->cmd閉じる_Click();
+  EXPECT_EQ(msgTitles(), QStringList{"保存確認"});
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(rows("SELECT 優先GRP, 緩和対象外 FROM T_勤務種別表 WHERE [No] = 2"),
+            QStringList{c.stored});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PickedEntry,
+    ::testing::Values(PickCase{"PriorityGroup", stcol::優先GRP, "3", "3|False"},
+                      PickCase{"NotRelaxed", stcol::緩和対象外, "Yes", "|True"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ShiftTypeWindow, APriorityGroupPickedAgainChangesNothing) {
+  exec("UPDATE T_勤務種別表 SET 優先GRP = '3' WHERE [No] = 2");
+  open();
+  ASSERT_EQ(w->gridSyu.text(2, stcol::優先GRP), "3");
+  whenModal([](QWidget* d) {
+    auto* picker = dynamic_cast<conditions::frmグループ*>(d);
+    ASSERT_NE(picker, nullptr);
+    qttest::waitUntil([&] { return picker->lblNo->text() == "3"; }, "the picker to find 3");
+    picker->cmdCLose[0]->click();
+  });
+  doubleClick(2, stcol::優先GRP);
+  EXPECT_EQ(w->pageMark(0), "");
+  w->cmd閉じる_Click();
+  EXPECT_TRUE(msgTitles().isEmpty());
+}
+
 TEST_F(ShiftTypeWindow, DeleteAndCutEmptyTheAddressedCell) {
   open();
   grid::Grid& g = w->gridSyu;
@@ -565,6 +645,62 @@ TEST_F(ShiftTypeWindow, HelpLabelsOpenTheirPages) {
   }
   EXPECT_EQ(m_ui->opened.size(), 4);
 }
+
+struct MatrixCase {
+  const char* name;
+  int types;
+  bool rowsFit;  // in a window of 900 x 700
+};
+void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
+class NextDayMatrix : public ShiftTypeWindow, public ::testing::WithParamInterface<MatrixCase> {};
+
+// The next-day matrix shows each of its columns whole and, where the page
+// has room, each of its rows; where it has not, the matrix reaches down to
+// the description and scrolls to its last row.
+TEST_P(NextDayMatrix, IsSizedToItsRowsAndColumns) {
+  const int n = GetParam().types;
+  exec(QStringLiteral("DELETE FROM T_勤務種別表"));
+  for (int k = 1; k <= n; ++k)
+    exec(QStringLiteral("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
+                        "VALUES (%1, '勤務%1', '%2', 1, 8, %3, %1)")
+             .arg(k)
+             .arg(QChar(0x30A2 + 2 * k))
+             .arg(k % 15 + 1));
+  open();
+  w->resize(900, 700);
+  QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+  qttest::waitUntil([&] { return w->fraTabStrip[1]->isVisible(); }, "the second page");
+  qttest::settle();
+  qtui::GridView* m = w->flx連続勤務禁止表;
+  ASSERT_EQ(w->gridFuka.rows(), n + 1);
+  ASSERT_EQ(w->gridFuka.cols(), n + 1);
+  const QRect lastCol = m->cellRect(0, n);
+  ASSERT_FALSE(lastCol.isEmpty());
+  EXPECT_LE(lastCol.right(), m->viewport()->width() - 1);
+  EXPECT_FALSE(m->horizontalScrollBar()->isVisible());
+  if (GetParam().rowsFit) {
+    const QRect corner = m->cellRect(n, n);
+    ASSERT_FALSE(corner.isEmpty());
+    EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
+    EXPECT_FALSE(m->verticalScrollBar()->isVisible());
+  } else {
+    EXPECT_EQ(m->y() + m->height(), w->frDesc[1]->y() - 10);
+    EXPECT_TRUE(m->verticalScrollBar()->isVisible());
+    m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+    const QRect corner = m->cellRect(n, n);
+    ASSERT_FALSE(corner.isEmpty());
+    EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
+  }
+  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!folder.isEmpty())
+    w->fraTabStrip[1]->grab().save(folder + QStringLiteral("/next_day_matrix_%1.png").arg(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NextDayMatrix,
+                         ::testing::Values(MatrixCase{"Three", 3, true}, MatrixCase{"Six", 6, true},
+                                           MatrixCase{"Twenty", 20, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeWindow, TooSmallAWindowKeepsTheLastSizes) {
   open();

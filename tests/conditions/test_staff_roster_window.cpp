@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,28 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
   }
   void typeText(QWidget* target, const QString& text) {
     for (QChar c : text) key(target, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
+  }
+  // Whole rows picked apart, as Ctrl+clicks on their headers pick them (the
+  // header reads Ctrl from the keyboard's state, which a sent event leaves).
+  void pickRows(std::initializer_list<int> picked) {
+    QItemSelectionModel* selection = w->DataGrid_名簿->selectionModel();
+    selection->clearSelection();
+    for (int row : picked)
+      selection->select(model()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  // The grid's open cell editor, once it is up; a closed one may linger
+  // until its deferred delete.
+  QLineEdit* openEditor() {
+    QLineEdit* found = nullptr;
+    qttest::waitUntil(
+        [&] {
+          for (QLineEdit* e : w->DataGrid_名簿->findChildren<QLineEdit*>())
+            if (e->isVisible()) found = e;
+          return qtui::isEditing(w->DataGrid_名簿) && found;
+        },
+        "the cell editor");
+    return found;
   }
   QStringList boxes() { return m_ui->texts("msgBox"); }
   QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
@@ -163,18 +186,17 @@ TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
   openOn(1);
   moveTo(w->DataGrid_名簿, 0, membercol::並び順);
   typeText(w->DataGrid_名簿, "2");
-  auto* editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  QLineEdit* editor = openEditor();
   ASSERT_NE(editor, nullptr);
   typeText(editor, ".5");
   key(editor, Qt::Key_Return);
-  qttest::pump(10);
+  qttest::waitUntil([&] { return !boxes().isEmpty(); }, "the refusal");
   EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
-  ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
-  editor = w->DataGrid_名簿->findChild<QLineEdit*>();
+  editor = openEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "2.5");
   key(editor, Qt::Key_Escape);
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_FALSE(qtui::isEditing(w->DataGrid_名簿));
   EXPECT_EQ(model()->data(model()->index(0, membercol::並び順), Qt::EditRole).toString(), "1");
 }
@@ -265,6 +287,39 @@ INSTANTIATE_TEST_SUITE_P(Answers, MemberDelete,
                                                "OkThenCancel", {ui::vbOK, ui::vbCancel}, false},
                                            DeleteCase{"Cancel", {ui::vbCancel}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StaffRosterWindow, RowsPickedApartAreDeletedWithExactlyTheirRosterRows) {
+  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (106, #2024/03/31#, 1, 2)");
+  openOn(1);
+  ASSERT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
+  pickRows({1, 4});  // rows 2 and 5
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  key(w->DataGrid_名簿, Qt::Key_Delete);
+  EXPECT_EQ(titles(), (QStringList{"レコード削除", "レコード削除"}));
+  EXPECT_EQ(rows("SELECT ID FROM T_名簿 ORDER BY ID"), (QStringList{"101", "104", "105", "106"}));
+  EXPECT_EQ(rows("SELECT DISTINCT ID FROM T_勤務表 ORDER BY ID"),
+            (QStringList{"101", "104", "106"}));
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id IN (102, 103) ORDER BY Id"),
+            (QStringList{"102", "103"}));
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "106", "105"}));
+  EXPECT_EQ(w->frMiddle->title(), "全3件");
+  EXPECT_EQ(w->pageTag[0], "dirty");
+}
+
+TEST_F(StaffRosterWindow, AMemberDeletionThatFailsKeepsEveryMemberAndRosterRow) {
+  ASSERT_TRUE(
+      db::Cn().runNative("CREATE TRIGGER keep BEFORE DELETE ON T_名簿 WHEN OLD.ID = 103 "
+                         "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  const QStringList roster = rows("SELECT ID FROM T_勤務表 ORDER BY ID, 日付");
+  openOn(1);
+  pickRows({1, 4});
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  key(w->DataGrid_名簿, Qt::Key_Delete);
+  EXPECT_EQ(boxes().size(), 3);
+  EXPECT_EQ(rows("SELECT ID FROM T_勤務表 ORDER BY ID, 日付"), roster);
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
+  EXPECT_EQ(w->frMiddle->title(), "全5件");
+}
 
 TEST_F(StaffRosterWindow, InitialisationWithBothAnswersEmptiesRosterAndMembersOnly) {
   openOn(1);

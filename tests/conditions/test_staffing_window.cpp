@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QtTest/QTest>
 #include <array>
 #include <functional>
 #include <memory>
@@ -752,14 +753,76 @@ TEST_F(StaffingWindow, ExcelHighlightInvertsTheHeadersOfTheClickedCell) {
   const long rowBack = w->grid.backColor(kNight, 0);
   const long colBack = w->grid.backColor(0, 3);
   at(kNight, 3);
-  emit w->flx要員設定->cellPressed(kNight, 3);
+  emit w->flx要員設定->cellPressed(kNight, 3, Qt::LeftButton);
   EXPECT_NE(w->grid.backColor(kNight, 0), rowBack);
   EXPECT_NE(w->grid.backColor(0, 3), colBack);
   at(kDay, 4);
-  emit w->flx要員設定->cellPressed(kDay, 4);
+  emit w->flx要員設定->cellPressed(kDay, 4, Qt::LeftButton);
   EXPECT_EQ(w->grid.backColor(kNight, 0), rowBack);
   EXPECT_EQ(w->grid.backColor(0, 3), colBack);
   EXPECT_EQ(std::make_pair(w->HighlightRow, w->HighlightCol), std::make_pair(kDay, 4));
+}
+
+// Each help link is clicked with the mouse on the page that shows it, as
+// the user finds it there.
+TEST_F(StaffingWindow, EveryHelpLinkOpensItsPageOnAClick) {
+  struct Link {
+    const char* name;
+    int tab;  // 0: above the tabs
+    std::function<QWidget*(frm要員設定&)> control;
+    const char* caption;
+    const char* tip;
+    const char* page;
+  };
+  const Link links[] = {
+      {"Label5", 0, [](frm要員設定& f) { return f.Label5; }, "日別要員数テーブル", "",
+       "joken_settei/youin.htm#yoin_settei"},
+      {"Label21", 0, [](frm要員設定& f) { return f.Label21; }, "?", "ヘルプ",
+       "joken_settei/youin.htm#yoin_kantan"},
+      {"Label22", 1, [](frm要員設定& f) { return f.Label22; }, "?", "",
+       "joken_settei/youin.htm#yoin_kinsi"},
+      {"Label26", 2, [](frm要員設定& f) { return f.Label26; }, "?", "ヘルプ",
+       "joken_settei/youin.htm#yoin_hissu"},
+      {"Label20", 2, [](frm要員設定& f) { return f.Label20; }, "?", "ヘルプ",
+       "joken_settei/youin.htm#yoin_hissu_ex1"},
+      {"Label25", 3, [](frm要員設定& f) { return f.Label25; }, "?", "ヘルプ",
+       "joken_settei/youin.htm#yoin_hissu_ex2"},
+      {"Label12", 4, [](frm要員設定& f) { return f.Label12; }, "勤務可能判定スクリプト", "",
+       "customize/script_sample.html"},
+      {"lblReference", 4, [](frm要員設定& f) { return f.lblReference; }, "関数仕様ヘルプ", "",
+       "customize/user-script.htm#functions"},
+      {"hlpパラメータ指定", 4,
+       [](frm要員設定& f) {
+         return f.frTab[3]->findChild<QLabel*>(QStringLiteral("hlpパラメータ指定"));
+       },
+       "?", "", "customize/user-script-debug/index.html#functions"},
+  };
+  writeHelpBase();
+  w.reset(new frm要員設定);
+  w->show();
+  qttest::waitUntil([&] { return w->pageShown(1); }, "the first page");
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.name);
+    if (link.tab > 0) {
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
+                        w->TabStrip1->tabRect(link.tab - 1).center());
+      qttest::waitUntil([&] { return w->frTab[link.tab - 1]->isVisible(); }, "the page");
+      const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+      if (!folder.isEmpty())
+        w->grab().save(folder + QStringLiteral("/staffing_help_tab%1.png").arg(link.tab));
+    }
+    auto* label = qobject_cast<QLabel*>(link.control(*w));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QString::fromUtf8(link.caption));
+    EXPECT_EQ(label->toolTip(), QString::fromUtf8(link.tip));
+    const qsizetype before = m_ui->opened.size();
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(m_ui->opened.size(), before + 1);
+    EXPECT_EQ(m_ui->opened.last(), conditions::HelpUrl(QString::fromUtf8(link.page)));
+  }
+  // The function help sits at the page's right edge.
+  EXPECT_EQ(w->lblReference->geometry().right() + 1, w->frTab[3]->width() - 10);
 }
 
 TEST_F(StaffingWindow, MakerOpensTheWindowAndEachTabIsShown) {

@@ -175,6 +175,40 @@ TEST_F(UnavailWindow, AFailedSaveIsRolledBackAndKeepsTheWindowOpen) {
   EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(UnavailWindow, CancelInAbbreviationModeKeepsTheMixedSetsOfATableNeverSavedHere) {
+  openIn(conditions::kMode略称);
+  EXPECT_EQ(row(2), QStringList({"5:混"}));
+  EXPECT_EQ(row(3), QStringList({"4:混"}));
+  EXPECT_EQ(titles().count("勤務混在"), 1);
+  w->cmd閉じる[1]->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(setting("SELECT 不可_NUM_FLAG FROM T_基本設定"), "1");
+  // Re-keyed on the period's anchor (W = 2), every set whole.
+  EXPECT_EQ(rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 WHERE Id IN (101, 102, 106) "
+                 "ORDER BY Id, 日付"),
+            (QStringList{"101|4|1", "102|6|15", "106|5|6"}));
+  openIn(conditions::kModeフラグ);
+  EXPECT_EQ(row(1), QStringList({"3:1"}));
+  EXPECT_EQ(row(2), QStringList({"5:15"}));
+  EXPECT_EQ(row(3), QStringList({"4:6"}));
+}
+
+TEST_F(UnavailWindow, ASaveInAbbreviationModeKeepsTheMixedSetsNotTouched) {
+  exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
+  openIn(conditions::kMode略称);
+  at(1, 4);
+  key(Qt::Key_Delete);  // 101's 日 on the 3rd
+  at(2, 6);
+  key(Qt::Key_Delete);  // 102's mixed set on the 5th
+  EXPECT_EQ(row(1), QStringList());
+  EXPECT_EQ(row(3), QStringList({"4:混"}));
+  w->cmd閉じる[0]->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 WHERE Id IN (101, 102, 106) "
+                 "ORDER BY Id, 日付"),
+            QStringList{"106|5|6"});
+}
+
 struct OverlapCase {
   const char* name;
   const char* mode;

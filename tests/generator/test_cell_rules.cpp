@@ -556,19 +556,50 @@ TEST_F(CellRules, RequiredSequenceReasons) {
 TEST_F(CellRules, PlaceRequiredChainWritesRosterReservationsAndSums) {
   addHissu(bit(kDay), bit(kNight));
   addHissu(bit(kNight), bit(kOff));
-  p().Time_Table[1][12] = kHalf;  // the third day is taken: the chain stops there
   ready();
   EXPECT_EQ(generator::PlaceHissuChain(kDay, 1, 10), -1);
   EXPECT_EQ(p().Time_Table[1][10], kDay);
   EXPECT_EQ(p().Time_Table[1][11], kNight);
-  EXPECT_EQ(p().Time_Table[1][12], kHalf);
+  EXPECT_EQ(p().Time_Table[1][12], kOff);
   EXPECT_EQ(p().ReserveTable(1, 10), kDay);
   EXPECT_EQ(p().ReserveTable(1, 11), kNight);
-  EXPECT_EQ(p().ReserveTable(1, 12), 0);
+  EXPECT_EQ(p().ReserveTable(1, 12), kOff);
   EXPECT_EQ(generator::ChkAssignable(1, kHalf, 11, 0, 0), QStringLiteral("(2:夜)：連続必須"));
   const std::vector<float> kept = testsupport::sumsSnapshot();
   model::CalcMemberSum();
   EXPECT_EQ(testsupport::sumsSnapshot(), kept);
+}
+
+// A chain whose later day a cell rule refuses would stop half made: its
+// first shift is refused, and the roster and sums stay as they were.
+TEST_F(CellRules, AChainThatWouldStopHalfMadeIsNotStarted) {
+  const struct {
+    const char* name;
+    std::function<void()> setup;
+  } cases[] = {
+      {"the third day is taken", [] { p().Time_Table[1][12] = kHalf; }},
+      {"the second day completes a forbidden sequence",
+       [] {
+         addKinsi(1, {bit(kNight), bit(kHalf)});
+         p().Time_Table[1][12] = kHalf;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    neutralise();
+    addHissu(bit(kDay), bit(kNight));
+    addHissu(bit(kNight), bit(kOff));
+    c.setup();
+    ready();
+    const auto roster = p().Time_Table;
+    const std::vector<float> sums = testsupport::sumsSnapshot();
+    EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, 0),
+              QStringLiteral("不可:連続必須で勤務数オーバー"));
+    EXPECT_EQ(p().Time_Table, roster);
+    EXPECT_EQ(testsupport::sumsSnapshot(), sums);
+    generator::PlaceHissuChain(kDay, 1, 10);
+    EXPECT_EQ(p().Time_Table, roster);
+  }
 }
 
 TEST_F(CellRules, DayClassLetters) {

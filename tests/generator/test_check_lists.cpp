@@ -77,7 +77,7 @@ TEST_F(RunLists, WorkRunsOverTheLimitWithAFreeCell) {
   EXPECT_EQ(model::GetDayOnOverList(list), 0);
 }
 
-TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
+TEST_F(RunLists, RestRunsBeginAtTheirFirstDayOffOfAnyKind) {
   const struct {
     const char* name;
     std::function<void()> setup;
@@ -85,19 +85,32 @@ TEST_F(RunLists, RestRunsBeginOnAPlainDayOff) {
   } cases[] = {
       {"four days off", [] { fill(2, 10, 13, 0); }, {{2, 4, 10}}},
       {"three days off", [] { fill(2, 10, 12, 0); }, {}},
-      {"a rest type before the days off",
+      {"a rest type then three days off",
        [] {
          p().Time_Table[2][9] = kOff;
-         fill(2, 10, 13, 0);
+         fill(2, 10, 12, 0);
        },
-       {{2, 4, 10}}},
+       {{2, 4, 9}}},
+      {"a reserved rest type then three days off",
+       [] {
+         p().Time_Table[2][9] = kOff;
+         reserve(2, 9, 9);
+         fill(2, 10, 12, 0);
+       },
+       {{2, 4, 9}}},
       {"a rest type after a day off carries on",
        [] {
          fill(2, 10, 13, kOff);
          p().Time_Table[2][10] = 0;
        },
        {{2, 4, 10}}},
-      {"rest types alone", [] { fill(2, 10, 16, kOff); }, {}},
+      {"rest types alone", [] { fill(2, 10, 16, kOff); }, {{2, 7, 10}}},
+      {"reserved rest types alone",
+       [] {
+         fill(2, 10, 16, kOff);
+         reserve(2, 10, 16);
+       },
+       {}},
       {"reaching the last day", [] { fill(4, 26, 30, 0); }, {{4, 5, 26}}},
   };
   for (const auto& c : cases) {
@@ -221,9 +234,9 @@ TEST_F(HissuPatterns, DayOneFollowsThePreviousPeriodOnlyWithItsSwitch) {
   }
 }
 
-TEST_F(HissuPatterns, AGroupRowEndsTheScanForItsMembers) {
-  // Group 1 (101, 103 and, through group 2, 102) is free of 夜 → 公 and of
-  // every sequence after it; 夜 → 日 binds the others.
+TEST_F(HissuPatterns, AGroupRowExemptsItsMembersFromThatRowOnly) {
+  // Group 1 (101, 103 and, through group 2, 102) is free of 夜 → 公 but
+  // bound, as everyone, by 夜 → 日 after it.
   exec(QStringLiteral("UPDATE T_HissuPattern SET Grp='1' WHERE [No]=1"));
   exec(QStringLiteral("INSERT INTO T_HissuPattern ([No], d1, d2, Grp) VALUES (2, 2, 1, '')"));
   exec(QStringLiteral("UPDATE T_基本設定 SET 初期値使用=0"));
@@ -235,10 +248,13 @@ TEST_F(HissuPatterns, AGroupRowEndsTheScanForItsMembers) {
   for (const QString& line : lines) heads << line.section(u'-', 0, 0).trimmed();
   EXPECT_EQ(heads,
             QStringList({
+                QStringLiteral("2024/04/11　 1: 101   　青木          :「夜」の翌日「日」なし"),
+                QStringLiteral("2024/04/11　 2: 102   　井上          :「夜」の翌日「日」なし"),
                 QStringLiteral("2024/04/11　 3: 106   　加藤          :「夜」の翌日「公」なし"),
                 QStringLiteral("2024/04/11　 3: 106   　加藤          :「夜」の翌日「日」なし"),
                 QStringLiteral("2024/04/11　 4: 105   　小野          :「夜」の翌日「公」なし"),
                 QStringLiteral("2024/04/11　 4: 105   　小野          :「夜」の翌日「日」なし"),
+                QStringLiteral("2024/04/11　 5: 103   　上田          :「夜」の翌日「日」なし"),
             }));
 }
 

@@ -372,3 +372,57 @@ TEST_F(CreationRunTest, SingleDayTotalsFollowTheRosterOnScreen) {
 
 }  // namespace
 }  // namespace attempttest
+
+namespace attempttest {
+namespace {
+
+// 入 must be followed by 明, and 明 may be worked once. 入 is reserved on
+// day 10; day 5 asks for a 明 as well. Placed only when day 11 is staffed,
+// 明 would come too late: day 5 has taken the one 明 by then.
+TEST_F(CreationRunTest, AReservedStartGetsItsSuccessorBeforeTheDaysAreStaffed) {
+  testsupport::Ward w;
+  w.members = 1;
+  w.shifts = {{QStringLiteral("入")}, {QStringLiteral("明")}, {QStringLiteral("公"), 0}};
+  w.required = {{1, 2}};
+  w.tryCount = 2;
+  testsupport::buildWard(w);
+  for (const char* sql :
+       {"UPDATE T_勤務種別表 SET 回数上限=1 WHERE [No]=2",
+        "INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (2, 5, 1)",
+        "INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (1001, 10, 1)",
+        "UPDATE T_PrimeData SET 不可予約_曜日固定=0", "UPDATE T_基本設定 SET 確保条件緩和=1"})
+    exec(QString::fromUtf8(sql));
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+  generator::RunCreation();
+  EXPECT_EQ(sheetText(1, 10), QStringLiteral("入"));
+  EXPECT_EQ(sheetText(1, 11), QStringLiteral("明"));
+  EXPECT_NE(sheetText(1, 5), QStringLiteral("明"));
+}
+
+// Day 5 asks for two 入 but member 2 may not take it: the day fails, and
+// the run ends on the last try's column, 入 for member 1. Its 明 on day 6,
+// which the try's roll-back took away, is there again.
+TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
+  testsupport::Ward w;
+  w.members = 2;
+  w.shifts = {{QStringLiteral("入")}, {QStringLiteral("明")}, {QStringLiteral("公"), 0}};
+  w.required = {{1, 2}};
+  w.tryCount = 2;
+  testsupport::buildWard(w);
+  for (const char* sql : {"INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (1, 5, 2)",
+                          "INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (1002, 5, 1)",
+                          "UPDATE T_PrimeData SET 不可予約_曜日固定=0"})
+    exec(QString::fromUtf8(sql));
+  generator::InitWorkArrays();
+  model::ReadPrimeData();
+  model::LayoutSheetGrids(false);
+  generator::RunCreation();
+  ASSERT_NE(model::period().MakeState, 1);
+  EXPECT_EQ(sheetText(1, 5), QStringLiteral("入"));
+  EXPECT_EQ(sheetText(1, 6), QStringLiteral("明"));
+}
+
+}  // namespace
+}  // namespace attempttest

@@ -79,12 +79,13 @@ TEST_F(AttemptTest, DayThatCannotBeStaffedShowsItsPartialColumnAndItsReasons) {
   EXPECT_EQ(model::period().AllSecured, 0);
   EXPECT_EQ(generator::state().DayResult, 0);
   // The partial column of the last try is on the screen and in the roster;
-  // later days are empty.
+  // later days are empty but for the 公 that 深 requires.
   int shown = 0;
   for (int m = 1; m <= p().Member_Cnt; ++m) {
     EXPECT_EQ(p().Time_Table[m][5], generator::state().LastDayColumn[m]);
     if (!sheetText(m, 5).isEmpty()) ++shown;
-    EXPECT_EQ(sheetText(m, 6), QString());
+    EXPECT_EQ(sheetText(m, 6), p().Time_Table[m][5] == kNight ? QStringLiteral("公") : QString());
+    EXPECT_EQ(sheetText(m, 7), QString());
   }
   EXPECT_GT(shown, 0);
   const QString log = logText(QStringLiteral("log_result.txt"));

@@ -285,4 +285,23 @@ INSTANTIATE_TEST_SUITE_P(Appends, FailedStores,
                            return info.param.name;
                          });
 
+// A roster table that cannot be read (here gone): the count before the
+// question fails, and the store ends with the failure, asked or quiet.
+TEST_F(PeriodStore, AnUnreadableRosterTableIsAFailedStore) {
+  editGrid(6);
+  exec(u("ALTER TABLE T_勤務表 RENAME TO T_勤務表_gone"));
+  for (const bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+    EXPECT_EQ(model::SaveShiftData(quiet, true), -1);
+    EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+    ASSERT_FALSE(msgTitles().isEmpty());
+    EXPECT_EQ(msgTitles().back(), u("失敗"));
+    EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).back(), u("データの追加に失敗しました！"));
+  }
+  EXPECT_EQ(snapshotTables(), QStringList());
+  EXPECT_EQ(db::Cn().transactionLevel(), 0);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/grid.h"
@@ -183,12 +185,33 @@ TEST_F(GridViewTest, MouseSelectsFromThePressedCellToTheDraggedOne) {
   EXPECT_EQ(m_grid.col(), 2);
   EXPECT_EQ(m_grid.rowSel(), 5);
   EXPECT_EQ(m_grid.colSel(), 4);
-  // A press in a fixed cell changes nothing.
+  // A press in a column's header cell changes nothing.
   mouse(QEvent::MouseButtonPress, m_view.cellRect(0, 3).center(), Qt::LeftButton);
   EXPECT_EQ(m_grid.row(), 3);
   const QImage img = m_view.render();
   EXPECT_EQ(img.pixelColor(m_view.cellRect(4, 3).topLeft() + QPoint(1, 1)),
             m_view.palette().color(QPalette::Highlight));
+}
+
+// The header cell of a data row is pressed as any other cell: the row
+// becomes current, the column stays, and the press is told with the fixed
+// column it fell on.
+TEST_F(GridViewTest, ClickOnARowHeaderTakesTheRowAndTellsThePress) {
+  m_grid.setRow(3);
+  m_grid.setCol(4);
+  QSignalSpy pressed(&m_view, &GridView::cellPressed);
+  QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.cellRect(6, 0).center());
+  EXPECT_EQ(m_grid.row(), 6);
+  EXPECT_EQ(m_grid.col(), 4);
+  EXPECT_EQ(m_grid.rowSel(), 6);
+  EXPECT_EQ(m_grid.colSel(), 4);
+  ASSERT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].toInt(), 6);
+  EXPECT_EQ(pressed[0][1].toInt(), 0);
+  EXPECT_EQ(pressed[0][2].value<Qt::MouseButton>(), Qt::LeftButton);
+  QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.cellRect(1, 0).center());
+  EXPECT_EQ(pressed.count(), 1);  // a fixed row is no data row
+  EXPECT_EQ(m_grid.row(), 6);
 }
 
 TEST_F(GridViewTest, ArrowKeysMoveAndExtendAndScrollTheCellIntoView) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QtTest/QTest>
 
 #include "settings/creation_tab.h"
 #include "settings/date_tab.h"
@@ -32,6 +33,34 @@ TEST_F(SettingsWindowTest, HasTheSevenTabsAndTheCaption) {
                                    "カスタマイズ"}));
   EXPECT_EQ(w->cmdClose[0]->text(), "閉じる");
   EXPECT_EQ(w->cmdClose[1]->text(), "閉じる");
+}
+
+// The caption of the tab shown is marked in the enabled strip's highlight
+// colour as soon as its page is up, on opening and after a click.
+TEST_F(SettingsWindowTest, TheSelectedTabsCaptionShowsHighlighted) {
+  auto onlyMarked = [this](int index) {
+    const QTabBar* tabs = w->TabStrip1;
+    EXPECT_TRUE(tabs->isEnabled());
+    const QColor highlight = tabs->palette().color(QPalette::Highlight);
+    for (int i = 0; i < tabs->count(); ++i) {
+      SCOPED_TRACE(i);
+      if (i == index)
+        EXPECT_EQ(tabs->tabTextColor(i), highlight);
+      else
+        EXPECT_FALSE(tabs->tabTextColor(i).isValid());
+    }
+  };
+  ASSERT_EQ(db::SetDt(k::動作設定タブNo, 3), "");
+  w = static_cast<frm動作設定*>(settings::make動作設定());
+  w->resize(900, 600);
+  w->show();
+  qttest::settle();
+  onlyMarked(2);
+  QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(4).center());
+  qttest::settle();
+  EXPECT_EQ(w->currentTab(), 4);
+  onlyMarked(4);
+  close();
 }
 
 TEST_F(SettingsWindowTest, AStoredTabOfZeroOrNothingOpensTheFirst) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/qt_test_support.h"
@@ -47,6 +49,13 @@ class Folding : public testsupport::PeriodDb {
     m_ui->mouse = v->mapToGlobal(QPoint(x, 5));
     views::flxAllocate_Click(*m_form);
   }
+  // The allocation panel as the user sees it, when pictures are asked for.
+  void shot(const char* name) {
+    qttest::settle();
+    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+    if (!folder.isEmpty())
+      m_form->picAllocate->grab().save(folder + u'/' + QString::fromUtf8(name) + ".png");
+  }
   std::vector<int> heights(int from, int to) const {
     std::vector<int> h;
     for (int r = from; r <= to; ++r) h.push_back(sheets().flxAllocate.rowHeight(r));
@@ -82,6 +91,33 @@ TEST_F(Folding, ToggleCellFoldsTheRequirementRowsOtherCellsDoNothing) {
   clickAllocate(6, 2);
   EXPECT_EQ(g.text(6, 2), "縮小↑");
   EXPECT_EQ(g.backColor(6, 2), 0xC0FFFF);
+  EXPECT_EQ(heights(7, 10), std::vector<int>(4, 220));
+}
+
+// The toggle cell sits in a fixed column: a click with the mouse makes its
+// row current and folds; the right button only opens the menu.
+TEST_F(Folding, ToggleCellFoldsOnARealClick) {
+  m_form->show();
+  qtui::GridView* v = m_form->picAllocate->flxAllocate;
+  const grid::Grid& g = sheets().flxAllocate;
+  const QPoint at = v->cellRect(6, 2).center();
+  ASSERT_FALSE(v->cellRect(6, 2).isEmpty());
+  m_ui->mouse = v->viewport()->mapToGlobal(at);
+  QTest::mouseClick(v->viewport(), Qt::RightButton, {}, at);
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  EXPECT_EQ(g.text(6, 2), "縮小↑");
+  shot("allocation_unfolded");
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(g.row(), 6);
+  EXPECT_EQ(g.text(6, 2), "拡張↓");
+  EXPECT_EQ(heights(7, 10), std::vector<int>(4, 0));
+  shot("allocation_requirements_folded");
+  QTest::mouseClick(m_form->picAllocate->cmd縮小, Qt::LeftButton);
+  EXPECT_EQ(heights(1, 4), std::vector<int>(4, 0));
+  shot("allocation_both_folded");
+  QTest::mouseClick(m_form->picAllocate->cmd縮小, Qt::LeftButton);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(g.text(6, 2), "縮小↑");
   EXPECT_EQ(heights(7, 10), std::vector<int>(4, 220));
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/shift_lookup.h"
@@ -126,7 +127,7 @@ class Launcher : public GeneratorWindows {
  protected:
   views::frm最適化荷重設定* open(const QString& msgBoxBuf) {
     shell::state().MsgBoxBuf = msgBoxBuf;
-    window = new views::frm最適化荷重設定;
+    window = static_cast<views::frm最適化荷重設定*>(views::make最適化荷重設定());
     window->show();
     window->Timer_Load_Timer();
     return window;
@@ -325,6 +326,42 @@ TEST_F(GeneratorWindows, CreationProgressShowsTheTryAndTheRemainingTime) {
   generator::UnloadProgressWindow();
   EXPECT_EQ(views::creationProgressWindow(), nullptr);
   EXPECT_EQ(generator::state().ProcessingWnd, 0u);
+}
+
+// During a creation run the optimiser's window comes up while the run's own
+// progress window shows: on every screen from 1280 x 800 up and at every
+// place setting, the run's stop button stays uncovered and on screen.
+TEST_F(GeneratorWindows, OptimizeWindowLeavesTheCreationsStopButtonUncovered) {
+  const QSize screens[] = {{1280, 800}, {1600, 1000}, {1920, 1080}};
+  for (const QSize screen : screens) {
+    for (int pos = 0; pos <= 3; ++pos) {
+      SCOPED_TRACE(QStringLiteral("%1x%2 ProgressPos %3")
+                       .arg(screen.width())
+                       .arg(screen.height())
+                       .arg(pos)
+                       .toStdString());
+      m_ui->screen = screen;
+      p().ProgressPos = pos;
+      generator::ShowProgressWindow();
+      generator::ShowOptimizeWindow();
+      views::frm処理中* creation = views::creationProgressWindow();
+      views::frm最適化* optimize = views::optimizeWindow();
+      ASSERT_NE(creation, nullptr);
+      ASSERT_NE(optimize, nullptr);
+      ASSERT_TRUE(optimize->isVisible());
+      QPushButton* stop = creation->cmd中止;
+      const QRect button(stop->mapToGlobal(QPoint(0, 0)), stop->size());
+      EXPECT_FALSE(optimize->frameGeometry().intersects(button));
+      EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(button));
+      EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(optimize->frameGeometry()));
+      m_ui->msgBoxAnswers = {ui::vbYes};
+      QTest::mouseClick(stop, Qt::LeftButton);
+      EXPECT_EQ(shell::state().StopFlag, -1);
+      shell::state().StopFlag = 0;
+      generator::UnloadOptimizeWindow();
+      generator::UnloadProgressWindow();
+    }
+  }
 }
 
 // ---- frm分析結果 ------------------------------------------------------------

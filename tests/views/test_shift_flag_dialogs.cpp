@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "common/color_no.h"
 #include "conditions/dialog_fixture.h"
@@ -182,6 +183,19 @@ TEST_P(AbbrPreselect, OffersAnEmptyEntryAndEveryField) {
   for (int i = 0; i < d.cmb勤務名リスト->count(); ++i) items << d.cmb勤務名リスト->itemText(i);
   EXPECT_EQ(items, (QStringList{"", "*", "-", "日", "夜"}));
   EXPECT_EQ(d.cmb勤務名リスト->currentIndex(), GetParam().index);
+}
+
+// The abbreviation is picked from a drop-down list that takes no typing.
+TEST_F(DialogTest, AbbrDialogFieldIsAListNotABox) {
+  inputDlgParam().InputDlgText = "*\t-\t日\t夜";
+  inputDlgParam().InputDlgValue = "夜";
+  frm入力_略称 d;
+  d.show();
+  EXPECT_FALSE(d.cmb勤務名リスト->isEditable());
+  QTest::keyClicks(d.cmb勤務名リスト, "*");
+  EXPECT_EQ(d.cmb勤務名リスト->currentText(), "夜");
+  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (!folder.isEmpty()) d.grab().save(folder + QStringLiteral("/abbr_picker.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AbbrPreselect,

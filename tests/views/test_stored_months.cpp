@@ -5,18 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "app/qt_test_support.h"
 #include "common/period_state.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
+#include "common/vb_error.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
+#include "qtui/progress_windows.h"
 #include "views/roster_window_fixture.h"
 #include "views/stored_months.h"
 #include "views/stored_months_window.h"
@@ -158,6 +163,40 @@ TEST_F(StoredMonths, LoadRestoresTheKeptConditionsAndTheStoredRows) {
   EXPECT_EQ(calls.back(), (ui::RecordingShellProcedures::Call{u("InitMenu"), {u("False")}}));
 }
 
+// The progress window of a load deletes itself once closed; events that
+// run during the load (as they do in the program) must find it on the heap.
+TEST_F(StoredMonths, LoadClosesItsProgressWindowAndTheWindowGoes) {
+  int progressShown = 0;
+  m_ui->onDoEvents = [&progressShown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      progressShown += qobject_cast<qtui::ProgressWindow*>(top) && top->isVisible();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  views::frm既存シフト読込 w(*m_form);
+  w.cmd読み込み_Click();
+  m_ui->onDoEvents = nullptr;
+  qttest::settle();
+  EXPECT_GT(progressShown, 0);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
+  EXPECT_EQ(period().RosterMonth, 4);
+}
+
+// A load that an error breaks off still closes its progress window.
+TEST_F(StoredMonths, ALoadBrokenOffClosesItsProgressWindow) {
+  m_ui->onDoEvents = [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<qtui::ProgressWindow*>(top) && top->isVisible()) vb::raise(vb::errOverflow);
+  };
+  const views::StoredMonthListing listing = views::ListStoredMonths(12);
+  ASSERT_FALSE(listing.months.empty());
+  EXPECT_THROW(views::LoadStoredMonth(*m_form, listing.months[0]), vb::Error);
+  m_ui->onDoEvents = nullptr;
+  qttest::settle();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
+}
+
 TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
   views::frm既存シフト読込 w(*m_form);
   w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
@@ -230,6 +269,14 @@ TEST_F(StoredMonths, ShownWindowAsksBeforeReplacingAnUnsavedRoster) {
   EXPECT_EQ(db::GetDt(k::T_PrimeData::作成月).toLong(), 7) << "nothing loaded";
   EXPECT_TRUE(w.cmd読み込み->isEnabled());
   w.close();
+}
+
+TEST_F(StoredMonths, TheWindowGoesWithItsRosterWindow) {
+  const QPointer<views::frm既存シフト読込> w = views::make既存シフト読込(*m_form);
+  w->show();
+  m_form.reset();
+  qttest::settle();
+  EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(StoredMonths, AutoLoadOptionIsStoredOnlyByAShownWindow) {

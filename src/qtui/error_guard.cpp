@@ -1,0 +1,45 @@
+#include "qtui/error_guard.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "common/error_report.h"
+#include "common/splash.h"
+
+namespace qtui {
+
+QString errorTitle(const QObject* context) {
+  for (const QObject* o = context; o; o = o->parent())
+    if (const auto* w = qobject_cast<const QWidget*>(o)) {
+      if (const QString title = w->window()->windowTitle(); !title.isEmpty()) return title;
+      break;
+    }
+  if (const QWidget* active = QApplication::activeWindow()) return active->windowTitle();
+  return QString();
+}
+
+void reportCurrentError(const QObject* context) noexcept {
+  QString title;
+  try {
+    title = errorTitle(context);
+    // A progress text that the failed routine put up goes with it.
+    common::DspSplash(QString());
+  } catch (...) {
+  }
+  common::ReportCurrentError(title);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  // The handler may have deleted the receiver before it raised.
+  const QPointer<QObject> alive(receiver);
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    reportCurrentError(alive.data());
+    return true;
+  }
+}
+
+}  // namespace qtui

@@ -1,0 +1,292 @@
+// The program run as a user runs it, with a script playing the user:
+//   program_journeys first-month PROGRAM_FOLDER
+//   program_journeys stored-month PROGRAM_FOLDER
+// Each prints the steps it finished and ends as the program ends (0 after
+// its close button), or with 2 and a report when a step went wrong.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/program_run.h"
+#include "app/sample_window.h"
+#include "common/member_lookup.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "journeys/user_player.h"
+#include "model/sheet_grids.h"
+#include "qtui/error_guard.h"
+#include "qtui/grid_view.h"
+#include "views/frm_main.h"
+#include "views/roster_grid_pane.h"
+#include "views/shift_flag_dialogs.h"
+#include "views/stored_months_window.h"
+#include "views/swap_list_window.h"
+
+namespace {
+
+using namespace journey;
+namespace ctl = app::ctl;
+
+const QString kSample = QStringLiteral("作成例_一般病棟.mde");
+constexpr int kStepLimitMs = 150000;
+
+app::frm勤務管理* control() { return shown<app::frm勤務管理>(); }
+views::frmMain* roster() { return shown<views::frmMain>(); }
+
+// The program waits for the user: nothing modal, nothing running.
+bool idle() {
+  const app::frm勤務管理* c = control();
+  return c && !QApplication::activeModalWidget() && !c->cmd停止->isEnabled() &&
+         c->button(ctl::cmd勤務表作成)->isEnabled();
+}
+
+void chooseItem(QStringView name) { choose(control()->action(name)); }
+
+// The modal window titled `title` answered with `key`.
+Step answer(const char* name, const QString& title, int key, const QString& text = QString()) {
+  return {name, [title] { return modalTitled(title) != nullptr; },
+          [title, key, text] { pressKey(modalTitled(title), key, text); }};
+}
+
+// The roster's cell text of member row m (from 1) on day d (from 1).
+QString cell(int m, int d) {
+  const grid::Grid& g = model::sheets().flxSheet;
+  return g.text(g.fixedRows() + m - 1, g.fixedCols() + d - 1);
+}
+
+bool rosterFilled() {
+  const model::PeriodState& p = model::period();
+  int work = 0;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) work += p.Time_Table[m][d] != 0;
+  return p.Member_Cnt > 0 && work > p.Member_Cnt * p.Day_Cnt / 2;
+}
+
+// Start on the folder with the sample ward, open it from the file menu,
+// create its roster, save it, switch the automatic load of the latest
+// month on, close.
+std::vector<Step> firstMonth() {
+  return {
+      {"the control window waits", idle, [] { chooseItem(ctl::mnu作成例の読込); }},
+      {"the sample chooser lists the sample ward",
+       [] {
+         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+         return w && w->lst作成例->count() == 1;
+       },
+       [] {
+         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+         click(w->lst作成例->viewport(),
+               w->lst作成例->visualItemRect(w->lst作成例->item(0)).center());
+         click(w->chk次回自動起動);
+         click(w->cmd閉じる[0]);
+       }},
+      answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
+      {"the sample ward is open",
+       [] { return idle() && shell::state().DbName == kSample && roster(); },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with a filled roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      answer("the save asks to add the month", QStringLiteral("確認"), Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+      {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      {"the stored months window lists the month",
+       [] {
+         const auto* w = shown<views::frm既存シフト読込>();
+         return w && w->ListV->topLevelItemCount() > 0;
+       },
+       [] {
+         auto* w = shown<views::frm既存シフト読込>();
+         click(w->chk最新シフト自動読込);
+         click(w->cmd閉じる);
+       }},
+      {"the stored months window is closed",
+       [] { return idle() && !shown<views::frm既存シフト読込>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+using Roster = decltype(model::PeriodState::Time_Table);
+
+// What the second journey did, for its later steps.
+struct Changes {
+  QString edited;  // the shift chosen for member row 1 on day 1
+  Roster before;   // the roster before the exchange
+};
+Changes& changes() {
+  static Changes c;
+  return c;
+}
+
+// The roster's cells that differ from `before`, as (member row, day).
+std::vector<std::pair<int, int>> changedCells(const Roster& before) {
+  const model::PeriodState& p = model::period();
+  std::vector<std::pair<int, int>> cells;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (p.Time_Table[m][d] != before[m][d]) cells.emplace_back(m, d);
+  return cells;
+}
+
+// Prints a roster cell as "ID|day|shift number" for the test to find in
+// the saved file.
+void report(const char* what, int m, int d) {
+  std::printf("%s: %d|%d|%d\n", what, common::GetMemberIdFromRow(m), d,
+              static_cast<int>(model::period().Time_Table[m][d]));
+  std::fflush(stdout);
+}
+
+// Member row 1, day 1 of the roster grid.
+QPoint firstCell(qtui::GridView* view) {
+  const grid::Grid& g = view->grid();
+  return view->cellRect(g.fixedRows(), g.fixedCols()).center();
+}
+
+views::frmリストボックス_交換* exchangeList() {
+  return dynamic_cast<views::frmリストボックス_交換*>(QApplication::activeModalWidget());
+}
+
+// The first line of the list that names an exchange.
+QListWidgetItem* firstExchange(const views::frmリストボックス_交換* w) {
+  for (int i = 0; i < w->lstItem->count(); ++i)
+    if (w->lstItem->item(i)->text().count(u'\t') >= 8) return w->lstItem->item(i);
+  return nullptr;
+}
+
+bool twoCellsOfOneDayExchanged() {
+  const auto cells = changedCells(changes().before);
+  if (cells.size() != 2) return false;
+  const auto [a, dayA] = cells[0];
+  const auto [b, dayB] = cells[1];
+  const Roster& before = changes().before;
+  const Roster& now = model::period().Time_Table;
+  return dayA == dayB && now[a][dayA] == before[b][dayA] && now[b][dayA] == before[a][dayA];
+}
+
+// Start again: the sample ward and its latest stored month open by
+// themselves. Open that month from the file menu, choose another shift for
+// a cell, exchange two cells from the list of possible exchanges, close and
+// save at the question.
+std::vector<Step> storedMonth() {
+  return {
+      {"the start opens the sample ward's stored month",
+       [] {
+         return idle() && roster() && shell::state().DbName == kSample && rosterFilled() &&
+                shell::state().ShiftUnsaved == 0;
+       },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      {"the stored months window lists the month",
+       [] {
+         const auto* w = shown<views::frm既存シフト読込>();
+         return w && w->ListV->topLevelItemCount() > 0;
+       },
+       [] {
+         auto* w = shown<views::frm既存シフト読込>();
+         QTreeWidgetItem* month = w->ListV->topLevelItem(0);
+         click(w->ListV->viewport(), w->ListV->visualItemRect(month).center());
+         click(w->cmd読み込み);
+       }},
+      {"the month is loaded and its window gone",
+       [] { return idle() && !shown<views::frm既存シフト読込>() && rosterFilled(); },
+       [] {
+         qtui::GridView* view = roster()->picSheet->flxSheet;
+         doubleClick(view->viewport(), firstCell(view));
+       }},
+      {"the shift picker offers the shifts",
+       [] { return dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget()); },
+       [] {
+         auto* w = dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget());
+         QComboBox* list = w->cmb勤務名リスト;
+         // The first shift (not the day off) that differs from the cell's.
+         for (int i = 1; i < list->count() && changes().edited.isEmpty(); ++i)
+           if (const QString shift = list->itemText(i);
+               !shift.isEmpty() && shift != model::period().RestMark && shift != cell(1, 1)) {
+             list->setCurrentIndex(i);
+             changes().edited = shift;
+           }
+         click(w->Cmd[0]);
+       }},
+      {"the cell shows the chosen shift",
+       [] {
+         return idle() && !changes().edited.isEmpty() && cell(1, 1) == changes().edited &&
+                shell::state().ShiftUnsaved != 0;
+       },
+       [] { chooseItem(ctl::mnu交換可能勤務一覧); }},
+      answer("the exchange check asks for a member", QStringLiteral("入替可能判定"),
+             Qt::Key_Return),
+      {"the exchange list offers an exchange",
+       [] {
+         return exchangeList() && exchangeList()->frItem->isEnabled() &&
+                firstExchange(exchangeList());
+       },
+       [] {
+         // The check has read the roster from the grid.
+         if (common::GetShiftAbbr(model::period().Time_Table[1][1]) != changes().edited)
+           fail(QStringLiteral("the exchange list"),
+                QStringLiteral("the edit is not in the roster"));
+         report("edited", 1, 1);
+         changes().before = model::period().Time_Table;
+         QListWidget* list = exchangeList()->lstItem;
+         click(list->viewport(), list->visualItemRect(firstExchange(exchangeList())).center());
+       }},
+      {"the exchange button is on",
+       [] { return exchangeList() && exchangeList()->cmdOk[0]->isEnabled(); },
+       [] { click(exchangeList()->cmdOk[0]); }},
+      answer("the exchange is confirmed", QStringLiteral("勤務交換"), Qt::Key_Return),
+      {"two cells of one day are exchanged",
+       [] {
+         return exchangeList() && exchangeList()->cmdOk[1]->isEnabled() &&
+                twoCellsOfOneDayExchanged();
+       },
+       [] {
+         for (const auto& [m, d] : changedCells(changes().before)) report("exchanged", m, d);
+         click(exchangeList()->cmdOk[2]);
+       }},
+      answer("the exchange check asks for the next member", QStringLiteral("入替可能判定"),
+             Qt::Key_Escape),
+      {"the control window waits with the roster unsaved",
+       [] { return idle() && shell::state().ShiftUnsaved != 0; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+      answer("the close asks to save", QStringLiteral("保存確認"), Qt::Key_Y, QStringLiteral("y")),
+      answer("the save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+  };
+}
+
+// The offscreen platform says at every raise that it cannot; the rest of
+// Qt's messages stay.
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QStringLiteral("This plugin does not support"))) return;
+  std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qInstallMessageHandler(dropPlatformNotices);
+  qtui::Application app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 3) {
+    std::fprintf(stderr, "usage: program_journeys first-month|stored-month PROGRAM_FOLDER\n");
+    return 64;
+  }
+  std::vector<Step> steps;
+  if (args[1] == u"first-month") steps = firstMonth();
+  if (args[1] == u"stored-month") steps = storedMonth();
+  if (steps.empty()) {
+    std::fprintf(stderr, "no journey %s\n", args[1].toUtf8().constData());
+    return 64;
+  }
+  UserPlayer player(std::move(steps), kStepLimitMs);
+  player.start();
+  return app::RunProgram(args[2], QString());
+}
