@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program on its own program folder.
+# Installs what is missing, builds the program and its program folder (not the
+# tests and benchmarks), and starts it there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The program is a desktop program: without a display it could only fail
@@ -9,6 +10,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" tessaly program_folder
 build=${TESSALY_BUILD_DIR:-$root/build}
 exec "$build/program/tessaly" "$@"

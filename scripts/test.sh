@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds everything, and runs every test, with
+# $TESSALY_JOBS parallel jobs (default: one per processor).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+export TESSALY_JOBS=${TESSALY_JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh"
 # Every include points down the layers of the code.
 "$root/scripts/check-layers.sh"
@@ -13,7 +15,7 @@ if ! "$root/scripts/build.sh" | grep -q "no work to do"; then
   exit 1
 fi
 build=${TESSALY_BUILD_DIR:-$root/build}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$TESSALY_JOBS"
 "$root/scripts/check-test-programs.sh"
 # A short, bounded run of each fuzz target (the VBScript parser, the SQL translation).
 "$root/scripts/fuzz.sh" 18

@@ -8,6 +8,7 @@
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
+#include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
@@ -79,7 +80,15 @@ QString TypedCell::type(grid::Grid& g, QChar digit) {
 }
 
 void cmd月間休み日数設定_Click(QWidget* caller) {
+  // The planned-days window uses the shared change flag for itself; the
+  // caller's unsaved edit must still be asked about when it closes.
+  long& changed = shell::state().DataChanged;
+  const long callers = changed;
   qtui::ShowAndWait(make予定休み(caller));
+  const bool saved = changed == 1;
+  changed = callers;
+  // A save there still has the control window reload the conditions.
+  if (saved && changed == 0) changed = 1;
   qtui::SetCtrlFocus(caller);
 }
 

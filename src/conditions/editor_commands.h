@@ -94,7 +94,8 @@ void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint gl
                    int& col);
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the
-// focus goes back to the caller afterwards.
+// focus goes back to the caller afterwards. The caller keeps its own
+// DataChanged, made 1 from 0 when the planned days were saved.
 void cmd月間休み日数設定_Click(QWidget* caller);
 
 }  // namespace conditions

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/member_lookup.h"
 #include "common/period_state.h"
+#include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"
@@ -29,11 +31,23 @@ double value(const grid::Grid& g, int r, int c) { return vb::Val(g.text(r, c)); 
 
 QString number(double v) { return QString::number(v, 'g', 15); }
 
+// Whole numbers that a 32-bit column holds.
+bool isWhole32(double v) {
+  return v == std::floor(v) && v >= std::numeric_limits<int32_t>::min() &&
+         v <= std::numeric_limits<int32_t>::max();
+}
+
+const QString kNotWhole =
+    QStringLiteral(" は保存できません。\r\n-2147483648～2147483647 の整数を入力して下さい。");
+
+QString memberName(int r) {
+  return vb::Format(common::GetMemberIdFromRow(r), QStringLiteral("000 ")) +
+         common::GetMemberNameFromRow(r);
+}
+
 QString memberLabel(int r) {
   const QString no = (QStringLiteral("   ") + QString::number(r)).right(3);
-  return no + QStringLiteral("  ") +
-         vb::Format(common::GetMemberIdFromRow(r), QStringLiteral("000 ")) +
-         common::GetMemberNameFromRow(r);
+  return no + QStringLiteral("  ") + memberName(r);
 }
 
 }  // namespace
@@ -152,8 +166,25 @@ QString StoredTolerance(const QString& cell) {
   return v == 0 ? QString() : number(std::min<double>(kMaxTolerance, v));
 }
 
+QString PlanFigureRefusal(const grid::Grid& g, const QString& retryCountText) {
+  for (int r = 1; r < g.rows(); ++r) {
+    const QString text = g.text(r, plancol::日数);
+    if (!isWhole32(vb::Val(text)))
+      return memberName(r) + QStringLiteral("：「日数」の ") + text + kNotWhole;
+  }
+  if (!isWhole32(vb::Val(retryCountText)))
+    return QStringLiteral("「許容適用再試行回数」の ") + retryCountText + kNotWhole;
+  return {};
+}
+
 int SavePlanGrid(const grid::Grid& g, bool workDays, const QString& retryCountText) {
-  const int retry = static_cast<int>(vb::Val(retryCountText));
+  const QString refusal = PlanFigureRefusal(g, retryCountText);
+  if (!refusal.isEmpty()) {
+    ui::services().msgBox(refusal, ui::vbExclamation | ui::vbSystemModal,
+                          QStringLiteral("入力エラー"));
+    return -1;
+  }
+  const int32_t retry = vb::CLng(vb::Val(retryCountText));
   const int stored = StoreInTransaction([&] {
     db::Connection& cn = db::Cn();
     for (int r = 1; r < g.rows(); ++r) {
@@ -164,7 +195,7 @@ int SavePlanGrid(const grid::Grid& g, bool workDays, const QString& retryCountTe
           !cn.Execute(
               QStringLiteral(
                   "INSERT INTO T_Work_予定休み数 (Id, 予定休み数, 許容日数) VALUES (?, ?, ?)"),
-              {id, static_cast<int32_t>(value(g, r, plancol::日数)),
+              {id, vb::CLng(value(g, r, plancol::日数)),
                StoredTolerance(g.text(r, plancol::許容))}))
         return false;
     }

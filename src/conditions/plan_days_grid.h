@@ -44,8 +44,14 @@ bool PlanKeyDown(grid::Grid& g, TypedCell& typed, int key, bool* edited);
 // the smaller of 31 and the value.
 QString StoredTolerance(const QString& cell);
 
+// The figures stored as whole 32-bit numbers (the planned figure of every
+// row, the retry count) checked before anything is written: the refusal
+// naming the member or the box and the column, "" when all fit.
+QString PlanFigureRefusal(const grid::Grid& g, const QString& retryCountText);
+
 // Replaces the rows of the listed members and writes the two settings, in
-// one transaction. 0 written; -1 rolled back (error shown).
+// one transaction. 0 written; -1 refused (message shown, nothing written)
+// or rolled back (error shown).
 int SavePlanGrid(const grid::Grid& g, bool workDays, const QString& retryCountText);
 
 }  // namespace conditions

@@ -10,6 +10,7 @@
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
+#include "conditions/shift_type_grid.h"
 #include "db/settings_store.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
@@ -82,9 +83,16 @@ void frm入力_勤務リスト::全On_Click(int index) {
 }
 
 void frm入力_勤務リスト::ok() {
-  for (int i = 0; i < lstKinmu->count(); ++i)
-    db::UpdateByKey(kTable, kKey, ItemShiftNo(i), kFlag, lstKinmu->item(i)->isSelected());
-  done(Accepted);
+  // Every flag or none: after a failed write the list stays open with the
+  // error, as the user left it.
+  const int stored = StoreInTransaction([this] {
+    for (int i = 0; i < lstKinmu->count(); ++i)
+      if (!db::UpdateByKey(kTable, kKey, ItemShiftNo(i), kFlag, lstKinmu->item(i)->isSelected())
+               .isEmpty())
+        return false;
+    return true;
+  });
+  if (stored == 0) done(Accepted);
 }
 
 void frm入力_勤務リスト::resizeEvent(QResizeEvent*) {

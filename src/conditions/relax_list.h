@@ -1,7 +1,7 @@
 #pragma once
 // The shift types that stay mandatory while the staffing requirements are
 // relaxed ("緩和不可リスト"): one item per working shift type, selected when
-// it is exempt; Ok writes every listed flag at once.
+// it is exempt; Ok writes every listed flag at once, in one transaction.
 
 #include <array>
 

@@ -13,7 +13,6 @@
 #include "db/settings_store.h"
 #include "model/condition_day_index.h"
 #include "model/loader_values.h"
-#include "model/shell_services.h"
 #include "model/work_arrays.h"
 
 using namespace db::keys;
@@ -130,13 +129,14 @@ template <typename F>
 long readReservations(MemberDayArray& table, F reserved) {
   const PeriodState& p = period();
   table.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
-  const int w = GetFixedWeekday().toLong();
+  // Read as the reserved-shifts window reads them: rows stored with fixed
+  // weekdays but no anchor (an older file, an import) are plain days.
+  const ConditionDayIndex days = GetConditionDayIndex(T_PrimeData::条件開始曜日_予約);
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), -1);
   MemberRows rows;
   for (; !rs.Eof(); rs.MoveNext()) {
     const int m = rows.of(rs);
-    int d = valLong(rs.value(QStringLiteral("日付")));
-    if (w > 0) d = d - w + 1;
+    const int d = days.StoredIndexToDay(valLong(rs.value(QStringLiteral("日付"))));
     const int32_t k = common::NullToZero(rs.value(QStringLiteral("勤務")));
     if (m <= 0 || d < 1 || d > p.Day_Cnt || !table.inBounds(m, d)) continue;
     table(m, d) = k;

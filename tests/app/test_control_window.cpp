@@ -1,8 +1,7 @@
 // The control window: its buttons and menus as designed, what each control
-// runs (the notice of a missing command, storing the roster, the help
-// pages), the marks, enabled items, busy state, window order and caption
-// that it answers for the core, and the shell procedures it answers while it
-// is installed.
+// runs (each has its command: storing the roster, the help pages), the
+// marks, enabled items, busy state, window order and caption that it answers
+// for the core, and the shell procedures it answers while it is installed.
 
 #include <gtest/gtest.h>
 
@@ -181,7 +180,6 @@ class ControlWindow : public testsupport::PeriodDb {
       }
     return texts;
   }
-  static QString notice(const QString& caption) { return "「" + caption + "」はまだ使えません。"; }
   // Menus and submenus: every name that holds items.
   static QSet<QString> menuNames() {
     QSet<QString> names;
@@ -309,32 +307,18 @@ TEST_F(ControlWindow, NormalModeShowsFourMenusInOrder) {
   EXPECT_EQ(shown, (QStringList{"ファイル", "データ", "オプション", "設定"}));
 }
 
-TEST_F(ControlWindow, EveryItemWithoutItsCommandSaysSoWithItsCaption) {
+// No item or button can answer that it is not available yet.
+TEST_F(ControlWindow, EveryItemHasItsCommand) {
   const QSet<QString> menus = menuNames();
-  QStringList expected;
   for (const MenuCase& c : kMenus) {
-    if (menus.contains(c.name) || app::command(w->commandOf(QString::fromUtf8(c.name)))) continue;
-    SCOPED_TRACE(c.name);
-    QAction* a = w->action(QString::fromUtf8(c.name), c.index);
-    a->setEnabled(true);
-    a->trigger();
-    expected << notice(QString::fromUtf8(c.caption).trimmed());
-    ASSERT_EQ(missing(), expected);
+    if (menus.contains(c.name)) continue;
+    EXPECT_TRUE(app::command(w->commandOf(QString::fromUtf8(c.name)))) << c.name;
   }
 }
 
-TEST_F(ControlWindow, EveryButtonWithoutItsCommandSaysSoWithItsCaption) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"cmd個人不可設定", "個人不可設定"},   {"cmd個人予約設定", "予約設定"},
-      {"cmd要員設定", "要員数設定"},         {"cmd勤務種別設定", "勤務種別設定"},
-      {"cmd作成日設定", "作成日・動作設定"}, {"cmd閉じる", "閉じる"}};
-  QStringList expected;
-  for (auto [name, caption] : cases) {
-    if (app::command(w->commandOf(QString::fromUtf8(name)))) continue;
-    w->button(QString::fromUtf8(name))->click();
-    expected << notice(caption);
-  }
-  EXPECT_EQ(missing(), expected);
+TEST_F(ControlWindow, EveryButtonHasItsCommand) {
+  for (const ButtonCase& c : kButtons)
+    EXPECT_TRUE(app::command(w->commandOf(QString::fromUtf8(c.name)))) << c.name;
 }
 
 TEST_F(ControlWindow, EditorButtonsAndTheEndItemRunTheCommandsTheyStandFor) {

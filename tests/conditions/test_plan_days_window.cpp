@@ -28,7 +28,10 @@
 #include "conditions/input_dialogs.h"
 #include "conditions/plan_days_grid.h"
 #include "conditions/plan_days_window.h"
+#include "conditions/unavail_grid.h"
+#include "conditions/unavail_window.h"
 #include "db/form_size.h"
+#include "db/recordset.h"
 #include "db/settings_store.h"
 #include "qtui/grid_view.h"
 #include "support/case_printer.h"
@@ -42,6 +45,27 @@ using db::keys::T_基本設定::予定休み日数区分;
 using db::keys::T_設定値::HTML_SheetData;
 using db::keys::T_設定値::許容適用再試行回数;
 namespace plancol = conditions::plancol;
+
+// A user's press and release of the left button on a cell of a grid view.
+void clickCell(qtui::GridView* view, int row, int col) {
+  const QPoint at = view->cellRect(row, col).center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &e);
+  }
+}
+
+// Keys typed into a widget: digits, "D" Delete, "V" Ctrl+V.
+void typeInto(QWidget* target, const QString& keys) {
+  for (QChar k : keys) {
+    const bool paste = k == u'V';
+    const int key = k == u'D' ? int(Qt::Key_Delete) : paste ? int(Qt::Key_V) : k.unicode();
+    QKeyEvent press(QEvent::KeyPress, key, paste ? Qt::ControlModifier : Qt::NoModifier,
+                    k.isDigit() ? QString(k) : QString());
+    QApplication::sendEvent(target, &press);
+  }
+}
 
 // Runs `f` on the next dialog that is not the window itself.
 void whenModal(std::function<void(QWidget*)> f) {
@@ -299,6 +323,74 @@ TEST_F(PlanDaysWindow, AFailedSaveLeavesTheTableAndKeepsTheWindowOpen) {
   EXPECT_TRUE(w->isVisible());
 }
 
+struct RefusedFigureCase {
+  const char* name;
+  int row;  // of 日数, with `days` typed ("D" clears first, "V" pastes `clipboard`)
+  QString days;
+  QString clipboard;
+  QString retry;  // typed into the retry-count box; empty: left as it is
+  QString named;  // member, or box, in the message
+  QString column;
+};
+void PrintTo(const RefusedFigureCase& c, std::ostream* os) { *os << c.name; }
+
+class PlanRefusedFigure : public PlanDaysWindow,
+                          public ::testing::WithParamInterface<RefusedFigureCase> {};
+
+// A figure that a whole 32-bit number cannot hold is refused before
+// anything is written, naming where it stands.
+TEST_P(PlanRefusedFigure, IsNamedAndNothingIsStored) {
+  const RefusedFigureCase& c = GetParam();
+  open();
+  const QStringList before = stored();
+  const QString historyBefore = setting("SELECT Count(*) FROM T_管理_更新履歴");
+  const QString kubunBefore = db::GetDt(予定休み日数区分).toString();
+  const QString retryBefore = db::GetDt(許容適用再試行回数).toString();
+  m_ui->clipboard = c.clipboard;
+  clickCell(w->flx予定休み数, c.row, plancol::日数);
+  typeInto(w->flx予定休み数, c.days);
+  const QString shown = w->grid.text(c.row, plancol::日数);
+  w->Chk勤務日数指定->click();
+  if (!c.retry.isEmpty()) w->cmb許容適用再試行回数->setEditText(c.retry);
+  w->cmd閉じる[0]->click();
+  ASSERT_EQ(boxes().size(), 1);
+  EXPECT_TRUE(boxes()[0].contains(c.named)) << boxes()[0].toStdString();
+  EXPECT_TRUE(boxes()[0].contains(c.column)) << boxes()[0].toStdString();
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(db::GetDt(予定休み日数区分).toString(), kubunBefore);
+  EXPECT_EQ(db::GetDt(許容適用再試行回数).toString(), retryBefore);
+  EXPECT_EQ(setting("SELECT Count(*) FROM T_管理_更新履歴"), historyBefore);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->grid.text(c.row, plancol::日数), shown);
+  EXPECT_EQ(shell::state().DataChanged, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanRefusedFigure,
+    ::testing::Values(
+        RefusedFigureCase{"PastedFraction", 2, "V", "2.5", "", "102 井上", "「日数」"},
+        RefusedFigureCase{"AboveTheRange", 3, "D2147483648", "", "", "106 加藤", "「日数」"},
+        RefusedFigureCase{"PastedBelowTheRange", 5, "V", "-2147483649", "", "103 上田", "「日数」"},
+        RefusedFigureCase{"RetryCountFraction", 1, "", "", "2.5", "", "「許容適用再試行回数」"},
+        RefusedFigureCase{"RetryCountAboveTheRange", 1, "", "", "4294967296", "",
+                          "「許容適用再試行回数」"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PlanDaysWindow, TheWidestWholeFiguresAreStoredAsTyped) {
+  open();
+  clickCell(w->flx予定休み数, 1, plancol::日数);
+  typeInto(w->flx予定休み数, "D2147483647");
+  m_ui->clipboard = "-2147483648\t2.5";
+  clickCell(w->flx予定休み数, 2, plancol::日数);
+  typeInto(w->flx予定休み数, "V");
+  w->cmb許容適用再試行回数->setEditText("20");
+  w->cmd閉じる[0]->click();
+  EXPECT_EQ(boxes(), QStringList{"保存完了"});
+  EXPECT_EQ(stored().mid(0, 2), (QStringList{"101|2147483647|1", "102|-2147483648|2.5"}));
+  EXPECT_EQ(db::GetDt(許容適用再試行回数).toLong(), 20);
+  EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(PlanDaysWindow, CancelAsksOnlyAfterAChange) {
   open();
   w->cmd閉じる_Click(1);
@@ -493,6 +585,66 @@ TEST_F(PlanDaysWindow, TheMakerGivesAModalWindowAndTheButtonWaitsForIt) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(shell::state().DataChanged, 0);
 }
+
+// The planned-days window opened with the button of the unavailable-shifts
+// window, which keeps its own change state across it.
+struct CallerCase {
+  const char* name;
+  bool edited;     // a digit typed into the unavailable-shifts grid first
+  int planButton;  // 0 "保存", 1 "キャンセル" of the planned-days window
+  long changed;    // DataChanged when the caller has the focus again
+};
+void PrintTo(const CallerCase& c, std::ostream* os) { *os << c.name; }
+
+class PlanDaysFromUnavail : public conditionstest::ConditionWindowTest<conditions::frm不可勤務>,
+                            public ::testing::WithParamInterface<CallerCase> {};
+
+TEST_P(PlanDaysFromUnavail, LeavesTheCallersEditToItsOwnQuestion) {
+  const CallerCase& c = GetParam();
+  exec("UPDATE T_設定値 SET 不可勤務入力方法='フラグ入力'");
+  exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
+  open(20);
+  const int day10 = conditions::kFirstDayCol + 9;
+  const QStringList before = rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付");
+  if (c.edited) {
+    clickCell(w->flx不可勤務, 1, day10);
+    typeInto(w->flx不可勤務, "7");
+    ASSERT_EQ(w->grid.text(1, day10), "7");
+  }
+  bool planShown = false;
+  conditionstest::whenModal([&](QWidget* d) {
+    auto* plan = dynamic_cast<frm予定休み*>(d);
+    planShown = plan != nullptr;
+    if (plan) plan->cmd閉じる[c.planButton]->click();
+  });
+  w->cmd月間休み日数設定->click();
+  qttest::waitUntil([] { return QApplication::activeModalWidget() == nullptr; },
+                    "the planned-days window to close");
+  EXPECT_TRUE(planShown);
+  EXPECT_EQ(shell::state().DataChanged, c.changed);
+
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  const qsizetype shownBefore = boxes().size();
+  w->cmd閉じる[1]->click();
+  const bool asked = c.changed != 0;
+  if (asked) {
+    ASSERT_EQ(boxes().size(), shownBefore + 1);
+    EXPECT_EQ(boxes().last(), "変更を保存せずに終了しますか？");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->grid.text(1, day10), c.edited ? "7" : "");
+  } else {
+    EXPECT_EQ(boxes().size(), shownBefore);
+    EXPECT_FALSE(w->isVisible());
+  }
+  EXPECT_EQ(rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanDaysFromUnavail,
+                         ::testing::Values(CallerCase{"EditThenPlanCancelled", true, 1, -1},
+                                           CallerCase{"EditThenPlanSaved", true, 0, -1},
+                                           CallerCase{"NoEditThenPlanSaved", false, 0, 1},
+                                           CallerCase{"NoEditThenPlanCancelled", false, 1, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PlanDaysWindow, CanBeGrabbed) {
   exec("UPDATE T_Work_予定休み数 SET 許容日数 = '45' WHERE Id = 102");

@@ -14,6 +14,7 @@
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
+#include "common/shift_lookup.h"
 #include "condition_window_fixture.h"
 #include "conditions/condition_windows.h"
 #include "conditions/reserve_grid.h"
@@ -39,6 +40,9 @@ class ReserveWindow : public conditionstest::ConditionWindowTest<frm予約勤務
   void SetUp() override {
     ConditionWindowTest::SetUp();
     shell::state().ChangeList.clear();
+    // Rows without their anchor, as an older file leaves them: plain days
+    // until the first anchored save.
+    exec("UPDATE T_PrimeData SET 条件開始曜日_予約=Null");
   }
   void open() { ConditionWindowTest::open(20); }
   // Day cells of a row that hold text, as "day:text".
@@ -113,6 +117,29 @@ TEST_F(ReserveWindow, AnAnchoredTableShowsWhereTheCreationLoadPutsIt) {
   EXPECT_EQ(shown, 4);  // 103's index 1 lies before the period, its 31 on day 30
   EXPECT_EQ(row(1), QStringList({"2:夜"}));
   EXPECT_EQ(row(5), QStringList({"30:半"}));
+}
+
+// Rows stored with fixed weekdays but no anchor (an older file, an import)
+// in a period from a Monday: the window and the creation load read them on
+// the same, plain day.
+TEST_F(ReserveWindow, WithoutAnAnchorTheCreationLoadPutsEachRowWhereTheWindowShowsIt) {
+  exec("DELETE FROM T_Work_予約 WHERE Id = 104");
+  open();
+  ASSERT_GT(load(), 0);
+  const model::PeriodState& p = model::period();
+  QStringList shown, created;
+  for (int r = 1; r < w->grid.rows(); ++r)
+    for (int d = 1; d < w->grid.cols(); ++d) {
+      if (!w->grid.text(r, d).isEmpty())
+        shown << QStringLiteral("%1:%2:%3").arg(r).arg(w->grid.text(0, d), w->grid.text(r, d));
+      if (p.ReserveTable.get(r, d) != 0)
+        created << QStringLiteral("%1:%2:%3")
+                       .arg(r)
+                       .arg(w->grid.text(0, d), common::GetShiftAbbr(p.ReserveTable.get(r, d)));
+    }
+  EXPECT_EQ(shown, (QStringList{"1:03水:夜", "2:04木:??", "3:02火:公", "5:01月:日"}));
+  EXPECT_EQ(created, shown);
+  EXPECT_EQ(p.Time_Table[1][3], 2);
 }
 
 TEST_F(ReserveWindow, ASaveReplacesOnlyThePeriodsIndexesOfListedMembers) {

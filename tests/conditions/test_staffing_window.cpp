@@ -32,6 +32,7 @@
 #include "conditions/staffing_pages.h"
 #include "conditions/staffing_window.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
 #include "qtui/grid_view.h"
@@ -621,6 +622,36 @@ TEST_F(Relaxation, CancelAfterAllOnWritesNothingAndClearingOpensNothing) {
   });
   EXPECT_EQ(exempt(), (QStringList{"1|<null>", "2|<null>", "3|<null>", "4|<null>"}));
   w->chk確保条件緩和->setChecked(false);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A write that fails part way (the last listed type, 日 No 1, refused) leaves
+// every flag as it was and the list open, showing the error.
+TEST_F(Relaxation, AFailedWriteChangesNoFlagAndKeepsTheListOpen) {
+  ASSERT_TRUE(
+      db::Cn().runNative("CREATE TRIGGER refuse1 BEFORE UPDATE ON T_勤務種別表 WHEN NEW.[No] = 1 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  open();
+  const QStringList before = exempt();
+  const qsizetype shownBefore = boxes().size();
+  bool openAfterOk = false;
+  QStringList selectedAfterOk, shownAfterOk;
+  QString failure;
+  tick([&](conditions::frm入力_勤務リスト* d) {
+    d->全On[0]->click();
+    d->Cmd[0]->click();
+    openAfterOk = QApplication::activeModalWidget() == d && d->isVisible();
+    for (int i = 0; i < d->lstKinmu->count(); ++i)
+      if (d->lstKinmu->item(i)->isSelected()) selectedAfterOk << QString::number(d->ItemShiftNo(i));
+    shownAfterOk = boxes().mid(shownBefore);
+    failure = QString::number(db::lastError().number) + u' ' + db::lastError().description;
+    d->Cmd[1]->click();
+  });
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(selectedAfterOk, (QStringList{"3", "2", "1"}));
+  ASSERT_EQ(shownAfterOk.size(), 1);
+  EXPECT_EQ(shownAfterOk[0], failure);
+  EXPECT_EQ(exempt(), before);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -223,6 +223,7 @@ TEST_P(UnavailOverlap, CountsConflictsAndAsksBeforeSaving) {
   const OverlapCase& c = GetParam();
   exec("DELETE FROM T_Work_不可");
   exec("DELETE FROM T_Work_予約");
+  exec("UPDATE T_PrimeData SET 条件開始曜日_予約=Null");  // both tables on plain days
   const char* statements[] = {
       // Three conflicts, in single and mixed sets.
       "INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (101, 3, 2)",

@@ -10,7 +10,9 @@
 //   not exist), 103 (no 並び順, no group, sub-groups "1,3"); 104 is excluded;
 // - groups 1 (includes 2), 2 and 3;
 // - conditions stored anchored on weekdays (index 2 is the period's first
-//   day), stored masks keyed by shift number;
+//   day); the reservations carry their anchor, the unavailable shifts none,
+//   so that they are read as plain days; stored masks keyed by shift
+//   number;
 // - a stored previous month, and past months January and February.
 
 #include <vector>
