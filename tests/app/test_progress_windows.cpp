@@ -176,7 +176,7 @@ TEST_F(ProgressWindows, BootSplashShowsTheStepAndCloses) {
   ASSERT_NE(services->bootSplash(), nullptr);
   EXPECT_EQ(services->bootSplash()->lblMsg()->text(), "データベースを確認しています");
   common::DspBootSplash("");
-  qttest::pump(10);  // the closed window deletes itself later
+  qttest::settle();  // the closed window deletes itself later
   EXPECT_EQ(services->bootSplash(), nullptr);
 }
 

@@ -129,7 +129,7 @@ TEST_P(StoredTab, OpensWithTheStoredTabsPageShown) {
   w = c.make(nullptr);
   w->resize(900, 650);
   w->show();
-  qttest::pump(20);
+  qttest::waitUntil([&] { return w && c.shown(w, c.tab); }, "the stored tab's page to be shown");
   ASSERT_TRUE(w);
   EXPECT_TRUE(c.shown(w, c.tab));
 }

@@ -40,7 +40,6 @@ class ReserveWindow : public conditionstest::ConditionWindowTest<frm予約勤務
     ConditionWindowTest::SetUp();
     shell::state().ChangeList.clear();
   }
-  void open() { ConditionWindowTest::open(20); }
   // Day cells of a row that hold text, as "day:text".
   QStringList row(int r) {
     QStringList l;
@@ -484,7 +483,7 @@ TEST_F(ReserveWindow, CanBeGrabbed) {
   open();
   click(5, 6, Qt::ControlModifier);
   w->resize(1100, 360);
-  qttest::pump(20);
+  qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 1000);
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");

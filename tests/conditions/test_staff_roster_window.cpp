@@ -40,7 +40,7 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
  protected:
   void openOn(int tab) {
     shell::state().TabNoToOpen = tab;
-    open(20);
+    open();
   }
   qtui::RecordsetModel* model() { return w->model(); }
   QStringList column(int c) {
@@ -54,7 +54,7 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
   // Moves the grid's cursor, as the user does when leaving a row.
   void moveTo(QTableView* view, int row, int col) {
     view->setCurrentIndex(model()->index(row, col));
-    qttest::pump(5);
+    qttest::settle();
   }
   void key(QWidget* target, int k, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
@@ -167,14 +167,14 @@ TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
   ASSERT_NE(editor, nullptr);
   typeText(editor, ".5");
   key(editor, Qt::Key_Return);
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
   ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
   editor = w->DataGrid_名簿->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "2.5");
   key(editor, Qt::Key_Escape);
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_FALSE(qtui::isEditing(w->DataGrid_名簿));
   EXPECT_EQ(model()->data(model()->index(0, membercol::並び順), Qt::EditRole).toString(), "1");
 }
@@ -374,7 +374,7 @@ TEST_F(StaffRosterWindow, LettersTypedIntoAColourAreDropped) {
   typeText(editor, "b2");
   EXPECT_EQ(editor->text(), "12");
   key(editor, Qt::Key_Return);
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_EQ(model()->text(0, groupcol::色), "12");
   moveTo(w->DataGrid_グループ, 1, groupcol::色);
   EXPECT_EQ(rows("SELECT 色 FROM T_グループ WHERE グループNo = 1"), QStringList{"12"});
@@ -474,7 +474,6 @@ TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNot
   shell::state().DbName = "missing.mde";
   shell::state().DataChanged = 0;
   openOn(1);
-  qttest::pump(30);
   EXPECT_EQ(boxes().size(), 1);
   EXPECT_FALSE(w->isVisible());
   w.reset();
@@ -518,7 +517,7 @@ TEST_F(StaffRosterWindow, BothPagesCanBeGrabbed) {
   w->resize(900, 700);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
-    qttest::pump(30);
+    qttest::waitTimersFired(w.get());
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 600);
     const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
