@@ -167,6 +167,10 @@ TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
   ASSERT_NE(editor, nullptr);
   typeText(editor, ".5");
   key(editor, Qt::Key_Return);
+  // The delegate commits from the queue, and the refusal reopens the cell
+  // from the queue after that.
+  qttest::waitUntil([this] { return !boxes().isEmpty() && qtui::isEditing(w->DataGrid_名簿); },
+                    "the refused cell to be edited again");
   qttest::settle();
   EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
   ASSERT_TRUE(qtui::isEditing(w->DataGrid_名簿));
