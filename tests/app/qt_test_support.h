@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -122,15 +123,28 @@ inline void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Lets events run for about `ms` milliseconds of real time (timers of
-// windows under test fire meanwhile).
-inline void pump(int ms) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  } while (t.elapsed() < ms);
+// Waits for `timer`'s next timeout; its owner's handlers, connected before
+// this wait, have run by then.
+inline void waitForTick(QTimer* timer, const char* what) {
+  bool ticked = false;
+  QObject guard;  // drops the connection whatever the wait's outcome
+  QObject::connect(timer, &QTimer::timeout, &guard, [&ticked] { ticked = true; });
+  waitUntil([&ticked] { return ticked; }, what);
+}
+
+// Waits until none of `o`'s single-shot timers (a window's start-up and
+// closing timers) is running, then for what they queued.
+inline void waitTimersFired(const QObject* o) {
+  QPointer<const QObject> guard(o);
+  waitUntil(
+      [&guard] {
+        if (!guard) return true;
+        for (const QTimer* t : guard->findChildren<QTimer*>())
+          if (t->isSingleShot() && t->isActive()) return false;
+        return true;
+      },
+      "the window's single-shot timers to fire");
+  settle();
 }
 
 // Qt's Japanese translation, installed for the lifetime of the guard.

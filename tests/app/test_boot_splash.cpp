@@ -29,7 +29,7 @@ class StartupSplash : public ::testing::Test {
   }
   void TearDown() override {
     common::DspBootSplash("");
-    qttest::pump(10);
+    qttest::settle();
     testsupport::resetAllState();
   }
   qtui::BootSplash* splash() { return m_services->bootSplash(); }
@@ -87,7 +87,7 @@ TEST_F(StartupSplash, AHiddenSplashGoesAtItsNextTick) {
   ASSERT_NE(splash(), nullptr);
   splash()->hide();
   splash()->Timer1_Timer();
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(splash(), nullptr);
 }
 
@@ -107,13 +107,13 @@ TEST_F(StartupSplash, TimingLinesReachTheStepLabelOnlyWhileItIsShown) {
   if (!folder.isEmpty()) splash()->grab().save(folder + "/boot_splash.png");
 
   common::DspBootSplash("");
-  qttest::pump(10);
+  qttest::settle();
   ASSERT_EQ(splash(), nullptr);
   // A creation run or a database switch writes its series with no splash.
   QString later = "シフト作成";
   common::WriteTimeStamp(later, true);
   common::WriteTimeStamp(step);
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(splash(), nullptr);
 }
 

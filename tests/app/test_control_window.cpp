@@ -254,7 +254,7 @@ TEST_F(ControlWindow, ButtonsAreAsDesigned) {
 
 TEST_F(ControlWindow, TheWindowIsAFixedColumnWithoutMinimiseOrMaximise) {
   w->show();
-  qttest::pump(20);
+  qttest::settle();
   const Qt::WindowFlags flags = w->windowFlags();
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
@@ -489,7 +489,7 @@ TEST_F(ControlWindow, TheWindowOrderFollowsTheBackgroundMark) {
 
 TEST_F(ControlWindow, TheBusyStateCoversTheButtonsAndTurnsTheMenusOff) {
   w->show();
-  qttest::pump(10);
+  qttest::settle();
   ui::ControlWindow& cw = ui::controlWindow();
   const QStringList busyOff = {"munFile", "mnuData", "mnuオプション", "mnu設定"};
   // As debug mode shows it.
@@ -560,7 +560,7 @@ TEST_F(ControlWindow, DebugItemsShowTheirGrids) {
 
 TEST_F(ControlWindow, CanBeGrabbed) {
   w->show();
-  qttest::pump(30);
+  qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), px(2955));
   EXPECT_GE(shot.height(), px(3105));
@@ -573,11 +573,11 @@ TEST_F(ControlWindow, CanBeGrabbed) {
   // The option menu with its analysis submenu open, to look at.
   QMenu* options = w->menu(ctl::mnuオプション);
   options->popup(w->mapToGlobal(QPoint(0, 0)));
-  qttest::pump(30);
+  qttest::settle();
   options->grab().save(folder + "/control_window_options.png");
   QMenu* checks = w->menu(ctl::mnuChk);
   checks->popup(w->mapToGlobal(QPoint(0, 0)));
-  qttest::pump(30);
+  qttest::settle();
   checks->grab().save(folder + "/control_window_checks.png");
   options->hide();
   checks->hide();

@@ -251,12 +251,17 @@ TEST_F(CreationCommand, ActivatedDuringARunItHandsTheFocusToTheRunsWindow) {
     processing.show();
     optimize.show();
     w->activateWindow();
-    qttest::pump(10);
+    qttest::settle();
     generator::state().ProcessingWnd = c.processing;
     generator::state().OptimizeWnd = c.optimize;
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
-    qttest::pump(10);
+    qttest::waitUntil(
+        [&c] {
+          const QWidget* active = QApplication::activeWindow();
+          return active && active->objectName() == QString::fromUtf8(c.active);
+        },
+        "the run's window to be active");
     QWidget* active = QApplication::activeWindow();
     EXPECT_EQ(active ? active->objectName() : QString(), QString::fromUtf8(c.active))
         << c.processing << " " << c.optimize;

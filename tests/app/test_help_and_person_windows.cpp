@@ -51,7 +51,7 @@ TEST_F(HelpBrowser, IsLaidOutAsDesigned) {
   }
   w.resize(500, 300);
   w.show();
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(w.WebB->geometry(), QRect(0, 26, 500, 300 - 26));
 }
 
@@ -137,7 +137,7 @@ TEST_F(PersonDialog, SavingAsksAndThenSaysThatNoSpreadsheetIsConnected) {
 
 TEST_F(PersonDialog, CloseClosesTheDialog) {
   w->show();
-  qttest::pump(10);
+  qttest::settle();
   w->cmdClose->click();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(m_ui->shown.empty());

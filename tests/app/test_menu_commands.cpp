@@ -227,7 +227,7 @@ TEST_F(VersionWindow, ShowsTitleVersionAndDescription) {
   EXPECT_EQ(about.cmdSysInfo->text(), u"ｼｽﾃﾑ情報(&S)..."_s);
   EXPECT_EQ(about.size(), QSize(382, 237));
   about.show();
-  qttest::pump(5);
+  qttest::settle();
   const QImage shot = about.grab().toImage();
   EXPECT_FALSE(shot.isNull());
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
@@ -239,7 +239,7 @@ TEST_F(VersionWindow, EnterAndEscPressOk) {
     SCOPED_TRACE(key);
     app::frmAbout about;
     about.show();
-    qttest::pump(5);
+    qttest::settle();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(about.focusWidget() ? about.focusWidget() : &about, &press);
     EXPECT_FALSE(about.isVisible());
@@ -303,7 +303,7 @@ TEST_F(MenuCommands, AReportWindowCanBeGrabbed) {
   qtui::MsgBoxWindow window(requests[0]);
   window.resize(m_ui->shown.back().size);
   window.show();
-  qttest::pump(5);
+  qttest::settle();
   const QImage shot = window.grab().toImage();
   EXPECT_FALSE(shot.isNull());
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");

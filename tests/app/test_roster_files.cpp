@@ -92,10 +92,10 @@ class RosterFiles : public testsupport::PeriodDb {
     return common::MyFileRead(m_dir.path() + QStringLiteral("/log/TimeStamp.txt"))
         .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
-  // Moves the fake clock and lets the window's timer look at it.
-  void advance(qint64 ms) {
+  // Moves the fake clock and waits for the window's timer to look at it.
+  void advance(const frm作成例& w, qint64 ms) {
     m_ui->clockMs += ms;
-    qttest::pump(120);
+    qttest::waitForTick(w.Timer1, "the chooser's timer to look at the clock");
   }
   static QString year(const QString& file) {
     return db::PeekText(file, QStringLiteral("SELECT 作成年 FROM T_PrimeData"))
@@ -139,7 +139,6 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   EXPECT_FALSE(db::GetDtFromBase(db::keys::T_設定値::前回使用DB自動起動).toBool());
 
   w.resize(640, 420);
-  qttest::pump(20);
   const QImage shot = w.grab().toImage();
   EXPECT_GE(shot.width(), 640);
   const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
@@ -200,13 +199,13 @@ TEST_F(RosterFiles, ChooserListsAFileCopiedInWithinTwoSeconds) {
   frm作成例 w;
   EXPECT_EQ(listed(w), QStringList({"a.mde"}));
   ASSERT_TRUE(QFile::copy(inFolder("a.mde"), inFolder("new.mde")));
-  advance(1999);
+  advance(w, 1999);
   EXPECT_EQ(listed(w), QStringList({"a.mde"}));
-  advance(1);
+  advance(w, 1);
   EXPECT_EQ(listed(w), QStringList({"a.mde", "new.mde"}));
   // Later copies too, once the folder changed since the last look.
   ASSERT_TRUE(QFile::copy(inFolder("a.mde"), inFolder("later.mdb")));
-  advance(2000);
+  advance(w, 2000);
   EXPECT_EQ(listed(w), QStringList({"a.mde", "later.mdb", "new.mde"}));
 }
 

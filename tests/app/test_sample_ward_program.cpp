@@ -171,7 +171,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   ASSERT_NE(roster, nullptr);
   roster->resize(1400, 820);
   EXPECT_TRUE(roster->isVisible());
-  qttest::pump(50);
+  qttest::settle();
   const QImage shot = roster->grab().toImage();
   EXPECT_GE(shot.width(), 1400);
   const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
@@ -181,7 +181,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   QTabBar* tabs = roster->picMain->TabStrip1;
   for (int tab = tabs->count() - 1; tab >= 0; --tab) {
     tabs->setCurrentIndex(tab);
-    qttest::pump(20);
+    qttest::settle();
     for (int i = 0; i < tabs->count(); ++i) {
       const QWidget* grid = roster->picMain->TallyGrids[static_cast<size_t>(i)];
       EXPECT_EQ(grid->isVisibleTo(roster), i == tab) << tab << " " << i;
@@ -196,7 +196,7 @@ TEST_F(SampleWardProgram, EveryTallyNumberFitsItsCellAfterACreationRun) {
   generator::RunCreation();
   auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
   ASSERT_NE(roster, nullptr);
-  qttest::pump(50);
+  qttest::settle();
   // The day shift's total over twenty members and 31 days has three digits.
   const grid::Grid& summary = model::sheets().flxSummary;
   int widest = 0;

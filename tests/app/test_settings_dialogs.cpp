@@ -76,7 +76,7 @@ class SettingsDialogs : public testsupport::PeriodDb {
     // hidden one) would be the one the commands find and focus.
     for (QWidget* left : QApplication::topLevelWidgets())
       if (dynamic_cast<views::frmMain*>(left)) left->close();
-    qttest::pump(10);
+    qttest::settle();
     roster = std::make_unique<views::frmMain>();
     roster->resize(1000, 600);
     roster->シフト表表示(false);
@@ -84,7 +84,7 @@ class SettingsDialogs : public testsupport::PeriodDb {
     roster->show();
     w = std::make_unique<ShellStandIn>();
     w->show();
-    qttest::pump(10);
+    qttest::settle();
   }
   void TearDown() override {
     w.reset();
@@ -119,13 +119,16 @@ class SettingsDialogs : public testsupport::PeriodDb {
   }
   void run(QStringView command, int index = -1) {
     w->action(command, index)->trigger();
-    qttest::pump(20);
+    qttest::settle();
   }
   // The control window came back: enabled, on top and active, its change
   // list empty; the roster window was activated on the way.
   void expectBack() {
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Activation goes through the platform's queue.
+    qttest::waitUntil([this] { return QApplication::activeWindow() == w.get(); },
+                      "the control window to be active again");
     EXPECT_EQ(QApplication::activeWindow(), w.get());
     EXPECT_TRUE(shell::state().ChangeList.isEmpty());
     EXPECT_EQ(shell::state().DbReplaced, 0);
@@ -207,11 +210,12 @@ TEST_F(SettingsDialogs, TheRosterWindowIsFocusedOnTheWayBack) {
   standIns({});
   w->activateWindow();
   // Activation goes through the platform's queue, later on a busy machine.
-  for (int waited = 0; QApplication::activeWindow() != w.get() && waited < 1000; waited += 10)
-    qttest::pump(10);
+  qttest::waitUntil([this] { return QApplication::activeWindow() == w.get(); },
+                    "the control window to be active");
   roster->installEventFilter(&activations);
   run(ctl::mnu作成日設定);
-  for (int waited = 0; activations.n == 0 && waited < 1000; waited += 10) qttest::pump(10);
+  qttest::waitUntil([&activations] { return activations.n > 0; },
+                    "the roster window to be activated");
   roster->removeEventFilter(&activations);
   EXPECT_EQ(activations.n, 1);
   expectBack();
@@ -259,7 +263,7 @@ TEST_F(SettingsDialogs, EveryCommandOpensItsWindow) {
       w->button(c.control)->click();
     else
       run(c.control, c.index);
-    qttest::pump(10);
+    qttest::settle();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].form, c.form);
     EXPECT_EQ(seen[0].tab, c.tab);

@@ -129,6 +129,8 @@ TEST_P(StoredTab, OpensWithTheStoredTabsPageShown) {
   w = c.make(nullptr);
   w->resize(900, 650);
   w->show();
+  qttest::waitUntil([&] { return w && c.shown(w, c.tab); }, "the stored tab's page to be shown");
+  // The caption is painted once the strip takes input again.
   qttest::settle();
   ASSERT_TRUE(w);
   EXPECT_TRUE(c.shown(w, c.tab));

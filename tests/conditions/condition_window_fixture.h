@@ -48,10 +48,10 @@ class ConditionWindowTest : public testsupport::PeriodDb {
     conditions::resetInputDlgParam();
     PeriodDb::TearDown();
   }
-  void open(int pumpMs) {
+  void open() {
     w.reset(new W);
     w->show();
-    qttest::pump(pumpMs);
+    qttest::waitTimersFired(w.get());
   }
   // The texts and titles of the message boxes shown so far.
   QStringList boxes() { return this->m_ui->texts(QStringLiteral("msgBox")); }

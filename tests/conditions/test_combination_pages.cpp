@@ -55,7 +55,7 @@ class CombinationPages : public conditionstest::ConditionWindowTest<frm要員設
   void open() {
     w.reset(new frm要員設定);
     w->show();
-    qttest::pump(30);
+    qttest::waitTimersFired(w.get());
   }
   CombinationPage& page(int p) { return *static_cast<CombinationPage*>(w->pages[p].get()); }
   WeekdaySetsPage& sets() { return *static_cast<WeekdaySetsPage*>(w->pages[2].get()); }
@@ -86,7 +86,7 @@ class CombinationPages : public conditionstest::ConditionWindowTest<frm要員設
   }
   void saveWindow() {
     w->cmd閉じる_Click(0);
-    qttest::pump(5);
+    qttest::settle();
   }
   QStringList stored() {
     QStringList all;
@@ -544,7 +544,7 @@ TEST_F(CombinationPages, TabsOneToThreeFillTheirPages) {
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 1; tab <= 3; ++tab) {
     w->selectTab(tab);
-    qttest::pump(20);
+    qttest::settle();
     if (!folder.isEmpty())
       w->grab().save(folder + QStringLiteral("/combination_tab%1.png").arg(tab));
   }

@@ -36,7 +36,7 @@ class GroupPicker : public testdb::FirstDb {
   }
   // The single picker's search runs once its timer has ticked.
   static void waitForSearch(frmグループ* d) {
-    while (d->Timer1->isActive()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    qttest::waitUntil([d] { return !d->Timer1->isActive(); }, "the picker's search to run");
   }
   static QStringList selected(const frmグループ_Multi* d) {
     QStringList out;

@@ -259,7 +259,7 @@ class KobetuPageTest : public conditionstest::ConditionWindowTest<frm要員設�
     w.reset(new frm要員設定);
     w->show();
     w->selectTab(5);
-    qttest::pump(30);
+    qttest::waitTimersFired(w.get());
     page = static_cast<KobetuPage*>(w->pages[4].get());
   }
   grid::Grid& flex(int i) { return page->flexGrid[static_cast<size_t>(i)]; }
@@ -305,7 +305,7 @@ TEST_F(KobetuPageTest, LabelsSwitchConditionsAndTheActiveGridFollowsTheFocus) {
   EXPECT_EQ(page->activeFlex, 0) << "a label does not move the focus";
   w->activateWindow();
   page->flx_フレックス要員[2]->setFocus();
-  qttest::pump(10);
+  qttest::waitUntil([this] { return page->activeFlex == 2; }, "the focused grid to become active");
   EXPECT_EQ(page->activeFlex, 2);
   m_ui->clipboard = QStringLiteral("3");
   select(flex(2), 2, 4);

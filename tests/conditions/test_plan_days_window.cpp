@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -76,7 +75,6 @@ void whenModal(std::function<void(QWidget*)> f) {
 
 class PlanDaysWindow : public conditionstest::ConditionWindowTest<frm予定休み> {
  protected:
-  void open() { ConditionWindowTest::open(20); }
   QStringList column(int c) {
     QStringList l;
     for (int r = 0; r < w->grid.rows(); ++r) l << w->grid.text(r, c);
@@ -576,8 +574,8 @@ TEST_F(PlanDaysWindow, TheMakerGivesAModalWindowAndTheButtonWaitsForIt) {
   QWidget caller;
   caller.show();
   bool seen = false;
-  QTimer::singleShot(20, [&] {
-    auto* plan = dynamic_cast<frm予定休み*>(QApplication::activeModalWidget());
+  conditionstest::whenModal([&](QWidget* modal) {
+    auto* plan = dynamic_cast<frm予定休み*>(modal);
     seen = plan != nullptr;
     if (plan) plan->cmd閉じる_Click(1);
   });

@@ -44,7 +44,6 @@ class ReserveWindow : public conditionstest::ConditionWindowTest<frm予約勤務
     // until the first anchored save.
     exec("UPDATE T_PrimeData SET 条件開始曜日_予約=Null");
   }
-  void open() { ConditionWindowTest::open(20); }
   // Day cells of a row that hold text, as "day:text".
   QStringList row(int r) {
     QStringList l;
@@ -511,7 +510,7 @@ TEST_F(ReserveWindow, CanBeGrabbed) {
   open();
   click(5, 6, Qt::ControlModifier);
   w->resize(1100, 360);
-  qttest::pump(20);
+  qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 1000);
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");

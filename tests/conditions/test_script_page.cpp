@@ -185,7 +185,7 @@ TEST_F(ScriptPage, TrialRunReportsTheAnswerOrTheEnginesError) {
     page->ChkRunParemeter_Click();
     page->lstReference->setCurrentRow(10);
     page->lstReference_Click();
-    qttest::pump(20);
+    qttest::settle();
     page->grab().save(folder + QStringLiteral("/script_page.png"));
   }
 }
@@ -211,7 +211,7 @@ TEST_F(ScriptPage, TabFourOfTheStaffingWindowHostsThePage) {
   auto window = std::make_unique<conditions::frm要員設定>();
   window->show();
   window->selectTab(4);
-  qttest::pump(20);
+  qttest::waitTimersFired(window.get());
   QPlainTextEdit* editor = window->pages[3]->editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->isVisible());

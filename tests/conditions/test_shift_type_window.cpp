@@ -45,7 +45,6 @@ using conditionstest::whenModal;
 
 class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種別> {
  protected:
-  void open() { ConditionWindowTest::open(30); }
   // The pointer over a cell of the shift-type table, and that cell current.
   void pointAt(int row, int col) {
     qtui::GridView* v = w->flx勤務種別表;
@@ -474,8 +473,7 @@ TEST_F(ShiftTypeWindow, MakerGivesAWindowThatDeletesItself) {
   ASSERT_TRUE(made);
   made->show();
   static_cast<frm勤務種別*>(made.data())->cmd閉じる_Click();
-  qttest::pump(20);
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qttest::settle();
   EXPECT_FALSE(made);
 }
 
@@ -484,7 +482,7 @@ TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
   w->resize(900, 700);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
-    qttest::pump(30);
+    qttest::settle();
     const QImage shot = w->fraTabStrip[tab - 1]->grab().toImage();
     EXPECT_GT(shot.width(), 600);
     EXPECT_GT(shot.height(), 400);

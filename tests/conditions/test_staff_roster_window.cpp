@@ -41,7 +41,7 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
  protected:
   void openOn(int tab) {
     shell::state().TabNoToOpen = tab;
-    open(20);
+    open();
   }
   qtui::RecordsetModel* model() { return w->model(); }
   QStringList column(int c) {
@@ -55,7 +55,7 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
   // Moves the grid's cursor, as the user does when leaving a row.
   void moveTo(QTableView* view, int row, int col) {
     view->setCurrentIndex(model()->index(row, col));
-    qttest::pump(5);
+    qttest::settle();
   }
   void key(QWidget* target, int k, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
@@ -190,7 +190,11 @@ TEST_F(StaffRosterWindow, ARefusedValueStaysInItsCellUntilEsc) {
   ASSERT_NE(editor, nullptr);
   typeText(editor, ".5");
   key(editor, Qt::Key_Return);
-  qttest::waitUntil([&] { return !boxes().isEmpty(); }, "the refusal");
+  // The delegate commits from the queue, and the refusal reopens the cell
+  // from the queue after that.
+  qttest::waitUntil([this] { return !boxes().isEmpty() && qtui::isEditing(w->DataGrid_名簿); },
+                    "the refused cell to be edited again");
+  qttest::settle();
   EXPECT_EQ(boxes(), QStringList{"空白または整数を入力して下さい！"});
   editor = openEditor();
   ASSERT_NE(editor, nullptr);
@@ -429,7 +433,7 @@ TEST_F(StaffRosterWindow, LettersTypedIntoAColourAreDropped) {
   typeText(editor, "b2");
   EXPECT_EQ(editor->text(), "12");
   key(editor, Qt::Key_Return);
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_EQ(model()->text(0, groupcol::色), "12");
   moveTo(w->DataGrid_グループ, 1, groupcol::色);
   EXPECT_EQ(rows("SELECT 色 FROM T_グループ WHERE グループNo = 1"), QStringList{"12"});
@@ -529,7 +533,6 @@ TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNot
   shell::state().DbName = "missing.mde";
   shell::state().DataChanged = 0;
   openOn(1);
-  qttest::pump(30);
   EXPECT_EQ(boxes().size(), 1);
   EXPECT_FALSE(w->isVisible());
   w.reset();
@@ -573,7 +576,7 @@ TEST_F(StaffRosterWindow, BothPagesCanBeGrabbed) {
   w->resize(900, 700);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
-    qttest::pump(30);
+    qttest::waitTimersFired(w.get());
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 600);
     const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");

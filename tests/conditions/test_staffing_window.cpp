@@ -97,7 +97,7 @@ class StaffingWindow : public conditionstest::ConditionWindowTest<frm要員設�
   void open() {
     w.reset(new frm要員設定(nullptr, makeRecordingPage));
     w->show();
-    qttest::pump(30);
+    qttest::waitTimersFired(w.get());
   }
   void at(int row, int col, int rowSel = -1, int colSel = -1) {
     w->grid.setRow(row);
@@ -686,7 +686,6 @@ TEST(StaffingSplitter, StoredTopsAreHeldWithinTheirLimits) {
 
 TEST_F(StaffingWindow, DraggedSplittersStopAtTheirLimitsAndAreStored) {
   open();
-  qttest::pump(30);
   w->selectTab(5);
   m_ui->mouse = w->frKobetu->mapToGlobal(QPoint(0, 0));
   w->picSplitter_Mouse(1, "down");
@@ -716,15 +715,14 @@ TEST_F(StaffingWindow, DraggedSplittersStopAtTheirLimitsAndAreStored) {
 TEST_F(StaffingWindow, LowerBarStaysAboveThePageBottomWhenTheWindowShrinks) {
   exec(QStringLiteral("UPDATE T_設定値 SET 個別設定_Splitter = 1500"));
   open();
-  qttest::pump(30);
   EXPECT_EQ(w->picSplitter4->y(), 100);
   w->resize(w->width(), 600);
-  qttest::pump(10);
+  qttest::settle();
   const int limited = w->frTab[4]->height() - 100;
   ASSERT_LT(limited, 100);
   EXPECT_EQ(w->picSplitter4->y(), limited);
   w->resize(w->width(), 900);
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(w->picSplitter4->y(), limited) << "not moved back down";
 }
 
@@ -864,11 +862,11 @@ TEST_F(StaffingWindow, MakerOpensTheWindowAndEachTabIsShown) {
   open();
   at(kDay, 3);
   keys("6");
-  qttest::pump(30);
+  qttest::settle();
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 1; tab <= 5; ++tab) {
     w->selectTab(tab);
-    qttest::pump(10);
+    qttest::settle();
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 800);
     if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/staffing_tab%1.png").arg(tab));

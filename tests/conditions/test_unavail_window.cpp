@@ -38,7 +38,6 @@ using db::keys::T_設定値::不可勤務入力方法;
 // (4 a day off); 104 is excluded.
 class UnavailWindow : public conditionstest::ConditionWindowTest<frm不可勤務> {
  protected:
-  void open() { ConditionWindowTest::open(20); }
   void openIn(const QString& mode) {
     exec(QStringLiteral("UPDATE T_設定値 SET 不可勤務入力方法='") + mode + u'\'');
     open();
@@ -594,7 +593,7 @@ TEST_F(UnavailWindow, CanBeGrabbedInBothModes) {
   for (const QString& mode : {conditions::kMode略称, conditions::kModeフラグ}) {
     openIn(mode);
     w->resize(1100, 360);
-    qttest::pump(20);
+    qttest::settle();
     const QImage shot = w->grab().toImage();
     EXPECT_GE(shot.width(), 1000);
     const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");

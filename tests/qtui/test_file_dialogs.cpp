@@ -129,7 +129,7 @@ TEST_F(FileDialogRuns, OpenDialogReadsJapaneseAndShowsWholeDates) {
       QTimer::singleShot(10000, &loading, &QEventLoop::quit);
       loading.exec();
     }
-    QApplication::processEvents();
+    qttest::settle();
     for (auto* l : d->findChildren<QLabel*>())
       labels[l->objectName()] = qttest::withoutMnemonic(l->text());
     for (auto* b : d->findChildren<QPushButton*>()) buttons << qttest::withoutMnemonic(b->text());

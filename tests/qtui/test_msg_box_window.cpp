@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(All, MsgBoxPress,
 TEST_F(MsgBoxDb, EnterAnswersTheSecondButtonWhenItIsTheDefault) {
   qttest::ScopedServices<qtui::QtUiServices> services;
   qttest::whenModal<MsgBoxWindow>([](MsgBoxWindow* w) {
-    qttest::pump(60);  // the default button takes the focus shortly after the window is up
+    // The default button takes the focus shortly after the window is up.
+    qttest::waitUntil([w] { return w->focusWidget() == w->defaultButton(); },
+                      "the default button to take the focus");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
   });

@@ -132,7 +132,8 @@ TEST(QtServices, FocusAndPointerGoToTheControl) {
   window.show();
   window.activateWindow();
   qtui::SetFocusAndCursor(box, true);
-  QApplication::processEvents();
+  qttest::waitUntil([box] { return QApplication::focusWidget() == box; },
+                    "the box to take the focus");
   EXPECT_EQ(QApplication::focusWidget(), box);
   EXPECT_EQ(QCursor::pos(), box->mapToGlobal(QPoint(50, 10)));
 }
@@ -142,7 +143,7 @@ TEST(QtServices, MouseClickPressesTheProgramsOwnButton) {
   auto* button = new QPushButton("押す", &window);
   button->setGeometry(10, 10, 80, 24);
   window.show();
-  QApplication::processEvents();
+  qttest::settle();
   int clicks = 0;
   QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
   const QPoint p = button->mapToGlobal(QPoint(40, 12));

@@ -123,7 +123,7 @@ class KeysToOwnWidget : public ::testing::Test {
     m_window.show();
     m_window.activateWindow();
     m_box->setFocus();
-    QApplication::processEvents();
+    qttest::waitUntil([this] { return m_box->hasFocus(); }, "the box to take the focus");
   }
   qttest::ScopedServices<qtui::QtUiServices> m_services;
   QWidget m_window;
@@ -245,10 +245,10 @@ TEST(ControlRoutines, ListScrollsSidewaysOverItsExtent) {
   list.resize(100, 80);
   list.addItems({"a", "b"});
   list.show();
-  QApplication::processEvents();
+  qttest::settle();
   EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
   qtui::SetListHScroll(&list, 1);
-  QApplication::processEvents();
+  qttest::settle();
   EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(), 150);
 }
 

@@ -361,7 +361,7 @@ TEST_F(SiteGroups, SettingsWindowOpensOnTheLastTabTheSiteShowed) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->currentTab(), 6);
   w->cmdClose_Click();
-  QApplication::processEvents();
+  qttest::settle();
 }
 
 struct CaptureCase {
@@ -379,7 +379,7 @@ TEST_P(SiteCapture, HoldsThePartOnTheScreenAndReadsBackAtThatSize) {
   const QRect screen = w.screen()->geometry();
   w.move(screen.right() + 1 - 300 + GetParam().offRight, screen.top());
   w.show();
-  QApplication::processEvents();
+  qttest::settle();
   const QImage picture = reports::captureShownPart(&w);
   const int shownWidth = 300 - GetParam().offRight;
   EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(shownWidth, 200));
@@ -414,7 +414,7 @@ TEST_F(SiteGroups, SeriesWithFewerLabelsThanEntriesWritesNoPage) {
   }
   EXPECT_EQ(QDir(out() + QStringLiteral("/s")).entryList(QDir::Files), QStringList());
   sheet->close();
-  QApplication::processEvents();
+  qttest::settle();
 }
 
 }  // namespace

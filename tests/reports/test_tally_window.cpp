@@ -37,11 +37,11 @@ class TallyWindow : public testsupport::TallyDb {
   void open() {
     w = std::make_unique<reports::frm集計>();
     w->show();
-    QApplication::processEvents();
+    qttest::settle();
   }
   void choose(int tab) {
     w->TabStrip1->setCurrentIndex(tab - 1);
-    QApplication::processEvents();
+    qttest::settle();
   }
   int shownRows(int tab) const {
     if (QTreeWidget* l = w->list(tab)) return l->topLevelItemCount();

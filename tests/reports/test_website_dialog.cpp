@@ -35,7 +35,7 @@ class WebsiteDialog : public sitetest::SiteDb {
   void open() {
     w = static_cast<reports::frm公開用HTML作成*>(reports::make公開用HTML作成());
     w->show();
-    QApplication::processEvents();
+    qttest::settle();
   }
   QList<int> ticked() const {
     QList<int> l;
@@ -76,7 +76,7 @@ TEST_F(WebsiteDialog, FirstOpensWithTheDefaultGroupsInThePublicFolder) {
                                    "勤務種別表", "要員設定", "各種設定値"}));
 
   w->resize(w->sizeHint());
-  QApplication::processEvents();
+  qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 300);
   const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
@@ -129,7 +129,7 @@ TEST_F(WebsiteDialog, TheCloseBoxStoresNothingAndTypingChangesNothing) {
   }
   EXPECT_EQ(w->txtPath->text(), out());
   w->close();
-  QApplication::processEvents();
+  qttest::settle();
   EXPECT_EQ(stored(HTML_ITEM), QStringLiteral("101"));
 }
 

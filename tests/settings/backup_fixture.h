@@ -42,7 +42,7 @@ class BackupTest : public testdb::FirstDb {
     w = static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
     w->resize(900, 650);
     w->show();
-    qttest::pump(5);
+    qttest::waitTimersFired(w);
   }
   QString folder() const { return m_dir.path() + QStringLiteral("/Shift/BackUp"); }
   QString inFolder(const QString& name) const { return folder() + u'/' + name; }

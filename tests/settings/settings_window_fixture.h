@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QTabBar>
 
 #include "app/qt_test_support.h"
 #include "common/shell_state.h"
@@ -46,12 +47,21 @@ class SettingsWindowTest : public testsupport::PeriodDb {
     w = static_cast<frm動作設定*>(settings::make動作設定());
     w->resize(900, 600);
     w->show();
-    qttest::pump(20);
+    // Loaded once the selected tab is marked; a failed load closes instead.
+    qttest::waitUntil(
+        [this] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          if (!w) return true;
+          const QTabBar* tabs = w->TabStrip1;
+          return tabs->isEnabled() && tabs->tabTextColor(tabs->currentIndex()) ==
+                                          tabs->palette().color(QPalette::Highlight);
+        },
+        "the settings window to load its tab or close");
   }
   // Closes with the button and lets the window go.
   void close() {
     w->cmdClose_Click();
-    qttest::pump(5);
+    qttest::settle();
   }
   QStringList boxTitles() {
     QStringList l;

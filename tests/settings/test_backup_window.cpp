@@ -492,7 +492,7 @@ TEST_F(BackupTest, ClosingMarksNoChange) {
   ASSERT_EQ(db::CnOpen(), 0);
   shell::state().DataChanged = 0;
   w->cmdClose[1]->click();
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_EQ(db::Cn().State(), db::adStateClosed);
@@ -504,7 +504,7 @@ TEST_F(BackupTest, WindowCanBeGrabbed) {
     putBytes(inFolder(QString::fromUtf8(n)), "x");
   open();
   ASSERT_TRUE(w->selectName(QStringLiteral("shift_db_20240415_0930-月末確定.mde")));
-  qttest::pump(10);
+  qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_EQ(shot.width(), w->width());
   const QString dir = qEnvironmentVariable("TESSALY_SHOT_DIR");

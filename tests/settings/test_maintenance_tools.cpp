@@ -43,7 +43,7 @@ class MaintenanceToolsTest : public testsupport::SourceDb {
     w = static_cast<frm保守*>(settings::make保守());
     w->resize(900, 650);
     w->show();
-    qttest::pump(10);
+    qttest::settle();
     w->chooseFile = [this](const QString&, const QString&, int, int) { return m_chosen; };
   }
   int listRow(const QString& table) {
@@ -227,7 +227,7 @@ TEST_F(MaintenanceToolsTest, ASuccessfulQuorvaneImportClosesTheWindowWithTheTagK
   m_ui->msgBoxAnswers = {ui::vbOK};
   shell::state().DataChanged = 0;
   w->cmdInportDataFromBrisolt_Click();
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(shown().last(), QStringLiteral("インポート完了:データのインポートを完了しました！"));
   EXPECT_TRUE(w.isNull());
   // The import marks nothing for the control window.

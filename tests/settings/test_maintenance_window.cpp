@@ -50,7 +50,7 @@ class MaintenanceWindowTest : public testsupport::PeriodDb {
     w = static_cast<frm保守*>(settings::make保守());
     w->resize(900, 650);
     w->show();
-    qttest::pump(10);
+    qttest::settle();
   }
   // The list row of a table (from 1).
   int listRow(const QString& table) {
@@ -143,7 +143,7 @@ TEST_F(MaintenanceWindowTest, DoubleClickOpensTheViewerAndAnEditMarksTheData) {
   w->flx_TableList_DblClick(r, 1);
   EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
   w->cmdClose_Click();
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
@@ -386,14 +386,14 @@ TEST_F(PaletteTest, ClosingWithUnsavedColoursAsks) {
     m_ui->shown.clear();
     m_ui->msgBoxAnswers = {ui::vbCancel};
     closeIt(w);
-    qttest::pump(5);
+    qttest::settle();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->currentTab(), 1);
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_TRUE(shownTexts()[0].startsWith(u"データ未保存:"));
     m_ui->msgBoxAnswers = {ui::vbOK};
     closeIt(w);
-    qttest::pump(5);
+    qttest::settle();
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(shell::state().DataChanged, 0);
   }
@@ -404,8 +404,7 @@ TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {
   open(1);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
-    // Long enough for the grid views to take up what the page loaded.
-    qttest::pump(60);
+    qttest::settle();
     EXPECT_TRUE(w->fraTabStrip[tab]->isVisible());
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), w->width());

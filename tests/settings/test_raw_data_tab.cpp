@@ -141,7 +141,7 @@ TEST_P(EditRow, RequeriesTheRowsWithoutMarking) {
   ASSERT_GE(row, 0);
   EXPECT_TRUE(g->model()->setData(g->model()->index(row, columnOf(g, GetParam().column)),
                                   GetParam().value));
-  qttest::pump(5);
+  qttest::settle();
   EXPECT_EQ(t()->lblCount->text(), GetParam().count);
   EXPECT_EQ(modelOf(g)->records(), t()->lblCount->text().toInt());
   EXPECT_EQ(rows("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 120"),

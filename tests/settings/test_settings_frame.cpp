@@ -122,7 +122,7 @@ TEST_F(SettingsWindowTest, ACloseOrASwitchDuringASwitchDoesNothing) {
   w->TabStrip1->setEnabled(false);  // as while a tab loads
   w->cmdClose_Click();
   EXPECT_FALSE(w->close());
-  qttest::pump(5);
+  qttest::settle();
   ASSERT_FALSE(w.isNull());
   EXPECT_TRUE(w->isVisible());
   EXPECT_FALSE(w->selectTab(1));
@@ -134,7 +134,6 @@ TEST_F(SettingsWindowTest, ACloseOrASwitchDuringASwitchDoesNothing) {
 
 TEST_F(SettingsWindowTest, ARememberedTabAboveSevenShowsTheErrorAndCloses) {
   open(8);
-  qttest::pump(30);
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1u);
 }
@@ -145,10 +144,10 @@ TEST_F(SettingsWindowTest, ARefusedEntryKeepsTheFocusAndASwitchGoesOn) {
   QApplication::setActiveWindow(w);
   QComboBox* year = w->date->cmb年;
   year->setFocus();
-  qttest::pump(5);
+  qttest::waitUntil([year] { return year->hasFocus(); }, "the year box to take the focus");
   year->setEditText("1999");
   w->cmdClose[1]->setFocus();
-  qttest::pump(10);
+  qttest::settle();
   EXPECT_EQ(boxTitles(), QStringList{"cmb年"});
   EXPECT_TRUE(year->hasFocus());
   // Leaving the tab runs the check once more and switches anyway.

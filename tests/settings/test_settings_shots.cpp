@@ -24,7 +24,7 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
   for (int tab = 0; tab < 7; ++tab) {
     SCOPED_TRACE(tab);
     ASSERT_TRUE(w->selectTab(tab));
-    qttest::pump(20);
+    qttest::settle();
     EXPECT_TRUE(w->page(tab)->isVisible());
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), w->width());

@@ -12,7 +12,9 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+// A browser session starts slowly on a busy machine; the limit only ends a
+// wait that would never end.
+constexpr int kWaitMs = 120000;
 
 // A port free at the moment of asking.
 quint16 freePort() {
@@ -136,6 +138,12 @@ QJsonValue WebDriver::command(const QByteArray& method, const QString& path,
       if (line.toLower().startsWith("content-length:"))
         length = line.mid(15).trimmed().toLongLong();
     if (length < 0) length = 0;
+  }
+  if (answer.isEmpty()) {
+    m_error = QStringLiteral("chromedriver did not answer %1 %2 within %3 s")
+                  .arg(QString::fromLatin1(method), path)
+                  .arg(kWaitMs / 1000);
+    return {};
   }
   const QJsonDocument doc =
       QJsonDocument::fromJson(split < 0 ? QByteArray() : answer.mid(split + 4));
