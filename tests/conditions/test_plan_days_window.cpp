@@ -601,7 +601,7 @@ TEST_P(PlanDaysFromUnavail, LeavesTheCallersEditToItsOwnQuestion) {
   const CallerCase& c = GetParam();
   exec("UPDATE T_設定値 SET 不可勤務入力方法='フラグ入力'");
   exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
-  open(20);
+  open();
   const int day10 = conditions::kFirstDayCol + 9;
   const QStringList before = rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付");
   if (c.edited) {
