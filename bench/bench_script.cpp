@@ -187,16 +187,10 @@ void fillPeriod() {
   p.ScriptUse = 1;
 }
 
-// range(0): 0 VBScript, 1 JScript; range(1): 1 with a call in a comment.
-void BM_JudgingConsultation(benchmark::State& state) {
-  const bool vbs = state.range(0) == 0;
-  const bool textual = state.range(1) == 1;
-  ui::ScopedScriptedUi ui;
-  fillPeriod();
-  model::PeriodState& p = model::period();
-  p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
-  p.ScriptCode = QString::fromUtf8(vbs ? kJudgeVbs : kJudgeJs);
-  if (textual) p.ScriptCode += vbs ? QStringLiteral("' 曜日()\n") : QStringLiteral("// 曜日()\n");
+// One consultation of the rules per iteration, for members and days in
+// turn, with the script the period state holds.
+void consultEveryIteration(benchmark::State& state) {
+  const model::PeriodState& p = model::period();
   int64_t n = 0;
   int refused = 0;
   for (auto _ : state) {
@@ -212,6 +206,19 @@ void BM_JudgingConsultation(benchmark::State& state) {
     refused += answer.isEmpty() ? 0 : 1;
   }
   benchmark::DoNotOptimize(refused);
+}
+
+// range(0): 0 VBScript, 1 JScript; range(1): 1 with a call in a comment.
+void BM_JudgingConsultation(benchmark::State& state) {
+  const bool vbs = state.range(0) == 0;
+  const bool textual = state.range(1) == 1;
+  ui::ScopedScriptedUi ui;
+  fillPeriod();
+  model::PeriodState& p = model::period();
+  p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
+  p.ScriptCode = QString::fromUtf8(vbs ? kJudgeVbs : kJudgeJs);
+  if (textual) p.ScriptCode += vbs ? QStringLiteral("' 曜日()\n") : QStringLiteral("// 曜日()\n");
+  consultEveryIteration(state);
   state.SetLabel(std::string(vbs ? "VBScript" : "JScript") +
                  (textual ? ", text converted every time" : ", host calls"));
   script::resetState();
@@ -242,21 +249,7 @@ void BM_ConsultationWithoutBuiltins(benchmark::State& state) {
   p.ScriptLang = vbs ? QStringLiteral("VBScript") : QStringLiteral("JavaScript");
   p.ScriptCode = tenLines ? QString::fromUtf8(vbs ? kVbs : kJs).arg(3)
                           : QString::fromUtf8(vbs ? kShortVbs : kShortJs);
-  int64_t n = 0;
-  int refused = 0;
-  for (auto _ : state) {
-    ++n;
-    QString convText;
-    const QString answer = script::RunUserScript(p.ScriptUse, static_cast<int>(n % 151) + 1,
-                                                 static_cast<int>(n % 31) + 1,
-                                                 static_cast<int>(n % 4), nullptr, convText);
-    if (answer == u"##Error##") {
-      state.SkipWithError("the script failed");
-      break;
-    }
-    refused += answer.isEmpty() ? 0 : 1;
-  }
-  benchmark::DoNotOptimize(refused);
+  consultEveryIteration(state);
   state.SetLabel(std::string(vbs ? "VBScript" : "JScript") +
                  (tenLines ? ", ten lines with a loop" : ", answer only"));
   script::resetState();
