@@ -230,8 +230,9 @@ struct PeriodState {
   // by ResetMemberOverflowNotice before each command's load.
   bool MemberOverflowTold = false;
 
-  // The creation run's progress, read by the lookups, the scripts and the
-  // shell below the generator that keeps it (generator::resetState clears it).
+  // The creation run's progress: the generator keeps it, and the lookups,
+  // the scripts and the loaders below it read it (generator::resetState
+  // clears it).
   long RunCount = 0;   // finished attempts of the current creation run
   int AllSecured = 0;  // -1: every requirement is staffed (an analysis assumes so)
   int MakeState = 0;   // the stage of the current creation attempt; 0 = none
