@@ -1,5 +1,6 @@
 #include "script/js_backend.h"
 
+#include <duk_extras.h>
 #include <duktape.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/vb_date.h"
 
@@ -114,11 +116,16 @@ struct JsBackend::Heap {
   // The function run last, and its name as Duktape keeps it.
   QString runName;
   std::string runCesu8;
+  // For a loaded program that only declares functions: what scripts could
+  // tell of each closure and of its prototype object as the last run of the
+  // program left them (two entries a declaration); empty for other programs.
+  std::vector<std::string> closureStates;
+  std::string scratch;
 
   void startCall() {
     checksLeft = std::max<int64_t>(1, limits.steps / kInstructionsPerCheck);
     allocatedSinceCheck = 0;
-    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeMs);
+    deadline = budgetClockNow() + std::chrono::milliseconds(limits.timeMs);
     expired = false;
   }
 
@@ -201,7 +208,7 @@ using script::JsBackend;
 extern "C" int tessaly_duk_exec_timeout(void* udata) {
   auto* h = static_cast<JsBackend::Heap*>(udata);
   if (!h) return 0;
-  if (!h->expired && (--h->checksLeft < 0 || std::chrono::steady_clock::now() > h->deadline))
+  if (!h->expired && (--h->checksLeft < 0 || script::budgetClockNow() > h->deadline))
     h->expired = true;
   return h->expired ? 1 : 0;
 }
@@ -345,17 +352,93 @@ duk_ret_t compileToByteCode(duk_context* ctx, void* udata) {
   return 1;
 }
 
+// For a program that only declares functions: the names it declares, and
+// the closures its last run bound to them, each followed by its prototype
+// object.
+constexpr const char* kDeclaredKey = "tslDeclared";
+constexpr const char* kClosuresKey = "tslClosures";
+
+// The state of the object at `idx` as tessaly_duk_object_state writes it.
+void readState(duk_context* ctx, duk_idx_t idx, std::string* out) {
+  const duk_size_t need = tessaly_duk_object_state(ctx, idx, out->data(), out->size());
+  const bool fitted = need <= out->size();
+  out->resize(need);
+  if (!fitted) tessaly_duk_object_state(ctx, idx, out->data(), need);
+}
+
+// [stash] -> [stash]. Records (`record`) or compares with the record what
+// scripts could tell of each declared closure and its prototype object, with
+// the global binding of each; true when all are still as recorded. Both ways
+// hold the same references on the stack, since the state counts them.
+bool closuresAsRecorded(duk_context* ctx, Heap& h, bool record) {
+  if (!record && h.closureStates.empty()) return false;
+  duk_get_prop_string(ctx, -1, kDeclaredKey);
+  duk_get_prop_string(ctx, -2, kClosuresKey);
+  const auto count = static_cast<duk_uarridx_t>(duk_get_length(ctx, -2));
+  if (record) h.closureStates.assign(2 * static_cast<size_t>(count), std::string());
+  bool same = duk_is_array(ctx, -2) && duk_is_array(ctx, -1);
+  for (duk_uarridx_t i = 0; same && i < count; ++i) {
+    duk_get_prop_index(ctx, -2, i);
+    duk_get_prop_index(ctx, -2, 2 * i);
+    duk_get_prop_index(ctx, -3, 2 * i + 1);
+    same = tessaly_duk_global_declares(ctx, -3, -2) && duk_is_object(ctx, -1);
+    for (duk_uarridx_t k = 0; same && k < 2; ++k) {
+      std::string& recorded = h.closureStates[2 * i + k];
+      readState(ctx, -2 + static_cast<duk_idx_t>(k), record ? &recorded : &h.scratch);
+      same = record || h.scratch == recorded;
+    }
+    duk_pop_3(ctx);
+  }
+  duk_pop_2(ctx);
+  if (record && !same) h.closureStates.clear();
+  return same;
+}
+
+// [stash] -> [stash]: after a run of a program that only declares
+// functions, keeps the closures it bound and records their state.
+void recordClosures(duk_context* ctx, Heap& h) {
+  if (!duk_get_prop_string(ctx, -1, kDeclaredKey)) {
+    duk_pop(ctx);
+    duk_del_prop_string(ctx, -1, kClosuresKey);
+    return;
+  }
+  const auto count = static_cast<duk_uarridx_t>(duk_get_length(ctx, -1));
+  duk_push_array(ctx);
+  duk_push_global_object(ctx);
+  for (duk_uarridx_t i = 0; i < count; ++i) {
+    // Own data properties of closures just made: reading them runs no code.
+    duk_get_prop_index(ctx, -3, i);
+    duk_get_prop(ctx, -2);
+    duk_get_prop_string(ctx, -1, "prototype");
+    duk_put_prop_index(ctx, -4, 2 * i + 1);
+    duk_put_prop_index(ctx, -3, 2 * i);
+  }
+  duk_pop(ctx);
+  duk_put_prop_string(ctx, -3, kClosuresKey);
+  duk_pop(ctx);
+  closuresAsRecorded(ctx, h, true);
+}
+
 struct Load {
+  Heap* heap;
   const std::string* byteCode;
   bool loaded;  // the program is in the stash already
 };
 
 // Runs the program's top level; a program loaded once is run again as it
 // is, which declares its functions and runs its statements as a new load.
+// A program that only declares functions is not run again while nothing a
+// script could tell apart from a new run has changed: each name still holds
+// the closure the last run made, whose properties and prototype object are
+// as made and referred to from nowhere else (so its identity is unknown to
+// any script). A judging script is consulted for every candidate cell, and
+// making its closures again was most of the cost of a consultation.
 duk_ret_t loadAndRun(duk_context* ctx, void* udata) {
   const auto* load = static_cast<const Load*>(udata);
+  Heap& h = *load->heap;
   duk_push_heap_stash(ctx);
   if (load->loaded) {
+    if (closuresAsRecorded(ctx, h, false)) return 0;
     duk_get_prop_string(ctx, -1, kLoadedKey);
   } else {
     void* buffer = duk_push_fixed_buffer(ctx, load->byteCode->size());
@@ -363,8 +446,15 @@ duk_ret_t loadAndRun(duk_context* ctx, void* udata) {
     duk_load_function(ctx);
     duk_dup_top(ctx);
     duk_put_prop_string(ctx, -3, kLoadedKey);
+    if (tessaly_duk_push_declared_functions(ctx, -1))
+      duk_put_prop_string(ctx, -3, kDeclaredKey);
+    else
+      duk_del_prop_string(ctx, -2, kDeclaredKey);
   }
+  h.closureStates.clear();
   duk_call(ctx, 0);
+  duk_pop(ctx);
+  recordClosures(ctx, h);
   return 0;
 }
 
@@ -538,7 +628,7 @@ bool JsBackend::addCode(const CompiledCode& code, ScriptError* error) {
     return false;
   }
   m_heap->startCall();
-  Load load{&js->byteCode, js->serial == m_heap->loadedSerial};
+  Load load{m_heap.get(), &js->byteCode, js->serial == m_heap->loadedSerial};
   m_heap->loadedSerial = 0;
   if (duk_safe_call(m_heap->ctx, loadAndRun, &load, 0, 1) != DUK_EXEC_SUCCESS) {
     *error = takeError(*m_heap);

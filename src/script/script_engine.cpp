@@ -1,5 +1,7 @@
 #include "script/script_engine.h"
 
+#include <time.h>
+
 #include "script/js_backend.h"
 #include "script/vbs_interpreter.h"
 
@@ -17,6 +19,13 @@ QString commonErrorDescription(int32_t number) {
       return QStringLiteral(
           "スクリプトの実行が上限 (ステップ数、時間またはメモリ) を超えたため中止しました。");
   }
+}
+
+std::chrono::steady_clock::time_point budgetClockNow() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) +
+                                               std::chrono::nanoseconds(t.tv_nsec));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // their interpreter, and every call runs within step, time and memory limits.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,12 @@ struct Limits {
   // single built-in call on what fits stays short.
   int64_t memoryBytes = 16LL << 20;
 };
+
+// The clock of the time limits: the monotonic clock as the kernel last
+// ticked it. Limits are seconds, so its few milliseconds of lag do not
+// matter, and a read costs nanoseconds where the fine clock costs tens,
+// which a call per candidate cell of a creation run would feel.
+std::chrono::steady_clock::time_point budgetClockNow();
 
 // A host function throws this to fail the script call that called it; the
 // script sees an ordinary run-time error (VBScript's On Error catches it).

@@ -48,7 +48,7 @@ void Interpreter::startCall() {
   m_nextClockCheck = m_stepsLeft - kStepsPerClockCheck;
   m_charsUncharged = 0;
   m_madeBytes = 0;
-  m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.timeMs);
+  m_deadline = budgetClockNow() + std::chrono::milliseconds(m_limits.timeMs);
   m_nesting = 0;
 }
 
@@ -57,7 +57,7 @@ void Interpreter::tick() {
   if (m_stepsLeft < 0) throw BudgetExceeded{};
   if (m_stepsLeft <= m_nextClockCheck) {
     m_nextClockCheck = m_stepsLeft - kStepsPerClockCheck;
-    if (std::chrono::steady_clock::now() > m_deadline) throw BudgetExceeded{};
+    if (budgetClockNow() > m_deadline) throw BudgetExceeded{};
   }
 }
 

@@ -184,6 +184,82 @@ const CompiledCase kCompiled[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CompiledCode, testing::ValuesIn(kCompiled));
 
+// A JScript program that only declares functions, added again, makes new
+// closures of them and binds them again. Whatever a function does to itself,
+// its prototype object or its global name between consultations, the next
+// consultation must see what a new run of the program leaves, as it does
+// when the text is compiled and added anew each time.
+struct RedeclarationCase {
+  const char* name;
+  const char* code;
+  const char* answers;  // of three consultations
+};
+
+std::ostream& operator<<(std::ostream& os, const RedeclarationCase& c) { return os << c.name; }
+
+class FunctionsOnlyProgram : public testing::TestWithParam<RedeclarationCase> {};
+
+TEST_P(FunctionsOnlyProgram, IsConsultedAsIfRunAgainEachTime) {
+  const RedeclarationCase& c = GetParam();
+  const QString code = QString::fromUtf8(c.code);
+  auto consultThrice = [&](bool compiledOnce) {
+    Engine e;
+    EXPECT_TRUE(e.setLanguage(QStringLiteral("JScript")));
+    const auto compiled = e.compile(code);
+    EXPECT_TRUE(compiled) << e.error().description.toStdString();
+    QStringList answers;
+    for (int i = 0; i < 3 && compiled; ++i) {
+      vb::Variant v;
+      const bool added = compiledOnce ? e.addCode(*compiled) : e.addCode(code);
+      answers << (added && e.run(QStringLiteral("J"), &v)
+                      ? v.toString()
+                      : QStringLiteral("error %1").arg(e.error().number));
+    }
+    return answers.join(u' ');
+  };
+  EXPECT_EQ(consultThrice(true), QString::fromUtf8(c.answers));
+  EXPECT_EQ(consultThrice(false), QString::fromUtf8(c.answers));
+}
+
+const RedeclarationCase kRedeclarations[] = {
+    {"StateInAnImplicitGlobal",
+     "function J() { n = typeof n == 'undefined' ? 1 : n + 1; return n; }", "1 2 3"},
+    {"PropertyOfTheFunction", "function J() { J.n = (J.n || 0) + 1; return J.n; }", "1 1 1"},
+    {"PropertyOfItsPrototype",
+     "function J() { var p = J.prototype; p.n = (p.n || 0) + 1; return p.n; }", "1 1 1"},
+    {"PropertyDeleted",
+     "function J() { var had = J.hasOwnProperty('name'); delete J.name; return had; }",
+     "True True True"},
+    {"FunctionFrozen",
+     "function J() { var was = Object.isFrozen(J); Object.freeze(J); return was; }",
+     "False False False"},
+    {"IdentityKept",
+     "function J() { if (typeof seen == 'undefined') { seen = J; return 0; }\n"
+     "  return seen === J ? 1 : 2; }",
+     "0 2 2"},
+    {"IdentityKeptByABuiltInObject",
+     "function J() { if (!Math.kept) { Math.kept = J; return 0; }\n"
+     "  return Math.kept === J ? 1 : 2; }",
+     "0 2 2"},
+    {"PrototypeKeptByAnInstance",
+     "function K() {}\n"
+     "function J() { if (typeof o == 'undefined') { o = new K(); return 0; }\n"
+     "  return o instanceof K ? 1 : 2; }",
+     "0 2 2"},
+    {"GlobalNameReassigned",
+     "function H() { return 1; }\n"
+     "function J() { var r = H(); H = function () { return 2; }; return r; }",
+     "1 1 1"},
+    {"GlobalNameMadeReadOnly",
+     "function J() { Object.defineProperty(this, 'J', {writable: false}); return 1; }",
+     "1 error 5007 error 5007"},
+    {"DeclaredTwice", "function J() { return J.n = (J.n || 0) + 1; }\nfunction J() { return 7; }",
+     "7 7 7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(JScript, FunctionsOnlyProgram, testing::ValuesIn(kRedeclarations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ErrorCase {
   const char* lang;
   const char* code;
