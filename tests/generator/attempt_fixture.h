@@ -53,10 +53,14 @@ class AttemptTest : public testdb::FirstDb {
     generator::resetState();
     FirstDb::TearDown();
   }
-  // The ward written and the settings read, as the driver does before an
-  // attempt.
-  void prepare(const testsupport::Ward& w) {
+  // The ward written, with further changes to its tables, and the settings
+  // read, as the driver does before an attempt.
+  void prepare(const testsupport::Ward& w, const QStringList& changes = {}) {
     testsupport::buildWard(w);
+    for (const QString& sql : changes) exec(sql);
+    loadWard();
+  }
+  static void loadWard() {
     generator::InitWorkArrays();
     model::ReadPrimeData();
     model::LayoutSheetGrids(false);

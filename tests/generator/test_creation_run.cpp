@@ -34,20 +34,12 @@ class CreationRunTest : public AttemptTest {
       if (s.kind == kind && (s.text.contains(part) || s.title == part)) return true;
     return false;
   }
-  // The ward with one more change to its tables before it is loaded.
-  void prepareWith(const testsupport::Ward& w, const QString& sql) {
-    testsupport::buildWard(w);
-    db::Cn().Execute(sql);
-    generator::InitWorkArrays();
-    model::ReadPrimeData();
-    model::LayoutSheetGrids(false);
-  }
   int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
 };
 
 TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortfallsLogged) {
   // More nights than the period has for each member: a lower limit left short.
-  prepareWith(feasibleWard(), QStringLiteral("UPDATE T_勤務種別表 SET 回数下限=20 WHERE [No]=3"));
+  prepare(feasibleWard(), {QStringLiteral("UPDATE T_勤務種別表 SET 回数下限=20 WHERE [No]=3")});
   generator::RunCreation();
   EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("確保不足")));
   EXPECT_TRUE(logText(QStringLiteral("log_warning.txt")).contains(QStringLiteral("勤務:3")));
@@ -116,12 +108,7 @@ class UnmetPlan : public CreationRunTest, public ::testing::WithParamInterface<U
 
 TEST_P(UnmetPlan, EndsOnACompleteRosterAndTellsWhoIsOffPlan) {
   const UnmetPlanCase& c = GetParam();
-  testsupport::buildWard(c.ward);
-  for (const QString& sql : kRetryUntilTheLimit + c.sql)
-    ASSERT_TRUE(db::Cn().Execute(sql)) << sql.toStdString();
-  generator::InitWorkArrays();
-  model::ReadPrimeData();
-  model::LayoutSheetGrids(false);
+  prepare(c.ward, kRetryUntilTheLimit + c.sql);
   // The series each pass seeds: a retry is never a copy of the pass before.
   std::map<long, int32_t> series;
   m_ui->onDoEvents = [&] {
@@ -198,6 +185,7 @@ TEST(DerivedSeries, ThePassesOfARunDrawDifferentNumbers) {
     first.insert(common::MyRnd());
   }
   EXPECT_EQ(first.size(), 200);
+  testsupport::resetAllState();
 }
 
 TEST_F(CreationRunTest, FinishedRunWithoutOptimiserRoundsStillCountsAsFinished) {
@@ -370,12 +358,6 @@ TEST_F(CreationRunTest, SingleDayTotalsFollowTheRosterOnScreen) {
   EXPECT_TRUE(text.contains(QStringLiteral("\r\n　単休総数："))) << text.toStdString();
 }
 
-}  // namespace
-}  // namespace attempttest
-
-namespace attempttest {
-namespace {
-
 // 入 must be followed by 明, and 明 may be worked once. 入 is reserved on
 // day 10; day 5 asks for a 明 as well. Placed only when day 11 is staffed,
 // 明 would come too late: day 5 has taken the one 明 by then.
@@ -385,16 +367,11 @@ TEST_F(CreationRunTest, AReservedStartGetsItsSuccessorBeforeTheDaysAreStaffed) {
   w.shifts = {{QStringLiteral("入")}, {QStringLiteral("明")}, {QStringLiteral("公"), 0}};
   w.required = {{1, 2}};
   w.tryCount = 2;
-  testsupport::buildWard(w);
-  for (const char* sql :
-       {"UPDATE T_勤務種別表 SET 回数上限=1 WHERE [No]=2",
-        "INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (2, 5, 1)",
-        "INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (1001, 10, 1)",
-        "UPDATE T_PrimeData SET 不可予約_曜日固定=0", "UPDATE T_基本設定 SET 確保条件緩和=1"})
-    exec(QString::fromUtf8(sql));
-  generator::InitWorkArrays();
-  model::ReadPrimeData();
-  model::LayoutSheetGrids(false);
+  prepare(w, {QStringLiteral("UPDATE T_勤務種別表 SET 回数上限=1 WHERE [No]=2"),
+              QStringLiteral("INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (2, 5, 1)"),
+              QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (1001, 10, 1)"),
+              QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
+              QStringLiteral("UPDATE T_基本設定 SET 確保条件緩和=1")});
   generator::RunCreation();
   EXPECT_EQ(sheetText(1, 10), QStringLiteral("入"));
   EXPECT_EQ(sheetText(1, 11), QStringLiteral("明"));
@@ -410,14 +387,9 @@ TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
   w.shifts = {{QStringLiteral("入")}, {QStringLiteral("明")}, {QStringLiteral("公"), 0}};
   w.required = {{1, 2}};
   w.tryCount = 2;
-  testsupport::buildWard(w);
-  for (const char* sql : {"INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (1, 5, 2)",
-                          "INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (1002, 5, 1)",
-                          "UPDATE T_PrimeData SET 不可予約_曜日固定=0"})
-    exec(QString::fromUtf8(sql));
-  generator::InitWorkArrays();
-  model::ReadPrimeData();
-  model::LayoutSheetGrids(false);
+  prepare(w, {QStringLiteral("INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (1, 5, 2)"),
+              QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (1002, 5, 1)"),
+              QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0")});
   generator::RunCreation();
   ASSERT_NE(model::period().MakeState, 1);
   EXPECT_EQ(sheetText(1, 5), QStringLiteral("入"));

@@ -120,9 +120,7 @@ TEST_P(PlantedWardRun, KeepsEveryCellRuleAndReportsEveryOtherBreak) {
   const testsupport::PlantedWard w =
       testsupport::GeneratePlantedWard(GetParam().seed, GetParam().members);
   testsupport::WritePlantedWard(w);
-  generator::InitWorkArrays();
-  model::ReadPrimeData();
-  model::LayoutSheetGrids(false);
+  loadWard();
   generator::RunCreation();
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   const std::vector<Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
