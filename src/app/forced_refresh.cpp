@@ -69,9 +69,7 @@ void readWholePeriod() {
 views::frmMain& rosterWindow() {
   if (auto* open = dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s))) return *open;
   // A window of its own: found by its name from now on, gone when closed.
-  auto* roster = new views::frmMain;
-  roster->setAttribute(Qt::WA_DeleteOnClose);
-  return *roster;
+  return *qtui::makeSelfDeleting<views::frmMain>();
 }
 
 void 強制情報更新(frm勤務管理& window, bool logFlag) {

@@ -58,8 +58,7 @@ frmColorPalette::frmColorPalette(QWidget* parent)
   cmdCLose[1]->setGeometry(84, 4, 76, 26);
   connect(flx_ColorPalette, &qtui::GridView::selectionChanged, this,
           qtui::reportErrors(this, &frmColorPalette::rowChange));
-  connect(flx_ColorPalette, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { press(0); }));
+  connect(flx_ColorPalette, &qtui::GridView::cellDoubleClicked, this, [this] { press(0); });
   m_loading = false;
   rowChange();
 

@@ -6,20 +6,11 @@
 #include "conditions/staff_roster_window.h"
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 
-namespace {
-
-// The window deletes itself once closed, so the opener keeps no pointer.
-template <class W>
-QWidget* makeSelfDeleting(QWidget* parent) {
-  auto* w = new W(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
-
-}  // namespace
+using qtui::makeSelfDeleting;
 
 QWidget* make勤務種別(QWidget* parent) { return makeSelfDeleting<frm勤務種別>(parent); }
 QWidget* make予定休み(QWidget* parent) { return makeSelfDeleting<frm予定休み>(parent); }

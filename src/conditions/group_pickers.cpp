@@ -61,13 +61,11 @@ frmグループ::frmグループ(QWidget* parent) : InputDialog("グループ一
   // Holds the chosen number out of sight.
   lblNo = new QLabel(frBottom);
   lblNo->hide();
-  connect(flx_Groupe, &qtui::GridView::cellPressed, this,
-          qtui::reportErrors(this, [this](int, int, Qt::MouseButton b) {
-            if (b != Qt::LeftButton) return;
-            lblNo->setText(grid.row() >= grid.fixedRows() ? grid.text(grid.row(), 0) : QString());
-          }));
-  connect(flx_Groupe, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { press(0); }));
+  connect(flx_Groupe, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
+    if (b != Qt::LeftButton) return;
+    lblNo->setText(grid.row() >= grid.fixedRows() ? grid.text(grid.row(), 0) : QString());
+  });
+  connect(flx_Groupe, &qtui::GridView::cellDoubleClicked, this, [this] { press(0); });
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerMs);
   connect(Timer1, &QTimer::timeout, this, qtui::reportErrors(this, &frmグループ::findValue));

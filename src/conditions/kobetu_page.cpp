@@ -25,6 +25,7 @@
 #include "conditions/input_dialogs.h"
 #include "conditions/kobetu_grids.h"
 #include "conditions/staffing_window.h"
+#include "conditions/window_widgets.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -47,20 +48,7 @@ const QString kFlexRefusal = QStringLiteral(
     "フレックス要員のデータに保存出来ないデータがあります。\r\n可能性のあるデータは下記\r\n\r\n"
     "　該当の勤務番号／グループ番号が存在しない\r\n　休み区分の勤務番号を指定");
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y) {
-  auto* l = new QLabel(text, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* helpLink(QWidget* parent, int x, int y) {
-  QLabel* l = label(parent, QStringLiteral("?"), x, y);
-  l->setToolTip(QStringLiteral("ヘルプ"));
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
+using widgets::label;
 
 void markChanged() { shell::state().DataChanged = -1; }
 
@@ -86,7 +74,7 @@ KobetuPage::KobetuPage(frm要員設定& window) : m_window(window) {
   boxCntMin = new QGroupBox(QStringLiteral("個別_勤務回数下限"), window.frCntMin);
   lbl_個別_勤務回数下限2 =
       label(boxCntMin, QStringLiteral("入力：ダブルクリック　消去：Deleteキー"), 8, 20);
-  hlp個別_勤務回数下限 = helpLink(boxCntMin, 260, 20);
+  hlp個別_勤務回数下限 = widgets::helpLabel(boxCntMin, 260, 20);
   flx_個別_勤務回数下限 = new qtui::GridView(&minGrid, boxCntMin);
   flx_個別_勤務回数下限->setGeometry(8, 40, 280, 60);
 
@@ -94,7 +82,7 @@ KobetuPage::KobetuPage(frm要員設定& window) : m_window(window) {
   Label2 = label(boxFlex,
                  QStringLiteral("勤務No1～3 の人数合計で要員確保　条件は A,B,C の３種類設定可能"),
                  8, 20);
-  hlpフレックス要員 = helpLink(boxFlex, Label2->x() + Label2->width() + 8, 20);
+  hlpフレックス要員 = widgets::helpLabel(boxFlex, Label2->x() + Label2->width() + 8, 20);
   for (int i = 0; i < 3; ++i) {
     lblFlexNo[i] = new QLabel(QStringLiteral("条件") + QChar(u'A' + i), boxFlex);
     lblFlexNo[i]->setGeometry(8 + 60 * i, 42, 56, 20);
@@ -141,14 +129,14 @@ KobetuPage::KobetuPage(frm要員設定& window) : m_window(window) {
                                qtui::reportErrors(this, [this] { mnuEdit_KobetuGrp_Cut_Click(); }));
 
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellPressed, this,
-          qtui::reportErrors(this, [this](int row, int, Qt::MouseButton button) {
+          [this](int row, int, Qt::MouseButton button) {
             if (button == Qt::LeftButton) flx_個別_勤務回数下限_Click(row);
-          }));
+          });
   connect(flx_個別_勤務回数下限, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { flx_個別_勤務回数下限_DblClick(); }));
+          [this] { flx_個別_勤務回数下限_DblClick(); });
   for (int i = 0; i < 3; ++i) {
     connect(flx_フレックス要員[i], &qtui::GridView::cellDoubleClicked, this,
-            qtui::reportErrors(this, [this] { InputFlexYoin(); }));
+            [this] { InputFlexYoin(); });
     for (QObject* o : {static_cast<QObject*>(flx_フレックス要員[i]),
                        static_cast<QObject*>(flx_フレックス要員[i]->viewport()),
                        static_cast<QObject*>(lblFlexNo[i])})

@@ -111,8 +111,7 @@ frm予定休み::frm予定休み(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 2; ++i)
     connect(cmd閉じる[i], &QPushButton::clicked, this,
             qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
-  connect(flx予定休み数, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { InputPlanDays(); }));
+  connect(flx予定休み数, &qtui::GridView::cellDoubleClicked, this, [this] { InputPlanDays(); });
   flx予定休み数->installEventFilter(this);
   flx予定休み数->viewport()->installEventFilter(this);
   for (QLabel* l : hlp関数テスト) l->installEventFilter(this);

@@ -138,8 +138,7 @@ frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(cmb予約罫線色, &QComboBox::editTextChanged, this,
           qtui::reportErrors(this, [this] { cmb予約罫線色_Change(); }));
-  connect(flx予約勤務, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { EditReservedCell(); }));
+  connect(flx予約勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditReservedCell(); });
   flx予約勤務->installEventFilter(this);
   flx予約勤務->viewport()->installEventFilter(this);
   for (QLabel* l : {Label67, Label1, lblColorPalette}) l->installEventFilter(this);

@@ -28,6 +28,7 @@
 #include "common/variant.h"
 #include "common/vb_math.h"
 #include "conditions/staffing_window.h"
+#include "conditions/window_widgets.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
@@ -153,10 +154,8 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
   cmdRun = new QPushButton(QStringLiteral("構文チェック"), this);
   cmdRun->setToolTip(QStringLiteral("実行してみます。"));
   ChkRunParemeter = new QCheckBox(QStringLiteral("パラメータ指定"), this);
-  hlpパラメータ指定 = new QLabel(QStringLiteral("?"), this);
+  hlpパラメータ指定 = widgets::link(this, QStringLiteral("?"), 0, 0);
   hlpパラメータ指定->setObjectName(QStringLiteral("hlpパラメータ指定"));
-  hlpパラメータ指定->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  hlpパラメータ指定->setCursor(Qt::PointingHandCursor);
   for (QWidget* w : std::initializer_list<QWidget*>{
            Opt[0], Opt[1], ChkNoUse, cmdInitialize, cmdComment[0], cmdComment[1], cmdRestore[0],
            cmdRestore[1], cmdRun, ChkRunParemeter, hlpパラメータ指定})

@@ -27,6 +27,7 @@
 #include "conditions/relax_list.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/staffing_grid.h"
+#include "conditions/window_widgets.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
@@ -61,20 +62,7 @@ const QString kTabCaptions[kTabCount] = {
     QStringLiteral("　曜日別条件　　　 "), QStringLiteral("ユーザースクリプト"),
     QStringLiteral("個別条件設定　　")};
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y) {
-  auto* l = new QLabel(text, parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-QLabel* helpLabel(QWidget* parent, const QString& text, int x, int y, const QString& tip) {
-  QLabel* l = label(parent, text, x, y);
-  l->setToolTip(tip);
-  l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
+using widgets::label;
 
 QPushButton* button(QWidget* parent, const QString& text, int x, int y, int w) {
   auto* b = new QPushButton(text, parent);
@@ -122,11 +110,11 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};
 
-  Label5 = helpLabel(this, QStringLiteral("日別要員数テーブル"), 8, 10, QString());
+  Label5 = widgets::link(this, QStringLiteral("日別要員数テーブル"), 8, 10, QString());
   cmd簡単転記 = button(this, QStringLiteral("簡単転記"), 150, 4, 80);
   cmd簡単転記->setToolTip(
       QStringLiteral("平日・休日の必要最少人数をAccessの休日フォームから転記します。"));
-  Label21 = helpLabel(this, QStringLiteral("?"), 234, 8, QStringLiteral("ヘルプ"));
+  Label21 = widgets::link(this, QStringLiteral("?"), 234, 8, QStringLiteral("ヘルプ"));
   chk確保条件緩和 = new QCheckBox(QStringLiteral("確保条件緩和"), this);
   chk確保条件緩和->setToolTip(QStringLiteral("要員数は可能な場合に確保（必須ではない）"));
   chk確保条件緩和->move(256, 6);
@@ -167,13 +155,13 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     frTab[i]->hide();
   }
   const QString help = QStringLiteral("ヘルプ");
-  Label22 = helpLabel(frTab[0], QStringLiteral("?"), 0, 6, QString());
-  Label26 = helpLabel(frTab[1], QStringLiteral("?"), 0, 6, help);
-  Label20 = helpLabel(frTab[1], QStringLiteral("?"), 0, 30, help);
-  Label25 = helpLabel(frTab[2], QStringLiteral("?"), 0, 6, help);
+  Label22 = widgets::link(frTab[0], QStringLiteral("?"), 0, 6, QString());
+  Label26 = widgets::link(frTab[1], QStringLiteral("?"), 0, 6, help);
+  Label20 = widgets::link(frTab[1], QStringLiteral("?"), 0, 30, help);
+  Label25 = widgets::link(frTab[2], QStringLiteral("?"), 0, 6, help);
   // Right of the debug buttons, which show in debug mode only.
-  Label12 = helpLabel(frTab[3], QStringLiteral("勤務可能判定スクリプト"), 244, 8, QString());
-  lblReference = helpLabel(frTab[3], QStringLiteral("関数仕様ヘルプ"), 0, 8, QString());
+  Label12 = widgets::link(frTab[3], QStringLiteral("勤務可能判定スクリプト"), 244, 8, QString());
+  lblReference = widgets::link(frTab[3], QStringLiteral("関数仕様ヘルプ"), 0, 8, QString());
   cmdWatch = button(frTab[3], QStringLiteral("Watch"), 4, 4, 64);
   cmdWatch->setToolTip(QStringLiteral("ウォッチ条件を指定"));
   Command1 = button(frTab[3], QStringLiteral("Command1"), 72, 4, 80);
@@ -234,14 +222,12 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
           qtui::reportErrors(this, [this](int v) { frKobetu->move(frKobetu->x(), -v); }));
   connect(Timer_Bigin, &QTimer::timeout, this,
           qtui::reportErrors(this, [this] { Timer_Bigin_Timer(); }));
-  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { InputStaffingCount(); }));
+  connect(flx要員設定, &qtui::GridView::cellDoubleClicked, this, [this] { InputStaffingCount(); });
   connect(flx要員設定, &qtui::GridView::selectionChanged, this,
           qtui::reportErrors(this, [this] { LastTyped.forget(); }));
-  connect(flx要員設定, &qtui::GridView::cellPressed, this,
-          qtui::reportErrors(this, [this](int, int, Qt::MouseButton b) {
-            if (b == Qt::LeftButton) flx要員設定_Highlight();
-          }));
+  connect(flx要員設定, &qtui::GridView::cellPressed, this, [this](int, int, Qt::MouseButton b) {
+    if (b == Qt::LeftButton) flx要員設定_Highlight();
+  });
   for (QObject* o : std::initializer_list<QObject*>{flx要員設定, flx要員設定->viewport(),
                                                     picSplitter, picSplitter4})
     o->installEventFilter(this);

@@ -137,8 +137,7 @@ frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
           qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
   connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
-  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { EditSelectedCells(); }));
+  connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditSelectedCells(); });
   flx不可勤務->installEventFilter(this);
   flx不可勤務->viewport()->installEventFilter(this);
   Label67->installEventFilter(this);

@@ -48,6 +48,8 @@ class GridView : public QAbstractScrollArea {
   void setOutsideColor(const QColor& color);
 
  signals:
+  // Both are emitted last in the view's own mouse handlers, which report an
+  // error that a slot raises: slots need no guard of their own.
   // A press on a cell, or on the fixed column of a data row (col is then
   // the fixed column pressed; the row has become current).
   void cellPressed(int row, int col, Qt::MouseButton button);

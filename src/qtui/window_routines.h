@@ -6,10 +6,19 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
-class QWidget;
+#include <QWidget>
+#include <utility>
 
 namespace qtui {
+
+// A window that deletes itself once closed, so that its opener keeps no
+// pointer to it.
+template <class W, class... Args>
+W* makeSelfDeleting(Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)...);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return w;
+}
 
 // Shows the window modeless and returns once it has been destroyed; events
 // keep running meanwhile. The window should delete itself on close.

@@ -320,10 +320,6 @@ void frm集計::closeEvent(QCloseEvent* e) {
   });
 }
 
-QWidget* make集計(QWidget* parent) {
-  auto* w = new frm集計(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make集計(QWidget* parent) { return qtui::makeSelfDeleting<frm集計>(parent); }
 
 }  // namespace reports

@@ -153,9 +153,7 @@ void frm公開用HTML作成::cmd開始_Click() {
 }
 
 QWidget* make公開用HTML作成(QWidget* parent) {
-  auto* w = new frm公開用HTML作成(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
+  return qtui::makeSelfDeleting<frm公開用HTML作成>(parent);
 }
 
 }  // namespace reports

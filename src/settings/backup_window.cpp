@@ -34,6 +34,7 @@
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/synthetic_input.h"
+#include "qtui/window_routines.h"
 #include "settings/backup_files.h"
 #include "settings/settings_windows.h"
 #include "settings/tab_window_layout.h"
@@ -428,9 +429,7 @@ void frmバックアップ::closeEvent(QCloseEvent* e) {
 }
 
 QWidget* makeバックアップ(QWidget* parent) {
-  auto* w = new frmバックアップ(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
+  return qtui::makeSelfDeleting<frmバックアップ>(parent);
 }
 
 }  // namespace settings

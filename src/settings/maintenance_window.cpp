@@ -30,6 +30,7 @@
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/table_windows.h"
+#include "qtui/window_routines.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
 #include "settings/tab_window_layout.h"
@@ -124,7 +125,7 @@ QWidget* frm保守::makePalettePage() {
   l->setRowStretch(1, 1);
   flxColorTable->setMinimumWidth(qtui::twipsToPx(2 * 1200) + 30);
   connect(flxColorTable, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, &frm保守::flxColorTable_DblClick));
+          &frm保守::flxColorTable_DblClick);
   connect(cmdSaveColor, &QPushButton::clicked, this,
           qtui::reportErrors(this, &frm保守::cmdSaveColor_Click));
   return p;
@@ -195,7 +196,7 @@ QWidget* frm保守::makeTableListPage() {
   connect(lblClose, &QLabel::linkActivated, this,
           qtui::reportErrors(this, &frm保守::lblClose_Click));
   connect(flx_TableList, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, &frm保守::flx_TableList_DblClick));
+          &frm保守::flx_TableList_DblClick);
   connect(flx_TableList, &qtui::GridView::selectionChanged, this,
           qtui::reportErrors(this, &frm保守::tableListColChange));
   return p;
@@ -444,10 +445,6 @@ void frm保守::closeEvent(QCloseEvent* e) {
   });
 }
 
-QWidget* make保守(QWidget* parent) {
-  auto* w = new frm保守(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make保守(QWidget* parent) { return qtui::makeSelfDeleting<frm保守>(parent); }
 
 }  // namespace settings

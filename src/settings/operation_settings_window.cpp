@@ -270,10 +270,6 @@ void frm動作設定::unload() {
     if (isDirty(t->page())) shell::state().DataChanged = 1;
 }
 
-QWidget* make動作設定(QWidget* parent) {
-  auto* w = new frm動作設定(parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make動作設定(QWidget* parent) { return qtui::makeSelfDeleting<frm動作設定>(parent); }
 
 }  // namespace settings

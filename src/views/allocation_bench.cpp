@@ -161,8 +161,7 @@ void frm勤務可能判定::hlp関数テスト_Click() {
 }
 
 frm勤務可能判定* ShowAllocationBench(qtui::GridView* rosterView, QWidget* parent) {
-  auto* window = new frm勤務可能判定(rosterView, parent);
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  auto* window = qtui::makeSelfDeleting<frm勤務可能判定>(rosterView, parent);
   window->show();
   qtui::SetTopMost(window, false);
   return window;

@@ -442,8 +442,7 @@ void InstallBestShiftListWindow() {
         if (window) {
           window->fill();
         } else {
-          window = new frmベストシフトリスト;
-          window->setAttribute(Qt::WA_DeleteOnClose);
+          window = qtui::makeSelfDeleting<frmベストシフトリスト>();
         }
         window->show();
         window->raise();

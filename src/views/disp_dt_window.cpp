@@ -131,8 +131,7 @@ frmDispDt::frmDispDt(const QString& mode, grid::Grid& source, QWidget* parent)
           qtui::reportErrors(this, [this] { mnuPaste_Click(); }));
   connect(mnuInput, &QAction::triggered, this,
           qtui::reportErrors(this, [this] { mnuInput_Click(); }));
-  connect(flxDt, &qtui::GridView::cellDoubleClicked, this,
-          qtui::reportErrors(this, [this] { flxDt_DblClick(); }));
+  connect(flxDt, &qtui::GridView::cellDoubleClicked, this, [this] { flxDt_DblClick(); });
   connect(cmbリスト, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { cmbリスト_Click(); }));
   connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,

@@ -129,9 +129,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(picSheet->cmdExpand, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { cmdExpand_Click(*this); }));
   connect(picAllocate->flxAllocate, &qtui::GridView::cellPressed, this,
-          qtui::reportErrors(this, [this](int, int, Qt::MouseButton button) {
+          [this](int, int, Qt::MouseButton button) {
             if (button == Qt::LeftButton) flxAllocate_Click(*this);
-          }));
+          });
   // Beyond their cells the grids show the window's face, the allocation
   // grid a light grey.
   for (qtui::GridView* v : rows) v->setOutsideColor(palette().color(QPalette::Button));

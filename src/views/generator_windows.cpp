@@ -1,5 +1,6 @@
 #include "views/generator_windows.h"
 
+#include "qtui/window_routines.h"
 #include "views/analysis_window.h"
 #include "views/creation_progress_window.h"
 #include "views/optimize_progress_window.h"
@@ -14,16 +15,8 @@ void InstallGeneratorWindows() {
   InstallAnalysisWindow();
 }
 
-QWidget* make最適化荷重設定() {
-  auto* w = new frm最適化荷重設定;
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make最適化荷重設定() { return qtui::makeSelfDeleting<frm最適化荷重設定>(); }
 
-QWidget* make再調整() {
-  auto* w = new frm再調整;
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  return w;
-}
+QWidget* make再調整() { return qtui::makeSelfDeleting<frm再調整>(); }
 
 }  // namespace views

@@ -118,8 +118,7 @@ void InstallPrevDataEditing(frmMain& form) {
                    qtui::reportErrors(f, [f] { cmd先月データ復元_Click(*f); }));
   QObject::connect(tabs->cmd先月データ保存, &QPushButton::clicked, f,
                    qtui::reportErrors(f, [f] { cmd先月データ保存_Click(*f); }));
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
-                   qtui::reportErrors(f, [f] { flxPast10_DblClick(*f); }));
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxPast10_DblClick(*f); });
   InsertEditItems(form, view,
                   {{"入力", mnuPrvDataSetting_Click},
                    {nullptr, nullptr},

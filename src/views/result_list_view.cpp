@@ -127,10 +127,7 @@ void InstallResultListWindow() {
       }
       return;
     }
-    if (!window) {
-      window = new frmリスト結果;
-      window->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    if (!window) window = qtui::makeSelfDeleting<frmリスト結果>();
     window->refresh();
     if (state.visible) window->show();
   });

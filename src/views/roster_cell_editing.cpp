@@ -194,12 +194,9 @@ void InstallRosterEditing(frmMain& form) {
   qtui::GridView* view = form.picSheet->flxSheet;
   auto* filter = new RosterEditFilter(form, view);
   view->installEventFilter(filter);
-  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f,
-                   qtui::reportErrors(f, [f] { flxSheet_DblClick(*f); }));
+  QObject::connect(view, &qtui::GridView::cellDoubleClicked, f, [f] { flxSheet_DblClick(*f); });
   QObject::connect(view, &qtui::GridView::cellPressed, f,
-                   qtui::reportErrors(f, [f](int, int, Qt::MouseButton button) {
-                     flxSheet_MouseDown(*f, button);
-                   }));
+                   [f](int, int, Qt::MouseButton button) { flxSheet_MouseDown(*f, button); });
   InsertEditItems(form, view,
                   {{"入力", mnuSetting_Click},
                    {nullptr, nullptr},

@@ -156,8 +156,7 @@ void frmスクリプト関数デバッグ::lstReference_DblClick() {
 }
 
 frmスクリプト関数デバッグ* ShowScriptFunctionBench(qtui::GridView* rosterView, QWidget* parent) {
-  auto* window = new frmスクリプト関数デバッグ(rosterView, parent);
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  auto* window = qtui::makeSelfDeleting<frmスクリプト関数デバッグ>(rosterView, parent);
   window->show();
   qtui::SetTopMost(window, false);
   return window;

@@ -215,9 +215,7 @@ void frm既存シフト読込::closeEvent(QCloseEvent* e) {
 }
 
 frm既存シフト読込* make既存シフト読込(frmMain& roster) {
-  auto* window = new frm既存シフト読込(roster);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  return window;
+  return qtui::makeSelfDeleting<frm既存シフト読込>(roster);
 }
 
 }  // namespace views
