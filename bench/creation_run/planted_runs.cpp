@@ -12,7 +12,6 @@
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
-#include "generator/generator_state.h"
 #include "model/period_store.h"
 #include "support/roster_checker.h"
 #include "support/run_reports.h"

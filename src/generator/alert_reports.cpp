@@ -19,7 +19,6 @@
 #include "generator/result_list_window.h"
 #include "generator/rule_tables.h"
 #include "generator/shift_counts.h"
-#include "model/shell_services.h"
 
 namespace generator {
 

@@ -10,7 +10,6 @@
 #include "generator/cell_rules.h"
 #include "generator/creation_load.h"
 #include "generator/rule_tables.h"
-#include "model/shell_services.h"
 
 namespace model {
 

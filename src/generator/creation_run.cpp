@@ -184,7 +184,7 @@ void lowerLimitRounds() {
 
 void bestCandidatePassEnd() {
   model::PeriodState& p = model::period();
-  model::period().RunCount = 0;
+  p.RunCount = 0;
   BestListAppend();
   splash(QStringLiteral("ベストシフト作成継続・・・") + QString::number(bestList().BestCnt));
   common::WaitMs(2000);
@@ -207,7 +207,7 @@ bool runPass(bool& again, bool& complete) {
   model::ReadPrimeData();
   model::過去結果読込();
   db::更新履歴消去();
-  model::period().MakeState = -1;
+  p.MakeState = -1;
   ++g.MakeLoopNo;
   if (p.BestShiftCnt != 0)
     splash(QStringLiteral("ベストシフト トライ ") + QString::number(g.MakeLoopNo) +
@@ -226,7 +226,7 @@ bool runPass(bool& again, bool& complete) {
   if (dayOffDeviation() != 0 && p.AdjustDays != 0) dayCountRounds();
   // Built: every day staffed and the work days adjusted. The staffing alone
   // may hold few of the work days that the adjustment adds.
-  complete = model::period().AllSecured != 0 && !stopped();
+  complete = p.AllSecured != 0 && !stopped();
   const DayOffOutcome outcome = judgeDaysOff();
   if (outcome == DayOffOutcome::Leave) return false;
   if (outcome == DayOffOutcome::GoOn) {
@@ -237,7 +237,7 @@ bool runPass(bool& again, bool& complete) {
     again = false;
     // A pass that got this far unstopped has finished, whatever the
     // optimiser rounds left in MakeState.
-    if (!stopped()) model::period().MakeState = 1;
+    if (!stopped()) p.MakeState = 1;
   }
   if (p.BestShiftCnt != 0) {
     bestCandidatePassEnd();
@@ -356,7 +356,7 @@ void cmd開始_Click() {
   g.MakeStartTick = ui::services().tickMs();
   script::state().ScriptErrStop = -1;
   g.MakeLoopNo = 0;
-  model::period().RunCount = 0;
+  p.RunCount = 0;
   if (p.BestShiftCnt != 0) {
     BestListReset();
     ui::controlWindow().setCaption(QStringLiteral("★ ベストシフト 作成中 ★"));
@@ -373,12 +373,12 @@ void cmd開始_Click() {
   // attempt of the run that built every day, never a cleared roster.
   if (stopped() && !complete && RestoreKeptAttempt()) {
     model::集計総更新(false);
-    model::period().AllSecured = -1;
+    p.AllSecured = -1;
   }
   // The alert check reloads the roster and with it MakeState and
   // AllSecured: the closing follows what the run left.
-  const int makeState = model::period().MakeState;
-  const int allSecured = model::period().AllSecured;
+  const int makeState = p.MakeState;
+  const int allSecured = p.AllSecured;
   UnloadWorkForms();
   closing(makeState, allSecured);
 }

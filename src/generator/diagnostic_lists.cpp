@@ -24,7 +24,6 @@
 #include "generator/swap_judge.h"
 #include "model/grid_bridge.h"
 #include "model/run_counting.h"
-#include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
 

@@ -19,7 +19,6 @@
 #include "generator/evaluation.h"
 #include "generator/generator_state.h"
 #include "generator/memory_dump.h"
-#include "model/shell_services.h"
 
 namespace generator {
 

@@ -39,7 +39,8 @@ struct GeneratorState {
   // While an optimiser pass runs: the evaluation that follows its exchanges
   // (not owned); none = every value is counted afresh.
   IncrementalEvaluation* ActiveEvaluation = nullptr;
-  // The creation run was stopped (StopRun); StopFlag stays set until it ends.
+  // The time limit stopped the creation run (StopRun); StopFlag stays set
+  // until the run ends.
   bool RunStopped = false;
   // A creation run is under way: a stop of any kind ends it, and no step
   // inside it clears StopFlag.

@@ -127,14 +127,14 @@ bool staffDay(int day, int evenings) {
   GeneratorState& g = state();
   std::vector<int32_t> column;
   KeepDayColumn(day, column, false);
-  for (model::period().TryNo = 1; model::period().TryNo <= p.TryCount; ++model::period().TryNo) {
+  for (p.TryNo = 1; p.TryNo <= p.TryCount; ++p.TryNo) {
     for (int j = 1; j <= evenings; ++j) {
-      SetTryText(QString::number(model::period().RunCount + 1) + QStringLiteral("  ") +
-                 QString::number(model::period().TryNo) + u'/' + QString::number(p.TryCount));
+      SetTryText(QString::number(p.RunCount + 1) + QStringLiteral("  ") + QString::number(p.TryNo) +
+                 u'/' + QString::number(p.TryCount));
       RunEvents();
       if (stopRequested()) return false;
       KeepDayColumn(day, column, true);
-      if (StaffOneDay(day, model::period().TryNo) > 0) {
+      if (StaffOneDay(day, p.TryNo) > 0) {
         g.DayResult = 1;
         if (p.SumsStale) model::CalcMemberSum();
         break;
@@ -235,14 +235,13 @@ int MakeAttempt() {
       1, static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_基本設定::均等化試行回数))));
   bool goOn = true;
   for (int k = 1; goOn && shell::state().StopFlag == 0; ++k) {
-    model::period().AllSecured = 0;
+    p.AllSecured = 0;
     if (p.ElapsedDisp >= 1) {
       if (k == 1)
         common::DspSplash(QStringLiteral("準備中"));
       else
-        common::DspSplash(
-            QStringLiteral("再挑戦中- ") + QString::number(model::period().RunCount + 1), 0, 0,
-            2000);
+        common::DspSplash(QStringLiteral("再挑戦中- ") + QString::number(p.RunCount + 1), 0, 0,
+                          2000);
     }
     common::ClearTimeTable();
     if (p.ElapsedDisp >= 1) common::DspSplash(QStringLiteral("作成条件読込中"));
@@ -252,7 +251,7 @@ int MakeAttempt() {
     placeReservedChains();
     model::集計総更新(false);
     if (k == 1 && DspAnalysisResult()) {
-      model::period().MakeState = 0;
+      p.MakeState = 0;
       shell::state().StopFlag = -1;
       return 0;
     }
@@ -298,7 +297,7 @@ int MakeAttempt() {
     common::DummyLockWindow(0);
     refusals.close();
     if (d > p.Day_Cnt && g.DayResult > 0) {
-      model::period().AllSecured = -1;
+      p.AllSecured = -1;
       goOn = false;
       QString text = QStringLiteral("★★ 確保成功 ★★");
       if (shell::state().DebugMode != 0)
@@ -311,7 +310,7 @@ int MakeAttempt() {
     }
     if (!countdown()) goOn = false;
     ShowTryError(QString());
-    ++model::period().RunCount;
+    ++p.RunCount;
   }
   common::DspSplash(QString());
   HideProgressWindow();

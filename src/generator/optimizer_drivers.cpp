@@ -16,7 +16,6 @@
 #include "generator/random_exchange.h"
 #include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
-#include "model/shell_services.h"
 #include "model/tally_grids.h"
 
 namespace generator {
@@ -144,7 +143,7 @@ float OptimizeShiftSwap(int rounds, bool quiet) {
       stopFlag() = 0;
   };
   clearStop();
-  model::period().AllSecured = -1;
+  p.AllSecured = -1;
   splash(QStringLiteral("最適化準備中"));
   prepareRoster();
   model::PrepareAnalysis();

@@ -5,9 +5,9 @@
 
 namespace generator {
 
-// A stop of the whole creation run: unlike the optimiser window's stop it
-// outlives the optimiser, which clears its own flag at its ends. The
-// creation run clears RunStopped when it ends.
+// The time limit's stop of the whole creation run, which then ends as a
+// stopped run does and still shows its alerts. The creation run clears
+// RunStopped when it ends.
 void StopRun();
 
 // Rounds of OptimizeSweep with evaluation over every member and day while a

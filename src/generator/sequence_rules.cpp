@@ -212,20 +212,19 @@ QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int cha
   if (a < 0) return QStringLiteral("連続必須で勤務数オーバー");
   const model::PeriodState& p = model::period();
   const RuleTables& t = ruleTables();
-  // seq[k] is the shift of the chain's day k (1-based).
-  std::vector<int32_t> seq = MemberRequiredChain(shiftNo, member);
-  seq.insert(seq.begin(), 0);
-  const int n = static_cast<int>(seq.size()) - 2;
+  // chain[k] is the shift of the day k days after `day`.
+  const std::vector<int32_t> chain = MemberRequiredChain(shiftNo, member);
+  const int n = static_cast<int>(chain.size()) - 1;
   QString text;
   for (int j = 1; j <= n && day + j <= dayCount; ++j) {
     const int32_t reserved = p.ReserveTable.get(member, day + j);
-    if (reserved != 0 && reserved != seq[j + 1]) {
+    if (reserved != 0 && reserved != chain[j]) {
       text = QStringLiteral("翌日予約有");
       break;
     }
   }
   for (int k = 1; k <= n && day + k <= dayCount; ++k) {
-    if ((p.UnavailTable.get(member, day + k) & bitOf(shiftFacts(t, seq[k + 1]).row)) != 0) {
+    if ((p.UnavailTable.get(member, day + k) & bitOf(shiftFacts(t, chain[k]).row)) != 0) {
       text = QStringLiteral("連続必須パターン(%1:%2)の%3日目に不可勤務指定有")
                  .arg(shiftNo)
                  .arg(common::GetShiftAbbr(shiftNo))
@@ -238,8 +237,7 @@ QString ChkHissuRule(int32_t shiftNo, int member, int day, int dayCount, int cha
     text = QStringLiteral("連続勤務日数超過(連続必須)");
   // A chain that PlaceHissuChain would stop half made (a later day refused
   // by a cell rule) would leave its first shift without its successor.
-  if (chainMode == 0 && text.isEmpty() &&
-      !wholeChainPlaceable(MemberRequiredChain(shiftNo, member), member, day))
+  if (chainMode == 0 && text.isEmpty() && !wholeChainPlaceable(chain, member, day))
     text = QStringLiteral("連続必須で勤務数オーバー");
   return text;
 }

@@ -14,7 +14,6 @@
 #include "generator/swap_judge.h"
 #include "model/grid_bridge.h"
 #include "model/group_membership.h"
-#include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
 

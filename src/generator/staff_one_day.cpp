@@ -17,8 +17,8 @@
 #include "generator/cell_rules.h"
 #include "generator/combination_rules.h"
 #include "generator/generator_state.h"
+#include "generator/rule_tables.h"
 #include "generator/sequence_rules.h"
-#include "model/group_membership.h"
 #include "model/holiday_work.h"
 #include "model/run_counting.h"
 #include "model/work_arrays.h"
@@ -42,18 +42,15 @@ void assign(int member, int day, int32_t shiftNo) {
 // Members working the shift on the day before take its required successor.
 void carryRequiredSequences(int day) {
   model::PeriodState& p = period();
-  const int rows = static_cast<int>(p.HissuPtn_Cnt.toLong());
+  const RuleTables& t = ruleTables();
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     const int32_t h = p.Time_Table[m][day - 1];
     if (h <= 0) continue;
-    const int id = common::GetMemberIdFromRow(m);
-    for (int l = 1; l <= rows; ++l) {
-      if (common::GetBitNo(static_cast<int32_t>(p.HissuPtnTable.get(l, 1).toLong())) != h) continue;
-      const int32_t o = common::GetBitNo(static_cast<int32_t>(p.HissuPtnTable.get(l, 2).toLong()));
+    for (const HissuRow& r : t.hissu) {
+      if (common::GetBitNo(r.d1) != h) continue;
+      const int32_t o = common::GetBitNo(r.d2);
       // An empty group column exempts nobody, members without a group too.
-      const QString grp = p.HissuPtnTable.get(l, 3).toString();
-      const bool exempt =
-          !grp.isEmpty() && model::IsGroupMember(id, static_cast<int32_t>(vb::Val(grp)));
+      const bool exempt = r.hasGroup && inGroup(t, r.group, m);
       if (p.ReserveTable.get(m, day) != 0 || o <= 0 || exempt) continue;
       if (!ChkAssignable(m, o, day, -1, 0).isEmpty()) continue;
       assign(m, day, o);

@@ -100,7 +100,7 @@ void TimeLimitTick() {
   changed();
   ui.doEvents();
   if (r >= 0) return;
-  // The whole run stops: the optimisers clear a stop of their own.
+  // The whole run stops.
   StopRun();
   w.timerOn = false;
   w.txt残分 = QStringLiteral("0:00");

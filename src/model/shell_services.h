@@ -1,7 +1,7 @@
 #pragma once
 // The shell's reloads that the loaders and the checks call: the weekday
 // anchor of weekday-fixed conditions, the previous period and the past
-// results, and the preparation of an analysis of the roster on the screen.
+// results.
 
 #include "common/variant.h"
 

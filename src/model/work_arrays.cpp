@@ -59,7 +59,7 @@ void moveCell(int member, int day, int32_t from, int32_t to) {
 
 void InitWorkArrays() {
   model::PeriodState& p = model::period();
-  model::period().MemberOrder.fill(0);
+  p.MemberOrder.fill(0);
   InitSumArrays();
   p.DayClass.fill(0);
   for (auto& row : p.NeedTable) row.fill(0);

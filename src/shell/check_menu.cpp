@@ -10,7 +10,6 @@
 #include "generator/check_reports.h"
 #include "generator/creation_load.h"
 #include "generator/flex_staffing.h"
-#include "model/shell_services.h"
 
 namespace model {
 
