@@ -206,6 +206,10 @@ void GridView::setOutsideColor(const QColor& color) {
 }
 
 QImage GridView::render() const {
+  // The program may have grown the grid since the last poll: the model takes
+  // its shape first, or the new cells would have no colours.
+  if (m_model->rowCount() != m_grid->rows() || m_model->columnCount() != m_grid->cols())
+    m_model->refresh();
   QImage img(viewport()->size(), QImage::Format_RGB32);
   QPainter p(&img);
   paintGrid(p);

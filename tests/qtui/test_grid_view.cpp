@@ -158,6 +158,18 @@ TEST_F(GridViewTest, PaintsColoursAndCellPictures) {
   EXPECT_EQ(img.pixelColor(boxed.topLeft()), QColor(0, 0, 255));                     // the frame
 }
 
+// A grid grown by the program is painted whole at once, not only where the
+// view's model had cells before it caught up with the new size.
+TEST_F(GridViewTest, AGrownGridIsPaintedWholeBeforeTheViewPolls) {
+  m_grid.setRows(40);
+  m_grid.setCols(25);
+  m_grid.setBackColor(35, 22, 0x00FF00);
+  m_grid.setTopRow(30);
+  m_grid.setLeftCol(18);
+  const QImage img = m_view.render();
+  EXPECT_EQ(img.pixelColor(m_view.cellRect(35, 22).center()), QColor(0, 255, 0));
+}
+
 TEST_F(GridViewTest, RepaintsOnlyWhileRedrawIsOn) {
   m_grid.setBackColor(5, 3, 0x0000FF);
   m_grid.touch();
