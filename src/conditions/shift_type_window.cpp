@@ -81,6 +81,7 @@ frm勤務種別::frm勤務種別(QWidget* parent) : QWidget(parent, Qt::Window) 
   TabStrip1->addTab(QStringLiteral("勤務連続条件"));
   TabStrip1->move(4, 4);
   TabStrip1->setDrawBase(true);
+  TabStrip1->setExpanding(false);
   for (int i = 0; i < 2; ++i) {
     fraTabStrip[i] = new QWidget(this);
     fraTabStrip[i]->setAutoFillBackground(true);

@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredTab,
                                            TabCase{"Two", 2, 2}, TabCase{"AboveTwo", 5, 2}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Both tab captions stand clear of the 閉じる and 保存 buttons above the pages.
+TEST_F(ShiftTypeWindow, TheButtonsLeaveBothTabCaptionsInSight) {
+  open();
+  const QRect buttons(w->frButton->mapTo(w.get(), QPoint(0, 0)), w->frButton->size());
+  for (int tab = 0; tab < w->TabStrip1->count(); ++tab) {
+    const QRect caption = w->TabStrip1->tabRect(tab).translated(w->TabStrip1->pos());
+    EXPECT_FALSE(caption.intersects(buttons)) << "tab " << tab + 1;
+  }
+}
+
 TEST_F(ShiftTypeWindow, OpenAndCloseAtOnceAsksNothing) {
   shell::state().DataChanged = 7;
   open();
