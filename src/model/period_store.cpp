@@ -1,5 +1,7 @@
 #include "model/period_store.h"
 
+#include <QScopeGuard>
+
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -142,8 +144,11 @@ QStringList dayTexts() {
 
 void ChangeRoster(const std::function<void()>& command) {
   const QStringList before = dayTexts();
+  // Also when the command fails part-way: what it changed is not stored.
+  const auto mark = qScopeGuard([&before] {
+    if (dayTexts() != before) MarkRosterUnsaved();
+  });
   command();
-  if (dayTexts() != before) MarkRosterUnsaved();
 }
 
 }  // namespace model

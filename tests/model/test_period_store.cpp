@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_date.h"
@@ -302,6 +304,20 @@ TEST_F(PeriodStore, AnUnreadableRosterTableIsAFailedStore) {
   }
   EXPECT_EQ(snapshotTables(), QStringList());
   EXPECT_EQ(db::Cn().transactionLevel(), 0);
+}
+
+// A command that fails after it changed cells still leaves the roster
+// unsaved: the error is reported and the window goes on, and closing must
+// ask before the changes are lost.
+TEST_F(PeriodStore, ACommandThatFailsAfterChangingCellsLeavesTheRosterUnsaved) {
+  shell::state().ShiftUnsaved = 0;
+  const QString before = model::GetSheetText(1, 1).toString();
+  EXPECT_THROW(model::ChangeRoster([&] {
+                 model::SetSheetText(1, 1, before == u("夜") ? u("日") : u("夜"), false);
+                 throw std::runtime_error("failed");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
 }
 
 }  // namespace
