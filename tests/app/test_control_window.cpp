@@ -564,21 +564,20 @@ TEST_F(ControlWindow, CanBeGrabbed) {
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), px(2955));
   EXPECT_GE(shot.height(), px(3105));
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (folder.isEmpty()) return;
-  shot.save(folder + "/control_window.png");
+  if (qttest::shotFolder().isEmpty()) return;
+  qttest::saveShot(shot, "control_window");
   w->SetBusyMode(true);
-  w->grab().save(folder + "/control_window_busy.png");
+  qttest::saveShot(w.get(), "control_window_busy");
   w->SetBusyMode(false);
   // The option menu with its analysis submenu open, to look at.
   QMenu* options = w->menu(ctl::mnuオプション);
   options->popup(w->mapToGlobal(QPoint(0, 0)));
   qttest::settle();
-  options->grab().save(folder + "/control_window_options.png");
+  qttest::saveShot(options, "control_window_options");
   QMenu* checks = w->menu(ctl::mnuChk);
   checks->popup(w->mapToGlobal(QPoint(0, 0)));
   qttest::settle();
-  checks->grab().save(folder + "/control_window_checks.png");
+  qttest::saveShot(checks, "control_window_checks");
   options->hide();
   checks->hide();
 }

@@ -9,6 +9,7 @@
 
 #include "app/control_names.h"
 #include "app/custom_queries.h"
+#include "app/qt_test_support.h"
 #include "app/shell_window_fixture.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -104,8 +105,7 @@ TEST_F(CustomQueries, TheCsvBeginsWithIdAndQuotesWhatNeedsIt) {
   EXPECT_EQ(run(2), QStringList{QString(expected).replace("\r\n", "\n")});
   EXPECT_EQ(shell::state().SqlText, sql);
   EXPECT_GE(m_shot.width(), 600);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) m_shot.save(folder + QStringLiteral("/custom_query_csv.png"));
+  qttest::saveShot(m_shot, "custom_query_csv");
 }
 
 struct DateCase {

@@ -124,8 +124,7 @@ class FirstSteps : public testing::Test {
 
   // The given windows side by side, as they stand on the screen.
   static void shot(const QString& name, const QList<QWidget*>& windows) {
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (folder.isEmpty()) return;
+    if (qttest::shotFolder().isEmpty()) return;
     QList<QImage> images;
     QSize size;
     for (QWidget* w : windows) {
@@ -145,7 +144,7 @@ class FirstSteps : public testing::Test {
       x += image.width() + 8;
     }
     painter.end();
-    screen.save(folder + u'/' + name);
+    qttest::saveShot(screen, name);
   }
   void shotOfProgram(const QString& name) { shot(name, {window.get(), roster()}); }
 
@@ -164,7 +163,7 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   ASSERT_NE(roster(), nullptr);
   EXPECT_TRUE(roster()->isVisible());
   EXPECT_TRUE(window->isVisible());
-  shotOfProgram(u"first_steps_1_start.png"_s);
+  shotOfProgram(u"first_steps_1_start"_s);
 
   // The file menu's "拡張シフト表の読込": the ward chosen, opened again at
   // the next start.
@@ -179,7 +178,7 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
     ASSERT_EQ(found.size(), 1);
     chooser->lst作成例->setCurrentItem(found.first());
     chooser->chk次回自動起動->setChecked(true);
-    shot(u"first_steps_2_chooser.png"_s, {window.get(), roster(), chooser});
+    shot(u"first_steps_2_chooser"_s, {window.get(), roster(), chooser});
     chooser->cmd閉じる[0]->click();
     chosen = true;
   });
@@ -191,20 +190,20 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   EXPECT_EQ(workCells(), 1);  // the study day reserved as 日
   EXPECT_EQ(storedRows(), QString::number(kAprilRows));
   EXPECT_EQ(titles(), QStringList{u"作成例読込完了"_s});
-  shotOfProgram(u"first_steps_3_ward_opened.png"_s);
+  shotOfProgram(u"first_steps_3_ward_opened"_s);
 
   // "シフト表作成": 早 2, 日 7, 遅 2, 夜 2 staffed on the 18 weekdays and
   // 2, 3, 2, 2 on the 13 weekend days and holidays, waiting to be stored.
   window->button(ctl::cmd勤務表作成)->click();
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   EXPECT_EQ(workCells(), 18 * 13 + 13 * 9);
-  shotOfProgram(u"first_steps_4_created.png"_s);
+  shotOfProgram(u"first_steps_4_created"_s);
 
   // "シフト表保存": the roster goes into the ward's file.
   window->action(ctl::mnuシフト表保存)->trigger();
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
   EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
-  shotOfProgram(u"first_steps_5_saved.png"_s);
+  shotOfProgram(u"first_steps_5_saved"_s);
 
   // "閉じる": a stored roster asks nothing, and the program ends.
   m_ui->shown.clear();
@@ -224,7 +223,7 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   EXPECT_EQ(model::period().Member_Cnt, 20);
   EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
   EXPECT_TRUE(roster()->isVisible());
-  shotOfProgram(u"first_steps_6_second_start.png"_s);
+  shotOfProgram(u"first_steps_6_second_start"_s);
 }
 
 }  // namespace

@@ -141,8 +141,7 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   w.resize(640, 420);
   const QImage shot = w.grab().toImage();
   EXPECT_GE(shot.width(), 640);
-  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/roster_files.png"));
+  qttest::saveShot(shot, "roster_files");
 }
 
 // The chooser the file menu opens gives its name and leaves no window

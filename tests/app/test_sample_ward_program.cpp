@@ -89,8 +89,7 @@ class SampleWardProgram : public testing::Test {
       EXPECT_EQ(w->lst作成例->item(0)->text(), kFile);
       w->lst作成例->setCurrentRow(0);
       m_description = w->txt説明->toPlainText();
-      const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-      if (!shots.isEmpty()) w->grab().save(shots + QStringLiteral("/sample_ward_chooser.png"));
+      qttest::saveShot(w, "sample_ward_chooser");
       w->cmd閉じる[0]->click();
     });
     item->trigger();
@@ -174,8 +173,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   qttest::settle();
   const QImage shot = roster->grab().toImage();
   EXPECT_GE(shot.width(), 1400);
-  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/sample_ward_roster.png"));
+  qttest::saveShot(shot, "sample_ward_roster");
 
   // Each tab shows its own grid, and only that one.
   QTabBar* tabs = roster->picMain->TabStrip1;
@@ -186,8 +184,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
       const QWidget* grid = roster->picMain->TallyGrids[static_cast<size_t>(i)];
       EXPECT_EQ(grid->isVisibleTo(roster), i == tab) << tab << " " << i;
     }
-    if (!shots.isEmpty())
-      roster->grab().save(shots + QStringLiteral("/sample_ward_roster_tab%1.png").arg(tab + 1));
+    qttest::saveShot(roster, QStringLiteral("sample_ward_roster_tab%1").arg(tab + 1));
   }
 }
 

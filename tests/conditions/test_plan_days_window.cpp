@@ -649,8 +649,7 @@ TEST_F(PlanDaysWindow, CanBeGrabbed) {
   open();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 700);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/plan_days.png"));
+  qttest::saveShot(shot, "plan_days");
 }
 
 }  // namespace

@@ -486,8 +486,7 @@ TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
     const QImage shot = w->fraTabStrip[tab - 1]->grab().toImage();
     EXPECT_GT(shot.width(), 600);
     EXPECT_GT(shot.height(), 400);
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/shift_type_tab%1.png").arg(tab));
+    qttest::saveShot(shot, QStringLiteral("shift_type_tab%1").arg(tab));
   }
 }
 
@@ -690,9 +689,7 @@ TEST_P(NextDayMatrix, IsSizedToItsRowsAndColumns) {
     ASSERT_FALSE(corner.isEmpty());
     EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
   }
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty())
-    w->fraTabStrip[1]->grab().save(folder + QStringLiteral("/next_day_matrix_%1.png").arg(n));
+  qttest::saveShot(w->fraTabStrip[1], QStringLiteral("next_day_matrix_%1").arg(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, NextDayMatrix,
