@@ -355,10 +355,7 @@ TEST_F(ControlWindow, SavingStoresTheRosterOfTheGrid) {
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
   w->action(ctl::mnuシフト表保存)->trigger();
 
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, (QStringList{"確認", "保存"}));
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), (QStringList{"確認", "保存"}));
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 BETWEEN #2024/04/01# AND #2024/04/30#"),
             QStringList{QString::number(model::period().Member_Cnt * 30)});
   EXPECT_EQ(rows("SELECT ID, 勤務No FROM T_勤務表 WHERE (ID = 101 AND 日付 = #2024/04/01#) OR "

@@ -160,10 +160,7 @@ TEST_F(CustomQueries, TheSaveQuestionCancelledRunsNothingAndNoRunsOnTheStoredDat
   m_ui->msgBoxAnswers = {ui::vbNo};
   EXPECT_EQ(run(3), QStringList{"n\n6\n"});
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, (QStringList{"保存確認", "保存確認"}));
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), (QStringList{"保存確認", "保存確認"}));
 }
 
 struct RefusedCase {
@@ -179,10 +176,7 @@ TEST_P(RefusedQuery, ShowsItsErrorAndChangesNothing) {
   const QStringList tables = rows("SELECT name FROM sqlite_master ORDER BY name");
   setQuery(1, "危険", QString::fromUtf8(GetParam().sql));
   EXPECT_TRUE(run(1).isEmpty());
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, QStringList{"テーブル／クエリオープンエラー"});
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{"テーブル／クエリオープンエラー"});
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(members(), before);
   EXPECT_EQ(rows("SELECT name FROM sqlite_master ORDER BY name"), tables);

@@ -92,12 +92,7 @@ class FirstSteps : public testing::Test {
   static views::frmMain* roster() {
     return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
   }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList titles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QString wardFile() const { return m_folder.sampleWard(); }
   QString storedRows() const {
     return db::PeekText(wardFile(), u"SELECT count(*) FROM T_勤務表"_s).value_or(u"-"_s);

@@ -242,10 +242,7 @@ TEST_P(RosterFileCommands, ActOnTheChosenFileOnly) {
     w.mnuRename->trigger();
   EXPECT_EQ(files(), c.filesAfter);
   EXPECT_EQ(listed(w), c.filesAfter);
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, c.messages);
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), c.messages);
 }
 
 const QString kTitle = QStringLiteral("Tessaly");

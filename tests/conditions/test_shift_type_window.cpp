@@ -71,12 +71,7 @@ class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種�
       if (s.kind == "msgBox") l.push_back(s);
     return l;
   }
-  QStringList msgTitles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList msgTitles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QStringList shiftRows() {
     return rows("SELECT [No], 勤務名, 略称, 並び順 FROM T_勤務種別表 ORDER BY [No]");
   }

@@ -53,12 +53,7 @@ class GeneratorWindows : public testsupport::DiagRoster {
     generator::UnloadProgressWindow();
     DiagRoster::TearDown();
   }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList titles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QString setting(const char* column) {
     return rows(QStringLiteral("SELECT ") + QString::fromUtf8(column) +
                 QStringLiteral(" FROM T_基本設定"))
