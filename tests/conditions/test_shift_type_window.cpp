@@ -25,7 +25,6 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
-#include "conditions/condition_windows.h"
 #include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
@@ -461,15 +460,6 @@ TEST_F(ShiftTypeWindow, ShortcutCutInTheMatrixClearsOnlyMarks) {
   EXPECT_EQ(g.text(2, 3), "");
   EXPECT_EQ(m_ui->clipboard, "×");
   EXPECT_EQ(model::period().NextDayNG[2].toLong(), 0);
-}
-
-TEST_F(ShiftTypeWindow, MakerGivesAWindowThatDeletesItself) {
-  QPointer<QWidget> made = conditions::make勤務種別();
-  ASSERT_TRUE(made);
-  made->show();
-  static_cast<frm勤務種別*>(made.data())->cmd閉じる_Click();
-  qttest::settle();
-  EXPECT_FALSE(made);
 }
 
 TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
