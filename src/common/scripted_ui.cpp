@@ -128,4 +128,11 @@ QStringList ScriptedUi::texts(const QString& kind) const {
   return out;
 }
 
+QStringList ScriptedUi::titles(const QString& kind) const {
+  QStringList out;
+  for (const Shown& s : shown)
+    if (s.kind == kind) out << s.title;
+  return out;
+}
+
 }  // namespace ui

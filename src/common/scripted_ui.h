@@ -71,6 +71,8 @@ class ScriptedUi : public UiServices {
 
   // Texts shown of one kind, in order.
   QStringList texts(const QString& kind) const;
+  // Titles shown of one kind, in order.
+  QStringList titles(const QString& kind) const;
 };
 
 // The headless default's answers, records and clock back to their start

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -145,6 +147,22 @@ inline void waitTimersFired(const QObject* o) {
       },
       "the window's single-shot timers to fire");
   settle();
+}
+
+// The folder TESSALY_SHOT_DIR names, where window tests leave pictures to
+// look at; empty when none are asked for.
+inline QString shotFolder() { return qEnvironmentVariable("TESSALY_SHOT_DIR"); }
+
+// Keeps `image` as `name`.png in the shot folder, when pictures are asked for.
+inline void saveShot(const QImage& image, const QString& name) {
+  if (const QString folder = shotFolder(); !folder.isEmpty())
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+// Keeps a picture of `w` likewise; the window is grabbed only when pictures
+// are asked for.
+inline void saveShot(QWidget* w, const QString& name) {
+  if (!shotFolder().isEmpty()) saveShot(w->grab().toImage(), name);
 }
 
 // Qt's Japanese translation, installed for the lifetime of the guard.

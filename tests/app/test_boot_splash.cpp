@@ -103,8 +103,7 @@ TEST_F(StartupSplash, TimingLinesReachTheStepLabelOnlyWhileItIsShown) {
   EXPECT_EQ(splash()->lblMsg()->text(), "Tessaly　Ver1.23 起動中");
   m_services->clockMs = 3000;
   splash()->Timer1_Timer();
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) splash()->grab().save(folder + "/boot_splash.png");
+  qttest::saveShot(splash(), "boot_splash");
 
   common::DspBootSplash("");
   qttest::settle();

@@ -355,10 +355,7 @@ TEST_F(ControlWindow, SavingStoresTheRosterOfTheGrid) {
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
   w->action(ctl::mnuシフト表保存)->trigger();
 
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, (QStringList{"確認", "保存"}));
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), (QStringList{"確認", "保存"}));
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 BETWEEN #2024/04/01# AND #2024/04/30#"),
             QStringList{QString::number(model::period().Member_Cnt * 30)});
   EXPECT_EQ(rows("SELECT ID, 勤務No FROM T_勤務表 WHERE (ID = 101 AND 日付 = #2024/04/01#) OR "
@@ -564,21 +561,20 @@ TEST_F(ControlWindow, CanBeGrabbed) {
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), px(2955));
   EXPECT_GE(shot.height(), px(3105));
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (folder.isEmpty()) return;
-  shot.save(folder + "/control_window.png");
+  if (qttest::shotFolder().isEmpty()) return;
+  qttest::saveShot(shot, "control_window");
   w->SetBusyMode(true);
-  w->grab().save(folder + "/control_window_busy.png");
+  qttest::saveShot(w.get(), "control_window_busy");
   w->SetBusyMode(false);
   // The option menu with its analysis submenu open, to look at.
   QMenu* options = w->menu(ctl::mnuオプション);
   options->popup(w->mapToGlobal(QPoint(0, 0)));
   qttest::settle();
-  options->grab().save(folder + "/control_window_options.png");
+  qttest::saveShot(options, "control_window_options");
   QMenu* checks = w->menu(ctl::mnuChk);
   checks->popup(w->mapToGlobal(QPoint(0, 0)));
   qttest::settle();
-  checks->grab().save(folder + "/control_window_checks.png");
+  qttest::saveShot(checks, "control_window_checks");
   options->hide();
   checks->hide();
 }

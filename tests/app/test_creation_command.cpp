@@ -88,10 +88,6 @@ class CreationCommand : public attempttest::AttemptTest {
       }
     return seen;
   }
-  void saveShot(const QString& name) {
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) w->grab().save(folder + u'/' + name);
-  }
 
   std::unique_ptr<frm勤務管理> w;
 };
@@ -100,7 +96,7 @@ TEST_F(CreationCommand, CreateButtonRunsACreationWithTheWindowBusyAndLeavesItIdl
   prepare(attempttest::feasibleWard());
   BusyRecord busy;
   m_ui->onDoEvents = [&] {
-    if (busy.polls == 0) saveShot(QStringLiteral("control_window_busy.png"));
+    if (busy.polls == 0) qttest::saveShot(w.get(), "control_window_busy");
     recordBusy(busy);
   };
   w->button(ctl::cmd勤務表作成)->click();

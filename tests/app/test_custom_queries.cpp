@@ -9,6 +9,7 @@
 
 #include "app/control_names.h"
 #include "app/custom_queries.h"
+#include "app/qt_test_support.h"
 #include "app/shell_window_fixture.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -104,8 +105,7 @@ TEST_F(CustomQueries, TheCsvBeginsWithIdAndQuotesWhatNeedsIt) {
   EXPECT_EQ(run(2), QStringList{QString(expected).replace("\r\n", "\n")});
   EXPECT_EQ(shell::state().SqlText, sql);
   EXPECT_GE(m_shot.width(), 600);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) m_shot.save(folder + QStringLiteral("/custom_query_csv.png"));
+  qttest::saveShot(m_shot, "custom_query_csv");
 }
 
 struct DateCase {
@@ -160,10 +160,7 @@ TEST_F(CustomQueries, TheSaveQuestionCancelledRunsNothingAndNoRunsOnTheStoredDat
   m_ui->msgBoxAnswers = {ui::vbNo};
   EXPECT_EQ(run(3), QStringList{"n\n6\n"});
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, (QStringList{"保存確認", "保存確認"}));
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), (QStringList{"保存確認", "保存確認"}));
 }
 
 struct RefusedCase {
@@ -179,10 +176,7 @@ TEST_P(RefusedQuery, ShowsItsErrorAndChangesNothing) {
   const QStringList tables = rows("SELECT name FROM sqlite_master ORDER BY name");
   setQuery(1, "危険", QString::fromUtf8(GetParam().sql));
   EXPECT_TRUE(run(1).isEmpty());
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, QStringList{"テーブル／クエリオープンエラー"});
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{"テーブル／クエリオープンエラー"});
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(members(), before);
   EXPECT_EQ(rows("SELECT name FROM sqlite_master ORDER BY name"), tables);

@@ -11,19 +11,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "app/program_folder_copy.h"
 #include "app/qt_test_support.h"
 #include "app/sample_window.h"
 #include "app/start_up.h"
-#include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/program_end.h"
@@ -47,36 +45,18 @@ namespace {
 namespace ctl = app::ctl;
 using namespace Qt::StringLiterals;
 
-const QString kWard = u"作成例_一般病棟.mde"_s;
+using apptest::kSampleWard;
 // The sample's April, stored before its May is planned.
 constexpr int kAprilRows = 20 * 30;
-
-// The program folder as the build lays it out. The delivered database is
-// written afresh by the build's own routine: the build's copy is the data
-// folder of scripts/run.sh and may hold a user's work.
-void layOutProgramFolder(const QString& folder) {
-  const QString built = QStringLiteral(TESSALY_PROGRAM_DIR);
-  ASSERT_FALSE(common::CopyFolder(built + u"/parts"_s, folder + u"/parts"_s));
-  ASSERT_TRUE(QFile::copy(built + u"/Conf.txt"_s, folder + u"/Conf.txt"_s));
-  for (const char* sub : {"log", "拡張シフト表", "Shift/App_Data"})
-    ASSERT_TRUE(QDir().mkpath(folder + u'/' + QString::fromUtf8(sub)));
-  ASSERT_EQ(db::createFirstDatabase(folder + u"/Shift/App_Data/shift_db.mde"_s), QString());
-}
-
-// The sample ward of the folder 拡張シフト表, as the build makes it.
-void putSampleWard(const QString& programFolder) {
-  const QString file = u"/拡張シフト表/"_s + kWard;
-  ASSERT_TRUE(QFile::copy(QStringLiteral(TESSALY_PROGRAM_DIR) + file, programFolder + file));
-}
 
 class FirstSteps : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
+    ASSERT_TRUE(m_folder.isValid());
     testsupport::resetAllState();
-    layOutProgramFolder(m_tmp.path());
+    layOutProgramFolder();
     if (HasFatalFailure()) return;
-    putSampleWard(m_tmp.path());
+    m_folder.copyFile(u"拡張シフト表/"_s + kSampleWard);
     testsupport::resetAllState();
   }
   void TearDown() override {
@@ -84,6 +64,16 @@ class FirstSteps : public testing::Test {
     common::setEndProgramHook({});
   }
 
+  // The program folder as the build lays it out. The delivered database is
+  // written afresh by the build's own routine: the build's copy is the data
+  // folder of scripts/run.sh and may hold a user's work.
+  void layOutProgramFolder() {
+    m_folder.copyParts();
+    m_folder.copyFile(u"Conf.txt"_s);
+    for (const char* sub : {"拡張シフト表", "Shift/App_Data"})
+      ASSERT_TRUE(QDir().mkpath(m_folder.path(QString::fromUtf8(sub))));
+    ASSERT_EQ(db::createFirstDatabase(m_folder.path(u"Shift/App_Data/shift_db.mde"_s)), QString());
+  }
   // What the end of the process leaves: no window, no connection, no lock.
   void closeProgram() {
     qttest::endProgram(window);
@@ -97,18 +87,13 @@ class FirstSteps : public testing::Test {
     model::InstallSheetRecount();
     m_ui->shown.clear();
     window = std::make_unique<app::frm勤務管理>();
-    return app::Form_Initialize(*window, m_tmp.path(), QString());
+    return app::Form_Initialize(*window, m_folder.path(), QString());
   }
   static views::frmMain* roster() {
     return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
   }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
-  QString wardFile() const { return m_tmp.path() + u"/拡張シフト表/"_s + kWard; }
+  QStringList titles() { return m_ui->titles(QStringLiteral("msgBox")); }
+  QString wardFile() const { return m_folder.sampleWard(); }
   QString storedRows() const {
     return db::PeekText(wardFile(), u"SELECT count(*) FROM T_勤務表"_s).value_or(u"-"_s);
   }
@@ -124,8 +109,7 @@ class FirstSteps : public testing::Test {
 
   // The given windows side by side, as they stand on the screen.
   static void shot(const QString& name, const QList<QWidget*>& windows) {
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (folder.isEmpty()) return;
+    if (qttest::shotFolder().isEmpty()) return;
     QList<QImage> images;
     QSize size;
     for (QWidget* w : windows) {
@@ -145,11 +129,11 @@ class FirstSteps : public testing::Test {
       x += image.width() + 8;
     }
     painter.end();
-    screen.save(folder + u'/' + name);
+    qttest::saveShot(screen, name);
   }
   void shotOfProgram(const QString& name) { shot(name, {window.get(), roster()}); }
 
-  QTemporaryDir m_tmp;
+  apptest::ProgramFolderCopy m_folder;
   ui::ScopedScriptedUi m_ui;
   std::unique_ptr<app::frm勤務管理> window;
   QList<int> ends;
@@ -164,7 +148,7 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   ASSERT_NE(roster(), nullptr);
   EXPECT_TRUE(roster()->isVisible());
   EXPECT_TRUE(window->isVisible());
-  shotOfProgram(u"first_steps_1_start.png"_s);
+  shotOfProgram(u"first_steps_1_start"_s);
 
   // The file menu's "拡張シフト表の読込": the ward chosen, opened again at
   // the next start.
@@ -175,56 +159,57 @@ TEST_F(FirstSteps, OpenTheSampleWardCreateStoreCloseAndStartOnItAgain) {
   qttest::whenModal<QDialog>([&](QDialog* d) {
     auto* chooser = dynamic_cast<app::frm作成例*>(d);
     ASSERT_NE(chooser, nullptr);
-    const QList<QListWidgetItem*> found = chooser->lst作成例->findItems(kWard, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        chooser->lst作成例->findItems(kSampleWard, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     chooser->lst作成例->setCurrentItem(found.first());
     chooser->chk次回自動起動->setChecked(true);
-    shot(u"first_steps_2_chooser.png"_s, {window.get(), roster(), chooser});
+    shot(u"first_steps_2_chooser"_s, {window.get(), roster(), chooser});
     chooser->cmd閉じる[0]->click();
     chosen = true;
   });
   load->trigger();
   ASSERT_TRUE(chosen);
-  EXPECT_EQ(shell::state().DbName, kWard);
+  EXPECT_EQ(shell::state().DbName, kSampleWard);
   EXPECT_EQ(model::period().Member_Cnt, 20);
   EXPECT_EQ(model::period().Day_Cnt, 31);
   EXPECT_EQ(workCells(), 1);  // the study day reserved as 日
   EXPECT_EQ(storedRows(), QString::number(kAprilRows));
   EXPECT_EQ(titles(), QStringList{u"作成例読込完了"_s});
-  shotOfProgram(u"first_steps_3_ward_opened.png"_s);
+  shotOfProgram(u"first_steps_3_ward_opened"_s);
 
   // "シフト表作成": 早 2, 日 7, 遅 2, 夜 2 staffed on the 18 weekdays and
   // 2, 3, 2, 2 on the 13 weekend days and holidays, waiting to be stored.
   window->button(ctl::cmd勤務表作成)->click();
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   EXPECT_EQ(workCells(), 18 * 13 + 13 * 9);
-  shotOfProgram(u"first_steps_4_created.png"_s);
+  shotOfProgram(u"first_steps_4_created"_s);
 
   // "シフト表保存": the roster goes into the ward's file.
   window->action(ctl::mnuシフト表保存)->trigger();
   EXPECT_EQ(shell::state().ShiftUnsaved, 0);
   EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
-  shotOfProgram(u"first_steps_5_saved.png"_s);
+  shotOfProgram(u"first_steps_5_saved"_s);
 
   // "閉じる": a stored roster asks nothing, and the program ends.
   m_ui->shown.clear();
   window->click(ctl::cmd閉じる);
   EXPECT_EQ(ends, QList<int>{0});
   EXPECT_EQ(titles(), QStringList());
-  EXPECT_FALSE(db::lockfile::isHeld(m_tmp.path() + u"/Shift/App_Data/shift_db.mde"_s));
+  EXPECT_FALSE(db::lockfile::isHeld(m_folder.path() + u"/Shift/App_Data/shift_db.mde"_s));
   closeProgram();
 
   // The next start opens the ward again, with its stored roster, which the
   // file menu's "シフト表読込" shows.
   ASSERT_TRUE(start());
   EXPECT_EQ(titles(), QStringList{u"作成例読込完了"_s});
-  EXPECT_EQ(shell::state().DbPath, m_tmp.path() + u"/拡張シフト表"_s);
-  EXPECT_EQ(shell::state().DbName, kWard);
-  EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), kWard);
+  EXPECT_EQ(shell::state().DbPath, m_folder.path() + u"/拡張シフト表"_s);
+  EXPECT_EQ(shell::state().DbName, kSampleWard);
+  EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), kSampleWard);
   EXPECT_EQ(model::period().Member_Cnt, 20);
   EXPECT_EQ(storedRows(), QString::number(kAprilRows + 20 * 31));
   EXPECT_TRUE(roster()->isVisible());
-  shotOfProgram(u"first_steps_6_second_start.png"_s);
+  shotOfProgram(u"first_steps_6_second_start"_s);
 }
 
 }  // namespace

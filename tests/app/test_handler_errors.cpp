@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/qt_test_support.h"
@@ -28,20 +28,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A press and a release of the left button at `at` (the widget's centre by
-// default), delivered as the window system delivers them.
-void click(QWidget* w, QPoint at = {-1, -1}, bool twice = false) {
-  if (at.x() < 0) at = w->rect().center();
-  const QPointF local(at), global(w->mapToGlobal(at));
-  const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  };
-  send(QEvent::MouseButtonPress, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, Qt::NoButton);
-  if (!twice) return;
-  send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, Qt::NoButton);
+// A double click of the left button at `at`, as the window system delivers
+// it: a click, then the double click and its release.
+void doubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 class HandlerErrors : public apptest::ShellWindow {
@@ -120,7 +112,7 @@ TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick
   window->ListV->setCurrentItem(window->ListV->topLevelItem(0));
   breakRosterTable();
 
-  click(window->cmd読み込み);
+  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
 
   const QStringList shown = errorBoxes();
   ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
@@ -132,7 +124,7 @@ TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick
   EXPECT_EQ(m_ui->texts(u"splash"_s).value(m_ui->texts(u"splash"_s).size() - 1), QString());
 
   mend();
-  click(window->cmd読み込み);
+  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
   qttest::waitUntil([&window] { return !window; }, "the window to close after the load");
   EXPECT_EQ(model::period().RosterMonth, 3);
 }
@@ -185,12 +177,12 @@ TEST_P(GridAndTimerErrors, AreReportedAndTheWindowTakesTheNextEvent) {
   const QPoint cell = window.view.cellRect(2, 2).center();
   ASSERT_FALSE(cell.isNull());
 
-  click(window.view.viewport(), cell, true);
+  doubleClick(window.view.viewport(), cell);
   ASSERT_EQ(window.runs, 1);
   window.timer.start(0);
   qttest::waitUntil([&window] { return window.runs == 2; }, "the timer's routine");
   qttest::settle();
-  click(window.view.viewport(), cell, true);
+  doubleClick(window.view.viewport(), cell);
   EXPECT_EQ(window.runs, 3);
 
   const QStringList shown = errorBoxes();

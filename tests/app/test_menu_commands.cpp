@@ -230,8 +230,7 @@ TEST_F(VersionWindow, ShowsTitleVersionAndDescription) {
   qttest::settle();
   const QImage shot = about.grab().toImage();
   EXPECT_FALSE(shot.isNull());
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + u"/about.png"_s);
+  qttest::saveShot(shot, u"about"_s);
 }
 
 TEST_F(VersionWindow, EnterAndEscPressOk) {
@@ -306,8 +305,7 @@ TEST_F(MenuCommands, AReportWindowCanBeGrabbed) {
   qttest::settle();
   const QImage shot = window.grab().toImage();
   EXPECT_FALSE(shot.isNull());
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + u"/rest-run-report.png"_s);
+  qttest::saveShot(shot, u"rest-run-report"_s);
 }
 
 }  // namespace

@@ -5,19 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include "common/file_routines.h"
+#include "app/program_folder_copy.h"
 #include "common/lock_file.h"
 #include "db/connection.h"
 #include "db/first_db_fixture.h"
 
 namespace {
 
-const QString kSample = QStringLiteral("作成例_一般病棟.mde");
 // A journey runs for seconds; the limit only ends one that hangs.
 constexpr int kJourneyLimitMs = 240000;
 
@@ -48,38 +44,25 @@ testing::AssertionResult ranToTheEnd(const JourneyRun& r) {
 class ProgramJourneys : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
-    const QString built = QStringLiteral(TESSALY_PROGRAM_DIR);
-    for (const QString& file :
-         {QStringLiteral("Shift/App_Data/shift_db.mde"), QStringLiteral("拡張シフト表/") + kSample})
-      copyFile(built + u'/' + file, path(file));
-    ASSERT_FALSE(common::CopyFolder(built + QStringLiteral("/parts"), path("parts")));
-    QDir().mkpath(path("log"));
+    ASSERT_TRUE(m_folder.isValid());
+    m_folder.copyBuilt();
+    if (HasFatalFailure()) return;
     // The pauses a user may shorten in the settings: the script waits for
     // what it sees, not for a time.
     db::Connection cn;
-    ASSERT_TRUE(cn.Open(samplePath()));
+    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
     ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
     cn.Close();
     db::lockfile::releaseAll();
   }
   void TearDown() override { db::lockfile::releaseAll(); }
 
-  QString path(const QString& name) const { return m_tmp.path() + u'/' + name; }
-  QString samplePath() const { return path(QStringLiteral("拡張シフト表/") + kSample); }
-  void copyFile(const QString& from, const QString& to) {
-    ASSERT_TRUE(QFile::exists(from)) << "the build did not make " << from.toStdString();
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    ASSERT_TRUE(QFile::copy(from, to));
-    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  }
-
   JourneyRun run(const QString& journey) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TESSALY_JOURNEYS), {journey, m_tmp.path()});
+    p.start(QStringLiteral(TESSALY_JOURNEYS), {journey, m_folder.path()});
     JourneyRun r;
     r.finished = p.waitForFinished(kJourneyLimitMs);
     if (!r.finished) {
@@ -96,14 +79,15 @@ class ProgramJourneys : public testing::Test {
   // Rows of a query on the sample ward's file, as the program left it.
   QStringList sampleRows(const QString& sql) {
     db::Connection cn;
-    if (!cn.OpenReadOnly(samplePath())) return {QStringLiteral("cannot open the sample ward")};
+    if (!cn.OpenReadOnly(m_folder.sampleWard()))
+      return {QStringLiteral("cannot open the sample ward")};
     QStringList rows = testdb::dump(cn, sql);
     cn.Close();
     db::lockfile::releaseAll();
     return rows;
   }
 
-  QTemporaryDir m_tmp;
+  apptest::ProgramFolderCopy m_folder;
 };
 
 // The cells a journey reported as "what: ID|day|shift number", and the

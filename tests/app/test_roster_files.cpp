@@ -141,8 +141,7 @@ TEST_F(RosterFiles, ChooserListsRosterFilesByNameAndShowsTheLastUsedOne) {
   w.resize(640, 420);
   const QImage shot = w.grab().toImage();
   EXPECT_GE(shot.width(), 640);
-  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/roster_files.png"));
+  qttest::saveShot(shot, "roster_files");
 }
 
 // The chooser the file menu opens gives its name and leaves no window
@@ -243,10 +242,7 @@ TEST_P(RosterFileCommands, ActOnTheChosenFileOnly) {
     w.mnuRename->trigger();
   EXPECT_EQ(files(), c.filesAfter);
   EXPECT_EQ(listed(w), c.filesAfter);
-  QStringList titles;
-  for (const auto& s : m_ui->shown)
-    if (s.kind == "msgBox") titles << s.title;
-  EXPECT_EQ(titles, c.messages);
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), c.messages);
 }
 
 const QString kTitle = QStringLiteral("Tessaly");

@@ -63,12 +63,7 @@ class RosterCommands : public testsupport::DiagRoster {
         "SELECT ID, 日付, 勤務No FROM T_勤務表 WHERE 日付 >= #2024/04/01# "
         "ORDER BY ID, 日付");
   }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList titles() { return m_ui->titles(QStringLiteral("msgBox")); }
 
   std::unique_ptr<app::frm勤務管理> w;
   QList<int> ends;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,11 +15,11 @@
 
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "app/program_folder_copy.h"
 #include "app/qt_test_support.h"
 #include "app/sample_window.h"
 #include "app/start_up.h"
 #include "common/color_no.h"
-#include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/program_end.h"
@@ -41,24 +39,19 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("作成例_一般病棟.mde");
+using apptest::kSampleWard;
 
 class SampleWardProgram : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
+    ASSERT_TRUE(m_folder.isValid());
     testsupport::resetAllState();
     common::setEndProgramHook([](int) {});
     // As the program does: headers and tallies reload from the database,
     // and writes to the roster grid recount their day.
     model::InstallPeriodReloads();
     model::InstallSheetRecount();
-    const QString built = QStringLiteral(TESSALY_PROGRAM_DIR);
-    for (const QString& file :
-         {QStringLiteral("Shift/App_Data/shift_db.mde"), QStringLiteral("拡張シフト表/") + kFile})
-      copyFile(built + u'/' + file, path(file));
-    ASSERT_FALSE(common::CopyFolder(built + QStringLiteral("/parts"), path("parts")));
-    QDir().mkpath(path("log"));
+    m_folder.copyBuilt();
     m_ui->startTime = QDateTime(QDate(2026, 4, 20), QTime(9, 0));
   }
   void TearDown() override {
@@ -67,18 +60,11 @@ class SampleWardProgram : public testing::Test {
     testsupport::resetAllState();
   }
 
-  QString path(const QString& name) const { return m_tmp.path() + u'/' + name; }
-  void copyFile(const QString& from, const QString& to) {
-    ASSERT_TRUE(QFile::exists(from)) << "the build did not make " << from.toStdString();
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    ASSERT_TRUE(QFile::copy(from, to));
-    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  }
   // Starts the program and opens the sample ward as a new user does: the
   // file menu's item, the file in the list, OK.
   void startAndOpenTheSample() {
     m_window = std::make_unique<app::frm勤務管理>();
-    ASSERT_TRUE(app::Form_Initialize(*m_window, m_tmp.path(), QString()));
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
     QAction* item = m_window->action(app::ctl::mnu作成例の読込);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "拡張シフト表の読込");
@@ -86,22 +72,21 @@ class SampleWardProgram : public testing::Test {
       auto* w = dynamic_cast<app::frm作成例*>(d);
       ASSERT_NE(w, nullptr);
       ASSERT_EQ(w->lst作成例->count(), 1);
-      EXPECT_EQ(w->lst作成例->item(0)->text(), kFile);
+      EXPECT_EQ(w->lst作成例->item(0)->text(), kSampleWard);
       w->lst作成例->setCurrentRow(0);
       m_description = w->txt説明->toPlainText();
-      const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-      if (!shots.isEmpty()) w->grab().save(shots + QStringLiteral("/sample_ward_chooser.png"));
+      qttest::saveShot(w, "sample_ward_chooser");
       w->cmd閉じる[0]->click();
     });
     item->trigger();
-    ASSERT_EQ(shell::state().DbName, kFile);
+    ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
   static QString cell(int member, int day) {
     return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
   }
 
-  QTemporaryDir m_tmp;
+  apptest::ProgramFolderCopy m_folder;
   ui::ScopedScriptedUi m_ui;
   std::unique_ptr<app::frm勤務管理> m_window;
   QString m_description;
@@ -174,8 +159,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
   qttest::settle();
   const QImage shot = roster->grab().toImage();
   EXPECT_GE(shot.width(), 1400);
-  const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/sample_ward_roster.png"));
+  qttest::saveShot(shot, "sample_ward_roster");
 
   // Each tab shows its own grid, and only that one.
   QTabBar* tabs = roster->picMain->TabStrip1;
@@ -186,8 +170,7 @@ TEST_F(SampleWardProgram, ACreationRunFillsTheRosterWindow) {
       const QWidget* grid = roster->picMain->TallyGrids[static_cast<size_t>(i)];
       EXPECT_EQ(grid->isVisibleTo(roster), i == tab) << tab << " " << i;
     }
-    if (!shots.isEmpty())
-      roster->grab().save(shots + QStringLiteral("/sample_ward_roster_tab%1.png").arg(tab + 1));
+    qttest::saveShot(roster, QStringLiteral("sample_ward_roster_tab%1").arg(tab + 1));
   }
 }
 

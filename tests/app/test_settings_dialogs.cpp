@@ -422,13 +422,12 @@ TEST_F(SettingsDialogs, AnAddedMemberKeepsEveryOtherMembersShiftsAndTheCountsFol
 }
 
 TEST_F(SettingsDialogs, ScreenshotWhileTheSettingsWindowIsOpen) {
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   bool controlEnabled = true;
   app::windowMakers()["frm動作設定"] = [&](QWidget* parent) {
     QWidget* window = settings::make動作設定(parent);
     QTimer::singleShot(200, window, [&, window] {
       controlEnabled = w->isEnabled();
-      if (!folder.isEmpty()) {
+      if (!qttest::shotFolder().isEmpty()) {
         const QPixmap control = w->grab(), settings = window->grab();
         QPixmap both(control.width() + settings.width() + 20,
                      std::max(control.height(), settings.height()));
@@ -437,7 +436,7 @@ TEST_F(SettingsDialogs, ScreenshotWhileTheSettingsWindowIsOpen) {
         painter.drawPixmap(0, 0, control);
         painter.drawPixmap(control.width() + 20, 0, settings);
         painter.end();
-        both.save(folder + "/control_window_settings_open.png");
+        qttest::saveShot(both.toImage(), "control_window_settings_open");
       }
       window->close();
     });

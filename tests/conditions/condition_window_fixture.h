@@ -55,12 +55,7 @@ class ConditionWindowTest : public testsupport::PeriodDb {
   }
   // The texts and titles of the message boxes shown so far.
   QStringList boxes() { return this->m_ui->texts(QStringLiteral("msgBox")); }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : this->m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList titles() { return this->m_ui->titles(QStringLiteral("msgBox")); }
   QStringList history() { return this->rows("SELECT 更新テーブル FROM T_管理_更新履歴"); }
   // The fixture's combination conditions No 2 and group No 3 have a shift
   // without a count, which the staffing window's check refuses at a save.

@@ -541,12 +541,10 @@ TEST_F(CombinationPages, UnmarkingADayLeavesTheSetWithoutACurrentDay) {
 TEST_F(CombinationPages, TabsOneToThreeFillTheirPages) {
   open();
   w->resize(1100, 760);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 1; tab <= 3; ++tab) {
     w->selectTab(tab);
     qttest::settle();
-    if (!folder.isEmpty())
-      w->grab().save(folder + QStringLiteral("/combination_tab%1.png").arg(tab));
+    qttest::saveShot(w.get(), QStringLiteral("combination_tab%1").arg(tab));
   }
   const CombinationPage& f = page(0);
   EXPECT_GT(f.FrOut->height(), 100);

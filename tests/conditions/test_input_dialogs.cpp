@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "app/qt_test_support.h"
 #include "conditions/dialog_fixture.h"
 #include "conditions/input_dialogs.h"
 
@@ -250,8 +251,7 @@ TEST_F(DialogTest, ListDialogFieldIsReadOnlyInLook) {
               field->palette().color(QPalette::Button));
     QTest::keyClicks(field, "5");
     EXPECT_EQ(d->cmbリスト->currentText(), "7");
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) d->grab().save(folder + QStringLiteral("/list_picker.png"));
+    qttest::saveShot(d, "list_picker");
     d->Cmd[1]->click();
   });
 }

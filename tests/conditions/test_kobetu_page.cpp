@@ -494,8 +494,7 @@ TEST_F(KobetuPageTest, ScreenshotOfTheTab) {
   openPage();
   const QImage shot = w->grab().toImage();
   EXPECT_GT(shot.width(), 800);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/staffing_tab5_kobetu.png"));
+  qttest::saveShot(shot, "staffing_tab5_kobetu");
 }
 
 }  // namespace

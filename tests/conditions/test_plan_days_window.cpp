@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -45,25 +46,20 @@ using db::keys::T_設定値::HTML_SheetData;
 using db::keys::T_設定値::許容適用再試行回数;
 namespace plancol = conditions::plancol;
 
-// A user's press and release of the left button on a cell of a grid view.
+// A user's click on a cell of a grid view.
 void clickCell(qtui::GridView* view, int row, int col) {
-  const QPoint at = view->cellRect(row, col).center();
-  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent e(t, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &e);
-  }
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(row, col).center());
 }
 
 // Keys typed into a widget: digits, "D" Delete, "V" Ctrl+V.
 void typeInto(QWidget* target, const QString& keys) {
-  for (QChar k : keys) {
-    const bool paste = k == u'V';
-    const int key = k == u'D' ? int(Qt::Key_Delete) : paste ? int(Qt::Key_V) : k.unicode();
-    QKeyEvent press(QEvent::KeyPress, key, paste ? Qt::ControlModifier : Qt::NoModifier,
-                    k.isDigit() ? QString(k) : QString());
-    QApplication::sendEvent(target, &press);
-  }
+  for (QChar k : keys)
+    if (k == u'D')
+      QTest::keyClick(target, Qt::Key_Delete);
+    else if (k == u'V')
+      QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    else
+      QTest::keyClick(target, k.toLatin1());
 }
 
 // Runs `f` on the next dialog that is not the window itself.
@@ -649,8 +645,7 @@ TEST_F(PlanDaysWindow, CanBeGrabbed) {
   open();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 700);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/plan_days.png"));
+  qttest::saveShot(shot, "plan_days");
 }
 
 }  // namespace

@@ -513,8 +513,7 @@ TEST_F(ReserveWindow, CanBeGrabbed) {
   qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 1000);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/reserve.png"));
+  qttest::saveShot(shot, "reserve");
 }
 
 }  // namespace

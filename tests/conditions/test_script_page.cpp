@@ -177,8 +177,7 @@ TEST_F(ScriptPage, TrialRunReportsTheAnswerOrTheEnginesError) {
     }
     EXPECT_EQ(script::state().ScriptErrStop, 0);
   }
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) {
+  if (!qttest::shotFolder().isEmpty()) {
     page->txtMsg->setPlainText(script::ScriptTemplate(1) +
                                QStringLiteral("\n/* 日本語の\n注釈 */"));
     page->ChkRunParemeter->setChecked(true);
@@ -186,7 +185,7 @@ TEST_F(ScriptPage, TrialRunReportsTheAnswerOrTheEnginesError) {
     page->lstReference->setCurrentRow(10);
     page->lstReference_Click();
     qttest::settle();
-    page->grab().save(folder + QStringLiteral("/script_page.png"));
+    qttest::saveShot(page.get(), "script_page");
   }
 }
 

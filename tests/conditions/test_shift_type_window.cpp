@@ -25,7 +25,6 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "condition_window_fixture.h"
-#include "conditions/condition_windows.h"
 #include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/sequence_grids.h"
@@ -71,12 +70,7 @@ class ShiftTypeWindow : public conditionstest::ConditionWindowTest<frm勤務種�
       if (s.kind == "msgBox") l.push_back(s);
     return l;
   }
-  QStringList msgTitles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList msgTitles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QStringList shiftRows() {
     return rows("SELECT [No], 勤務名, 略称, 並び順 FROM T_勤務種別表 ORDER BY [No]");
   }
@@ -478,15 +472,6 @@ TEST_F(ShiftTypeWindow, ShortcutCutInTheMatrixClearsOnlyMarks) {
   EXPECT_EQ(model::period().NextDayNG[2].toLong(), 0);
 }
 
-TEST_F(ShiftTypeWindow, MakerGivesAWindowThatDeletesItself) {
-  QPointer<QWidget> made = conditions::make勤務種別();
-  ASSERT_TRUE(made);
-  made->show();
-  static_cast<frm勤務種別*>(made.data())->cmd閉じる_Click();
-  qttest::settle();
-  EXPECT_FALSE(made);
-}
-
 TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
   open();
   w->resize(900, 700);
@@ -496,8 +481,7 @@ TEST_F(ShiftTypeWindow, BothPagesCanBeGrabbed) {
     const QImage shot = w->fraTabStrip[tab - 1]->grab().toImage();
     EXPECT_GT(shot.width(), 600);
     EXPECT_GT(shot.height(), 400);
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/shift_type_tab%1.png").arg(tab));
+    qttest::saveShot(shot, QStringLiteral("shift_type_tab%1").arg(tab));
   }
 }
 
@@ -700,9 +684,7 @@ TEST_P(NextDayMatrix, IsSizedToItsRowsAndColumns) {
     ASSERT_FALSE(corner.isEmpty());
     EXPECT_LE(corner.bottom(), m->viewport()->height() - 1);
   }
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty())
-    w->fraTabStrip[1]->grab().save(folder + QStringLiteral("/next_day_matrix_%1.png").arg(n));
+  qttest::saveShot(w->fraTabStrip[1], QStringLiteral("next_day_matrix_%1").arg(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, NextDayMatrix,

@@ -579,8 +579,7 @@ TEST_F(StaffRosterWindow, BothPagesCanBeGrabbed) {
     qttest::waitTimersFired(w.get());
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 600);
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/staff_roster_tab%1.png").arg(tab));
+    qttest::saveShot(shot, QStringLiteral("staff_roster_tab%1").arg(tab));
   }
 }
 

@@ -592,8 +592,7 @@ TEST_F(Relaxation, TickingListsTheWorkingTypesAndOkWritesAtOnce) {
   QString caption;
   tick([&](conditions::frm入力_勤務リスト* d) {
     caption = d->windowTitle();
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) d->grab().save(folder + QStringLiteral("/staffing_relax_list.png"));
+    qttest::saveShot(d, "staffing_relax_list");
     for (int i = 0; i < d->lstKinmu->count(); ++i) {
       items << d->lstKinmu->item(i)->text();
       if (d->lstKinmu->item(i)->isSelected()) selected << QString::number(d->ItemShiftNo(i));
@@ -836,9 +835,7 @@ TEST_F(StaffingWindow, EveryHelpLinkOpensItsPageOnAClick) {
       QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
                         w->TabStrip1->tabRect(link.tab - 1).center());
       qttest::waitUntil([&] { return w->frTab[link.tab - 1]->isVisible(); }, "the page");
-      const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-      if (!folder.isEmpty())
-        w->grab().save(folder + QStringLiteral("/staffing_help_tab%1.png").arg(link.tab));
+      qttest::saveShot(w.get(), QStringLiteral("staffing_help_tab%1").arg(link.tab));
     }
     auto* label = qobject_cast<QLabel*>(link.control(*w));
     ASSERT_NE(label, nullptr);
@@ -863,13 +860,12 @@ TEST_F(StaffingWindow, MakerOpensTheWindowAndEachTabIsShown) {
   at(kDay, 3);
   keys("6");
   qttest::settle();
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 1; tab <= 5; ++tab) {
     w->selectTab(tab);
     qttest::settle();
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 800);
-    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/staffing_tab%1.png").arg(tab));
+    qttest::saveShot(shot, QStringLiteral("staffing_tab%1").arg(tab));
   }
 }
 

@@ -596,10 +596,8 @@ TEST_F(UnavailWindow, CanBeGrabbedInBothModes) {
     qttest::settle();
     const QImage shot = w->grab().toImage();
     EXPECT_GE(shot.width(), 1000);
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty())
-      shot.save(folder + (mode == conditions::kModeフラグ ? QStringLiteral("/unavail_flags.png")
-                                                          : QStringLiteral("/unavail_abbr.png")));
+    qttest::saveShot(shot, mode == conditions::kModeフラグ ? QStringLiteral("unavail_flags")
+                                                           : QStringLiteral("unavail_abbr"));
   }
 }
 

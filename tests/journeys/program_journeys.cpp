@@ -54,6 +54,16 @@ Step answer(const char* name, const QString& title, int key, const QString& text
           [title, key, text] { pressKey(modalTitled(title), key, text); }};
 }
 
+// The stored months window listing a month, and `act` done on it.
+Step storedMonthsListed(std::function<void(views::frm既存シフト読込*)> act) {
+  return {"the stored months window lists the month",
+          [] {
+            const auto* w = shown<views::frm既存シフト読込>();
+            return w && w->ListV->topLevelItemCount() > 0;
+          },
+          [act] { act(shown<views::frm既存シフト読込>()); }};
+}
+
 // The roster's cell text of member row m (from 1) on day d (from 1).
 QString cell(int m, int d) {
   const grid::Grid& g = model::sheets().flxSheet;
@@ -98,16 +108,10 @@ std::vector<Step> firstMonth() {
       answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
       {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
        [] { chooseItem(ctl::mnuシフト表読込); }},
-      {"the stored months window lists the month",
-       [] {
-         const auto* w = shown<views::frm既存シフト読込>();
-         return w && w->ListV->topLevelItemCount() > 0;
-       },
-       [] {
-         auto* w = shown<views::frm既存シフト読込>();
-         click(w->chk最新シフト自動読込);
-         click(w->cmd閉じる);
-       }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        click(w->chk最新シフト自動読込);
+        click(w->cmd閉じる);
+      }),
       {"the stored months window is closed",
        [] { return idle() && !shown<views::frm既存シフト読込>(); },
        [] { click(control()->button(ctl::cmd閉じる)); }},
@@ -183,17 +187,11 @@ std::vector<Step> storedMonth() {
                 shell::state().ShiftUnsaved == 0;
        },
        [] { chooseItem(ctl::mnuシフト表読込); }},
-      {"the stored months window lists the month",
-       [] {
-         const auto* w = shown<views::frm既存シフト読込>();
-         return w && w->ListV->topLevelItemCount() > 0;
-       },
-       [] {
-         auto* w = shown<views::frm既存シフト読込>();
-         QTreeWidgetItem* month = w->ListV->topLevelItem(0);
-         click(w->ListV->viewport(), w->ListV->visualItemRect(month).center());
-         click(w->cmd読み込み);
-       }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        QTreeWidgetItem* month = w->ListV->topLevelItem(0);
+        click(w->ListV->viewport(), w->ListV->visualItemRect(month).center());
+        click(w->cmd読み込み);
+      }),
       {"the month is loaded and its window gone",
        [] { return idle() && !shown<views::frm既存シフト読込>() && rosterFilled(); },
        [] {

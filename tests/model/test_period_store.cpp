@@ -82,12 +82,7 @@ class PeriodStore : public testsupport::PeriodDb {
     return names;
   }
   static QStringList snapshotTables() { return tablesWithPrefix({}); }
-  QStringList msgTitles() {
-    QStringList titles;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == u"msgBox") titles << s.title;
-    return titles;
-  }
+  QStringList msgTitles() { return m_ui->titles(QStringLiteral("msgBox")); }
   // An insert for the third member on the roster (106) now fails.
   static void refuseMember106() {
     ASSERT_TRUE(db::Cn().runNative(

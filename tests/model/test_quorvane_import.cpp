@@ -96,12 +96,7 @@ class QuorvaneImport : public testdb::FirstDb {
     texts.removeAll(QString());
     return texts;
   }
-  QStringList boxTitles() {
-    QStringList titles;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == u"msgBox") titles << s.title;
-    return titles;
-  }
+  QStringList boxTitles() { return m_ui->titles(u"msgBox"_s); }
   QStringList shellCalls() const {
     QStringList names;
     for (const auto& c : ui::recordingShellProcedures().calls)

@@ -58,8 +58,7 @@ class TallyWindow : public testsupport::TallyDb {
   void saveShot(const QString& name) {
     const QImage shot = w->grab().toImage();
     EXPECT_GE(shot.width(), 700);
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty()) shot.save(folder + u'/' + name);
+    qttest::saveShot(shot, name);
   }
   void key(int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -84,8 +83,8 @@ TEST_F(TallyWindow, EveryTabShowsItsResultForThePeriod) {
     if (tab > 1) {
       EXPECT_EQ(w->dtp(tab, 1)->date(), QDate(2024, 4, 30)) << tab;
     }
-    if (tab == kTab種別日数クロス集計) saveShot(QStringLiteral("tally_crosstab.png"));
-    if (tab == kTab全勤務データ) saveShot(QStringLiteral("tally_raw_rows.png"));
+    if (tab == kTab種別日数クロス集計) saveShot(QStringLiteral("tally_crosstab"));
+    if (tab == kTab全勤務データ) saveShot(QStringLiteral("tally_raw_rows"));
   }
 }
 

@@ -79,8 +79,7 @@ TEST_F(WebsiteDialog, FirstOpensWithTheDefaultGroupsInThePublicFolder) {
   qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_GE(shot.width(), 300);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/website_dialog.png"));
+  qttest::saveShot(shot, "website_dialog");
 }
 
 TEST_F(WebsiteDialog, TicksTheStoredGroupsInTheStoredFolder) {

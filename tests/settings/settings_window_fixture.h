@@ -63,12 +63,7 @@ class SettingsWindowTest : public testsupport::PeriodDb {
     w->cmdClose_Click();
     qttest::settle();
   }
-  QStringList boxTitles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList boxTitles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QString stored(const db::SettingName& key) { return db::GetDt(key).toString(); }
 
   QPointer<frm動作設定> w;

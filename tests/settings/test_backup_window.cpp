@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/qt_test_support.h"
 #include "backup_fixture.h"
 #include "common/cp932.h"
 #include "db/backup_settings.h"
@@ -507,8 +508,7 @@ TEST_F(BackupTest, WindowCanBeGrabbed) {
   qttest::settle();
   const QImage shot = w->grab().toImage();
   EXPECT_EQ(shot.width(), w->width());
-  const QString dir = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!dir.isEmpty()) shot.save(dir + QStringLiteral("/backup_window.png"));
+  qttest::saveShot(shot, "backup_window");
 }
 
 }  // namespace

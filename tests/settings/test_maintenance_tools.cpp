@@ -62,10 +62,6 @@ class MaintenanceToolsTest : public testsupport::SourceDb {
     db::CnOpen();
     return rows(sql);
   }
-  void shot(const QString& name) {
-    const QString dir = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(dir + u'/' + name);
-  }
   QString safetyCopy() { return m_dir.path() + QStringLiteral("/Shift/App_Data/tmp_shift_db.mde"); }
   QPointer<frm保守> w;
   QString m_chosen;
@@ -193,7 +189,7 @@ TEST_F(MaintenanceToolsTest, TheRandomSeriesComboStoresAndTicksTheMenu) {
   w->cmb乱数系列_Click();
   EXPECT_TRUE(ui::controlWindow().menuChecked(QStringLiteral("mnuNoRandomize"), -1));
   EXPECT_EQ(shown(), QStringList{"固定の乱数系列:常に同一シフト表が作成荒れます。"});
-  shot(QStringLiteral("maintenance_tab4.png"));
+  qttest::saveShot(w, "maintenance_tab4");
 }
 
 TEST_F(MaintenanceToolsTest, ThePathPanelShowsBothFoldersAndTheQuorvaneButtonKeepsTheTag) {
@@ -202,7 +198,7 @@ TEST_F(MaintenanceToolsTest, ThePathPanelShowsBothFoldersAndTheQuorvaneButtonKee
   EXPECT_TRUE(w->picDbInfo->isVisible());
   EXPECT_EQ(w->txtDbInfo->text(),
             shell::state().SharePath + QStringLiteral(" | DB        \n | ShareDB   "));
-  shot(QStringLiteral("maintenance_tab1.png"));
+  qttest::saveShot(w, "maintenance_tab1");
   w->cmdパス情報表示_Click();
   EXPECT_FALSE(w->picDbInfo->isVisible());
   w->quorvaneHooks.available = [] { return false; };

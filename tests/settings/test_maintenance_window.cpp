@@ -400,7 +400,6 @@ TEST_F(PaletteTest, ClosingWithUnsavedColoursAsks) {
 }
 
 TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   open(1);
   for (int tab : {1, 2}) {
     w->selectTab(tab);
@@ -408,11 +407,10 @@ TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {
     EXPECT_TRUE(w->fraTabStrip[tab]->isVisible());
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), w->width());
-    if (!folder.isEmpty())
-      shot.save(folder + QStringLiteral("/maintenance_tab%1.png").arg(tab + 1));
+    qttest::saveShot(shot, QStringLiteral("maintenance_tab%1").arg(tab + 1));
   }
   w->flx_TableList_DblClick(listRow(QStringLiteral("T_勤務表")), 5);
-  if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/maintenance_tab3_panel.png"));
+  qttest::saveShot(w, "maintenance_tab3_panel");
 }
 
 }  // namespace

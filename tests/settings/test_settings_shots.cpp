@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include "app/qt_test_support.h"
 #include "settings/creation_tab.h"
 #include "settings/customize_tab.h"
 #include "settings/raw_data_tab.h"
@@ -20,7 +21,6 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
       "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (1, '2024-04-01', 1), (1, '2024-04-02', 2), "
       "(2, '2024-04-01', 0)");
   open(1);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
   for (int tab = 0; tab < 7; ++tab) {
     SCOPED_TRACE(tab);
     ASSERT_TRUE(w->selectTab(tab));
@@ -28,20 +28,20 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
     EXPECT_TRUE(w->page(tab)->isVisible());
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), w->width());
-    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/settings_tab%1.png").arg(tab + 1));
+    qttest::saveShot(shot, QStringLiteral("settings_tab%1").arg(tab + 1));
   }
   // The creation tab with both folding sections open.
   ASSERT_TRUE(w->selectTab(1));
   for (int i = 0; i < 2; ++i) w->creation->lbl開閉メニュー_Click(i);
   EXPECT_TRUE(w->creation->fr開閉メニュー[0]->isVisible());
-  if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab2_open.png"));
+  qttest::saveShot(w, "settings_tab2_open");
   // The stored rows tab while its rows are read.
   ASSERT_TRUE(w->selectTab(5));
   bool noticed = false;
   m_ui->onDoEvents = [&] {
     if (!w->txtMsg->isVisible()) return;
     noticed = true;
-    if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab6_notice.png"));
+    qttest::saveShot(w, "settings_tab6_notice");
   };
   dynamic_cast<settings::RawDataTab*>(w->tab(5))->QueryRawData();
   m_ui->onDoEvents = nullptr;
@@ -51,7 +51,7 @@ TEST_F(SettingsWindowTest, EachPageCanBeSelectedAndGrabbed) {
   auto* customize = dynamic_cast<settings::CustomizeTab*>(w->tab(6));
   customize->lblHighLight_Click();
   EXPECT_TRUE(customize->frHighLight->isVisible());
-  if (!folder.isEmpty()) w->grab().save(folder + QStringLiteral("/settings_tab7_highlight.png"));
+  qttest::saveShot(w, "settings_tab7_highlight");
   close();
 }
 

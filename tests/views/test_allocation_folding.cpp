@@ -52,9 +52,7 @@ class Folding : public testsupport::PeriodDb {
   // The allocation panel as the user sees it, when pictures are asked for.
   void shot(const char* name) {
     qttest::settle();
-    const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-    if (!folder.isEmpty())
-      m_form->picAllocate->grab().save(folder + u'/' + QString::fromUtf8(name) + ".png");
+    qttest::saveShot(m_form->picAllocate, name);
   }
   std::vector<int> heights(int from, int to) const {
     std::vector<int> h;

@@ -28,12 +28,6 @@ namespace {
 model::PeriodState& p() { return model::period(); }
 grid::Grid& sheet() { return model::sheets().flxSheet; }
 
-void shot(QWidget* w, const char* name) {
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty())
-    w->grab().save(folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
-}
-
 // Every text of the roster and tally grids.
 QStringList gridTexts() {
   QStringList texts;
@@ -74,7 +68,7 @@ TEST_F(ExchangeWindow, ExchangesUndoesAndLeavesTheTalliesAsBefore) {
   EXPECT_EQ(promptColour(), QColor(Qt::red));
   EXPECT_TRUE(window->lblPromptBottom->text().endsWith(QStringLiteral("   交換しますか？")));
   EXPECT_TRUE(window->cmdOk[0]->isEnabled());
-  shot(window.get(), "exchange_window");
+  qttest::saveShot(window.get(), "exchange_window");
 
   window->lstItem->setCurrentRow(allowed);
   EXPECT_EQ(promptColour(), QColor(Qt::blue));
@@ -167,7 +161,7 @@ TEST_F(FunctionBench, EvaluatesTheCallForTheGridsCurrentCell) {
     EXPECT_EQ(bench.txtOut->text(), c.expected);
   }
   EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
-  shot(&bench, "script_function_bench");
+  qttest::saveShot(&bench, "script_function_bench");
 }
 
 TEST_F(FunctionBench, ACallWithoutParenthesisIsNoCall) {
@@ -240,7 +234,7 @@ TEST_F(AllocationBench, JudgesAllMembersOrOneOnAPeriodFromThe21st) {
   EXPECT_TRUE(
       lines[6].contains(QStringLiteral(" - (%1:%2").arg(held).arg(common::GetShiftAbbr(held))))
       << lines[6].toStdString();
-  shot(&bench, "allocation_bench");
+  qttest::saveShot(&bench, "allocation_bench");
 
   bench.cmbInConst[0]->setCurrentIndex(1);
   bench.cmd開始_Click();

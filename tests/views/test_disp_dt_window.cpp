@@ -274,18 +274,17 @@ TEST_F(Matrix, EveryModeCanBeGrabbed) {
   period().ReserveTable(1, 3) = 1;
   period().ReserveTable(1, 8) = 4;
   period().DayClass[7] = 1;
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  const std::pair<QString, const char*> modes[] = {{views::kMode可能人数, "matrix_count.png"},
-                                                   {views::kMode個人別, "matrix_person.png"},
-                                                   {views::kMode勤務別, "matrix_shift.png"},
-                                                   {views::kMode日別, "matrix_day.png"}};
+  const std::pair<QString, const char*> modes[] = {{views::kMode可能人数, "matrix_count"},
+                                                   {views::kMode個人別, "matrix_person"},
+                                                   {views::kMode勤務別, "matrix_shift"},
+                                                   {views::kMode日別, "matrix_day"}};
   for (const auto& [mode, file] : modes) {
     frmDispDt& m = open(mode);
     m.show();
     m.flxDt->refresh();
     const QImage shot = m.grab().toImage();
     EXPECT_GE(shot.width(), 800);
-    if (!folder.isEmpty()) shot.save(folder + u'/' + QString::fromLatin1(file));
+    qttest::saveShot(shot, file);
   }
 }
 

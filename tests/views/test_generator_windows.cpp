@@ -35,12 +35,6 @@ namespace {
 
 model::PeriodState& p() { return model::period(); }
 
-void shot(QWidget* w, const char* name) {
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty())
-    w->grab().save(folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
-}
-
 void press(QWidget* w) {
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -59,12 +53,7 @@ class GeneratorWindows : public testsupport::DiagRoster {
     generator::UnloadProgressWindow();
     DiagRoster::TearDown();
   }
-  QStringList titles() {
-    QStringList l;
-    for (const auto& s : m_ui->shown)
-      if (s.kind == "msgBox") l << s.title;
-    return l;
-  }
+  QStringList titles() { return m_ui->titles(QStringLiteral("msgBox")); }
   QString setting(const char* column) {
     return rows(QStringLiteral("SELECT ") + QString::fromUtf8(column) +
                 QStringLiteral(" FROM T_基本設定"))
@@ -99,7 +88,7 @@ TEST_F(GeneratorWindows, OptimizeWindowFadesInOnTheClockAndKeepsItsHandle) {
     w->Timer1_Timer();
     EXPECT_NEAR(w->windowOpacity(), f.opacity, 0.003) << f.elapsed;
   }
-  shot(w, "optimize_progress");
+  qttest::saveShot(w, "optimize_progress");
   generator::UnloadOptimizeWindow();
   EXPECT_EQ(views::optimizeWindow(), nullptr);
   EXPECT_EQ(generator::state().OptimizeWnd, 0u);
@@ -171,7 +160,7 @@ TEST_F(Launcher, CountdownPressesThePreselectedButtonAfterSevenSeconds) {
   w->Timer_Go_Timer();
   EXPECT_EQ(w->lblTime->text(), QStringLiteral("1"));
   EXPECT_EQ(w->lblTime->palette().color(QPalette::WindowText), QColor(Qt::red));
-  shot(w, "optimize_launcher");
+  qttest::saveShot(w, "optimize_launcher");
   m_ui->clockMs += 100;
   w->Timer_Go_Timer();
   // The random exchange ran its three rounds and the window went.
@@ -315,7 +304,7 @@ TEST_F(GeneratorWindows, CreationProgressShowsTheTryAndTheRemainingTime) {
     generator::CheckTimeLimit();
     EXPECT_EQ(w->txt残分->text(), t.remaining);
   }
-  shot(w, "creation_progress");
+  qttest::saveShot(w, "creation_progress");
   m_ui->msgBoxAnswers = {ui::vbNo, ui::vbYes};
   w->cmd中止->click();
   EXPECT_TRUE(w->cmd中止->isEnabled());
@@ -391,7 +380,7 @@ TEST_P(AnalysisWindow, ClosesOnTimeWithItsDefaultAnswer) {
   bool openAt2000 = false;
   qttest::whenModal<views::frm分析結果>([&](views::frm分析結果* w) {
     seen << w->lblDt[4]->text() << w->lblResult->text() << w->lblAsk2->text();
-    shot(w, "analysis");
+    qttest::saveShot(w, "analysis");
     m_ui->clockMs += 2000;
     w->Timer1_Timer();
     seen << w->lblAskTime->text();
@@ -477,7 +466,7 @@ TEST_F(ReadjustWindow, OkCarriesOutTheFoundPlanAndCancelLeavesTheRoster) {
     views::frm再調整 w;
     w.show();
     EXPECT_EQ(w.txtTarget->text(), model::sheets().flxSheet.cellText());
-    shot(&w, "readjust");
+    qttest::saveShot(&w, "readjust");
     m_ui->msgBoxAnswers = {ui::vbOK, ui::vbCancel};
     w.cmd再調整->click();
     EXPECT_EQ(p().Time_Table, roster);

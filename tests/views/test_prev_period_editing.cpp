@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/qt_test_support.h"
 #include "db/db_recordsets.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
@@ -202,8 +203,7 @@ TEST_F(PrevPeriodEditing, TabCanBeGrabbed) {
   m_form->picMain->TallyGrids[2]->refresh();
   const QImage shot = m_form->grab().toImage();
   EXPECT_TRUE(m_form->picMain->fr先月データ->isVisibleTo(m_form.get()));
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/roster_previous_period.png"));
+  qttest::saveShot(shot, "roster_previous_period");
 }
 
 }  // namespace

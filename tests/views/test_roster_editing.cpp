@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/qt_test_support.h"
 #include "common/color_no.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -296,8 +297,7 @@ TEST_F(RosterEditing, HighlightCanBeGrabbed) {
   m_form->picSheet->flxSheet->refresh();
   const QImage shot = m_form->grab().toImage();
   EXPECT_GE(shot.width(), 1000);
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/roster_highlight.png"));
+  qttest::saveShot(shot, "roster_highlight");
 }
 
 }  // namespace

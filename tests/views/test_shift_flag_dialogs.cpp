@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "app/qt_test_support.h"
 #include "common/color_no.h"
 #include "conditions/dialog_fixture.h"
 #include "views/shift_flag_dialogs.h"
@@ -194,8 +195,7 @@ TEST_F(DialogTest, AbbrDialogFieldIsAListNotABox) {
   EXPECT_FALSE(d.cmb勤務名リスト->isEditable());
   QTest::keyClicks(d.cmb勤務名リスト, "*");
   EXPECT_EQ(d.cmb勤務名リスト->currentText(), "夜");
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) d.grab().save(folder + QStringLiteral("/abbr_picker.png"));
+  qttest::saveShot(&d, "abbr_picker");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AbbrPreselect,

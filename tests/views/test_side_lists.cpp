@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "app/qt_test_support.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "db/settings_store.h"
@@ -29,11 +30,6 @@ using model::period;
 namespace k = db::keys;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-void saveShot(QWidget& w, const char* name) {
-  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
-  if (!folder.isEmpty()) w.grab().save(folder + u("/") + u(name));
-}
 
 TEST(ThreeDecimals, CutsAfterTheThirdDecimalWithoutRounding) {
   const std::pair<vb::Variant, const char*> cases[] = {
@@ -136,7 +132,7 @@ TEST_F(BestShiftList, ColumnsFollowTheShiftTypesAndHideTheDebugOnes) {
     if (w.lstBestShiftList->isColumnHidden(c)) hidden << c;
   EXPECT_EQ(hidden, (QList<int>{11, 13, 14, 17, 18 + s, 20 + s}));
   EXPECT_EQ(w.lstBestShiftList->headerItem()->text(19 + s), u("？詳細"));
-  saveShot(w, "best_shift_list.png");
+  qttest::saveShot(&w, "best_shift_list");
 }
 
 TEST_F(BestShiftList, ModesShowTheirBlockInTheirColour) {
@@ -284,7 +280,7 @@ TEST_F(WarningList, ShowsTheSummaryAndTenLines) {
   EXPECT_EQ(w->lstResult->item(1)->text(), u("\t勤務回数下限"));
   EXPECT_EQ(w->lstResult->item(3)->text(), u("▲\t連続勤務上限"));
   EXPECT_EQ(w->lstResult->item(9)->text(), QString());
-  saveShot(*w, "warning_list.png");
+  qttest::saveShot(w, "warning_list");
 
   check(u("警告は発生していません。"), {});
   EXPECT_EQ(views::resultListWindow(), w) << "the open window takes the new lines";

@@ -89,8 +89,7 @@ TEST_F(StoredMonths, ListsMonthsByTheStartDayUpToTheFirstGap) {
   EXPECT_EQ(selectedRow(w), 0) << "the current period's month";
   EXPECT_EQ(w.cmdDispAll->toolTip(), u("既定値は１２ヶ月"));
   EXPECT_EQ(w.cmdDispAll->text(), u("全期間表示"));
-  if (const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR"); !folder.isEmpty())
-    w.grab().save(folder + u("/stored_months.png"));
+  qttest::saveShot(&w, "stored_months");
 
   w.cmdDispAll_Click();
   EXPECT_EQ(listTexts(w), expected) << "the gap hides the older months";
