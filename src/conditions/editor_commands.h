@@ -3,6 +3,7 @@
 // main grid, the title of its browser page and its row of remembered window
 // sizes; they work on that one grid only.
 
+#include <QCloseEvent>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -56,6 +57,15 @@ struct EditorGridCommands {
   void loadSize(QWidget* window) const;
   void saveSize(const QWidget* window) const;
 };
+
+// The condition editors have no close box: a close that the window system
+// asks for is refused unless the window's own button began it. True when
+// refused.
+inline bool RefuseCloseBox(QCloseEvent* e, bool closingByButton) {
+  if (!e->spontaneous() || closingByButton) return false;
+  e->ignore();
+  return true;
+}
 
 // The period's first day as "yyyy年mm月".
 QString PeriodMonthText();

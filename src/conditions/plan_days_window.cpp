@@ -262,10 +262,7 @@ void frm予定休み::Form_Resize() {
 void frm予定休み::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     LastTyped.forget();
-    if (e->spontaneous() && !m_closing) {
-      e->ignore();
-      return;
-    }
+    if (RefuseCloseBox(e, m_closing)) return;
     e->accept();
   });
 }

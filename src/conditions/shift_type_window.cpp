@@ -453,11 +453,7 @@ void frm勤務種別::cmd閉じる_Click() {
 
 void frm勤務種別::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
-    // The close box is off: the window closes only through 閉じる or in code.
-    if (e->spontaneous() && !m_closing) {
-      e->ignore();
-      return;
-    }
+    if (RefuseCloseBox(e, m_closing)) return;
     qtui::SaveFormSizeOf(this, kFormSizeNo);
     db::SetDt(勤務種別タブNo, selectedTab());
     e->accept();

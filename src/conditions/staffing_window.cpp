@@ -574,10 +574,7 @@ void frm要員設定::Form_Resize() {
 void frm要員設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     LastTyped.forget();
-    if (e->spontaneous() && !m_closing) {
-      e->ignore();
-      return;
-    }
+    if (RefuseCloseBox(e, m_closing)) return;
     commands.saveSize(this);
     e->accept();
   });

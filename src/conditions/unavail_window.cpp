@@ -415,11 +415,7 @@ void frm不可勤務::Form_Resize() {
 
 void frm不可勤務::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
-    // The close box is off: the window closes only through its buttons.
-    if (e->spontaneous() && !m_closing) {
-      e->ignore();
-      return;
-    }
+    if (RefuseCloseBox(e, m_closing)) return;
     commands.saveSize(this);
     e->accept();
   });
