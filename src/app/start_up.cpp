@@ -42,6 +42,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
+#include "model/db_import.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/quorvane_import.h"
@@ -145,6 +146,8 @@ void clearLeftovers(const QString& dbFile) {
     if (const QString error = db::RemoveStaleCopies(folder); !error.isEmpty())
       common::WriteLogQuiet(error);
   model::ClearUnfinishedImport(dbFile);
+  if (const QString error = model::removeSafetyCopy(dbFile); !error.isEmpty())
+    common::WriteLogQuiet(error);
 }
 
 // Steps 17 to 24: the data root, the database, its lock and the backup.

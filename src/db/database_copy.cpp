@@ -172,7 +172,7 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs) {
   return copy.commit(dst, false);
 }
 
-QString CheckDatabaseFile(const QString& path) {
+QString CheckDatabaseFile(const QString& path, const QStringList& required) {
   if (!QFileInfo(paths::toNative(path)).isFile()) return vb::errorText(vb::errFileNotFound);
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
@@ -202,7 +202,10 @@ QString CheckDatabaseFile(const QString& path) {
     return failure(
         QStringLiteral("'%1' は正常なデータベースではありません。 (%2)").arg(path, verdict));
   // Tables that the upgrade creates may be missing from an older file.
-  if (const QString missing = schema::missingBaseTable(tables); !missing.isEmpty())
+  QString missing = required.isEmpty() ? schema::missingBaseTable(tables) : QString();
+  for (const QString& t : required)
+    if (missing.isEmpty() && !tables.contains(t, Qt::CaseInsensitive)) missing = t;
+  if (!missing.isEmpty())
     return failure(QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
                        .arg(path, missing));
   if (!mistyped.isEmpty())

@@ -5,6 +5,7 @@
 // the one the program works on.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct sqlite3;
@@ -41,10 +42,11 @@ class DatabaseCopy {
 QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = false);
 
 // "" when the file opens as SQLite, passes its integrity check, has every
-// table that a database of this program always has and declares the columns
-// that the program queries by type as the upgrade expects them; else the
-// error text. The start and a restore judge a database by this one test.
-QString CheckDatabaseFile(const QString& path);
+// table of `tables` (empty: every table that a database of this program
+// always has) and declares the columns that the program queries by type as
+// the upgrade expects them; else the error text. The start, a restore and
+// the imports judge a database by this one test.
+QString CheckDatabaseFile(const QString& path, const QStringList& tables = {});
 
 // Plays back the journal that a program killed in the middle of a write left
 // beside the database, as the next open would: until then a reading copy

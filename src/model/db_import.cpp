@@ -1,5 +1,6 @@
 #include "model/db_import.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
+#include "common/vb_error.h"
 #include "db/catalog.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -80,6 +83,19 @@ class AttachedSource {
   QStringList m_tables;
 };
 
+// A source is read only when a restore would take it as a backup holding
+// `tables`: one with a damaged file or a date kept as text would bring that
+// into the open database. False, with the reason on db::Cn(), when refused.
+bool checkSource(const QString& file, const QStringList& tables) {
+  const QString refused = db::CheckDatabaseFile(file, tables);
+  if (refused.isEmpty()) return true;
+  // The check answers as a routine's result: "number description".
+  bool numbered = false;
+  const long number = refused.section(u' ', 0, 0).toLong(&numbered);
+  return numbered ? db::Cn().fail(number, refused.section(u' ', 1))
+                  : db::Cn().fail(db::kErrUnspecified, refused);
+}
+
 QString quoted(const QString& name) { return u'[' + name + u']'; }
 
 // Replaces one table's rows inside the caller's transaction; false on
@@ -133,30 +149,34 @@ int CopyTableFromDb(const QString& table, const QString& source) {
 
 long CopyTablesFromDb(const QStringList& tables, const QString& source,
                       const std::function<void()>& step) {
+  if (!checkSource(source, tables)) return -1;
   AttachedSource src(source);
   if (!src.ok()) return -1;
-  long copied = 0;
-  {
-    db::Transaction tx(db::Cn());
-    if (!tx.active()) return -1;
-    for (const QString& t : tables) {
-      if (!src.table(t).isEmpty()) {
-        if (!replaceTable(src, t)) return -1;
-        ++copied;
-      }
-      if (step) step();
-    }
-    if (copied == 0)
-      return db::Cn().fail(db::kErrUnspecified,
-                           QStringLiteral("インポートできるテーブルがありません。")),
-             -1;
-    if (!tx.commit()) return -1;
+  db::Transaction tx(db::Cn());
+  if (!tx.active()) return -1;
+  for (const QString& t : tables) {
+    if (!replaceTable(src, t)) return -1;
+    if (step) step();
   }
-  return copied;
+  return tx.commit() ? tables.size() : -1;
+}
+
+QString safetyCopyPath(const QString& dbFile) {
+  const QFileInfo db(dbFile);
+  return db.path() + QStringLiteral("/tmp_") + db.fileName();
+}
+
+QString removeSafetyCopy(const QString& dbFile) {
+  const QString copy = safetyCopyPath(dbFile);
+  for (const QString& file : {copy, copy + QStringLiteral("-journal")})
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+      return vb::errorText(vb::errPermissionDenied) + u' ' + file;
+  return QString();
 }
 
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {
   out = {};
+  if (!checkSource(source, {kShiftTable})) return false;
   AttachedSource src(source);
   const QString table = src.ok() ? src.table(kShiftTable) : QString();
   if (!src.ok()) return false;
@@ -187,6 +207,7 @@ QString UnknownShiftNumbers(const QStringList& shiftNumbers) {
 }
 
 int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
+  if (!checkSource(source, {kShiftTable})) return -1;
   AttachedSource src(source);
   const QString table = src.ok() ? src.table(kShiftTable) : QString();
   if (table.isEmpty()) return -1;

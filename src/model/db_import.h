@@ -26,24 +26,36 @@ int TableExistsInDb(const QString& file, const QString& table);
 // (the open database unchanged, the error on db::Cn()).
 int CopyTableFromDb(const QString& table, const QString& source);
 
-// Every table of `tables` that the source has, in one transaction; `step`
-// runs after each table. The number of tables replaced, or -1 on failure
-// (nothing replaced; the error on db::Cn()).
+// Every table of `tables`, in one transaction; `step` runs after each
+// table. The source must pass the check that a restore makes of a backup and
+// hold every table of `tables`. The number of tables replaced, or -1 on
+// failure (nothing replaced; the error or why the source was refused, a
+// table it lacks named, on db::Cn()).
 long CopyTablesFromDb(const QStringList& tables, const QString& source,
                       const std::function<void()>& step = {});
+
+// The all-tables import's safety copy of the database file `dbFile`, beside
+// it: "tmp_" and the database's name.
+QString safetyCopyPath(const QString& dbFile);
+// Removes the safety copy and the journal that a copy broken off leaves: the
+// import removes it when it ends, the next start after a killed import. ""
+// or the error text.
+QString removeSafetyCopy(const QString& dbFile);
 
 // The stored roster of one member (all when empty) in the source.
 struct SourceShiftRows {
   QStringList shiftNumbers;  // the distinct shift numbers, as text
   int64_t count = 0;
 };
-// False when the source cannot be read (the error on db::Cn()).
+// False when the source cannot be read or fails the check that a restore
+// makes of a backup (the error on db::Cn()).
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out);
 // The shift numbers the current shift types lack, each followed by ",".
 QString UnknownShiftNumbers(const QStringList& shiftNumbers);
 // Replaces the member's stored roster (all members' when empty) with the
 // source's, 休平日 and 予約 included when the source has them. The rows
-// added, or -1 on failure (nothing changed).
+// added, or -1 on failure or a source that fails the check that a restore
+// makes of a backup (nothing changed; the error on db::Cn()).
 int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id);
 
 }  // namespace model

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kMyDocuments = 5;
 const QString kSourceName = u"集計.mdb"_s;
-// The work copy: the database's path with this and a number when taken.
+// The work files (the converted source, the copy): the database's path with
+// this and a number when taken.
 const QString kWorkSuffix = u"_tmp"_s;
 
 struct Step {
@@ -97,11 +98,17 @@ bool checkCopy(const QString& path) {
   return ok;
 }
 
+// A name beside the database that no file has, "" when all are taken.
+QString freeWorkName(const QString& dbFile) {
+  const QString name = common::GetFreeFileName(dbFile + kWorkSuffix, QString());
+  return QFileInfo::exists(name) ? QString() : name;
+}
+
 // A copy of the open database under a name no file has, made with the online
 // backup and checked; "" when it could not be made (nothing is left behind).
 QString makeWorkCopy(const QString& dbFile) {
-  const QString copy = common::GetFreeFileName(dbFile + kWorkSuffix, QString());
-  if (QFileInfo::exists(copy)) return {};
+  const QString copy = freeWorkName(dbFile);
+  if (copy.isEmpty()) return {};
   if (db::Cn().backupTo(copy) && checkCopy(copy)) return copy;
   QFile::remove(copy);
   return {};
@@ -135,9 +142,13 @@ class IntoWorkCopy {
   QString m_name;
 };
 
-// The imported copy in place of the database, in one rename.
-int swapIn(std::unique_ptr<IntoWorkCopy>& work, const QString& copy, const QString& dbFile) {
+// The imported copy in place of the database, in one rename, once the
+// converted source is gone: the next start finds work files only while the
+// database is as before the import.
+int swapIn(std::unique_ptr<IntoWorkCopy>& work, const QString& copy, const QString& dbFile,
+           const QString& source) {
   work.reset();
+  removeWorkCopy(source);
   if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(dbFile).constData()) != 0)
     return quorvane::kStepError;
   db::CnOpen();
@@ -211,28 +222,31 @@ int ImportData(const QuorvaneImportHooks& hooks) {
   // The database stays open meanwhile, so that closing the source's files
   // keeps its lock.
   if (db::CnOpen() != 0) return 0;
-  // The outside file is read by the child processes into a private folder;
-  // a file they cannot read changes nothing here.
-  QTemporaryDir work;
-  const QString source = work.path() + u"/source.db"_s;
-  const QString error =
-      work.isValid() ? hooks.convert(folder + u'/' + kSourceName, source) : work.errorString();
-  if (!error.isEmpty()) {
+  const QString dbFile = paths::join(shell::state().DbPath, shell::state().DbName);
+  const auto cannotCopy = [] {
+    msg(u"データベースの控えを作れなかったため、インポートを中止しました。"_s,
+        ui::vbOKOnly | ui::vbExclamation, u"インポート中止"_s);
+    return 0;
+  };
+  // The outside file is read by the child processes into a work file beside
+  // the database, removed on every way out here and, when the program is
+  // killed meanwhile, by the next start; a file they cannot read changes
+  // nothing here.
+  const QString source = freeWorkName(dbFile);
+  if (source.isEmpty()) return cannotCopy();
+  const auto dropSource = qScopeGuard([&source] { removeWorkCopy(source); });
+  if (const QString error = hooks.convert(folder + u'/' + kSourceName, source); !error.isEmpty()) {
     msg(u"「集計.mdb」を読み込めませんでした。\r\n\r\n"_s + error, ui::vbOKOnly | ui::vbExclamation,
         u"インポート失敗"_s);
     return 0;
   }
 
-  const QString dbFile = paths::join(shell::state().DbPath, shell::state().DbName);
   const QString copy = makeWorkCopy(dbFile);
-  if (copy.isEmpty()) {
-    msg(u"データベースの控えを作れなかったため、インポートを中止しました。"_s,
-        ui::vbOKOnly | ui::vbExclamation, u"インポート中止"_s);
-    return 0;
-  }
+  if (copy.isEmpty()) return cannotCopy();
   auto into = std::make_unique<IntoWorkCopy>(dbFile, copy);
-  const int code = RunImportSteps(source, nullptr,
-                                  [&into, &copy, &dbFile] { return swapIn(into, copy, dbFile); });
+  const int code = RunImportSteps(source, nullptr, [&into, &copy, &dbFile, &source] {
+    return swapIn(into, copy, dbFile, source);
+  });
   into.reset();
   if (code != 0) {
     removeWorkCopy(copy);

@@ -35,9 +35,10 @@ int ImportData(const QuorvaneImportHooks& hooks);
 int RunImportSteps(const QString& sourcePath, int* failedStep = nullptr,
                    const std::function<int()>& beforeRefresh = {});
 
-// At the start, with the database's lock taken: work copies of an import
-// that was broken off before its rename (the database is as before it).
-// Says so once and removes them. Returns the copies found.
+// At the start, with the database's lock taken: work files (the converted
+// source with the staff data, the copy) of an import that was broken off
+// before its rename (the database is as before it). Says so once and removes
+// them. Returns the files found.
 QStringList ClearUnfinishedImport(const QString& dbFile);
 
 }  // namespace model

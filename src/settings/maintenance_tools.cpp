@@ -3,7 +3,6 @@
 // the last page, and the imports of the table list.
 
 #include <QComboBox>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -320,9 +319,9 @@ void frm保守::cmd全てインポート_Click() {
                 ui::vbOKCancel, QStringLiteral("テーブルのインポート")) != ui::vbOK)
     return;
   const shell::ShellState& sh = shell::state();
-  const QString safety = sh.DbPath + QStringLiteral("/tmp_") + sh.DbName;
-  QFile::remove(safety);
-  if (db::CnOpen() == 0) db::Cn().backupTo(safety);
+  const QString dbFile = sh.DbPath + u'/' + sh.DbName;
+  model::removeSafetyCopy(dbFile);
+  if (db::CnOpen() == 0) db::Cn().backupTo(model::safetyCopyPath(dbFile));
   QStringList tables;
   for (int r = 1; r < tableList.rows(); ++r) tables << tableList.text(r, 1);
   Prgb->setRange(0, std::max(0, tableList.rows() - 1));
@@ -332,15 +331,17 @@ void frm保守::cmd全てインポート_Click() {
   ui.doEvents();
   const long copied = model::CopyTablesFromDb(
       tables, source, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
+  // The import is one transaction: whatever its end, the database needs no
+  // copy back, and the copy holds the staff data.
+  model::removeSafetyCopy(dbFile);
   frmFooter->hide();
   if (copied < 0) {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
-  QFile::remove(safety);
   ui.msgBox(QStringLiteral("インポート完了"), ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);
-  db::CnOpen(sh.DbPath + u'/' + sh.DbName);
+  db::CnOpen(dbFile);
   db::AddTableField();
 }
 

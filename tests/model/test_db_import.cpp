@@ -90,18 +90,96 @@ TEST_F(DbImportTest, TheOpenDatabaseIsKnownWhateverItsSpelling) {
     EXPECT_EQ(model::isOpenDatabase(c.path), c.open) << c.path.toStdString();
 }
 
-TEST_F(DbImportTest, AllTablesReplaceEveryTableTheSourceHasAndCountThem) {
-  execSource({QStringLiteral("DROP TABLE T_グループ"),
-              QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+TEST_F(DbImportTest, AllTablesReplaceEveryTableAndCountThem) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
   int steps = 0;
   const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_グループ"),
                               QStringLiteral("T_勤務表")};
-  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), [&] { ++steps; }), 2);
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), [&] { ++steps; }), 3);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
             QStringList{QStringLiteral("源")});
   EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
 }
+
+// Sources that a restore would refuse as a backup of the tables asked for.
+struct RefusedSource {
+  const char* name;
+  QStringList edits;   // on the source, each group in a connection of its own
+  QStringList tables;  // asked for by the all-tables import
+  QString named;       // what the refusal names
+  bool holdsRoster;    // the roster imports are asked the same
+};
+void PrintTo(const RefusedSource& c, std::ostream* os) { *os << c.name; }
+
+const RefusedSource kRefusedSources[] = {
+    {"RosterDatedAsText",
+     {QStringLiteral("DROP TABLE T_勤務表; "
+                     "CREATE TABLE T_勤務表 (ID int, 日付 text(10), 勤務No int, 休平日 int, "
+                     "予約 int); INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, 'abc', 1)")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
+     QStringLiteral("T_勤務表"),
+     true},
+    {"WithoutATableAskedFor",
+     {QStringLiteral("DROP TABLE T_グループ")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_グループ")},
+     QStringLiteral("T_グループ"),
+     false},
+    // The index of the names no longer matches the rows it indexes: every
+    // row still reads, only the integrity check finds it.
+    {"FailingTheIntegrityCheck",
+     {QStringLiteral("CREATE INDEX 氏名順 ON T_名簿 (氏名)"),
+      QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                     "'CREATE INDEX 氏名順 ON T_名簿 (フリガナ)' WHERE name = '氏名順'; "
+                     "PRAGMA writable_schema = OFF")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
+     QString(),
+     true},
+};
+
+class RefusedSourceTest : public DbImportTest, public ::testing::WithParamInterface<RefusedSource> {
+ protected:
+  void SetUp() override {
+    DbImportTest::SetUp();
+    if (HasFatalFailure()) return;
+    load();
+  }
+  QStringList stored() {
+    return main(QStringLiteral("select * from T_名簿 order by ID")) +
+           main(QStringLiteral("select * from T_勤務表 order by ID, 日付"));
+  }
+  void expectRefused(const RefusedSource& c) {
+    EXPECT_FALSE(db::Cn().error().ok());
+    EXPECT_TRUE(db::Cn().error().text().contains(c.named)) << db::Cn().error().text().toStdString();
+  }
+};
+
+TEST_P(RefusedSourceTest, WritesNothingAndSaysWhy) {
+  const RefusedSource& c = GetParam();
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源', フリガナ = 'ミナモト'"),
+              QStringLiteral("DELETE FROM T_勤務表")});
+  for (const QString& edit : c.edits) execSource(edit.split(QStringLiteral("; ")));
+  const QStringList before = stored();
+  int steps = 0;
+
+  EXPECT_EQ(model::CopyTablesFromDb(c.tables, sourceFile(), [&] { ++steps; }), -1);
+  expectRefused(c);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(model::CopyTableFromDb(c.tables.last(), sourceFile()), -1);
+  expectRefused(c);
+  if (c.holdsRoster) {
+    model::SourceShiftRows read;
+    EXPECT_FALSE(model::ReadSourceShiftRows(sourceFile(), std::nullopt, read));
+    expectRefused(c);
+    EXPECT_EQ(model::ImportShiftRows(sourceFile(), std::nullopt), -1);
+    expectRefused(c);
+    EXPECT_EQ(model::ImportShiftRows(sourceFile(), 101), -1);
+  }
+  EXPECT_EQ(stored(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RefusedSourceTest, ::testing::ValuesIn(kRefusedSources),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DbImportTest, AFailureMidwayOrAnUnreadableSourceChangesNothing) {
   // The second table's rows break the open database's key.

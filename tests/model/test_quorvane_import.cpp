@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <csignal>
@@ -71,6 +72,7 @@ class QuorvaneImport : public testdb::FirstDb {
     };
     h.convert = [this](const QString& mdb, const QString& sqlite) {
       ++m_conversions;
+      m_convertedTo = sqlite;
       return QFile::copy(mdb, sqlite) ? QString() : u"copy failed"_s;
     };
     return h;
@@ -106,6 +108,7 @@ class QuorvaneImport : public testdb::FirstDb {
 
   QStringList m_pickerStarts;
   int m_conversions = 0;
+  QString m_convertedTo;
 };
 
 TEST_F(QuorvaneImport, ACompleteSourceReplacesAllDataStepByStep) {
@@ -216,6 +219,42 @@ TEST_P(QuorvaneImportFailure, PutsTheDatabaseBackAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Sources, QuorvaneImportFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The converted source holds the staff data: it lies beside the database,
+// where the next start finds it after a killed import, and goes with every
+// end of the import.
+TEST_F(QuorvaneImport, TheConvertedSourceLiesBesideTheDatabaseAndGoesWithEveryEnd) {
+  const QString folder = m_dir.path() + u"/Shift/App_Data"_s;
+  QuorvaneSource withoutGroups = QuorvaneSource::complete();
+  withoutGroups.tables.remove(u"T_グループ"_s);
+  const struct {
+    const char* name;
+    QuorvaneSource source;
+    bool unreadable;  // the conversion fails after writing part of the file
+    int result;
+  } cases[] = {{"Completed", QuorvaneSource::complete(), false, -1},
+               {"AStepFails", withoutGroups, false, 0},
+               {"TheConversionFails", QuorvaneSource::complete(), true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(sourceFile());
+    writeSource(c.source);
+    model::QuorvaneImportHooks h = hooks({sourceFolder()});
+    if (c.unreadable)
+      h.convert = [convert = h.convert](const QString& mdb, const QString& sqlite) {
+        return convert(mdb, sqlite).isEmpty() ? u"mdb-export: 途中で終了しました"_s : QString();
+      };
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    m_convertedTo.clear();
+
+    EXPECT_EQ(model::ImportData(h), c.result);
+
+    EXPECT_EQ(QFileInfo(m_convertedTo).absolutePath(), folder);
+    EXPECT_FALSE(QFileInfo::exists(m_convertedTo));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({u"shift_db.ldb"_s, u"shift_db.mde"_s}));
+  }
+}
+
 TEST_F(QuorvaneImport, ALeftoverCopyIsNeitherUsedNorRemoved) {
   const QString stale = dbFile() + u"_tmp"_s;
   ASSERT_EQ(textfile::write(stale, u"left by an interrupted run"_s), QString());
@@ -249,8 +288,6 @@ class QuorvaneImportKilled : public QuorvaneImport {
     if (pipe(fromChild) != 0) return -2;
     const pid_t pid = fork();
     if (pid == 0) {
-      // The conversion's own folder inside the test's.
-      qputenv("TMPDIR", QFile::encodeName(m_dir.path() + u"/tmp"_s));
       if (delayUs >= 0) {
         std::signal(SIGALRM, [](int) { std::raise(SIGKILL); });
         itimerval timer{};
@@ -306,7 +343,6 @@ TEST_F(QuorvaneImportKilled, LeavesTheOldDataOrTheNewWhole) {
       u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
       u"INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) "
       u"SELECT 5000 + i / 100, date('2020-01-01', '+' || (i % 100) || ' days'), 1, 0 FROM n"_s));
-  ASSERT_TRUE(QDir().mkpath(m_dir.path() + u"/tmp"_s));
   const QStringList before = data();
   QFile db(dbFile());
   ASSERT_TRUE(db.open(QIODevice::ReadOnly));

@@ -109,20 +109,28 @@ TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndDropTheSafetyCopy) {
   EXPECT_FALSE(w->frmFooter->isVisible());
 }
 
-TEST_F(MaintenanceToolsTest, AnUnreadableSourceIsAnErrorAndKeepsTheSafetyCopy) {
+TEST_F(MaintenanceToolsTest, ARefusedSourceIsAnErrorAndDropsTheSafetyCopy) {
   const QString junk = m_dir.path() + QStringLiteral("/other/access.mdb");
   QFile f(junk);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(8192, 'j'));
   f.close();
+  execSource(
+      {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QStringLiteral("DROP TABLE T_グループ")});
   open(2);
-  m_chosen = junk;
-  w->cmd全てインポート_Click();
-  ASSERT_FALSE(shown().isEmpty());
-  EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポートエラー:")));
-  EXPECT_FALSE(shown().contains(QStringLiteral(":インポート完了")));
-  EXPECT_TRUE(QFile::exists(safetyCopy()));
-  QFile::remove(safetyCopy());
+  const QStringList before = main(QStringLiteral("select * from T_名簿 order by ID"));
+  for (const QString& source : {junk, sourceFile()}) {
+    m_ui->shown.clear();
+    m_chosen = source;
+    w->cmd全てインポート_Click();
+    ASSERT_FALSE(shown().isEmpty());
+    EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポートエラー:")));
+    EXPECT_FALSE(shown().contains(QStringLiteral(":インポート完了")));
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
+  }
+  // The table the source lacks is named, not skipped.
+  EXPECT_TRUE(shown().last().contains(QStringLiteral("T_グループ")));
 }
 
 TEST_F(MaintenanceToolsTest, TheStoredRosterIsImportedThroughThePanel) {
