@@ -97,7 +97,9 @@ TEST_P(MonthChange, AsksBeforeTheNewMonthReplacesTheRoster) {
   EXPECT_EQ(model::period().RosterMonth, c.goesOn ? 5 : 4);
   EXPECT_EQ(stored(file), c.stores ? shown() : before);
   // The month's conditions are kept under its own month.
-  if (c.stores) EXPECT_EQ(rows("SELECT 作成月 FROM [202404_T_PrimeData]"), QStringList{"4"});
+  if (c.stores) {
+    EXPECT_EQ(rows("SELECT 作成月 FROM [202404_T_PrimeData]"), QStringList{"4"});
+  }
   EXPECT_EQ(shell::state().ShiftUnsaved != 0, !c.stores && !c.goesOn);
 }
 
@@ -165,7 +167,9 @@ TEST_P(BaseDatabaseOpening, AsksBeforeTheBaseDatabaseReplacesTheRoster) {
   EXPECT_TRUE(asked());
   EXPECT_EQ(shell::state().DbName, c.goesOn ? "shift_db.mde" : "a.mde");
   EXPECT_EQ(stored(file), c.stores ? shown() : before);
-  if (!c.goesOn) EXPECT_EQ(rosterById(), m_roster);
+  if (!c.goesOn) {
+    EXPECT_EQ(rosterById(), m_roster);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BaseDatabaseOpening, kAnswers, kAnswerName);
