@@ -24,6 +24,7 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "generator/creation_load.h"
+#include "generator/creation_run.h"
 #include "model/data_init.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
@@ -149,6 +150,8 @@ bool LoadSampleDb(QString& fileName) {
                           u"ファイル無し"_s);
     return false;
   }
+  // The file's roster replaces the one shown: an unsaved one is offered for storing first.
+  if (generator::シフト保存確認() == 2) return false;
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
   const auto keepPrevious = [&] {
@@ -188,7 +191,8 @@ void DefaultDb() {
   shell::ShellState& s = shell::state();
   if (ui::services().msgBox(u"既定のデータベースに戻します。"_s + kCrLf + u"よろしいですか？"_s,
                             ui::vbOKCancel | ui::vbSystemModal,
-                            u"既定のデータベース"_s) != ui::vbOK)
+                            u"既定のデータベース"_s) != ui::vbOK ||
+      generator::シフト保存確認() == 2)
     return;
   common::DspSplash(kWait);
   db::CnCloseAll();

@@ -103,9 +103,7 @@ void frm名簿設定::OpenGroupGrid() {
   };
   hooks.checkRow = [this](int row) { return !groupRowRefused(row); };
   hooks.confirmDelete = [](int) {
-    return ui::services().msgBox(QStringLiteral("選択レコードを削除します。よろしいですか？"),
-                                 ui::vbOKCancel | ui::vbDefaultButton2,
-                                 QStringLiteral("削除確認")) == ui::vbOK;
+    return qtui::confirmRecordDelete(QStringLiteral("選択レコードを削除します。よろしいですか？"));
   };
   hooks.dataError = [this](int row, const db::Error& error) {
     reportGroupFault(error.description, row, -1);

@@ -234,6 +234,11 @@ struct ViewState : QAbstractItemView {
 
 bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
 
+bool confirmRecordDelete(const QString& question) {
+  return ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2,
+                               QStringLiteral("削除確認")) == ui::vbOK;
+}
+
 namespace {
 
 // Esc and Enter of the view itself (an open editor takes its own keys), for

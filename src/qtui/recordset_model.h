@@ -116,5 +116,8 @@ class RecordsetModel : public QAbstractTableModel {
 void bindRowEdits(QTableView* view, RecordsetModel* model);
 // True while a cell editor of the view is open.
 bool isEditing(const QAbstractItemView* view);
+// The question a data grid asks before its selected records go, titled
+// "削除確認" with Cancel as the default: true when answered OK.
+bool confirmRecordDelete(const QString& question);
 
 }  // namespace qtui

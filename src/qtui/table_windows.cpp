@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "common/file_routines.h"
 #include "common/shell_state.h"
@@ -70,16 +73,29 @@ void TableEditorWindow::resizeEvent(QResizeEvent* e) {
   });
 }
 
-// Del deletes the selected rows, as the data grid does (an open cell editor
-// takes its own keys).
+// Del deletes the selected rows after the question the other grids ask (an
+// open cell editor takes its own keys).
 bool TableEditorWindow::eventFilter(QObject* o, QEvent* e) {
   if (o == DataGrid_Table && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && m_model->editable()) {
-    const QModelIndexList rows = DataGrid_Table->selectionModel()->selectedRows();
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) m_model->removeRow(it->row());
+    deleteSelectedRows();
     return true;
   }
   return QDialog::eventFilter(o, e);
+}
+
+void TableEditorWindow::deleteSelectedRows() {
+  std::vector<int> rows;
+  for (const QModelIndex& at : DataGrid_Table->selectionModel()->selectedRows())
+    if (at.row() < m_model->records()) rows.push_back(at.row());  // the adding row holds none
+  if (rows.empty() ||
+      !confirmRecordDelete(QStringLiteral("選択レコードを削除します。よろしいですか？")))
+    return;
+  // The highest first, so that each removal leaves the rows still to go
+  // where they were; the selection lists them in the order they were chosen.
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  for (int row : rows)
+    if (!m_model->removeRow(row)) return;
 }
 
 CsvViewerWindow::CsvViewerWindow(QWidget* parent) : QDialog(parent) {

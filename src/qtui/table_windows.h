@@ -33,6 +33,7 @@ class TableEditorWindow : public QDialog {
 
  private:
   void applyEditSwitch();
+  void deleteSelectedRows();
   db::Recordset m_rs;
   RecordsetModel* m_model;
 };

@@ -7,7 +7,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "common/ui_services.h"
 #include "db/recordset.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
@@ -97,10 +96,7 @@ bool DeleteCurrentRow(QTableView* grid, const QString& question) {
   const QModelIndex at = grid->currentIndex();
   auto* model = qobject_cast<qtui::RecordsetModel*>(grid->model());
   if (!at.isValid() || !model || at.row() >= model->records()) return false;
-  if (ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2,
-                            QStringLiteral("削除確認")) != ui::vbOK)
-    return false;
-  return model->removeRows(at.row(), 1);
+  return qtui::confirmRecordDelete(question) && model->removeRows(at.row(), 1);
 }
 
 void setTwipWidths(QTableView* grid, std::initializer_list<int> twips) {

@@ -14,6 +14,7 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "generator/creation_run.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "settings/data_control.h"
@@ -110,8 +111,9 @@ DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
   connect(cmb作成開始日, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { mark(false); }));
   for (QComboBox* c : {cmb年, cmb月, cmb基準開始日})
-    connect(c->lineEdit(), &QLineEdit::textEdited, this,
-            qtui::reportErrors(this, [this] { mark(true); }));
+    connect(c->lineEdit(), &QLineEdit::textEdited, this, qtui::reportErrors(this, [this] {
+              if (periodMayChange()) mark(true);
+            }));
   connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this,
           qtui::reportErrors(this, [this] { mark(false); }));
   for (QComboBox* c : {cmb年, cmb月}) m_w.setValidate(c, [this, c] { return cmb年月_Validate(c); });
@@ -137,7 +139,23 @@ void DateTab::LoadTab() {
   fillNumbers(cmb年, 2006, 2059, QString::number(common::NullToZero(cmb年->currentText())));
   fillNumbers(cmb月, 1, 12, QString::number(common::NullToZero(cmb月->currentText())));
   RefreshMonthDays();
+  m_shownPeriod.clear();
+  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日}) m_shownPeriod << c->currentText();
   m_w.IsLoading = false;
+}
+
+// The new period replaces the roster when the window has closed. Its first
+// change asks about an unsaved roster while the stored period is still the
+// roster's own, so that the roster and its month's conditions are stored
+// under their month; Cancel puts the dates back.
+bool DateTab::periodMayChange() {
+  if (shell::state().DbReplaced != 0 || generator::シフト保存確認() != 2) return true;
+  m_w.IsLoading = true;
+  const QList<QComboBox*> combos = {cmb年, cmb月, cmb基準開始日};
+  for (int i = 0; i < combos.size(); ++i) combos[i]->setEditText(m_shownPeriod.value(i));
+  RefreshMonthDays();
+  m_w.IsLoading = false;
+  return false;
 }
 
 void DateTab::RefreshMonthDays() {
@@ -189,7 +207,7 @@ void DateTab::periodChanged() {
 }
 
 void DateTab::cmb月_Click() {
-  if (m_w.IsLoading) return;
+  if (m_w.IsLoading || !periodMayChange()) return;
   m_w.休日リスト作成();
   RefreshMonthDays();
   ShowDateNotice();
@@ -197,7 +215,7 @@ void DateTab::cmb月_Click() {
 }
 
 void DateTab::cmb年_Click() {
-  if (m_w.IsLoading) return;
+  if (m_w.IsLoading || !periodMayChange()) return;
   RefreshMonthDays();
   m_w.休日リスト作成();
   ShowDateNotice();
@@ -205,7 +223,7 @@ void DateTab::cmb年_Click() {
 }
 
 void DateTab::cmb基準開始日_Click() {
-  if (m_w.IsLoading) return;
+  if (m_w.IsLoading || !periodMayChange()) return;
   cmb作成開始日->setEditText(cmb基準開始日->currentText());
   m_w.休日リスト作成();
   ShowDateNotice();

@@ -4,6 +4,7 @@
 // row of T_PrimeData.
 
 #include <QString>
+#include <QStringList>
 
 #include "settings/settings_tab.h"
 
@@ -57,9 +58,11 @@ class DateTab : public QObject, public SettingsTab {
 
  private:
   void mark(bool periodChanged);
+  bool periodMayChange();
   void periodChanged();
   frm動作設定& m_w;
   QWidget* m_page;
+  QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
 };
 
 }  // namespace settings

@@ -294,7 +294,13 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
       qtui::TableEditorWindow viewer(this);
       viewer.exec();
     }
-    if (!common::NullToSpc(sh.DlgValue).isEmpty()) markDirty(fraTabStrip[0]);
+    if (!common::NullToSpc(sh.DlgValue).isEmpty()) {
+      markDirty(fraTabStrip[0]);
+      // Members added, deleted or reordered move the roster grid's rows: the
+      // refresh then puts each member's cells back by ID, as after the
+      // staff roster window.
+      if (name == u"T_名簿") common::ColAdd(QStringLiteral("名簿データ"));
+    }
   } else if (col == kInitCol && tableList.text(row, col) == u"初期化") {
     initOneTable(row);
   } else if (col == kImportCol) {

@@ -83,8 +83,10 @@ TEST_F(TableEditor, AddsAndDeletesRows) {
   EXPECT_EQ(rows("select count(*) from T_動作_間"), QStringList{QString::number(m_records + 1)});
   EXPECT_EQ(rows("select count(*) from T_動作_間 where 間名 = '新しい間'"), QStringList{"1"});
   m_window->DataGrid_Table->selectRow(static_cast<int>(m_records));
+  m_ui->msgBoxAnswers = {ui::vbOK};
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(m_window->DataGrid_Table, &del);
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"削除確認"});
   EXPECT_EQ(rows("select count(*) from T_動作_間 where 間名 = '新しい間'"), QStringList{"0"});
   EXPECT_EQ(m_model->rowCount(), m_records + 1);
 }

@@ -29,6 +29,7 @@
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
 #include "support/period_db_fixture.h"
+#include "table_viewer_driver.h"
 
 namespace {
 
@@ -147,6 +148,36 @@ TEST_F(MaintenanceWindowTest, DoubleClickOpensTheViewerAndAnEditMarksTheData) {
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
+
+// Rows 5 and 2 of T_名簿 chosen by their headers, the second with Ctrl,
+// and Del: after the question exactly those two go, or none.
+struct ViewerDeleteCase {
+  const char* name;
+  int answer;
+  QStringList idsLeft;
+};
+void PrintTo(const ViewerDeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewerDelete : public MaintenanceWindowTest,
+                     public ::testing::WithParamInterface<ViewerDeleteCase> {};
+
+TEST_P(ViewerDelete, TakesExactlyTheSelectedRowsAfterTheQuestion) {
+  open();
+  m_ui->msgBoxAnswers = {GetParam().answer};
+  settingstest::inTableViewer(*w, QStringLiteral("T_名簿"), [](qtui::TableEditorWindow* viewer) {
+    settingstest::deleteRowsByHeaders(viewer, {4, 1});
+  });
+  EXPECT_EQ(shownTexts(),
+            QStringList{QStringLiteral("削除確認:選択レコードを削除します。よろしいですか？")});
+  EXPECT_EQ(rows(QStringLiteral("select ID from T_名簿 order by ID")), GetParam().idsLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ViewerDelete,
+    ::testing::Values(ViewerDeleteCase{"Ok", ui::vbOK, {"101", "103", "104", "106"}},
+                      ViewerDeleteCase{
+                          "Cancel", ui::vbCancel, {"101", "102", "103", "104", "105", "106"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintenanceWindowTest, ListRowOfAnotherObjectIsNeverOpenedNorInitialised) {
   for (const QString name : {"sqlite_master", "Q_勤務種別", "202403_T_名簿", "T_名簿; drop"}) {

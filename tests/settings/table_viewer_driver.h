@@ -1,0 +1,65 @@
+#pragma once
+// The table viewer of the maintenance window driven as a user does: opened
+// by a double click on a row of the table list, rows chosen by clicks on
+// their headers and deleted with Del.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <functional>
+#include <vector>
+
+#include "app/qt_test_support.h"
+#include "qtui/grid_view.h"
+#include "qtui/table_windows.h"
+#include "settings/maintenance_window.h"
+
+namespace settingstest {
+
+// A double click of the left button at `at`, as the window system delivers
+// it: a click, then the double click and its release.
+inline void doubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+// Double-clicks the name of `table` in the list of `w` and runs `use` with
+// the viewer that opens; Esc closes the viewer afterwards.
+inline void inTableViewer(settings::frm保守& w, const QString& table,
+                          std::function<void(qtui::TableEditorWindow*)> use) {
+  int row = -1;
+  for (int r = 1; r < w.tableList.rows(); ++r)
+    if (w.tableList.text(r, 1) == table) row = r;
+  ASSERT_GT(row, 0) << table.toStdString();
+  bool used = false;
+  qttest::whenModal<qtui::TableEditorWindow>([&used, use](qtui::TableEditorWindow* viewer) {
+    use(viewer);
+    used = true;
+    QTest::keyClick(viewer, Qt::Key_Escape);
+  });
+  doubleClick(w.flx_TableList->viewport(), w.flx_TableList->cellRect(row, 1).center());
+  EXPECT_TRUE(used) << "no viewer opened for " << table.toStdString();
+}
+
+// Ticks "編集可", clicks the headers of `rows` (from 0; the first plainly,
+// the others with Ctrl held) and presses Del.
+inline void deleteRowsByHeaders(qtui::TableEditorWindow* viewer, const std::vector<int>& rows) {
+  QCheckBox* edit = viewer->chkAllowEdit;
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+  ASSERT_TRUE(edit->isChecked());
+  QHeaderView* headers = viewer->DataGrid_Table->verticalHeader();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int r = rows[i];
+    const QPoint at(headers->width() / 2,
+                    headers->sectionViewportPosition(r) + headers->sectionSize(r) / 2);
+    QTest::mouseClick(headers->viewport(), Qt::LeftButton,
+                      i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
+  }
+  QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Delete);
+}
+
+}  // namespace settingstest
