@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/period_state.h"
@@ -249,6 +250,42 @@ TEST_F(StaffRosterWindow, ANewRowLeftByTheUserIsInBothTablesAfterReopening) {
             QStringList{"201|False|新人"});
   EXPECT_EQ(rows("SELECT Id, 予定休み数 FROM T_Work_予定休み数 WHERE Id = 201"),
             QStringList{"201|6"});
+}
+
+// Only an ID typed into the new row: leaving the row refuses it with a
+// message and stores nothing; with a name typed after, it is stored.
+TEST_F(StaffRosterWindow, ANewRowWithoutANameIsRefusedWhenLeft) {
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  const int adding = model()->records();
+  const auto click = [view](int row, int col) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, col)).center());
+  };
+  const auto typeCell = [this, view](const QString& text) {
+    QTest::keyClick(view, text[0].toLatin1() ? text[0].toLatin1() : 'a');
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);  // what the input method leaves in the editor
+    QTest::keyClick(editor, Qt::Key_Return);
+    qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  };
+  click(adding, membercol::ID);
+  typeCell(QStringLiteral("208"));
+  ASSERT_EQ(model()->pendingRow(), adding);
+  click(0, membercol::メモ);
+  qttest::waitUntil([this] { return !boxes().isEmpty(); }, "the refusal");
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList{"氏名 は必須です。"});
+  EXPECT_EQ(rows("SELECT ID FROM T_名簿 WHERE ID = 208"), QStringList());
+  EXPECT_EQ(view->currentIndex().row(), adding);
+
+  click(adding, membercol::氏名);
+  typeCell(QStringLiteral("新人"));
+  click(0, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(rows("SELECT ID, 氏名 FROM T_名簿 WHERE ID = 208"), QStringList{"208|新人"});
+  EXPECT_EQ(boxes().size(), 1);
 }
 
 TEST_F(StaffRosterWindow, EnterStoresTheRowAndMovesDown) {
