@@ -14,8 +14,8 @@
 
 #include "common/cp932.h"
 #include "common/vb_date.h"
-#include "db/db_connections.h"
 #include "data_tab_fixture.h"
+#include "db/db_connections.h"
 #include "settings/holiday_table_tab.h"
 #include "support/private_environment.h"
 

@@ -255,7 +255,8 @@ TEST_P(PasteIntoADraggedBlock, FillsTheBlockAndPaintsEachCellByItsText) {
   m_form->show();
   qtui::GridView* view = m_form->picSheet->flxSheet;
   view->refresh();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(rowOf(3), colOf(3)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(rowOf(3), colOf(3)).center());
   ASSERT_EQ(g().row(), rowOf(3));
   ASSERT_EQ(g().col(), colOf(3));
   for (int i = 0; i < c.up; ++i) QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
@@ -284,7 +285,8 @@ TEST_F(RosterEditing, EveryPastedCellShowsItsOwnTextsColours) {
   m_form->show();
   qtui::GridView* view = m_form->picSheet->flxSheet;
   view->refresh();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(rowOf(2), colOf(2)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(rowOf(2), colOf(2)).center());
   m_ui->clipboard = QStringLiteral("夜\t日");
   QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(g().text(rowOf(2), colOf(3)), "日");
