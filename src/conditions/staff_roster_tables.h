@@ -40,8 +40,8 @@ QString MemberGridSql(bool showAll);
 extern const QString kGroupGridSql;
 
 // The check of a typed member cell: false refuses it, after its message;
-// a number typed in full-width characters becomes its half-width form. Free columns set
-// DataChanged.
+// numbers typed in full-width characters become their half-width forms.
+// Free columns set DataChanged.
 bool CheckMemberCell(int column, QString& text);
 
 // The check of a member row before it is stored: a member needs a name
