@@ -14,6 +14,7 @@
 
 #include "common/cp932.h"
 #include "common/vb_date.h"
+#include "common/vb_format.h"
 #include "data_tab_fixture.h"
 #include "db/db_connections.h"
 #include "settings/holiday_table_tab.h"
@@ -179,6 +180,32 @@ TEST_F(HolidayTable, TheArrowsSortByTheirColumnFirst) {
   EXPECT_EQ(shownRows().mid(4), (QStringList{"2025/12/31|大晦日", "2024/12/31|大晦日"}));
   close();
 }
+
+struct TypedDateCase {
+  const char* name;
+  const char* typed;
+  const char* read;  // yyyy/mm/dd, "" for no date; this year is 2025
+};
+void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedHoliday : public ::testing::TestWithParam<TypedDateCase> {};
+
+TEST_P(TypedHoliday, ReadsAMonthAndDayAsThisYearsAndRefusesWhatIsNoDate) {
+  const TypedDateCase& c = GetParam();
+  vb::Date d;
+  const bool read = settings::ReadTypedHoliday(QString::fromUtf8(c.typed), 2025, &d);
+  EXPECT_EQ(read ? vb::Format(vb::Variant(d), "yyyy/mm/dd") : QString(), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedHoliday,
+    ::testing::Values(TypedDateCase{"MonthAndDay", "5/15", "2025/05/15"},
+                      TypedDateCase{"MonthAndDayInBlanks", " 1/2 ", "2025/01/02"},
+                      TypedDateCase{"NoSuchDay", "2/29", ""},
+                      TypedDateCase{"WithTheYear", "2026/5/15", "2026/05/15"},
+                      TypedDateCase{"YearLast", "5/15/2024", "2024/05/15"},
+                      TypedDateCase{"TimeOfDay", "12:30", ""}, TypedDateCase{"Words", "来月", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The new row's cells as the user fills them: a click, the keys, Enter.
 class HolidayTyping : public HolidayTable {
