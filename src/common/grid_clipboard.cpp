@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "common/clipboard_routines.h"
@@ -51,16 +52,20 @@ void GridCopy(const grid::Grid& g) {
   }
 }
 
-void GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
+PastedBlock GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
+  PastedBlock block;
   const QString text = GetClipboardText();
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) return block;
   g.setRedraw(false);
   try {
     const QStringList lines = clipboardLines(text);
     const int n = static_cast<int>(lines.size());
     const int w0 = static_cast<int>(lines.front().split(u'\t').size());
-    const int spanR = g.rowSel() - g.row() + 1;
-    const int spanC = g.colSel() - g.col() + 1;
+    // A block selected upwards or leftwards has the current cell at its
+    // far corner: it is filled from its top left all the same.
+    const int top = std::min(g.row(), g.rowSel()), left = std::min(g.col(), g.colSel());
+    const int spanR = std::abs(g.rowSel() - g.row()) + 1;
+    const int spanC = std::abs(g.colSel() - g.col()) + 1;
     int repR = spanR % n == 0 ? spanR / n : 0;
     int repC = 1;
     if (repR > 0 && spanC % w0 == 0) {
@@ -75,11 +80,14 @@ void GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
         const int lastCell = std::min(maxCols, wj) - 1;
         for (int k = 0; k < repR; ++k) {
           for (int m = 0; m <= lastCell; ++m) {
-            const int r = g.row() + k * n + j;
-            const int c = g.col() + i * wj + m;
+            const int r = top + k * n + j;
+            const int c = left + i * wj + m;
             const QString& cell = cells[m];
             if (r == 0 || c == 0 || r >= g.rows() || c >= g.cols()) continue;
-            if (cell.isEmpty() || filterText.isEmpty() || cell == filterText) g.setText(r, c, cell);
+            if (cell.isEmpty() || filterText.isEmpty() || cell == filterText) {
+              g.setText(r, c, cell);
+              block.add(r, c);
+            }
           }
         }
       }
@@ -88,6 +96,7 @@ void GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
     ui::services().msgBox(failureText(e), ui::vbOKOnly, QStringLiteral("貼り付けエラー"));
   }
   g.setRedraw(true);
+  return block;
 }
 
 }  // namespace common

@@ -9,6 +9,8 @@
 #include "common/period_days.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
+#include "common/text_routines.h"
+#include "common/typed_number.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"
@@ -108,11 +110,18 @@ bool FlexConditionText(grid::Grid& g, QString& text) {
     for (int c = 1; c < g.cols(); ++c) {
       const QString cell = g.text(r, c);
       if (!cell.isEmpty()) {
-        if (r == kFlexCountRow && vb::Val(cell) == 0) g.setText(r, c, QString());
-        if (r >= kFlexFirstShiftRow && r <= kFlexLastShiftRow && !isWorkingShift(cell))
-          valid = false;
+        // The rows hold numbers, stored as the half-width texts that the
+        // creation run reads.
+        if (r == kFlexCountRow) {
+          const double v = common::typedNumber(cell);
+          g.setText(r, c, v == 0 ? QString() : vb::Format(v));
+        }
+        if (r >= kFlexFirstShiftRow && r <= kFlexLastShiftRow) {
+          g.setText(r, c, common::HalfWidth(cell));
+          if (!isWorkingShift(cell)) valid = false;
+        }
         if (r == kFlexGroupRow) {
-          const double v = vb::Val(cell);
+          const double v = common::typedNumber(cell);
           g.setText(r, c, vb::Format(v));
           if (!isGroupNumber(v)) valid = false;
         }
@@ -209,7 +218,10 @@ bool MinKinmuText(const grid::Grid& g, QString& text, MissingCell& missing) {
       text.clear();
       return false;
     }
-    for (int c = kMinAbbrCol; c <= kMinCountCol; ++c) text += g.text(r, c) + u'\t';
+    // The group number and the count are stored as the half-width texts
+    // that the creation run reads.
+    for (int c = kMinAbbrCol; c <= kMinCountCol; ++c)
+      text += (c == kMinAbbrCol ? g.text(r, c) : common::HalfWidth(g.text(r, c))) + u'\t';
     text += kCrLf;
   }
   return true;

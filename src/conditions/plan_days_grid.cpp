@@ -6,6 +6,7 @@
 
 #include "common/member_lookup.h"
 #include "common/period_state.h"
+#include "common/typed_number.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
@@ -27,7 +28,7 @@ using model::period;
 
 constexpr int kMaxTolerance = 31;
 
-double value(const grid::Grid& g, int r, int c) { return vb::Val(g.text(r, c)); }
+double value(const grid::Grid& g, int r, int c) { return common::typedNumber(g.text(r, c)); }
 
 QString number(double v) { return QString::number(v, 'g', 15); }
 
@@ -162,14 +163,14 @@ bool PlanKeyDown(grid::Grid& g, TypedCell& typed, int key, bool* edited) {
 }
 
 QString StoredTolerance(const QString& cell) {
-  const double v = vb::Val(cell);
+  const double v = common::typedNumber(cell);
   return v == 0 ? QString() : number(std::min<double>(kMaxTolerance, v));
 }
 
 QString PlanFigureRefusal(const grid::Grid& g, const QString& retryCountText) {
   for (int r = 1; r < g.rows(); ++r) {
     const QString text = g.text(r, plancol::日数);
-    if (!isWhole32(vb::Val(text)))
+    if (!isWhole32(common::typedNumber(text)))
       return memberName(r) + QStringLiteral("：「日数」の ") + text + kNotWhole;
   }
   if (!isWhole32(vb::Val(retryCountText)))

@@ -54,11 +54,14 @@ const QString kGroupGridSql =
     QStringLiteral("SELECT グループNo as No, グループ名, 色, 包含Grp, メモ FROM T_グループ;");
 
 bool CheckMemberCell(int column, QString& text) {
+  // Every column but the names and the memo holds numbers: full-width digits
+  // are taken as the digits they show.
+  if (column != membercol::氏名 && column != membercol::フリガナ && column != membercol::メモ)
+    text = common::HalfWidth(text);
   switch (column) {
     case membercol::ID: {
-      const QString half = common::HalfWidth(text);
       double id = 0;
-      if (!wholeLong(half, &id) || id < 1)
+      if (!wholeLong(text, &id) || id < 1)
         return refuse(QStringLiteral("１以上の整数を入力して下さい！"), kInputError);
       // Bound as a number: the text never reaches the SQL.
       if (!db::LookupByKey(QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id),
@@ -66,7 +69,6 @@ bool CheckMemberCell(int column, QString& text) {
                .isEmpty())
         return refuse(QStringLiteral("ID=") + text + QStringLiteral(" は既に存在してます！"),
                       shell::state().AppTitle);
-      text = half;
       return true;
     }
     case membercol::並び順: {
@@ -89,6 +91,10 @@ bool CheckMemberCell(int column, QString& text) {
       shell::state().DataChanged = 1;
       return true;
   }
+}
+
+bool CheckMemberRow(const QString& name) {
+  return !name.trimmed().isEmpty() || refuse(QStringLiteral("氏名 は必須です。"), kInputError);
 }
 
 GroupRowFault CheckGroupRow(const QStringList& row) {

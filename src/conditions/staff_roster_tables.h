@@ -40,8 +40,13 @@ QString MemberGridSql(bool showAll);
 extern const QString kGroupGridSql;
 
 // The check of a typed member cell: false refuses it, after its message;
-// an accepted ID becomes its half-width form. Free columns set DataChanged.
+// numbers typed in full-width characters become their half-width forms.
+// Free columns set DataChanged.
 bool CheckMemberCell(int column, QString& text);
+
+// The check of a member row before it is stored: a member needs a name
+// (the ID is the table's key); false refuses it, after its message.
+bool CheckMemberRow(const QString& name);
 
 // The fault of a group row (texts by groupcol) that its report names:
 // the message and the column to put the cursor in; "" when none.

@@ -258,6 +258,7 @@ void frm名簿設定::OpenMemberGrid() {
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
   hooks.checkRow = [this](int row) {
+    if (!CheckMemberRow(m_model->text(row, membercol::氏名))) return false;
     // A new member takes part unless marked, as a Yes/No column's default.
     if (row >= m_model->records() && m_model->text(row, membercol::除外).isEmpty())
       m_model->setData(m_model->index(row, membercol::除外), QStringLiteral("0"));

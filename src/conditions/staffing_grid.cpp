@@ -10,6 +10,7 @@
 #include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shift_lookup.h"
+#include "common/typed_number.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
@@ -46,7 +47,7 @@ double countOnCopy(double (*count)(std::vector<vb::Variant>&), std::vector<vb::V
 
 // A cell's leading number, held within the range of a stored count.
 double cellNumber(const grid::Grid& g, int r, int c) {
-  return std::clamp(vb::Val(g.text(r, c)), double{INT32_MIN}, double{INT32_MAX});
+  return std::clamp(common::typedNumber(g.text(r, c)), double{INT32_MIN}, double{INT32_MAX});
 }
 
 vb::Date dayDate(int d) { return vb::Date{period().PeriodStartDate.serial + d - 1}; }

@@ -13,6 +13,7 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
+#include "common/typed_number.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
@@ -446,7 +447,7 @@ bool UnavailKeyDown(grid::Grid& g, TypedCell& typed, bool flagMode, int key, boo
 
 float CellFontSize(const QString& value, const QString& mode) {
   if (mode == kModeフラグ) {
-    const double n = vb::Val(value);
+    const double n = common::typedNumber(value);
     return n >= 10000 ? 6.0f : n >= 1000 ? 7.5f : 10.0f;
   }
   const long b = common::ByteLen(value);

@@ -1,6 +1,7 @@
 #include "settings/holiday_table_tab.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,6 +34,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kDocumentsFolder = 5;
+constexpr int kDateColumn = 0;  // 日付, then 祝日名
+const QString kInputError = QStringLiteral("入力エラー");
 
 QString ymd(vb::Date d) { return vb::Format(vb::Variant(d), QStringLiteral("yyyy/mm/dd")); }
 
@@ -62,6 +65,18 @@ HolidayFile ReadHolidayLines(const QString& text) {
     f.holidays.emplace_back(d, name);
   }
   return f;
+}
+
+bool ReadTypedHoliday(const QString& text, int thisYear, vb::Date* date) {
+  static const QRegularExpression monthDay(QStringLiteral(R"(^\s*([0-9]{1,2})/([0-9]{1,2})\s*$)"));
+  if (const QRegularExpressionMatch m = monthDay.match(text); m.hasMatch()) {
+    const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
+    if (!QDate::isValid(thisYear, month, day)) return false;
+    *date = vb::DateSerial(thisYear, month, day);
+    return true;
+  }
+  // A time of day alone reads as a date of no day.
+  return vb::parseDate(text, date) && (date->serial < 0 || date->serial >= 1);
 }
 
 HolidayTableTab::HolidayTableTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
@@ -147,6 +162,7 @@ void HolidayTableTab::LoadTab() {
 }
 
 void HolidayTableTab::LeaveTab() {
+  StoreHeldRow();
   unbindGrid(DataGrid_祝日表);
   if (isDirty(m_page)) m_w.休日リスト作成();
 }
@@ -166,7 +182,19 @@ void HolidayTableTab::ShowHolidays() {
   openRows(QString());
 }
 
+void HolidayTableTab::StoreHeldRow() {
+  auto* model = qobject_cast<qtui::RecordsetModel*>(DataGrid_祝日表->model());
+  if (!model) return;
+  // Leaving the cell closes its editor into the row and stores the row
+  // through its checks; a row they refused goes, after their message.
+  const bool inRow = DataGrid_祝日表->currentIndex().isValid();
+  DataGrid_祝日表->setCurrentIndex(QModelIndex());
+  if (!inRow) model->commitRow();
+  model->cancelRow();
+}
+
 void HolidayTableTab::openRows(const QString& orderBy) {
+  StoreHeldRow();
   unbindGrid(DataGrid_祝日表);
   m_w.storeRow();
   m_w.Rs.Close();
@@ -174,7 +202,34 @@ void HolidayTableTab::openRows(const QString& orderBy) {
   if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
   if (!m_w.Rs.Open(sql + orderBy, db::Cn(), db::adOpenStatic, db::adLockOptimistic, m_params))
     ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly, QString());
-  bindGrid(DataGrid_祝日表, m_w.Rs);
+  qtui::RecordsetModel* model = bindGrid(DataGrid_祝日表, m_w.Rs);
+  if (model) {
+    // A row is stored when it is left, and only with a date: a date typed
+    // without its year is this year's, a text that is no date is refused.
+    qtui::RecordsetModel::RowHooks hooks;
+    hooks.checkCell = [](int, int column, QString& text) {
+      if (column != kDateColumn || text.trimmed().isEmpty()) return true;
+      vb::Date date;
+      if (!ReadTypedHoliday(text, ui::services().now().date().year(), &date)) {
+        ui::services().msgBox(QStringLiteral("「") + text +
+                                  QStringLiteral("」は日付ではありません。\r\n"
+                                                 "本年は 月/日、本年以外は年から（yyyy/mm/dd）"
+                                                 "入力して下さい。"),
+                              ui::vbOKOnly | ui::vbExclamation, kInputError);
+        return false;
+      }
+      text = ymd(date);
+      return true;
+    };
+    hooks.checkRow = [model](int row) {
+      if (!model->text(row, kDateColumn).trimmed().isEmpty()) return true;
+      ui::services().msgBox(QStringLiteral("日付 は必須です。"), ui::vbOKOnly | ui::vbExclamation,
+                            kInputError);
+      return false;
+    };
+    model->setRowEdits(hooks);
+    qtui::bindRowEdits(DataGrid_祝日表, model);
+  }
   DataGrid_祝日表->setColumnWidth(0, 120);
   DataGrid_祝日表->setColumnWidth(1, 200);
 }
@@ -231,6 +286,7 @@ void HolidayTableTab::cmdUpdate_Click() {
                                 QStringLiteral("更新しますか？"),
                             ui::vbOKCancel, QStringLiteral("祝日表更新")) != ui::vbOK)
     return;
+  StoreHeldRow();
   unbindGrid(DataGrid_祝日表);
   m_w.storeRow();
   m_w.Rs.Close();

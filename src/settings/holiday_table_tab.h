@@ -32,12 +32,18 @@ struct HolidayFile {
 };
 HolidayFile ReadHolidayLines(const QString& text);
 
+// A date typed into the holiday table: with its year, or a month and day
+// ("5/15") of `thisYear`, as the note beside the grid offers. False when the
+// text is no date.
+bool ReadTypedHoliday(const QString& text, int thisYear, vb::Date* date);
+
 class HolidayTableTab : public QObject, public SettingsTab {
  public:
   explicit HolidayTableTab(frm動作設定& window);
   QWidget* page() override { return m_page; }
   void LoadTab() override;
   void LeaveTab() override;
+  void StoreHeldRow() override;
 
   void ShowHolidays();
   void lblSort_Click(int index);

@@ -196,6 +196,7 @@ void frm動作設定::resizeEvent(QResizeEvent* e) {
 }
 
 void frm動作設定::storeRow() {
+  if (m_current >= 0) m_tabs[m_current]->StoreHeldRow();
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
     Rs.Update();
     Rs.CancelUpdate();

@@ -16,6 +16,10 @@ class SettingsTab {
   virtual void LoadTab() {}
   virtual void LeaveTab() {}
   virtual void ArrangeTab() {}
+  // A tab whose grid holds a row's edits until the row is left stores that
+  // row through its checks, or drops it when they refuse it, before the
+  // window stores or closes the shared recordset.
+  virtual void StoreHeldRow() {}
 };
 
 inline const char* const kTagProperty = "Tag";

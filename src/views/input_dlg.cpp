@@ -10,6 +10,7 @@
 #include "common/form_place.h"
 #include "common/grid.h"
 #include "common/shell_state.h"
+#include "common/typed_number.h"
 #include "common/vb_math.h"
 #include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
@@ -46,7 +47,7 @@ QString dlgField(const QStringList& fields, int index) {
 QStringList dlgFields() { return inputDlgParam().InputDlgText.toString().split(u'\t'); }
 
 int64_t wholeValue(const QString& text) {
-  const double v = vb::roundHalfEven(vb::Val(text));
+  const double v = vb::roundHalfEven(common::typedNumber(text));
   // 2^63 is the first double past the range.
   constexpr double kLimit = 9223372036854775808.0;
   if (std::isnan(v)) return 0;

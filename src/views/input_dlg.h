@@ -70,9 +70,9 @@ void resetInputDlgParam();
 // Field `index` of the TAB-separated parameter string; "" past the last.
 QString dlgField(const QStringList& fields, int index);
 QStringList dlgFields();
-// The leading number of a typed or stored text rounded to a whole number
-// (halves to even) in 64 bits, saturating at the ends; 0 when the text
-// begins with none.
+// The leading number of a typed or stored text (full-width digits read as
+// digits) rounded to a whole number (halves to even) in 64 bits, saturating
+// at the ends; 0 when the text begins with none.
 int64_t wholeValue(const QString& text);
 // Key presses in the control for which `drops` holds are dropped; the
 // control takes no paste from its menu and no input method text either.

@@ -59,8 +59,17 @@ void mnuPrvDataSetting_Click(frmMain& form) {
 void mnuPrvDataCopy_Click(frmMain&) { common::GridCopy(past()); }
 
 void mnuPrvDataPaste_Click(frmMain& form) {
-  common::GridPaste(past(), QString(), 999);
-  common::RepaintSelection(past());
+  grid::Grid& g = past();
+  common::PastedBlock painted = common::GridPaste(g, QString(), 999);
+  // Cells written past the selection are repainted with it, so that no
+  // cell keeps the colour of a text it no longer shows.
+  painted.add(g.row(), g.col());
+  painted.add(g.rowSel(), g.colSel());
+  g.setRow(painted.top);
+  g.setCol(painted.left);
+  g.setRowSel(painted.bottom);
+  g.setColSel(painted.right);
+  common::RepaintSelection(g);
   pastView(form)->refresh();
   if (tag(form).isEmpty()) 前月変更ボタン無効(form, false);
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/control_window.h"
@@ -75,12 +76,37 @@ class RosterEditFilter : public QObject {
 
 }  // namespace
 
+namespace {
+
+// The back and text colours of a roster cell that shows `text`.
+std::pair<long, long> cellColours(const QString& text) {
+  const int colorNo = common::GetAbbrColorNo(text);
+  return {std::max<long>(1, common::ColorNoToRGB(colorNo)),
+          std::max<long>(1, common::ColorNoToRGB(common::GetComplementColorNo(colorNo)))};
+}
+
+// After a paste every cell written and every cell selected shows the colours
+// of its own text, whichever cell was current.
+void paintPasted(grid::Grid& g, common::PastedBlock block) {
+  block.add(g.row(), g.col());
+  block.add(g.rowSel(), g.colSel());
+  g.setRedraw(false);
+  for (int r = std::max(block.top, 1); r <= block.bottom && r < g.rows(); ++r)
+    for (int c = std::max(block.left, 1); c <= block.right && c < g.cols(); ++c) {
+      const auto [back, fore] = cellColours(g.text(r, c));
+      g.setBackColor(r, c, back);
+      g.setForeColor(r, c, fore);
+    }
+  g.setRedraw(true);
+}
+
+}  // namespace
+
 void PaintCurrentCell(grid::Grid& g) {
   g.setRedraw(false);
-  const int colorNo = common::GetAbbrColorNo(g.cellText());
-  g.setCellBackColor(std::max<long>(1, common::ColorNoToRGB(colorNo)));
-  g.setCellForeColor(
-      std::max<long>(1, common::ColorNoToRGB(common::GetComplementColorNo(colorNo))));
+  const auto [back, fore] = cellColours(g.cellText());
+  g.setCellBackColor(back);
+  g.setCellForeColor(fore);
   g.setRedraw(true);
 }
 
@@ -182,10 +208,7 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  model::ChangeRoster([] {
-    common::GridPaste(roster(), QString(), 999);
-    PaintCurrentCell(roster());
-  });
+  model::ChangeRoster([] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
   recountAndDraw();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -55,8 +56,6 @@ TEST(GridPaste, RepeatsTheBlockOverWholeMultiples) {
       {"rows 3-6, columns 2-3", 6, 3, block(3, 6, 2, 3)},
       {"rows 3-6, columns 2-5", 6, 5, block(3, 6, 2, 5)},
       {"rows 3-5: no multiple", 5, 3, block(3, 4, 2, 3)},
-      {"selection above the current cell", 1, 3, block(3, 4, 2, 3)},
-      {"column span 0 with a row multiple", 4, 1, {}},
   };
   for (const PasteCase& c : cases) {
     ui::ScopedScriptedUi ui;
@@ -83,6 +82,37 @@ TEST(GridPaste, RepeatsTheBlockOverWholeMultiples) {
   common::GridPaste(g, QString(), 999);
   EXPECT_EQ(g.text(5, 4), QStringLiteral("a"));
   EXPECT_EQ(g.text(6, 5), QStringLiteral("d"));
+}
+
+struct DraggedCase {
+  const char* name;
+  int rowSel, colSel;  // the current cell is (6, 5), where the drag began
+  Cells expected;
+  const char* topLeft;  // the text of the block's top left cell
+};
+
+// A selection dragged upwards or leftwards is filled as the same block
+// dragged the other way; a paste written once starts at its top left.
+TEST(GridPaste, FillsASelectionDraggedUpOrLeftFromItsTopLeft) {
+  const DraggedCase cases[] = {
+      {"rows 6 up to 3, columns 5 left to 2", 3, 2, block(3, 6, 2, 5), "a"},
+      {"rows 6 up to 5, column 5", 5, 5, block(5, 6, 5, 6), "a"},
+      {"row 6, columns 5 left to 2", 6, 2, block(6, 7, 2, 3), "a"},
+  };
+  for (const DraggedCase& c : cases) {
+    ui::ScopedScriptedUi ui;
+    ui->clipboard = QStringLiteral("a\tb\r\nc\td");
+    grid::Grid g = dottedGrid();
+    select(g, 6, 5, c.rowSel, c.colSel);
+    const common::PastedBlock pasted = common::GridPaste(g, QString(), 999);
+    EXPECT_EQ(writtenCells(g), c.expected) << c.name;
+    EXPECT_EQ(g.text(std::min(6, c.rowSel), std::min(5, c.colSel)), c.topLeft) << c.name;
+    EXPECT_EQ(block(pasted.top, pasted.bottom, pasted.left, pasted.right), c.expected) << c.name;
+    EXPECT_EQ(g.row(), 6);
+    EXPECT_EQ(g.col(), 5);
+    EXPECT_EQ(g.rowSel(), c.rowSel) << c.name;
+    EXPECT_EQ(g.colSel(), c.colSel) << c.name;
+  }
 }
 
 TEST(GridPaste, TrailingLineEndOfASpreadsheetBlockIsNoRow) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/period_state.h"
@@ -482,6 +483,38 @@ TEST_F(KobetuPageTest, WhatThePageSavesTheCreationRunReadsAsShown) {
   const auto& limits = generator::ruleTables().minCountLines;
   ASSERT_EQ(limits.size(), 1u);
   EXPECT_EQ(limits[0].shift, 2);
+  EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
+  EXPECT_EQ(limits[0].minimum, 4);
+}
+
+// Figures pasted in full-width digits, as a Japanese sheet may hold them,
+// are stored as the half-width numbers that the creation run reads.
+TEST_F(KobetuPageTest, FullWidthFiguresPastedAreReadByTheCreationRunAsShown) {
+  openPage();
+  const auto pasteAt = [this](qtui::GridView* view, int row, int col, const char* text) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(row, col).center());
+    m_ui->clipboard = QString::fromUtf8(text);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  };
+  pasteAt(page->flx_フレックス要員[0], 1, 2, "２\r\n１\r\n２");
+  pasteAt(page->flx_フレックス要員[0], 7, 2, "０３");
+  pasteAt(page->flx_個別_勤務回数下限, 1, 1, "夜\t３\t４");
+  ASSERT_EQ(flex(0).text(3, 2), "２");
+  ASSERT_EQ(page->minGrid.text(1, 3), "４");
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  ASSERT_FALSE(w->isVisible());
+  ASSERT_GT(load(), 0);
+  generator::FlexCondArray cond;
+  ASSERT_EQ(generator::ReadFlexCond(cond, 0), 7);
+  EXPECT_EQ(cond[0][1], "2");
+  EXPECT_EQ(cond[1][1], "1");
+  EXPECT_EQ(cond[2][1], "2");
+  EXPECT_EQ(cond[6][1], "3");
+  const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
+  EXPECT_EQ(day2.required, 2);
+  EXPECT_EQ(day2.shiftCount, 2);
+  const auto& limits = generator::ruleTables().minCountLines;
+  ASSERT_EQ(limits.size(), 1u);
   EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
   EXPECT_EQ(limits[0].minimum, 4);
 }

@@ -385,6 +385,19 @@ TEST_F(PlanDaysWindow, TheWidestWholeFiguresAreStoredAsTyped) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// Figures pasted in full-width digits, as a Japanese sheet may hold them,
+// are the figures counted and stored.
+TEST_F(PlanDaysWindow, FullWidthFiguresPastedAreStoredAsTheNumbersShown) {
+  open();
+  m_ui->clipboard = QStringLiteral("１２\t１");
+  clickCell(w->flx予定休み数, 2, plancol::日数);
+  typeInto(w->flx予定休み数, "V");
+  EXPECT_EQ(w->grid.text(2, plancol::補数), "18");
+  w->cmd閉じる[0]->click();
+  EXPECT_EQ(boxes(), QStringList{"保存完了"});
+  EXPECT_EQ(stored().mid(1, 1), QStringList{"102|12|1"});
+}
+
 TEST_F(PlanDaysWindow, CancelAsksOnlyAfterAChange) {
   open();
   w->cmd閉じる_Click(1);

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QtTest/QTest>
+#include <utility>
 
 #include "app/qt_test_support.h"
 #include "common/period_state.h"
@@ -85,6 +87,23 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
         },
         "the cell editor");
     return found;
+  }
+  // A click on a cell of the member grid.
+  void click(int row, int col) {
+    QTableView* view = w->DataGrid_名簿;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(model()->index(row, col)).center());
+  }
+  // Typed into the clicked cell: a key opens its editor, which then holds
+  // the text as an input method leaves it, and Enter closes it.
+  void typeCell(const QString& text) {
+    QTableView* view = w->DataGrid_名簿;
+    QTest::keyClick(view, 'a');
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
   }
   QStringList boxes() { return m_ui->texts("msgBox"); }
   QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
@@ -249,6 +268,47 @@ TEST_F(StaffRosterWindow, ANewRowLeftByTheUserIsInBothTablesAfterReopening) {
             QStringList{"201|False|新人"});
   EXPECT_EQ(rows("SELECT Id, 予定休み数 FROM T_Work_予定休み数 WHERE Id = 201"),
             QStringList{"201|6"});
+}
+
+// Only an ID typed into the new row: leaving the row refuses it with a
+// message and stores nothing; with a name typed after, it is stored.
+TEST_F(StaffRosterWindow, ANewRowWithoutANameIsRefusedWhenLeft) {
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  const int adding = model()->records();
+  click(adding, membercol::ID);
+  typeCell(QStringLiteral("208"));
+  ASSERT_EQ(model()->pendingRow(), adding);
+  click(0, membercol::メモ);
+  qttest::waitUntil([this] { return !boxes().isEmpty(); }, "the refusal");
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList{"氏名 は必須です。"});
+  EXPECT_EQ(rows("SELECT ID FROM T_名簿 WHERE ID = 208"), QStringList());
+  EXPECT_EQ(view->currentIndex().row(), adding);
+
+  click(adding, membercol::氏名);
+  typeCell(QStringLiteral("新人"));
+  click(0, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(rows("SELECT ID, 氏名 FROM T_名簿 WHERE ID = 208"), QStringList{"208|新人"});
+  EXPECT_EQ(boxes().size(), 1);
+}
+
+// Figures typed in full-width digits are stored as the numbers shown.
+TEST_F(StaffRosterWindow, FullWidthFiguresAreStoredAsTheNumbersShown) {
+  openOn(1);
+  for (const auto& [column, text] :
+       {std::pair{membercol::並び順, "１２"}, std::pair{membercol::予定休み数, "１２"},
+        std::pair{membercol::許容日数, "２"}}) {
+    click(0, column);
+    typeCell(QString::fromUtf8(text));
+  }
+  click(1, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows("SELECT 並び順 FROM T_名簿 WHERE ID = 101"), QStringList{"12"});
+  EXPECT_EQ(rows("SELECT 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id = 101"),
+            QStringList{"12|2"});
 }
 
 TEST_F(StaffRosterWindow, EnterStoresTheRowAndMovesDown) {

@@ -360,6 +360,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaffingStore,
                                            StoredCase{"Huge", "99999999999", "2147483647"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A count pasted in full-width digits, as a Japanese sheet may hold it, is
+// the count summed and stored, and the allocation reads it back.
+TEST_F(StaffingWindow, AFullWidthCountPastedIsStoredAsTheNumberShown) {
+  exec(QStringLiteral("DELETE FROM T_Work_要員"));
+  open();
+  qtui::GridView* view = w->flx要員設定;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(kNight, 7).center());
+  ASSERT_EQ(w->grid.row(), kNight);
+  m_ui->clipboard = QStringLiteral("１２");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(cell(kNight, 7), "１２");
+  EXPECT_EQ(w->lbl要求人数->text(), "12");
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList{"保存完了"});
+  EXPECT_EQ(stored(), QStringList{"2|7|12"});
+}
+
 TEST_F(StaffingWindow, SaveDropsRowsOfNoCellAndKeepsUnvisitedPages) {
   exec(QStringLiteral("UPDATE T_基本設定 SET 要員設定タブNo = 3"));
   open();

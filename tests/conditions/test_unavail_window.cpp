@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/qt_test_support.h"
@@ -21,6 +22,7 @@
 #include "conditions/unavail_window.h"
 #include "db/form_size.h"
 #include "db/settings_store.h"
+#include "qtui/grid_view.h"
 #include "support/case_printer.h"
 #include "views/disp_dt_window.h"
 #include "views/input_dlg.h"
@@ -278,6 +280,21 @@ TEST_F(UnavailWindow, CancelAsksAfterAChange) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_EQ(stored(), before);
+}
+
+// A flag number pasted in full-width digits is the number stored.
+TEST_F(UnavailWindow, AFullWidthFlagNumberPastedIsStoredAsShown) {
+  exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
+  openIn(conditions::kModeフラグ);
+  qtui::GridView* view = w->flx不可勤務;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(1, 11).center());
+  ASSERT_EQ(w->grid.col(), 11);
+  m_ui->clipboard = QStringLiteral("１５");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  ASSERT_FALSE(w->isVisible());
+  open();
+  EXPECT_EQ(row(1), QStringList({"3:1", "10:15"}));
 }
 
 TEST_F(UnavailWindow, CancelSavesATableNeverSavedHereOnce) {

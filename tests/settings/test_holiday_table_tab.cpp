@@ -10,10 +10,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "common/cp932.h"
 #include "common/vb_date.h"
+#include "common/vb_format.h"
 #include "data_tab_fixture.h"
+#include "db/db_connections.h"
 #include "settings/holiday_table_tab.h"
 #include "support/private_environment.h"
 
@@ -176,6 +179,115 @@ TEST_F(HolidayTable, TheArrowsSortByTheirColumnFirst) {
   // By name descending, then by date descending: the two of one name last.
   EXPECT_EQ(shownRows().mid(4), (QStringList{"2025/12/31|大晦日", "2024/12/31|大晦日"}));
   close();
+}
+
+struct TypedDateCase {
+  const char* name;
+  const char* typed;
+  const char* read;  // yyyy/mm/dd, "" for no date; this year is 2025
+};
+void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedHoliday : public ::testing::TestWithParam<TypedDateCase> {};
+
+TEST_P(TypedHoliday, ReadsAMonthAndDayAsThisYearsAndRefusesWhatIsNoDate) {
+  const TypedDateCase& c = GetParam();
+  vb::Date d;
+  const bool read = settings::ReadTypedHoliday(QString::fromUtf8(c.typed), 2025, &d);
+  EXPECT_EQ(read ? vb::Format(vb::Variant(d), "yyyy/mm/dd") : QString(), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedHoliday,
+    ::testing::Values(TypedDateCase{"MonthAndDay", "5/15", "2025/05/15"},
+                      TypedDateCase{"MonthAndDayInBlanks", " 1/2 ", "2025/01/02"},
+                      TypedDateCase{"NoSuchDay", "2/29", ""},
+                      TypedDateCase{"WithTheYear", "2026/5/15", "2026/05/15"},
+                      TypedDateCase{"YearLast", "5/15/2024", "2024/05/15"},
+                      TypedDateCase{"TimeOfDay", "12:30", ""}, TypedDateCase{"Words", "来月", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The new row's cells as the user fills them: a click, the keys, Enter.
+class HolidayTyping : public HolidayTable {
+ protected:
+  QTableView* grid() { return t()->DataGrid_祝日表; }
+  void clickCell(int row, int column) {
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualRect(grid()->model()->index(row, column)).center());
+  }
+  // Types into the clicked cell; the first key opens its editor, Enter
+  // closes it.
+  void typeCell(const QString& text) {
+    QTest::keyClick(grid(), text[0].unicode() < 128 ? text[0].toLatin1() : 'a');
+    QLineEdit* editor = nullptr;
+    qttest::waitUntil(
+        [&] {
+          editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex()));
+          return editor != nullptr;
+        },
+        "the cell editor");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);  // what the input method leaves in it
+    QTest::keyClick(editor, Qt::Key_Return);
+    qttest::waitUntil([this] { return !qtui::isEditing(grid()); }, "the cell to be taken");
+    qttest::settle();
+  }
+  int adding() { return modelOf(grid())->records(); }
+};
+
+// The note beside the grid offers a date of this year without its year.
+TEST_F(HolidayTyping, ADateWithoutItsYearIsThisYears) {
+  m_ui->startTime = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  const int row = adding();
+  clickCell(row, 0);
+  typeCell(QStringLiteral("5/15"));
+  clickCell(row, 1);
+  typeCell(QStringLiteral("休日"));
+  QTest::keyClick(grid(), Qt::Key_Return);
+  qttest::settle();
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_TRUE(holidays().contains("2025/05/15|休日")) << holidays().join(' ').toStdString();
+  EXPECT_EQ(holidays().size(), kBefore.size() + 1);
+  close();
+}
+
+// A text that is no date is refused in words; the Enter after it, and a
+// row with a name but no date, store nothing.
+TEST_F(HolidayTyping, NoRowIsStoredWithoutADate) {
+  m_ui->startTime = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  const int row = adding();
+  clickCell(row, 0);
+  QTest::keyClick(grid(), 'x');
+  qttest::waitUntil([this] { return qtui::isEditing(grid()); }, "the cell editor");
+  auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("来月"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([this] { return !m_ui->texts("msgBox").isEmpty(); }, "the refusal");
+  qttest::settle();
+  ASSERT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_TRUE(m_ui->texts("msgBox")[0].contains("日付ではありません"));
+  EXPECT_FALSE(m_ui->texts("msgBox")[0].contains("-2147217887"));
+  if (QWidget* open = grid()->indexWidget(grid()->currentIndex()))
+    QTest::keyClick(open, Qt::Key_Escape);
+  qttest::settle();
+  QTest::keyClick(grid(), Qt::Key_Return);
+  qttest::settle();
+  EXPECT_EQ(holidays().size(), kBefore.size());
+
+  clickCell(row, 1);
+  typeCell(QStringLiteral("休日"));
+  clickCell(0, 1);
+  qttest::settle();
+  EXPECT_EQ(m_ui->texts("msgBox").last(), "日付 は必須です。");
+  close();
+  db::CnOpen();
+  EXPECT_EQ(holidays().size(), kBefore.size());
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_祝日表 WHERE 日付 IS NULL"), QStringList{"0"});
 }
 
 TEST_F(HolidayTable, DeleteAnsweredCancelKeepsTheRowAndOkDeletesIt) {

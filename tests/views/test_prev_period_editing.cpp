@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/qt_test_support.h"
+#include "common/color_no.h"
+#include "common/shift_lookup.h"
 #include "db/db_recordsets.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
@@ -127,6 +130,34 @@ TEST_F(PrevPeriodEditing, PastingTheStoredValuesStillMarksTheGrid) {
   views::mnuPrvDataPaste_Click(*m_form);
   EXPECT_EQ(tag(), "1");
   EXPECT_EQ(explanations(), 1);
+}
+
+// A block dragged upwards from member 103 with Shift+Up takes the pasted
+// shift in every cell, each in its text's colours.
+TEST_F(PrevPeriodEditing, PasteFillsABlockDraggedUpwards) {
+  m_form->show();
+  m_form->picMain->TabStrip1->setCurrentIndex(2);
+  views::TabStrip1_Click(*m_form);
+  qtui::GridView* view = m_form->picMain->TallyGrids[2];
+  past().setLeftCol(kLastCol - 3);
+  view->refresh();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(kRow101 + 2, kLastCol).center());
+  ASSERT_EQ(past().row(), kRow101 + 2);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+  m_ui->clipboard = QStringLiteral("日");
+  QAction* paste = nullptr;
+  for (QAction* a : view->findChild<QMenu*>()->actions())
+    if (a->text() == u"貼り付け") paste = a;
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  const long colour = common::ColorNoToRGB(common::GetAbbrColorNo(QStringLiteral("日")));
+  for (int r = kRow101; r <= kRow101 + 2; ++r) {
+    EXPECT_EQ(past().text(r, kLastCol), "日") << r;
+    EXPECT_EQ(past().backColor(r, kLastCol), colour) << r;
+  }
+  EXPECT_NE(past().text(kRow101 + 3, kLastCol), "日");
+  EXPECT_EQ(tag(), "1");
 }
 
 TEST_F(PrevPeriodEditing, UpdateWithOkAndOkStoresAndDisables) {

@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
+#include "common/shift_lookup.h"
 #include "db/db_recordsets.h"
 #include "model/sheet_grids.h"
 #include "qtui/grid_view.h"
@@ -227,6 +229,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, Paste,
                          ::testing::Values(PasteCase{"FourByFour", 4, 4},
                                            PasteCase{"ThreeByThree", 3, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct DraggedBlockCase {
+  const char* name;
+  int up, left;  // Shift+Up and Shift+Left presses from member 3, day 3
+};
+void PrintTo(const DraggedBlockCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteIntoADraggedBlock : public RosterEditing,
+                               public ::testing::WithParamInterface<DraggedBlockCase> {};
+
+// A one-cell clipboard pasted into a block dragged upwards or leftwards
+// fills the whole block, and every cell shows its own text's colours.
+TEST_P(PasteIntoADraggedBlock, FillsTheBlockAndPaintsEachCellByItsText) {
+  const DraggedBlockCase& c = GetParam();
+  const auto back = [](const QString& t) {
+    return std::max<long>(1, common::ColorNoToRGB(common::GetAbbrColorNo(t)));
+  };
+  for (int m = 1; m <= 5; ++m)
+    for (int d = 1; d <= 5; ++d) {
+      select(g(), rowOf(m), colOf(d), rowOf(m), colOf(d));
+      g().setCellText(QStringLiteral("半"));
+      views::PaintCurrentCell(g());
+    }
+  m_form->show();
+  qtui::GridView* view = m_form->picSheet->flxSheet;
+  view->refresh();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(rowOf(3), colOf(3)).center());
+  ASSERT_EQ(g().row(), rowOf(3));
+  ASSERT_EQ(g().col(), colOf(3));
+  for (int i = 0; i < c.up; ++i) QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+  for (int i = 0; i < c.left; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+  m_ui->clipboard = QStringLiteral("夜");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  for (int m = 1; m <= 5; ++m)
+    for (int d = 1; d <= 5; ++d) {
+      const bool inBlock = m >= 3 - c.up && m <= 3 && d >= 3 - c.left && d <= 3;
+      const QString text = g().text(rowOf(m), colOf(d));
+      EXPECT_EQ(text, inBlock ? "夜" : "半") << m << "," << d;
+      EXPECT_EQ(g().backColor(rowOf(m), colOf(d)), back(text)) << m << "," << d;
+    }
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasteIntoADraggedBlock,
+                         ::testing::Values(DraggedBlockCase{"Upwards", 2, 0},
+                                           DraggedBlockCase{"Leftwards", 0, 2},
+                                           DraggedBlockCase{"UpAndLeft", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A two-cell clipboard pasted at one cell: both cells it wrote show their
+// own texts' colours, not the current cell's.
+TEST_F(RosterEditing, EveryPastedCellShowsItsOwnTextsColours) {
+  m_form->show();
+  qtui::GridView* view = m_form->picSheet->flxSheet;
+  view->refresh();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(rowOf(2), colOf(2)).center());
+  m_ui->clipboard = QStringLiteral("夜\t日");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(g().text(rowOf(2), colOf(3)), "日");
+  EXPECT_EQ(g().backColor(rowOf(2), colOf(2)), common::ColorNoToRGB(common::GetAbbrColorNo("夜")));
+  EXPECT_EQ(g().backColor(rowOf(2), colOf(3)), common::ColorNoToRGB(common::GetAbbrColorNo("日")));
+}
 
 // What the grid shows is stored; a text naming no shift type is named
 // first and stored only when the user agrees.
