@@ -7,7 +7,7 @@
 //                                     of the first database with a period,
 //                                     and sample.mde, a copy of the sample
 //                                     ward that the build lays down (series
-//                                     -3, with retries)
+//                                     -8, with retries)
 //   creation_run_bench run FILE [LOGS]
 //                                     runs one creation on FILE (changed);
 //                                     with LOGS, the log files it wrote are
