@@ -14,7 +14,7 @@ UPDATE T_PrimeData SET 作成年 = 2026, 作成月 = 5, 基準開始日 = 1, 作
 UPDATE T_基本設定 SET 事業所名 = '作成例病棟', 休み記号 = '休', 休み色 = 15,
   連続勤務日数上限 = 5, 連続休み日数上限 = 3, 初期値使用 = -1, 過去累計使用 = -1;
 UPDATE T_設定値 SET フラグNo基準 = 1, 最新シフト自動読込 = 0;
-UPDATE T_プログラム設定値 SET 乱数系列 = -3;
+UPDATE T_プログラム設定値 SET 乱数系列 = -8;
 
 -- Shift types. 日勤 has the number 1 but is shown after 早番. Masks below
 -- are bits by number: 早 2, 日 1, 遅 4, 夜 8, 明 16, 希 32. Colours are

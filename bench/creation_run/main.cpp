@@ -7,7 +7,7 @@
 //                                     of the first database with a period,
 //                                     and sample.mde, a copy of the sample
 //                                     ward that the build lays down (series
-//                                     -3, with retries)
+//                                     -8, with retries)
 //   creation_run_bench run FILE [LOGS]
 //                                     runs one creation on FILE (changed);
 //                                     with LOGS, the log files it wrote are
@@ -18,9 +18,12 @@
 //                                     VBScript and a JScript judging script
 //                                     (copies beside them), each run alone,
 //                                     and prints the times and ratios
-//   creation_run_bench planted [N]    runs N planted wards of each size (3
+//   creation_run_bench planted [N [SERIES]]
+//                                     runs N planted wards of each size (3
 //                                     when not given), each alone, and
-//                                     prints the roster checker's figures
+//                                     prints the roster checker's figures;
+//                                     with SERIES, every ward runs on that
+//                                     random series (-1: the fixed series 1)
 //   creation_run_bench check FILE     runs one creation on FILE (changed),
 //                                     stores it and judges it with the
 //                                     roster checker
@@ -226,12 +229,13 @@ int main(int argc, char** argv) {
     return bench::compareScriptedRuns(app.applicationFilePath(), args[2],
                                       args.size() == 4 ? args[3].toInt() : 3);
   if (args.size() == 3 && args[1] == QStringLiteral("check")) return run(args[2], {}, true);
-  if ((args.size() == 2 || args.size() == 3) && args[1] == QStringLiteral("planted"))
-    return bench::comparePlantedRuns(app.applicationFilePath(),
-                                     args.size() == 3 ? args[2].toInt() : 3);
+  if (args.size() >= 2 && args.size() <= 4 && args[1] == QStringLiteral("planted"))
+    return bench::comparePlantedRuns(
+        app.applicationFilePath(), args.size() >= 3 ? args[2].toInt() : 3,
+        args.size() == 4 ? std::optional<int>(args[3].toInt()) : std::nullopt);
   std::fputs(
       "usage: creation_run_bench write FOLDER | run FILE [LOGS] | scripts FOLDER [REPEATS] | "
-      "planted [N] | check FILE\n",
+      "planted [N [SERIES]] | check FILE\n",
       stderr);
   return 2;
 }

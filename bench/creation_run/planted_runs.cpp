@@ -23,14 +23,16 @@ namespace {
 
 void print(const QString& text) { std::fputs(qPrintable(text + u'\n'), stdout); }
 
-bool writeWard(const QString& file, unsigned seed, int members) {
+bool writeWard(const QString& file, unsigned seed, int members, std::optional<int> series) {
   QFile::remove(file);
   if (!db::createFirstDatabase(file).isEmpty()) return false;
   const QFileInfo info(file);
   shell::state().DbPath = info.absolutePath();
   shell::state().DbName = info.fileName();
   if (db::CnOpen() != 0) return false;
-  testsupport::WritePlantedWard(testsupport::GeneratePlantedWard(seed, members));
+  testsupport::PlantedWard w = testsupport::GeneratePlantedWard(seed, members);
+  if (series) w.base.seed = *series;
+  testsupport::WritePlantedWard(w);
   db::resetConnections();
   db::lockfile::releaseAll();
   return true;
@@ -68,7 +70,7 @@ void printCheckedRoster(bool finished) {
   print(QStringLiteral("run finished: %1").arg(finished ? 1 : 0));
 }
 
-int comparePlantedRuns(const QString& program, int perSize) {
+int comparePlantedRuns(const QString& program, int perSize, std::optional<int> series) {
   QTemporaryDir folder;
   QTemporaryDir programFolder;
   shell::setProgramFolder(programFolder.path());
@@ -77,6 +79,7 @@ int comparePlantedRuns(const QString& program, int perSize) {
       QStringLiteral("members  wards  finished  fully staffed  checker breaks  cell rules "
                      "(finished runs / others)  not reported  processor time per run (mean, "
                      "max)"));
+  if (series) print(QStringLiteral("every ward on the random series %1").arg(*series));
   int failures = 0;
   for (const int members : {8, 15, 30, 60, 100, 151}) {
     int staffed = 0, breaks = 0, cells = 0, unreported = 0, runs = 0, finished = 0;
@@ -87,7 +90,7 @@ int comparePlantedRuns(const QString& program, int perSize) {
       const unsigned seed = static_cast<unsigned>(members * 1000 + i);
       const QString file = folder.path() + QStringLiteral("/planted-%1.mde").arg(seed);
       QProcess p;
-      if (writeWard(file, seed, members)) {
+      if (writeWard(file, seed, members, series)) {
         p.start(program, {QStringLiteral("check"), file});
         p.waitForFinished(-1);
       }

@@ -3,6 +3,7 @@
 // judged by the roster checker of the tests.
 
 #include <QString>
+#include <optional>
 
 namespace bench {
 
@@ -16,6 +17,7 @@ void printCheckedRoster(bool finished);
 // members) and runs each alone through `program check FILE`; prints per
 // size the share fully staffed, the checker's breaks, the breaks not
 // reported and the run time, and the seeds of wards with cell-rule breaks.
-int comparePlantedRuns(const QString& program, int perSize);
+// With a series, every ward runs on it instead of its own.
+int comparePlantedRuns(const QString& program, int perSize, std::optional<int> series);
 
 }  // namespace bench

@@ -219,12 +219,16 @@ void KeepDayColumn(int day, std::vector<int32_t>& copy, bool restore) {
 
 void ShowTryError(const QString& text) { SetErrorLine(text, !text.isEmpty()); }
 
-int32_t DerivedSeries(int32_t stored, long pass) {
-  if (stored >= 0 || pass <= 1) return stored;
-  // Steps of a prime through the 2^20 negative series that the generator
-  // tells apart, from the stored one on.
+int32_t DerivedSeries(int32_t stored, long pass, long attempt) {
+  if (stored >= 0 || (pass <= 1 && attempt <= 1)) return stored;
+  // Steps through the 2^20 negative series that the generator tells apart,
+  // from the stored one on: a prime's steps for the passes, single steps for
+  // the tries of a pass (larger ones meet a series already drawn within a
+  // few hundred tries).
   constexpr int64_t kSpan = int64_t{1} << 20, kStep = 7919;
-  const int64_t k = (-int64_t{stored} - 1 + kStep * (pass - 1)) % kSpan;
+  const int64_t k =
+      (-int64_t{stored} - 1 + kStep * (std::max(pass, 1L) - 1) + (std::max(attempt, 1L) - 1)) %
+      kSpan;
   return static_cast<int32_t>(-(k + 1));
 }
 
@@ -258,12 +262,14 @@ int MakeAttempt() {
     SetProgressBar(0, p.Day_Cnt + 1, -1);
     if (p.Background == 0) ShowProgressWindow();
     ui::services().statusBar(QString());
-    // With a fixed (negative) series every pass of a run would repeat the
-    // one before it exactly, and a retry could never succeed: each pass
-    // after the first seeds a series derived from the stored one, still
-    // fixed, so that a run stays reproducible. The stored series is left as
-    // it is; best-candidate mode steps it on its own.
-    if (p.BestShiftCnt == 0) p.RND_SEED = DerivedSeries(p.RND_SEED, g.MakeLoopNo);
+    // With a fixed (negative) series every pass of a run, and every try
+    // after a failed one, would repeat the one before it, and a retry could
+    // not succeed (until the tolerance of the planned days off applies): each
+    // pass after the first, and each try after a failed one, seeds a series
+    // derived from the stored one, still fixed, so that a run stays
+    // reproducible. The stored series is left as it is; best-candidate mode
+    // steps it between passes on its own.
+    if (p.BestShiftCnt == 0 || k > 1) p.RND_SEED = DerivedSeries(p.RND_SEED, g.MakeLoopNo, k);
     common::MyRandomize();
     // The flex staff come first, before each day is staffed (the default).
     const bool flexFirst =

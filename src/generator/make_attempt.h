@@ -22,9 +22,10 @@ void KeepDayColumn(int day, std::vector<int32_t>& copy, bool restore);
 // The error line of the progress window: shown with the text, hidden when
 // it is empty.
 void ShowTryError(const QString& text);
-// The series that pass n (1, 2, …) of a creation run seeds, given the stored
-// series: the stored one for a series of 0 and above and for the first
-// pass, else another fixed series for every pass.
-int32_t DerivedSeries(int32_t stored, long pass);
+// The series that try `attempt` (1, 2, …) of pass `pass` (1, 2, …) of a
+// creation run seeds, given the stored series: the stored one for a series
+// of 0 and above and for the first try of the first pass, else another fixed
+// series for every pass and every try of a pass.
+int32_t DerivedSeries(int32_t stored, long pass, long attempt);
 
 }  // namespace generator

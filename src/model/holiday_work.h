@@ -12,7 +12,7 @@ namespace model {
 
 // Holiday-class days on which the member works that shift (every work
 // shift when shift <= 0); the given day is judged as though it held the
-// shift.
+// shift, and day 0 (no period day) reads every day as it stands.
 int CountHolidayShiftDays(int member, int day, int32_t shift);
 // Member rows with the highest (lowest) count of holiday-class work days,
 // each followed by ",".

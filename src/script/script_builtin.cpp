@@ -167,6 +167,14 @@ int32_t dayOf(int row, const BuiltinCell& c) {
   return row == c.member ? c.shift : cell(row, c.day);
 }
 
+// Holiday-class days on which the member holds the candidate shift: the
+// judged member's day as the candidate, another member's days as they stand
+// (day 0 is no period day).
+int holidayShiftDays(int row, const BuiltinCell& c) {
+  checkMember(row);
+  return model::CountHolidayShiftDays(row, row == c.member ? c.day : 0, c.shift);
+}
+
 // The row of a member named by Id; a failure for an Id of no member.
 int rowOfId(int id) {
   const int row = common::GetMemberRowFromId(id);
@@ -429,13 +437,12 @@ QString evaluate(int id, const QString& argText, const Args& a, const BuiltinCel
     }
     case 休日勤務日数: {
       const int row = a.given(0) ? rowOfId(a.whole(0)) : m;
-      const int32_t day = dayOf(row, c);
-      return number(day > 0 ? model::CountHolidayShiftDays(row, d, day) : 0);
+      return number(c.shift > 0 ? holidayShiftDays(row, c) : 0);
     }
     case 休日出勤超過日数人数: {
       int n = 0;
       for (int k = 1; k <= p().Member_Cnt; ++k)
-        if (model::CountHolidayShiftDays(k, d, dayOf(k, c)) > a.num(0)) ++n;
+        if (holidayShiftDays(k, c) > a.num(0)) ++n;
       return number(n);
     }
     case 過去指定勤務連続数:

@@ -118,7 +118,7 @@ TEST_P(UnmetPlan, EndsOnACompleteRosterAndTellsWhoIsOffPlan) {
   ASSERT_GE(generator::state().MakeLoopNo, 2);
   EXPECT_GE(series.size(), 2u);
   for (const auto& [pass, seed] : series)
-    EXPECT_EQ(seed, generator::DerivedSeries(-1, pass)) << "pass " << pass;
+    EXPECT_EQ(seed, generator::DerivedSeries(-1, pass, 1)) << "pass " << pass;
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
                 .count(QStringLiteral("制限時間の1分が過ぎました！\r\n処理を中止します。")),
             1);
@@ -153,39 +153,61 @@ INSTANTIATE_TEST_SUITE_P(
                       20}),
     [](const auto& info) { return info.param.name; });
 
-// Each pass after the first of a run with a fixed series seeds another
-// fixed series, derived from the stored one and the pass; other series stay.
+// Each pass after the first of a run with a fixed series, and each try
+// after a failed one, seeds another fixed series, derived from the stored
+// one, the pass and the try; other series stay.
 struct SeriesCase {
   std::string name;
   int32_t stored;
   long pass;
+  long attempt;
   int32_t expected;
 };
 void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
 
 class DerivedSeriesTest : public ::testing::TestWithParam<SeriesCase> {};
 
-TEST_P(DerivedSeriesTest, IsFixedAndNeverTheStoredOneAfterTheFirstPass) {
-  EXPECT_EQ(generator::DerivedSeries(GetParam().stored, GetParam().pass), GetParam().expected);
+TEST_P(DerivedSeriesTest, IsFixedAndNeverTheStoredOneAfterTheFirstTry) {
+  EXPECT_EQ(generator::DerivedSeries(GetParam().stored, GetParam().pass, GetParam().attempt),
+            GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DerivedSeriesTest,
-                         ::testing::Values(SeriesCase{"FirstPassTakesTheStoredSeries", -1, 1, -1},
-                                           SeriesCase{"SecondPassStepsOn", -1, 2, -7920},
-                                           SeriesCase{"ThirdPassStepsAgain", -3, 3, -15841},
-                                           SeriesCase{"ClockSeriesStays", 0, 5, 0},
-                                           SeriesCase{"PositiveSeriesStays", 7, 5, 7}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DerivedSeriesTest,
+    ::testing::Values(SeriesCase{"FirstPassTakesTheStoredSeries", -1, 1, 1, -1},
+                      SeriesCase{"SecondPassStepsOn", -1, 2, 1, -7920},
+                      SeriesCase{"ThirdPassStepsAgain", -3, 3, 1, -15841},
+                      SeriesCase{"SecondTryOfTheFirstPassStepsByOne", -1, 1, 2, -2},
+                      SeriesCase{"ThirdTryOfTheSecondPass", -1, 2, 3, -7922},
+                      SeriesCase{"ClockSeriesStays", 0, 5, 3, 0},
+                      SeriesCase{"PositiveSeriesStays", 7, 5, 3, 7}),
+    [](const auto& info) { return info.param.name; });
+
+// The first number that a try's series draws.
+float firstDraw(int32_t stored, long pass, long attempt) {
+  model::period().RND_SEED = generator::DerivedSeries(stored, pass, attempt);
+  common::MyRandomize();
+  const float draw = common::MyRnd();
+  testsupport::resetAllState();
+  return draw;
+}
 
 TEST(DerivedSeries, ThePassesOfARunDrawDifferentNumbers) {
   QSet<float> first;
-  for (long pass = 1; pass <= 200; ++pass) {
-    model::period().RND_SEED = generator::DerivedSeries(-1, pass);
-    common::MyRandomize();
-    first.insert(common::MyRnd());
-  }
+  for (long pass = 1; pass <= 200; ++pass) first.insert(firstDraw(-1, pass, 1));
   EXPECT_EQ(first.size(), 200);
-  testsupport::resetAllState();
+}
+
+// 360 tries: the time limit's default of 30 minutes, with 5 seconds after
+// each try.
+TEST(DerivedSeries, TheTriesOfAPassDrawDifferentNumbers) {
+  for (const int32_t stored : {-1, -3, -6, -7, -32768})
+    for (const long pass : {1L, 2L, 50L}) {
+      QSet<float> first;
+      for (long attempt = 1; attempt <= 360; ++attempt)
+        first.insert(firstDraw(stored, pass, attempt));
+      EXPECT_EQ(first.size(), 360) << "series " << stored << ", pass " << pass;
+    }
 }
 
 TEST_F(CreationRunTest, FinishedRunWithoutOptimiserRoundsStillCountsAsFinished) {

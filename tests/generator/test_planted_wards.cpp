@@ -146,5 +146,46 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlantedWardRun,
                                            PlantedCase{"Seed30010Of30", 30010, 30}),
                          [](const auto& info) { return info.param.name; });
 
+// A ward whose first try fails on a day on the fixed series -1: the tries
+// after a failed one seed series of their own, so the run staffs every day
+// well within the time limit of one minute instead of repeating the failed
+// try, and a second run on the same series makes the same roster.
+class RetryOnAFixedSeries : public AttemptTest {
+ protected:
+  // One run; the roster it leaves, member by member.
+  std::vector<std::vector<int32_t>> run() {
+    generator::resetState();
+    ui::resetHeadlessControlWindow();
+    shell::state().StopFlag = 0;
+    loadWard();
+    generator::RunCreation();
+    const model::PeriodState& p = model::period();
+    std::vector<std::vector<int32_t>> roster;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      roster.emplace_back(p.Time_Table[m].begin() + 1, p.Time_Table[m].begin() + p.Day_Cnt + 1);
+    return roster;
+  }
+};
+
+TEST_F(RetryOnAFixedSeries, StaffsEveryDayAndRepeatsItsRoster) {
+  testsupport::PlantedWard w = testsupport::GeneratePlantedWard(8, 12);
+  w.base.autoRetry = 1;
+  w.base.seed = -1;
+  testsupport::WritePlantedWard(w);
+  const std::vector<std::vector<int32_t>> first = run();
+  // The first try of the one pass failed, a later one staffed every day.
+  EXPECT_EQ(generator::state().MakeLoopNo, 1);
+  EXPECT_GE(model::period().RunCount, 2);
+  EXPECT_EQ(model::period().MakeState, 1);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("制限時間")),
+            QStringList());
+  EXPECT_EQ(run(), first);
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const std::vector<Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
+  EXPECT_TRUE(std::none_of(breaks.begin(), breaks.end(), [](const Break& b) {
+    return b.rule == Rule::HeadCount;
+  })) << listed(breaks).toStdString();
+}
+
 }  // namespace
 }  // namespace attempttest

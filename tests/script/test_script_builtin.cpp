@@ -104,17 +104,51 @@ const BuiltinCase kOtherMembersDay[] = {
     {"WorkDaysOfJudgedMemberByOwnId", 1, 25, 3, "勤務日数", "0,0,11", "20"},
     {"PatternOfOtherMemberAcrossTheDay", 1, 20, 3, "パターン個数", "12,1,0", "1"},
     {"PatternOfJudgedMemberWithCandidate", 1, 25, 0, "パターン個数", "11,1,0", "1"},
-    {"HolidayWorkOfOtherMemberOffThatHoliday", 1, 11, 3, "休日勤務日数", "13", "0"},
-    {"HolidayWorkOfOtherMemberAtWork", 1, 11, 3, "休日勤務日数", "12", "1"},
-    {"HolidayWorkOfJudgedMember", 1, 11, 3, "休日勤務日数", "", "1"},
     {"WorkRunOfOtherMemberOffThatDay", 1, 25, 3, "連続勤務日数", "2", "0"},
     {"WorkRunOfOtherMemberAtWork", 1, 12, 3, "連続勤務日数", "2", "20"},
     {"WorkRunOfJudgedMemberByOwnRow", 1, 25, 0, "連続勤務日数", "1", "0"},
-    {"MembersOverHolidayLimitCountOnlyThoseAtWork", 1, 11, 3, "休日出勤超過日数人数", "0", "2"},
-    {"MembersOverHolidayLimitWithCandidateOff", 1, 11, 0, "休日出勤超過日数人数", "0", "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OtherMembersDay, Builtins, testing::ValuesIn(kOtherMembersDay),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The holiday counts count the candidate's shift for every member: the
+// judged member's day as the candidate, every other member's days as they
+// stand, the candidate's day among them. With day 21 a holiday too, the
+// holidays hold: day 11 member 1 off, member 2 夜 (1), member 3 off; day 21
+// member 1 夜, member 2 off, member 3 日 (3).
+class HolidayCounts : public Builtins {
+ protected:
+  void SetUp() override {
+    Builtins::SetUp();
+    model::period().DayClass[21] = 1;
+  }
+};
+
+TEST_P(HolidayCounts, CountTheCandidatesShift) {
+  const BuiltinCase& c = GetParam();
+  EXPECT_EQ(script::ScriptBuiltin(QString::fromUtf8(c.name), QString::fromUtf8(c.args),
+                                  QString::number(c.member), QString::number(c.day),
+                                  QString::number(c.shift)),
+            QString::fromUtf8(c.expected));
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+}
+
+const BuiltinCase kHolidayCounts[] = {
+    {"OtherMembersDayHoldsTheShift", 1, 21, 3, "休日勤務日数", "13", "1"},
+    {"OtherMembersDayHoldsAnotherShift", 1, 11, 3, "休日勤務日数", "12", "0"},
+    {"OtherMembersDayOffWorkingTheShiftOnAnotherHoliday", 1, 11, 3, "休日勤務日数", "13", "1"},
+    {"OtherMemberOnAnOrdinaryDay", 1, 20, 3, "休日勤務日数", "12", "0"},
+    {"CandidateDayOffCountsNoDays", 1, 11, 0, "休日勤務日数", "12", "0"},
+    {"JudgedMembersDayAsTheCandidate", 1, 11, 1, "休日勤務日数", "", "2"},
+    {"OverLimitOtherMemberHoldsTheShift", 1, 11, 1, "休日出勤超過日数人数", "0", "2"},
+    {"OverLimitOtherMembersHoldAnotherShiftOrRest", 1, 11, 3, "休日出勤超過日数人数", "0", "2"},
+    {"OverLimitCandidateDayOffCountsEveryWorkShift", 1, 11, 0, "休日出勤超過日数人数", "0", "3"},
+    {"OverLimitCandidateDayOffOnAnOrdinaryDay", 1, 1, 0, "休日出勤超過日数人数", "0", "3"},
+    {"OverLimitAboveOneDay", 1, 11, 1, "休日出勤超過日数人数", "1", "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HolidayCounts, testing::ValuesIn(kHolidayCounts),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Types without times: row 2 is 半 (5), row 4 the day off 公 (7), neither
