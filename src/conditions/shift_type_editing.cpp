@@ -74,8 +74,9 @@ void run(QWidget* parent, const QString& caption) {
   d.exec();
 }
 
-// An abbreviation refused with its message box; "" when it may be written.
-bool refuseAbbr(const QString& abbr) {
+// An abbreviation for the row refused with its message box; false when it
+// may be written.
+bool refuseAbbr(const grid::Grid& g, int row, const QString& abbr) {
   ui::UiServices& ui = ui::services();
   if (IsReservedMark(abbr)) {
     ui.msgBox(QStringLiteral(
@@ -92,6 +93,11 @@ bool refuseAbbr(const QString& abbr) {
   }
   if (!abbr.isEmpty() && abbr.count(u' ') == abbr.size()) {
     ui.msgBox(QStringLiteral("スペースは使用できません！"), ui::vbOKOnly, shell::state().AppTitle);
+    return true;
+  }
+  if (const int owner = AbbrOwnerRow(g, row, abbr); owner > 0) {
+    ui.msgBox(AbbrInUseText(abbr, g.text(owner, stcol::勤務名)), ui::vbOKOnly,
+              QStringLiteral("使用済み"));
     return true;
   }
   return false;
@@ -156,9 +162,10 @@ void frm勤務種別::EditShiftTypeCell() {
     writeHere([&] { run<frm入力_リスト>(this, header); }, nullptr);
   } else if (oneOf(header, {u"勤務名", u"略称"})) {
     setParams(target, {addressed, "0", "10"}, QString());
-    writeHere([&] { run<frm入力_文字>(this, header); },
-              header == QStringLiteral("略称") ? std::function<bool(const QString&)>(refuseAbbr)
-                                               : nullptr);
+    std::function<bool(const QString&)> refuse;
+    if (header == QStringLiteral("略称"))
+      refuse = [&](const QString& abbr) { return refuseAbbr(g, row, abbr); };
+    writeHere([&] { run<frm入力_文字>(this, header); }, refuse);
   } else if (header == QStringLiteral("区分")) {
     setParams(target, {current, QString(), "半", "休"}, current);
     run<frm入力_リスト>(this, header);

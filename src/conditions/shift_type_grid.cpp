@@ -196,6 +196,18 @@ void FillShiftTypeGrid(grid::Grid& g) {
   g.setRedraw(true);
 }
 
+int AbbrOwnerRow(const grid::Grid& g, int row, const QString& abbr) {
+  if (abbr.isEmpty()) return 0;
+  for (int r = 1; r < g.rows(); ++r)
+    if (r != row && !g.text(r, stcol::勤務名).isEmpty() && g.text(r, stcol::略称) == abbr) return r;
+  return 0;
+}
+
+QString AbbrInUseText(const QString& abbr, const QString& owner) {
+  return QStringLiteral("「%1」は勤務種別「%2」に使用されています。\r\n他の文字にして下さい。")
+      .arg(abbr, owner);
+}
+
 GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow) {
   const int last = g.rows() - 1;
   int n = 0;
@@ -224,6 +236,9 @@ GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow) {
         return refusal(r, stcol::No, QStringLiteral("[No] が重複しています！"));
       numbers.insert(static_cast<int>(v));
     }
+    const QString abbr = g.text(r, stcol::略称);
+    if (const int owner = AbbrOwnerRow(g, r, abbr); owner > 0)
+      return refusal(r, stcol::略称, AbbrInUseText(abbr, g.text(owner, stcol::勤務名)));
     for (int c = 0; c < stcol::Count; ++c) {
       const QString text = g.text(r, c);
       if (text.isEmpty()) continue;

@@ -70,10 +70,16 @@ QString ConvertWorkHoursText(const QString& text, int newUnit);
 // reserved abbreviation is turned full-width in ShiftTable too).
 void FillShiftTypeGrid(grid::Grid& g);
 
+// The named row other than `row` whose abbreviation is `abbr`, 0 for none:
+// cells are read by abbreviation, so two types cannot share one.
+int AbbrOwnerRow(const grid::Grid& g, int row, const QString& abbr);
+// The refusal of an abbreviation that the shift type `owner` already has.
+QString AbbrInUseText(const QString& abbr, const QString& owner);
+
 // Checks the rows 1 .. the last named one: gaps in the names, missing
 // abbreviations (the bottom-most offender), then numbers repeated or outside
-// 1 .. 31, times that are no time and numbers that are no number. `lastRow`
-// receives the last named row.
+// 1 .. 31, abbreviations repeated, times that are no time and numbers that
+// are no number. `lastRow` receives the last named row.
 GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow = nullptr);
 // Selects the refused row whole and shows the refusal (system modal).
 void ShowRefusal(grid::Grid& g, const GridRefusal& refusal);

@@ -257,13 +257,7 @@ void frm名簿設定::OpenMemberGrid() {
   bindGrid(DataGrid_名簿);
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
-  hooks.checkRow = [this](int row) {
-    if (!CheckMemberRow(m_model->text(row, membercol::氏名))) return false;
-    // A new member takes part unless marked, as a Yes/No column's default.
-    if (row >= m_model->records() && m_model->text(row, membercol::除外).isEmpty())
-      m_model->setData(m_model->index(row, membercol::除外), QStringLiteral("0"));
-    return true;
-  };
+  hooks.checkRow = [this](int row) { return CheckMemberRow(m_model->text(row, membercol::氏名)); };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
           qtui::reportErrors(this, [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); }));

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "db/access_sql.h"
+#include "db/db_values.h"
 
 namespace db::catalog {
 
@@ -70,6 +71,17 @@ QStringList primaryKey(Connection& cn, const QString& table) {
            .rows)
     key << row[0].toString();
   return key;
+}
+
+QStringList yesNoWithoutDefault(Connection& cn, const QString& table) {
+  QStringList names;
+  for (const auto& row : rowsOf(cn,
+                                QStringLiteral("SELECT name, type FROM pragma_table_info(?) "
+                                               "WHERE dflt_value IS NULL"),
+                                {vb::Variant(table)})
+                             .rows)
+    if (kindOf(row[1].toString()) == ColumnKind::Boolean) names << row[0].toString();
+  return names;
 }
 
 QString checkedColumn(Connection& cn, const QString& table, const QString& column) {

@@ -17,6 +17,10 @@ QStringList columnNames(Connection& cn, const QString& table);
 // The declared type of a column ("" when unknown).
 QString columnType(Connection& cn, const QString& table, const QString& column);
 QStringList primaryKey(Connection& cn, const QString& table);
+// The Yes/No columns of a table that have no default of their own. A row
+// added without a value for one of them is given false: readers take only
+// false as "off", and Null would leave the row out of every roster.
+QStringList yesNoWithoutDefault(Connection& cn, const QString& table);
 
 // The name as the catalog has it (matched without regard to case), or ""
 // when there is no such table/view or column: the only way a name from

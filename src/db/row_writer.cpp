@@ -19,7 +19,7 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const Table& t) {
       return t.name.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}, {}});
+    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}, {}, {}});
     it->columns.push_back(c);
   }
   for (Table& t : m_tables) {
@@ -90,7 +90,7 @@ bool RowWriter::failNullKey() const { return m_cn->fail(kErrUnspecified, describ
 
 bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
                            const std::vector<bool>& dirty, long long* rowId) {
-  const Table& t = m_tables[table];
+  Table& t = m_tables[table];
   QStringList cols, marks;
   Params params;
   auto add = [&](const QString& col, const vb::Variant& v) {
@@ -118,6 +118,8 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
       }
     }
   }
+  if (!t.yesNo) t.yesNo = catalog::yesNoWithoutDefault(*m_cn, t.name);
+  for (const QString& c : *t.yesNo) add(c, vb::Variant(false));
   for (const QString& k : t.nullRefused) {
     auto at = std::find_if(cols.begin(), cols.end(), [&](const QString& c) {
       return c.compare(quoteIdentifier(k), Qt::CaseInsensitive) == 0;

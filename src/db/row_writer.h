@@ -2,9 +2,11 @@
 // Writes a recordset's edits back: each edited column goes to its own base
 // table, the row found by its key (or by all its values when the table has
 // no key); a row that an outer join left empty is added, with the join's key
-// taken from the other side.
+// taken from the other side. An added row's Yes/No columns without a value
+// or default are written false.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "db/access_sql.h"
@@ -36,6 +38,9 @@ class RowWriter {
     std::vector<int> columns;  // result columns that come from it
     std::vector<int> key;      // result columns of its primary key (all present), or empty
     QStringList nullRefused;   // key columns that SQLite does not fill in itself
+    // Yes/No columns without a default, written false in an added row that
+    // brings no value for them; read at the first add.
+    std::optional<QStringList> yesNo;
   };
 
   static constexpr long long kUnknown = 0;

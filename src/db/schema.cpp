@@ -12,10 +12,10 @@ namespace db::schema {
 namespace {
 
 Column col(const char16_t* name, const char16_t* type) {
-  return Column{QString::fromUtf16(name), QString::fromUtf16(type), false, {}};
+  return Column{QString::fromUtf16(name), QString::fromUtf16(type), false, {}, {}};
 }
 Column added(const char16_t* name, const char16_t* type, SettingValue atAdd = {}) {
-  return Column{QString::fromUtf16(name), QString::fromUtf16(type), true, atAdd};
+  return Column{QString::fromUtf16(name), QString::fromUtf16(type), true, atAdd, {}};
 }
 Table table(const char16_t* name, std::vector<Column> columns, const char16_t* key = u"") {
   Table t{QString::fromUtf16(name), std::move(columns), {}};
@@ -30,9 +30,13 @@ Table settingsTable(const char16_t* name, bool keyColumn) {
     t.columns.push_back(col(u"no", u"int"));
     t.primaryKey = QStringList{QStringLiteral("no")};
   }
-  for (const SettingKey& k : settingKeysOf(t.name))
-    t.columns.push_back(
-        Column{QString::fromUtf16(k.key), QString::fromUtf16(k.type), k.upgradeAdds, k.atAdd});
+  for (const SettingKey& k : settingKeysOf(t.name)) {
+    Column c{QString::fromUtf16(k.key), QString::fromUtf16(k.type), k.upgradeAdds, k.atAdd, {}};
+    // A Yes/No key declared with a starting value has it as its default.
+    if (k.atAdd.kind == SettingValue::Bool)
+      c.defaultSql = k.atAdd.number != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+    t.columns.push_back(c);
+  }
   return t;
 }
 
@@ -135,6 +139,12 @@ std::vector<Table> makeTables() {
             u"No"));
   t.push_back(
       table(u"T_管理_更新履歴", {col(u"更新日時", u"date"), col(u"更新テーブル", u"text(50)")}));
+  // A member or shift type added without its Yes/No flags (除外, 緩和対象外)
+  // takes part as usual.
+  for (Table& each : t)
+    if (!isSettingsTable(each.name))
+      for (Column& c : each.columns)
+        if (c.type == u"YesNo") c.defaultSql = QStringLiteral("0");
   return t;
 }
 
@@ -260,7 +270,8 @@ bool isTypeText(const QString& type) {
 QString createTableSql(const Table& table) {
   QStringList parts;
   for (const Column& c : table.columns)
-    parts << access_sql::quoteIdentifier(c.name) + u' ' + access_sql::declaredType(c.type);
+    parts << access_sql::quoteIdentifier(c.name) + u' ' + access_sql::declaredType(c.type) +
+                 (c.defaultSql.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.defaultSql);
   if (!table.primaryKey.isEmpty()) {
     QStringList key;
     for (const QString& k : table.primaryKey) key << access_sql::quoteIdentifier(k);

@@ -23,6 +23,9 @@ struct Column {
   // first row when that is given.
   bool upgradeAdds = false;
   SettingValue atAdd;
+  // The default that a table made from the schema gives the column (an SQL
+  // literal, "" none); the upgrade adds columns to existing files without.
+  QString defaultSql;
 
   // "name type", as ALTER TABLE … ADD takes it.
   QString definition() const;
@@ -63,7 +66,7 @@ QString declaredType(const QString& object, const QString& column);
 // data-definition statements, so nothing else passes.
 bool isTypeText(const QString& type);
 
-// CREATE TABLE with every column and the key.
+// CREATE TABLE with every column, its default and the key.
 QString createTableSql(const Table& table);
 // CREATE VIEW.
 QString createViewSql(const View& view);

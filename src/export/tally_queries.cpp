@@ -3,6 +3,9 @@
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
+#include "common/vb_format.h"
+#include "common/vb_math.h"
+#include "db/recordset.h"
 #include "export/tally_lists.h"
 
 namespace exporting {
@@ -145,6 +148,33 @@ TallyQuery RawRowsQuery(vb::Date from, vb::Date to, int32_t memberId) {
 bool IsRawRowsEditableField(const QString& field) {
   return field == QStringLiteral("日付") || field == QStringLiteral("勤務No") ||
          field == QStringLiteral("予約");
+}
+
+QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QString& text,
+                          const QString& memberId, const QString& day) {
+  db::Recordset rs;
+  auto found = [&](const QString& sql, const db::Params& params) {
+    return rs.Open(sql, cn, db::adOpenKeyset, db::adLockReadOnly, params) && !rs.Eof();
+  };
+  if (field == QStringLiteral("勤務No")) {
+    double no = 0;
+    if (!text.isEmpty() && !vb::parseNumber(text, &no)) return {};
+    if (!text.isEmpty() &&
+        (no == 0 || found(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE [No] = ?"), {no})))
+      return {};
+    return QStringLiteral("[勤務No] は 0（休み）か勤務種別の No を入力して下さい！");
+  }
+  if (field == QStringLiteral("日付")) {
+    vb::Date date, stored;
+    if (!vb::parseDate(text, &date) ||
+        (vb::parseDate(day, &stored) && stored.serial == date.serial))
+      return {};
+    if (found(QStringLiteral("SELECT ID FROM T_勤務表 WHERE ID = ? AND 日付 = ?"),
+              {vb::Val(memberId), date}))
+      return QStringLiteral("[日付] %1 の勤務は、この職員に既にあります！")
+          .arg(vb::Format(date, QStringLiteral("yyyy/mm/dd")));
+  }
+  return {};
 }
 
 QString GridSortClause(const QStringList& resultFields, int clickedColumn, QString& tag) {

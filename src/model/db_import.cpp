@@ -122,10 +122,17 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
   for (const QString& c : db::catalog::columnNames(cn, name))
     if (sourceColumns.contains(c, Qt::CaseInsensitive)) shared << quoted(c);
   if (shared.isEmpty()) return cn.fail(db::kErrUnspecified, QStringLiteral("列がありません。"));
-  const QString cols = shared.join(u", ");
+  // Yes/No columns that the source lacks are written false, as in any added row.
+  QStringList targets = shared, values = shared;
+  for (const QString& c : db::catalog::yesNoWithoutDefault(cn, name))
+    if (!sourceColumns.contains(c, Qt::CaseInsensitive)) {
+      targets << quoted(c);
+      values << QStringLiteral("0");
+    }
   return cn.runNative(QStringLiteral("DELETE FROM main.") + quoted(name)) &&
-         cn.runNative(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%3")
-                          .arg(quoted(name), cols, quoted(from)));
+         cn.runNative(
+             QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM src.%4")
+                 .arg(quoted(name), targets.join(u", "), values.join(u", "), quoted(from)));
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ void RecordsetModel::setErrorHook(std::function<bool(const db::Error&)> hook) {
   m_errorHook = std::move(hook);
 }
 
+void RecordsetModel::setCellCheck(std::function<bool(int, int, const QString&)> check) {
+  m_cellCheck = std::move(check);
+}
+
 void RecordsetModel::setNumberFormat(const QString& field, const QString& pattern) {
   const int column = static_cast<int>(m_fields.indexOf(field));
   if (column < 0) return;
@@ -127,6 +131,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     forgetRefused();
     return holdEdit(row, index.column(), text);
   }
+  if (m_cellCheck && !m_cellCheck(row, index.column(), text)) return false;
   const bool adding = row >= records();
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
     return fail(row, m_rs->error());

@@ -51,6 +51,9 @@ class RecordsetModel : public QAbstractTableModel {
   // Told first when the database refuses an edit written at once: true when
   // it reported the refusal, else the error's own text follows.
   void setErrorHook(std::function<bool(const db::Error& error)> hook);
+  // Asked before an edit is written at once: false refuses it (the check
+  // says why) and the cell keeps its stored value.
+  void setCellCheck(std::function<bool(int row, int column, const QString& text)> check);
 
   // The row with held edits, -1 for none (the adding row is rowCount() - 1).
   int pendingRow() const { return m_pendingRow; }
@@ -107,6 +110,7 @@ class RecordsetModel : public QAbstractTableModel {
   QStringList m_editableFields;
   QHash<int, QString> m_numberFormats;
   std::function<bool(const db::Error&)> m_errorHook;
+  std::function<bool(int, int, const QString&)> m_cellCheck;
 };
 
 // Wires a view to a model with row edits: leaving the held row stores it

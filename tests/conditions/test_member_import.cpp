@@ -141,7 +141,7 @@ TEST_F(MemberImport, ANewLineIsAddedAndAnExistingOneChangesOnlyItsColumns) {
       rows(
           "SELECT ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo FROM T_名簿 WHERE ID IN (102, 201) "
           "ORDER BY ID"),
-      (QStringList{"102|False|2|井上改|2|3", "201|<null>|<null>|新人|<null>|<null>"}));
+      (QStringList{"102|False|2|井上改|2|3", "201|False|<null>|新人|<null>|<null>"}));
   // Only 予定休み数 was named: the tolerance keeps its value, empty for a new row.
   EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id IN (102, 201) "
                  "ORDER BY Id"),

@@ -349,6 +349,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbbrEntry,
                                            AbbrCase{"Plain", "早", ""}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Roster cells are read by abbreviation, so a type may not take another's.
+// Typed into its dialog it is refused at once, naming the type that has it;
+// pasted into the cell, the save refuses it and stores nothing.
+TEST_F(ShiftTypeWindow, AnotherTypesAbbreviationIsRefusedNamingThatType) {
+  open();
+  const QStringList before = shiftRows();
+  const QString refusal = "「日」は勤務種別「日勤」に使用されています。\r\n他の文字にして下さい。";
+  qtui::GridView* v = w->flx勤務種別表;
+  ASSERT_EQ(w->gridSyu.text(2, stcol::勤務名), "夜勤");
+  ASSERT_EQ(w->gridSyu.text(3, stcol::勤務名), "日勤");
+  const QPoint cell = v->cellRect(2, stcol::略称).center();
+  m_ui->mouse = v->viewport()->mapToGlobal(cell);
+  whenModal([](QWidget* d) {
+    auto* text = dynamic_cast<conditions::frm入力_文字*>(d);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClick(text->Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, text->Text1, Qt::Key_unknown, QStringLiteral("日"),
+                        Qt::NoModifier);
+    QTest::mouseClick(text->Cmd[0], Qt::LeftButton);
+  });
+  // A double click: the press and release of the first click, then the second.
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(w->gridSyu.row(), 2);
+  EXPECT_EQ(msgTitles(), QStringList{"使用済み"});
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{refusal});
+  EXPECT_EQ(w->gridSyu.text(2, stcol::略称), "夜");
+  EXPECT_EQ(w->pageMark(0), "");
+
+  m_ui->shown.clear();
+  m_ui->clipboard = "日";
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell);
+  QTest::keyClick(v, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(w->gridSyu.text(2, stcol::略称), "日");
+  QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+  EXPECT_EQ(msgTitles(), QStringList{"入力不正"});
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{refusal});
+  EXPECT_EQ(w->gridSyu.row(), 2);
+  EXPECT_EQ(shiftRows(), before);
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+}
+
 TEST_F(ShiftTypeWindow, UnitChangeConvertsWorkHoursBothWays) {
   open();
   w->gridSyu.setText(2, stcol::勤務時間, "7.75");

@@ -30,6 +30,7 @@
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "db/settings_store.h"
+#include "model/master_loaders.h"
 #include "qtui/recordset_model.h"
 #include "support/case_printer.h"
 
@@ -587,6 +588,24 @@ TEST_F(StaffRosterWindow, TheCopiedMembersPastedBackAreAllChangedAndKeepTheirCol
             (QStringList{"101|8|1", "102|10|0", "103|8|0", "105|0|0", "106|9|2"}));
   EXPECT_EQ(w->pageTag[0], "dirty");
   EXPECT_FALSE(w->txtSplash->isVisible());
+}
+
+// Members pasted without a 除外 column take part, as a member added in the
+// grid does, also in a file whose Yes/No columns have no default: the list
+// shows them, and the member loader that the roster window and a creation
+// run use reads them.
+TEST_F(StaffRosterWindow, PastedMembersWithoutAnExcludedColumnTakePart) {
+  withoutDefaults("T_名簿");
+  openOn(1);
+  ASSERT_EQ(w->frMiddle->title(), "全5件");
+  m_ui->clipboard = "ID\t氏名\t並び順\r\n201\t新人\t8\r\n202\t次人\t9\r\n";
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  ASSERT_EQ(m_ui->texts("messageWindow").size(), 1);
+  EXPECT_EQ(w->frMiddle->title(), "全7件");
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "201", "202", "103"}));
+  EXPECT_EQ(rows("SELECT ID, 除外 FROM T_名簿 WHERE ID > 200 ORDER BY ID"),
+            (QStringList{"201|False", "202|False"}));
+  EXPECT_EQ(model::ReadMembers().toLong(), 7);
 }
 
 TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {

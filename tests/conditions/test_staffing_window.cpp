@@ -636,7 +636,8 @@ TEST_F(Relaxation, CancelAfterAllOnWritesNothingAndClearingOpensNothing) {
     d->全On[0]->click();
     d->Cmd[1]->click();
   });
-  EXPECT_EQ(exempt(), (QStringList{"1|<null>", "2|<null>", "3|<null>", "4|<null>"}));
+  // The types came without the flag and keep the column's default.
+  EXPECT_EQ(exempt(), (QStringList{"1|False", "2|False", "3|False", "4|False"}));
   w->chk確保条件緩和->setChecked(false);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

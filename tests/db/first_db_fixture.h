@@ -18,6 +18,7 @@
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
 #include "db/recordset.h"
+#include "db/schema.h"
 #include "support/module_state.h"
 
 // Readable failure messages for texts and lists of texts.
@@ -78,6 +79,20 @@ class FirstDb : public ::testing::Test {
         << sql.toStdString() << " " << db::Cn().error().text().toStdString();
   }
   QStringList rows(const QString& sql) { return dump(db::Cn(), sql); }
+  // The table as files laid down before the first database gave its Yes/No
+  // columns defaults have it: the schema's layout without defaults, the
+  // rows kept.
+  void withoutDefaults(const QString& table) {
+    db::schema::Table t = *db::schema::findTable(table);
+    for (db::schema::Column& c : t.columns) c.defaultSql.clear();
+    const QString name = u'"' + t.name + u'"', kept = u'"' + t.name + QStringLiteral("__kept\"");
+    for (const QString& sql :
+         {QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(kept, name),
+          QStringLiteral("DROP TABLE ") + name, db::schema::createTableSql(t),
+          QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(name, kept),
+          QStringLiteral("DROP TABLE ") + kept})
+      ASSERT_EQ(db::schema::runOwnSql(db::Cn(), sql), QString()) << sql.toStdString();
+  }
   // Help pages open below this site: Conf.txt names it under "helpbase".
   static QString helpBase() { return QStringLiteral("https://help.example.invalid/"); }
   void writeHelpBase() {

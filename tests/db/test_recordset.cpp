@@ -213,6 +213,56 @@ TEST(Recordset, JoinWritesEachColumnToItsTableAndAddsTheOuterRow) {
       1);
 }
 
+// A row added without a value for a Yes/No column that has no default of
+// its own stores false there, so that it reads as a flag left off: through
+// a table and through the outer side of a join. A value given, Null
+// included, and a column's own default are kept.
+TEST(Recordset, AddedRowsStoreFalseInYesNoColumnsTheyBringNoValueFor) {
+  dbtest::Fixture f;
+  ASSERT_TRUE(f.cn().runNative(
+      QStringLiteral("CREATE TABLE T_印 (No LONG, 済 YESNO, 可 BIT, 既定 YESNO DEFAULT -1)")));
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM T_印"), f.cn(), db::adOpenKeyset,
+                      db::adLockOptimistic));
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, vb::Variant>> set;
+    const char* stored;
+  } cases[] = {
+      {"NoneOfThem", {{"No", 1}}, "1|False|False|True"},
+      {"GivenValues", {{"No", 2}, {"済", true}, {"可", vb::Variant::null()}}, "2|True|<null>|True"},
+      {"DefaultOverridden", {{"No", 3}, {"既定", false}}, "3|False|False|False"},
+      {"Nothing", {}, "<null>|False|False|True"},
+  };
+  QStringList expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rs.AddNew());
+    for (const auto& [field, value] : c.set)
+      ASSERT_TRUE(rs.setValue(QString::fromUtf8(field), value));
+    ASSERT_TRUE(rs.Update());
+    expected << QString::fromUtf8(c.stored);
+  }
+  QStringList stored;
+  for (const auto& row :
+       dbtest::rowsOf(f.cn(), QStringLiteral("SELECT No, 済, 可, 既定 FROM T_印")))
+    stored << dbtest::texts(row).join(u'|');
+  EXPECT_EQ(stored, expected);
+
+  // A member added through the member list with its planned days.
+  Recordset joined;
+  ASSERT_TRUE(joined.Open(
+      QStringLiteral(
+          "SELECT T_名簿.ID, T_名簿.氏名, T_Work_予定休み数.予定休み数 "
+          "FROM T_Work_予定休み数 RIGHT JOIN T_名簿 ON T_Work_予定休み数.Id = T_名簿.ID"),
+      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_TRUE(joined.AddNew());
+  joined[QStringLiteral("ID")] = 105;
+  joined[QStringLiteral("氏名")] = vb::Variant(QStringLiteral("小野"));
+  ASSERT_TRUE(joined.Update());
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_名簿 WHERE ID = 105 AND 除外 = 0"), 1);
+}
+
 TEST(Recordset, ThreeTableTallyWritesBackByKey) {
   dbtest::Fixture f;
   Recordset rs;

@@ -7,6 +7,7 @@
 
 #include "db/catalog.h"
 #include "db/schema.h"
+#include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
@@ -163,6 +164,69 @@ TEST_F(FirstDb, MemberAndConditionViewsReturnTheirRows) {
   EXPECT_EQ(rows(u"select * from Q_予約"_qs), QStringList{"7|4|2"});
   EXPECT_EQ(rows(u"select * from Q_曜日別要人数 where 勤務種別=1"_qs),
             QStringList{"1|1|<null>|<null>|<null>|<null>|<null>|2|3"});
+}
+
+// Every Yes/No column of a database with its default, "<null>" for none.
+QStringList yesNoDefaults(db::Connection& cn) {
+  QStringList l;
+  for (const QString& t : db::catalog::tableNames(cn, false)) {
+    db::QueryResult r;
+    EXPECT_TRUE(cn.runNative(
+        QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?) WHERE type = 'YesNo'"),
+        {vb::Variant(t)}, &r));
+    for (const auto& row : r.rows)
+      l << t + u'.' + row[0].toString() + u'=' +
+               (row[1].isNull() ? QStringLiteral("<null>") : row[1].toString());
+  }
+  l.sort();
+  return l;
+}
+
+// The first database gives a Yes/No column the default that the layout
+// gives the field, so that a member or shift type added without the value
+// takes part; the rest have none. An older file's tables keep theirs.
+TEST_F(FirstDb, YesNoColumnsHaveTheLayoutsDefaults) {
+  QStringList expected{
+      "T_PrimeData.Win64=<null>",
+      "T_プログラム設定値.乱数CountUp=0",
+      "T_休日.NoNationalHoliday=0",
+      "T_休日.平日勤務集中=<null>",
+      "T_休日.要員曜日指定休日指定=0",
+      "T_勤務種別表.緩和対象外=0",
+      "T_名簿.除外=0",
+      "T_基本設定.休日対象外=<null>",
+      "T_基本設定.初期値使用=<null>",
+      "T_基本設定.割当勤務=<null>",
+      "T_基本設定.勤務日数調整=<null>",
+      "T_基本設定.勤務時間調整=0",
+      "T_基本設定.勤務集中=<null>",
+      "T_基本設定.荷重_設定展開=0",
+      "T_基本設定.試行_設定展開=0",
+      "T_基本設定.過去累計使用=<null>",
+      "T_基本設定.連続必須休日スキップ=<null>",
+      "T_設定値.HTML_SheetData=0",
+      "T_設定値.シフト表もスクロール=0",
+      "T_設定値.シフト表非初期化=<null>",
+      "T_設定値.バックグラウンド=0",
+      "T_設定値.ヘルプ表示=<null>",
+      "T_設定値.前回使用DB自動起動=<null>",
+      "T_設定値.旧暦表示=<null>",
+      "T_設定値.時間集計=0",
+      "T_設定値.最新シフト自動読込=0",
+      "T_設定値.自動保護=<null>",
+      "T_設定値.自動再挑戦=<null>",
+      "T_設定値.自動最大化=<null>",
+  };
+  expected.sort();
+  EXPECT_EQ(yesNoDefaults(db::Cn()), expected);
+  exec(u"insert into T_名簿 (ID, 氏名) values (7, '山田')"_qs);
+  exec(u"insert into T_勤務種別表 ([No], 勤務名, 略称) values (7, '早番', '早')"_qs);
+  EXPECT_EQ(rows(u"select 除外 from T_名簿"_qs), QStringList{"False"});
+  EXPECT_EQ(rows(u"select 緩和対象外 from T_勤務種別表"_qs), QStringList{"False"});
+
+  withoutDefaults(u"T_名簿"_qs);
+  ASSERT_EQ(db::AddTableField(), 0);
+  EXPECT_TRUE(yesNoDefaults(db::Cn()).contains(u"T_名簿.除外=<null>"_qs));
 }
 
 TEST(FirstDatabaseFile, TheBuildLaysItDownInTheProgramFolder) {

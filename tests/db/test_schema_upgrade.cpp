@@ -54,7 +54,7 @@ class OldFile : public FirstDb {
       if (t.upgradeCreates) continue;
       std::erase_if(t.columns, [](const db::schema::Column& c) { return c.upgradeAdds; });
       // Every column of T_保守 came with the upgrade; the old table had its own.
-      if (t.columns.empty()) t.columns.push_back({u"ID"_qs, u"int"_qs, false, {}});
+      if (t.columns.empty()) t.columns.push_back({u"ID"_qs, u"int"_qs, false, {}, {}});
       if (t.name == u"T_Work_不可") t.primaryKey = QStringList{u"Id"_qs, u"日付"_qs};
       if (t.name == u"T_勤務種別表" || t.name == u"T_名簿" || t.name == u"T_グループ")
         t.primaryKey.clear();

@@ -42,6 +42,22 @@ TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
             QStringLiteral("text(50)"));
 }
 
+// Members taken from a source whose table lacks 除外 take part, also in a
+// file whose column has no default of its own.
+TEST_F(DbImportTest, MembersFromASourceWithoutTheExcludedColumnTakePart) {
+  withoutDefaults(QStringLiteral("T_名簿"));
+  execSource({QStringLiteral("CREATE TABLE kept AS SELECT ID, 氏名, 並び順 FROM T_名簿"),
+              QStringLiteral("DROP TABLE T_名簿"),
+              QStringLiteral("CREATE TABLE T_名簿 AS SELECT * FROM kept"),
+              QStringLiteral("DROP TABLE kept")});
+  ASSERT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), 0);
+  EXPECT_EQ(main(QStringLiteral("select ID, 除外 from T_名簿 where ID < 104 order by ID")),
+            QStringList({QStringLiteral("101|False"), QStringLiteral("102|False"),
+                         QStringLiteral("103|False")}));
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_名簿 where 除外 = 0")),
+            QStringList{QStringLiteral("6")});
+}
+
 TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) {
   execSource({QStringLiteral("DROP TABLE T_グループ"),
               QStringLiteral("CREATE TABLE T_グループ (グループNo int, グループ名 text(50))"),

@@ -158,6 +158,20 @@ TEST_F(QuorvaneImport, ACompleteSourceReplacesAllDataStepByStep) {
             QStringList({u"1|1|2|1|-1"_s}));
 }
 
+// The source has no 除外 nor 緩和対象外: imported members and shift types
+// take part, also in a file whose columns have no default of their own.
+TEST_F(QuorvaneImport, ImportedMembersAndShiftTypesTakePartInAnOlderFile) {
+  withoutDefaults(u"T_名簿"_s);
+  withoutDefaults(u"T_勤務種別表"_s);
+  writeSource(QuorvaneSource::complete());
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_EQ(model::ImportData(hooks({sourceFolder()})), -1);
+  EXPECT_EQ(rows(u"SELECT ID, 除外 FROM T_名簿 ORDER BY 1"_s),
+            QStringList({u"1001|False"_s, u"1002|False"_s, u"1003|False"_s}));
+  EXPECT_EQ(rows(u"SELECT No, 緩和対象外 FROM T_勤務種別表 ORDER BY 1"_s),
+            QStringList({u"1|False"_s, u"2|False"_s, u"3|False"_s}));
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(QuorvaneSource&)> spoil;

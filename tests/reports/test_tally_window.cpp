@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/scripted_ui.h"
@@ -160,6 +161,87 @@ TEST_F(TallyWindow, RawRowEditsReachTheRosterTableOnly) {
   EXPECT_EQ(rows(QStringLiteral("select 氏名 from T_名簿 where ID=101")),
             QStringList{QStringLiteral("青木")});
 }
+
+struct RawEditCase {
+  const char* name;
+  const char* field;
+  const char* typed;    // into the 2024/04/01 row of member 101
+  const char* refusal;  // "" stored
+  QStringList stored;   // 日付|勤務No of 101 afterwards
+};
+void PrintTo(const RawEditCase& c, std::ostream* os) { *os << c.name; }
+
+class RawRowEdit : public TallyWindow, public ::testing::WithParamInterface<RawEditCase> {};
+
+// A stored row edited as the user does: the cell double-clicked, the value
+// typed, Enter. What no roster can hold is refused and nothing is stored.
+TEST_P(RawRowEdit, StoresOnlyWhatARosterHolds) {
+  const RawEditCase& c = GetParam();
+  open();
+  choose(kTab全勤務データ);
+  w->cmb氏名->setCurrentIndex(w->cmb氏名->findData(101));
+  emit w->cmb氏名->activated(w->cmb氏名->currentIndex());
+  QTableView* grid = w->grid(kTab全勤務データ);
+  QAbstractItemModel* m = grid->model();
+  int column = -1;
+  for (int k = 0; k < m->columnCount(); ++k)
+    if (m->headerData(k, Qt::Horizontal).toString() == QString::fromUtf8(c.field)) column = k;
+  ASSERT_GE(column, 0);
+  ASSERT_EQ(m->index(0, 0).data().toString(), QStringLiteral("2024/04/01"));
+  const QPoint at = grid->visualRect(m->index(0, column)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+  QTest::keyClick(editor, Qt::Key_Return);
+  if (*c.refusal) {
+    EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{QString::fromUtf8(c.refusal)});
+    EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{QStringLiteral("入力エラー")});
+  } else {
+    EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+  }
+  EXPECT_EQ(
+      rows(QStringLiteral("select 日付, 勤務No from T_勤務表 where ID=101 and 日付>=#2024/04/01# "
+                          "order by 日付")),
+      c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawRowEdit,
+    ::testing::Values(
+        RawEditCase{"ShiftOfNoType",
+                    "勤務No",
+                    "99",
+                    "[勤務No] は 0（休み）か勤務種別の No を入力して下さい！",
+                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"DayTheMemberHas",
+                    "日付",
+                    "2024/04/02",
+                    "[日付] 2024/04/02 の勤務は、この職員に既にあります！",
+                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"DayOffTheMemberHas",
+                    "日付",
+                    "2024/04/06",
+                    "[日付] 2024/04/06 の勤務は、この職員に既にあります！",
+                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"ShiftType",
+                    "勤務No",
+                    "12",
+                    "",
+                    {"2024/04/01|12", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"DayOff",
+                    "勤務No",
+                    "0",
+                    "",
+                    {"2024/04/01|0", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"FreeDay",
+                    "日付",
+                    "2024/04/05",
+                    "",
+                    {"2024/04/02|3", "2024/04/05|1", "2024/04/06|0", "2024/04/07|12"}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(TallyWindow, DeleteOfWholeRowsAsksFirst) {
   open();
