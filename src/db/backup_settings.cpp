@@ -47,7 +47,7 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   // and push a good one out. A write broken off by the end of the program is
   // no damage: its journal is played back first.
   db::RollBackJournal(source);
-  if (const QString damaged = db::CheckDatabaseFile(source); !damaged.isEmpty())
+  if (const QString damaged = CheckDatabaseLogged(source); !damaged.isEmpty())
     return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
            QStringLiteral("\r\n") + damaged;
   const QString name = dbFile + u'_' +
@@ -82,6 +82,23 @@ QString pruneCopies(const QString& folder, int generations) {
 }
 
 }  // namespace
+
+QString CheckDatabaseLogged(const QString& path) {
+  QString findings;
+  const QString error = db::CheckDatabaseFile(path, &findings);
+  if (findings.isEmpty()) return error;
+  WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
+  return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
+}
+
+QString NewestGoodBackup() {
+  const QFileInfoList files = QDir(paths::toNative(BackupFolder()))
+                                  .entryInfoList({QStringLiteral("*.mde")}, QDir::Files,
+                                                 QDir::Time);  // newest first
+  for (const QFileInfo& f : files)
+    if (db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty()) return f.absoluteFilePath();
+  return QString();
+}
 
 QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }
 

@@ -9,6 +9,13 @@ namespace common {
 // SharePath/BackUp.
 QString BackupFolder();
 
+// db::CheckDatabaseFile for a verdict that the user reads: SQLite's findings
+// on a damaged file are written to log.txt, and the text says so.
+QString CheckDatabaseLogged(const QString& path);
+// The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
+// a path; "" when there is none.
+QString NewestGoodBackup();
+
 // Hours between automatic backups and the number of them kept, from the
 // settings file: defaults 1 and 5 for a missing file or key; each value is
 // the number the text after "=" begins with, at least 1, rounded halves to

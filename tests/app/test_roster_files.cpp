@@ -33,6 +33,7 @@
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
 #include "support/case_printer.h"
+#include "support/damaged_files.h"
 #include "support/period_db_fixture.h"
 #include "views/input_dlg.h"
 
@@ -432,6 +433,73 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"ParentFolder", "../Shift/App_Data/shift_db.mde"},
                       RefusedName{"Absolute", "/tmp/a.mde"}, RefusedName{"Pattern", "*.mde"},
                       RefusedName{"NotADatabase", "broken.mde"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A roster file that the start's checks of a database refuse: one message
+// that names the file and says why, no reading of it, and the database open
+// before stays open and unchanged.
+struct RefusedFile {
+  const char* label;
+  // Makes the file from a sound roster file at the path ("" or why not).
+  std::function<QString(const QString& path)> spoil;
+  const char* why;
+};
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.label; }
+class LoadSampleDbChecks : public RosterFiles, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
+  makeRosterFile("a.mde", "", "朝倉");
+  ASSERT_EQ(GetParam().spoil(inFolder("a.mde")), QString());
+  db::lockfile::releaseAll();
+  const QByteArray bytes = testsupport::readBytes(inFolder("a.mde"));
+  m_ui->shown.clear();
+  QString name = QStringLiteral("a.mde");
+  EXPECT_FALSE(app::LoadSampleDb(name));
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(roster101(), "青木");
+  EXPECT_EQ(lastUsed(), "");
+  const QStringList shown = m_ui->texts("msgBox");
+  ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].contains(inFolder("a.mde"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8(GetParam().why))) << shown[0].toStdString();
+  EXPECT_FALSE(shown[0].contains("shift_db.mde")) << shown[0].toStdString();
+  EXPECT_EQ(testsupport::readBytes(inFolder("a.mde")), bytes);
+}
+
+const auto dropTable = [](const char* table) {
+  return [table](const QString& path) {
+    db::Connection cn;
+    if (!cn.Open(path)) return cn.error().text();
+    const bool dropped = cn.runNative(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    cn.Close();
+    return dropped ? QString() : QStringLiteral("not dropped");
+  };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSampleDbChecks,
+    ::testing::Values(RefusedFile{"Empty",
+                                  [](const QString& p) {
+                                    return testsupport::writeBytes(p, {}) ? QString()
+                                                                          : QStringLiteral("no");
+                                  },
+                                  "認識できないデータベース形式です"},
+                      RefusedFile{"NotADatabase",
+                                  [](const QString& p) {
+                                    return testsupport::writeBytes(p, "not a database")
+                                               ? QString()
+                                               : QStringLiteral("no");
+                                  },
+                                  "認識できないデータベース形式です"},
+                      RefusedFile{"WithoutItsSettingsTable", dropTable("T_PrimeData"),
+                                  "T_PrimeData がありません"},
+                      RefusedFile{"WithoutItsRosterTable", dropTable("T_勤務表"),
+                                  "T_勤務表 がありません"},
+                      RefusedFile{"RosterPagesDamaged",
+                                  [](const QString& p) {
+                                    return testsupport::damagePages(p, QStringLiteral("T_勤務表"));
+                                  },
+                                  "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct DefaultCase {

@@ -1,8 +1,11 @@
 // The program run as a user runs it, with a script playing the user:
 //   program_journeys first-month PROGRAM_FOLDER
 //   program_journeys stored-month PROGRAM_FOLDER
+//   program_journeys refused-base PROGRAM_FOLDER
+//   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
-// its close button), or with 2 and a report when a step went wrong.
+// its close button, 1 after a refused start), or with 2 and a report when a
+// step went wrong.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,6 +263,41 @@ std::vector<Step> storedMonth() {
   };
 }
 
+// The box titled `title` read out ("box: title|text", line breaks as "/")
+// and answered with Return.
+Step readBox(const char* name, const QString& title) {
+  return {name, [title] { return modalTitled(title) != nullptr; },
+          [title] {
+            QWidget* box = modalTitled(title);
+            const auto* message = qobject_cast<QMessageBox*>(box);
+            const QString text = message ? message->text() : QString();
+            std::printf("box: %s|%s\n", title.toUtf8().constData(),
+                        QString(text)
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("/"))
+                            .toUtf8()
+                            .constData());
+            std::fflush(stdout);
+            pressKey(box, Qt::Key_Return);
+          }};
+}
+
+// A start on a base database that the start refuses: its one message, then
+// the program ends by itself.
+std::vector<Step> refusedBase() {
+  return {readBox("the start refuses the database", QStringLiteral("ログインエラー"))};
+}
+
+// A start with a roster file on the command line that the start refuses:
+// its one message, then the program goes on with its own database; close.
+std::vector<Step> refusedRosterFile() {
+  return {
+      readBox("the start refuses the roster file", shell::state().AppTitle),
+      {"the control window waits on the program's own database",
+       [] { return idle() && roster() && shell::state().DbName == u"shift_db.mde"; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -273,18 +311,23 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(dropPlatformNotices);
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 3) {
-    std::fprintf(stderr, "usage: program_journeys first-month|stored-month PROGRAM_FOLDER\n");
+  if (args.size() != 3 && args.size() != 4) {
+    std::fprintf(stderr,
+                 "usage: program_journeys "
+                 "first-month|stored-month|refused-base|refused-roster-file PROGRAM_FOLDER "
+                 "[COMMAND_LINE]\n");
     return 64;
   }
   std::vector<Step> steps;
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
+  if (args[1] == u"refused-base") steps = refusedBase();
+  if (args[1] == u"refused-roster-file") steps = refusedRosterFile();
   if (steps.empty()) {
     std::fprintf(stderr, "no journey %s\n", args[1].toUtf8().constData());
     return 64;
   }
   UserPlayer player(std::move(steps), kStepLimitMs);
   player.start();
-  return app::RunProgram(args[2], QString());
+  return app::RunProgram(args[2], args.value(3));
 }
