@@ -44,6 +44,14 @@ testing::AssertionResult ranToTheEnd(const JourneyRun& r) {
   return failure;
 }
 
+// The message boxes that a journey read out, as "title|text".
+QStringList boxesShown(const JourneyRun& r) {
+  QStringList boxes;
+  for (const QString& line : r.out.split(u'\n'))
+    if (line.startsWith(QStringLiteral("box: "))) boxes << line.mid(5);
+  return boxes;
+}
+
 class ProgramJourneys : public testing::Test {
  protected:
   void SetUp() override {
@@ -173,8 +181,10 @@ TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryB
   const JourneyRun r = run(QStringLiteral("refused-base"));
   ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
       << testing::PrintToString(r);
-  EXPECT_TRUE(r.out.contains(QStringLiteral("all steps taken"))) << testing::PrintToString(r);
-  const QString box = r.out.section(QStringLiteral("box: "), 1).section(u'\n', 0, 0);
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  const QString& box = boxes[0];
+  EXPECT_TRUE(box.startsWith(QStringLiteral("ログインエラー|"))) << box.toStdString();
   EXPECT_TRUE(box.contains(base + QStringLiteral("' は壊れています"))) << box.toStdString();
   EXPECT_TRUE(
       box.contains(m_folder.path(QStringLiteral("Shift/BackUp/shift_db_20251202_0800.mde"))))
@@ -195,9 +205,10 @@ TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnData
 
   const JourneyRun r = run(QStringLiteral("refused-roster-file"), apptest::kSampleWard);
   ASSERT_TRUE(ranToTheEnd(r));
-  const QString box = r.out.section(QStringLiteral("box: "), 1).section(u'\n', 0, 0);
-  EXPECT_TRUE(box.contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
-      << box.toStdString();
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  EXPECT_TRUE(boxes[0].contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
+      << boxes[0].toStdString();
   expectKept(kept);
 }
 

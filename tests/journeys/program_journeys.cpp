@@ -5,13 +5,15 @@
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
-// step went wrong.
+// step went wrong. The refused ones answer every message box and print it.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -263,35 +265,38 @@ std::vector<Step> storedMonth() {
   };
 }
 
-// The box titled `title` read out ("box: title|text", line breaks as "/")
-// and answered with Return.
-Step readBox(const char* name, const QString& title) {
-  return {name, [title] { return modalTitled(title) != nullptr; },
-          [title] {
-            QWidget* box = modalTitled(title);
-            const auto* message = qobject_cast<QMessageBox*>(box);
-            const QString text = message ? message->text() : QString();
-            std::printf("box: %s|%s\n", title.toUtf8().constData(),
-                        QString(text)
-                            .replace(QStringLiteral("\r\n"), QStringLiteral("/"))
-                            .toUtf8()
-                            .constData());
-            std::fflush(stdout);
-            pressKey(box, Qt::Key_Return);
-          }};
-}
+// A user who reads every message box (printed as "box: title|text", line
+// breaks as "/") and answers it with Return, whatever the steps wait for.
+class BoxReader : public QObject {
+ public:
+  BoxReader() {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { look(); });
+  }
 
-// A start on a base database that the start refuses: its one message, then
-// the program ends by itself.
-std::vector<Step> refusedBase() {
-  return {readBox("the start refuses the database", QStringLiteral("ログインエラー"))};
-}
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == m_answered) return;
+    m_answered = box;
+    std::printf(
+        "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
+        box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
+    std::fflush(stdout);
+    pressKey(box, Qt::Key_Return);
+  }
+
+  QPointer<QMessageBox> m_answered;
+};
+
+// A start on a base database that the start refuses: the program is to end
+// by itself after its message.
+std::vector<Step> refusedBase() { return {}; }
 
 // A start with a roster file on the command line that the start refuses:
-// its one message, then the program goes on with its own database; close.
+// the program goes on with its own database; close.
 std::vector<Step> refusedRosterFile() {
   return {
-      readBox("the start refuses the roster file", shell::state().AppTitle),
       {"the control window waits on the program's own database",
        [] { return idle() && roster() && shell::state().DbName == u"shift_db.mde"; },
        [] { click(control()->button(ctl::cmd閉じる)); }},
@@ -321,9 +326,12 @@ int main(int argc, char* argv[]) {
   std::vector<Step> steps;
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
+  const bool refused = args[1].startsWith(u"refused-");
+  std::unique_ptr<BoxReader> reader;
+  if (refused) reader = std::make_unique<BoxReader>();
   if (args[1] == u"refused-base") steps = refusedBase();
   if (args[1] == u"refused-roster-file") steps = refusedRosterFile();
-  if (steps.empty()) {
+  if (steps.empty() && !refused) {
     std::fprintf(stderr, "no journey %s\n", args[1].toUtf8().constData());
     return 64;
   }
