@@ -222,7 +222,7 @@ bool findDatabase() {
 
   stamp(u"バックアップ"_s);
   bootLog(u"ExcelName = SetExcelName(MyPath)"_s);
-  common::AutoBackup(s.Db_File);
+  common::AutoBackup(s.Db_File, true);
   return openDatabase();
 }
 

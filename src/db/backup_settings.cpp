@@ -36,7 +36,7 @@ const QString kAnyCopy = QStringLiteral(".+\\.mde");
 // The copy, or "" when the source is not newer than the newest copy by
 // more than `hours`.
 QString copyWhenChanged(const QString& source, const QString& folder, const QString& dbFile,
-                        int hours) {
+                        int hours, bool checked) {
   if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
   const QDateTime changed = QFileInfo(paths::toNative(source)).lastModified();
   const QString newest = FindNewestFile(folder, kAnyCopy);
@@ -46,10 +46,12 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   // A damaged database is not copied: its copy would count as a generation
   // and push a good one out. A write broken off by the end of the program is
   // no damage: its journal is played back first.
-  db::RollBackJournal(source);
-  if (const QString damaged = CheckDatabaseLogged(source); !damaged.isEmpty())
-    return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
-           QStringLiteral("\r\n") + damaged;
+  if (!checked) {
+    db::RollBackJournal(source);
+    if (const QString damaged = CheckDatabaseLogged(source); !damaged.isEmpty())
+      return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
+             QStringLiteral("\r\n") + damaged;
+  }
   const QString name = dbFile + u'_' +
                        ui::services().now().toString(QStringLiteral("yyyyMMdd_HHmm")) +
                        QStringLiteral(".mde");
@@ -127,7 +129,7 @@ QString SaveBackupSetting(int hours, int generations) {
                              QString::number(generations) + u'\n');
 }
 
-QString AutoBackup(const QString& dbFile) {
+QString AutoBackup(const QString& dbFile, bool checked) {
   const shell::ShellState& s = shell::state();
   const QString source = paths::join(s.DbPath, s.DbName);
   const QString folder = BackupFolder();
@@ -136,7 +138,7 @@ QString AutoBackup(const QString& dbFile) {
   ReadBackupSetting(hours, generations);
   QString error;
   if (QFileInfo(paths::toNative(source)).isFile())
-    error = copyWhenChanged(source, folder, dbFile, hours);
+    error = copyWhenChanged(source, folder, dbFile, hours, checked);
   if (QFileInfo(paths::toNative(folder)).isDir()) {
     const QString pruneError = pruneCopies(folder, generations);
     if (error.isEmpty()) error = pruneError;
