@@ -231,9 +231,8 @@ QString CheckDatabaseFile(const QString& path, QString* findings) {
   if (!sound) {
     // The listing runs to many lines: the user reads one, the log the rest.
     if (findings) *findings = found.join(QStringLiteral("\r\n"));
-    return failure(QStringLiteral("'%1' は壊れています。 (SQLite の検査で %2 件の異常)")
-                       .arg(path)
-                       .arg(found.size()));
+    return failure(
+        QStringLiteral("'%1' は壊れています。 (SQLite の検査で異常が見つかりました)").arg(path));
   }
   // Tables that the upgrade creates may be missing from an older file.
   if (const QString missing = schema::missingBaseTable(tables); !missing.isEmpty())
