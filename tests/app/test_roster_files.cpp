@@ -4,6 +4,8 @@
 // temporary program folder whose base database holds one period.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -501,6 +503,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A roster file that the user may not write: the message names that file
+// (not the program's own database) and why. As the superuser writes
+// everything, the open runs in a child process that has given up the
+// superuser's rights.
+TEST_F(RosterFiles, AFileThatCannotBeWrittenIsRefusedWithWhy) {
+  makeRosterFile("a.mde", "", "朝倉");
+  for (const QString& path : {m_dir.path(), folder()})
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(inFolder("a.mde")).constData(), 0444), 0);
+  const QString expected =
+      QStringLiteral("データベース '%1' に書き込めません。").arg(inFolder("a.mde"));
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        QString name = QStringLiteral("a.mde");
+        const bool opened = app::LoadSampleDb(name);
+        const QStringList shown = m_ui->texts("msgBox");
+        std::_Exit(!opened && shown.size() == 1 && shown[0].contains(expected) &&
+                           !shown[0].contains("shift_db.mde")
+                       ? 0
+                       : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(inFolder("a.mde")).constData(), 0644);
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+}
 
 struct DefaultCase {
   const char* label;
