@@ -17,6 +17,8 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_error.h"
+#include "db/backup_settings.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/schema_upgrade.h"
@@ -137,19 +139,23 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   return true;
 }
 
-bool LoadSampleDb(QString& fileName) {
+bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
     fileName = conditions::inputDlgParam().InputDlgText.toString();
     if (fileName.isEmpty()) return false;
   }
-  s.SamplePath = SampleFolder();
-  if (!isRosterFileName(fileName) || !QFileInfo(paths::join(s.SamplePath, fileName)).isFile()) {
-    ui::services().msgBox(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
-                          u"ファイル無し"_s);
+  const auto refuse = [&](const QString& text, int style, const QString& title) {
+    ui::services().msgBox(whenRefused.isEmpty() ? text : text + kCrLf + kCrLf + whenRefused, style,
+                          title);
     return false;
-  }
+  };
+  s.SamplePath = SampleFolder();
+  const QString file = paths::join(s.SamplePath, fileName);
+  if (!isRosterFileName(fileName) || !QFileInfo(file).isFile())
+    return refuse(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
+                  u"ファイル無し"_s);
   // The file's roster replaces the one shown: an unsaved one is offered for storing first.
   if (generator::シフト保存確認() == 2) return false;
   common::DspSplash(kWait);
@@ -159,19 +165,33 @@ bool LoadSampleDb(QString& fileName) {
     s.DbName = oldName;
     db::CnCloseAll();
     common::DspSplash({});
-    return false;
   };
   db::CnCloseAll();
-  s.DbPath = s.SamplePath;
-  s.DbName = fileName;
-  // The upgrade reports a file that does not open.
-  if (db::AddTableField() != 0) return keepPrevious();
+  // The checks of the start: a file that SQLite finds damaged, that is no
+  // roster database or that cannot be written is refused before anything
+  // reads it. A write broken off by the end of a program is played back.
+  db::RollBackJournal(file);
+  QString refusal = common::CheckDatabaseLogged(file);
+  if (refusal.isEmpty()) {
+    s.DbPath = s.SamplePath;
+    s.DbName = fileName;
+    if (db::CnOpen() != 0) refusal = db::Cn().error().text();
+  }
+  if (!refusal.isEmpty()) {
+    keepPrevious();
+    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + refusal + kCrLf + kCrLf +
+                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s,
+                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+  }
+  if (db::AddTableField() != 0) {
+    keepPrevious();
+    return false;
+  }
   if (!ChangeDb(s.DbPath, s.DbName)) {
     const QString error = db::lastError().text();
     keepPrevious();
-    ui::services().msgBox(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
-                          ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
-    return false;
+    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
+                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
   }
   resizeRoster();
   // With the newest month asked for, a file without stored rows says so

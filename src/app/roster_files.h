@@ -22,8 +22,11 @@ bool isRosterFileName(const QString& name);
 // which knows what was asked, tells the user.
 bool ChangeDb(const QString& folder, const QString& fileName);
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
-// files window and receives the choice. True when that file is open now.
-bool LoadSampleDb(QString& fileName);
+// files window and receives the choice. True when that file is open now. A
+// file that the start's checks of a database refuse (damaged, no roster
+// database, not writable) is not opened: one message names it and why, with
+// `whenRefused` added, and the database open before stays open.
+bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
 void DefaultDb();
 // Backs up the open database, then initialises it.
 void NewDb();

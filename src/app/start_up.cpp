@@ -32,12 +32,10 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "db/backup_settings.h"
-#include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/password.h"
-#include "db/schema.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
@@ -50,6 +48,7 @@
 #include "model/sheet_grids.h"
 #include "qtui/control_routines.h"
 #include "qtui/db_password_window.h"
+#include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
 #include "views/frm_main.h"
 #include "views/roster_copies.h"
@@ -72,13 +71,18 @@ void stamp(QString label) {
   common::WriteTimeStamp(label);
 }
 
-// A failure exit: its message, then the end.
-bool failExit(const QString& text, int style, const QString& title) {
-  ui::services().msgBox(text, style, title);
+// The end of a start that cannot go on, after its message.
+bool endStart() {
   common::DspSplash(QString());
   common::DspBootSplash(QString());
   common::EndProgram(1);
   return false;
+}
+
+// A failure exit: its message, then the end.
+bool failExit(const QString& text, int style, const QString& title) {
+  ui::services().msgBox(text, style, title);
+  return endStart();
 }
 
 // "Ver" major "." minor revision.
@@ -104,15 +108,34 @@ bool wrongPassword() {
   return failExit(u"再度、起動して下さい。"_s, ui::vbOKOnly, u"再起動要"_s);
 }
 
-// A table that every database has from its start is missing: each read of
-// it would fail with a box of its own, so the start names it once.
-QString missingTable(const QString& path) {
-  db::Connection cn;
-  if (!cn.OpenReadOnly(path)) return {};
-  const QString table = db::schema::missingBaseTable(db::catalog::tableNames(cn, false));
-  cn.Close();
-  if (table.isEmpty()) return {};
-  return u"シフト表のデータベースではありません。 ("_s + table + u" がありません)"_s;
+// What the user can do about a database that the check refused: replace it
+// by hand with the newest backup that passes the same check (the backup
+// window is out of reach while the program cannot start).
+QString restoreAdvice(const QString& path) {
+  const QString backup = common::NewestGoodBackup();
+  if (backup.isEmpty()) return u"正常なバックアップはありません。"_s;
+  return u"正常な最新のバックアップ"_s + kCrLf + u" "_s + backup + kCrLf + u"を "_s + path +
+         u" にコピーしてから起動して下さい。"_s;
+}
+
+// F6 of a database that the start cannot use, with why.
+bool loginError(const QString& why, const QString& path) {
+  return failExit(why + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s + path +
+                      kCrLf + kCrLf + u"を開けませんでした。"_s + kCrLf + shell::state().AppTitle +
+                      u"を一旦終了します。"_s,
+                  ui::vbOKOnly, u"ログインエラー"_s);
+}
+
+// A database that SQLite finds damaged, that lacks a table of the program or
+// declares a date column otherwise: refused with one message before the
+// backup and the upgrade touch it, so that no later read of it ends the
+// program. A write broken off by the end of the program is no damage: its
+// journal is played back first.
+bool checkDatabase(const QString& path) {
+  db::RollBackJournal(path);
+  const QString refusal = common::CheckDatabaseLogged(path);
+  if (refusal.isEmpty()) return true;
+  return loginError(refusal + kCrLf + kCrLf + restoreAdvice(path), path);
 }
 
 bool openDatabase() {
@@ -124,7 +147,6 @@ bool openDatabase() {
   if (rc == db::kWrongPasswordText) return wrongPassword();
   bootLog(u"rc = CnOpenCheck(DbBasePath & '\\' & DbNameOrg, Db_Password)"_s);
   rc = db::CnOpenCheck(path, s.Db_Password);
-  if (rc.isEmpty()) rc = missingTable(path);
   if (rc.isEmpty()) {
     stamp(u"不足フィールド追加"_s);
     bootLog(u"Call AddTableField"_s);
@@ -132,10 +154,7 @@ bool openDatabase() {
     rc = u"不足フィールドの追加に失敗しました。"_s;
   }
   bootLog(u"If rc <> '' Then"_s);
-  return failExit(rc + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s + path + kCrLf +
-                      kCrLf + u"を開けませんでした。"_s + kCrLf + s.AppTitle +
-                      u"を一旦終了します。"_s,
-                  ui::vbOKOnly, u"ログインエラー"_s);
+  return loginError(rc, path);
 }
 
 // What a copy or an import broken off by the end of the program left beside
@@ -202,10 +221,11 @@ bool findDatabase() {
                     u"使用中"_s);
   }
   clearLeftovers(dbFile);
+  if (!checkDatabase(dbFile)) return false;
 
   stamp(u"バックアップ"_s);
   bootLog(u"ExcelName = SetExcelName(MyPath)"_s);
-  common::AutoBackup(s.Db_File);
+  common::AutoBackup(s.Db_File, true);
   return openDatabase();
 }
 
@@ -221,7 +241,10 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   stamp(u"コマンドパラメータ処理"_s);
   s.CommandLine = commandLine;
   QString name = commandLine;
+  QString whenRefused;
   if (name.isEmpty() && db::GetDtFromBase(db::keys::T_設定値::前回使用DB自動起動).toBool()) {
+    whenRefused = u"次回から自動起動に設定されたファイルを開けないため、"_s + s.AppTitle +
+                  u"のデータベースで起動します。"_s;
     stamp(u"拡張シフト自動読込中"_s);
     bootLog(u"GetDtFromBase('T_設定値', '前回使用DB')"_s);
     ui::DspStatus(u"拡張シフト表 読込中・・・"_s);
@@ -232,7 +255,13 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   bool opened = false;
   if (!name.isEmpty()) {
     s.SamplePath = paths::join(s.MyPath, kSampleFolder);
-    opened = LoadSampleDb(name);
+    // A file that raises while it opens is reported, and the start goes on
+    // with the program's own database, which the next start opens too.
+    if (!qtui::runReportingErrors(&window, [&] { opened = LoadSampleDb(name, whenRefused); })) {
+      db::CnCloseAll();
+      s.DbPath = s.DbBasePath;
+      s.DbName = s.DbNameOrg;
+    }
     bootLog(u"ub_mnu作成例の読込 FileName"_s);
   }
   stamp(u"強制情報更新"_s);
@@ -261,13 +290,11 @@ void showRosterWindow() {
   bootLog(u"frmMain.Show"_s);
 }
 
-}  // namespace
-
-bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
-                     const QString& commandLine) {
+// Steps 1 to 24: the logs, the splash, the data folder, the database
+// checked, backed up and upgraded. False when the start ended.
+bool openBase(const QString& programFolder) {
   shell::ShellState& s = shell::state();
   ui::UiServices& u = ui::services();
-  const qint64 t0 = u.tickMs();
   s.ShowDetail = true;
   shell::setProgramFolder(programFolder);
   s.DebugMode = isFile(paths::join(s.MyPath, u"debug"_s)) ? -1 : 0;
@@ -292,8 +319,13 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   stamp(u"OS判定"_s);
   // Only Windows 3.1 and 9x were refused; this system names Linux.
   if (common::IsWow64()) bootLog(u"Call SetRegistry"_s);
-  if (!findDatabase()) return false;
+  return findDatabase();
+}
 
+// Steps 25 to 34: the settings read, the menus, the run facts stored.
+void readSettings(frm勤務管理& window, qint64 t0) {
+  shell::ShellState& s = shell::state();
+  ui::UiServices& u = ui::services();
   stamp(u"基本設定値読込"_s);
   window.初期化();
   bootLog(u"Call ReadPrimeData"_s);
@@ -327,9 +359,10 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   u.doEvents();
   bootLog(u"Call フラグNo基準設定"_s);
   db::フラグNo基準設定();
+}
 
-  openStartFile(window, commandLine);
-  loadLatestMonth();
+// Steps 40 to 48: the roster window shown, the control window laid out.
+void arrangeWindows(frm勤務管理& window) {
   window.button(ctl::cmd勤務表作成)->setEnabled(true);
   qtui::SetCtrlFocus(&window);
   bootLog(u"SetCtrlFocus Me"_s);
@@ -343,16 +376,37 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   const QWidget* client = window.centralWidget();
   window.resize(window.width(),
                 window.height() - client->height() + close->geometry().bottom() + 1);
-  u.doEvents();
+  ui::services().doEvents();
   common::MyRnd();
   SetForm(window);
   bootLog(u"SetForm"_s);
+}
+
+}  // namespace
+
+bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
+                     const QString& commandLine) {
+  const qint64 t0 = ui::services().tickMs();
+  // The start's steps report an error as the handlers do (the event loop,
+  // which would catch it, has not begun): one raised before the database is
+  // open ends the start after its report, a later one lets it go on.
+  bool opened = false;
+  if (!qtui::runReportingErrors(&window, [&] { opened = openBase(programFolder); }))
+    return endStart();
+  if (!opened) return false;
+  const auto step = [&window](const auto& f) { qtui::runReportingErrors(&window, f); };
+  step([&] { readSettings(window, t0); });
+  step([&] { openStartFile(window, commandLine); });
+  step(loadLatestMonth);
+  step([&] { arrangeWindows(window); });
   window.show();
   bootLog(u"Me.Visible = True"_s);
-  bootLog(u"End Init "_s + u.now().toString(kDateTime));
-  ui::DspStatus(QString());
-  qtui::SetTopMost(&window, window.menuChecked(ctl::mnuBackGround.toString(), -1));
-  qtui::SetFocusAndCursor(&window, false);
+  step([&] {
+    bootLog(u"End Init "_s + ui::services().now().toString(kDateTime));
+    ui::DspStatus(QString());
+    qtui::SetTopMost(&window, window.menuChecked(ctl::mnuBackGround.toString(), -1));
+    qtui::SetFocusAndCursor(&window, false);
+  });
   return true;
 }
 

@@ -12,8 +12,11 @@ class frm勤務管理;
 // folder, the database checks and the automatic backup, the settings, the
 // roster file of the command line (or the one used last), the roster
 // window, and the control window shown last. False when it ended the
-// program (after the exit's message). `programFolder` is the folder the
-// program runs from, `commandLine` its arguments as one text.
+// program (after the exit's message). A database or roster file that the
+// check of a restore refuses is not read; an error that a step raises is
+// reported as the handlers report one, and ends the start only before the
+// database is open. `programFolder` is the folder the program runs from,
+// `commandLine` its arguments as one text.
 bool Form_Initialize(frm勤務管理& window, const QString& programFolder, const QString& commandLine);
 // The password window, unless a window of the database's own program is
 // open (there is none here).

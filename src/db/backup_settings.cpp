@@ -36,7 +36,7 @@ const QString kAnyCopy = QStringLiteral(".+\\.mde");
 // The copy, or "" when the source is not newer than the newest copy by
 // more than `hours`.
 QString copyWhenChanged(const QString& source, const QString& folder, const QString& dbFile,
-                        int hours) {
+                        int hours, bool checked) {
   if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
   const QDateTime changed = QFileInfo(paths::toNative(source)).lastModified();
   const QString newest = FindNewestFile(folder, kAnyCopy);
@@ -46,10 +46,12 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   // A damaged database is not copied: its copy would count as a generation
   // and push a good one out. A write broken off by the end of the program is
   // no damage: its journal is played back first.
-  db::RollBackJournal(source);
-  if (const QString damaged = db::CheckDatabaseFile(source); !damaged.isEmpty())
-    return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
-           QStringLiteral("\r\n") + damaged;
+  if (!checked) {
+    db::RollBackJournal(source);
+    if (const QString damaged = CheckDatabaseLogged(source); !damaged.isEmpty())
+      return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
+             QStringLiteral("\r\n") + damaged;
+  }
   const QString name = dbFile + u'_' +
                        ui::services().now().toString(QStringLiteral("yyyyMMdd_HHmm")) +
                        QStringLiteral(".mde");
@@ -83,6 +85,23 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
+QString CheckDatabaseLogged(const QString& path) {
+  QString findings;
+  const QString error = db::CheckDatabaseFile(path, {}, &findings);
+  if (findings.isEmpty()) return error;
+  WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
+  return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
+}
+
+QString NewestGoodBackup() {
+  const QFileInfoList files = QDir(paths::toNative(BackupFolder()))
+                                  .entryInfoList({QStringLiteral("*.mde")}, QDir::Files,
+                                                 QDir::Time);  // newest first
+  for (const QFileInfo& f : files)
+    if (db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty()) return f.absoluteFilePath();
+  return QString();
+}
+
 QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }
 
 void ReadBackupSetting(int& hours, int& generations) {
@@ -110,7 +129,7 @@ QString SaveBackupSetting(int hours, int generations) {
                              QString::number(generations) + u'\n');
 }
 
-QString AutoBackup(const QString& dbFile) {
+QString AutoBackup(const QString& dbFile, bool checked) {
   const shell::ShellState& s = shell::state();
   const QString source = paths::join(s.DbPath, s.DbName);
   const QString folder = BackupFolder();
@@ -119,7 +138,7 @@ QString AutoBackup(const QString& dbFile) {
   ReadBackupSetting(hours, generations);
   QString error;
   if (QFileInfo(paths::toNative(source)).isFile())
-    error = copyWhenChanged(source, folder, dbFile, hours);
+    error = copyWhenChanged(source, folder, dbFile, hours, checked);
   if (QFileInfo(paths::toNative(folder)).isDir()) {
     const QString pruneError = pruneCopies(folder, generations);
     if (error.isEmpty()) error = pruneError;

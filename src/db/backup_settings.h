@@ -9,6 +9,13 @@ namespace common {
 // SharePath/BackUp.
 QString BackupFolder();
 
+// db::CheckDatabaseFile for a verdict that the user reads: SQLite's findings
+// on a damaged file are written to log.txt, and the text says so.
+QString CheckDatabaseLogged(const QString& path);
+// The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
+// a path; "" when there is none.
+QString NewestGoodBackup();
+
 // Hours between automatic backups and the number of them kept, from the
 // settings file: defaults 1 and 5 for a missing file or key; each value is
 // the number the text after "=" begins with, at least 1, rounded halves to
@@ -23,8 +30,10 @@ void ReadBackupSetting(int& hours, int& generations);
 // "shift_db_", eight digits, "_", four digits and carry no "-" before
 // ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
-// or that error text.
-QString AutoBackup(const QString& dbFile);
+// or that error text. `checked`: the caller has just played back the
+// database's journal and found it sound with that check (the start does),
+// so it is not checked twice.
+QString AutoBackup(const QString& dbFile, bool checked = false);
 // Writes the settings file anew as its two lines, making the folder when it
 // is missing. Returns "" or the error text.
 QString SaveBackupSetting(int hours, int generations);

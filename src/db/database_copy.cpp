@@ -23,6 +23,8 @@ namespace {
 // Small steps, so that a long copy can be broken off between them.
 constexpr int kPagesPerStep = 16;
 
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
+
 std::function<bool(int)>& stepHook() {
   static std::function<bool(int)> hook;
   return hook;
@@ -133,7 +135,10 @@ DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder, bool asIs)
   QTemporaryFile file(QDir(paths::toNative(folder)).filePath(QStringLiteral(".copy-XXXXXX")));
   file.setAutoRemove(false);
   if (!file.open()) {
-    m_error = vb::errorText(vb::errPathNotFound);
+    m_error = QFileInfo(paths::toNative(folder)).isDir()
+                  ? failure(QStringLiteral("フォルダ '%1' に書き込めません。 (%2)")
+                                .arg(folder, file.errorString()))
+                  : vb::errorText(vb::errPathNotFound);
     return;
   }
   m_path = file.fileName();
@@ -172,35 +177,63 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs) {
   return copy.commit(dst, false);
 }
 
-QString CheckDatabaseFile(const QString& path, const QStringList& required) {
-  if (!QFileInfo(paths::toNative(path)).isFile()) return vb::errorText(vb::errFileNotFound);
+namespace {
+
+// SQLite's own check of every page, one finding a line; "ok" for a sound file.
+QStringList integrityFindings(sqlite3* db, int* code) {
+  QStringList findings;
+  sqlite3_stmt* st = nullptr;
+  *code = sqlite3_prepare_v2(db, kIntegrityCheck, -1, &st, nullptr);
+  while (*code == SQLITE_OK) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+      if (rc != SQLITE_DONE) *code = rc;
+      break;
+    }
+    findings << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                    .split(u'\n', Qt::SkipEmptyParts);
+  }
+  if (*code != SQLITE_OK) findings << QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  return findings;
+}
+
+QString notADatabase(const QString& path) {
+  return failure(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
+}
+
+}  // namespace
+
+QString CheckDatabaseFile(const QString& path, const QStringList& required, QString* findings) {
+  if (findings) findings->clear();
+  const QFileInfo file(paths::toNative(path));
+  if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
+  // SQLite would take an empty file for an empty database.
+  if (file.size() == 0) return notADatabase(path);
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
-  QString verdict;
-  QStringList tables;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-    verdict = QString::fromUtf8(sqlite3_errmsg(db));
-  } else {
-    const int rc = sqlite3_step(st);
-    verdict = rc == SQLITE_ROW
-                  ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                  : QString::fromUtf8(sqlite3_errmsg(db));
-  }
-  sqlite3_finalize(st);
+  int code = SQLITE_OK;
+  const QStringList found = integrityFindings(db, &code);
+  const bool sound = code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
   QString mistyped;
-  if (verdict == u"ok") mistyped = MistypedColumn(db);
-  if (verdict == u"ok" &&
-      sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
-                         nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW)
-      tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  QStringList tables;
+  if (sound) {
+    mistyped = MistypedColumn(db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                           nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
-  if (verdict != u"ok")
+  if ((code & 0xff) == SQLITE_NOTADB) return notADatabase(path);
+  if (!sound) {
+    // The listing runs to many lines: the user reads one, the log the rest.
+    if (findings) *findings = found.join(QStringLiteral("\r\n"));
     return failure(
-        QStringLiteral("'%1' は正常なデータベースではありません。 (%2)").arg(path, verdict));
+        QStringLiteral("'%1' は壊れています。 (SQLite の検査で異常が見つかりました)").arg(path));
+  }
   // Tables that the upgrade creates may be missing from an older file.
   QString missing = required.isEmpty() ? schema::missingBaseTable(tables) : QString();
   for (const QString& t : required)
@@ -229,11 +262,13 @@ QString MistypedColumn(sqlite3* db) {
     const QString table = QString::fromUtf16(tableName);
     const QString column = QString::fromUtf16(columnName);
     sqlite3_stmt* st = nullptr;
+    // A schema that cannot be read says nothing of a type: the damage is
+    // the integrity check's to report.
     if (sqlite3_prepare_v2(db,
                            "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
                            -1, &st, nullptr) != SQLITE_OK) {
       sqlite3_finalize(st);
-      return table + u'.' + column;
+      return QString();
     }
     const QByteArray t = table.toUtf8(), c = column.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);

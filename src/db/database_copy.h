@@ -44,9 +44,12 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = fal
 // "" when the file opens as SQLite, passes its integrity check, has every
 // table of `tables` (empty: every table that a database of this program
 // always has) and declares the columns that the program queries by type as
-// the upgrade expects them; else the error text. The start, a restore and
-// the imports judge a database by this one test.
-QString CheckDatabaseFile(const QString& path, const QStringList& tables = {});
+// the upgrade expects them; else the error text, one line that names the
+// file. The start, the opening of a roster file, a restore and the imports
+// judge a database by this one test. SQLite's findings on a damaged file,
+// many lines, go to `findings` when given (for the log), else "".
+QString CheckDatabaseFile(const QString& path, const QStringList& tables = {},
+                          QString* findings = nullptr);
 
 // Plays back the journal that a program killed in the middle of a write left
 // beside the database, as the next open would: until then a reading copy
@@ -56,7 +59,7 @@ void RollBackJournal(const QString& path);
 // The columns that the program queries by their type: declared otherwise, a
 // save by date would match no stored row and store every row twice. Returns
 // "table.column" of the first that the open database declares otherwise, or
-// "".
+// "" (also when its schema cannot be read: that is damage, not a type).
 QString MistypedColumn(sqlite3* db);
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of

@@ -87,10 +87,10 @@ void reportFailure(const QString& text) {
 int AddTableField() {
   const auto& s = shell::state();
   if (CnOpen() != 0) {
-    reportFailure(
-        QStringLiteral(
-            "データベースのオープンに失敗しました！\r\nデータベース %1 の有無をお確かめ下さい！")
-            .arg(paths::join(s.DbBasePath, s.DbNameOrg)));
+    // The file that failed (the open one, a roster file too) and why.
+    reportFailure(QStringLiteral("データベースのオープンに失敗しました！\r\nデータベース %1 "
+                                 "を開けません。\r\n%2")
+                      .arg(paths::join(s.DbPath, s.DbName), Cn().error().text()));
     return -1;
   }
   if (const QString column = MistypedColumn(Cn().handle()); !column.isEmpty()) {

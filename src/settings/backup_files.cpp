@@ -127,7 +127,11 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   const QString base = basePath();
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
-  if (const QString error = db::CheckDatabaseFile(incoming.path()); !error.isEmpty()) return error;
+  if (const QString error = common::CheckDatabaseLogged(incoming.path()); !error.isEmpty())
+    return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
+                                  "別のバックアップを選んで下さい。")
+                       .arg(name)) +
+           QStringLiteral("\r\n") + error;
   // A journal left beside the base belongs to it: SQLite would play it back
   // into the file that replaces it.
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})

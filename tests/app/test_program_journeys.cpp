@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
+#include <map>
 
 #include "app/program_folder_copy.h"
 #include "common/lock_file.h"
 #include "db/connection.h"
 #include "db/first_db_fixture.h"
+#include "support/damaged_files.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ testing::AssertionResult ranToTheEnd(const JourneyRun& r) {
   return failure;
 }
 
+// The message boxes that a journey read out, as "title|text".
+QStringList boxesShown(const JourneyRun& r) {
+  QStringList boxes;
+  for (const QString& line : r.out.split(u'\n'))
+    if (line.startsWith(QStringLiteral("box: "))) boxes << line.mid(5);
+  return boxes;
+}
+
 class ProgramJourneys : public testing::Test {
  protected:
   void SetUp() override {
@@ -57,12 +68,14 @@ class ProgramJourneys : public testing::Test {
   }
   void TearDown() override { db::lockfile::releaseAll(); }
 
-  JourneyRun run(const QString& journey) {
+  JourneyRun run(const QString& journey, const QString& commandLine = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TESSALY_JOURNEYS), {journey, m_folder.path()});
+    QStringList args = {journey, m_folder.path()};
+    if (!commandLine.isEmpty()) args << commandLine;
+    p.start(QStringLiteral(TESSALY_JOURNEYS), args);
     JourneyRun r;
     r.finished = p.waitForFinished(kJourneyLimitMs);
     if (!r.finished) {
@@ -85,6 +98,29 @@ class ProgramJourneys : public testing::Test {
     cn.Close();
     db::lockfile::releaseAll();
     return rows;
+  }
+
+  // Two good copies in the backup folder, older than the database; their
+  // names and bytes.
+  std::map<QString, QByteArray> putGoodBackups() {
+    std::map<QString, QByteArray> copies;
+    const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+    QDir().mkpath(m_folder.path(QStringLiteral("Shift/BackUp")));
+    for (const char* name : {"shift_db_20251201_0800.mde", "shift_db_20251202_0800.mde"}) {
+      const QString copy = m_folder.path(QStringLiteral("Shift/BackUp/") + QString::fromUtf8(name));
+      EXPECT_TRUE(QFile::copy(base, copy));
+      QFile f(copy);
+      EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime(QDate(2025, 12, 1), QTime(8, 0)).addDays(copies.size()),
+                    QFileDevice::FileModificationTime);
+      f.close();
+      copies[copy] = testsupport::readBytes(copy);
+    }
+    return copies;
+  }
+  static void expectKept(const std::map<QString, QByteArray>& files) {
+    for (const auto& [file, bytes] : files)
+      EXPECT_EQ(testsupport::readBytes(file), bytes) << file.toStdString();
   }
 
   apptest::ProgramFolderCopy m_folder;
@@ -130,6 +166,50 @@ TEST_F(ProgramJourneys, ANewUsersMonthIsCreatedSavedOpenedAgainEditedAndSaved) {
   const ReportedCells exchanged = reportedCells(second.out, QStringLiteral("exchanged"));
   ASSERT_EQ(exchanged.reported.size(), 2) << second.out.toStdString();
   EXPECT_EQ(sampleRows(exchanged.sql), exchanged.reported);
+}
+
+// A base database whose stored rosters have damaged pages: the start ends
+// after one message that names it and the newest good backup, without an
+// abort; the database and every backup stay as they were, and SQLite's
+// findings are in log.txt.
+TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryBackup) {
+  const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  std::map<QString, QByteArray> kept = putGoodBackups();
+  ASSERT_EQ(testsupport::damagePages(base, QStringLiteral("T_勤務表")), QString());
+  kept[base] = testsupport::readBytes(base);
+
+  const JourneyRun r = run(QStringLiteral("refused-base"));
+  ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
+      << testing::PrintToString(r);
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  const QString& box = boxes[0];
+  EXPECT_TRUE(box.startsWith(QStringLiteral("ログインエラー|"))) << box.toStdString();
+  EXPECT_TRUE(box.contains(base + QStringLiteral("' は壊れています"))) << box.toStdString();
+  EXPECT_TRUE(
+      box.contains(m_folder.path(QStringLiteral("Shift/BackUp/shift_db_20251202_0800.mde"))))
+      << box.toStdString();
+  expectKept(kept);
+  QFile log(m_folder.path(QStringLiteral("log/log.txt")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
+}
+
+// A roster file with damaged pages named on the command line: one message
+// names it, and the program goes on with its own database until the user
+// closes it; the file and every backup stay as they were.
+TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnDatabase) {
+  std::map<QString, QByteArray> kept = putGoodBackups();
+  ASSERT_EQ(testsupport::damagePages(m_folder.sampleWard(), QStringLiteral("T_勤務表")), QString());
+  kept[m_folder.sampleWard()] = testsupport::readBytes(m_folder.sampleWard());
+
+  const JourneyRun r = run(QStringLiteral("refused-roster-file"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  EXPECT_TRUE(boxes[0].contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
+      << boxes[0].toStdString();
+  expectKept(kept);
 }
 
 }  // namespace

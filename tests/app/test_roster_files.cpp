@@ -4,6 +4,8 @@
 // temporary program folder whose base database holds one period.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
 #include "support/case_printer.h"
+#include "support/damaged_files.h"
 #include "support/period_db_fixture.h"
 #include "views/input_dlg.h"
 
@@ -433,6 +436,100 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"Absolute", "/tmp/a.mde"}, RefusedName{"Pattern", "*.mde"},
                       RefusedName{"NotADatabase", "broken.mde"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A roster file that the start's checks of a database refuse: one message
+// that names the file and says why, no reading of it, and the database open
+// before stays open and unchanged.
+struct RefusedFile {
+  const char* label;
+  // Makes the file from a sound roster file at the path ("" or why not).
+  std::function<QString(const QString& path)> spoil;
+  const char* why;
+};
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.label; }
+class LoadSampleDbChecks : public RosterFiles, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
+  makeRosterFile("a.mde", "", "朝倉");
+  ASSERT_EQ(GetParam().spoil(inFolder("a.mde")), QString());
+  db::lockfile::releaseAll();
+  const QByteArray bytes = testsupport::readBytes(inFolder("a.mde"));
+  m_ui->shown.clear();
+  QString name = QStringLiteral("a.mde");
+  EXPECT_FALSE(app::LoadSampleDb(name));
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(roster101(), "青木");
+  EXPECT_EQ(lastUsed(), "");
+  const QStringList shown = m_ui->texts("msgBox");
+  ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].contains(inFolder("a.mde"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8(GetParam().why))) << shown[0].toStdString();
+  EXPECT_FALSE(shown[0].contains("shift_db.mde")) << shown[0].toStdString();
+  EXPECT_EQ(testsupport::readBytes(inFolder("a.mde")), bytes);
+}
+
+const auto dropTable = [](const char* table) {
+  return [table](const QString& path) {
+    db::Connection cn;
+    if (!cn.Open(path)) return cn.error().text();
+    const bool dropped = cn.runNative(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    cn.Close();
+    return dropped ? QString() : QStringLiteral("not dropped");
+  };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSampleDbChecks,
+    ::testing::Values(RefusedFile{"Empty",
+                                  [](const QString& p) {
+                                    return testsupport::writeBytes(p, {}) ? QString()
+                                                                          : QStringLiteral("no");
+                                  },
+                                  "認識できないデータベース形式です"},
+                      RefusedFile{"NotADatabase",
+                                  [](const QString& p) {
+                                    return testsupport::writeBytes(p, "not a database")
+                                               ? QString()
+                                               : QStringLiteral("no");
+                                  },
+                                  "認識できないデータベース形式です"},
+                      RefusedFile{"WithoutItsSettingsTable", dropTable("T_PrimeData"),
+                                  "T_PrimeData がありません"},
+                      RefusedFile{"WithoutItsRosterTable", dropTable("T_勤務表"),
+                                  "T_勤務表 がありません"},
+                      RefusedFile{"RosterPagesDamaged",
+                                  [](const QString& p) {
+                                    return testsupport::damagePages(p, QStringLiteral("T_勤務表"));
+                                  },
+                                  "は壊れています"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A roster file that the user may not write: the message names that file
+// (not the program's own database) and why. As the superuser writes
+// everything, the open runs in a child process that has given up the
+// superuser's rights.
+TEST_F(RosterFiles, AFileThatCannotBeWrittenIsRefusedWithWhy) {
+  makeRosterFile("a.mde", "", "朝倉");
+  for (const QString& path : {m_dir.path(), folder()})
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(inFolder("a.mde")).constData(), 0444), 0);
+  const QString expected =
+      QStringLiteral("データベース '%1' に書き込めません。").arg(inFolder("a.mde"));
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        QString name = QStringLiteral("a.mde");
+        const bool opened = app::LoadSampleDb(name);
+        const QStringList shown = m_ui->texts("msgBox");
+        std::_Exit(!opened && shown.size() == 1 && shown[0].contains(expected) &&
+                           !shown[0].contains("shift_db.mde")
+                       ? 0
+                       : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(inFolder("a.mde")).constData(), 0644);
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+}
 
 struct DefaultCase {
   const char* label;

@@ -30,6 +30,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "qtui/grid_view.h"
+#include "support/damaged_files.h"
 #include "support/module_state.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
@@ -269,11 +270,13 @@ TEST_F(StartUp, LeftoversOfKilledCopiesAndImportsAreCleared) {
   EXPECT_TRUE(shown[0].contains(path(kDb) + u"_tmp1"_s));
 }
 
-// An empty or damaged database is not copied: the good automatic copies stay
-// for the restore that the user needs now.
-TEST_F(StartUp, ADamagedDatabaseLeavesTheGoodAutomaticCopies) {
-  for (const QByteArray& content : {QByteArray(), QByteArray(8192, '\x5a')}) {
-    SCOPED_TRACE(content.size());
+// A damaged database (or one that is no roster database) is refused with
+// one message that names it, says what is wrong and names the newest good
+// backup to put in its place; nothing reads or copies it, and the good
+// automatic copies stay for that.
+TEST_F(StartUp, ADamagedDatabaseIsRefusedOnceAndTheGoodCopiesStay) {
+  for (const testsupport::DamagedDatabase& damaged : testsupport::damagedDatabases()) {
+    SCOPED_TRACE(damaged.name);
     restart();
     QStringList good;
     for (int i = 0; i < 5; ++i) {
@@ -287,29 +290,39 @@ TEST_F(StartUp, ADamagedDatabaseLeavesTheGoodAutomaticCopies) {
       f.setFileTime(QDateTime(QDate(2025, 12, i + 1), QTime(8, 0)),
                     QFileDevice::FileModificationTime);
     }
-    put(kDb, content);
+    // The newest, but no database.
+    put(u"Shift/BackUp/shift_db_20251231_0800.mde"_s, "plain text");
+    ASSERT_EQ(damaged.make(path(kDb)), QString());
+    const QByteArray bytes = testsupport::readBytes(path(kDb));
+    m_ui->shown.clear();
     EXPECT_FALSE(start());
-    EXPECT_EQ(QDir(path(u"Shift/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files, QDir::Name), good);
+    EXPECT_EQ(ends, QList<int>{1});
+    EXPECT_EQ(QDir(path(u"Shift/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files, QDir::Name),
+              good + QStringList{u"shift_db_20251231_0800.mde"_s});
+    EXPECT_EQ(testsupport::readBytes(path(kDb)), bytes);
     const QStringList shown = boxes();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].contains(u"コピーしませんでした"_s)) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].startsWith(u"ログインエラー|"_s));
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(u"ログインエラー|"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"'"_s + path(kDb) + u"' "_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(path(u"Shift/BackUp/"_s + good.last())))
+        << shown[0].toStdString();
+    EXPECT_FALSE(window->isVisible());
   }
 }
 
-// A database that lacks its settings table: the automatic backup does not
-// copy it, and one message naming the table ends the start, as for any
-// damaged database; no read of the table shows a box of its own.
+// A database that lacks its settings table: one message naming the table
+// ends the start, as for any damaged database; no read of the table shows a
+// box of its own.
 TEST_F(StartUp, ADatabaseWithoutItsSettingsTableSaysSoOnceAndEnds) {
   exec(u"DROP TABLE T_PrimeData"_s);
   m_ui->shown.clear();
   EXPECT_FALSE(start());
   EXPECT_EQ(ends, QList<int>{1});
   const QStringList shown = boxes();
-  ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
-  EXPECT_TRUE(shown[0].contains(u"コピーしませんでした"_s)) << shown[0].toStdString();
-  EXPECT_TRUE(shown[1].startsWith(u"ログインエラー|"_s)) << shown[1].toStdString();
-  EXPECT_TRUE(shown[1].contains(u"T_PrimeData"_s)) << shown[1].toStdString();
+  ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].startsWith(u"ログインエラー|"_s)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(u"T_PrimeData"_s)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(u"正常なバックアップはありません。"_s)) << shown[0].toStdString();
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -372,6 +385,89 @@ TEST_F(StartUp, TheRosterFileToOpenAndTheNameStoredForTheNextStart) {
     QStringList titles;
     for (const QString& box : boxes()) titles << box.section(u'|', 0, 0);
     EXPECT_EQ(titles, c.titles);
+  }
+}
+
+// A roster file with damaged pages, named on the command line or opened
+// by itself as the file used last: one message names it, and the start goes
+// on with the program's own database, which the next start opens too.
+TEST_F(StartUp, ARefusedRosterFileLeavesTheProgramsOwnDatabaseOpen) {
+  for (const bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic ? "used last" : "command line");
+    restart();
+    putRosterFile(u"ward.mde"_s);
+    ASSERT_EQ(testsupport::damagePages(path(u"拡張シフト表/ward.mde"_s), u"T_勤務表"_s), QString());
+    exec(u"update T_設定値 set 前回使用DB自動起動 = "_s + (automatic ? "-1" : "0") +
+         u", 前回使用DB = 'ward.mde'"_s);
+    m_ui->shown.clear();
+    ASSERT_TRUE(start(automatic ? QString() : u"ward.mde"_s));
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shell::state().DbName, u"shift_db.mde"_s);
+    EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), QString());
+    const QStringList shown = boxes();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(path(u"拡張シフト表/ward.mde"_s))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"は壊れています"_s)) << shown[0].toStdString();
+    EXPECT_EQ(shown[0].contains(u"次回から自動起動"_s), automatic) << shown[0].toStdString();
+  }
+}
+
+// An error raised while the program starts is reported as the handlers
+// report one, never carried out of the start (the program would abort):
+// before the database is open the start then ends, later it goes on.
+TEST_F(StartUp, AnErrorRaisedWhileStartingIsReportedNotCarriedOut) {
+  struct Case {
+    const char* what;
+    std::function<void(StartUp&)> arrange;
+    const char* commandLine;
+    bool started;
+    const char* reported;
+  };
+  // A database whose newest stored month cannot be read: it passes every
+  // check, and the start reads that month when asked to.
+  const auto unreadableMonth = [](db::Connection& cn) {
+    for (const char* sql : {"UPDATE T_設定値 SET 最新シフト自動読込 = -1", "DROP VIEW Q_勤務表",
+                            "CREATE VIEW Q_勤務表 AS SELECT * FROM T_勤務表 WHERE 無い列 = 1"})
+      EXPECT_TRUE(cn.runNative(QString::fromUtf8(sql))) << sql;
+  };
+  const char* missingParameter = "1 つ以上の必要なパラメータの値が設定されていません。";
+  const Case cases[] = {
+      {"the log cannot be written", [](StartUp& t) { t.put("log", "a file, no folder"); }, "",
+       false, "76 "},
+      {"the newest stored month cannot be read", [&](StartUp& t) { t.change(unreadableMonth); }, "",
+       true, missingParameter},
+      {"the roster file's newest month cannot be read",
+       [&](StartUp& t) {
+         t.putRosterFile(u"ward.mde"_s);
+         db::Connection cn;
+         ASSERT_TRUE(cn.Open(t.path(u"拡張シフト表/ward.mde"_s)));
+         unreadableMonth(cn);
+         cn.Close();
+         db::lockfile::releaseAll();
+       },
+       "ward.mde", true, missingParameter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    c.arrange(*this);
+    m_ui->shown.clear();
+    bool started = !c.started;
+    EXPECT_NO_THROW(started = start(QString::fromUtf8(c.commandLine)));
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(ends, c.started ? QList<int>{} : QList<int>{1});
+    EXPECT_EQ(window->isVisible(), c.started);
+    const QStringList shown = boxes();
+    ASSERT_FALSE(shown.isEmpty());
+    // The report of the error that reached the start, after any box of the
+    // routine that failed.
+    EXPECT_TRUE(shown.last().contains(QString::fromUtf8(c.reported)))
+        << shown.join(u"\n"_s).toStdString();
+    if (!c.started) continue;
+    // A roster file that raised is not kept open nor opened again.
+    EXPECT_EQ(shell::state().DbName, u"shift_db.mde"_s);
+    EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), QString());
   }
 }
 

@@ -177,6 +177,11 @@ TEST_P(AutoBackupOfADamagedDatabase, IsNotCopiedAndTheGoodCopiesStay) {
     EXPECT_EQ(copies(), good);
     ASSERT_EQ(m_ui->shown.size(), static_cast<size_t>(start + 1));
     EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("コピーしませんでした")));
+    // One short message; SQLite's findings, a line a page, go to the log.
+    EXPECT_LE(m_ui->shown.back().text.count(u'\n'), 4) << m_ui->shown.back().text.toStdString();
+  }
+  if (std::string(GetParam().name) == "RosterPagesDamaged") {
+    EXPECT_TRUE(testsupport::readBytes(path(QStringLiteral("log/log.txt"))).contains("Page "));
   }
   for (const QString& name : good)
     EXPECT_EQ(db::CheckDatabaseFile(path(backup + name)), QString()) << name.toStdString();

@@ -2,7 +2,9 @@
 // before it may replace the program's database.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -92,6 +94,106 @@ TEST_P(CheckRefuses, WhatTheStartRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckRefuses, testing::ValuesIn(testsupport::damagedDatabases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the check says is read by the user in a box: one line that names the
+// file and what is wrong with it. SQLite's findings, a line for each damaged
+// page, are given apart for the log.
+struct Verdict {
+  const char* name;
+  std::function<QString(const QString& path)> make;
+  const char* says;
+  const char* listed;  // in SQLite's findings given apart ("": none given)
+};
+void PrintTo(const Verdict& v, std::ostream* os) { *os << v.name; }
+
+class CheckVerdict : public DatabaseCopyTest, public testing::WithParamInterface<Verdict> {};
+
+TEST_P(CheckVerdict, IsOneLineNamingTheFileAndTheFault) {
+  const QString path = file(QStringLiteral("bad.mde"));
+  ASSERT_EQ(GetParam().make(path), QString());
+  QString findings = QStringLiteral("stale");
+  const QString verdict = db::CheckDatabaseFile(path, {}, &findings);
+  EXPECT_TRUE(verdict.contains(path)) << verdict.toStdString();
+  EXPECT_TRUE(verdict.contains(QString::fromUtf8(GetParam().says))) << verdict.toStdString();
+  EXPECT_FALSE(verdict.contains(u'\n')) << verdict.toStdString();
+  EXPECT_FALSE(verdict.contains(QStringLiteral("Page"))) << verdict.toStdString();
+  const QString listed = QString::fromUtf8(GetParam().listed);
+  if (listed.isEmpty())
+    EXPECT_EQ(findings, QString());
+  else
+    EXPECT_TRUE(findings.contains(listed)) << findings.toStdString();
+}
+
+const Verdict kVerdicts[] = {
+    {"Empty", [](const QString& p) { return testsupport::writeBytes(p, {}) ? "" : "no file"; },
+     "認識できないデータベース形式です", ""},
+    {"RandomBytes",
+     [](const QString& p) {
+       return testsupport::writeBytes(p, testsupport::randomBytes(8192)) ? "" : "no file";
+     },
+     "認識できないデータベース形式です", ""},
+    {"RosterPagesDamaged",
+     [](const QString& p) {
+       const QString e = db::CopyDatabaseFile(testdb::templateFile(), p);
+       return e.isEmpty() ? testsupport::damagePages(p, QStringLiteral("T_勤務表")) : e;
+     },
+     "は壊れています", "Page"},
+    // A schema that SQLite cannot parse is damage, whatever the types.
+    {"SchemaUnreadable",
+     [](const QString& p) {
+       const QString e = db::CopyDatabaseFile(testdb::templateFile(), p);
+       if (!e.isEmpty()) return e;
+       sqlite3* h = nullptr;
+       const bool ok =
+           sqlite3_open(QFile::encodeName(p).constData(), &h) == SQLITE_OK &&
+           sqlite3_exec(h,
+                        "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE "
+                        "TABLE (' WHERE name = 'T_祝日表'",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
+       sqlite3_close(h);
+       return ok ? QString() : QStringLiteral("schema not changed");
+     },
+     "は壊れています", "T_祝日表"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, CheckVerdict, testing::ValuesIn(kVerdicts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The type check reports a type only when it read one.
+TEST_F(DatabaseCopyTest, AnUnreadableSchemaIsNoWrongType) {
+  const QString path = file(QStringLiteral("bad.mde"));
+  ASSERT_EQ(kVerdicts[3].make(path), QString());
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(db::MistypedColumn(h), QString());
+  sqlite3_close(h);
+  EXPECT_FALSE(db::CheckDatabaseFile(path).contains(QStringLiteral("型")));
+}
+
+// A copy into a folder that the user may not write says so. As the
+// superuser writes everything, the copy runs in a child process that has
+// given up the superuser's rights.
+TEST_F(DatabaseCopyTest, ACopyIntoAFolderThatCannotBeWrittenSaysSo) {
+  const QString source = file(QStringLiteral("source.mde"));
+  ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), source), QString());
+  const QString locked = file(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(locked));
+  ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        db::DatabaseCopy copy(source, locked);
+        std::_Exit(
+            copy.error().contains(QStringLiteral("フォルダ '%1' に書き込めません").arg(locked))
+                ? 0
+                : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(locked).constData(), 0755);
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+}
 
 TEST_F(DatabaseCopyTest, AReplacingCopyTakesTheReplacedFilesModeANewOneTheUsualMode) {
   const QString replaced = file(QStringLiteral("shared.mde"));

@@ -209,13 +209,19 @@ TEST_F(FirstDb, AFailedRebuildLeavesTheTableAsItWas) {
             QStringList({"Id", "日付", "勤務"}));
 }
 
+// The message names the file that failed (a roster file too, not the
+// program's own database) and why.
 TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
   db::CnCloseAll();
   shell::state().DbName = u"missing.mde"_qs;
+  const QString missing = shell::state().DbPath + u"/missing.mde"_qs;
   EXPECT_EQ(db::AddTableField(), -1);
   ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
-  EXPECT_TRUE(
-      m_ui->texts(u"msgBox"_qs).front().startsWith(u"データベースのオープンに失敗しました！"_qs));
+  const QString text = m_ui->texts(u"msgBox"_qs).front();
+  EXPECT_TRUE(text.startsWith(u"データベースのオープンに失敗しました！\r\nデータベース "_qs +
+                              missing + u" を開けません。\r\n"_qs))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u"が見つかりません。"_qs)) << text.toStdString();
 }
 
 // A file that declares a date column of the roster or of the holidays

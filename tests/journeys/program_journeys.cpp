@@ -1,14 +1,19 @@
 // The program run as a user runs it, with a script playing the user:
 //   program_journeys first-month PROGRAM_FOLDER
 //   program_journeys stored-month PROGRAM_FOLDER
+//   program_journeys refused-base PROGRAM_FOLDER
+//   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
-// its close button), or with 2 and a report when a step went wrong.
+// its close button, 1 after a refused start), or with 2 and a report when a
+// step went wrong. The refused ones answer every message box and print it.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -260,6 +265,44 @@ std::vector<Step> storedMonth() {
   };
 }
 
+// A user who reads every message box (printed as "box: title|text", line
+// breaks as "/") and answers it with Return, whatever the steps wait for.
+class BoxReader : public QObject {
+ public:
+  BoxReader() {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { look(); });
+  }
+
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == m_answered) return;
+    m_answered = box;
+    std::printf(
+        "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
+        box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
+    std::fflush(stdout);
+    pressKey(box, Qt::Key_Return);
+  }
+
+  QPointer<QMessageBox> m_answered;
+};
+
+// A start on a base database that the start refuses: the program is to end
+// by itself after its message.
+std::vector<Step> refusedBase() { return {}; }
+
+// A start with a roster file on the command line that the start refuses:
+// the program goes on with its own database; close.
+std::vector<Step> refusedRosterFile() {
+  return {
+      {"the control window waits on the program's own database",
+       [] { return idle() && roster() && shell::state().DbName == u"shift_db.mde"; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -273,18 +316,26 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(dropPlatformNotices);
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 3) {
-    std::fprintf(stderr, "usage: program_journeys first-month|stored-month PROGRAM_FOLDER\n");
+  if (args.size() != 3 && args.size() != 4) {
+    std::fprintf(stderr,
+                 "usage: program_journeys "
+                 "first-month|stored-month|refused-base|refused-roster-file PROGRAM_FOLDER "
+                 "[COMMAND_LINE]\n");
     return 64;
   }
   std::vector<Step> steps;
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
-  if (steps.empty()) {
+  const bool refused = args[1].startsWith(u"refused-");
+  std::unique_ptr<BoxReader> reader;
+  if (refused) reader = std::make_unique<BoxReader>();
+  if (args[1] == u"refused-base") steps = refusedBase();
+  if (args[1] == u"refused-roster-file") steps = refusedRosterFile();
+  if (steps.empty() && !refused) {
     std::fprintf(stderr, "no journey %s\n", args[1].toUtf8().constData());
     return 64;
   }
   UserPlayer player(std::move(steps), kStepLimitMs);
   player.start();
-  return app::RunProgram(args[2], QString());
+  return app::RunProgram(args[2], args.value(3));
 }

@@ -174,6 +174,9 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
   ASSERT_EQ(m_ui->shown.size(), 2u);
   EXPECT_EQ(m_ui->shown[1].title, QStringLiteral("バックアップエラー"));
   EXPECT_FALSE(m_ui->shown[1].text.isEmpty());
+  // A short message; SQLite's findings on damaged pages go to the log.
+  EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral("Page ")))
+      << m_ui->shown[1].text.toStdString();
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
   EXPECT_EQ(filesIn(folder()), QStringList({name}));
   EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
@@ -214,6 +217,12 @@ const RefusedCase kRefused[] = {
      [](const QString& path) {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
        return 2;
+     }},
+    {"DamagedPages",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       EXPECT_EQ(testsupport::damagePages(path, QStringLiteral("T_勤務表")), QString());
+       return 0;
      }},
     // The start would refuse it, and the backup window could then not be
     // reached to undo the restore.

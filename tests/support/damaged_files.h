@@ -1,6 +1,9 @@
 #pragma once
 // Database files as a failing disk, a killed program or another program may
-// leave them: bytes that are no database, and a date column of another type.
+// leave them: bytes that are no database, damaged pages, and a date column
+// of another type.
+
+#include <sqlite3.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -53,6 +56,38 @@ inline QString mistypeDate(const QString& file, const QString& table) {
   return error;
 }
 
+// Overwrites the root page of `table`'s b-tree with bytes of a fixed series,
+// as a failing disk would: the file still opens and its schema reads, but
+// every read of the table fails. "" or why it was not damaged.
+inline QString damagePages(const QString& file, const QString& table) {
+  sqlite3* db = nullptr;
+  qint64 pageSize = 0, root = 0;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      pageSize = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    const QByteArray name = table.toUtf8();
+    if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()),
+                          SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      root = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  if (pageSize <= 0 || root <= 1) return QStringLiteral("no page of ") + table;
+  QFile f(file);
+  const QByteArray garbage = randomBytes(static_cast<int>(pageSize), 11);
+  if (!f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize) ||
+      f.write(garbage) != garbage.size())
+    return QStringLiteral("cannot write ") + file;
+  return QString();
+}
+
 // The files that the start refuses to open: a restore refuses them, and the
 // automatic backup neither copies them nor counts them as good copies.
 struct DamagedDatabase {
@@ -79,6 +114,12 @@ inline const std::vector<DamagedDatabase>& damagedDatabases() {
       {"RandomBytes", written(randomBytes(8192))},
       {"RosterDateOfAnotherType", mistyped(QStringLiteral("T_勤務表"))},
       {"HolidayDateOfAnotherType", mistyped(QStringLiteral("T_祝日表"))},
+      {"RosterPagesDamaged",
+       [](const QString& path) {
+         QFile::remove(path);
+         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
+         return e.isEmpty() ? damagePages(path, QStringLiteral("T_勤務表")) : e;
+       }},
   };
   return files;
 }
