@@ -184,6 +184,13 @@ QSize QtUiServices::screenSize() {
   return s ? s->geometry().size() : QSize();
 }
 
+// Without the desktop's panels, so that what they cover stays reachable.
+QRect QtUiServices::screenArea(QPoint point) {
+  const QScreen* s = QGuiApplication::screenAt(point);
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(QPoint(0, 0), screenSize());
+}
+
 QPoint QtUiServices::mousePosition() { return QCursor::pos(); }
 
 }  // namespace qtui

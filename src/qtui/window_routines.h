@@ -50,6 +50,15 @@ void SaveFormSizeOf(const QWidget* window, long no);
 // surface, labels and bars included.
 void enableDragMove(QWidget* window);
 
+// Where a window whose frame is `frame` goes to stand wholly inside
+// `screen`: where it is when it fits there, else moved in just as far as
+// needed; a frame larger than the screen keeps its top left corner on it.
+QPoint keepInside(QRect frame, QRect screen);
+// Every window the program places goes through here: its frame's top left
+// corner to `topLeft`, or as near to it as keeps the whole window on the
+// screen that shows that point (made smaller first when it is larger).
+void placeWindow(QWidget* window, QPoint topLeft);
+
 // Where the progress windows go by the setting ProgressPos, in pixels:
 // 0 centred with its top at (screen - window) * centreTopShare, 1 top right,
 // 2 bottom right, 3 bottom left (50 pixels from the edges they keep), any
