@@ -66,6 +66,17 @@ class DragMover : public QObject {
   }
 };
 
+// Where a window whose frame is `frame` goes to stand wholly inside
+// `screen`: where it is when it fits there, else moved in just as far as
+// needed; a frame larger than the screen keeps its top left corner on it.
+QPoint keepInside(QRect frame, QRect screen) {
+  auto into = [](int at, int length, int start, int room) {
+    return std::max(start, std::min(at, start + room - length));
+  };
+  return {into(frame.left(), frame.width(), screen.left(), screen.width()),
+          into(frame.top(), frame.height(), screen.top(), screen.height())};
+}
+
 void moveOnScreen(QWidget* window, QPoint topLeft) {
   const QRect screen = ui::services().screenArea(topLeft);
   if (screen.isEmpty()) {  // no screen to keep it on
@@ -179,14 +190,6 @@ void enableDragMove(QWidget* window) {
   auto* mover = new DragMover(window);
   window->installEventFilter(mover);
   for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(mover);
-}
-
-QPoint keepInside(QRect frame, QRect screen) {
-  auto into = [](int at, int length, int start, int room) {
-    return std::max(start, std::min(at, start + room - length));
-  };
-  return {into(frame.left(), frame.width(), screen.left(), screen.width()),
-          into(frame.top(), frame.height(), screen.top(), screen.height())};
 }
 
 void placeWindow(QWidget* window, QPoint topLeft) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small routines that every window uses: waiting for a window, keeping it
 // on top or behind, the close box, transparency, focus, dragging a
-// borderless window and placing progress windows.
+// borderless window and placing windows on the screen.
 
 #include <QPoint>
 #include <QRect>
@@ -50,10 +50,6 @@ void SaveFormSizeOf(const QWidget* window, long no);
 // surface, labels and bars included.
 void enableDragMove(QWidget* window);
 
-// Where a window whose frame is `frame` goes to stand wholly inside
-// `screen`: where it is when it fits there, else moved in just as far as
-// needed; a frame larger than the screen keeps its top left corner on it.
-QPoint keepInside(QRect frame, QRect screen);
 // Every window the program places goes through here: its frame's top left
 // corner to `topLeft`, or as near to it as keeps the whole window on the
 // screen that shows that point (made smaller first when it is larger).
