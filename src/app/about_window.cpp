@@ -13,6 +13,7 @@
 #include "common/ui_services.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace app {
 
@@ -129,7 +130,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   Form_Load();
   const QSize screen = ui::services().screenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
 }
 
 void frmAbout::Form_Load() {

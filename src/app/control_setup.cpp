@@ -45,8 +45,8 @@ QPoint formPlace(const QString& place, QSize window, QSize screen, QPoint curren
 
 void SetForm(frm勤務管理& window) {
   const QString place = db::GetDt(keys::T_設定値::表示位置).toString();
-  window.move(
-      formPlace(place, window.frameGeometry().size(), ui::services().screenSize(), window.pos()));
+  qtui::placeWindow(&window, formPlace(place, window.frameGeometry().size(),
+                                       ui::services().screenSize(), window.pos()));
   qtui::FormTr(&window, static_cast<int>(db::GetDt(keys::T_設定値::透明度).toLong()));
   window.picDoing->move(0, 0);
 }

@@ -31,7 +31,7 @@ frm個人別::frm個人別(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Above every other window, in the upper middle of the screen.
   qtui::SetTopMost(this, false);
   const QSize screen = ui::services().screenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 3);
+  qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 3});
 }
 
 void frm個人別::cmd設定保存_Click() {

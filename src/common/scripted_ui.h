@@ -67,6 +67,8 @@ class ScriptedUi : public UiServices {
   bool setClipboardHtml(const QString& html, const QString& plainText) override;
   bool openExternal(const QString& target) override;
   QSize screenSize() override { return screen; }
+  // One screen of the size `screen`.
+  QRect screenArea(QPoint) override { return QRect(QPoint(0, 0), screen); }
   QPoint mousePosition() override { return mouse; }
 
   // Texts shown of one kind, in order.

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,9 @@ class UiServices {
   // Opens an address, a file or a folder with the desktop's default program.
   virtual bool openExternal(const QString& target) = 0;
   virtual QSize screenSize() = 0;
+  // The area of the screen that shows `point` (the primary screen when none
+  // does), in the desktop's pixels: where a window placed there must stay.
+  virtual QRect screenArea(QPoint point) = 0;
   virtual QPoint mousePosition() = 0;
 };
 

@@ -247,7 +247,8 @@ void frm入力_リストボックス::activate() {
   const long top = (y() * s.TwipsPerPixelY + heightTw) / s.TwipsPerPixelY < pointer.y()
                        ? pointerY - heightTw
                        : pointerY;
-  move(static_cast<int>(left / s.TwipsPerPixelX), static_cast<int>(top / s.TwipsPerPixelY));
+  qtui::placeWindow(
+      this, {static_cast<int>(left / s.TwipsPerPixelX), static_cast<int>(top / s.TwipsPerPixelY)});
   qtui::SetTopMost(this, false);
   const int row = common::GetShiftRowFromNo(vb::CLng(vb::Val(shell::state().MsgBoxBuf.toString())));
   lstItem->setCurrentRow(row - 1);

@@ -28,7 +28,8 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
           qtui::reportErrors(this, [] { shell::state().StopFlag = -1; }));
   setBothBars(false);
   ClearTopMost(this);
-  move(progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(), 0.5));
+  placeWindow(this, progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(),
+                                  pos(), 0.5));
   enableDragMove(this);
 }
 

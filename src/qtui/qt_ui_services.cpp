@@ -58,6 +58,13 @@ QMessageBox::Icon iconOf(int style) {
   }
 }
 
+// A box stands above the window it speaks for, also when that window is
+// kept on top: the box's parent is the window the user works in.
+QWidget* boxParent() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
 }  // namespace
 
 QtUiServices::QtUiServices() { m_clock.start(); }
@@ -68,18 +75,23 @@ QtUiServices::~QtUiServices() {
 }
 
 int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
-  QMessageBox box(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt);
+  // Owned here, but gone with its parent should that close meanwhile.
+  QPointer<QMessageBox> box =
+      new QMessageBox(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt,
+                      QMessageBox::NoButton, boxParent());
   const std::vector<int> answers = ui::msgBoxButtons(style);
   std::vector<QAbstractButton*> buttons;
-  for (int answer : answers) buttons.push_back(box.addButton(standardButton(answer)));
-  box.setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
+  for (int answer : answers) buttons.push_back(box->addButton(standardButton(answer)));
+  box->setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
   if (style & ui::vbSystemModal) {
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
-  box.exec();
+  box->exec();
+  QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
+  delete box;
   for (size_t i = 0; i < answers.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return answers[i];
+    if (clicked == buttons[i]) return answers[i];
   // Closed by Esc or the close box: the cancelling answer, else the last one.
   for (int answer : answers)
     if (answer == ui::vbCancel) return answer;
@@ -89,24 +101,31 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
 QString QtUiServices::inputBox(const QString& prompt, const QString& title,
                                const QString& defaultText, bool* cancelled) {
   bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                             title.isEmpty() ? shell::state().AppTitle : title,
-                                             prompt, QLineEdit::Normal, defaultText, &ok);
+  const QString text =
+      QInputDialog::getText(boxParent(), title.isEmpty() ? shell::state().AppTitle : title, prompt,
+                            QLineEdit::Normal, defaultText, &ok);
   if (cancelled) *cancelled = !ok;
   return ok ? text : QString("");
 }
 
 QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
-  MsgBoxWindow window(request);
+  QPointer<MsgBoxWindow> window = new MsgBoxWindow(request, boxParent());
   if (sizePx.width() > 0 && sizePx.height() > 0) {
     // The size is the outer one; take the frame off for the client area
     // (known once the platform window exists).
-    window.winId();
-    const QSize frame = window.frameGeometry().size() - window.size();
-    window.resize(sizePx - frame);
+    window->winId();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(sizePx - frame);
   }
-  window.exec();
-  return window.answer();
+  // Centred on the screen, not over its parent.
+  const QSize screen = screenSize();
+  const QSize outer = window->frameGeometry().size();
+  placeWindow(window,
+              {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2});
+  window->exec();
+  const QString answer = window ? window->answer() : QString();
+  delete window;
+  return answer;
 }
 
 void QtUiServices::waitNotice(const QString& message, int waitMs) {
@@ -182,6 +201,13 @@ bool QtUiServices::openExternal(const QString& target) {
 QSize QtUiServices::screenSize() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().size() : QSize();
+}
+
+// Without the desktop's panels, so that what they cover stays reachable.
+QRect QtUiServices::screenArea(QPoint point) {
+  const QScreen* s = QGuiApplication::screenAt(point);
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(QPoint(0, 0), screenSize());
 }
 
 QPoint QtUiServices::mousePosition() { return QCursor::pos(); }

@@ -39,6 +39,7 @@ class QtUiServices : public ui::UiServices {
   bool setClipboardHtml(const QString& html, const QString& plainText) override;
   bool openExternal(const QString& target) override;
   QSize screenSize() override;
+  QRect screenArea(QPoint point) override;
   QPoint mousePosition() override;
 
   SplashWindow* splashWindow() const { return m_splash; }

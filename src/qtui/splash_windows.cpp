@@ -64,7 +64,8 @@ void SplashWindow::apply(const ui::SplashRequest& request) {
   m_sub->setGeometry(m_msg->x(), kSplashHeight - 20, width - m_msg->x(), 18);
   show();
   FormTr(this, request.alpha);
-  move(progressPlace(model::period().ProgressPos, screenSize(this), size(), pos(), 1.2 / 5));
+  placeWindow(this,
+              progressPlace(model::period().ProgressPos, screenSize(this), size(), pos(), 1.2 / 5));
   m_msg->setText(request.message);
   m_sub->setText(request.subMessage);
 }
@@ -122,7 +123,8 @@ BootSplash::~BootSplash() { m_timer->stop(); }
 
 void BootSplash::showText(const QString& text) {
   const QSize screen = ui::services().screenSize();
-  move((screen.width() - width()) / 2, static_cast<int>((screen.height() - height()) * 0.7 / 5));
+  placeWindow(this, {(screen.width() - width()) / 2,
+                     static_cast<int>((screen.height() - height()) * 0.7 / 5)});
   m_msg->setText(text);
   show();
 }

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/form_size.h"
 #include "qtui/qt_convert.h"
@@ -63,6 +64,59 @@ class DragMover : public QObject {
     if (QWindow* h = w->window()->windowHandle()) h->startSystemMove();
     return false;
   }
+};
+
+// Where a window whose frame is `frame` goes to stand wholly inside
+// `screen`: where it is when it fits there, else moved in just as far as
+// needed; a frame larger than the screen keeps its top left corner on it.
+QPoint keepInside(QRect frame, QRect screen) {
+  auto into = [](int at, int length, int start, int room) {
+    return std::max(start, std::min(at, start + room - length));
+  };
+  return {into(frame.left(), frame.width(), screen.left(), screen.width()),
+          into(frame.top(), frame.height(), screen.top(), screen.height())};
+}
+
+void moveOnScreen(QWidget* window, QPoint topLeft) {
+  const QRect screen = ui::services().screenArea(topLeft);
+  if (screen.isEmpty()) {  // no screen to keep it on
+    window->move(topLeft);
+    return;
+  }
+  const QSize outer = window->frameGeometry().size();
+  if (outer.width() > screen.width() || outer.height() > screen.height())
+    window->resize(outer.boundedTo(screen.size()) - (outer - window->size()));
+  window->move(keepInside(QRect(topLeft, window->frameGeometry().size()), screen));
+}
+
+// A window not shown yet has no frame: once it shows, with its frame, it is
+// placed again, unless it was moved meanwhile.
+class ShowPlacer : public QObject {
+ public:
+  static ShowPlacer* of(QWidget* window) {
+    if (auto* p = dynamic_cast<ShowPlacer*>(
+            window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)))
+      return p;
+    auto* p = new ShowPlacer(window);
+    window->installEventFilter(p);
+    return p;
+  }
+  QPoint wanted;
+  QPoint placed;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(o);
+    window->removeEventFilter(this);
+    setObjectName(QString());
+    deleteLater();
+    if (window->pos() == placed) moveOnScreen(window, wanted);
+    return false;
+  }
+
+ private:
+  static constexpr char kName[] = "tessalyShowPlacer";
+  explicit ShowPlacer(QWidget* window) : QObject(window) { setObjectName(kName); }
 };
 
 }  // namespace
@@ -136,6 +190,14 @@ void enableDragMove(QWidget* window) {
   auto* mover = new DragMover(window);
   window->installEventFilter(mover);
   for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(mover);
+}
+
+void placeWindow(QWidget* window, QPoint topLeft) {
+  moveOnScreen(window, topLeft);
+  if (window->isVisible()) return;
+  ShowPlacer* placer = ShowPlacer::of(window);
+  placer->wanted = topLeft;
+  placer->placed = window->pos();
 }
 
 QPoint progressPlace(int progressPos, QSize screen, QSize window, QPoint current,

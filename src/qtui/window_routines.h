@@ -1,7 +1,7 @@
 #pragma once
 // Small routines that every window uses: waiting for a window, keeping it
 // on top or behind, the close box, transparency, focus, dragging a
-// borderless window and placing progress windows.
+// borderless window and placing windows on the screen.
 
 #include <QPoint>
 #include <QRect>
@@ -49,6 +49,11 @@ void SaveFormSizeOf(const QWidget* window, long no);
 // Lets the user drag the window with the left mouse button anywhere on its
 // surface, labels and bars included.
 void enableDragMove(QWidget* window);
+
+// Every window the program places goes through here: its frame's top left
+// corner to `topLeft`, or as near to it as keeps the whole window on the
+// screen that shows that point (made smaller first when it is larger).
+void placeWindow(QWidget* window, QPoint topLeft);
 
 // Where the progress windows go by the setting ProgressPos, in pixels:
 // 0 centred with its top at (screen - window) * centreTopShare, 1 top right,

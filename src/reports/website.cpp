@@ -17,6 +17,7 @@
 #include "db/settings_store.h"
 #include "export/browser_view.h"
 #include "qtui/progress_windows.h"
+#include "qtui/window_routines.h"
 #include "reports/site_groups.h"
 #include "reports/site_pages.h"
 
@@ -146,7 +147,7 @@ void CreateWebsite(const QWidget* dialog) {
     const QString root = siteRoot(folder);
     progress = new qtui::ProgressWindow;
     progress->setBothBars(true);
-    if (dialog) progress->move(progress->x(), dialog->y() - progress->height() - 2);
+    if (dialog) qtui::placeWindow(progress, {progress->x(), dialog->y() - progress->height() - 2});
     progress->show();
     if (item.contains(u'1') && !writeSite(root, item, *progress)) showCancelled();
   } catch (const vb::Error& e) {

@@ -511,13 +511,16 @@ void CreationTab::chk勤務種別_Click() {
 
 bool CreationTab::cmb最適化荷重_Validate(int i) {
   QComboBox* c = cmb最適化荷重[i];
-  const long n = common::NullToZero(c->currentText());
+  // Read whole, so that a number beyond the Long range is too large, not 0.
+  const double n = vb::roundHalfEven(vb::Val(c->currentText()));
   if (n <= 9999) {
-    c->setEditText(QString::number(n));
+    c->setEditText(vb::numberText(n));
     return true;
   }
   ui::services().msgBox(QStringLiteral("9999以下の値を入力してください。"), ui::vbOKOnly,
                         QString());
+  // The refused weight stays in the box to be mended, but is never stored.
+  Adodc2->revert(c);
   return false;
 }
 

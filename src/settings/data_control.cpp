@@ -2,12 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <cmath>
+#include <limits>
 
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
+#include "db/db_values.h"
 #include "db/recordset.h"
 #include "qtui/error_guard.h"
 
@@ -59,34 +63,36 @@ bool numberFromText(const QString& text, double* number, bool* isNull) {
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
 
 void DataControl::add(QWidget* control, const QString& column) {
-  m_bindings.push_back({control, column});
+  m_bindings.push_back({control, column, {}});
+  control->installEventFilter(this);
 }
 
 void DataControl::add(QLineEdit* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
-  const Binding b = m_bindings.back();
+  const size_t i = m_bindings.size() - 1;
   connect(control, &QLineEdit::textChanged, this,
-          qtui::reportErrors(this, [this, b] { write(b); }));
+          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
 }
 
 void DataControl::add(QPlainTextEdit* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
-  const Binding b = m_bindings.back();
+  const size_t i = m_bindings.size() - 1;
   connect(control, &QPlainTextEdit::textChanged, this,
-          qtui::reportErrors(this, [this, b] { write(b); }));
+          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
 }
 
 void DataControl::add(QComboBox* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
-  const Binding b = m_bindings.back();
+  const size_t i = m_bindings.size() - 1;
   connect(control, &QComboBox::currentTextChanged, this,
-          qtui::reportErrors(this, [this, b] { write(b); }));
+          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
 }
 
 void DataControl::add(QCheckBox* control, const QString& column) {
   add(static_cast<QWidget*>(control), column);
-  const Binding b = m_bindings.back();
-  connect(control, &QCheckBox::toggled, this, qtui::reportErrors(this, [this, b] { write(b); }));
+  const size_t i = m_bindings.size() - 1;
+  connect(control, &QCheckBox::toggled, this,
+          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
 }
 
 bool DataControl::bind(db::Recordset* rs) {
@@ -95,7 +101,10 @@ bool DataControl::bind(db::Recordset* rs) {
   for (const Binding& b : m_bindings)
     if (rs->fieldIndex(b.column) < 0) return false;
   m_rs = rs;
-  for (const Binding& b : m_bindings) show(b);
+  for (Binding& b : m_bindings) {
+    b.before = rs->value(b.column);
+    show(b);
+  }
   return true;
 }
 
@@ -105,6 +114,18 @@ bool DataControl::numericColumn(const QString& column) const {
   const QString type = m_rs->fieldType(m_rs->fieldIndex(column)).toLower();
   return !type.startsWith(u"text") && !type.startsWith(u"memo") && !type.startsWith(u"longtext") &&
          type != u"yesno" && !type.isEmpty();
+}
+
+bool DataControl::columnNumber(const Binding& b, vb::Variant* value) const {
+  double n = 0;
+  bool isNull = false;
+  if (!numberFromText(textOf(b.control), &n, &isNull)) return false;
+  const bool whole = n == std::trunc(n) && n >= std::numeric_limits<int32_t>::min() &&
+                     n <= std::numeric_limits<int32_t>::max();
+  *value = isNull  ? vb::Variant::null()
+           : whole ? vb::Variant(static_cast<int32_t>(n))
+                   : vb::Variant(n);
+  return db::fitsColumn(*value, db::kindOf(m_rs->fieldType(m_rs->fieldIndex(b.column))));
 }
 
 void DataControl::show(const Binding& b) {
@@ -128,30 +149,44 @@ void DataControl::write(const Binding& b) {
     m_rs->setValue(b.column, text);
     return;
   }
-  double n = 0;
-  bool isNull = false;
-  // A text that is no number waits for the control's check, which refuses it.
-  if (!numberFromText(text, &n, &isNull)) return;
-  const bool whole = n == static_cast<long>(n);
-  m_rs->setValue(b.column, isNull  ? vb::Variant::null()
-                           : whole ? vb::Variant(static_cast<long>(n))
-                                   : vb::Variant(n));
+  // A text that is no number, or a number too large for the column: the
+  // control's check refuses it, and no part of it (nor the number it began
+  // with) is stored.
+  if (vb::Variant n; columnNumber(b, &n))
+    m_rs->setValue(b.column, n);
+  else
+    revert(b.control);
 }
 
-const DataControl::Binding* DataControl::find(QWidget* control) const {
-  for (const Binding& b : m_bindings)
+DataControl::Binding* DataControl::find(QWidget* control) {
+  for (Binding& b : m_bindings)
     if (b.control == control) return &b;
   return nullptr;
+}
+
+void DataControl::revert(QWidget* control) {
+  const Binding* b = find(control);
+  if (b && m_rs && m_rs->isOpen() && !m_rs->Eof()) m_rs->setValue(b->column, b->before);
+}
+
+// An entry begins when the user moves to the control; coming back from
+// another window or a menu goes on with the entry.
+bool DataControl::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && m_rs && m_rs->isOpen() && !m_rs->Eof()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      if (Binding* b = find(static_cast<QWidget*>(o))) b->before = m_rs->value(b->column);
+  }
+  return QObject::eventFilter(o, e);
 }
 
 bool DataControl::validate(QWidget* control) {
   const Binding* b = find(control);
   if (!b || !m_rs || qobject_cast<QCheckBox*>(control) || !numericColumn(b->column)) return true;
-  double n = 0;
-  bool isNull = false;
-  if (numberFromText(textOf(control), &n, &isNull)) return true;
+  if (vb::Variant n; columnNumber(*b, &n)) return true;
   ui::services().msgBox(QStringLiteral("数値を入力してください。"),
                         ui::vbOKOnly | ui::vbExclamation, QString());
+  revert(control);
   show(*b);
   return false;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "common/variant.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -32,21 +34,32 @@ class DataControl : public QObject {
   bool bind(db::Recordset* rs);
   void unbind();
   db::Recordset* recordset() const { return m_rs; }
-  // A text that a numeric column cannot take is refused with a message and
-  // the control shows the stored value again; true when the control's text
-  // may stay.
+  // A text that a numeric column cannot take (no number, or a number out of
+  // the column's range) is refused with a message and the control shows
+  // the stored value again; true when the control's text may stay.
   bool validate(QWidget* control);
+  // The control's column back to what it held when the entry began (the
+  // row bound or the control focused); the control keeps its text. For a
+  // check that refuses the entry: nothing of it is stored.
+  void revert(QWidget* control);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   struct Binding {
     QWidget* control;
     QString column;
+    vb::Variant before;  // the column's value when the entry began
   };
   void add(QWidget* control, const QString& column);
   void write(const Binding& b);
   void show(const Binding& b);
-  const Binding* find(QWidget* control) const;
+  Binding* find(QWidget* control);
   bool numericColumn(const QString& column) const;
+  // The control's text as its number column stores it; false when the
+  // column cannot take it.
+  bool columnNumber(const Binding& b, vb::Variant* value) const;
 
   std::vector<Binding> m_bindings;
   db::Recordset* m_rs = nullptr;

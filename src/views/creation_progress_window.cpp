@@ -56,8 +56,8 @@ frm処理中::frm処理中() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   setObjectName(QStringLiteral("frm処理中"));
   generator::state().ProcessingWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
-  move(qtui::progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(), pos(),
-                           2.9 / 5));
+  qtui::placeWindow(this, qtui::progressPlace(model::period().ProgressPos,
+                                              ui::services().screenSize(), size(), pos(), 2.9 / 5));
   // Dragged by its bar, as by the rest of its surface.
   qtui::enableDragMove(this);
 }

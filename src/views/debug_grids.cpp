@@ -9,6 +9,7 @@
 #include "common/ui_services.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 #include "views/sheet_builders.h"
 
 namespace views {
@@ -30,7 +31,7 @@ class DebugGridWindow : public QWidget {
     Flx->move(twipsToPx(gridOffsetTwips), twipsToPx(gridOffsetTwips));
     resize(twipsToPx(9045), twipsToPx(5910));
     const QSize screen = ui::services().screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
   }
   qtui::GridView* Flx;
 

@@ -124,7 +124,8 @@ void InputDialog::placeNextToPoint() {
   const shell::ShellState& s = shell::state();
   const long left = common::PopupLeft(width() * s.TwipsPerPixelX);
   const long top = common::PopupTop(height() * s.TwipsPerPixelY);
-  move(static_cast<int>(left / s.TwipsPerPixelX), static_cast<int>(top / s.TwipsPerPixelY));
+  qtui::placeWindow(
+      this, {static_cast<int>(left / s.TwipsPerPixelX), static_cast<int>(top / s.TwipsPerPixelY)});
 }
 
 void InputDialog::ignoreEscIn(QWidget* control) {

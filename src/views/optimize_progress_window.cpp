@@ -54,13 +54,14 @@ frm最適化::frm最適化() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   generator::state().OptimizeWnd = reinterpret_cast<quintptr>(this);
   qtui::ClearTopMost(this);
   const QSize screen = ui::services().screenSize();
-  move(qtui::progressPlace(model::period().ProgressPos, screen, size(), pos(), 0.5));
+  qtui::placeWindow(this,
+                    qtui::progressPlace(model::period().ProgressPos, screen, size(), pos(), 0.5));
   // The places were made for a larger screen: the creation's progress
   // window stays uncovered, so that its stop button can be pressed.
   if (auto* creation = creationProgressWindow(); creation && creation->isVisible()) {
     const QRect other = creation->frameGeometry();
     const QSize frame = other.size() - creation->size();
-    move(qtui::placeClearOf(QRect(pos(), size() + frame), other, screen));
+    qtui::placeWindow(this, qtui::placeClearOf(QRect(pos(), size() + frame), other, screen));
   }
   lblMsg->setText(QStringLiteral("最適化しています！"));
   qtui::FormTr(this, 0);

@@ -158,7 +158,7 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
   frame.FrTitle->resize(frame.lblDate->geometry().right() + 1, frame.lblTitle->height());
   qtui::LoadFormSizeInto(this, sizeNo);
   const QSize screen = ui::services().screenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
 }
 
 QString ReportSheet::month() const {

@@ -7,6 +7,7 @@
 #include "common/period_state.h"
 #include "common/ui_services.h"
 #include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace views {
 
@@ -21,8 +22,9 @@ void InitSheetForm(QWidget* sheet, SheetControls& c, bool resize) {
     const QSize screen = ui::services().screenSize();
     const QSize size(static_cast<int>(screen.width() * 0.7),
                      static_cast<int>(screen.height() * 0.7));
-    sheet->setGeometry((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2,
-                       size.width(), size.height());
+    sheet->resize(size);
+    qtui::placeWindow(sheet,
+                      {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2});
   }
   // The sheet's own button is the one that leads to the sheet's window name;
   // captions are for the user and may change.

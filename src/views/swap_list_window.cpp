@@ -60,9 +60,10 @@ frmリストボックス_交換::frmリストボックス_交換(const generator
           qtui::reportErrors(this, [this] { lstItem_Click(); }));
 
   resize(480, 450);
-  move(ui::services().mousePosition());
   qtui::SetListHScroll(lstItem, 1);
   if (request.width > 0 && request.height > 0) resize(request.width, request.height);
+  // At the pointer, once its size is known.
+  qtui::placeWindow(this, ui::services().mousePosition());
   qtui::SetTopMost(this, false);
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/qt_test_support.h"
 #include "common/log_files.h"
@@ -60,8 +61,10 @@ TEST_F(StartupSplash, ShowsTheMessageInItsDesignedPlaces) {
   EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(s->Timer1()->isActive());
   EXPECT_EQ(s->Timer1()->interval(), 1000);
+  // Centred across the screen, its top at 0.7 / 5 of the room left; wider
+  // than the screen, it keeps its left edge on it.
   const QSize screen = m_services->screenSize();
-  EXPECT_EQ(s->pos(), QPoint((screen.width() - s->width()) / 2,
+  EXPECT_EQ(s->pos(), QPoint(std::max(0, (screen.width() - s->width()) / 2),
                              static_cast<int>((screen.height() - s->height()) * 0.7 / 5)));
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "app/qt_test_support.h"
 #include "db/first_db_fixture.h"
@@ -116,6 +117,17 @@ TEST(QtServices, InputBoxAnswersAndCancels) {
   qttest::whenModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
   EXPECT_EQ(services->inputBox("名前", "題", "初期", &cancelled), "");
   EXPECT_TRUE(cancelled);
+}
+
+// A point on the screen gives that screen's area; one beyond every screen
+// the primary screen's.
+TEST(QtServices, ScreenAreaIsTheScreenThatShowsThePoint) {
+  qtui::QtUiServices services;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  ASSERT_NE(primary, nullptr);
+  const QRect area = primary->availableGeometry();
+  EXPECT_EQ(services.screenArea(area.center()), area);
+  EXPECT_EQ(services.screenArea(area.bottomRight() + QPoint(5000, 5000)), area);
 }
 
 TEST(QtServices, ClockMovesAndSleepsReally) {

@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/cp932.h"
@@ -112,6 +114,39 @@ TEST_F(TableEditor, OwnsItsRowsWhileTheSharedRecordsetMoves) {
   EXPECT_EQ(pauseOf(1), "4321");
   EXPECT_EQ(db::Rs().AbsolutePosition(), sharedAt);
   EXPECT_EQ(db::Rs().Source(), "select * from T_勤務種別表");
+}
+
+// The box that refuses an edit stands on the editor, its parent, instead of
+// behind the window kept on top.
+TEST_F(TableEditor, TheBoxOfARefusedEditStandsOnTheWindow) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  m_window->show();
+  m_window->activateWindow();
+  QApplication::setActiveWindow(m_window.get());
+  qttest::waitUntil([this] { return QApplication::activeWindow() == m_window.get(); },
+                    "the editor to be active");
+  QTest::mouseClick(m_window->chkAllowEdit, Qt::LeftButton);
+  ASSERT_TRUE(m_window->chkAllowEdit->isChecked());
+  QTableView* view = m_window->DataGrid_Table;
+  view->setCurrentIndex(m_model->index(0, m_col));
+  const QString before = pauseOf(0);
+  QTest::keyClick(view, Qt::Key_F2);
+  QWidget* editor = view->indexWidget(view->currentIndex());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "99999999999");
+  QString text;
+  QWidget* parent = nullptr;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    parent = box->parentWidget();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::settle();
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_EQ(parent, m_window.get());
+  EXPECT_EQ(pauseOf(0), before);
 }
 
 // Edits the database refuses leave the old value in the cell and in the

@@ -63,6 +63,45 @@ TEST(WindowRoutines, TopMostBehindAndCloseBox) {
   EXPECT_EQ(w.windowOpacity(), 0.0);
 }
 
+// Two screens side by side, the second one lower: a point on neither is
+// shown by the first.
+class TwoScreens : public ui::ScriptedUi {
+ public:
+  static constexpr QRect kFirst{0, 0, 1280, 800};
+  static constexpr QRect kSecond{1280, 200, 1024, 768};
+  QRect screenArea(QPoint point) override { return kSecond.contains(point) ? kSecond : kFirst; }
+};
+
+struct PlaceCase {
+  const char* name;
+  QSize window;
+  QPoint wanted;
+  QRect placed;  // the frame where it stands
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PlaceWindow : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceWindow, KeepsTheWholeWindowOnTheScreenThatShowsThePoint) {
+  const PlaceCase& c = GetParam();
+  qttest::ScopedServices<TwoScreens> screens;
+  QWidget w;
+  w.resize(c.window);
+  qtui::placeWindow(&w, c.wanted);
+  EXPECT_EQ(w.frameGeometry(), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaceWindow,
+    ::testing::Values(
+        PlaceCase{"WhereItFits", {650, 450}, {100, 80}, {100, 80, 650, 450}},
+        PlaceCase{"MovedInFromTheBottomRight", {650, 450}, {1133, 680}, {630, 350, 650, 450}},
+        PlaceCase{"MovedInFromAboveAndLeft", {400, 300}, {-50, -20}, {0, 0, 400, 300}},
+        PlaceCase{"OnTheSecondScreen", {650, 450}, {2200, 900}, {1654, 518, 650, 450}},
+        PlaceCase{
+            "MadeSmallerWhenLargerThanTheScreen", {1500, 900}, {-110, -50}, {0, 0, 1280, 800}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WindowRoutines, OnlyOneWindowIsLockedAtATime) {
   QWidget a, b;
   EXPECT_TRUE(qtui::LockWindow(&a));

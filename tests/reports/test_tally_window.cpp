@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -112,6 +113,33 @@ TEST_F(TallyWindow, ListCopyPutsHeadersAndTrimmedCellsOnTheClipboard) {
   EXPECT_EQ(m_ui->clipboard, QStringLiteral("No\tID\t氏名\t0:\t12:研\t1:日\t\r\n"
                                             "  1\t101\t青木\t1\t1\t\t\r\n"
                                             "  2\t103\t上田\t\t\t1\t\r\n"));
+}
+
+// A copy of a day without stored rows says so in a box that stands on the
+// tally window, its parent, instead of behind it.
+TEST_F(TallyWindow, TheBoxOfACopyWithoutRowsStandsOnTheWindow) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  open();
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  qttest::waitUntil([this] { return QApplication::activeWindow() == w.get(); },
+                    "the tally window to be active");
+  choose(kTab日別要員);
+  w->dtp(kTab日別要員, 0)->setDate(QDate(2024, 6, 1));
+  ASSERT_EQ(shownRows(kTab日別要員), 0);
+  QString text;
+  QWidget* parent = nullptr;
+  Qt::WindowModality modality = Qt::NonModal;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    parent = box->parentWidget();
+    modality = box->windowModality();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QTest::mouseClick(w->cmdCopy[kTab日別要員 - 1], Qt::LeftButton);
+  EXPECT_EQ(text, QStringLiteral("データ無し"));
+  EXPECT_EQ(parent, w.get());
+  EXPECT_NE(modality, Qt::NonModal);
 }
 
 TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {

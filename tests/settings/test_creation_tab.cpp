@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "settings/creation_tab.h"
 #include "settings/data_control.h"
@@ -165,6 +166,66 @@ TEST_F(CreationTab, ATryCountThatIsNoNumberIsRefusedAndNeverStored) {
   close();
   EXPECT_EQ(stored(k::均等化試行回数), "30");
 }
+
+// A number too large for its field, typed and left with Tab, is refused by
+// the field's own check with its message, and nothing of it is stored: not
+// 0, not the number it wraps to, not the digits typed before it.
+struct TooLargeCase {
+  const char* name;
+  int section;  // 0 the weights, 1 the try counts
+  int field;
+  db::SettingName key;
+  const char* typed;
+  const char* message;
+};
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.name; }
+
+class TooLargeNumber : public CreationTab, public ::testing::WithParamInterface<TooLargeCase> {
+ protected:
+  QComboBox* field() {
+    const TooLargeCase& c = GetParam();
+    return c.section == 0 ? t()->cmb最適化荷重[c.field] : t()->cmbTryCnt[c.field];
+  }
+};
+
+TEST_P(TooLargeNumber, IsRefusedByTheFieldsCheckAndNeverStored) {
+  const TooLargeCase& c = GetParam();
+  db::SetDt(c.key, 50);
+  open(2);
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QTest::mouseClick(t()->lbl開閉メニュー[c.section], Qt::LeftButton);
+  QComboBox* box = field();
+  qttest::waitUntil([box] { return box->isVisible(); }, "the section to open");
+  EXPECT_EQ(box->currentText().trimmed(), "50");
+  QLineEdit* edit = box->lineEdit();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  qttest::waitUntil([edit] { return edit->hasFocus(); }, "the field to take the focus");
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, c.typed);
+  EXPECT_EQ(box->currentText(), c.typed);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  qttest::settle();
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{c.message});
+  EXPECT_TRUE(edit->hasFocus());
+  close();
+  EXPECT_EQ(stored(c.key), "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TooLargeNumber,
+    ::testing::Values(TooLargeCase{"TotalWorkDaysJustBeyondTheLongRange", 0, 0,
+                                   k::荷重_総勤務日数_今期, "2147483648",
+                                   "9999以下の値を入力してください。"},
+                      TooLargeCase{"WorkDaysPerShiftOfTenDigits", 0, 1, k::荷重_各勤務日数_今期,
+                                   "9999999999", "9999以下の値を入力してください。"},
+                      TooLargeCase{"TheLargestLongStaysRefused", 0, 0, k::荷重_総勤務日数_今期,
+                                   "2147483647", "9999以下の値を入力してください。"},
+                      TooLargeCase{"EqualisationTriesThatWrapToOne", 1, 0, k::均等化試行回数,
+                                   "4294967297", "数値を入力してください。"},
+                      TooLargeCase{"FlexTriesJustBeyondTheLongRange", 1, 1, k::フレックス試行回数,
+                                   "2147483648", "数値を入力してください。"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreationTab, TheWeekLimitEnablesTheStartWeekday) {
   open(2);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/qt_test_support.h"
@@ -129,6 +131,59 @@ TEST_F(ExchangeWindow, CancelledExchangeAndEmptyLinesChangeNothing) {
   EXPECT_EQ(p().Time_Table, roster);
   EXPECT_TRUE(window->cmdOk[0]->isEnabled());
 }
+
+// The exchange list opens with its corner at the mouse pointer, as far as
+// the whole window stays on the screen (the offscreen platform's): near the
+// bottom right corner, where the control window stands, it moves in, so that
+// its buttons can be reached.
+struct PointerCase {
+  const char* name;
+  QPoint fromBottomRight;  // where the pointer is, measured from the corner
+  bool cornerAtPointer;    // else the window's bottom right is the screen's
+};
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
+class ExchangeWindowPlace : public testsupport::DiagRoster,
+                            public ::testing::WithParamInterface<PointerCase> {
+ protected:
+  void TearDown() override {
+    generator::SetSwapListWindowView({});
+    DiagRoster::TearDown();
+  }
+};
+
+TEST_P(ExchangeWindowPlace, OpensWhollyOnTheScreen) {
+  const PointerCase& c = GetParam();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  m_ui->screen = screen.size();
+  m_ui->mouse = screen.bottomRight() - c.fromBottomRight;
+  m_ui->inputAnswers = {QStringLiteral("101 *")};
+  views::InstallSwapListWindow();
+  QRect frame;
+  QSize size;
+  bool closed = false;
+  qttest::whenModal<views::frmリストボックス_交換>([&](views::frmリストボックス_交換* list) {
+    frame = list->frameGeometry();
+    size = list->size();
+    QTest::mouseClick(list->cmdOk[2], Qt::LeftButton);
+    closed = !list->isVisible();
+  });
+  generator::DspSwappableList();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(size, QSize(650, 450));
+  EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+  if (c.cornerAtPointer)
+    EXPECT_EQ(frame.topLeft(), m_ui->mouse);
+  else
+    EXPECT_EQ(frame.bottomRight(), screen.bottomRight());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, ExchangeWindowPlace,
+    ::testing::Values(PointerCase{"NearTheBottomRightCorner", {146, 119}, false},
+                      PointerCase{"AtTheBottomRightCorner", {0, 0}, false},
+                      PointerCase{"WhereTheWindowFits", {700, 500}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class FunctionBench : public testsupport::DiagRoster {};
 
