@@ -154,7 +154,14 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
                           const QString& memberId, const QString& day) {
   db::Recordset rs;
   auto found = [&](const QString& sql, const db::Params& params) {
+    rs.Close();  // an ID is looked up twice
     return rs.Open(sql, cn, db::adOpenKeyset, db::adLockReadOnly, params) && !rs.Eof();
+  };
+  auto dayTaken = [&](const vb::Variant& id, const vb::Date& date) {
+    if (!found(QStringLiteral("SELECT ID FROM T_勤務表 WHERE ID = ? AND 日付 = ?"), {id, date}))
+      return QString();
+    return QStringLiteral("[日付] %1 の勤務は、この職員に既にあります！")
+        .arg(vb::Format(date, QStringLiteral("yyyy/mm/dd")));
   };
   if (field == QStringLiteral("勤務No")) {
     double no = 0;
@@ -169,10 +176,16 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
     if (!vb::parseDate(text, &date) ||
         (vb::parseDate(day, &stored) && stored.serial == date.serial))
       return {};
-    if (found(QStringLiteral("SELECT ID FROM T_勤務表 WHERE ID = ? AND 日付 = ?"),
-              {vb::Val(memberId), date}))
-      return QStringLiteral("[日付] %1 の勤務は、この職員に既にあります！")
-          .arg(vb::Format(date, QStringLiteral("yyyy/mm/dd")));
+    return dayTaken(vb::Val(memberId), date);
+  }
+  if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
+    double id = 0, stored = 0;
+    if (!text.isEmpty() && !vb::parseNumber(text, &id)) return {};
+    if (!text.isEmpty() && vb::parseNumber(memberId, &stored) && stored == id) return {};
+    if (text.isEmpty() || !found(QStringLiteral("SELECT ID FROM T_名簿 WHERE ID = ?"), {id}))
+      return QStringLiteral("[ID] は名簿にある職員の ID を入力して下さい！");
+    vb::Date date;
+    if (vb::parseDate(day, &date)) return dayTaken(id, date);
   }
   return {};
 }

@@ -60,11 +60,12 @@ TallyQuery CrosstabQuery(int tab, vb::Date from, vb::Date to, int shiftFilter = 
 TallyQuery RawRowsQuery(vb::Date from, vb::Date to, int32_t memberId);
 // The columns of tab 9 that belong to T_勤務表 and may be edited there.
 bool IsRawRowsEditableField(const QString& field);
-// Why an edit of a tab 9 row would store what no roster holds, "" when it
-// may be stored: a 勤務No that is neither a day off (0) nor a shift type, or
-// a 日付 on which the member already has a row. `memberId` and `day` are the
-// row's texts as shown; a typed text that is no number or date is left to
-// the column's own check.
+// Why an edit of a stored roster row (tab 9, or T_勤務表 itself) would store
+// what no roster holds, "" when it may be stored: a 勤務No that is neither a
+// day off (0) nor a shift type, a 日付 on which the member already has a
+// row, or an ID that is no member of T_名簿 or whose member already has a
+// row on the row's day. `memberId` and `day` are the row's texts as shown;
+// a typed text that is no number or date is left to the column's own check.
 QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QString& text,
                           const QString& memberId, const QString& day);
 

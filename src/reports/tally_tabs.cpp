@@ -15,6 +15,7 @@
 #include "db/db_recordsets.h"
 #include "export/tally_lists.h"
 #include "qtui/recordset_model.h"
+#include "qtui/roster_row_edits.h"
 #include "reports/tally_window.h"
 
 namespace reports {
@@ -182,17 +183,7 @@ void frm集計::BindGridQuery(int tab, const TallyQuery& q, int lockType) {
     for (const QString& f : TallyRs.fieldNames())
       if (IsRawRowsEditableField(f)) editable << f;
     model->setEditableFields(editable);
-    model->setCellCheck([this, model](int row, int column, const QString& text) {
-      auto textOf = [&](const QString& field) {
-        return model->text(row, TallyRs.fieldIndex(field));
-      };
-      const QString refusal =
-          RawRowEditRefusal(TallyCn, model->headerData(column, Qt::Horizontal).toString(), text,
-                            textOf(QStringLiteral("ID")), textOf(QStringLiteral("日付")));
-      if (refusal.isEmpty()) return true;
-      ui::services().msgBox(refusal, ui::vbOKOnly, QStringLiteral("入力エラー"));
-      return false;
-    });
+    qtui::refuseWhatNoRosterHolds(model, TallyCn);
   }
   setModel(grid, model);
   m_tallyRsGrid = grid;

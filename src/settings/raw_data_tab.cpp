@@ -22,6 +22,7 @@
 #include "db/transaction.h"
 #include "qtui/error_guard.h"
 #include "qtui/recordset_model.h"
+#include "qtui/roster_row_edits.h"
 #include "settings/data_tabs.h"
 #include "settings/help_links.h"
 #include "settings/operation_settings_window.h"
@@ -179,6 +180,7 @@ void RawDataTab::openRows() {
                             ui::vbOKOnly, shell::state().AppTitle);
       return false;
     });
+    qtui::refuseWhatNoRosterHolds(model, db::Cn());
   }
   showCount();
 }

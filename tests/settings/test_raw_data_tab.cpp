@@ -1,6 +1,7 @@
 // The stored roster rows tab: the member list (excluded members too, each
 // item carrying its ID), the shown rows of the date range and member, the
-// delete of all shown rows behind two questions, and the copy button.
+// delete of all shown rows behind two questions, the copy button, and the
+// edits refused when no roster could hold the row.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "common/shell_state.h"
 #include "data_tab_fixture.h"
@@ -170,6 +172,102 @@ TEST_F(RawData, ARefusedEditShowsTheTabsHintThenTheStoresReason) {
   EXPECT_EQ(rows("SELECT * FROM T_勤務表 WHERE 日付 = '4月'").size(), 0);
   close();
 }
+
+struct RefusalCase {
+  const char* name;
+  const char* column;
+  const char* typed;    // into member 120's row of 2024/04/03
+  const char* refusal;  // "" stored
+  QStringList stored;   // ID|日付|勤務No of 2024/04/02 .. 2024/04/05 afterwards
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class EditRefusal : public RawData, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  void SetUp() override {
+    RawData::SetUp();
+    if (HasFatalFailure()) return;
+    exec(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (112, '2024-04-03', 2), (120, "
+        "'2024-04-05', 2)");
+  }
+};
+
+// A cell edited as the user does: double-clicked, the value typed, Enter.
+// What no roster can hold is refused with the reason and nothing is stored.
+TEST_P(EditRefusal, StoresOnlyWhatARosterHolds) {
+  const RefusalCase& c = GetParam();
+  open(6);
+  QTableView* g = t()->DataGrid_全勤務データ;
+  int row = -1;
+  for (int r = 0; r < modelOf(g)->records(); ++r)
+    if (cell(g, r, columnOf(g, "ID")) == "120" && cell(g, r, columnOf(g, "日付")) == "2024/04/03")
+      row = r;
+  ASSERT_GE(row, 0);
+  const int column = columnOf(g, c.column);
+  ASSERT_GE(column, 0);
+  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = g->indexWidget(g->model()->index(row, column));
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::settle();
+  if (*c.refusal) {
+    EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.refusal)});
+    EXPECT_EQ(boxTitles(), QStringList{"入力エラー"});
+  } else {
+    EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+  }
+  EXPECT_EQ(rows("SELECT ID, 日付, 勤務No FROM T_勤務表 WHERE 日付 >= #2024/04/02# AND "
+                 "日付 <= #2024/04/05# ORDER BY 日付, ID"),
+            c.stored);
+  EXPECT_EQ(t()->lblCount->text(), QString::number(modelOf(g)->records()));
+  close();
+}
+
+const QStringList kUnchanged{"112|2024/04/02|1", "112|2024/04/03|2", "120|2024/04/03|1",
+                             "101|2024/04/04|1", "120|2024/04/05|2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditRefusal,
+    ::testing::Values(
+        RefusalCase{"ShiftOfNoType", "勤務No", "99",
+                    "[勤務No] は 0（休み）か勤務種別の No を入力して下さい！", kUnchanged},
+        RefusalCase{"ShiftType",
+                    "勤務No",
+                    "2",
+                    "",
+                    {"112|2024/04/02|1", "112|2024/04/03|2", "120|2024/04/03|2", "101|2024/04/04|1",
+                     "120|2024/04/05|2"}},
+        RefusalCase{"DayOff",
+                    "勤務No",
+                    "0",
+                    "",
+                    {"112|2024/04/02|1", "112|2024/04/03|2", "120|2024/04/03|0", "101|2024/04/04|1",
+                     "120|2024/04/05|2"}},
+        RefusalCase{"DayTheMemberHas", "日付", "2024/04/05",
+                    "[日付] 2024/04/05 の勤務は、この職員に既にあります！", kUnchanged},
+        RefusalCase{"FreeDay",
+                    "日付",
+                    "2024/04/04",
+                    "",
+                    {"112|2024/04/02|1", "112|2024/04/03|2", "101|2024/04/04|1", "120|2024/04/04|1",
+                     "120|2024/04/05|2"}},
+        RefusalCase{"MemberWithThatDay", "ID", "112",
+                    "[日付] 2024/04/03 の勤務は、この職員に既にあります！", kUnchanged},
+        RefusalCase{"NoMember", "ID", "999", "[ID] は名簿にある職員の ID を入力して下さい！",
+                    kUnchanged},
+        RefusalCase{"SameMember", "ID", "120", "", kUnchanged},
+        RefusalCase{"ExcludedMemberFreeThatDay",
+                    "ID",
+                    "12",
+                    "",
+                    {"112|2024/04/02|1", "12|2024/04/03|1", "112|2024/04/03|2", "101|2024/04/04|1",
+                     "120|2024/04/05|2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RawData, TheDateRangeLimitsTheRows) {
   open(6);
