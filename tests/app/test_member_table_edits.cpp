@@ -16,6 +16,7 @@
 namespace {
 
 namespace ctl = app::ctl;
+using apptest::rosterById;
 
 using MemberTableEdits = apptest::MarkedRoster;
 
