@@ -74,8 +74,8 @@ void run(QWidget* parent, const QString& caption) {
   d.exec();
 }
 
-// An abbreviation for the row refused with its message box; false when it
-// may be written.
+// True when the abbreviation typed for the row is refused, after its
+// message box; false when it may be written.
 bool refuseAbbr(const grid::Grid& g, int row, const QString& abbr) {
   ui::UiServices& ui = ui::services();
   if (IsReservedMark(abbr)) {

@@ -102,9 +102,7 @@ void frm名簿設定::OpenGroupGrid() {
     return false;
   };
   hooks.checkRow = [this](int row) { return !groupRowRefused(row); };
-  hooks.confirmDelete = [](int) {
-    return qtui::confirmRecordDelete(QStringLiteral("選択レコードを削除します。よろしいですか？"));
-  };
+  hooks.confirmDelete = [](int) { return qtui::confirmRecordDelete(qtui::kDeleteRecordsQuestion); };
   hooks.dataError = [this](int row, const db::Error& error) {
     reportGroupFault(error.description, row, -1);
     return true;

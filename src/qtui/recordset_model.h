@@ -123,5 +123,8 @@ bool isEditing(const QAbstractItemView* view);
 // The question a data grid asks before its selected records go, titled
 // "削除確認" with Cancel as the default: true when answered OK.
 bool confirmRecordDelete(const QString& question);
+// The question of most grids.
+inline const QString kDeleteRecordsQuestion =
+    QStringLiteral("選択レコードを削除します。よろしいですか？");
 
 }  // namespace qtui

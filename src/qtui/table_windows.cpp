@@ -88,9 +88,7 @@ void TableEditorWindow::deleteSelectedRows() {
   std::vector<int> rows;
   for (const QModelIndex& at : DataGrid_Table->selectionModel()->selectedRows())
     if (at.row() < m_model->records()) rows.push_back(at.row());  // the adding row holds none
-  if (rows.empty() ||
-      !confirmRecordDelete(QStringLiteral("選択レコードを削除します。よろしいですか？")))
-    return;
+  if (rows.empty() || !confirmRecordDelete(kDeleteRecordsQuestion)) return;
   // The highest first, so that each removal leaves the rows still to go
   // where they were; the selection lists them in the order they were chosen.
   std::sort(rows.begin(), rows.end(), std::greater<>());

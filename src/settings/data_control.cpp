@@ -67,32 +67,28 @@ void DataControl::add(QWidget* control, const QString& column) {
   control->installEventFilter(this);
 }
 
-void DataControl::add(QLineEdit* control, const QString& column) {
+// The binding's own index: the list may move its bindings as it grows.
+template <class Control, class Changed>
+void DataControl::watch(Control* control, const QString& column, Changed changed) {
   add(static_cast<QWidget*>(control), column);
   const size_t i = m_bindings.size() - 1;
-  connect(control, &QLineEdit::textChanged, this,
-          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
+  connect(control, changed, this, qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
+}
+
+void DataControl::add(QLineEdit* control, const QString& column) {
+  watch(control, column, &QLineEdit::textChanged);
 }
 
 void DataControl::add(QPlainTextEdit* control, const QString& column) {
-  add(static_cast<QWidget*>(control), column);
-  const size_t i = m_bindings.size() - 1;
-  connect(control, &QPlainTextEdit::textChanged, this,
-          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
+  watch(control, column, &QPlainTextEdit::textChanged);
 }
 
 void DataControl::add(QComboBox* control, const QString& column) {
-  add(static_cast<QWidget*>(control), column);
-  const size_t i = m_bindings.size() - 1;
-  connect(control, &QComboBox::currentTextChanged, this,
-          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
+  watch(control, column, &QComboBox::currentTextChanged);
 }
 
 void DataControl::add(QCheckBox* control, const QString& column) {
-  add(static_cast<QWidget*>(control), column);
-  const size_t i = m_bindings.size() - 1;
-  connect(control, &QCheckBox::toggled, this,
-          qtui::reportErrors(this, [this, i] { write(m_bindings[i]); }));
+  watch(control, column, &QCheckBox::toggled);
 }
 
 bool DataControl::bind(db::Recordset* rs) {

@@ -53,6 +53,9 @@ class DataControl : public QObject {
     vb::Variant before;  // the column's value when the entry began
   };
   void add(QWidget* control, const QString& column);
+  // Binds the control and writes its column on each `changed`.
+  template <class Control, class Changed>
+  void watch(Control* control, const QString& column, Changed changed);
   void write(const Binding& b);
   void show(const Binding& b);
   Binding* find(QWidget* control);

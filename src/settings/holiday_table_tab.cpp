@@ -145,9 +145,7 @@ bool HolidayTableTab::eventFilter(QObject* o, QEvent* e) {
   if (o == DataGrid_祝日表->viewport() && e->type() == QEvent::MouseButtonPress) markDirty(m_page);
   if (o == DataGrid_祝日表 && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-    if (DeleteCurrentRow(DataGrid_祝日表,
-                         QStringLiteral("選択レコードを削除します。よろしいですか？")))
-      markDirty(m_page);
+    if (DeleteCurrentRow(DataGrid_祝日表, qtui::kDeleteRecordsQuestion)) markDirty(m_page);
     return true;
   }
   return QObject::eventFilter(o, e);

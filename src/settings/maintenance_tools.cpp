@@ -270,7 +270,7 @@ void frm保守::importOneTable(int row) {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
-  markDirty(fraTabStrip[0]);
+  tableChanged(table);
   ui.msgBox(table + QStringLiteral(" インポート完了"), ui::vbOKOnly, QStringLiteral("正常終了"));
 }
 

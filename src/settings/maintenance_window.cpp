@@ -294,18 +294,20 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
       qtui::TableEditorWindow viewer(this);
       viewer.exec();
     }
-    if (!common::NullToSpc(sh.DlgValue).isEmpty()) {
-      markDirty(fraTabStrip[0]);
-      // Members added, deleted or reordered move the roster grid's rows: the
-      // refresh then puts each member's cells back by ID, as after the
-      // staff roster window.
-      if (name == u"T_名簿") common::ColAdd(QStringLiteral("名簿データ"));
-    }
+    if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(name);
   } else if (col == kInitCol && tableList.text(row, col) == u"初期化") {
     initOneTable(row);
   } else if (col == kImportCol) {
     importOneTable(row);
   }
+}
+
+void frm保守::tableChanged(const QString& table) {
+  markDirty(fraTabStrip[0]);
+  // Members added, deleted or reordered move the roster grid's rows: the
+  // refresh then puts each member's cells back by ID, as after the staff
+  // roster window.
+  if (table == u"T_名簿") common::ColAdd(QStringLiteral("名簿データ"));
 }
 
 void frm保守::initOneTable(int row) {

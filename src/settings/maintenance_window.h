@@ -114,6 +114,8 @@ class frm保守 : public QWidget {
   // The shift-data panel, for importing from `source` when one is given.
   void openShiftPanel(const QString& source = {});
   void importOneTable(int row);
+  // Marks the database changed after `table` was written through the list.
+  void tableChanged(const QString& table);
   QString chooseSource();
   void showTab(int index);
   void tableListColChange();

@@ -74,10 +74,6 @@ class RosterEditFilter : public QObject {
   frmMain& m_form;
 };
 
-}  // namespace
-
-namespace {
-
 // The back and text colours of a roster cell that shows `text`.
 std::pair<long, long> cellColours(const QString& text) {
   const int colorNo = common::GetAbbrColorNo(text);

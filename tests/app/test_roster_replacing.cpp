@@ -28,6 +28,7 @@
 namespace {
 
 namespace ctl = app::ctl;
+using apptest::rosterById;
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 

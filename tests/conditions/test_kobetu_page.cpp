@@ -273,6 +273,28 @@ class KobetuPageTest : public conditionstest::ConditionWindowTest<frm要員設�
   QString setting(const db::SettingName& key) { return db::GetDt(key).toString(); }
   QStringList boxes() { return m_ui->texts(QStringLiteral("msgBox")); }
   void save() { w->cmd閉じる_Click(0); }
+  // After the page saved day 2 of the first flex grid as 2 members of group
+  // 3 on shifts 1 and 2 and a lower limit of 4 夜 for group 3: the creation
+  // run reads them as those numbers.
+  void expectTheCreationRunReadsTheFigures() {
+    ASSERT_GT(load(), 0);
+    generator::FlexCondArray cond;
+    ASSERT_EQ(generator::ReadFlexCond(cond, 0), 7);
+    EXPECT_EQ(cond[0][1], "2");
+    EXPECT_EQ(cond[1][1], "1");
+    EXPECT_EQ(cond[2][1], "2");
+    EXPECT_EQ(cond[6][1], "3");
+    EXPECT_EQ(cond[0][0], "");
+    const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
+    EXPECT_EQ(day2.required, 2);
+    EXPECT_EQ(day2.groupText, "3");
+    EXPECT_EQ(day2.shiftCount, 2);
+    const auto& limits = generator::ruleTables().minCountLines;
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(limits[0].shift, 2);
+    EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
+    EXPECT_EQ(limits[0].minimum, 4);
+  }
 
   KobetuPage* page = nullptr;
 };
@@ -468,23 +490,7 @@ TEST_F(KobetuPageTest, WhatThePageSavesTheCreationRunReadsAsShown) {
   page->minGrid.setText(1, 3, "4");
   save();
   ASSERT_FALSE(w->isVisible());
-  ASSERT_GT(load(), 0);
-  generator::FlexCondArray cond;
-  ASSERT_EQ(generator::ReadFlexCond(cond, 0), 7);
-  EXPECT_EQ(cond[0][1], "2");
-  EXPECT_EQ(cond[1][1], "1");
-  EXPECT_EQ(cond[2][1], "2");
-  EXPECT_EQ(cond[6][1], "3");
-  EXPECT_EQ(cond[0][0], "");
-  const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
-  EXPECT_EQ(day2.required, 2);
-  EXPECT_EQ(day2.groupText, "3");
-  EXPECT_EQ(day2.shiftCount, 2);
-  const auto& limits = generator::ruleTables().minCountLines;
-  ASSERT_EQ(limits.size(), 1u);
-  EXPECT_EQ(limits[0].shift, 2);
-  EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
-  EXPECT_EQ(limits[0].minimum, 4);
+  expectTheCreationRunReadsTheFigures();
 }
 
 // Figures pasted in full-width digits, as a Japanese sheet may hold them,
@@ -503,20 +509,7 @@ TEST_F(KobetuPageTest, FullWidthFiguresPastedAreReadByTheCreationRunAsShown) {
   ASSERT_EQ(page->minGrid.text(1, 3), "４");
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   ASSERT_FALSE(w->isVisible());
-  ASSERT_GT(load(), 0);
-  generator::FlexCondArray cond;
-  ASSERT_EQ(generator::ReadFlexCond(cond, 0), 7);
-  EXPECT_EQ(cond[0][1], "2");
-  EXPECT_EQ(cond[1][1], "1");
-  EXPECT_EQ(cond[2][1], "2");
-  EXPECT_EQ(cond[6][1], "3");
-  const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
-  EXPECT_EQ(day2.required, 2);
-  EXPECT_EQ(day2.shiftCount, 2);
-  const auto& limits = generator::ruleTables().minCountLines;
-  ASSERT_EQ(limits.size(), 1u);
-  EXPECT_EQ(limits[0].group, day2.group) << "both name group 3";
-  EXPECT_EQ(limits[0].minimum, 4);
+  expectTheCreationRunReadsTheFigures();
 }
 
 TEST_F(KobetuPageTest, ScreenshotOfTheTab) {

@@ -236,24 +236,18 @@ TEST_P(RawRowEdit, StoresOnlyWhatARosterHolds) {
       c.stored);
 }
 
+// Member 101's rows as the fixture stores them, and as a refusal leaves them.
+const QStringList kRowsOf101 = {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RawRowEdit,
     ::testing::Values(
-        RawEditCase{"ShiftOfNoType",
-                    "勤務No",
-                    "99",
-                    "[勤務No] は 0（休み）か勤務種別の No を入力して下さい！",
-                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
-        RawEditCase{"DayTheMemberHas",
-                    "日付",
-                    "2024/04/02",
-                    "[日付] 2024/04/02 の勤務は、この職員に既にあります！",
-                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
-        RawEditCase{"DayOffTheMemberHas",
-                    "日付",
-                    "2024/04/06",
-                    "[日付] 2024/04/06 の勤務は、この職員に既にあります！",
-                    {"2024/04/01|1", "2024/04/02|3", "2024/04/06|0", "2024/04/07|12"}},
+        RawEditCase{"ShiftOfNoType", "勤務No", "99",
+                    "[勤務No] は 0（休み）か勤務種別の No を入力して下さい！", kRowsOf101},
+        RawEditCase{"DayTheMemberHas", "日付", "2024/04/02",
+                    "[日付] 2024/04/02 の勤務は、この職員に既にあります！", kRowsOf101},
+        RawEditCase{"DayOffTheMemberHas", "日付", "2024/04/06",
+                    "[日付] 2024/04/06 の勤務は、この職員に既にあります！", kRowsOf101},
         RawEditCase{"ShiftType",
                     "勤務No",
                     "12",

@@ -1,7 +1,8 @@
 #pragma once
-// The table viewer of the maintenance window driven as a user does: opened
-// by a double click on a row of the table list, rows chosen by clicks on
-// their headers and deleted with Del.
+// The table list of the maintenance window driven as a user does: the table
+// viewer opened by a double click on a row's name, rows chosen by clicks on
+// their headers and deleted with Del; a table imported by a double click on
+// its import cell.
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,28 @@ inline void doubleClick(QWidget* w, QPoint at) {
   QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
+// Double-clicks the cell of `table`'s row of the list of `w` in `column`
+// (1 its name); false when the list has no such row.
+inline bool doubleClickTableList(settings::frm保守& w, const QString& table, int column) {
+  int row = -1;
+  for (int r = 1; r < w.tableList.rows(); ++r)
+    if (w.tableList.text(r, 1) == table) row = r;
+  if (row < 0) return false;
+  doubleClick(w.flx_TableList->viewport(), w.flx_TableList->cellRect(row, column).center());
+  return true;
+}
+
 // Double-clicks the name of `table` in the list of `w` and runs `use` with
 // the viewer that opens; Esc closes the viewer afterwards.
 inline void inTableViewer(settings::frm保守& w, const QString& table,
                           std::function<void(qtui::TableEditorWindow*)> use) {
-  int row = -1;
-  for (int r = 1; r < w.tableList.rows(); ++r)
-    if (w.tableList.text(r, 1) == table) row = r;
-  ASSERT_GT(row, 0) << table.toStdString();
   bool used = false;
   qttest::whenModal<qtui::TableEditorWindow>([&used, use](qtui::TableEditorWindow* viewer) {
     use(viewer);
     used = true;
     QTest::keyClick(viewer, Qt::Key_Escape);
   });
-  doubleClick(w.flx_TableList->viewport(), w.flx_TableList->cellRect(row, 1).center());
+  ASSERT_TRUE(doubleClickTableList(w, table, 1)) << table.toStdString();
   EXPECT_TRUE(used) << "no viewer opened for " << table.toStdString();
 }
 
@@ -60,6 +68,13 @@ inline void deleteRowsByHeaders(qtui::TableEditorWindow* viewer, const std::vect
                       i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
   }
   QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Delete);
+}
+
+// Double-clicks the import cell of `table` in the list of `w`: the import
+// asks for its source file through `chooseFile`, then whether to go on.
+inline void importTable(settings::frm保守& w, const QString& table) {
+  constexpr int kImportColumn = 6;
+  ASSERT_TRUE(doubleClickTableList(w, table, kImportColumn)) << table.toStdString();
 }
 
 }  // namespace settingstest

@@ -215,9 +215,9 @@ class HolidayTyping : public HolidayTable {
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
                       grid()->visualRect(grid()->model()->index(row, column)).center());
   }
-  // Types into the clicked cell; the first key opens its editor, Enter
-  // closes it.
-  void typeCell(const QString& text) {
+  // Enters text into the clicked cell: the first key opens its editor,
+  // Enter offers the text to the grid.
+  void enterCell(const QString& text) {
     QTest::keyClick(grid(), text[0].unicode() < 128 ? text[0].toLatin1() : 'a');
     QLineEdit* editor = nullptr;
     qttest::waitUntil(
@@ -229,19 +229,29 @@ class HolidayTyping : public HolidayTable {
     ASSERT_NE(editor, nullptr);
     editor->setText(text);  // what the input method leaves in it
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // Enters text that the grid takes.
+  void typeCell(const QString& text) {
+    enterCell(text);
     qttest::waitUntil([this] { return !qtui::isEditing(grid()); }, "the cell to be taken");
     qttest::settle();
   }
   int adding() { return modelOf(grid())->records(); }
+  // The window opened on 2025/03/01 with every holiday listed and the date
+  // cell of the adding row clicked: that row.
+  int clickNewDate() {
+    m_ui->startTime = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
+    open(5);
+    settingstest::choose(t()->cmb年_祝日, "*");
+    const int row = adding();
+    clickCell(row, 0);
+    return row;
+  }
 };
 
 // The note beside the grid offers a date of this year without its year.
 TEST_F(HolidayTyping, ADateWithoutItsYearIsThisYears) {
-  m_ui->startTime = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
-  open(5);
-  settingstest::choose(t()->cmb年_祝日, "*");
-  const int row = adding();
-  clickCell(row, 0);
+  const int row = clickNewDate();
   typeCell(QStringLiteral("5/15"));
   clickCell(row, 1);
   typeCell(QStringLiteral("休日"));
@@ -256,17 +266,9 @@ TEST_F(HolidayTyping, ADateWithoutItsYearIsThisYears) {
 // A text that is no date is refused in words; the Enter after it, and a
 // row with a name but no date, store nothing.
 TEST_F(HolidayTyping, NoRowIsStoredWithoutADate) {
-  m_ui->startTime = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
-  open(5);
-  settingstest::choose(t()->cmb年_祝日, "*");
-  const int row = adding();
-  clickCell(row, 0);
-  QTest::keyClick(grid(), 'x');
-  qttest::waitUntil([this] { return qtui::isEditing(grid()); }, "the cell editor");
-  auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex()));
-  ASSERT_NE(editor, nullptr);
-  editor->setText(QStringLiteral("来月"));
-  QTest::keyClick(editor, Qt::Key_Return);
+  const int row = clickNewDate();
+  enterCell(QStringLiteral("来月"));
+  ASSERT_FALSE(HasFatalFailure());
   qttest::waitUntil([this] { return !m_ui->texts("msgBox").isEmpty(); }, "the refusal");
   qttest::settle();
   ASSERT_EQ(m_ui->texts("msgBox").size(), 1);
