@@ -172,15 +172,17 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   // reads it. A write broken off by the end of a program is played back.
   db::RollBackJournal(file);
   QString refusal = common::CheckDatabaseLogged(file);
-  if (refusal.isEmpty()) {
+  // Only a damaged or foreign file is helped by a copy in its place.
+  if (!refusal.isEmpty()) {
+    refusal += kCrLf + kCrLf + u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s;
+  } else {
     s.DbPath = s.SamplePath;
     s.DbName = fileName;
     if (db::CnOpen() != 0) refusal = db::Cn().error().text();
   }
   if (!refusal.isEmpty()) {
     keepPrevious();
-    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + refusal + kCrLf + kCrLf +
-                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s,
+    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + refusal,
                   ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
   }
   if (db::AddTableField() != 0) {

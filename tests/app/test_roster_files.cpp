@@ -447,6 +447,9 @@ struct RefusedFile {
   const char* why;
 };
 void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.label; }
+// What a damaged or foreign file's message advises, and no other's.
+const QString kReplaceAdvice =
+    QStringLiteral("正常なコピーがあれば、このファイルと置き換えて下さい。");
 class LoadSampleDbChecks : public RosterFiles, public ::testing::WithParamInterface<RefusedFile> {};
 
 TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
@@ -465,6 +468,7 @@ TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
   EXPECT_TRUE(shown[0].contains(inFolder("a.mde"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QString::fromUtf8(GetParam().why))) << shown[0].toStdString();
   EXPECT_FALSE(shown[0].contains("shift_db.mde")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(kReplaceAdvice)) << shown[0].toStdString();
   EXPECT_EQ(testsupport::readBytes(inFolder("a.mde")), bytes);
 }
 
@@ -522,7 +526,7 @@ TEST_F(RosterFiles, AFileThatCannotBeWrittenIsRefusedWithWhy) {
         const bool opened = app::LoadSampleDb(name);
         const QStringList shown = m_ui->texts("msgBox");
         std::_Exit(!opened && shown.size() == 1 && shown[0].contains(expected) &&
-                           !shown[0].contains("shift_db.mde")
+                           !shown[0].contains("shift_db.mde") && !shown[0].contains(kReplaceAdvice)
                        ? 0
                        : 2);
       },
