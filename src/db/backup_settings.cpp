@@ -85,9 +85,10 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path) {
+QString CheckDatabaseLogged(const QString& path, const QString& shownAs) {
   QString findings;
-  const QString error = db::CheckDatabaseFile(path, {}, &findings);
+  QString error = db::CheckDatabaseFile(path, {}, &findings);
+  if (!shownAs.isEmpty()) error.replace(path, shownAs);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");

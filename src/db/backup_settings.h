@@ -10,8 +10,10 @@ namespace common {
 QString BackupFolder();
 
 // db::CheckDatabaseFile for a verdict that the user reads: SQLite's findings
-// on a damaged file are written to log.txt, and the text says so.
-QString CheckDatabaseLogged(const QString& path);
+// on a damaged file are written to log.txt, and the text says so. The text
+// names the file `shownAs` when given (a hidden copy is checked for the file
+// the user chose).
+QString CheckDatabaseLogged(const QString& path, const QString& shownAs = {});
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.
 QString NewestGoodBackup();
