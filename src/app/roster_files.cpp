@@ -9,6 +9,7 @@
 #include "app/sample_window.h"
 #include "common/control_window.h"
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_procedures.h"
@@ -28,6 +29,7 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/data_init.h"
+#include "model/db_import.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
@@ -178,7 +180,12 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   } else {
     s.DbPath = s.SamplePath;
     s.DbName = fileName;
-    if (db::CnOpen() != 0) refusal = db::Cn().error().text();
+    if (db::CnOpen() != 0) {
+      refusal = db::Cn().error().text();
+    } else if (db::lockfile::isHeld(file)) {
+      // With the lock held, no other program works on the file's imports.
+      model::ClearImportLeftovers(file);
+    }
   }
   if (!refusal.isEmpty()) {
     keepPrevious();

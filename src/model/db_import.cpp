@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "common/log_files.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -14,6 +15,7 @@
 #include "db/db_connections.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "model/quorvane_import.h"
 
 namespace model {
 
@@ -179,6 +181,12 @@ QString removeSafetyCopy(const QString& dbFile) {
     if (QFileInfo::exists(file) && !QFile::remove(file))
       return vb::errorText(vb::errPermissionDenied) + u' ' + file;
   return QString();
+}
+
+void ClearImportLeftovers(const QString& dbFile) {
+  ClearUnfinishedImport(dbFile);
+  if (const QString error = removeSafetyCopy(dbFile); !error.isEmpty())
+    common::WriteLogQuiet(error);
 }
 
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {

@@ -508,6 +508,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// An import into a roster file that the end of the program broke off left
+// its work files beside it: opening the file removes them, as the start does
+// for the program's own database, so that no copy of the staff data stays
+// behind (nor is listed as a roster file of its own).
+TEST_F(RosterFiles, OpeningAFileRemovesWhatABrokenOffImportLeft) {
+  makeRosterFile("a.mde", "", "朝倉");
+  const QStringList leftovers = {"tmp_a.mde", "tmp_a.mde-journal", "a.mde_tmp", "a.mde_tmp1"};
+  for (const QString& name : leftovers)
+    ASSERT_TRUE(testsupport::writeBytes(inFolder(name), "staff data"));
+  QString name = QStringLiteral("a.mde");
+  ASSERT_TRUE(app::LoadSampleDb(name));
+  for (const QString& left : leftovers)
+    EXPECT_FALSE(QFile::exists(inFolder(left))) << left.toStdString();
+  EXPECT_EQ(files(), QStringList({"a.ldb", "a.mde"}));
+}
+
 // A roster file that the user may not write: the message names that file
 // (not the program's own database) and why. As the superuser writes
 // everything, the open runs in a child process that has given up the
