@@ -85,9 +85,10 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path, const QString& shownAs) {
+QString CheckDatabaseLogged(const QString& path, const QStringList& tables,
+                            const QString& shownAs) {
   QString findings;
-  QString error = db::CheckDatabaseFile(path, {}, &findings);
+  QString error = db::CheckDatabaseFile(path, tables, &findings);
   if (!shownAs.isEmpty()) error.replace(path, shownAs);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);

@@ -10,6 +10,7 @@
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
+#include "db/backup_settings.h"
 #include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
@@ -89,7 +90,7 @@ class AttachedSource {
 // `tables`: one with a damaged file or a date kept as text would bring that
 // into the open database. False, with the reason on db::Cn(), when refused.
 bool checkSource(const QString& file, const QStringList& tables) {
-  const QString refused = db::CheckDatabaseFile(file, tables);
+  const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
   // The check answers as a routine's result: "number description".
   bool numbered = false;
