@@ -6,13 +6,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include "app/roster_rows.h"
 #include "app/shell_window_fixture.h"
-#include "common/grid.h"
-#include "common/period_state.h"
 #include "db/file_peek.h"
-#include "model/grid_bridge.h"
-#include "model/sheet_grids.h"
-#include "model/tally_grids.h"
 
 namespace apptest {
 
@@ -25,28 +21,8 @@ class MarkedRoster : public ShellWindow {
     m_form->show();
     markRoster();
   }
-  static void markRoster() {
-    const QStringList marks = {"日", "夜", "半", "公"};
-    const model::PeriodState& p = model::period();
-    for (int m = 1; m <= p.Member_Cnt; ++m)
-      for (int d = 1; d <= p.Day_Cnt; ++d)
-        model::SetSheetText(m, d, marks[(m + d) % marks.size()], false);
-    int last = p.Day_Cnt;
-    model::ReadTimeTable(1, last, false);
-    model::集計総更新(false);
-  }
-  // The roster window's day texts of each member, by ID.
-  static QHash<QString, QStringList> rosterById() {
-    const model::PeriodState& p = model::period();
-    const grid::Grid& g = model::sheets().flxSheet;
-    QHash<QString, QStringList> rows;
-    for (int m = 1; m <= p.Member_Cnt; ++m) {
-      QStringList days;
-      for (int d = 1; d <= p.Day_Cnt; ++d) days << model::GetSheetText(m, d).toString();
-      rows.insert(g.text(g.fixedRows() + m - 1, 0), days);
-    }
-    return rows;
-  }
+  static void markRoster() { apptest::markRoster(); }
+  static QHash<QString, QStringList> rosterById() { return apptest::rosterById(); }
   // The shift numbers of the marks, as the roster stores them.
   static QString shiftNumbers(const QStringList& marks) {
     static const QHash<QString, QString> numbers = {

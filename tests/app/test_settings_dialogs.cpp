@@ -22,6 +22,7 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
+#include "app/roster_rows.h"
 #include "app/settings_dialogs.h"
 #include "app/shell_stand_in.h"
 #include "common/grid.h"
@@ -360,19 +361,6 @@ void rebuildRoster(views::frmMain& roster) {
   roster.Form_Resize();
 }
 
-// Member texts of the roster grid by ID: every day of the period.
-QHash<QString, QStringList> rosterById() {
-  const model::PeriodState& p = model::period();
-  const grid::Grid& g = model::sheets().flxSheet;
-  QHash<QString, QStringList> rows;
-  for (int m = 1; m <= p.Member_Cnt; ++m) {
-    QStringList days;
-    for (int d = 1; d <= p.Day_Cnt; ++d) days << model::GetSheetText(m, d).toString();
-    rows.insert(g.text(g.fixedRows() + m - 1, 0), days);
-  }
-  return rows;
-}
-
 QStringList talliesOf(const grid::Grid& g) {
   QStringList texts;
   for (int r = 0; r < g.rows(); ++r)
@@ -381,17 +369,10 @@ QStringList talliesOf(const grid::Grid& g) {
 }
 
 TEST_F(SettingsDialogs, AnAddedMemberKeepsEveryOtherMembersShiftsAndTheCountsFollowTheGrid) {
-  // Every member's row differs from its neighbours', so a row shifted by
-  // the new member would show.
-  const QStringList marks = {"半", "夜", "日", "公"};
+  // A row shifted by the new member would show.
+  apptest::markRoster();
   const model::PeriodState& p = model::period();
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d)
-      model::SetSheetText(m, d, marks[(m + d) % marks.size()], false);
-  int last = p.Day_Cnt;
-  model::ReadTimeTable(1, last, false);
-  model::集計総更新(false);
-  const QHash<QString, QStringList> before = rosterById();
+  const QHash<QString, QStringList> before = apptest::rosterById();
 
   standIns({1, 0, 0, {"名簿データ"}});
   // The new member sorts first.
@@ -404,7 +385,7 @@ TEST_F(SettingsDialogs, AnAddedMemberKeepsEveryOtherMembersShiftsAndTheCountsFol
   run(ctl::mnu名簿設定);
 
   ASSERT_EQ(p.Member_Cnt, 6);
-  const QHash<QString, QStringList> after = rosterById();
+  const QHash<QString, QStringList> after = apptest::rosterById();
   for (auto it = before.begin(); it != before.end(); ++it)
     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
   EXPECT_EQ(after.value("107"), QStringList(p.Day_Cnt, p.RestMark));
