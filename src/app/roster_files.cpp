@@ -9,6 +9,7 @@
 #include "app/sample_window.h"
 #include "common/control_window.h"
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_procedures.h"
@@ -28,6 +29,7 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/data_init.h"
+#include "model/db_import.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
@@ -156,6 +158,18 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   if (!isRosterFileName(fileName) || !QFileInfo(file).isFile())
     return refuse(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
                   u"ファイル無し"_s);
+  const auto cannotOpen = [&](const QString& why) {
+    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + why,
+                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+  };
+  // The checks of the start: a file that SQLite finds damaged or that is no
+  // roster database is refused before anything reads it, and before the
+  // roster shown is given up for it. A write broken off by the end of a
+  // program is played back. Only such a file is helped by a copy in its place.
+  db::RollBackJournal(file);
+  if (const QString refusal = common::CheckDatabaseLogged(file); !refusal.isEmpty())
+    return cannotOpen(refusal + kCrLf + kCrLf +
+                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
   // The file's roster replaces the one shown: an unsaved one is offered for storing first.
   if (generator::シフト保存確認() == 2) return false;
   common::DspSplash(kWait);
@@ -167,22 +181,16 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
     common::DspSplash({});
   };
   db::CnCloseAll();
-  // The checks of the start: a file that SQLite finds damaged, that is no
-  // roster database or that cannot be written is refused before anything
-  // reads it. A write broken off by the end of a program is played back.
-  db::RollBackJournal(file);
-  QString refusal = common::CheckDatabaseLogged(file);
-  if (refusal.isEmpty()) {
-    s.DbPath = s.SamplePath;
-    s.DbName = fileName;
-    if (db::CnOpen() != 0) refusal = db::Cn().error().text();
-  }
-  if (!refusal.isEmpty()) {
+  s.DbPath = s.SamplePath;
+  s.DbName = fileName;
+  // A file that cannot be written is refused too.
+  if (db::CnOpen() != 0) {
+    const QString error = db::Cn().error().text();
     keepPrevious();
-    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + refusal + kCrLf + kCrLf +
-                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s,
-                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+    return cannotOpen(error);
   }
+  // With the lock held, no other program works on the file's imports.
+  if (db::lockfile::isHeld(file)) model::ClearImportLeftovers(file);
   if (db::AddTableField() != 0) {
     keepPrevious();
     return false;
@@ -190,8 +198,7 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   if (!ChangeDb(s.DbPath, s.DbName)) {
     const QString error = db::lastError().text();
     keepPrevious();
-    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + error,
-                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
+    return cannotOpen(error);
   }
   resizeRoster();
   // With the newest month asked for, a file without stored rows says so

@@ -25,7 +25,9 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // files window and receives the choice. True when that file is open now. A
 // file that the start's checks of a database refuse (damaged, no roster
 // database, not writable) is not opened: one message names it and why, with
-// `whenRefused` added, and the database open before stays open.
+// `whenRefused` added, and the database open before stays open. A damaged
+// or foreign file is refused before an unsaved roster is offered for
+// storing. Opening the file clears what a broken-off import left beside it.
 bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
 void DefaultDb();
 // Backs up the open database, then initialises it.

@@ -43,7 +43,6 @@
 #include "model/db_import.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
-#include "model/quorvane_import.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "qtui/control_routines.h"
@@ -164,9 +163,7 @@ void clearLeftovers(const QString& dbFile) {
   for (const QString& folder : {shell::state().DbBasePath, common::BackupFolder()})
     if (const QString error = db::RemoveStaleCopies(folder); !error.isEmpty())
       common::WriteLogQuiet(error);
-  model::ClearUnfinishedImport(dbFile);
-  if (const QString error = model::removeSafetyCopy(dbFile); !error.isEmpty())
-    common::WriteLogQuiet(error);
+  model::ClearImportLeftovers(dbFile);
 }
 
 // Steps 17 to 24: the data root, the database, its lock and the backup.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 #include "common/file_routines.h"
 #include "common/log_files.h"
@@ -60,16 +61,24 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
   return copy.commit(paths::join(folder, name), true);
 }
 
+// The newest file of `folder` that `take` accepts and that is a sound
+// database, as a path; "" when there is none.
+QString newestSound(const QString& folder, const std::function<bool(const QFileInfo&)>& take) {
+  const QFileInfoList files =
+      QDir(paths::toNative(folder)).entryInfoList(QDir::Files, QDir::Time);  // newest first
+  for (const QFileInfo& f : files)
+    if (take(f) && db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty())
+      return f.absoluteFilePath();
+  return QString();
+}
+
 // True when a counted copy other than `except` is a sound database.
 bool goodCopyBesides(const QString& folder, const QString& except) {
   const QRegularExpression counted(kCountedCopies, QRegularExpression::CaseInsensitiveOption);
-  const QFileInfoList files =
-      QDir(paths::toNative(folder)).entryInfoList(QDir::Files, QDir::Time);  // newest first
-  return std::any_of(files.begin(), files.end(), [&](const QFileInfo& f) {
-    return counted.match(f.fileName()).hasMatch() &&
-           f.absoluteFilePath() != QFileInfo(paths::toNative(except)).absoluteFilePath() &&
-           db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty();
-  });
+  const QString skipped = QFileInfo(paths::toNative(except)).absoluteFilePath();
+  return !newestSound(folder, [&](const QFileInfo& f) {
+            return counted.match(f.fileName()).hasMatch() && f.absoluteFilePath() != skipped;
+          }).isEmpty();
 }
 
 // Deletes the oldest counted copies beyond `generations`, but never the last
@@ -85,21 +94,20 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path) {
+QString CheckDatabaseLogged(const QString& path, const QStringList& tables,
+                            const QString& shownAs) {
   QString findings;
-  const QString error = db::CheckDatabaseFile(path, {}, &findings);
+  QString error = db::CheckDatabaseFile(path, tables, &findings);
+  if (!shownAs.isEmpty()) error.replace(path, shownAs);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
 }
 
 QString NewestGoodBackup() {
-  const QFileInfoList files = QDir(paths::toNative(BackupFolder()))
-                                  .entryInfoList({QStringLiteral("*.mde")}, QDir::Files,
-                                                 QDir::Time);  // newest first
-  for (const QFileInfo& f : files)
-    if (db::CheckDatabaseFile(f.absoluteFilePath()).isEmpty()) return f.absoluteFilePath();
-  return QString();
+  return newestSound(BackupFolder(), [](const QFileInfo& f) {
+    return f.suffix().compare(QStringLiteral("mde"), Qt::CaseInsensitive) == 0;
+  });
 }
 
 QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }

@@ -3,15 +3,19 @@
 // settings of the automatic backup kept there in 設定.txt.
 
 #include <QString>
+#include <QStringList>
 
 namespace common {
 
 // SharePath/BackUp.
 QString BackupFolder();
 
-// db::CheckDatabaseFile for a verdict that the user reads: SQLite's findings
-// on a damaged file are written to log.txt, and the text says so.
-QString CheckDatabaseLogged(const QString& path);
+// db::CheckDatabaseFile (of `tables`) for a verdict that the user reads:
+// SQLite's findings on a damaged file are written to log.txt, and the text
+// says so. The text names the file `shownAs` when given (a hidden copy is
+// checked for the file the user chose).
+QString CheckDatabaseLogged(const QString& path, const QStringList& tables = {},
+                            const QString& shownAs = {});
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.
 QString NewestGoodBackup();

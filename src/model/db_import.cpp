@@ -5,15 +5,18 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "common/log_files.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
+#include "db/backup_settings.h"
 #include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "model/quorvane_import.h"
 
 namespace model {
 
@@ -87,7 +90,7 @@ class AttachedSource {
 // `tables`: one with a damaged file or a date kept as text would bring that
 // into the open database. False, with the reason on db::Cn(), when refused.
 bool checkSource(const QString& file, const QStringList& tables) {
-  const QString refused = db::CheckDatabaseFile(file, tables);
+  const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
   // The check answers as a routine's result: "number description".
   bool numbered = false;
@@ -179,6 +182,12 @@ QString removeSafetyCopy(const QString& dbFile) {
     if (QFileInfo::exists(file) && !QFile::remove(file))
       return vb::errorText(vb::errPermissionDenied) + u' ' + file;
   return QString();
+}
+
+void ClearImportLeftovers(const QString& dbFile) {
+  ClearUnfinishedImport(dbFile);
+  if (const QString error = removeSafetyCopy(dbFile); !error.isEmpty())
+    common::WriteLogQuiet(error);
 }
 
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {

@@ -38,9 +38,13 @@ long CopyTablesFromDb(const QStringList& tables, const QString& source,
 // it: "tmp_" and the database's name.
 QString safetyCopyPath(const QString& dbFile);
 // Removes the safety copy and the journal that a copy broken off leaves: the
-// import removes it when it ends, the next start after a killed import. ""
-// or the error text.
+// import removes it when it ends. "" or the error text.
 QString removeSafetyCopy(const QString& dbFile);
+// What an import into `dbFile` broken off by the end of the program left
+// beside it: the Quorvane import's work files (said once) and the safety
+// copy (a failure to remove it goes to log.txt). Called when the program
+// opens the file with its lock taken: the start, a roster file.
+void ClearImportLeftovers(const QString& dbFile);
 
 // The stored roster of one member (all when empty) in the source.
 struct SourceShiftRows {

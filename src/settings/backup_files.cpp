@@ -127,7 +127,8 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   const QString base = basePath();
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
-  if (const QString error = common::CheckDatabaseLogged(incoming.path()); !error.isEmpty())
+  if (const QString error = common::CheckDatabaseLogged(incoming.path(), {}, source);
+      !error.isEmpty())
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
                        .arg(name)) +

@@ -447,6 +447,9 @@ struct RefusedFile {
   const char* why;
 };
 void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.label; }
+// What a damaged or foreign file's message advises, and no other's.
+const QString kReplaceAdvice =
+    QStringLiteral("正常なコピーがあれば、このファイルと置き換えて下さい。");
 class LoadSampleDbChecks : public RosterFiles, public ::testing::WithParamInterface<RefusedFile> {};
 
 TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
@@ -465,6 +468,7 @@ TEST_P(LoadSampleDbChecks, RefuseWithOneMessageNamingTheFileAndWhy) {
   EXPECT_TRUE(shown[0].contains(inFolder("a.mde"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QString::fromUtf8(GetParam().why))) << shown[0].toStdString();
   EXPECT_FALSE(shown[0].contains("shift_db.mde")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(kReplaceAdvice)) << shown[0].toStdString();
   EXPECT_EQ(testsupport::readBytes(inFolder("a.mde")), bytes);
 }
 
@@ -504,6 +508,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// An import into a roster file that the end of the program broke off left
+// its work files beside it: opening the file removes them, as the start does
+// for the program's own database, so that no copy of the staff data stays
+// behind (nor is listed as a roster file of its own).
+TEST_F(RosterFiles, OpeningAFileRemovesWhatABrokenOffImportLeft) {
+  makeRosterFile("a.mde", "", "朝倉");
+  const QStringList leftovers = {"tmp_a.mde", "tmp_a.mde-journal", "a.mde_tmp", "a.mde_tmp1"};
+  for (const QString& name : leftovers)
+    ASSERT_TRUE(testsupport::writeBytes(inFolder(name), "staff data"));
+  QString name = QStringLiteral("a.mde");
+  ASSERT_TRUE(app::LoadSampleDb(name));
+  for (const QString& left : leftovers)
+    EXPECT_FALSE(QFile::exists(inFolder(left))) << left.toStdString();
+  EXPECT_EQ(files(), QStringList({"a.ldb", "a.mde"}));
+}
+
 // A roster file that the user may not write: the message names that file
 // (not the program's own database) and why. As the superuser writes
 // everything, the open runs in a child process that has given up the
@@ -522,7 +542,7 @@ TEST_F(RosterFiles, AFileThatCannotBeWrittenIsRefusedWithWhy) {
         const bool opened = app::LoadSampleDb(name);
         const QStringList shown = m_ui->texts("msgBox");
         std::_Exit(!opened && shown.size() == 1 && shown[0].contains(expected) &&
-                           !shown[0].contains("shift_db.mde")
+                           !shown[0].contains("shift_db.mde") && !shown[0].contains(kReplaceAdvice)
                        ? 0
                        : 2);
       },

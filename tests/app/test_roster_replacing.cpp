@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -145,6 +146,24 @@ TEST_P(RosterFileOpening, AsksBeforeTheFileReplacesTheRoster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RosterFileOpening, kAnswers, kAnswerName);
+
+// A roster file that is refused as damaged does not replace the roster:
+// nothing is asked, and the roster stays shown and unsaved.
+TEST_F(RosterReplacing, ADamagedRosterFileIsRefusedBeforeTheSaveQuestion) {
+  ASSERT_TRUE(QDir().mkpath(app::SampleFolder()));
+  QFile damaged(app::SampleFolder() + QStringLiteral("/a.mde"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not a database");
+  damaged.close();
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  QString name = QStringLiteral("a.mde");
+  EXPECT_FALSE(app::LoadSampleDb(name));
+  EXPECT_FALSE(asked());
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+}
 
 class BaseDatabaseOpening : public RosterReplacing,
                             public ::testing::WithParamInterface<AnswerCase> {};

@@ -197,6 +197,18 @@ TEST_P(RefusedSourceTest, WritesNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Sources, RefusedSourceTest, ::testing::ValuesIn(kRefusedSources),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The refusal of a damaged source is short; SQLite's findings go to the log.
+TEST_F(DbImportTest, ADamagedSourcesFindingsGoToTheLog) {
+  for (const QString& edit : kRefusedSources[2].edits) execSource(edit.split(QStringLiteral("; ")));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), -1);
+  const QString refusal = db::Cn().error().text();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("log.txt"))) << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains(QStringLiteral("氏名順"))) << refusal.toStdString();
+  QFile log(m_dir.path() + QStringLiteral("/log/log.txt"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("missing from index"));
+}
+
 TEST_F(DbImportTest, AFailureMidwayOrAnUnreadableSourceChangesNothing) {
   // The second table's rows break the open database's key.
   execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101"),

@@ -20,7 +20,23 @@ void PrintTo(const BuiltinCase& c, std::ostream* os) {
   testsupport::printFields(os, c.name, c.args, c.member, c.day, c.shift);
 }
 
-class Builtins : public BuiltinPeriod, public testing::WithParamInterface<BuiltinCase> {};
+class Builtins : public BuiltinPeriod, public testing::WithParamInterface<BuiltinCase> {
+ protected:
+  // The case's value, and the one message of a failing case.
+  void expectCase() {
+    const BuiltinCase& c = GetParam();
+    const QString value = script::ScriptBuiltin(
+        QString::fromUtf8(c.name), QString::fromUtf8(c.args), QString::number(c.member),
+        QString::number(c.day), QString::number(c.shift));
+    EXPECT_EQ(value, QString::fromUtf8(c.expected));
+    const QStringList boxes = m_ui->texts(QStringLiteral("msgBox"));
+    ASSERT_EQ(boxes.size(), c.fails ? 1 : 0);
+    if (c.fails) {
+      EXPECT_TRUE(boxes[0].contains(QStringLiteral("関数名：") + QString::fromUtf8(c.name)));
+      EXPECT_EQ(m_ui->shown.back().style, ui::vbOKOnly | ui::vbSystemModal);
+    }
+  }
+};
 
 // Candidate by default: member row 1 (Id 11) on day 20 (20 May) with shift 3.
 const BuiltinCase kCases[] = {
@@ -77,19 +93,7 @@ const BuiltinCase kCases[] = {
     {"UnknownName", 1, 20, 3, "勤務数", "1", ""},
 };
 
-TEST_P(Builtins, GiveTheirValueForTheCandidateCell) {
-  const BuiltinCase& c = GetParam();
-  const QString value = script::ScriptBuiltin(QString::fromUtf8(c.name), QString::fromUtf8(c.args),
-                                              QString::number(c.member), QString::number(c.day),
-                                              QString::number(c.shift));
-  EXPECT_EQ(value, QString::fromUtf8(c.expected));
-  const QStringList boxes = m_ui->texts(QStringLiteral("msgBox"));
-  ASSERT_EQ(boxes.size(), c.fails ? 1 : 0);
-  if (c.fails) {
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("関数名：") + QString::fromUtf8(c.name)));
-    EXPECT_EQ(m_ui->shown.back().style, ui::vbOKOnly | ui::vbSystemModal);
-  }
-}
+TEST_P(Builtins, GiveTheirValueForTheCandidateCell) { expectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(Table, Builtins, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
@@ -125,14 +129,7 @@ class HolidayCounts : public Builtins {
   }
 };
 
-TEST_P(HolidayCounts, CountTheCandidatesShift) {
-  const BuiltinCase& c = GetParam();
-  EXPECT_EQ(script::ScriptBuiltin(QString::fromUtf8(c.name), QString::fromUtf8(c.args),
-                                  QString::number(c.member), QString::number(c.day),
-                                  QString::number(c.shift)),
-            QString::fromUtf8(c.expected));
-  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
-}
+TEST_P(HolidayCounts, CountTheCandidatesShift) { expectCase(); }
 
 const BuiltinCase kHolidayCounts[] = {
     {"OtherMembersDayHoldsTheShift", 1, 21, 3, "休日勤務日数", "13", "1"},

@@ -177,6 +177,12 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
   // A short message; SQLite's findings on damaged pages go to the log.
   EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral("Page ")))
       << m_ui->shown[1].text.toStdString();
+  // A refusal of the check names the backup, not the hidden copy that was
+  // checked and is gone.
+  if (m_ui->shown[1].text.contains(QStringLiteral("は使えないため"))) {
+    EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral(".copy-")))
+        << m_ui->shown[1].text.toStdString();
+  }
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
   EXPECT_EQ(filesIn(folder()), QStringList({name}));
   EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
