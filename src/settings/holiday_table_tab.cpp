@@ -160,7 +160,6 @@ void HolidayTableTab::LoadTab() {
 }
 
 void HolidayTableTab::LeaveTab() {
-  StoreHeldRow();
   unbindGrid(DataGrid_祝日表);
   if (isDirty(m_page)) m_w.休日リスト作成();
 }
@@ -192,9 +191,9 @@ void HolidayTableTab::StoreHeldRow() {
 }
 
 void HolidayTableTab::openRows(const QString& orderBy) {
-  StoreHeldRow();
-  unbindGrid(DataGrid_祝日表);
+  // The window stores the grid's held row before the recordset.
   m_w.storeRow();
+  unbindGrid(DataGrid_祝日表);
   m_w.Rs.Close();
   QString sql = QStringLiteral("select * from T_祝日表");
   if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
@@ -284,9 +283,9 @@ void HolidayTableTab::cmdUpdate_Click() {
                                 QStringLiteral("更新しますか？"),
                             ui::vbOKCancel, QStringLiteral("祝日表更新")) != ui::vbOK)
     return;
-  StoreHeldRow();
-  unbindGrid(DataGrid_祝日表);
+  // The window stores the grid's held row before the recordset.
   m_w.storeRow();
+  unbindGrid(DataGrid_祝日表);
   m_w.Rs.Close();
   const QString error = ReplaceHolidays(file);
   ShowHolidays();
