@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/log_files.h"
+#include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -173,7 +174,7 @@ long CopyTablesFromDb(const QStringList& tables, const QString& source,
 
 QString safetyCopyPath(const QString& dbFile) {
   const QFileInfo db(dbFile);
-  return db.path() + QStringLiteral("/tmp_") + db.fileName();
+  return paths::join(db.path(), QStringLiteral("tmp_") + db.fileName());
 }
 
 QString removeSafetyCopy(const QString& dbFile) {
