@@ -94,10 +94,7 @@ bool checkSource(const QString& file, const QStringList& tables) {
   const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
   // The check answers as a routine's result: "number description".
-  bool numbered = false;
-  const long number = refused.section(u' ', 0, 0).toLong(&numbered);
-  return numbered ? db::Cn().fail(number, refused.section(u' ', 1))
-                  : db::Cn().fail(db::kErrUnspecified, refused);
+  return db::Cn().fail(refused.section(u' ', 0, 0).toLong(), refused.section(u' ', 1));
 }
 
 QString quoted(const QString& name) { return u'[' + name + u']'; }
