@@ -19,7 +19,6 @@
 #include "common/value_conv.h"
 #include "common/vb_error.h"
 #include "db/backup_settings.h"
-#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/schema_upgrade.h"
@@ -164,10 +163,9 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   };
   // The checks of the start: a file that SQLite finds damaged or that is no
   // roster database is refused before anything reads it, and before the
-  // roster shown is given up for it. A write broken off by the end of a
-  // program is played back. Only such a file is helped by a copy in its place.
-  db::RollBackJournal(file);
-  if (const QString refusal = common::CheckDatabaseLogged(file); !refusal.isEmpty())
+  // roster shown is given up for it. Only such a file is helped by a copy in
+  // its place.
+  if (const QString refusal = common::CheckDatabaseInPlace(file); !refusal.isEmpty())
     return cannotOpen(refusal + kCrLf + kCrLf +
                       u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
   // The file's roster replaces the one shown: an unsaved one is offered for storing first.

@@ -128,11 +128,9 @@ bool loginError(const QString& why, const QString& path) {
 // A database that SQLite finds damaged, that lacks a table of the program or
 // declares a date column otherwise: refused with one message before the
 // backup and the upgrade touch it, so that no later read of it ends the
-// program. A write broken off by the end of the program is no damage: its
-// journal is played back first.
+// program.
 bool checkDatabase(const QString& path) {
-  db::RollBackJournal(path);
-  const QString refusal = common::CheckDatabaseLogged(path);
+  const QString refusal = common::CheckDatabaseInPlace(path);
   if (refusal.isEmpty()) return true;
   return loginError(refusal + kCrLf + kCrLf + restoreAdvice(path), path);
 }

@@ -45,11 +45,9 @@ QString copyWhenChanged(const QString& source, const QString& folder, const QStr
       QFileInfo(paths::toNative(newest)).lastModified().secsTo(changed) <= hours * 3600LL)
     return QString();
   // A damaged database is not copied: its copy would count as a generation
-  // and push a good one out. A write broken off by the end of the program is
-  // no damage: its journal is played back first.
+  // and push a good one out.
   if (!checked) {
-    db::RollBackJournal(source);
-    if (const QString damaged = CheckDatabaseLogged(source); !damaged.isEmpty())
+    if (const QString damaged = CheckDatabaseInPlace(source); !damaged.isEmpty())
       return QStringLiteral("データベースが正常でないため、コピーしませんでした。") +
              QStringLiteral("\r\n") + damaged;
   }
@@ -102,6 +100,11 @@ QString CheckDatabaseLogged(const QString& path, const QStringList& tables,
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
+}
+
+QString CheckDatabaseInPlace(const QString& path) {
+  db::RollBackJournal(path);
+  return CheckDatabaseLogged(path);
 }
 
 QString NewestGoodBackup() {

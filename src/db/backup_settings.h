@@ -16,6 +16,10 @@ QString BackupFolder();
 // checked for the file the user chose).
 QString CheckDatabaseLogged(const QString& path, const QStringList& tables = {},
                             const QString& shownAs = {});
+// CheckDatabaseLogged of a database that is opened where it lies (the
+// program's own, a roster file). A write broken off by the end of a program
+// is no damage: its journal is played back first, as the open would.
+QString CheckDatabaseInPlace(const QString& path);
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.
 QString NewestGoodBackup();

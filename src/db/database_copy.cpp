@@ -23,8 +23,6 @@ namespace {
 // Small steps, so that a long copy can be broken off between them.
 constexpr int kPagesPerStep = 16;
 
-constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
-
 std::function<bool(int)>& stepHook() {
   static std::function<bool(int)> hook;
   return hook;
@@ -183,7 +181,7 @@ namespace {
 QStringList integrityFindings(sqlite3* db, int* code) {
   QStringList findings;
   sqlite3_stmt* st = nullptr;
-  *code = sqlite3_prepare_v2(db, kIntegrityCheck, -1, &st, nullptr);
+  *code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
   while (*code == SQLITE_OK) {
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {

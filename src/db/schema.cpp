@@ -11,11 +11,16 @@ namespace db::schema {
 
 namespace {
 
-Column col(const char16_t* name, const char16_t* type) {
-  return Column{QString::fromUtf16(name), QString::fromUtf16(type), false, {}, {}};
+Column column(const char16_t* name, const char16_t* type, bool upgradeAdds, SettingValue atAdd) {
+  Column c{QString::fromUtf16(name), QString::fromUtf16(type), upgradeAdds, atAdd, {}};
+  // A member or shift type added without its Yes/No flags (除外, 緩和対象外)
+  // takes part as usual.
+  if (c.type == u"YesNo") c.defaultSql = QStringLiteral("0");
+  return c;
 }
+Column col(const char16_t* name, const char16_t* type) { return column(name, type, false, {}); }
 Column added(const char16_t* name, const char16_t* type, SettingValue atAdd = {}) {
-  return Column{QString::fromUtf16(name), QString::fromUtf16(type), true, atAdd, {}};
+  return column(name, type, true, atAdd);
 }
 Table table(const char16_t* name, std::vector<Column> columns, const char16_t* key = u"") {
   Table t{QString::fromUtf16(name), std::move(columns), {}};
@@ -139,12 +144,6 @@ std::vector<Table> makeTables() {
             u"No"));
   t.push_back(
       table(u"T_管理_更新履歴", {col(u"更新日時", u"date"), col(u"更新テーブル", u"text(50)")}));
-  // A member or shift type added without its Yes/No flags (除外, 緩和対象外)
-  // takes part as usual.
-  for (Table& each : t)
-    if (!isSettingsTable(each.name))
-      for (Column& c : each.columns)
-        if (c.type == u"YesNo") c.defaultSql = QStringLiteral("0");
   return t;
 }
 

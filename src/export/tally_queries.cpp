@@ -165,9 +165,9 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
   };
   if (field == QStringLiteral("勤務No")) {
     double no = 0;
-    if (!text.isEmpty() && !vb::parseNumber(text, &no)) return {};
     if (!text.isEmpty() &&
-        (no == 0 || found(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE [No] = ?"), {no})))
+        (!vb::parseNumber(text, &no) || no == 0 ||
+         found(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE [No] = ?"), {no})))
       return {};
     return QStringLiteral("[勤務No] は 0（休み）か勤務種別の No を入力して下さい！");
   }
@@ -180,8 +180,9 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
   }
   if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
     double id = 0, stored = 0;
-    if (!text.isEmpty() && !vb::parseNumber(text, &id)) return {};
-    if (!text.isEmpty() && vb::parseNumber(memberId, &stored) && stored == id) return {};
+    if (!text.isEmpty() &&
+        (!vb::parseNumber(text, &id) || (vb::parseNumber(memberId, &stored) && stored == id)))
+      return {};
     if (text.isEmpty() || !found(QStringLiteral("SELECT ID FROM T_名簿 WHERE ID = ?"), {id}))
       return QStringLiteral("[ID] は名簿にある職員の ID を入力して下さい！");
     vb::Date date;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/log_files.h"
+#include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -93,10 +94,7 @@ bool checkSource(const QString& file, const QStringList& tables) {
   const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
   // The check answers as a routine's result: "number description".
-  bool numbered = false;
-  const long number = refused.section(u' ', 0, 0).toLong(&numbered);
-  return numbered ? db::Cn().fail(number, refused.section(u' ', 1))
-                  : db::Cn().fail(db::kErrUnspecified, refused);
+  return db::Cn().fail(refused.section(u' ', 0, 0).toLong(), refused.section(u' ', 1));
 }
 
 QString quoted(const QString& name) { return u'[' + name + u']'; }
@@ -173,7 +171,7 @@ long CopyTablesFromDb(const QStringList& tables, const QString& source,
 
 QString safetyCopyPath(const QString& dbFile) {
   const QFileInfo db(dbFile);
-  return db.path() + QStringLiteral("/tmp_") + db.fileName();
+  return paths::join(db.path(), QStringLiteral("tmp_") + db.fileName());
 }
 
 QString removeSafetyCopy(const QString& dbFile) {
