@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/text_routines.h"
 #include "common/vb_math.h"
 
 namespace common {
@@ -12,6 +13,8 @@ double LeadingNumber(const vb::Variant& value) {
   if (t == T::Integer || t == T::Long) return value.toDouble();
   return vb::Val(value.toString());
 }
+
+double typedNumber(const QString& text) { return vb::Val(HalfWidth(text)); }
 
 QString NullToSpc(const vb::Variant& value) { return value.toString(); }
 

@@ -12,6 +12,11 @@ namespace common {
 // The number read from the start of a value's text form; 0 when the text
 // does not begin with one.
 double LeadingNumber(const vb::Variant& value);
+// The leading number of a text a user typed or pasted into a grid cell. An
+// input method or a spreadsheet may give full-width digits, signs and
+// points: they are read as the half-width ones, so that a cell never shows a
+// number other than the one that is counted and stored.
+double typedNumber(const QString& text);
 
 // The text form; "" for Null.
 QString NullToSpc(const vb::Variant& value);

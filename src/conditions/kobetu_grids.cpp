@@ -10,7 +10,7 @@
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_routines.h"
-#include "common/typed_number.h"
+#include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"

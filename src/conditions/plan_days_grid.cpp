@@ -6,8 +6,8 @@
 
 #include "common/member_lookup.h"
 #include "common/period_state.h"
-#include "common/typed_number.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/editor_commands.h"

@@ -10,7 +10,6 @@
 #include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shift_lookup.h"
-#include "common/typed_number.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"

@@ -10,7 +10,7 @@
 #include "common/form_place.h"
 #include "common/grid.h"
 #include "common/shell_state.h"
-#include "common/typed_number.h"
+#include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "qtui/error_guard.h"
 #include "qtui/window_routines.h"
