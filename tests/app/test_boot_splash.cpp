@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -65,8 +64,7 @@ TEST_F(StartupSplash, ShowsTheMessageInItsDesignedPlaces) {
   // Centred across the screen, its top at 0.7 / 5 of the room left; wider
   // than the screen, it keeps its left edge on it.
   const QSize screen = m_services->screenSize();
-  qttest::saveShot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                   "boot_splash_on_screen");
+  qttest::saveShot(qttest::screenShot(), "boot_splash_on_screen");
   EXPECT_EQ(s->pos(), QPoint(std::max(0, (screen.width() - s->width()) / 2),
                              static_cast<int>((screen.height() - s->height()) * 0.7 / 5)));
 }

@@ -87,7 +87,7 @@ TEST_P(MonthChange, AsksBeforeTheNewMonthReplacesTheRoster) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(month->findText("5"), 0)).center());
     monthShown = month->currentText();
-    qttest::saveShot(window, QStringLiteral("settings_dates_month_") + c.name);
+    qttest::saveShot(qttest::screenShot(), QStringLiteral("settings_dates_month_") + c.name);
     click(window->cmdClose[0]);
   });
   w->action(ctl::mnu作成日設定)->trigger();

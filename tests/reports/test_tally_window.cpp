@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -135,8 +134,7 @@ TEST_F(TallyWindow, TheBoxOfACopyWithoutRowsStandsOnTheWindow) {
     text = box->text();
     parent = box->parentWidget();
     modality = box->windowModality();
-    qttest::saveShot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                     "tally_empty_copy_box");
+    qttest::saveShot(qttest::screenShot(), "tally_empty_copy_box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   QTest::mouseClick(w->cmdCopy[kTab日別要員 - 1], Qt::LeftButton);
