@@ -168,16 +168,17 @@ inline void saveShot(QWidget* w, const QString& name) {
 }
 
 // The primary screen as the user sees it: every shown window drawn where it
-// stands, the modal one on top; to see where windows are placed.
+// stands, the active and the modal one on top; to see where windows are
+// placed.
 inline QImage screenShot() {
   if (shotFolder().isEmpty()) return {};
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   QImage image(screen.size(), QImage::Format_RGB32);
   image.fill(Qt::darkGray);
   QPainter painter(&image);
-  QWidget* modal = QApplication::activeModalWidget();
   QWidgetList windows = QApplication::topLevelWidgets();
-  if (windows.removeAll(modal) > 0) windows << modal;
+  for (QWidget* top : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+    if (windows.removeAll(top) > 0) windows << top;
   for (QWidget* w : windows)
     if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
   return image;
