@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -163,6 +165,23 @@ inline void saveShot(const QImage& image, const QString& name) {
 // are asked for.
 inline void saveShot(QWidget* w, const QString& name) {
   if (!shotFolder().isEmpty()) saveShot(w->grab().toImage(), name);
+}
+
+// The primary screen as the user sees it: every shown window drawn where it
+// stands, the active and the modal one on top; to see where windows are
+// placed.
+inline QImage screenShot() {
+  if (shotFolder().isEmpty()) return {};
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QImage image(screen.size(), QImage::Format_RGB32);
+  image.fill(Qt::darkGray);
+  QPainter painter(&image);
+  QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget* top : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+    if (windows.removeAll(top) > 0) windows << top;
+  for (QWidget* w : windows)
+    if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+  return image;
 }
 
 // Qt's Japanese translation, installed for the lifetime of the guard.

@@ -64,6 +64,7 @@ TEST_F(StartupSplash, ShowsTheMessageInItsDesignedPlaces) {
   // Centred across the screen, its top at 0.7 / 5 of the room left; wider
   // than the screen, it keeps its left edge on it.
   const QSize screen = m_services->screenSize();
+  qttest::saveShot(qttest::screenShot(), "boot_splash_on_screen");
   EXPECT_EQ(s->pos(), QPoint(std::max(0, (screen.width() - s->width()) / 2),
                              static_cast<int>((screen.height() - s->height()) * 0.7 / 5)));
 }

@@ -77,7 +77,7 @@ TEST_P(MonthChange, AsksBeforeTheNewMonthReplacesTheRoster) {
   db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
   m_ui->msgBoxAnswers = {c.answer};
   QString monthShown;
-  qttest::whenShown<settings::frm動作設定>([&monthShown](settings::frm動作設定* window) {
+  qttest::whenShown<settings::frm動作設定>([&monthShown, &c](settings::frm動作設定* window) {
     QComboBox* month = window->date->cmb月;
     qttest::waitUntil([month] { return month->currentText() == "4"; },
                       "the dates tab to show April");
@@ -87,6 +87,7 @@ TEST_P(MonthChange, AsksBeforeTheNewMonthReplacesTheRoster) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(month->findText("5"), 0)).center());
     monthShown = month->currentText();
+    qttest::saveShot(qttest::screenShot(), QStringLiteral("settings_dates_month_") + c.name);
     click(window->cmdClose[0]);
   });
   w->action(ctl::mnu作成日設定)->trigger();

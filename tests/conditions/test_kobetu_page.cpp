@@ -507,6 +507,7 @@ TEST_F(KobetuPageTest, FullWidthFiguresPastedAreReadByTheCreationRunAsShown) {
   pasteAt(page->flx_個別_勤務回数下限, 1, 1, "夜\t３\t４");
   ASSERT_EQ(flex(0).text(3, 2), "２");
   ASSERT_EQ(page->minGrid.text(1, 3), "４");
+  qttest::saveShot(w->grab().toImage(), "kobetu_full_width_pasted");
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   ASSERT_FALSE(w->isVisible());
   expectTheCreationRunReadsTheFigures();

@@ -393,6 +393,7 @@ TEST_F(PlanDaysWindow, FullWidthFiguresPastedAreStoredAsTheNumbersShown) {
   clickCell(w->flx予定休み数, 2, plancol::日数);
   typeInto(w->flx予定休み数, "V");
   EXPECT_EQ(w->grid.text(2, plancol::補数), "18");
+  qttest::saveShot(w->grab().toImage(), "plan_days_full_width_pasted");
   w->cmd閉じる[0]->click();
   EXPECT_EQ(boxes(), QStringList{"保存完了"});
   EXPECT_EQ(stored().mid(1, 1), QStringList{"102|12|1"});

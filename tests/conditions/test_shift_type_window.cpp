@@ -383,6 +383,7 @@ TEST_F(ShiftTypeWindow, AnotherTypesAbbreviationIsRefusedNamingThatType) {
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell);
   QTest::keyClick(v, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(w->gridSyu.text(2, stcol::略称), "日");
+  qttest::saveShot(w->grab().toImage(), "shift_type_abbr_pasted");
   QTest::mouseClick(w->cmd保存, Qt::LeftButton);
   EXPECT_EQ(msgTitles(), QStringList{"入力不正"});
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{refusal});

@@ -286,6 +286,7 @@ TEST_F(StaffRosterWindow, ANewRowWithoutANameIsRefusedWhenLeft) {
   EXPECT_EQ(boxes(), QStringList{"氏名 は必須です。"});
   EXPECT_EQ(rows("SELECT ID FROM T_名簿 WHERE ID = 208"), QStringList());
   EXPECT_EQ(view->currentIndex().row(), adding);
+  qttest::saveShot(w->grab().toImage(), "staff_roster_new_row_refused");
 
   click(adding, membercol::氏名);
   typeCell(QStringLiteral("新人"));
@@ -602,6 +603,7 @@ TEST_F(StaffRosterWindow, PastedMembersWithoutAnExcludedColumnTakePart) {
   QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
   ASSERT_EQ(m_ui->texts("messageWindow").size(), 1);
   EXPECT_EQ(w->frMiddle->title(), "全7件");
+  qttest::saveShot(w->grab().toImage(), "staff_roster_pasted_members");
   EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "201", "202", "103"}));
   EXPECT_EQ(rows("SELECT ID, 除外 FROM T_名簿 WHERE ID > 200 ORDER BY ID"),
             (QStringList{"201|False", "202|False"}));

@@ -372,6 +372,7 @@ TEST_F(StaffingWindow, AFullWidthCountPastedIsStoredAsTheNumberShown) {
   QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(cell(kNight, 7), "１２");
   EXPECT_EQ(w->lbl要求人数->text(), "12");
+  qttest::saveShot(w->grab().toImage(), "staffing_full_width_pasted");
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   EXPECT_EQ(boxes(), QStringList{"保存完了"});
   EXPECT_EQ(stored(), QStringList{"2|7|12"});

@@ -291,6 +291,7 @@ TEST_F(UnavailWindow, AFullWidthFlagNumberPastedIsStoredAsShown) {
   ASSERT_EQ(w->grid.col(), 11);
   m_ui->clipboard = QStringLiteral("１５");
   QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  qttest::saveShot(w->grab().toImage(), "unavail_full_width_pasted");
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   ASSERT_FALSE(w->isVisible());
   open();

@@ -134,6 +134,7 @@ TEST_F(TallyWindow, TheBoxOfACopyWithoutRowsStandsOnTheWindow) {
     text = box->text();
     parent = box->parentWidget();
     modality = box->windowModality();
+    qttest::saveShot(qttest::screenShot(), "tally_empty_copy_box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   QTest::mouseClick(w->cmdCopy[kTab日別要員 - 1], Qt::LeftButton);
@@ -224,6 +225,7 @@ TEST_P(RawRowEdit, StoresOnlyWhatARosterHolds) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, QString::fromUtf8(c.typed));
   QTest::keyClick(editor, Qt::Key_Return);
+  saveShot(QStringLiteral("tally_raw_edit_") + c.name);
   if (*c.refusal) {
     EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{QString::fromUtf8(c.refusal)});
     EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{QStringLiteral("入力エラー")});

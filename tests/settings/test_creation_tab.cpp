@@ -207,6 +207,7 @@ TEST_P(TooLargeNumber, IsRefusedByTheFieldsCheckAndNeverStored) {
   QTest::keyClick(edit, Qt::Key_Tab);
   qttest::settle();
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{c.message});
+  qttest::saveShot(w->grab().toImage(), QStringLiteral("settings_creation_too_large_") + c.name);
   EXPECT_TRUE(edit->hasFocus());
   close();
   EXPECT_EQ(stored(c.key), "50");

@@ -253,6 +253,7 @@ class HolidayTyping : public HolidayTable {
 TEST_F(HolidayTyping, ADateWithoutItsYearIsThisYears) {
   const int row = clickNewDate();
   typeCell(QStringLiteral("5/15"));
+  qttest::saveShot(w->grab().toImage(), "settings_holiday_typed_without_year");
   clickCell(row, 1);
   typeCell(QStringLiteral("休日"));
   QTest::keyClick(grid(), Qt::Key_Return);

@@ -164,9 +164,11 @@ class ViewerDelete : public MaintenanceWindowTest,
 TEST_P(ViewerDelete, TakesExactlyTheSelectedRowsAfterTheQuestion) {
   open();
   m_ui->msgBoxAnswers = {GetParam().answer};
-  settingstest::inTableViewer(*w, QStringLiteral("T_名簿"), [](qtui::TableEditorWindow* viewer) {
-    settingstest::deleteRowsByHeaders(viewer, {4, 1});
-  });
+  settingstest::inTableViewer(
+      *w, QStringLiteral("T_名簿"), [this](qtui::TableEditorWindow* viewer) {
+        settingstest::deleteRowsByHeaders(viewer, {4, 1});
+        qttest::saveShot(viewer, QStringLiteral("maintenance_viewer_names_") + GetParam().name);
+      });
   EXPECT_EQ(shownTexts(),
             QStringList{QStringLiteral("削除確認:選択レコードを削除します。よろしいですか？")});
   EXPECT_EQ(rows(QStringLiteral("select ID from T_名簿 order by ID")), GetParam().idsLeft);

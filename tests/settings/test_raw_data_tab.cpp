@@ -215,6 +215,7 @@ TEST_P(EditRefusal, StoresOnlyWhatARosterHolds) {
   QTest::keyClicks(editor, QString::fromUtf8(c.typed));
   QTest::keyClick(editor, Qt::Key_Return);
   qttest::settle();
+  qttest::saveShot(w->grab().toImage(), QStringLiteral("settings_raw_edit_") + c.name);
   if (*c.refusal) {
     EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.refusal)});
     EXPECT_EQ(boxTitles(), QStringList{"入力エラー"});

@@ -165,6 +165,7 @@ TEST_P(ExchangeWindowPlace, OpensWhollyOnTheScreen) {
   qttest::whenModal<views::frmリストボックス_交換>([&](views::frmリストボックス_交換* list) {
     frame = list->frameGeometry();
     size = list->size();
+    qttest::saveShot(qttest::screenShot(), QStringLiteral("exchange_list_place_") + c.name);
     QTest::mouseClick(list->cmdOk[2], Qt::LeftButton);
     closed = !list->isVisible();
   });

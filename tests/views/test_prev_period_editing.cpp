@@ -151,6 +151,7 @@ TEST_F(PrevPeriodEditing, PasteFillsABlockDraggedUpwards) {
     if (a->text() == u"貼り付け") paste = a;
   ASSERT_NE(paste, nullptr);
   paste->trigger();
+  qttest::saveShot(m_form->grab().toImage(), "roster_previous_period_block_paste");
   const long colour = common::ColorNoToRGB(common::GetAbbrColorNo(QStringLiteral("日")));
   for (int r = kRow101; r <= kRow101 + 2; ++r) {
     EXPECT_EQ(past().text(r, kLastCol), "日") << r;

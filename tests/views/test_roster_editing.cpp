@@ -263,6 +263,7 @@ TEST_P(PasteIntoADraggedBlock, FillsTheBlockAndPaintsEachCellByItsText) {
   for (int i = 0; i < c.left; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
   m_ui->clipboard = QStringLiteral("夜");
   QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  qttest::saveShot(m_form->grab().toImage(), QStringLiteral("roster_block_paste_") + c.name);
   for (int m = 1; m <= 5; ++m)
     for (int d = 1; d <= 5; ++d) {
       const bool inBlock = m >= 3 - c.up && m <= 3 && d >= 3 - c.left && d <= 3;
@@ -290,6 +291,7 @@ TEST_F(RosterEditing, EveryPastedCellShowsItsOwnTextsColours) {
   m_ui->clipboard = QStringLiteral("夜\t日");
   QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(g().text(rowOf(2), colOf(3)), "日");
+  qttest::saveShot(m_form->grab().toImage(), "roster_two_cell_paste");
   EXPECT_EQ(g().backColor(rowOf(2), colOf(2)), common::ColorNoToRGB(common::GetAbbrColorNo("夜")));
   EXPECT_EQ(g().backColor(rowOf(2), colOf(3)), common::ColorNoToRGB(common::GetAbbrColorNo("日")));
 }
