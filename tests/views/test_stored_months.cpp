@@ -258,6 +258,9 @@ TEST_F(StoredMonths, ALoadThatCannotKeepTheLiveConditionsChangesNothing) {
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("変更後")});
   EXPECT_EQ(rows(u("SELECT 作成月 FROM T_PrimeData")), QStringList{u("7")});
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name = '202407_T_PrimeData'")),
+            QStringList{u("0")})
+      << "no part of the copy stays";
   EXPECT_EQ(period().RosterMonth, 7);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.cmd読み込み->isEnabled());
