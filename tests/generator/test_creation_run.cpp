@@ -39,6 +39,16 @@ class CreationRunTest : public AttemptTest {
     return false;
   }
   int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+  // Five on duty every day leaves each of twelve members about 17 days off:
+  // 5 planned days off cannot be met, whatever the tries, and with the work
+  // days adjusted and retries on every pass ends in a new one.
+  void prepareUnmetPlan() {
+    testsupport::Ward w = feasibleWard();
+    w.plannedOff = 5;
+    w.autoRetry = 1;
+    prepare(w);
+    db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  }
 };
 
 TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortfallsLogged) {
@@ -185,13 +195,9 @@ class CutShortRun : public CreationRunTest, public ::testing::WithParamInterface
 };
 
 TEST_P(CutShortRun, StoresTheKeptAttemptWithItsOwnReservedMarks) {
-  // Five planned days off that no roster meets: each complete pass is kept
-  // and the next one starts from a cleared roster.
-  testsupport::Ward w = feasibleWard();
-  w.plannedOff = 5;
-  w.autoRetry = 1;
-  prepare(w);
-  db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  // Each complete pass is kept and the next one starts from a cleared
+  // roster.
+  prepareUnmetPlan();
   bool ended = false;
   m_ui->onDoEvents = [&] {
     if (ended || generator::state().MakeLoopNo < 3 || generator::frm処理中().pbarValue < 20) return;
@@ -302,13 +308,7 @@ TEST_F(CreationRunTest, FailedAttemptWithoutRetryClosesWithTheStaffingError) {
 }
 
 TEST_F(CreationRunTest, WithAutoRetryTooManyDaysOffAreToldWithoutAQuestionAndStartANewPass) {
-  // Five on duty every day leaves each of twelve members about 17 days off:
-  // 5 planned days off cannot be met, whatever the tries.
-  testsupport::Ward w = feasibleWard();
-  w.plannedOff = 5;
-  w.autoRetry = 1;
-  prepare(w);
-  db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  prepareUnmetPlan();
   m_ui->onDoEvents = [] {
     if (generator::state().MakeLoopNo >= 3) shell::state().StopFlag = -1;
   };
