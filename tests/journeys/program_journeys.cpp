@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
@@ -313,7 +312,7 @@ class OptimiserWatch : public QObject {
     }
     if (m_ended) return;
     // Unloaded after the stop: the run is over.
-    if (!w && clicked() && m_round > 0 && !m_window) {
+    if (!w && clicked()) {
       m_ended = true;
       return;
     }
@@ -335,6 +334,7 @@ class OptimiserWatch : public QObject {
   int m_replaced = 0, m_hidden = 0, m_round = 0, m_rounds = 0, m_clickRound = 0;
 };
 
+// Made once the application runs, and left to the end of the process.
 OptimiserWatch& optimiserWatch() {
   static OptimiserWatch* watch = new OptimiserWatch;
   return *watch;
