@@ -120,6 +120,7 @@ TEST_F(SettingsWindowTest, TheDateShownTakenAgainFromItsListIsNoChange) {
     pickFromList(c, shown);
     EXPECT_EQ(c->currentText(), shown);
   }
+  qttest::saveShot(w.data(), "settings_date_shown_taken_again");
   EXPECT_EQ(boxTitles(), QStringList());
   EXPECT_EQ(shell::state().DbReplaced, 0);
   EXPECT_FALSE(settings::isDirty(t->page()));
@@ -142,6 +143,7 @@ TEST_F(SettingsWindowTest, ATypedMonthAsksOnceAboutTheUnsavedRoster) {
   m_ui->shown.clear();
   m_ui->msgBoxAnswers = {ui::vbNo};
   typeAndLeave(t->cmb月, "5");
+  qttest::saveShot(w.data(), "settings_date_typed_month_taken");
   EXPECT_EQ(boxTitles(), (QStringList{kSaveTitle, kNoticeTitle}));
   EXPECT_EQ(t->txt月日数->text(), "31");
   EXPECT_EQ(shell::state().DbReplaced, 1);

@@ -207,6 +207,7 @@ TEST_F(SettingsWindowTest, KeepsItsSizeUnderAFrameHoweverOftenItOpens) {
     EXPECT_GT(w->frameGeometry().width(), w->width());
     EXPECT_GT(w->frameGeometry().height(), w->height());
     EXPECT_EQ(w->size(), stored);
+    qttest::saveShot(w.data(), QStringLiteral("settings_window_opening%1").arg(opening));
     QPushButton* close = w->cmdClose[0]->isVisible() ? w->cmdClose[0] : w->cmdClose[1];
     QTest::mouseClick(close, Qt::LeftButton);
     qttest::waitUntil([this] { return !w; }, "the settings window to close");
