@@ -260,20 +260,26 @@ TEST_F(MaintenanceToolsTest, UnknownShiftNumbersStopTheRosterImport) {
   EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")), before);
 }
 
-TEST_F(MaintenanceToolsTest, CompactionShowsTheSecondFilesErrorAndLeavesTheThird) {
+// Several files are compacted at once: the error names the file that
+// failed, whatever SQLite says of it.
+TEST_F(MaintenanceToolsTest, CompactionNamesTheSecondFilesErrorAndLeavesTheThird) {
   const QString folder = m_dir.path() + QStringLiteral("/other");
   ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/a.mde")));
+  ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/b.mde")));
   ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/c.mde")));
-  QFile junk(folder + QStringLiteral("/b.mde"));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write(QByteArray(4096, 'b'));
-  junk.close();
+  ASSERT_EQ(testsupport::damagePages(folder + QStringLiteral("/b.mde"), QStringLiteral("T_勤務表")),
+            QString());
+  const QByteArray third = testsupport::readBytes(folder + QStringLiteral("/c.mde"));
   open(0);
   m_chosen = folder + QChar(0) + "a.mde" + QChar(0) + "b.mde" + QChar(0) + "c.mde";
   m_ui->msgBoxAnswers = {ui::vbOK};
-  w->cmdDbOptimize_Click();
+  QTest::mouseClick(w->cmdDbOptimize, Qt::LeftButton, {}, w->cmdDbOptimize->rect().center());
   ASSERT_EQ(shown().size(), 2);
-  EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("エラー発生:"))) << shown()[1].toStdString();
+  EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("エラー発生:'%1/b.mde' を修復/最適化できません"
+                                                   "でした。\r\n\r\n")
+                                        .arg(folder)))
+      << shown()[1].toStdString();
+  EXPECT_EQ(testsupport::readBytes(folder + QStringLiteral("/c.mde")), third);
 }
 
 TEST_F(MaintenanceToolsTest, TheRandomSeriesComboStoresAndTicksTheMenu) {
