@@ -20,6 +20,7 @@ struct NumberCase {
   bool taken;
   double number;  // when taken
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr NumberRange kCount{0, 9999, Fraction::Rounded};
 constexpr NumberRange kDecimal{-1e6, 1e6, Fraction::Kept};
