@@ -136,6 +136,15 @@ TEST_F(CreationTab, ARestMarkThatIsAnAbbreviationIsRefused) {
   EXPECT_EQ(shell::state().ChangeList, QStringList{"休み色"});
 }
 
+// The rest mark stands in every roster cell of a day off: a tab or line
+// break pasted into it is stored as a blank.
+TEST_F(CreationTab, ARestMarkIsStoredOnOneLine) {
+  open(2);
+  t()->txt休み記号->setText(QStringLiteral("休\t日"));
+  close();
+  EXPECT_EQ(stored(k::休み記号), "休 日");
+}
+
 TEST_F(CreationTab, AWeightAbove9999IsRefusedAndTheStoredValueStays) {
   open(2);
   struct Entry {
