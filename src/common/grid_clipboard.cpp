@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "common/clipboard_routines.h"
+#include "common/entered_text.h"
 #include "common/grid.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
@@ -42,7 +43,7 @@ void GridCopy(const grid::Grid& g) {
       if (r > r1) text += QStringLiteral("\r\n");
       for (int c = c1; c <= c2; ++c) {
         if (c > c1) text += u'\t';
-        text += g.text(r, c);
+        text += tabField(g.text(r, c));
       }
     }
     ClearClipboard();

@@ -108,9 +108,8 @@ bool CombinationPage::saveGroups() {
   for (int pos = 0; pos < kGroupRows; ++pos) {
     const GroupRow& g = rows[pos];
     const GroupRecord r{common::GetShiftNoFromName(g.cmb勤務_Group->currentText()),
-                        vb::CLng(vb::Val(g.cmb人数_Group->currentText())),
-                        groupNo(g.cmb_Group->currentText()), g.cmb条件No_Group->currentText(),
-                        g.chk努力_Group->isChecked() ? 1 : 0};
+                        countOf(g.cmb人数_Group), groupNo(g.cmb_Group->currentText()),
+                        g.cmb条件No_Group->currentText(), g.chk努力_Group->isChecked() ? 1 : 0};
     if (!cn.Execute(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Group "
                                    "([No], 勤務, 人数, グループ, 条件No, 努力) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"),

@@ -113,7 +113,7 @@ bool CombinationPage::saveMembers() {
         r.ids.push_back(vb::CLng(vb::Val(it->text(1))));
     }
     r.勤務 = common::GetShiftNoFromName(m.cmb勤務->currentText());
-    r.人数 = vb::CLng(vb::Val(m.cmb人数->currentText()));
+    r.人数 = countOf(m.cmb人数);
     r.条件No = m.cmb条件No->currentText();
     r.努力 = m.chk努力->isChecked() ? 1 : 0;
   }
@@ -148,8 +148,7 @@ bool CombinationPage::checkMembers() {
   for (int i = 0; i < kMemberColumns; ++i) {
     const MemberColumn& m = columns[i];
     if (m.cmb勤務->currentText().isEmpty()) continue;
-    if (!m.cmb人数->currentText().isEmpty() &&
-        vb::Val(m.ChkCnt->text()) >= vb::Val(m.cmb人数->currentText()))
+    if (!m.cmb人数->currentText().isEmpty() && vb::Val(m.ChkCnt->text()) >= countOf(m.cmb人数))
       continue;
     ui::services().msgBox(
         (page == 0 ? QStringLiteral("メンバー組み合わせ「禁止」条件(人以上・・・)")

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "common/entered_text.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -25,6 +26,7 @@
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
+#include "qtui/window_routines.h"
 
 namespace conditions {
 
@@ -355,7 +357,28 @@ void CombinationPage::load() {
   chk努力目標使用_Click();
 }
 
-bool CombinationPage::check() { return checkMembers() && checkGroups(); }
+bool CombinationPage::check() {
+  // The member counts are chosen from their lists; the group counts typed.
+  for (const GroupRow& g : rows)
+    if (!g.cmb勤務_Group->currentText().isEmpty() && !countTaken(g.cmb人数_Group)) return false;
+  return checkMembers() && checkGroups();
+}
+
+int32_t countOf(const QComboBox* box) {
+  double n = 0;
+  common::enteredNumber(box->currentText(), common::kLongRange, &n);
+  return static_cast<int32_t>(n);
+}
+
+bool CombinationPage::countTaken(QComboBox* box) {
+  const QString text = box->currentText();
+  double n = 0;
+  if (text.isEmpty() || common::takeNumber(QStringLiteral("人数"), text, common::kLongRange, &n))
+    return true;
+  m_window.selectTab(page + 1);
+  qtui::SetFocusAndCursor(box, true);
+  return false;
+}
 
 PageSave CombinationPage::save() {
   const db::SettingName& scope =

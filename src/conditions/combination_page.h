@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "conditions/staffing_pages.h"
@@ -136,6 +137,9 @@ class CombinationPage : public QObject, public StaffingPage {
   void loadGroups();
   bool checkMembers();
   bool checkGroups();
+  // A count box's text is a number that a count can hold; else refused with
+  // its name, and the box gets the focus.
+  bool countTaken(QComboBox* box);
   bool saveMembers();
   bool saveGroups();
   bool confirmClear(const QString& text);
@@ -148,5 +152,8 @@ class CombinationPage : public QObject, public StaffingPage {
   GroupCombo m_focusColumn = GroupCombo::勤務;
   bool m_counting = false;
 };
+
+// A count box's number, 0 for an empty box.
+int32_t countOf(const QComboBox* box);
 
 }  // namespace conditions

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/entered_text.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
@@ -37,9 +38,6 @@ bool isWhole32(double v) {
   return v == std::floor(v) && v >= std::numeric_limits<int32_t>::min() &&
          v <= std::numeric_limits<int32_t>::max();
 }
-
-const QString kNotWhole =
-    QStringLiteral(" は保存できません。\r\n-2147483648～2147483647 の整数を入力して下さい。");
 
 QString memberName(int r) {
   return vb::Format(common::GetMemberIdFromRow(r), QStringLiteral("000 ")) +
@@ -171,10 +169,12 @@ QString PlanFigureRefusal(const grid::Grid& g, const QString& retryCountText) {
   for (int r = 1; r < g.rows(); ++r) {
     const QString text = g.text(r, plancol::日数);
     if (!isWhole32(common::typedNumber(text)))
-      return memberName(r) + QStringLiteral("：「日数」の ") + text + kNotWhole;
+      return memberName(r) + u'：' +
+             common::numberRefusal(QStringLiteral("日数"), text, common::kLongRange);
   }
-  if (!isWhole32(vb::Val(retryCountText)))
-    return QStringLiteral("「許容適用再試行回数」の ") + retryCountText + kNotWhole;
+  if (double retry = 0; !common::enteredNumber(retryCountText, common::kWholeLongRange, &retry))
+    return common::numberRefusal(QStringLiteral("許容適用再試行回数"), retryCountText,
+                                 common::kWholeLongRange);
   return {};
 }
 
@@ -185,7 +185,9 @@ int SavePlanGrid(const grid::Grid& g, bool workDays, const QString& retryCountTe
                           QStringLiteral("入力エラー"));
     return -1;
   }
-  const int32_t retry = vb::CLng(vb::Val(retryCountText));
+  double retryCount = 0;
+  common::enteredNumber(retryCountText, common::kWholeLongRange, &retryCount);
+  const auto retry = static_cast<int32_t>(retryCount);
   const int stored = StoreInTransaction([&] {
     db::Connection& cn = db::Cn();
     for (int r = 1; r < g.rows(); ++r) {

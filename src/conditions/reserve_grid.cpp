@@ -12,6 +12,7 @@
 #include "common/shift_lookup.h"
 #include "common/shift_mask.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/unavail_grid.h"
@@ -64,9 +65,7 @@ void SetUpReservedGrid(grid::Grid& g) {
   SetUpMemberDayGrid(g, std::nearbyint(layout.fontSize), layout.dayWidth, kFirstCol);
 }
 
-int ReadReserveBorderColor() {
-  return static_cast<int>(vb::Val(db::GetDt(keys::T_基本設定::予約罫線色).toString()));
-}
+int ReadReserveBorderColor() { return common::NullToZero(db::GetDt(keys::T_基本設定::予約罫線色)); }
 
 bool LoadReservedGrid(grid::Grid& g) {
   const model::PeriodState& p = period();

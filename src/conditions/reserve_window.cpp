@@ -13,6 +13,7 @@
 
 #include "common/clipboard_routines.h"
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/msg_box.h"
@@ -149,7 +150,10 @@ frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
 frm予約勤務::~frm予約勤務() = default;
 
 int frm予約勤務::borderColorNo() const {
-  return static_cast<int>(vb::Val(cmb予約罫線色->currentText()));
+  // A text that is no colour number draws no border; saving refuses it.
+  double n = 0;
+  common::enteredNumber(cmb予約罫線色->currentText(), common::kLongRange, &n);
+  return static_cast<int>(n);
 }
 
 void frm予約勤務::Form_Load() {
@@ -217,6 +221,13 @@ void frm予約勤務::cmd閉じる_Click(int index) {
       sh.ViewChanged = 0;
     }
     close閉じる();
+    return;
+  }
+  const QString color = cmb予約罫線色->currentText();
+  if (double n = 0;
+      !color.trimmed().isEmpty() &&
+      !common::takeNumber(QStringLiteral("予約罫線色"), color, common::kLongRange, &n)) {
+    qtui::SetFocusAndCursor(cmb予約罫線色, true);
     return;
   }
   if (CheckReservedClashes() &&

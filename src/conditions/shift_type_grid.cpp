@@ -3,10 +3,13 @@
 #include <QSet>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
+#include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
@@ -102,7 +105,23 @@ QString stripCrLf(const QString& text) {
   return t.remove(QStringLiteral("\r\n"));
 }
 
-int wholeNumber(const QString& text) { return vb::CLng(vb::Val(text)); }
+int wholeNumber(const QString& text) { return vb::CLng(common::typedNumber(text)); }
+
+// What a number column's field holds: a day count and the hours may be
+// decimals, the others are whole.
+common::NumberRange numberRange(int c) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  return c == stcol::間隔 || c == stcol::勤務時間
+             ? common::NumberRange{-kMax, kMax, common::Fraction::Kept}
+             : common::kLongRange;
+}
+
+// A number cell that the check took; 0 when empty.
+double cellNumber(const QString& text, int c) {
+  double v = 0;
+  common::enteredNumber(text, numberRange(c), &v);
+  return v;
+}
 
 GridRefusal refusal(int row, int col, const QString& text) {
   return {row, col, QStringLiteral("入力不正"), text};
@@ -230,7 +249,7 @@ GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow) {
     const QString no = g.text(r, stcol::No);
     if (!no.isEmpty()) {
       double v = 0;
-      if (!vb::parseNumber(no, &v) || v != std::floor(v) || v < 1 || v > 31)
+      if (!vb::parseNumber(common::HalfWidth(no), &v) || v != std::floor(v) || v < 1 || v > 31)
         return refusal(r, stcol::No, QStringLiteral("[No] は 1～31 の整数として下さい！"));
       if (numbers.contains(static_cast<int>(v)))
         return refusal(r, stcol::No, QStringLiteral("[No] が重複しています！"));
@@ -246,9 +265,11 @@ GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow) {
       if ((isTimeColumn(c) || hoursAsTime) && text != QStringLiteral("24:00") &&
           !parseTime(text, nullptr))
         return refusal(r, c, QStringLiteral("[%1] が時刻ではありません！").arg(header(c)));
-      if ((isNumberColumn(c) || (c == stcol::勤務時間 && !hoursAsTime)) &&
-          !vb::parseNumber(text, nullptr))
+      if (!isNumberColumn(c) && (c != stcol::勤務時間 || hoursAsTime)) continue;
+      if (!vb::parseNumber(common::HalfWidth(text), nullptr))
         return refusal(r, c, QStringLiteral("[%1] が数値ではありません！").arg(header(c)));
+      if (double v = 0; !common::enteredNumber(text, numberRange(c), &v))
+        return refusal(r, c, common::numberRefusal(header(c), text, numberRange(c)));
     }
   }
   return {};
@@ -299,18 +320,21 @@ bool WriteShiftTypes(grid::Grid& g, int n) {
       if (isTimeColumn(c)) v[c] = timeValue(g.text(r, c));
     const QString hours = g.text(r, stcol::勤務時間);
     if (isDecimalHoursUnit(unit))
-      v[stcol::勤務時間] = hours.isEmpty() ? vb::Variant::null() : vb::Variant(vb::Val(hours));
+      v[stcol::勤務時間] =
+          hours.isEmpty() ? vb::Variant::null() : vb::Variant(cellNumber(hours, stcol::勤務時間));
     else if (hours.isEmpty())
       v[stcol::勤務時間] = 0.0;
     else if (hours == QStringLiteral("24:00"))
       v[stcol::勤務時間] = 24.0;
     else
       v[stcol::勤務時間] = timeValue(hours).toDate().serial * 24;
-    for (int c : {stcol::間隔, stcol::回数上限, stcol::回数下限}) v[c] = vb::Val(g.text(r, c));
+    for (int c : {stcol::間隔, stcol::回数上限, stcol::回数下限})
+      v[c] = cellNumber(g.text(r, c), c);
     const QString weight = g.text(r, stcol::最適化加重);
-    v[stcol::最適化加重] = weight.isEmpty() ? vb::Variant::null() : vb::Variant(vb::Val(weight));
+    v[stcol::最適化加重] =
+        weight.isEmpty() ? vb::Variant::null() : vb::Variant(cellNumber(weight, stcol::最適化加重));
     const QString color = g.text(r, stcol::色);
-    v[stcol::色] = color.isEmpty() ? 15 : wholeNumber(color);
+    v[stcol::色] = color.isEmpty() ? 15 : cellNumber(color, stcol::色);
     v[stcol::メモ] = g.text(r, stcol::メモ);
     v[stcol::優先GRP] = g.text(r, stcol::優先GRP);
     v[stcol::緩和対象外] = common::StrToBool(g.text(r, stcol::緩和対象外)) ? -1 : 0;

@@ -375,7 +375,7 @@ bool frm勤務種別::ChkAllGrids() {
     const QString upper = gridSyu.text(r, stcol::回数上限),
                   lower = gridSyu.text(r, stcol::回数下限);
     if (gridSyu.text(r, stcol::No).isEmpty() || upper.isEmpty() || lower.isEmpty()) continue;
-    if (common::LeadingNumber(lower) > common::LeadingNumber(upper)) {
+    if (common::typedNumber(lower) > common::typedNumber(upper)) {
       refuseInGrid(kPageShiftTypes, flx勤務種別表, r, stcol::回数上限,
                    QStringLiteral("[回数上限]>=[回数下限]として下さい！"),
                    QStringLiteral("勤務種別表"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/period_state.h"
 #include "common/setup_checks.h"
 #include "common/shift_lookup.h"
@@ -44,10 +45,8 @@ double countOnCopy(double (*count)(std::vector<vb::Variant>&), std::vector<vb::V
   return total;
 }
 
-// A cell's leading number, held within the range of a stored count.
-double cellNumber(const grid::Grid& g, int r, int c) {
-  return std::clamp(common::typedNumber(g.text(r, c)), double{INT32_MIN}, double{INT32_MAX});
-}
+// A cell's leading number.
+double cellNumber(const grid::Grid& g, int r, int c) { return common::typedNumber(g.text(r, c)); }
 
 vb::Date dayDate(int d) { return vb::Date{period().PeriodStartDate.serial + d - 1}; }
 
@@ -155,6 +154,17 @@ void LoadStaffingGrid(grid::Grid& g) {
     g.setCol(1);
   }
   g.touch();
+}
+
+bool CheckStaffingGrid(const grid::Grid& g) {
+  for (int r = kStaffingFirstRow; r < g.rows(); ++r)
+    for (int c = 1; c < g.cols(); ++c)
+      if (!common::inRange(vb::roundHalfEven(cellNumber(g, r, c)), common::kLongRange)) {
+        common::refuseNumber(g.text(r, 0).simplified() + u' ' + QString::number(c) + u'日',
+                             g.text(r, c), common::kLongRange);
+        return false;
+      }
+  return true;
 }
 
 bool WriteStaffingGrid(const grid::Grid& g) {

@@ -30,6 +30,8 @@ QString StaffingRowLabel(int shiftRow, long longestAbbr);
 void LoadStaffingGrid(grid::Grid& g);
 // T_Work_要員 replaced by the grid's non-zero cells, in the caller's
 // transaction, and the update history. False on a database error.
+// False, and told, when a cell holds a number that no count can be.
+bool CheckStaffingGrid(const grid::Grid& g);
 bool WriteStaffingGrid(const grid::Grid& g);
 
 // What the summary frame shows.

@@ -314,6 +314,7 @@ void frm要員設定::TabStrip1_Click() {
 
 bool frm要員設定::save() {
   shell::ShellState& sh = shell::state();
+  if (!CheckStaffingGrid(grid)) return false;
   for (int tab = 1; tab <= 3; ++tab) {
     if (!pages[tab - 1]->check()) {
       selectTab(tab);

@@ -210,6 +210,32 @@ bool fitsColumn(const vb::Variant& v, ColumnKind kind) {
   return true;
 }
 
+bool numberRange(ColumnKind kind, common::NumberRange* range) {
+  switch (kind) {
+    case ColumnKind::Long:
+      *range = common::kLongRange;
+      return true;
+    case ColumnKind::Integer:
+      *range = {INT16_MIN, INT16_MAX, common::Fraction::Rounded};
+      return true;
+    case ColumnKind::Single:
+      *range = {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                common::Fraction::Kept};
+      return true;
+    case ColumnKind::Double:
+      *range = {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                common::Fraction::Kept};
+      return true;
+    case ColumnKind::Untyped:
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+    case ColumnKind::Boolean:
+    case ColumnKind::Stored:
+      break;
+  }
+  return false;
+}
+
 int bindValue(sqlite3_stmt* st, int index, const vb::Variant& v) {
   using T = vb::Variant::Type;
   switch (v.type()) {

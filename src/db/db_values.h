@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "common/entered_text.h"
 #include "common/variant.h"
 
 struct sqlite3_stmt;
@@ -31,6 +32,9 @@ vb::Variant toColumn(const vb::Variant& v, ColumnKind kind);
 // number out of its range (a Long column takes 32 bits, an Integer 16): the
 // desktop engine refuses such a value where SQLite would keep it.
 bool fitsColumn(const vb::Variant& v, ColumnKind kind);
+
+// The numbers a column of `kind` holds; false for a column of no number.
+bool numberRange(ColumnKind kind, common::NumberRange* range);
 
 // Binds a value to parameter `index` (1-based); dates go in as ISO text,
 // Booleans as -1/0.

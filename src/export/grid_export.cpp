@@ -2,6 +2,7 @@
 
 #include "common/clipboard_routines.h"
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/grid.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
@@ -42,7 +43,7 @@ void appendStyle(QString& out, const grid::Cell& cell, Form form) {
 
 void appendCell(QString& out, const grid::Cell& cell, Form form) {
   if (form == Form::Text) {
-    out += cell.text;
+    out += common::tabField(cell.text);
     out += u'\t';
     return;
   }

@@ -1,5 +1,6 @@
 #include "export/recordset_copy.h"
 
+#include "common/entered_text.h"
 #include "db/access_sql.h"
 #include "db/db_connections.h"
 #include "db/recordset.h"
@@ -48,7 +49,7 @@ QString RsCopyText(db::Recordset& shown, QString& text) {
   for (; !rows.Eof(); rows.MoveNext()) {
     for (int f = 0; f < rows.FieldCount(); ++f) {
       if (f > 0) out += u'\t';
-      out += rows.value(f).toString();
+      out += common::tabField(rows.value(f).toString());
     }
     out += QStringLiteral("\r\n");
   }

@@ -5,9 +5,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "common/entered_text.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
+#include "common/vb_math.h"
 #include "db/db_error.h"
+#include "db/db_values.h"
 #include "db/recordset.h"
 #include "qtui/error_guard.h"
 
@@ -116,13 +119,31 @@ void RecordsetModel::rowDone(int row, bool adding) {
   emit changed();
 }
 
+bool RecordsetModel::takeText(int column, QString& text) const {
+  const db::ColumnKind kind = db::kindOf(m_rs->fieldType(column));
+  common::NumberRange range{};
+  if (!db::numberRange(kind, &range)) {
+    if (kind == db::ColumnKind::Text) text = common::oneLine(text);
+    return true;
+  }
+  if (text.trimmed().isEmpty()) {
+    text.clear();
+    return true;
+  }
+  double n = 0;
+  if (!common::takeNumber(m_fields.value(column), text, range, &n)) return false;
+  text = vb::numberText(n);
+  return true;
+}
+
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
   const int row = index.row();
   QString text = value.toString();
   if (m_hooks) {
     if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
-    if (m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) {
+    if ((m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) ||
+        !takeText(index.column(), text)) {
       m_refusedAt = index;
       m_refusedText = value.toString();
       emit refused(index);
@@ -131,7 +152,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     forgetRefused();
     return holdEdit(row, index.column(), text);
   }
-  if (m_cellCheck && !m_cellCheck(row, index.column(), text)) return false;
+  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) || !takeText(index.column(), text))
+    return false;
   const bool adding = row >= records();
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
     return fail(row, m_rs->error());

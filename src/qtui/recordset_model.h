@@ -93,6 +93,11 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   bool fail(int row, const db::Error& error);
+  // The typed text as its column takes it: a number column's number (full
+  // width read as half), refused with the field's name when the text is no
+  // number or one the column cannot hold; a text column's one line. False:
+  // refused, and told.
+  bool takeText(int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
   void rowDone(int row, bool adding);
   // The texts of the recordset's current row.

@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -382,7 +384,6 @@ void CreationTab::buildTryCounts() {
     cmbTryCnt[i] = listCombo(f, i == 0 ? evening : numbers(0, 10, true), true);
     cmbTryCnt[i]->setEditText(QStringLiteral("999"));
     Adodc2->add(cmbTryCnt[i], QString::fromUtf16(kTryCounts[i].key));
-    m_w.setValidate(cmbTryCnt[i], [this, i] { return Adodc2->validate(cmbTryCnt[i]); });
     g->addWidget(label(f, kTryCounts[i].label), i, 0);
     g->addWidget(cmbTryCnt[i], i, 1);
   }
@@ -511,9 +512,17 @@ void CreationTab::chk勤務種別_Click() {
 
 bool CreationTab::cmb最適化荷重_Validate(int i) {
   QComboBox* c = cmb最適化荷重[i];
-  // Read whole, so that a number beyond the Long range is too large, not 0.
-  const double n = vb::roundHalfEven(vb::Val(c->currentText()));
+  // Read whole, so that a number beyond the Long range is too large, not 0;
+  // a text that is no number, or a number below what the column holds, is
+  // refused as in every number field. An empty box is 0.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const QString text = c->currentText();
+  double n = 0;
+  if (!text.trimmed().isEmpty() &&
+      !common::enteredNumber(text, {-kMax, kMax, common::Fraction::Rounded}, &n))
+    return Adodc2->validate(c);
   if (n <= 9999) {
+    if (!common::inRange(n, common::kLongRange)) return Adodc2->validate(c);
     c->setEditText(vb::numberText(n));
     return true;
   }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/ui_services.h"
+#include "common/entered_text.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "db/db_values.h"
@@ -48,17 +48,13 @@ void setTextOf(QWidget* w, const QString& text) {
   }
 }
 
-}  // namespace
-
-bool numberFromText(const QString& text, double* number, bool* isNull) {
-  const QString t = text.trimmed();
-  *isNull = t.isEmpty();
-  *number = 0;
-  if (*isNull) return true;
-  if (!vb::IsNumericText(t)) return false;
-  *number = vb::Val(t);
-  return true;
+// A line edit or a list box holds one line; a text box of several lines
+// keeps its line breaks.
+QString storedText(QWidget* w) {
+  return qobject_cast<QPlainTextEdit*>(w) ? textOf(w) : common::oneLine(textOf(w));
 }
+
+}  // namespace
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
 
@@ -106,22 +102,28 @@ bool DataControl::bind(db::Recordset* rs) {
 
 void DataControl::unbind() { m_rs = nullptr; }
 
-bool DataControl::numericColumn(const QString& column) const {
-  const QString type = m_rs->fieldType(m_rs->fieldIndex(column)).toLower();
-  return !type.startsWith(u"text") && !type.startsWith(u"memo") && !type.startsWith(u"longtext") &&
-         type != u"yesno" && !type.isEmpty();
+std::vector<QWidget*> DataControl::controls() const {
+  std::vector<QWidget*> list;
+  for (const Binding& b : m_bindings) list.push_back(b.control);
+  return list;
+}
+
+bool DataControl::numberColumn(const QString& column, common::NumberRange* range) const {
+  return db::numberRange(db::kindOf(m_rs->fieldType(m_rs->fieldIndex(column))), range);
 }
 
 bool DataControl::columnNumber(const Binding& b, vb::Variant* value) const {
+  const QString text = textOf(b.control);
+  common::NumberRange range{};
   double n = 0;
-  bool isNull = false;
-  if (!numberFromText(textOf(b.control), &n, &isNull)) return false;
-  const bool whole = n == std::trunc(n) && n >= std::numeric_limits<int32_t>::min() &&
-                     n <= std::numeric_limits<int32_t>::max();
-  *value = isNull  ? vb::Variant::null()
-           : whole ? vb::Variant(static_cast<int32_t>(n))
-                   : vb::Variant(n);
-  return db::fitsColumn(*value, db::kindOf(m_rs->fieldType(m_rs->fieldIndex(b.column))));
+  if (text.trimmed().isEmpty()) {
+    *value = vb::Variant::null();
+    return true;
+  }
+  if (!numberColumn(b.column, &range) || !common::enteredNumber(text, range, &n)) return false;
+  const bool whole = n == std::trunc(n) && common::inRange(n, common::kLongRange);
+  *value = whole ? vb::Variant(static_cast<int32_t>(n)) : vb::Variant(n);
+  return true;
 }
 
 void DataControl::show(const Binding& b) {
@@ -140,9 +142,8 @@ void DataControl::write(const Binding& b) {
     m_rs->setValue(b.column, vb::Variant(c->isChecked() ? -1 : 0));
     return;
   }
-  const QString text = textOf(b.control);
-  if (!numericColumn(b.column)) {
-    m_rs->setValue(b.column, text);
+  if (common::NumberRange range{}; !numberColumn(b.column, &range)) {
+    m_rs->setValue(b.column, storedText(b.control));
     return;
   }
   // A text that is no number, or a number too large for the column: the
@@ -178,10 +179,18 @@ bool DataControl::eventFilter(QObject* o, QEvent* e) {
 
 bool DataControl::validate(QWidget* control) {
   const Binding* b = find(control);
-  if (!b || !m_rs || qobject_cast<QCheckBox*>(control) || !numericColumn(b->column)) return true;
-  if (vb::Variant n; columnNumber(*b, &n)) return true;
-  ui::services().msgBox(QStringLiteral("数値を入力してください。"),
-                        ui::vbOKOnly | ui::vbExclamation, QString());
+  common::NumberRange range{};
+  if (!b || !m_rs || qobject_cast<QCheckBox*>(control)) return true;
+  if (!numberColumn(b->column, &range)) {
+    setTextOf(control, storedText(control));
+    return true;
+  }
+  if (vb::Variant n; columnNumber(*b, &n)) {
+    // Shown as stored: full-width digits as half-width ones.
+    if (!n.isNull()) setTextOf(control, vb::numberText(n.toDouble()));
+    return true;
+  }
+  common::refuseNumber(b->column, textOf(control), range);
   revert(control);
   show(*b);
   return false;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "common/entered_text.h"
 #include "common/variant.h"
 
 class QCheckBox;
@@ -34,9 +35,12 @@ class DataControl : public QObject {
   bool bind(db::Recordset* rs);
   void unbind();
   db::Recordset* recordset() const { return m_rs; }
-  // A text that a numeric column cannot take (no number, or a number out of
-  // the column's range) is refused with a message and the control shows
-  // the stored value again; true when the control's text may stay.
+  std::vector<QWidget*> controls() const;
+  // A text that a number column cannot take (no number, or a number out of
+  // the column's range) is refused with a message naming the column, and the
+  // control shows the stored value again; true when the control's text may
+  // stay (shown as stored: a number in half-width digits, a text on one
+  // line).
   bool validate(QWidget* control);
   // The control's column back to what it held when the entry began (the
   // row bound or the control focused); the control keeps its text. For a
@@ -59,7 +63,8 @@ class DataControl : public QObject {
   void write(const Binding& b);
   void show(const Binding& b);
   Binding* find(QWidget* control);
-  bool numericColumn(const QString& column) const;
+  // The numbers the column holds; false for a column of no number.
+  bool numberColumn(const QString& column, common::NumberRange* range) const;
   // The control's text as its number column stores it; false when the
   // column cannot take it.
   bool columnNumber(const Binding& b, vb::Variant* value) const;
@@ -69,9 +74,5 @@ class DataControl : public QObject {
   // The control being filled from the row, which must not write it back.
   QWidget* m_showing = nullptr;
 };
-
-// The text of a control as a number column stores it: true with Null for an
-// empty text, true with the number for a numeric text, false otherwise.
-bool numberFromText(const QString& text, double* number, bool* isNull);
 
 }  // namespace settings

@@ -177,7 +177,6 @@ FormatTab::FormatTab(frm動作設定& window) : m_w(window), m_page(new QWidget)
   Adodc3->add(chk自動保護, QStringLiteral("自動保護"));
   Adodc3->add(chk自動再挑戦, QStringLiteral("自動再挑戦"));
   Adodc3->add(cmb表示位置, QStringLiteral("表示位置"));
-  m_w.setValidate(cmbExcelZoom, [this] { return Adodc3->validate(cmbExcelZoom); });
 
   // Only these mark the tab; the others are read where they are used.
   for (QLineEdit* e : {txtFormatDay, txt作成例背景図})

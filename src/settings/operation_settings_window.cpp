@@ -213,6 +213,11 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
                db::adOpenStatic, db::adLockOptimistic))
     return;
   control->bind(&Rs);
+  // Every bound control's entry is checked as it is left; a check that a
+  // tab set for the control itself comes first.
+  if (m_checkedControls.insert(control).second)
+    for (QWidget* w : control->controls())
+      setValidate(w, [control, w] { return control->validate(w); });
 }
 
 void frm動作設定::休日リスト作成() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "db/recordset.h"
 
@@ -75,6 +76,7 @@ class frm動作設定 : public QWidget {
   QStackedWidget* m_pages;
   std::array<std::unique_ptr<SettingsTab>, 7> m_tabs;
   std::vector<std::pair<QWidget*, std::function<bool()>>> m_checks;
+  std::set<DataControl*> m_checkedControls;
   int m_current = -1;
   bool m_unloaded = false;
   bool m_movingFocus = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/entered_text.h"
 #include "common/form_place.h"
 #include "common/grid.h"
 #include "common/shell_state.h"
@@ -87,10 +88,13 @@ bool typesCharacter(const QKeyEvent& key) {
 
 void storeResult(const QString& text) {
   const DlgTarget& target = inputDlgParam().InputDlgTarget;
+  // The dialogs' results are one-line texts: a pasted tab or line break
+  // would split every copy of the cell.
+  const QString line = common::oneLine(text);
   if (target.isEmpty())
-    shell::state().MsgBoxBuf = text;
+    shell::state().MsgBoxBuf = line;
   else
-    target.setText(text);
+    target.setText(line);
 }
 
 InputDialog::InputDialog(const QString& caption, QWidget* parent) : QDialog(parent) {

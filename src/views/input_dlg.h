@@ -81,7 +81,8 @@ void dropKeys(QWidget* control, std::function<bool(const QKeyEvent&)> drops);
 bool anyKeyButEsc(const QKeyEvent& key);
 // Keys that type a character, Esc excepted.
 bool typesCharacter(const QKeyEvent& key);
-// The result goes to the target's text, or to MsgBoxBuf when there is none.
+// The result goes to the target's text, or to MsgBoxBuf when there is none,
+// on one line (a tab or line break as a blank).
 void storeResult(const QString& text);
 
 // The frame of every small dialog. It reads the exchange in its

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/entered_text.h"
 #include "common/online_help.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -65,6 +66,17 @@ const db::SettingName* const kMultipliers[2] = {&kb::荷重_優先勤務倍率_�
 constexpr int kMultiplierTag = 10;
 
 int leadingNumber(const QString& text) { return vb::CLng(vb::Val(text)); }
+
+// A box's whole number; an empty box is 0. A text that is no number or too
+// large is refused with the box's name and gives false.
+bool boxNumber(const QComboBox* box, const QString& name, int32_t* n) {
+  const QString text = box->currentText();
+  double v = 0;
+  if (!text.trimmed().isEmpty() && !common::takeNumber(name, text, common::kLongRange, &v))
+    return false;
+  *n = static_cast<int32_t>(v);
+  return true;
+}
 
 QString valueText(const vb::Variant& v) {
   return v.isNull() || v.isEmpty() ? QString() : QString::number(v.toLong());
@@ -309,9 +321,16 @@ void frm最適化荷重設定::markButton(int index) {
   }
 }
 
-void frm最適化荷重設定::saveWeights(QStringList& errors) {
-  for (int i = 0; i < 13; ++i)
-    write(errors, kWeights[i].key, leadingNumber(cmb最適化荷重[i]->currentText()));
+bool frm最適化荷重設定::saveWeights(QStringList& errors) {
+  bool all = true;
+  for (int i = 0; i < 13; ++i) {
+    int32_t n = 0;
+    if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
+      write(errors, kWeights[i].key, n);
+    else
+      all = false;
+  }
+  return all;
 }
 
 void frm最適化荷重設定::savePriority(QStringList& errors) {
@@ -328,8 +347,13 @@ void frm最適化荷重設定::saveMultiplier(int index, QStringList& errors) {
 void frm最適化荷重設定::cmd最適化_Click(int index) {
   StopCountdown();
   QStringList errors;
-  saveWeights(errors);
-  const int count = leadingNumber(cmd試行回数->currentText());
+  int32_t count = 0;
+  // A refused weight or count starts nothing: the window waits for it.
+  const bool weightsTaken = saveWeights(errors);
+  if (!weightsTaken || !boxNumber(cmd試行回数, QStringLiteral("試行回数"), &count)) {
+    reportFailures(errors);
+    return;
+  }
   m_tags[index] = QString::number(count);
   QString joined;
   for (const QString& t : m_tags) joined += t + u',';

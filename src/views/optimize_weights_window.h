@@ -58,7 +58,8 @@ class frm最適化荷重設定 : public QWidget {
 
  private:
   // Each write adds its failure to `errors`; a command reports them once.
-  void saveWeights(QStringList& errors);
+  // False when a box was refused (and told); the others are written.
+  bool saveWeights(QStringList& errors);
   void savePriority(QStringList& errors);
   void saveMultiplier(int index, QStringList& errors);
   void markButton(int index);

@@ -310,7 +310,7 @@ TEST_P(CombinationCheck, StopsAtTheFirstInvalidConditionAndStoresNothing) {
     return;
   }
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_EQ(boxes[0], QString::fromUtf8(GetParam().message) + QStringLiteral(" \r\n必要人数"));
+  EXPECT_EQ(boxes[0], QString::fromUtf8(GetParam().message));
   EXPECT_EQ(w->TabStrip1->currentIndex() + 1, GetParam().tab);
   ASSERT_NE(w->focusWidget(), nullptr);
   const QWidget* focus = w->focusWidget();
@@ -321,10 +321,14 @@ TEST_P(CombinationCheck, StopsAtTheFirstInvalidConditionAndStoresNothing) {
   EXPECT_EQ(stored(), before);
 }
 
-const char* const kForbidMembers = "メンバー組み合わせ「禁止」条件(人以上・・・)";
-const char* const kRequireMembers = "メンバー組み合わせ「必須」条件(人以上・・・)";
-const char* const kForbidGroups = "グループ組み合わせ「禁止」条件(人以上・・・)";
-const char* const kRequireGroups = "グループ組み合わせ「必須」条件(人以上・・・)";
+const char* const kForbidMembers = "メンバー組み合わせ「禁止」条件(人以上・・・) \r\n必要人数";
+const char* const kRequireMembers = "メンバー組み合わせ「必須」条件(人以上・・・) \r\n必要人数";
+const char* const kForbidGroups = "グループ組み合わせ「禁止」条件(人以上・・・) \r\n必要人数";
+const char* const kRequireGroups = "グループ組み合わせ「必須」条件(人以上・・・) \r\n必要人数";
+const char* const kTenDigitCount =
+    "「人数」の 9999999999 は保存できません。\r\n-2147483648～2147483647 の整数を入力して下さい。";
+const char* const kTextCount =
+    "「人数」の abc は保存できません。\r\n-2147483648～2147483647 の整数を入力して下さい。";
 
 // Names the box that should end with the focus.
 QComboBox* named(QComboBox* c) {
@@ -384,8 +388,29 @@ INSTANTIATE_TEST_SUITE_P(
                     named(f.columns[4].cmb人数);
                     f.columns[4].cmb勤務->setEditText(QStringLiteral("日勤"));
                   },
-                  1, kForbidMembers, "expected"}),
+                  1, kForbidMembers, "expected"},
+        CheckCase{"GroupCountOfTenDigits",
+                  [](CombinationPage& f, CombinationPage&) {
+                    named(f.rows[2].cmb人数_Group)->setEditText(QStringLiteral("9999999999"));
+                  },
+                  1, kTenDigitCount, "expected"},
+        CheckCase{"GroupCountThatIsNoNumber",
+                  [](CombinationPage&, CombinationPage& r) {
+                    r.rows[7].cmb勤務_Group->setEditText(QStringLiteral("日勤"));
+                    r.rows[7].cmb_Group->setEditText(QStringLiteral("C班"));
+                    named(r.rows[7].cmb人数_Group)->setEditText(QStringLiteral("abc"));
+                  },
+                  2, kTextCount, "expected"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A count typed in full-width digits is the number it shows.
+TEST_F(CombinationPages, AFullWidthGroupCountIsStoredAsItsNumber) {
+  open();
+  page(0).rows[2].cmb人数_Group->setEditText(QStringLiteral("４"));
+  saveWindow();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{"保存完了"});
+  EXPECT_EQ(rows("SELECT 人数 FROM T_Work_組み合せ条件_Group WHERE [No] = 3"), QStringList{"4"});
+}
 
 TEST_F(CombinationPages, MovingARowCarriesItsValuesAndHighlightButNotItsSoftBox) {
   open();

@@ -207,6 +207,19 @@ TEST_F(DialogTest, TextDialogWithoutTargetAnswersInMsgBoxBufAndEnterIsOk) {
   EXPECT_EQ(other.block(), (QStringList{"x", "x", "x", "x"}));
 }
 
+// A text pasted from two spreadsheet cells, or with a line break, is stored
+// on one line: no tab or line break reaches a cell or a copy of it.
+TEST_F(DialogTest, TextDialogStoresATabOrLineBreakAsABlank) {
+  SelectedGrid target;
+  inputDlgParam().InputDlgTarget = &target.g;
+  setParams("\t0\t50");
+  open<conditions::frm入力_文字>([](auto* d) {
+    d->Text1->setText(QStringLiteral("田中\t直子\r\n夜勤"));
+    d->Cmd[0]->click();
+  });
+  EXPECT_EQ(target.block(), QStringList(4, QStringLiteral("田中 直子 夜勤")));
+}
+
 // ---- list ----
 
 TEST_F(DialogTest, ListDialogOffersFieldsFromTheSecondOnAndSelectsTheFirst) {

@@ -367,7 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFigureCase{"PastedBelowTheRange", 5, "V", "-2147483649", "", "103 上田", "「日数」"},
         RefusedFigureCase{"RetryCountFraction", 1, "", "", "2.5", "", "「許容適用再試行回数」"},
         RefusedFigureCase{"RetryCountAboveTheRange", 1, "", "", "4294967296", "",
-                          "「許容適用再試行回数」"}),
+                          "「許容適用再試行回数」"},
+        RefusedFigureCase{"RetryCountText", 1, "", "", "abc", "", "「許容適用再試行回数」"},
+        RefusedFigureCase{"RetryCountBlank", 1, "", "", " ", "", "「許容適用再試行回数」"},
+        RefusedFigureCase{"RetryCountTime", 1, "", "", "8:30", "", "「許容適用再試行回数」"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PlanDaysWindow, TheWidestWholeFiguresAreStoredAsTyped) {
@@ -383,6 +386,15 @@ TEST_F(PlanDaysWindow, TheWidestWholeFiguresAreStoredAsTyped) {
   EXPECT_EQ(stored().mid(0, 2), (QStringList{"101|2147483647|1", "102|-2147483648|2.5"}));
   EXPECT_EQ(db::GetDt(許容適用再試行回数).toLong(), 20);
   EXPECT_FALSE(w->isVisible());
+}
+
+// A retry count typed in full-width digits is the number it shows.
+TEST_F(PlanDaysWindow, AFullWidthRetryCountIsStoredAsItsNumber) {
+  open();
+  w->cmb許容適用再試行回数->setEditText("５");
+  w->cmd閉じる[0]->click();
+  EXPECT_EQ(boxes(), QStringList{"保存完了"});
+  EXPECT_EQ(db::GetDt(許容適用再試行回数).toLong(), 5);
 }
 
 // Figures pasted in full-width digits, as a Japanese sheet may hold them,

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
@@ -183,6 +184,31 @@ TEST_F(ReserveWindow, WithoutAnchoringEveryListedMembersRowIsRewrittenOnItsPlain
   // 103's day 31 lies past the period: not read, so not written again.
   EXPECT_EQ(stored(), QStringList({"101|3|2", "102|4|200", "103|1|1", "104|5|1", "106|2|4"}));
   EXPECT_EQ(setting("SELECT 条件開始曜日_予約 FROM T_PrimeData"), "<null>");
+}
+
+// The border colour is a number field as any other: typed in full-width
+// digits it is the number shown; a text that is no number, or a number no
+// colour can be, is refused naming it, and nothing is stored.
+TEST_F(ReserveWindow, TheBorderColourIsStoredAsItsNumberOrRefusedNamingIt) {
+  exec("UPDATE T_基本設定 SET 予約罫線色=5");
+  const QStringList before = stored();
+  open();
+  m_ui->shown.clear();
+  for (const char* typed : {"9999999999", "abc"}) {
+    w->cmb予約罫線色->setEditText(QString::fromUtf8(typed));
+    QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  }
+  EXPECT_EQ(boxes(), (QStringList{"「予約罫線色」の 9999999999 は保存できません。\r\n"
+                                  "-2147483648～2147483647 の整数を入力して下さい。",
+                                  "「予約罫線色」の abc は保存できません。\r\n"
+                                  "-2147483648～2147483647 の整数を入力して下さい。"}));
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(setting("SELECT 予約罫線色 FROM T_基本設定"), "5");
+  EXPECT_TRUE(w->isVisible());
+  w->cmb予約罫線色->setEditText(QStringLiteral("７"));
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  EXPECT_EQ(boxes().last(), "保存完了");
+  EXPECT_EQ(setting("SELECT 予約罫線色 FROM T_基本設定"), "7");
 }
 
 TEST_F(ReserveWindow, AFailedSaveIsRolledBackAndKeepsTheWindowOpen) {

@@ -34,6 +34,7 @@
 #include "db/form_size.h"
 #include "db/settings_store.h"
 #include "qtui/grid_view.h"
+#include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -298,6 +299,56 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 2, "連続勤務必須パターン", "使用できない記号が使われています"},
         CheckCase{"ForbiddenErr", [](frm勤務種別& f) { f.gridKinsi.setText(4, 1, "Err"); }, false,
                   2, "連続勤務禁止パターン", "使用できない記号が使われています"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A number pasted into the table, as a sheet gives it: full-width digits are
+// the number shown; a number the column cannot hold, or a text that is no
+// number, is refused at the save naming its column, and nothing is stored.
+struct NumberCellCase {
+  const char* name;
+  int column;
+  const char* field;
+  const char* pasted;
+  const char* stored;  // the field of the second row; "" as before
+  const char* title;   // "*" the program's
+  const char* box;
+};
+void PrintTo(const NumberCellCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.pasted);
+}
+
+class NumberCellPaste : public ShiftTypeWindow,
+                        public ::testing::WithParamInterface<NumberCellCase> {};
+
+TEST_P(NumberCellPaste, IsStoredAsItsNumberOrRefusedNamingItsColumn) {
+  const NumberCellCase& c = GetParam();
+  const QString sql = QStringLiteral("SELECT %1 FROM T_勤務種別表 WHERE 並び順 = 2").arg(c.field);
+  const QStringList before = rows(sql);
+  open();
+  pointAt(2, c.column);
+  m_ui->clipboard = QString::fromUtf8(c.pasted);
+  QTest::keyClick(w->flx勤務種別表, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(w->gridSyu.text(2, c.column), QString::fromUtf8(c.pasted));
+  QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+  EXPECT_EQ(msgTitles(),
+            QStringList{*c.title == '*' ? shell::state().AppTitle : QString::fromUtf8(c.title)});
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.box)});
+  EXPECT_EQ(rows(sql), *c.stored ? QStringList{QString::fromUtf8(c.stored)} : before);
+}
+
+const char* const kTenDigitLimit =
+    "「回数上限」の 9999999999 は保存できません。\r\n"
+    "-2147483648～2147483647 の整数を入力して下さい。";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberCellPaste,
+    ::testing::Values(NumberCellCase{"IntervalInFullWidth", stcol::間隔, "間隔", "１２", "12", "*",
+                                     "保存完了"},
+                      NumberCellCase{"UpperLimitInFullWidth", stcol::回数上限, "回数上限", "１２",
+                                     "12", "*", "保存完了"},
+                      NumberCellCase{"UpperLimitOfTenDigits", stcol::回数上限, "回数上限",
+                                     "9999999999", "", "入力不正", kTenDigitLimit},
+                      NumberCellCase{"LowerLimitThatIsNoNumber", stcol::回数下限, "回数下限", "abc",
+                                     "", "入力不正", "[回数下限] が数値ではありません！"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeWindow, LimitRefusalSelectsTheUpperLimitCell) {

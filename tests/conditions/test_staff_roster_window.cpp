@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -31,8 +32,10 @@
 #include "conditions/group_pickers.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
+#include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
+#include "qtui/qt_ui_services.h"
 #include "qtui/recordset_model.h"
 #include "support/case_printer.h"
 
@@ -357,6 +360,137 @@ TEST_F(StaffRosterWindow, FullWidthFiguresAreStoredAsTheNumbersShown) {
   EXPECT_EQ(rows("SELECT 並び順 FROM T_名簿 WHERE ID = 101"), QStringList{"12"});
   EXPECT_EQ(rows("SELECT 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id = 101"),
             QStringList{"12|2"});
+}
+
+// A number cell takes full-width digits as digits and refuses, naming its
+// field, a time or a number its column cannot hold; a text cell takes no
+// tab or line break. Typed into the cell's editor and stored by leaving the
+// row; a refused entry is given up with Esc.
+struct MemberEntryCase {
+  const char* name;
+  int column;
+  const char* typed;
+  const char* sql;     // of member 101
+  const char* stored;  // the stored value after the row is left
+  const char* box;     // "" none
+};
+void PrintTo(const MemberEntryCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.typed);
+}
+
+class MemberEntry : public StaffRosterWindow,
+                    public ::testing::WithParamInterface<MemberEntryCase> {};
+
+TEST_P(MemberEntry, IsStoredAsTheColumnHoldsItOrRefusedNamingTheField) {
+  const MemberEntryCase& c = GetParam();
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  click(0, c.column);
+  QTest::keyClick(view, 'a');
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QString::fromUtf8(c.typed));
+  QTest::keyClick(editor, Qt::Key_Return);
+  if (*c.box) {
+    qttest::waitUntil([&] { return !boxes().isEmpty() && qtui::isEditing(view); },
+                      "the refused cell to be edited again");
+    qttest::settle();
+    QTest::keyClick(openEditor(), Qt::Key_Escape);
+    qttest::settle();
+    QTest::keyClick(view, Qt::Key_Escape);
+  }
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be left");
+  click(1, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(boxes(), *c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList());
+  EXPECT_EQ(rows(QString::fromUtf8(c.sql) + QStringLiteral(" FROM T_名簿 WHERE ID = 101")),
+            QStringList{QString::fromUtf8(c.stored)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberEntry,
+    ::testing::Values(MemberEntryCase{"HoursAsATime", membercol::予定勤務時間, "8:30",
+                                      "SELECT 予定総勤務時間", "160",
+                                      "「予定勤務時間」の 8:30 は保存できません。\r\n"
+                                      "-2147483648～2147483647 の整数を入力して下さい。"},
+                      MemberEntryCase{"HoursOfTenDigits", membercol::予定勤務時間, "9999999999",
+                                      "SELECT 予定総勤務時間", "160",
+                                      "「予定勤務時間」の 9999999999 は保存できません。\r\n"
+                                      "-2147483648～2147483647 の整数を入力して下さい。"},
+                      MemberEntryCase{"HoursInFullWidth", membercol::予定勤務時間, "１５０",
+                                      "SELECT 予定総勤務時間", "150", ""},
+                      MemberEntryCase{"GroupAsATime", membercol::グループNo, "8:30",
+                                      "SELECT グループNo", "1",
+                                      "「グループNo」の 8:30 は保存できません。\r\n"
+                                      "-2147483648～2147483647 の整数を入力して下さい。"},
+                      MemberEntryCase{"GroupInFullWidth", membercol::グループNo, "２",
+                                      "SELECT グループNo", "2", ""},
+                      MemberEntryCase{"NameOfTwoSpreadsheetCells", membercol::氏名, "田中\t直子",
+                                      "SELECT 氏名", "田中 直子", ""},
+                      MemberEntryCase{"ReadingOfTwoLines", membercol::フリガナ, "タナカ\r\nナオコ",
+                                      "SELECT フリガナ", "タナカ ナオコ", ""},
+                      MemberEntryCase{"MemoWithALineBreak", membercol::メモ, "夜勤\n不可",
+                                      "SELECT メモ", "夜勤 不可", ""},
+                      MemberEntryCase{"SubGroupsOfTwoCells", membercol::補助GrpNo, "1\t2",
+                                      "SELECT 補助GrpNo", "1 2", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The refusal is the program's own box, over the window, naming the field
+// (not the database driver's text).
+TEST_F(StaffRosterWindow, TheRefusalBoxNamesTheFieldOverTheWindow) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  openOn(1);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  QTableView* view = w->DataGrid_名簿;
+  click(0, membercol::予定勤務時間);
+  QTest::keyClick(view, 'a');
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("8:30"));
+  QString text, title;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    title = box->windowTitle();
+    qttest::saveShot(qttest::screenShot(), "staff_roster_number_refused");
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([&] { return !text.isEmpty(); }, "the refusal");
+  EXPECT_EQ(text,
+            "「予定勤務時間」の 8:30 は保存できません。\r\n"
+            "-2147483648～2147483647 の整数を入力して下さい。");
+  EXPECT_EQ(title, "入力エラー");
+  qttest::waitUntil([view] { return qtui::isEditing(view); }, "the refused cell to open again");
+  QTest::keyClick(openEditor(), Qt::Key_Escape);
+  qttest::settle();
+  EXPECT_EQ(rows("SELECT 予定総勤務時間 FROM T_名簿 WHERE ID = 101"), QStringList{"160"});
+}
+
+// The group page's texts take no tab or line break either.
+TEST_F(StaffRosterWindow, GroupTextsAreStoredOnOneLine) {
+  openOn(2);
+  moveTo(w->DataGrid_グループ, 0, groupcol::グループ名);
+  for (const auto& [column, text] :
+       {std::pair{groupcol::グループ名, "病棟\tA"}, std::pair{groupcol::包含Grp, "1\n2"},
+        std::pair{groupcol::メモ, "日勤\r\n専従"}})
+    ASSERT_TRUE(type(0, column, QString::fromUtf8(text)));
+  closeWindow();
+  EXPECT_EQ(rows("SELECT グループ名, 包含Grp, メモ FROM T_グループ WHERE グループNo = 1"),
+            QStringList{"病棟 A|1 2|日勤 専従"});
+}
+
+// A memo stored with a line break before (by an import, say) is quoted in
+// the copy, so that a spreadsheet keeps it in one cell of its row.
+TEST_F(StaffRosterWindow, AMemoWithALineBreakIsQuotedInTheCopy) {
+  ASSERT_TRUE(db::Cn().runNative(QStringLiteral(
+      "UPDATE T_名簿 SET メモ = '夜勤' || char(13, 10) || '不可' || char(9) || '\"要\"' "
+      "WHERE ID = 101")));
+  openOn(1);
+  w->cmdCopy[0]->click();
+  EXPECT_EQ(m_ui->clipboard.count("\r\n"), 7);
+  EXPECT_TRUE(m_ui->clipboard.contains("\t\"夜勤\r\n不可\t\"\"要\"\"\"\r\n"))
+      << m_ui->clipboard.toStdString();
 }
 
 TEST_F(StaffRosterWindow, EnterStoresTheRowAndMovesDown) {

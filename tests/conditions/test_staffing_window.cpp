@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaffingStore,
                                            StoredCase{"HalfToEvenDown", "2.5", "2"},
                                            StoredCase{"HalfToEvenUp", "3.5", "4"},
                                            StoredCase{"Negative", "-1", "-1"},
-                                           StoredCase{"Huge", "99999999999", "2147483647"}),
+                                           StoredCase{"LargestCount", "2147483647", "2147483647"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A count pasted in full-width digits, as a Japanese sheet may hold it, is
@@ -377,6 +377,24 @@ TEST_F(StaffingWindow, AFullWidthCountPastedIsStoredAsTheNumberShown) {
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   EXPECT_EQ(boxes(), QStringList{"保存完了"});
   EXPECT_EQ(stored(), QStringList{"2|7|12"});
+}
+
+// A count that no stored count can be is refused, naming its cell, and
+// nothing is stored: not the largest count it was once held to.
+TEST_F(StaffingWindow, ACountBeyondTheLongRangeIsRefusedNamingItsCell) {
+  open();
+  const QStringList before = stored();
+  qtui::GridView* view = w->flx要員設定;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(kNight, 7).center());
+  m_ui->clipboard = QStringLiteral("9999999999");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList{"「2:夜 夜勤 7日」の 9999999999 は保存できません。\r\n"
+                                 "-2147483648～2147483647 の整数を入力して下さい。"});
+  EXPECT_EQ(titles(), QStringList{"入力エラー"});
+  EXPECT_EQ(stored(), before);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(cell(kNight, 7), "9999999999");
 }
 
 TEST_F(StaffingWindow, SaveDropsRowsOfNoCellAndKeepsUnvisitedPages) {

@@ -136,6 +136,15 @@ TEST_F(CreationTab, ARestMarkThatIsAnAbbreviationIsRefused) {
   EXPECT_EQ(shell::state().ChangeList, QStringList{"休み色"});
 }
 
+// The rest mark stands in every roster cell of a day off: a tab or line
+// break pasted into it is stored as a blank.
+TEST_F(CreationTab, ARestMarkIsStoredOnOneLine) {
+  open(2);
+  t()->txt休み記号->setText(QStringLiteral("休\t日"));
+  close();
+  EXPECT_EQ(stored(k::休み記号), "休 日");
+}
+
 TEST_F(CreationTab, AWeightAbove9999IsRefusedAndTheStoredValueStays) {
   open(2);
   struct Entry {
@@ -155,6 +164,39 @@ TEST_F(CreationTab, AWeightAbove9999IsRefusedAndTheStoredValueStays) {
   }
 }
 
+// Full-width digits in a number field are the number they show: stored as
+// it, and shown back in half-width digits when the field is left.
+TEST_F(CreationTab, AFullWidthRestColourIsStoredAsItsNumber) {
+  open(2);
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QLineEdit* edit = t()->txt休み色;
+  QTest::mouseClick(edit, Qt::LeftButton);
+  qttest::waitUntil([edit] { return edit->hasFocus(); }, "the field to take the focus");
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  edit->insert(QStringLiteral("１２"));  // as an input method commits it
+  QTest::keyClick(edit, Qt::Key_Tab);
+  qttest::settle();
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
+  EXPECT_EQ(edit->text(), "12");
+  close();
+  EXPECT_EQ(stored(k::休み色), "12");
+}
+
+// A weight below what its column holds passes the 9999 check and is refused
+// as every number field refuses it.
+TEST_F(CreationTab, AWeightBelowTheLongRangeIsRefusedNamingItsField) {
+  db::SetDt(k::荷重_総勤務日数_今期, 50);
+  open(2);
+  t()->cmb最適化荷重[0]->setEditText(QStringLiteral("-3000000000"));
+  EXPECT_FALSE(t()->cmb最適化荷重_Validate(0));
+  EXPECT_EQ(m_ui->texts("msgBox"),
+            QStringList{"「荷重_総勤務日数_今期」の -3000000000 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。"});
+  close();
+  EXPECT_EQ(stored(k::荷重_総勤務日数_今期), "50");
+}
+
 TEST_F(CreationTab, ATryCountThatIsNoNumberIsRefusedAndNeverStored) {
   exec("UPDATE T_基本設定 SET 均等化試行回数 = 30");
   open(2);
@@ -172,7 +214,7 @@ TEST_F(CreationTab, ATryCountThatIsNoNumberIsRefusedAndNeverStored) {
 // 0, not the number it wraps to, not the digits typed before it.
 struct TooLargeCase {
   const char* name;
-  int section;  // 0 the weights, 1 the try counts
+  int section;  // 0 the weights, 1 the try counts, 2 the rest colour
   int field;
   db::SettingName key;
   const char* typed;
@@ -182,9 +224,11 @@ void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.name; }
 
 class TooLargeNumber : public CreationTab, public ::testing::WithParamInterface<TooLargeCase> {
  protected:
-  QComboBox* field() {
+  QLineEdit* field() {
     const TooLargeCase& c = GetParam();
-    return c.section == 0 ? t()->cmb最適化荷重[c.field] : t()->cmbTryCnt[c.field];
+    return c.section == 2   ? t()->txt休み色
+           : c.section == 0 ? t()->cmb最適化荷重[c.field]->lineEdit()
+                            : t()->cmbTryCnt[c.field]->lineEdit();
   }
 };
 
@@ -194,20 +238,20 @@ TEST_P(TooLargeNumber, IsRefusedByTheFieldsCheckAndNeverStored) {
   open(2);
   w->activateWindow();
   QApplication::setActiveWindow(w);
-  QTest::mouseClick(t()->lbl開閉メニュー[c.section], Qt::LeftButton);
-  QComboBox* box = field();
-  qttest::waitUntil([box] { return box->isVisible(); }, "the section to open");
-  EXPECT_EQ(box->currentText().trimmed(), "50");
-  QLineEdit* edit = box->lineEdit();
+  if (c.section < 2) QTest::mouseClick(t()->lbl開閉メニュー[c.section], Qt::LeftButton);
+  QLineEdit* edit = field();
+  qttest::waitUntil([edit] { return edit->isVisible(); }, "the section to open");
+  EXPECT_EQ(edit->text().trimmed(), "50");
   QTest::mouseClick(edit, Qt::LeftButton);
   qttest::waitUntil([edit] { return edit->hasFocus(); }, "the field to take the focus");
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, c.typed);
-  EXPECT_EQ(box->currentText(), c.typed);
+  QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+  EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
   QTest::keyClick(edit, Qt::Key_Tab);
   qttest::settle();
-  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{c.message});
-  qttest::saveShot(w->grab().toImage(), QStringLiteral("settings_creation_too_large_") + c.name);
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.message)});
+  qttest::saveShot(w->grab().toImage(),
+                   QStringLiteral("settings_creation_too_large_") + QString::fromUtf8(c.name));
   EXPECT_TRUE(edit->hasFocus());
   close();
   EXPECT_EQ(stored(c.key), "50");
@@ -215,17 +259,28 @@ TEST_P(TooLargeNumber, IsRefusedByTheFieldsCheckAndNeverStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TooLargeNumber,
-    ::testing::Values(TooLargeCase{"TotalWorkDaysJustBeyondTheLongRange", 0, 0,
-                                   k::荷重_総勤務日数_今期, "2147483648",
-                                   "9999以下の値を入力してください。"},
-                      TooLargeCase{"WorkDaysPerShiftOfTenDigits", 0, 1, k::荷重_各勤務日数_今期,
-                                   "9999999999", "9999以下の値を入力してください。"},
-                      TooLargeCase{"TheLargestLongStaysRefused", 0, 0, k::荷重_総勤務日数_今期,
-                                   "2147483647", "9999以下の値を入力してください。"},
-                      TooLargeCase{"EqualisationTriesThatWrapToOne", 1, 0, k::均等化試行回数,
-                                   "4294967297", "数値を入力してください。"},
-                      TooLargeCase{"FlexTriesJustBeyondTheLongRange", 1, 1, k::フレックス試行回数,
-                                   "2147483648", "数値を入力してください。"}),
+    ::testing::Values(
+        TooLargeCase{"TotalWorkDaysJustBeyondTheLongRange", 0, 0, k::荷重_総勤務日数_今期,
+                     "2147483648", "9999以下の値を入力してください。"},
+        TooLargeCase{"WorkDaysPerShiftOfTenDigits", 0, 1, k::荷重_各勤務日数_今期, "9999999999",
+                     "9999以下の値を入力してください。"},
+        TooLargeCase{"TheLargestLongStaysRefused", 0, 0, k::荷重_総勤務日数_今期, "2147483647",
+                     "9999以下の値を入力してください。"},
+        TooLargeCase{"EqualisationTriesThatWrapToOne", 1, 0, k::均等化試行回数, "4294967297",
+                     "「均等化試行回数」の 4294967297 は保存できません。\r\n"
+                     "-2147483648～2147483647 の整数を入力して下さい。"},
+        TooLargeCase{"FlexTriesJustBeyondTheLongRange", 1, 1, k::フレックス試行回数, "2147483648",
+                     "「フレックス試行回数」の 2147483648 は保存できません。\r\n"
+                     "-2147483648～2147483647 の整数を入力して下さい。"},
+        TooLargeCase{"EqualisationTriesAsATime", 1, 0, k::均等化試行回数, "8:30",
+                     "「均等化試行回数」の 8:30 は保存できません。\r\n"
+                     "-2147483648～2147483647 の整数を入力して下さい。"},
+        TooLargeCase{"RestColourThatIsNoNumber", 2, 0, k::休み色, "abc",
+                     "「休み色」の abc は保存できません。\r\n"
+                     "-2147483648～2147483647 の整数を入力して下さい。"},
+        TooLargeCase{"RestColourOfTenDigits", 2, 0, k::休み色, "9999999999",
+                     "「休み色」の 9999999999 は保存できません。\r\n"
+                     "-2147483648～2147483647 の整数を入力して下さい。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreationTab, TheWeekLimitEnablesTheStartWeekday) {

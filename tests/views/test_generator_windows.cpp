@@ -241,6 +241,57 @@ TEST_F(Launcher, WeightsTakeDigitsOnlyAndThePriorityBoxesNoTyping) {
   EXPECT_EQ(w->cmb優先勤務倍率[0]->currentIndex(), shown);
 }
 
+// A weight or trial count is refused, naming its box, when it is no number
+// or one that its column cannot hold: nothing starts and nothing of it is
+// stored. Full-width digits are the number they show.
+struct LaunchEntryCase {
+  const char* name;
+  int box;  // 0 the first weight, 1 the trial count
+  const char* typed;
+  const char* refusal;  // the refusal; "" when the run starts
+  const char* counts;   // 最適化試行回数 afterwards
+};
+void PrintTo(const LaunchEntryCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.typed);
+}
+
+class LaunchEntry : public Launcher, public ::testing::WithParamInterface<LaunchEntryCase> {};
+
+TEST_P(LaunchEntry, IsTakenAsItsNumberOrRefusedNamingTheBox) {
+  const LaunchEntryCase& c = GetParam();
+  exec(QStringLiteral("UPDATE T_基本設定 SET 荷重_総勤務日数_今期=77"));
+  views::frm最適化荷重設定* w = open(QStringLiteral("2"));
+  QComboBox* box = c.box == 0 ? w->cmb最適化荷重[0] : w->cmd試行回数;
+  box->lineEdit()->clear();
+  box->setEditText(QString::fromUtf8(c.typed));
+  QTest::mouseClick(w->cmd最適化[2], Qt::LeftButton);
+  const bool refused = *c.refusal != 0;
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
+            refused ? QStringList{QString::fromUtf8(c.refusal)} : QStringList());
+  EXPECT_EQ(setting("荷重_総勤務日数_今期"), QStringLiteral("77"));
+  EXPECT_EQ(setting("最適化試行回数"), QString::fromUtf8(c.counts));
+  EXPECT_EQ(!window.isNull() && window->isVisible(), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchEntry,
+    ::testing::Values(
+        LaunchEntryCase{"WeightOfTenDigits", 0, "9999999999",
+                        "「全勤務種別の合計総日数　今期」の 9999999999 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。",
+                        "5,1,10,"},
+        LaunchEntryCase{"CountJustBeyondTheLongRange", 1, "2147483648",
+                        "「試行回数」の 2147483648 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。",
+                        "5,1,10,"},
+        LaunchEntryCase{"CountThatIsNoNumber", 1, "abc",
+                        "「試行回数」の abc は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。",
+                        "5,1,10,"},
+        LaunchEntryCase{"CountInFullWidth", 1, "２", "", "5,1,2,"},
+        LaunchEntryCase{"EmptyCountRunsNoRound", 1, "", "", "5,1,0,"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Launcher, AFailedSaveIsReportedOncePerCommand) {
   views::frm最適化荷重設定* w = open(QStringLiteral("0"));
   w->StopCountdown();

@@ -1,0 +1,50 @@
+#pragma once
+// How a text typed or pasted into a field or cell is taken in, and how a
+// stored text goes out again in a tab-separated copy. Every number field and
+// number cell reads its text through enteredNumber and refuses what it cannot
+// hold through refuseNumber; every one-line field stores oneLine.
+
+#include <QString>
+#include <cstdint>
+
+namespace common {
+
+// What a number field or column does with a decimal.
+enum class Fraction {
+  Kept,
+  Rounded,  // to a whole number, halves to the even neighbour
+  Refused,
+};
+// What a number field or column can hold.
+struct NumberRange {
+  double lo;
+  double hi;
+  Fraction fraction;
+};
+inline constexpr NumberRange kLongRange{INT32_MIN, INT32_MAX, Fraction::Rounded};
+inline constexpr NumberRange kWholeLongRange{INT32_MIN, INT32_MAX, Fraction::Refused};
+
+// The number of a typed or pasted text: full-width digits, signs and points
+// are read as half-width ones. False for a text that is no number as a
+// whole (a word, a time such as "8:30", an empty text) or whose number the
+// range cannot hold; nothing is ever clamped, wrapped or zeroed.
+bool enteredNumber(const QString& text, const NumberRange& range, double* number);
+// For cells read by their leading number: the range holds the number.
+bool inRange(double number, const NumberRange& range);
+// The refusal of `text` for the field named `field`.
+QString numberRefusal(const QString& field, const QString& text, const NumberRange& range);
+// Shows that refusal, titled "入力エラー".
+void refuseNumber(const QString& field, const QString& text, const NumberRange& range);
+// enteredNumber for the field named `field`, the refusal shown when false.
+bool takeNumber(const QString& field, const QString& text, const NumberRange& range,
+                double* number);
+
+// A one-line field's text: a tab or a line break (a CR LF pair counts as one)
+// becomes a blank, so that no copy of the field is split.
+QString oneLine(const QString& text);
+// A field of a tab-separated copy: one holding a tab or a line break is put
+// in double quotes with its own quotes doubled, as spreadsheets quote such
+// cells.
+QString tabField(const QString& text);
+
+}  // namespace common
