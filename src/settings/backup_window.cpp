@@ -298,6 +298,11 @@ void frmバックアップ::cmd復元_Click() {
                 ui::vbOKCancel | ui::vbDefaultButton2,
                 QStringLiteral("バックアップファイルの復元")) != ui::vbOK)
     return;
+  // Only a restore of the database open replaces what the roster shows: an
+  // unsaved roster is offered for storing first. With a roster file open
+  // the roster and the conditions shown stay as they are.
+  const bool replacesOpen = RestoreReplacesOpenDatabase();
+  if (replacesOpen && ui::shellProcedures().シフト保存確認() == 2) return;
   if (const QString error = RestoreBackup(name, m_stem, nullptr); !error.isEmpty()) {
     ui.msgBox(error, ui::vbOKOnly, kErrorTitle);
     return;
@@ -314,8 +319,10 @@ void frmバックアップ::cmd復元_Click() {
     db::CnOpen(open);
   }
   selectName(name);
-  ui::shellProcedures().cmd勤務表クリア_Click();
-  ui::shellProcedures().強制情報更新(false);
+  if (replacesOpen) {
+    ui::shellProcedures().cmd勤務表クリア_Click();
+    ui::shellProcedures().強制情報更新(false);
+  }
   ui.msgBox(QStringLiteral("復元完了！"), ui::vbOKOnly, QString());
 }
 
