@@ -270,9 +270,11 @@ void NewDb() {
     return;
   // The roster shown goes with the data: an unsaved one is offered for
   // storing first, so that the backup holds it.
-  if (generator::シフト保存確認() == 2) return;
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return;
   common::MakeFolder(folder);
   if (const QString error = copyOpenDatabase(paths::join(folder, name)); !error.isEmpty()) {
+    replacing.stayed();
     ui::services().msgBox(
         u"バックアップを作成できなかったため、初期化を中止しました。"_s + kCrLf + kCrLf + error,
         ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
@@ -282,19 +284,19 @@ void NewDb() {
   ui::shellProcedures().mnu強制情報更新_Click();
   resizeRoster();
   ui::services().msgBox(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
-  const QStringList undo =
-      rosterFile ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
-                               u"[ファイル]メニュー → [作成例の読込]から、"_s,
-                               {},
-                               name,
-                               {},
-                               u"を選択して開いてください。"_s}
-                 : QStringList{u"初期化前のデータベースに戻したい場合は、"_s,
-                               u"[オプション]メニュー → [バックアップと復元]から、"_s,
-                               {},
-                               name,
-                               {},
-                               u"を選択して[復元]を行ってください。"_s};
+  const QStringList undo = rosterFile
+                               ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
+                                             u"[ファイル]メニュー → [作成例の読込]から、"_s,
+                                             {},
+                                             name,
+                                             {},
+                                             u"を選択して開いてください。"_s}
+                               : QStringList{u"初期化前のデータベースに戻したい場合は、"_s,
+                                             u"[オプション]メニュー → [バックアップと復元]から、"_s,
+                                             {},
+                                             name,
+                                             {},
+                                             u"を選択して[復元]を行ってください。"_s};
   ui::services().msgBox((undo + QStringList{{},
                                             u"補足：このメッセージボックスの文言は、Ctrl+C "
                                             u"でコピー出来ます。"_s,

@@ -74,6 +74,22 @@ class RecordingShellProcedures : public ShellProcedures {
 
 // The installed procedures (never null).
 ShellProcedures& shellProcedures();
+
+// Asks シフト保存確認 before something replaces the roster shown. When that
+// does not happen after all, stayed() marks a roster given up at the question
+// unsaved again: it is still on the screen and was never stored.
+class RosterReplacing {
+ public:
+  RosterReplacing();
+  // The user cancelled: nothing may replace the roster.
+  bool cancelled() const { return m_answer == kCancelled; }
+  void stayed() const;
+
+ private:
+  static constexpr int kCancelled = 2;
+  int m_unsaved;
+  int m_answer;
+};
 // Installs `p` (not owned); nullptr returns to the recording default.
 void installShellProcedures(ShellProcedures* p);
 // The recording default emptied (tests). Which procedures are installed

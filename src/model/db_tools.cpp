@@ -54,12 +54,16 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   // As when a roster file is opened: a database that the start would refuse
   // is refused before anything reads it, and an unsaved roster is offered
   // for storing before the switch gives it up.
-  const QString refusal = common::CheckDatabaseInPlace(folder + u'/' + name);
-  if (!refusal.isEmpty())
-    ui::services().msgBox(folder + u'/' + name + QStringLiteral(" を開けませんでした。\r\n\r\n") +
-                              refusal,
-                          ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
-  if (!refusal.isEmpty() || ui::shellProcedures().シフト保存確認() == 2) {
+  if (const QString refusal = common::CheckDatabaseInPlace(folder + u'/' + name);
+      !refusal.isEmpty()) {
+    ui::services().msgBox(
+        folder + u'/' + name + QStringLiteral(" を開けませんでした。\r\n\r\n") + refusal,
+        ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
+    common::WriteShareFile(oldFile);
+    return false;
+  }
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) {
     common::WriteShareFile(oldFile);
     return false;
   }
@@ -72,6 +76,7 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
     common::WriteShareFile(oldFile);
+    replacing.stayed();
   }
   common::DspSplash(QString());
   return opened;

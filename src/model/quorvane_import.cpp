@@ -20,8 +20,8 @@
 #include "db/access_file.h"
 #include "db/db_connections.h"
 #include "model/data_init.h"
-#include "model/roster_marks.h"
 #include "model/quorvane_tables.h"
+#include "model/roster_marks.h"
 
 namespace model {
 
@@ -245,9 +245,8 @@ int ImportData(const QuorvaneImportHooks& hooks) {
 
   // The first step clears the roster shown: an unsaved one is offered for
   // storing, and kept to be shown again when the import fails.
-  const int unsaved = shell::state().ShiftUnsaved;
-  const int answer = ui::shellProcedures().シフト保存確認();
-  if (answer == ui::vbCancel) return 0;
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return 0;
   SnapshotSheetText();
   const QString copy = makeWorkCopy(dbFile);
   if (copy.isEmpty()) return cannotCopy();
@@ -260,8 +259,7 @@ int ImportData(const QuorvaneImportHooks& hooks) {
     removeWorkCopy(copy);
     db::CnOpen();
     failAndRestore(code);
-    // Given up at the question, the roster shown again is still not stored.
-    if (answer == ui::vbNo) shell::state().ShiftUnsaved = unsaved;
+    replacing.stayed();
     return 0;
   }
   showProgress({});

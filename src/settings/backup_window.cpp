@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/lock_file.h"
 #include "common/online_help.h"
@@ -302,8 +303,10 @@ void frmバックアップ::cmd復元_Click() {
   // unsaved roster is offered for storing first. With a roster file open
   // the roster and the conditions shown stay as they are.
   const bool replacesOpen = RestoreReplacesOpenDatabase();
-  if (replacesOpen && ui::shellProcedures().シフト保存確認() == 2) return;
+  std::optional<ui::RosterReplacing> replacing;
+  if (replacesOpen && replacing.emplace().cancelled()) return;
   if (const QString error = RestoreBackup(name, m_stem, nullptr); !error.isEmpty()) {
+    if (replacing) replacing->stayed();
     ui.msgBox(error, ui::vbOKOnly, kErrorTitle);
     return;
   }

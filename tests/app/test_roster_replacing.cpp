@@ -17,11 +17,11 @@
 #include <QtTest/QTest>
 
 #include "app/control_names.h"
-#include "common/program_end.h"
 #include "app/marked_roster_fixture.h"
 #include "app/roster_files.h"
 #include "app/sample_window.h"
 #include "common/lock_file.h"
+#include "common/program_end.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/settings_keys.h"
@@ -204,13 +204,13 @@ TEST_P(BaseDatabaseOpening, AsksBeforeTheBaseDatabaseReplacesTheRoster) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, BaseDatabaseOpening, kAnswers, kAnswerName);
 
-
 // The backups that "新規作成（初期化）" made in `folder`.
 QStringList newDbBackups(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("bk_*-初期化前*.mde")}, QDir::Files, QDir::Name);
 }
 
-class NewDbOverUnsaved : public RosterReplacing, public ::testing::WithParamInterface<AnswerCase> {};
+class NewDbOverUnsaved : public RosterReplacing,
+                         public ::testing::WithParamInterface<AnswerCase> {};
 
 // "新規作成（初期化）" with the roster made and not stored: its backup holds
 // the roster that Yes stored.
@@ -260,8 +260,8 @@ TEST_F(RosterReplacing, TheWayBackAfterInitialisingARosterFileOpensItsBackup) {
   const QString base = path();
   ASSERT_EQ(db::CnOpen(), 0);
   ASSERT_TRUE(db::Cn().runNative("UPDATE T_名簿 SET 氏名 = '基' WHERE ID = 101"));
-  const QString baseBefore = db::PeekText(base, "SELECT group_concat(ID || 氏名) FROM T_名簿")
-                                 .value_or("<unreadable>");
+  const QString baseBefore =
+      db::PeekText(base, "SELECT group_concat(ID || 氏名) FROM T_名簿").value_or("<unreadable>");
   const QString baseRoster = stored(base);
   m_ui->msgBoxAnswers = {ui::vbNo};
   openFromChooser("a.mde", *w);
@@ -408,9 +408,8 @@ TEST_P(BackupRestoring, AsksBeforeTheRestoreReplacesTheRoster) {
   qttest::settle();
 
   EXPECT_TRUE(asked());
-  const QStringList kept =
-      QDir(m_dir.path() + QStringLiteral("/Shift/BackUp"))
-          .entryList({QStringLiteral("*_x*.mde")}, QDir::Files);
+  const QStringList kept = QDir(m_dir.path() + QStringLiteral("/Shift/BackUp"))
+                               .entryList({QStringLiteral("*_x*.mde")}, QDir::Files);
   ASSERT_EQ(kept.size(), c.goesOn ? 1 : 0);
   if (c.goesOn) {
     EXPECT_EQ(stored(m_dir.path() + "/Shift/BackUp/" + kept[0]), c.stores ? shown() : before);
@@ -423,6 +422,31 @@ TEST_P(BackupRestoring, AsksBeforeTheRestoreReplacesTheRoster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BackupRestoring, kAnswers, kAnswerName);
+
+// A backup that the restore refuses replaces nothing: a roster given up at
+// the question is still on the screen, and still unsaved.
+TEST_F(RosterReplacing, ARefusedRestoreLeavesTheRosterUnsaved) {
+  const QString name = QStringLiteral("shift_db_20240401_0800.mde");
+  QFile junk(m_dir.path() + QStringLiteral("/Shift/BackUp/") + name);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(junk).absolutePath()));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a database");
+  junk.close();
+  const QPointer<settings::frmバックアップ> window =
+      static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
+  window->show();
+  qttest::settle();
+  ASSERT_TRUE(window->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbNo};
+  click(window->cmd復元);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  EXPECT_EQ(m_ui->shown.back().title, "バックアップエラー");
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  delete window.data();
+}
 
 // With a roster file open the restore replaces the base database only: the
 // roster file's unsaved roster stays as it is, nothing asked.
@@ -488,7 +512,8 @@ struct ClearingCase {
 };
 void PrintTo(const ClearingCase& c, std::ostream* os) { *os << c.name; }
 
-class RosterClearing : public RosterReplacing, public ::testing::WithParamInterface<ClearingCase> {};
+class RosterClearing : public RosterReplacing,
+                       public ::testing::WithParamInterface<ClearingCase> {};
 
 // A roster cleared holds nothing to store: closing asks nothing and stores
 // nothing over the stored month.
@@ -513,19 +538,18 @@ TEST_P(RosterClearing, LeavesNothingUnsaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, RosterClearing,
-    ::testing::Values(
-        ClearingCase{"ClearButton",
-                     [](app::frm勤務管理& control, ui::ScriptedUi&) {
-                       control.click(ctl::cmd勤務表クリア);
-                     }},
-        ClearingCase{"InitialiseAll",
-                     [](app::frm勤務管理&, ui::ScriptedUi& ui) {
-                       const QPointer<settings::frm保守> window = openMaintenance({});
-                       ui.msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
-                       click(window->cmd全て初期化);
-                       qttest::settle();
-                       delete window.data();
-                     }}),
+    ::testing::Values(ClearingCase{"ClearButton",
+                                   [](app::frm勤務管理& control, ui::ScriptedUi&) {
+                                     control.click(ctl::cmd勤務表クリア);
+                                   }},
+                      ClearingCase{"InitialiseAll",
+                                   [](app::frm勤務管理&, ui::ScriptedUi& ui) {
+                                     const QPointer<settings::frm保守> window = openMaintenance({});
+                                     ui.msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+                                     click(window->cmd全て初期化);
+                                     qttest::settle();
+                                     delete window.data();
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

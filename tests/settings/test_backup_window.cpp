@@ -184,7 +184,8 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
     EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral(".copy-")))
         << m_ui->shown[1].text.toStdString();
   }
-  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<Call>({{QStringLiteral("シフト保存確認"), {}}}));
   EXPECT_EQ(filesIn(folder()), QStringList({name}));
   EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
                    .join(u' ')
