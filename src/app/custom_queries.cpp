@@ -24,6 +24,17 @@ const std::array<db::SettingName, 3> kNames = {
 
 QString setting(const db::SettingName& key) { return common::NullToSpc(db::GetDt(key)); }
 
+// What the reset writes besides the settings of the windows, and what it
+// leaves alone.
+const QString kResetQuestion =
+    u"設定値を初期状態に戻します。\r\n\r\n"
+    "次のものも初期状態に戻ります。\r\n"
+    "　・ユーザースクリプト（勤務可能判定スクリプト）\r\n"
+    "　・個別条件設定（勤務回数下限、フレックス要員）\r\n"
+    "　・カスタムクエリ\r\n"
+    "　・事業所コード、事業所名、概要、説明\r\n\r\n"
+    "名簿、勤務データ、勤務種別、要員・不可勤務・予約勤務の表には影響ありません。"_s;
+
 }  // namespace
 
 void SetCustomMenu(frm勤務管理& window) {
@@ -44,13 +55,15 @@ void SetCustomMenu(frm勤務管理& window) {
 
 void ConfirmResetSettings() {
   ui::UiServices& ui = ui::services();
-  if (ui.msgBox(u"設定値を初期状態に戻します。\r\n\r\n名簿や勤務情報などには、影響ありません。"_s,
-                ui::vbOKCancel | ui::vbDefaultButton2, u"設定値の初期化"_s) != ui::vbOK)
+  if (ui.msgBox(kResetQuestion, ui::vbOKCancel | ui::vbDefaultButton2, u"設定値の初期化"_s) !=
+      ui::vbOK)
     return;
   if (ui.msgBox(u"本当に宜しいですか？"_s, ui::vbOKCancel | ui::vbDefaultButton2, u"再確認"_s) !=
       ui::vbOK)
     return;
-  db::ResetSettingsToDefaults();
+  // How the stored conditions are read stays, or they would be read on
+  // other days or shifts.
+  db::ResetSettingsToDefaults(k::kConditionReading);
   ui.msgBox(u"設定値の初期化を完了しました。"_s, ui::vbOKOnly, u"初期化完了"_s);
 }
 

@@ -12,7 +12,9 @@ class frm勤務管理;
 // name hides its item); the roster window's title with the office and the
 // open database.
 void SetCustomMenu(frm勤務管理& window);
-// After two questions, every setting back to its reset value.
+// After two questions (the first names what goes back besides the
+// settings), every setting back to its reset value but the keys that say
+// how the stored conditions are read.
 void ConfirmResetSettings();
 
 }  // namespace app

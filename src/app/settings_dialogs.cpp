@@ -143,7 +143,8 @@ void mnu作成日設定_Click(frm勤務管理& window, int) {
 }
 
 void mnu集計表_Click(frm勤務管理& window, int) {
-  if (generator::シフト保存確認() == 2) return;
+  // The tally shows the stored data; the roster stays on the screen.
+  if (generator::シフト保存確認(generator::AfterNo::KeepsRoster) == 2) return;
   openAndWait(window, u"frm集計"_s, ctl::mnu集計表, -1);
 }
 

@@ -34,6 +34,14 @@ namespace keys {
   }
 #include "db/settings_keys.def"
 #undef SETTING
+
+// The keys that say how the stored condition tables are read: day indexes
+// by weekday or by date, shift masks by shift number or by display place,
+// the masks of T_Work_不可, planned days off or planned work days. Changed,
+// they would read the stored conditions on other days or shifts.
+inline constexpr SettingName kConditionReading[] = {
+    T_PrimeData::不可予約_曜日固定, T_設定値::フラグNo基準, T_基本設定::不可_NUM_FLAG,
+    T_基本設定::予定休み日数区分};
 }  // namespace keys
 
 // A default as declared: absent, Null, or a value. `TwipsY` is a whole number

@@ -1,6 +1,8 @@
 #include "db/settings_store.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "common/log_files.h"
 #include "common/paths.h"
@@ -171,12 +173,17 @@ QString SetDtToBase(const SettingName& key, const vb::Variant& value) {
   return Store{true}.set(key.tableName(), key.keyName(), value);
 }
 
-void ResetSettingsToDefaults() {
+void ResetSettingsToDefaults(std::span<const SettingName> keep) {
+  const auto kept = [keep](const SettingKey& k) {
+    return std::any_of(keep.begin(), keep.end(), [&k](const SettingName& n) {
+      return std::u16string_view(n.table) == k.table && std::u16string_view(n.key) == k.key;
+    });
+  };
   // One transaction: a hundred writes of one row, synced once.
   CnOpen();
   Transaction tx(Cn());
   for (const SettingKey& k : settingKeys())
-    if (k.atReset.given())
+    if (k.atReset.given() && !kept(k))
       SetDt(QString::fromUtf16(k.table), QString::fromUtf16(k.key), k.atReset.value());
   tx.commit();
 }

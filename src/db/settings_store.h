@@ -6,6 +6,7 @@
 // values go in as bound parameters.
 
 #include <QString>
+#include <span>
 
 #include "common/variant.h"
 #include "common/varray.h"
@@ -33,10 +34,10 @@ vb::Variant GetDtFromBase(const SettingName& key, int quiet = 0);
 QString SetDtToBase(const QString& table, const QString& key, const vb::Variant& value);
 QString SetDtToBase(const SettingName& key, const vb::Variant& value);
 
-// Writes the reset value of every settings key that has one into the roster
-// database now open, one SetDt each; a key whose column is missing is passed
-// over.
-void ResetSettingsToDefaults();
+// Writes the reset value of every settings key that has one, but the keys
+// in `keep`, into the roster database now open, one SetDt each; a key whose
+// column is missing is passed over.
+void ResetSettingsToDefaults(std::span<const SettingName> keep = {});
 
 // Loads a table (ordered by its first column) or a SELECT text into `arr`:
 // rows 1..n, columns 0..fields-1 (one spare column), Null fields left Empty,

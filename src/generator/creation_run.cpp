@@ -423,7 +423,7 @@ void UnloadWorkForms() {
   script::releaseScriptCtl();
 }
 
-int シフト保存確認() {
+int シフト保存確認(AfterNo afterNo) {
   if (shell::state().ShiftUnsaved == 0) return 1;
   const QString text =
       QStringList{QStringLiteral("シフトデータが保存されていません。保存しますか？"), QString(),
@@ -435,7 +435,7 @@ int シフト保存確認() {
     case ui::vbYes:
       return model::SaveShiftData(false, true) == 2 ? 2 : 6;
     case ui::vbNo:
-      shell::state().ShiftUnsaved = 0;
+      if (afterNo == AfterNo::DropsRoster) shell::state().ShiftUnsaved = 0;
       return 7;
     default:
       return 2;

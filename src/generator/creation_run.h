@@ -14,8 +14,14 @@ namespace generator {
 void RunCreation();
 // The driver itself (the hidden start window's load).
 void cmd開始_Click();
-// 1 when nothing is unsaved; else 6 (stored), 7 (discarded) or 2 (cancelled).
-int シフト保存確認();
+// What No to the save question means for the roster on the screen: the
+// command replaces it (a month, a file, the close), or the roster stays
+// while the command shows stored data (a tally, a query).
+enum class AfterNo { DropsRoster, KeepsRoster };
+// 1 when nothing is unsaved; else 6 (stored), 7 (not stored) or 2
+// (cancelled). No clears ShiftUnsaved only when the roster is dropped: one
+// that stays on the screen is still unsaved.
+int シフト保存確認(AfterNo afterNo = AfterNo::DropsRoster);
 // The single-day totals of the roster on screen; "" when it holds no work.
 QString 単勤単休総数情報();
 // Repaints the roster after a change; the outcome word changes nothing.

@@ -23,14 +23,6 @@ namespace model {
 
 namespace {
 
-// A snapshot that stops part-way keeps the month's previous copy and does
-// not change the outcome of storing.
-void saveSnapshot() {
-  const PeriodState& p = period();
-  db::SaveCondTables(db::GetCondTableList(), QString(),
-                     db::MonthPrefix(p.RosterYear, p.RosterMonth));
-}
-
 // Replaces the rows of first .. last with the roster read back from the
 // grid, all or nothing, and takes the month's snapshot in the same commit
 // (each commit waits for the disk).
@@ -43,7 +35,9 @@ bool storeRoster(vb::Date first, vb::Date last, bool replace) {
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   if (db::SaveTimeTable() != 0) return false;
-  saveSnapshot();
+  // A snapshot that stops part-way keeps the month's previous copy and does
+  // not change the outcome of storing.
+  SaveConditionSnapshot();
   return tx.commit();
 }
 
@@ -101,6 +95,12 @@ int storeShiftData(bool quiet) {
 
 }  // namespace
 
+int SaveConditionSnapshot() {
+  const PeriodState& p = period();
+  return db::SaveCondTables(db::GetCondTableList(), QString(),
+                            db::MonthPrefix(p.RosterYear, p.RosterMonth));
+}
+
 int SaveShiftData(bool quiet, bool save) {
   if (save) {
     int result = -1;
@@ -119,7 +119,7 @@ int SaveShiftData(bool quiet, bool save) {
       return -1;
     }
   } else {
-    saveSnapshot();
+    SaveConditionSnapshot();
   }
   common::DspSplash(QString());
   if (!quiet && save)

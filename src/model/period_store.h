@@ -15,6 +15,10 @@ namespace model {
 // rows could not be stored (after its messages; no snapshot).
 int SaveShiftData(bool quiet, bool save);
 
+// The live condition tables copied over the current period's snapshot, all
+// or nothing: 0, or the failure (the previous snapshot kept).
+int SaveConditionSnapshot();
+
 // Marks the roster on the screen changed since it was stored: closing, or
 // opening another month or file, then asks to save it first.
 void MarkRosterUnsaved();

@@ -73,7 +73,10 @@ void ShowQueryAsCsv(const QString& sql) {
     ui::services().msgBox(u"クエリがありません！"_s, ui::vbOKOnly, shell::state().AppTitle);
     return;
   }
-  if (generator::シフト保存確認() == ui::vbCancel) return;
+  // The query reads the stored data; after No the roster stays unsaved and
+  // nothing runs.
+  const int answer = generator::シフト保存確認(generator::AfterNo::KeepsRoster);
+  if (answer == ui::vbCancel || answer == ui::vbNo) return;
   db::Params params;
   const QString text = bindPeriodDates(QString(sql).replace(u'"', u'\''), params);
   // The user's text reads the open database through a connection of its

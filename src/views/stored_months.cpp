@@ -25,6 +25,7 @@
 #include "model/grid_bridge.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
+#include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
@@ -150,6 +151,15 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   db::RsClose();
   if (maxId.isNull() || maxId.isEmpty()) {
     noData();
+    return false;
+  }
+  // The live conditions go into the current period's snapshot first, as
+  // at closing: the load puts the month's own over them, and loading the
+  // current period again brings them back.
+  if (model::SaveConditionSnapshot() != 0) {
+    ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
+                                         "読み込みを中止しました。"),
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
     return false;
   }
   // The window deletes itself once closed, so it lives on the heap; it is

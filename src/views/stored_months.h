@@ -35,8 +35,11 @@ StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& 
 // The list row's number: right-aligned in three characters.
 QString StoredMonthRowNo(int i);
 
-// Loads the month into the roster and the roster window. False (after
-// "データがありません！") when the month has no rows any more.
+// Loads the month into the roster and the roster window, the live
+// conditions kept first as the current period's snapshot. False, with
+// nothing changed, when the month has no rows any more (after
+// "データがありません！") or the live conditions cannot be kept (after
+// "読込中止").
 bool LoadStoredMonth(frmMain& roster, const StoredMonth& month);
 
 // The month's rows of every member and its snapshot, all or nothing.

@@ -151,16 +151,19 @@ TEST_F(CustomQueries, AnEmptyQueryTextSaysSoAndAsksNothing) {
   EXPECT_EQ(boxes("msgBox"), QStringList{"Tessaly|クエリがありません！"});
 }
 
-TEST_F(CustomQueries, TheSaveQuestionCancelledRunsNothingAndNoRunsOnTheStoredData) {
+// Only a roster stored or already saved lets the query run; the roster on
+// the screen stays unsaved otherwise.
+TEST_F(CustomQueries, TheSaveQuestionCancelledOrAnsweredNoRunsNothing) {
   shell::state().ShiftUnsaved = -1;
   setQuery(3, "人数", "SELECT COUNT(*) AS n FROM T_名簿");
-  m_ui->msgBoxAnswers = {ui::vbCancel};
-  EXPECT_TRUE(run(3).isEmpty());
-  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
-  m_ui->msgBoxAnswers = {ui::vbNo};
-  EXPECT_EQ(run(3), QStringList{"n\n6\n"});
-  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+  for (const int answer : {ui::vbCancel, ui::vbNo}) {
+    m_ui->msgBoxAnswers = {answer};
+    EXPECT_TRUE(run(3).isEmpty()) << answer;
+    EXPECT_EQ(shell::state().ShiftUnsaved, -1) << answer;
+  }
   EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), (QStringList{"保存確認", "保存確認"}));
+  shell::state().ShiftUnsaved = 0;
+  EXPECT_EQ(run(3), QStringList{"n\n6\n"});
 }
 
 struct RefusedCase {
@@ -212,15 +215,33 @@ void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class ResetSettings : public CustomQueries, public ::testing::WithParamInterface<ResetCase> {};
 
+// What the first question names goes back; how the stored conditions are
+// read (by date, masks by shift number, masks in T_Work_不可, planned work
+// days) stays.
 TEST_P(ResetSettings, WritesTheResetValuesOnlyAfterBothQuestions) {
   const ResetCase& c = GetParam();
   db::SetDt(db::keys::T_設定値::試行回数, 3);
   db::SetDt(kb::確保優先, 2);
+  db::SetDt(kb::UserScriptVB, QStringLiteral("Function JudgeKinmu() : End Function"));
+  db::SetDt(kb::個人条件_勤務回数下限, QStringLiteral("日\t2\t20"));
+  db::SetDt(db::keys::T_PrimeData::概要, QStringLiteral("3階病棟"));
+  db::SetDt(db::keys::T_PrimeData::不可予約_曜日固定, 0);
+  db::SetDt(db::keys::T_設定値::フラグNo基準, 1);
+  db::SetDt(kb::不可_NUM_FLAG, 1);
+  db::SetDt(kb::予定休み日数区分, 1);
+  const QString kept = "0|1|1|1";
   m_ui->msgBoxAnswers = c.answers;
   w->click(ctl::mnu設定値の初期化);
   EXPECT_EQ(boxes("msgBox"), c.boxes);
   EXPECT_EQ(db::GetDt(db::keys::T_設定値::試行回数).toLong(), c.reset ? 10 : 3);
   EXPECT_EQ(db::GetDt(kb::確保優先).toLong(), c.reset ? 0 : 2);
+  EXPECT_EQ(rows("SELECT UserScriptVB, 個人条件_勤務回数下限 FROM T_基本設定"),
+            QStringList{c.reset ? "|" : "Function JudgeKinmu() : End Function|日\t2\t20"});
+  EXPECT_EQ(rows("SELECT 概要 FROM T_PrimeData"),
+            QStringList{c.reset ? "-- 概要を入力 --" : "3階病棟"});
+  EXPECT_EQ(rows("SELECT p.不可予約_曜日固定, s.フラグNo基準, b.不可_NUM_FLAG, b.予定休み日数区分 "
+                 "FROM T_PrimeData p, T_設定値 s, T_基本設定 b"),
+            QStringList{kept});
   for (const auto& s : m_ui->shown) {
     if (s.title != "初期化完了") {
       EXPECT_EQ(s.style, ui::vbOKCancel | ui::vbDefaultButton2);
@@ -229,7 +250,13 @@ TEST_P(ResetSettings, WritesTheResetValuesOnlyAfterBothQuestions) {
 }
 
 const QString kFirst =
-    "設定値の初期化|設定値を初期状態に戻します。\r\n\r\n名簿や勤務情報などには、影響ありません。";
+    "設定値の初期化|設定値を初期状態に戻します。\r\n\r\n"
+    "次のものも初期状態に戻ります。\r\n"
+    "　・ユーザースクリプト（勤務可能判定スクリプト）\r\n"
+    "　・個別条件設定（勤務回数下限、フレックス要員）\r\n"
+    "　・カスタムクエリ\r\n"
+    "　・事業所コード、事業所名、概要、説明\r\n\r\n"
+    "名簿、勤務データ、勤務種別、要員・不可勤務・予約勤務の表には影響ありません。";
 const QString kSecond = "再確認|本当に宜しいですか？";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -345,6 +345,7 @@ struct SaveCase {
   std::string name;
   int unsaved;
   std::deque<int> answers;
+  generator::AfterNo afterNo;
   int result;
   int unsavedAfter;
 };
@@ -356,17 +357,21 @@ TEST_P(SaveQuestionTest, AnswersAsTheUserChose) {
   prepare(feasibleWard());
   shell::state().ShiftUnsaved = GetParam().unsaved;
   m_ui->msgBoxAnswers = GetParam().answers;
-  EXPECT_EQ(generator::シフト保存確認(), GetParam().result);
+  EXPECT_EQ(generator::シフト保存確認(GetParam().afterNo), GetParam().result);
   EXPECT_EQ(shell::state().ShiftUnsaved, GetParam().unsavedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveQuestionTest,
-                         ::testing::Values(SaveCase{"NothingUnsaved", 0, {}, 1, 0},
-                                           SaveCase{"NoDiscards", -1, {ui::vbNo}, 7, 0},
-                                           SaveCase{"CancelKeeps", -1, {ui::vbCancel}, 2, -1},
-                                           SaveCase{
-                                               "CancelledStore", -1, {ui::vbYes, ui::vbNo}, 2, -1}),
-                         [](const auto& info) { return info.param.name; });
+constexpr auto kDrops = generator::AfterNo::DropsRoster;
+constexpr auto kKeeps = generator::AfterNo::KeepsRoster;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveQuestionTest,
+    ::testing::Values(SaveCase{"NothingUnsaved", 0, {}, kDrops, 1, 0},
+                      SaveCase{"NoDiscards", -1, {ui::vbNo}, kDrops, 7, 0},
+                      SaveCase{"NoKeepsARosterThatStays", -1, {ui::vbNo}, kKeeps, 7, -1},
+                      SaveCase{"CancelKeeps", -1, {ui::vbCancel}, kDrops, 2, -1},
+                      SaveCase{"CancelledStore", -1, {ui::vbYes, ui::vbNo}, kDrops, 2, -1}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(CreationRunTest, SingleDayTotalsFollowTheRosterOnScreen) {
   prepare(feasibleWard());

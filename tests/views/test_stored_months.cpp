@@ -53,9 +53,11 @@ class StoredMonths : public viewstest::RosterWindow {
     store(106, 2024, 3, 21, 1);
     store(106, 2024, 4, 20, 3);
     store(101, 2024, 2, 1, 1);
-    // Live conditions that differ from the kept ones.
+    // Live conditions of July that differ from the kept ones.
     exec("UPDATE T_PrimeData SET 作成月=7, 月日数=31");
     exec("UPDATE T_勤務種別表 SET 勤務名='変更後' WHERE [No]=1");
+    period().RosterMonth = 7;
+    period().Day_Cnt = 31;
     shell::state().ShiftUnsaved = 0;
   }
 
@@ -79,9 +81,17 @@ class StoredMonths : public viewstest::RosterWindow {
     return items.isEmpty() ? -1 : w.ListV->indexOfTopLevelItem(items.first());
   }
   QString cell(int member, int day) { return model::GetSheetText(member, day).toString(); }
+  // The message boxes shown, as "title|text".
+  QStringList boxes() {
+    QStringList out;
+    for (const auto& shown : m_ui->shown)
+      if (shown.kind == u("msgBox")) out << shown.title + u'|' + shown.text;
+    return out;
+  }
 };
 
 TEST_F(StoredMonths, ListsMonthsByTheStartDayUpToTheFirstGap) {
+  period().RosterMonth = 4;
   views::frm既存シフト読込 w(*m_form);
   const QStringList expected = {u("  1|2024/04/21|2024/05/20|4|○"),
                                 u("  2|2024/03/21|2024/04/20|2|-")};
@@ -128,7 +138,7 @@ TEST_F(StoredMonths, WithoutStoredRowsSaysThereIsNoData) {
 
   views::LoadLatestStoredMonth(*m_form);
   EXPECT_EQ(m_ui->texts(u("msgBox")).size(), 2);
-  EXPECT_EQ(period().RosterMonth, 4) << "nothing loaded";
+  EXPECT_EQ(period().RosterMonth, 7) << "nothing loaded";
 }
 
 TEST_F(StoredMonths, LoadRestoresTheKeptConditionsAndTheStoredRows) {
@@ -139,6 +149,10 @@ TEST_F(StoredMonths, LoadRestoresTheKeptConditionsAndTheStoredRows) {
   EXPECT_TRUE(m_ui->texts(u("msgBox")).isEmpty());
   EXPECT_EQ(db::GetDt(k::T_PrimeData::作成月).toLong(), 4) << "the kept T_PrimeData";
   EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("日勤")});
+  // The live conditions are kept as July's, to come back with July.
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM [202407_T_勤務種別表] WHERE [No]=1")),
+            QStringList{u("変更後")});
+  EXPECT_EQ(rows(u("SELECT 作成月 FROM [202407_T_PrimeData]")), QStringList{u("7")});
   const model::PeriodState& p = period();
   EXPECT_EQ(p.RosterYear, 2024);
   EXPECT_EQ(p.RosterMonth, 4);
@@ -216,6 +230,41 @@ TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
   // 106 is member row 3: 03-21 is day 1, 04-20 day 31.
   EXPECT_EQ(p.Time_Table[3][1], 1);
   EXPECT_EQ(p.Time_Table[3][31], 3);
+}
+
+// Loading the month on the screen keeps the conditions edited since it was
+// stored.
+TEST_F(StoredMonths, LoadOfTheCurrentMonthKeepsItsLiveConditions) {
+  period().RosterMonth = 4;
+  exec("UPDATE T_PrimeData SET 作成月=4, 月日数=30");
+  views::frm既存シフト読込 w(*m_form);
+  w.cmd読み込み_Click();
+  ASSERT_EQ(db::CnOpen(), 0) << "the load ends with the database closed";
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("変更後")});
+  EXPECT_EQ(period().RosterMonth, 4);
+  EXPECT_EQ(period().Time_Table[1][30], 2);
+}
+
+// Live conditions that cannot be kept are not replaced: the load stops
+// with a word and changes nothing.
+TEST_F(StoredMonths, ALoadThatCannotKeepTheLiveConditionsChangesNothing) {
+  // A view where July's kept table would go: it cannot be replaced.
+  exec("CREATE VIEW [202407_T_名簿] AS SELECT * FROM T_名簿");
+  views::frm既存シフト読込 w(*m_form);
+  w.show();
+  w.cmd読み込み_Click();
+  EXPECT_EQ(boxes(), QStringList{u("読込中止|現在の条件データを保存できないため、"
+                                   "読み込みを中止しました。")});
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("変更後")});
+  EXPECT_EQ(rows(u("SELECT 作成月 FROM T_PrimeData")), QStringList{u("7")});
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name = '202407_T_PrimeData'")),
+            QStringList{u("0")})
+      << "no part of the copy stays";
+  EXPECT_EQ(period().RosterMonth, 7);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.cmd読み込み->isEnabled());
+  w.close();
 }
 
 TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) {
