@@ -99,18 +99,33 @@ void keep(const BestListRow& row) {
   if (k.held && !RanksBefore(row, k.row)) return;
   k.held = true;
   k.row = row;
-  k.table = model::period().Time_Table;
+  k.attempt = CopyAttempt();
 }
 
-// The table in Time_Table and the roster grid (left frozen).
-void showTable(const BestTable& table) {
+PeriodKey currentPeriod() {
+  const model::PeriodState& p = model::period();
+  PeriodKey key{p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.Day_Cnt, {}};
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    key.memberIds.push_back(vb::CLng(p.MemberList.get(m, model::membercol::Id).toDouble()));
+  return key;
+}
+
+// The attempt in Time_Table, ReserveTable and the roster grid (left frozen).
+void showAttempt(const AttemptCopy& attempt) {
+  model::PeriodState& p = model::period();
   model::SetSheetRedraw(false);
-  model::period().Time_Table = table;
-  model::period().SumsStale = true;
+  p.Time_Table = attempt.Time_Table;
+  p.ReserveTable = attempt.ReserveTable;
+  p.SumsStale = true;
   WriteTimeTableToSheet(QString());
 }
 
 }  // namespace
+
+AttemptCopy CopyAttempt() {
+  const model::PeriodState& p = model::period();
+  return {p.Time_Table, p.ReserveTable, currentPeriod()};
+}
 
 BestListState& bestList() { return state().Best; }
 
@@ -118,7 +133,7 @@ void BestListReset() {
   BestListState& b = bestList();
   b.BestCnt = b.BestCleanCnt = b.BestWarnCnt = 0;
   b.BestList.assign(1, BestListRow{});
-  b.BestTables.assign(1, BestTable{});
+  b.BestTables.assign(1, AttemptCopy{});
 }
 
 vb::Variant BestListKey(int priorityItem, const BestListRow& row) {
@@ -144,7 +159,7 @@ void BestListAppend() {
   ++(warned(row) ? b.BestWarnCnt : b.BestCleanCnt);
   ++b.BestCnt;
   b.BestList.push_back(row);
-  b.BestTables.push_back(model::period().Time_Table);
+  b.BestTables.push_back(CopyAttempt());
   keep(row);
   ui::services().statusLabel(row[22].toString());
   ui::controlWindow().setMenuEnabled(QStringLiteral("mnuRestoreBestTimeTable"), -1, true);
@@ -162,7 +177,7 @@ void ForgetKeptAttempts() { bestList().Kept = KeptAttempt{}; }
 bool RestoreKeptAttempt() {
   const KeptAttempt& k = bestList().Kept;
   if (!k.held) return false;
-  showTable(k.table);
+  showAttempt(k.attempt);
   model::SetSheetRedraw(true);
   return true;
 }
@@ -183,9 +198,19 @@ int RestoreTimeTableNo(long n) {
     common::DspSplash(QString());
     return 1;
   }
+  // A month or member change since the run: the cells would land on other
+  // days and other members.
+  if (b.BestTables[n].madeFor != currentPeriod()) {
+    common::DspSplash(QString());
+    ui::services().msgBox(
+        QStringLiteral("このベストシフト候補は別の期間またはメンバーで作成されたため、"
+                       "復元できません。"),
+        ui::vbOKOnly + ui::vbExclamation, shell::state().AppTitle);
+    return 1;
+  }
   common::DspSplash(QStringLiteral("No") + QString::number(n) +
                     QStringLiteral("のシフト表復元中・・・"));
-  showTable(b.BestTables[n]);
+  showAttempt(b.BestTables[n]);
   common::DspSplash(QString());
   return 0;
 }

@@ -17,18 +17,37 @@ constexpr int kBestListCols = 151;
 using BestListRow = std::array<vb::Variant, kBestListCols>;
 using BestTable = model::Array2<int32_t, model::kMaxMember, model::kMaxDay>;
 
+// The period and the members (their Ids in row order) that a roster was
+// made for: its cells mean nothing in another.
+struct PeriodKey {
+  int year = 0, month = 0, startDay = 0, days = 0;
+  std::vector<long> memberIds;
+  bool operator==(const PeriodKey&) const = default;
+};
+
+// A roster as an attempt left it, whole: its cells and its reservations
+// (the reserved conditions and the required sequences it placed), which
+// storing and the reports read beside the cells.
+struct AttemptCopy {
+  BestTable Time_Table{};
+  model::MemberDayArray ReserveTable;
+  PeriodKey madeFor;
+};
+// The roster as it stands.
+AttemptCopy CopyAttempt();
+
 // The best attempt of a creation run that built every day, kept in every
 // mode, so that a run cut short never ends on a cleared roster.
 struct KeptAttempt {
   bool held = false;
   BestListRow row;
-  BestTable table{};
+  AttemptCopy attempt;
 };
 
 struct BestListState {
   // Rows 1 .. BestCnt; row 0 is not used. Empty until the first reset.
   std::vector<BestListRow> BestList;
-  std::vector<BestTable> BestTables;
+  std::vector<AttemptCopy> BestTables;
   long BestCnt = 0;
   long BestCleanCnt = 0;
   long BestWarnCnt = 0;
@@ -58,11 +77,12 @@ long GetBestTimeTableNo();
 void KeepCompleteAttempt();
 // A new run keeps nothing yet.
 void ForgetKeptAttempts();
-// The kept attempt put back into Time_Table and the roster grid; false when
-// none is kept.
+// The kept attempt put back into Time_Table, ReserveTable and the roster
+// grid; false when none is kept.
 bool RestoreKeptAttempt();
-// 0 when row n was put into Time_Table and the roster grid (left frozen),
-// 1 when the list holds no candidate.
+// 0 when row n was put into Time_Table, ReserveTable and the roster grid
+// (left frozen); 1 when the list holds no such candidate, or when it was
+// made for another period or other members (told).
 int RestoreTimeTableNo(long n);
 // Time_Table written into the roster grid (restText for 0 and less), the
 // day counts and tallies after it.

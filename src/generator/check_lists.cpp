@@ -119,9 +119,10 @@ QString GetHissuPatternText() {
         if (p.Time_Table[m][d + 1] == b) continue;
         const auto kept = p.Time_Table;
         p.Time_Table[m][d + 1] = 0;
+        // The successor is listed even where a forbidden pattern would have
+        // refused it: the sequence is broken all the same.
         const QString answer = generator::ChkAssignable(m, b, d + 1, 0, kNoWorkLimit);
         p.Time_Table = kept;
-        if (answer.contains(u"禁止パターン")) continue;
         text += findingHead(d + 1, m) + QStringLiteral(":「") + common::GetShiftAbbr(a) +
                 QStringLiteral("」の翌日「") + common::GetShiftAbbr(b) +
                 QStringLiteral("」なし - ") + answer + kCrLf;

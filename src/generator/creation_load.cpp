@@ -51,7 +51,7 @@ void readWeights(PeriodState& p) {
 
 }  // namespace
 
-int 作成条件読込(bool skipReserved) {
+int 作成条件読込(bool skipReserved, bool keepEntries) {
   PeriodState& p = period();
   // One read of the file for the whole load: the conditions then agree with
   // each other, and the file is not locked again for every query.
@@ -76,7 +76,7 @@ int 作成条件読込(bool skipReserved) {
   ReadStaffingConditions();
   if (!skipReserved) {
     ReadReservedShifts(p.StartDayIdx);
-    ApplyReservedToSheet(p.StartDayIdx);
+    ApplyReservedToSheet(p.StartDayIdx, keepEntries);
   }
   const db::SettingName flex[] = {T_基本設定::個人条件_フレックス要員_0,
                                   T_基本設定::個人条件_フレックス要員_1,

@@ -5,9 +5,10 @@
 namespace model {
 
 // Loads the settings and all conditions; unless skipReserved, the roster
-// from the creation start on holds the reserved shifts only. Returns
-// StartDayIdx, or -1 when no member is loaded.
-int 作成条件読込(bool skipReserved);
+// from the creation start on holds the reserved shifts only, or, with
+// keepEntries, its entries and the reserved shifts of its empty cells.
+// Returns StartDayIdx, or -1 when no member is loaded.
+int 作成条件読込(bool skipReserved, bool keepEntries = false);
 // Settings, conditions, previous period, the roster read back from the
 // roster grid with its sums, and the past results: the state then
 // describes the roster on the screen.

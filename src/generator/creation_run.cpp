@@ -311,7 +311,10 @@ void closing(int makeState, int allSecured) {
   } else if (makeState == 1) {
     finishedClosing();
   } else if (allSecured != 0) {
+    // A complete roster that a stop or the time limit left is no more
+    // stored than a finished one.
     作成後処理(QStringLiteral("成功"));
+    model::MarkRosterUnsaved();
   } else {
     作成後処理(QStringLiteral("失敗"));
     if (logHasText(kResultLog)) {

@@ -30,6 +30,8 @@ struct GeneratorState {
   // The progress window of the optimiser and the window that shows it.
   OptimizeWindowState OptimizeWindow;
   OptimizeWindowView OptimizeView;
+  // Optimiser runs under way that hold the window up (ScopedOptimizeWindow).
+  int OptimizeWindowHolds = 0;
   // The result list of the alert check and the window that shows it.
   ResultListWindowState ResultListWindow;
   ResultListWindowView ResultListView;

@@ -50,7 +50,7 @@ bool loadConditions() {
   model::PeriodState& p = model::period();
   if (ui::controlWindow().menuChecked(QStringLiteral("mnuReMake"), -1)) {
     common::ClearDayOffMarks(model::sheets().flxSheet, 1);
-    model::作成条件読込(false);
+    model::作成条件読込(false, true);
     model::過去結果読込();
     common::DspSplash(QString());
     model::要員数設定();

@@ -33,13 +33,13 @@ void ShowOptimizeWindow() {
 }
 
 void HideOptimizeWindow() {
-  if (!window().loaded) return;
+  if (!window().loaded || state().OptimizeWindowHolds > 0) return;
   window().visible = false;
   changed();
 }
 
 void UnloadOptimizeWindow() {
-  if (!window().loaded) return;
+  if (!window().loaded || state().OptimizeWindowHolds > 0) return;
   window() = OptimizeWindowState{};
   changed();
 }
@@ -64,6 +64,12 @@ void SetOptimizeBar(int minimum, int maximum, int value) {
   if (maximum >= 0) w.prgMax = maximum;
   if (value >= 0) w.prgValue = value;
   changed();
+}
+
+ScopedOptimizeWindow::ScopedOptimizeWindow() { ++state().OptimizeWindowHolds; }
+
+ScopedOptimizeWindow::~ScopedOptimizeWindow() {
+  if (--state().OptimizeWindowHolds == 0) UnloadOptimizeWindow();
 }
 
 void PressOptimizeStop() { shell::state().StopFlag = -1; }

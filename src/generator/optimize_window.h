@@ -36,6 +36,18 @@ void SetOptimizeBar(int minimum, int maximum, int value);
 // The stop button.
 void PressOptimizeStop();
 
+// Holds the window for one optimiser run: the hides and unloads of the
+// routines that the run calls round after round leave it up, so that it
+// stays painted and its stop button can be hit; it unloads when the run
+// ends.
+class ScopedOptimizeWindow {
+ public:
+  ScopedOptimizeWindow();
+  ~ScopedOptimizeWindow();
+  ScopedOptimizeWindow(const ScopedOptimizeWindow&) = delete;
+  ScopedOptimizeWindow& operator=(const ScopedOptimizeWindow&) = delete;
+};
+
 using OptimizeWindowView = std::function<void(const OptimizeWindowState&)>;
 void SetOptimizeWindowView(OptimizeWindowView view);
 

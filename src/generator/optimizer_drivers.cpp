@@ -68,31 +68,33 @@ float OptimizeDayOffSwap(int rounds, bool quiet, bool withExchangeRound) {
   EvalSnapshot before;
   TakeEvalSnapshot(before);
   float score = CalcEvaluation();
-  SetOptimizeMessage(QStringLiteral("最適化(休み交換)中"));
-  SetOptimizeScore(score);
-  SetOptimizeBar(1, p.Member_Cnt, 1);
-  ShowOptimizeWindow();
-  model::SetSheetRedraw(false);
   {
-    ScopedIncrementalEvaluation evaluation;
-    for (int i = 1; i <= rounds && stopFlag() == 0; ++i) {
-      roundSplash(QStringLiteral("最適化(休み交換)中・・・"), i, rounds);
-      const float was = score;
-      for (int m = 1; m <= p.Member_Cnt && stopFlag() == 0; ++m) {
-        for (int d = p.StartDayIdx; d <= p.Day_Cnt && stopFlag() == 0; ++d) {
-          PollEvents();
-          score = OptimizeSweep(1, m, d, true, score);
-          SetOptimizeBar(-1, -1, m);
-          SetOptimizeScore(score);
+    ScopedOptimizeWindow held;
+    SetOptimizeMessage(QStringLiteral("最適化(休み交換)中"));
+    SetOptimizeScore(score);
+    SetOptimizeBar(1, p.Member_Cnt, 1);
+    ShowOptimizeWindow();
+    model::SetSheetRedraw(false);
+    {
+      ScopedIncrementalEvaluation evaluation;
+      for (int i = 1; i <= rounds && stopFlag() == 0; ++i) {
+        roundSplash(QStringLiteral("最適化(休み交換)中・・・"), i, rounds);
+        const float was = score;
+        for (int m = 1; m <= p.Member_Cnt && stopFlag() == 0; ++m) {
+          for (int d = p.StartDayIdx; d <= p.Day_Cnt && stopFlag() == 0; ++d) {
+            PollEvents();
+            score = OptimizeSweep(1, m, d, true, score);
+            SetOptimizeBar(-1, -1, m);
+            SetOptimizeScore(score);
+          }
+          PollTallies(false);
         }
-        PollTallies(false);
+        if (!(score < was)) break;
       }
-      if (!(score < was)) break;
     }
+    FlushTallies(false);
+    if (withExchangeRound) ShiftExchangeRound();
   }
-  FlushTallies(false);
-  UnloadOptimizeWindow();
-  if (withExchangeRound) ShiftExchangeRound();
   splash(QString());
   if (!quiet) {
     repaint();
@@ -154,11 +156,14 @@ float OptimizeShiftSwap(int rounds, bool quiet) {
   TakeEvalSnapshot(snapshot);
   p.Background = 0;
   float before = 0;
-  for (int i = 1; i <= rounds; ++i) {
-    before = CalcEvaluation();
-    roundSplash(QStringLiteral("最適化(勤務交換)中・・・"), i, rounds);
-    OptimizeRounds(1, p.Day_Cnt, 1, false, before);
-    if (CalcEvaluation() == before) break;
+  {
+    ScopedOptimizeWindow held;
+    for (int i = 1; i <= rounds; ++i) {
+      before = CalcEvaluation();
+      roundSplash(QStringLiteral("最適化(勤務交換)中・・・"), i, rounds);
+      OptimizeRounds(1, p.Day_Cnt, 1, false, before);
+      if (CalcEvaluation() == before) break;
+    }
   }
   splash(QString());
   splash(QStringLiteral("後処理中・・・・"));
@@ -198,10 +203,14 @@ void RandomReplaceRounds(int rounds) {
   const model::PeriodState& p = model::period();
   splash(QStringLiteral("ランダム入替中"));
   stopFlag() = 0;
-  for (int i = 1; i <= rounds; ++i) {
-    splash(QStringLiteral("ランダム入替中 ") + QString::number(i) + u'/' + QString::number(rounds));
-    RandomExchange(p.Day_Cnt, p.StartDayIdx);
-    if (stopFlag() != 0) break;
+  {
+    ScopedOptimizeWindow held;
+    for (int i = 1; i <= rounds; ++i) {
+      splash(QStringLiteral("ランダム入替中 ") + QString::number(i) + u'/' +
+             QString::number(rounds));
+      RandomExchange(p.Day_Cnt, p.StartDayIdx);
+      if (stopFlag() != 0) break;
+    }
   }
   splash(QStringLiteral("後処理中・・・・"));
   repaint();

@@ -153,14 +153,15 @@ void ReadTimeTable(int fromDay, int& toDay, bool noSums) {
   ReadHolidayList();
 }
 
-void ApplyReservedToSheet(int fromDay) {
+void ApplyReservedToSheet(int fromDay, bool keepEntries) {
   PeriodState& p = period();
   grid::Grid& g = sheets().flxSheet;
-  common::ClearGrid(g, fromDay);
+  if (!keepEntries) common::ClearGrid(g, fromDay);
   g.setRedraw(false);
   for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m) {
     for (int d = std::max(fromDay, 1); d <= p.Day_Cnt && d <= kMaxDay; ++d) {
       const int32_t k = std::max(0, p.ReserveTable.get(m, d));
+      if (keepEntries && (k == 0 || !GetSheetText(m, d).toString().isEmpty())) continue;
       int32_t& cell = p.Time_Table[m][d];
       // The sums still count what the cell held.
       if (cell != k) p.SumsStale = true;

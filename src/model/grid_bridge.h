@@ -54,8 +54,10 @@ void ClearRosterGrids(int firstDay);
 // written back.
 void ReadTimeTable(int fromDay, int& toDay, bool noSums);
 // Days fromDay .. Day_Cnt of the roster and the grid: the reserved shift,
-// or a day off and an empty cell. The sums are not touched.
-void ApplyReservedToSheet(int fromDay);
+// or a day off and an empty cell; with keepEntries only the empty cells of
+// the grid take their reserved shift, and every entry stays. The sums are
+// not touched.
+void ApplyReservedToSheet(int fromDay, bool keepEntries = false);
 // The grid cells of two members on one day from their Time_Table shifts.
 void DspPairCells(int memberA, int memberB, int day);
 

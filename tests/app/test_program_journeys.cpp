@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <QRegularExpression>
 #include <map>
 
 #include "app/program_folder_copy.h"
@@ -210,6 +211,22 @@ TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnData
   EXPECT_TRUE(boxes[0].contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
       << boxes[0].toStdString();
   expectKept(kept);
+}
+
+// A long random exchange from the optimiser's launcher: its window stays
+// up, the same window, shown, from its first showing to the end of the run;
+// one click on 中止 brings the question, and Yes ends the run long before
+// its last round.
+TEST_F(ProgramJourneys, TheOptimisersStopIsAnsweredDuringALongRandomExchange) {
+  const JourneyRun r = run(QStringLiteral("optimiser-stop"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("optimiser window: replaced 0, hidden 0\n")))
+      << r.out.toStdString();
+  const QRegularExpression rounds(QStringLiteral("rounds: clicked at (\\d+), last (\\d+) of 9999"));
+  const QRegularExpressionMatch m = rounds.match(r.out);
+  ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+  EXPECT_GE(m.captured(1).toInt(), 5);
+  EXPECT_LT(m.captured(2).toInt(), 9999);
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST_F(HissuPatterns, DayOneFollowsThePreviousPeriodOnlyWithItsSwitch) {
   }
 }
 
+TEST_F(HissuPatterns, AMissingSuccessorIsListedWhereAForbiddenPatternWouldHaveRefusedIt) {
+  // 公 → 日 forbidden: 公 on day 11 would meet it with 日 on day 12. The
+  // sequence is broken all the same.
+  exec(
+      QStringLiteral("INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, d4, d5, d6, d7) "
+                     "VALUES (3, 2, 8, 1, 0, 0, 0, 0, 0)"));
+  exec(QStringLiteral("UPDATE T_基本設定 SET 初期値使用=0"));
+  load(true);
+  screen(3, 10, QStringLiteral("夜"));
+  screen(3, 12, QStringLiteral("日"));
+  const QString text = model::GetHissuPatternText();
+  const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << text.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(
+      QStringLiteral("2024/04/11　 3: 106   　加藤          :「夜」の翌日「公」なし - ")))
+      << text.toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("禁止パターン"))) << text.toStdString();
+}
+
 TEST_F(HissuPatterns, AGroupRowExemptsItsMembersFromThatRowOnly) {
   // Group 1 (101, 103 and, through group 2, 102) is free of 夜 → 公 but
   // bound, as everyone, by 夜 → 日 after it.

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "attempt_fixture.h"
 #include "common/random_series.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "common/vb_date.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
+#include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "generator/make_attempt.h"
 #include "generator/result_list_window.h"
 #include "generator/time_limit.h"
+#include "model/period_store.h"
 #include "support/case_printer.h"
 
 namespace attempttest {
@@ -35,6 +39,16 @@ class CreationRunTest : public AttemptTest {
     return false;
   }
   int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+  // Five on duty every day leaves each of twelve members about 17 days off:
+  // 5 planned days off cannot be met, whatever the tries, and with the work
+  // days adjusted and retries on every pass ends in a new one.
+  void prepareUnmetPlan() {
+    testsupport::Ward w = feasibleWard();
+    w.plannedOff = 5;
+    w.autoRetry = 1;
+    prepare(w);
+    db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  }
 };
 
 TEST_F(CreationRunTest, StandardRunEndsCompletedWithTheRosterUnsavedAndItsShortfallsLogged) {
@@ -71,7 +85,8 @@ TEST_F(CreationRunTest, StopDuringTheExchangeOptimiserEndsTheRun) {
   generator::RunCreation();
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
-  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+  // The complete roster on the screen is not stored: closing asks first.
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   // A stopped run shows no warning list either.
   EXPECT_FALSE(generator::frmリスト結果().visible);
 }
@@ -153,6 +168,69 @@ INSTANTIATE_TEST_SUITE_P(
                       20}),
     [](const auto& info) { return info.param.name; });
 
+// A run cut short after a complete attempt, during a later try that the
+// day staffing left half made, puts the kept attempt back whole: the stored
+// roster carries its reserved marks alone, its reports list nothing that it
+// does not break, and it waits unsaved.
+struct CutShortCase {
+  std::string name;
+  // What ends the run once the third pass is half made.
+  std::function<void(ui::ScriptedUi&)> end;
+};
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+
+class CutShortRun : public CreationRunTest, public ::testing::WithParamInterface<CutShortCase> {
+ protected:
+  // The stored roster's reserved cells, as member row and day.
+  static std::set<std::pair<int, int>> storedMarks() {
+    std::set<std::pair<int, int>> marks;
+    db::Recordset rs;
+    EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付 FROM T_勤務表 WHERE 予約<>0"), db::Cn(),
+                        db::adOpenKeyset, db::adLockReadOnly));
+    for (; !rs.Eof(); rs.MoveNext())
+      marks.emplace(static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0),
+                    vb::Day(rs.value(1).toDate()));
+    return marks;
+  }
+};
+
+TEST_P(CutShortRun, StoresTheKeptAttemptWithItsOwnReservedMarks) {
+  // Each complete pass is kept and the next one starts from a cleared
+  // roster.
+  prepareUnmetPlan();
+  bool ended = false;
+  m_ui->onDoEvents = [&] {
+    if (ended || generator::state().MakeLoopNo < 3 || generator::frm処理中().pbarValue < 20) return;
+    ended = true;
+    GetParam().end(*m_ui);
+  };
+  generator::RunCreation();
+  ASSERT_TRUE(ended);
+  const generator::KeptAttempt& kept = generator::bestList().Kept;
+  ASSERT_TRUE(kept.held);
+  EXPECT_EQ(p().Time_Table, kept.attempt.Time_Table);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  std::set<std::pair<int, int>> expected;
+  for (int m = 1; m <= p().Member_Cnt; ++m)
+    for (int d = 1; d <= p().Day_Cnt; ++d)
+      if (kept.attempt.ReserveTable.get(m, d) != 0) expected.emplace(m, d);
+  const std::set<std::pair<int, int>> marks = storedMarks();
+  EXPECT_EQ(marks, expected);
+  EXPECT_FALSE(marks.empty());
+  model::PrepareAnalysis();
+  EXPECT_FALSE(broken().contains(QStringLiteral("翌日予約と不整合"))) << broken().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutShortRun,
+    ::testing::Values(
+        CutShortCase{"Stopped", [](ui::ScriptedUi&) { shell::state().StopFlag = -1; }},
+        // Past the time limit's default of 30 minutes.
+        CutShortCase{"TimedOut", [](ui::ScriptedUi& ui) { ui.clockMs += 31 * 60 * 1000; }}),
+    [](const auto& info) { return info.param.name; });
+
 // Each pass after the first of a run with a fixed series, and each try
 // after a failed one, seeds another fixed series, derived from the stored
 // one, the pass and the try; other series stay.
@@ -230,13 +308,7 @@ TEST_F(CreationRunTest, FailedAttemptWithoutRetryClosesWithTheStaffingError) {
 }
 
 TEST_F(CreationRunTest, WithAutoRetryTooManyDaysOffAreToldWithoutAQuestionAndStartANewPass) {
-  // Five on duty every day leaves each of twelve members about 17 days off:
-  // 5 planned days off cannot be met, whatever the tries.
-  testsupport::Ward w = feasibleWard();
-  w.plannedOff = 5;
-  w.autoRetry = 1;
-  prepare(w);
-  db::SetDt(keys::T_基本設定::勤務日数調整, -1);
+  prepareUnmetPlan();
   m_ui->onDoEvents = [] {
     if (generator::state().MakeLoopNo >= 3) shell::state().StopFlag = -1;
   };
@@ -292,7 +364,7 @@ TEST_F(CreationRunTest,
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   EXPECT_EQ(storedSeed(), -1);
   EXPECT_EQ(b.listWindowShown, 1);
-  EXPECT_EQ(p().Time_Table, b.BestTables[generator::GetBestTimeTableNo()]);
+  EXPECT_EQ(p().Time_Table, b.BestTables[generator::GetBestTimeTableNo()].Time_Table);
 }
 
 struct PickCase {
@@ -329,6 +401,29 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"EmptyListPicksRowOne", {}, 1},
         PickCase{"NothingBelowTheStartValue", {{1e7, false}}, 1}),
     [](const auto& info) { return info.param.name; });
+
+// A candidate belongs to the month and the members it was made for: after
+// a change of month its restore is refused with a message and the roster
+// stays; back on its month it is restored with its reservations.
+TEST_F(CreationRunTest, ACandidateOfAnotherMonthIsNotRestored) {
+  prepare(feasibleWard());
+  ASSERT_EQ(generator::MakeAttempt(), -1);
+  generator::BestListAppend();
+  const generator::AttemptCopy made = generator::bestList().BestTables[1];
+  exec(QStringLiteral("UPDATE T_PrimeData SET 作成月=5, 月日数=31"));
+  loadWard();
+  const auto may = p().Time_Table;
+  m_ui->shown.clear();
+  EXPECT_EQ(generator::RestoreTimeTableNo(1), 1);
+  EXPECT_EQ(p().Time_Table, may);
+  EXPECT_TRUE(shownWith(QStringLiteral("msgBox"), QStringLiteral("復元できません")));
+
+  exec(QStringLiteral("UPDATE T_PrimeData SET 作成月=4, 月日数=30"));
+  loadWard();
+  EXPECT_EQ(generator::RestoreTimeTableNo(1), 0);
+  EXPECT_EQ(p().Time_Table, made.Time_Table);
+  EXPECT_EQ(p().ReserveTable, made.ReserveTable);
+}
 
 TEST_F(CreationRunTest, RestoreOfAnEmptyListSaysSoOrRepaintsAsAFailure) {
   prepare(feasibleWard());

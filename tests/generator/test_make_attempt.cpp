@@ -48,6 +48,32 @@ TEST_F(AttemptTest, FeasibleWardIsStaffedUnderEveryRuleAndRepeatsFromItsSeries) 
   EXPECT_EQ(p().Time_Table, roster);
 }
 
+// With the roster kept (シフト表非初期化) an attempt builds on what the grid
+// holds: every entry stays through the load, and an empty cell with a
+// reserved shift takes it.
+TEST_F(AttemptTest, AKeptRosterKeepsEveryEntryThroughTheLoad) {
+  prepare(feasibleWard(),
+          {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (1002, 4, 4)")});
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  // Member 1 by hand: five days on, two off, all month.
+  QStringList entered;
+  for (int d = 1; d <= p().Day_Cnt; ++d) {
+    entered << ((d - 1) % 7 < 5 ? QStringLiteral("日") : QStringLiteral("公"));
+    model::SetSheetText(1, d, entered.last(), false);
+  }
+  // The grid as the day staffing starts from it.
+  QStringList loaded;
+  QString reserved;
+  generator::SetProgressWindowView([&](const generator::ProgressWindowState& w) {
+    if (!w.visible || !loaded.isEmpty()) return;
+    for (int d = 1; d <= p().Day_Cnt; ++d) loaded << sheetText(1, d);
+    reserved = sheetText(2, 4);
+  });
+  ASSERT_EQ(generator::MakeAttempt(), -1);
+  EXPECT_EQ(loaded, entered);
+  EXPECT_EQ(reserved, QStringLiteral("公"));
+}
+
 TEST_F(AttemptTest, ProgressWindowCountsTheTriesAndEndsWithTheCountdownOnTheServicesClock) {
   prepare(feasibleWard());
   QStringList tries;

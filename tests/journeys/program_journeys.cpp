@@ -3,12 +3,15 @@
 //   program_journeys stored-month PROGRAM_FOLDER
 //   program_journeys refused-base PROGRAM_FOLDER
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones answer every message box and print it.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +31,8 @@
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "views/frm_main.h"
+#include "views/optimize_progress_window.h"
+#include "views/optimize_weights_window.h"
 #include "views/roster_grid_pane.h"
 #include "views/shift_flag_dialogs.h"
 #include "views/stored_months_window.h"
@@ -265,6 +270,118 @@ std::vector<Step> storedMonth() {
   };
 }
 
+// The optimiser's window watched as a user's eye follows it while a long
+// random exchange runs: whether it stays one window, shown, from its first
+// showing to the end of the run, and which round the run is at (from the
+// splash "ランダム入替中 i/n"). Once the window is fully painted and a few
+// rounds have passed, it clicks 中止 once.
+class OptimiserWatch : public QObject {
+ public:
+  OptimiserWatch() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+  }
+  void start() { m_timer.start(); }
+  bool clicked() const { return m_clickRound > 0; }
+  void report() const {
+    std::printf("optimiser window: replaced %d, hidden %d\n", m_replaced, m_hidden);
+    std::printf("rounds: clicked at %d, last %d of %d\n", m_clickRound, m_round, m_rounds);
+    std::fflush(stdout);
+  }
+
+ private:
+  // The round that the splash names, 0 when none.
+  void readRound() {
+    const QString lead = QStringLiteral("ランダム入替中 ");
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QLabel* label : top->findChildren<QLabel*>())
+        if (top->isVisible() && label->text().startsWith(lead)) {
+          const QStringList parts = label->text().mid(lead.size()).split(u'/');
+          if (parts.size() != 2) continue;
+          m_round = std::max(m_round, parts[0].toInt());
+          m_rounds = parts[1].toInt();
+        }
+  }
+  void look() {
+    readRound();
+    views::frm最適化* w = views::optimizeWindow();
+    if (!m_seen) {
+      m_seen = w && w->isVisible();
+      m_window = w;
+      return;
+    }
+    if (m_ended) return;
+    // Unloaded after the stop: the run is over.
+    if (!w && clicked()) {
+      m_ended = true;
+      return;
+    }
+    if (w != m_window) {
+      ++m_replaced;
+      m_window = w;
+    }
+    if (!w) return;
+    if (!w->isVisible()) ++m_hidden;
+    if (!clicked() && m_round >= 5 && w->windowOpacity() >= 1.0) {
+      click(w->cmd中止);
+      m_clickRound = m_round;
+    }
+  }
+
+  QTimer m_timer;
+  QPointer<views::frm最適化> m_window;
+  bool m_seen = false, m_ended = false;
+  int m_replaced = 0, m_hidden = 0, m_round = 0, m_rounds = 0, m_clickRound = 0;
+};
+
+// Made once the application runs, and left to the end of the process.
+OptimiserWatch& optimiserWatch() {
+  static OptimiserWatch* watch = new OptimiserWatch;
+  return *watch;
+}
+
+// Start on the sample ward, create its roster, then a random exchange of
+// 9999 rounds from the optimiser's launcher, stopped with 中止 and Yes;
+// close without saving.
+std::vector<Step> optimiserStop() {
+  return {
+      answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
+      {"the sample ward is open", [] { return idle() && roster(); },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with a filled roster", [] { return idle() && rosterFilled(); },
+       [] { choose(control()->action(ctl::mnuOptimize, 2)); }},
+      {"the launcher is open",
+       [] {
+         auto* w = shown<views::frm最適化荷重設定>();
+         return w && w->cmd試行回数->lineEdit();
+       },
+       [] {
+         auto* w = shown<views::frm最適化荷重設定>();
+         QLineEdit* count = w->cmd試行回数->lineEdit();
+         QCoreApplication::postEvent(
+             count, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier));
+         for (const QChar c : QStringLiteral("9999")) {
+           QCoreApplication::postEvent(
+               count, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QString(c)));
+           QCoreApplication::postEvent(
+               count, new QKeyEvent(QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier, QString(c)));
+         }
+         click(w->cmd最適化[2]);
+         optimiserWatch().start();
+       }},
+      answer("the stop asks", QStringLiteral("中止確認"), Qt::Key_Y, QStringLiteral("y")),
+      answer("the exchange reports its end", QStringLiteral("ランダム入替完了"), Qt::Key_Return),
+      {"the control window waits with the roster unsaved",
+       [] { return idle() && shell::state().ShiftUnsaved != 0; },
+       [] {
+         optimiserWatch().report();
+         click(control()->button(ctl::cmd閉じる));
+       }},
+      answer("the close asks to save", QStringLiteral("保存確認"), Qt::Key_N, QStringLiteral("n")),
+  };
+}
+
 // A user who reads every message box (printed as "box: title|text", line
 // breaks as "/") and answers it with Return, whatever the steps wait for.
 class BoxReader : public QObject {
@@ -319,13 +436,15 @@ int main(int argc, char* argv[]) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr,
                  "usage: program_journeys "
-                 "first-month|stored-month|refused-base|refused-roster-file PROGRAM_FOLDER "
+                 "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file "
+                 "PROGRAM_FOLDER "
                  "[COMMAND_LINE]\n");
     return 64;
   }
   std::vector<Step> steps;
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
+  if (args[1] == u"optimiser-stop") steps = optimiserStop();
   const bool refused = args[1].startsWith(u"refused-");
   std::unique_ptr<BoxReader> reader;
   if (refused) reader = std::make_unique<BoxReader>();

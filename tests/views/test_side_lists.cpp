@@ -87,9 +87,9 @@ class BestShiftList : public viewstest::RosterWindow {
       row[22] = u(warnings[n - 1]);
       row[23] = 1000L + n;
       b.BestList.push_back(row);
-      generator::BestTable table = period().Time_Table;
-      table[1][1] = n;
-      b.BestTables.push_back(table);
+      generator::AttemptCopy candidate = generator::CopyAttempt();
+      candidate.Time_Table[1][1] = n;
+      b.BestTables.push_back(candidate);
       ++b.BestCnt;
     }
     views::InstallBestShiftListWindow();
