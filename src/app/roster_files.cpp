@@ -19,6 +19,7 @@
 #include "common/value_conv.h"
 #include "common/vb_error.h"
 #include "db/backup_settings.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/schema_upgrade.h"
@@ -28,10 +29,10 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/data_init.h"
-#include "model/db_import.h"
 #include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
+#include "model/quorvane_import.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -164,10 +165,12 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   // The checks of the start: a file that SQLite finds damaged or that is no
   // roster database is refused before anything reads it, and before the
   // roster shown is given up for it. Only such a file is helped by a copy in
-  // its place.
+  // its place, never one that another program is writing.
   if (const QString refusal = common::CheckDatabaseInPlace(file); !refusal.isEmpty())
-    return cannotOpen(refusal + kCrLf + kCrLf +
-                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
+    return cannotOpen(db::IsInUseVerdict(refusal)
+                          ? refusal
+                          : refusal + kCrLf + kCrLf +
+                                u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
   // The file's roster replaces the one shown: an unsaved one is offered for storing first.
   if (generator::シフト保存確認() == 2) return false;
   common::DspSplash(kWait);
@@ -188,7 +191,7 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
     return cannotOpen(error);
   }
   // With the lock held, no other program works on the file's imports.
-  if (db::lockfile::isHeld(file)) model::ClearImportLeftovers(file);
+  if (db::lockfile::isHeld(file)) model::ClearUnfinishedImport(file);
   if (db::AddTableField() != 0) {
     keepPrevious();
     return false;

@@ -40,9 +40,9 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
-#include "model/db_import.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
+#include "model/quorvane_import.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "qtui/control_routines.h"
@@ -128,10 +128,11 @@ bool loginError(const QString& why, const QString& path) {
 // A database that SQLite finds damaged, that lacks a table of the program or
 // declares a date column otherwise: refused with one message before the
 // backup and the upgrade touch it, so that no later read of it ends the
-// program.
+// program. One that another program is writing is in use, and sound.
 bool checkDatabase(const QString& path) {
   const QString refusal = common::CheckDatabaseInPlace(path);
   if (refusal.isEmpty()) return true;
+  if (db::IsInUseVerdict(refusal)) return loginError(refusal, path);
   return loginError(refusal + kCrLf + kCrLf + restoreAdvice(path), path);
 }
 
@@ -161,7 +162,7 @@ void clearLeftovers(const QString& dbFile) {
   for (const QString& folder : {shell::state().DbBasePath, common::BackupFolder()})
     if (const QString error = db::RemoveStaleCopies(folder); !error.isEmpty())
       common::WriteLogQuiet(error);
-  model::ClearImportLeftovers(dbFile);
+  model::ClearUnfinishedImport(dbFile);
 }
 
 // Steps 17 to 24: the data root, the database, its lock and the backup.

@@ -587,9 +587,12 @@ void frm要員設定::addHelpLink(QWidget* link, const QString& page) {
 
 bool frm要員設定::eventFilter(QObject* o, QEvent* e) {
   const QEvent::Type t = e->type();
+  // A release that a control left unhandled comes up to its container: a
+  // link opens its page only for a click on itself.
   if (t == QEvent::MouseButtonRelease)
     for (const auto& [link, page] : m_helpLinks)
-      if (o == link) OpenHelpPage(page);
+      if (o == link && !link->childAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
+        OpenHelpPage(page);
   for (int bar = 0; bar < 2; ++bar) {
     if (o != (bar == 0 ? picSplitter : picSplitter4)) continue;
     if (t == QEvent::MouseButtonPress) picSplitter_Mouse(bar, QStringLiteral("down"));

@@ -92,11 +92,9 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path, const QStringList& tables,
-                            const QString& shownAs) {
+QString CheckDatabaseLogged(const QString& path, const QStringList& imported) {
   QString findings;
-  QString error = db::CheckDatabaseFile(path, tables, &findings);
-  if (!shownAs.isEmpty()) error.replace(path, shownAs);
+  const QString error = db::CheckDatabaseFile(path, imported, &findings);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");

@@ -10,12 +10,10 @@ namespace common {
 // SharePath/BackUp.
 QString BackupFolder();
 
-// db::CheckDatabaseFile (of `tables`) for a verdict that the user reads:
-// SQLite's findings on a damaged file are written to log.txt, and the text
-// says so. The text names the file `shownAs` when given (a hidden copy is
-// checked for the file the user chose).
-QString CheckDatabaseLogged(const QString& path, const QStringList& tables = {},
-                            const QString& shownAs = {});
+// db::CheckDatabaseFile (as the source of `imported` when given) for a
+// verdict that the user reads: SQLite's findings on a damaged file are
+// written to log.txt, and the text says so.
+QString CheckDatabaseLogged(const QString& path, const QStringList& imported = {});
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
 // is no damage: its journal is played back first, as the open would.

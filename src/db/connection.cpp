@@ -82,7 +82,7 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
                     .arg(path));
   }
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_busy_timeout(db, 200);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   m_db = db;
   m_path = path;
   m_level = 0;

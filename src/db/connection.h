@@ -22,6 +22,10 @@ using Params = std::vector<vb::Variant>;
 
 enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
 
+// How long every opening of a database file waits for a lock that another
+// program holds while it writes.
+constexpr int kBusyTimeoutMs = 200;
+
 // A result column: its name, declared type and, for a plain column, the
 // table and column it comes from (through views too).
 struct ColumnInfo {

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/paths.h"
 #include "common/vb_error.h"
+#include "db/connection.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
 #include "db/schema.h"
@@ -34,7 +36,8 @@ std::filesystem::path fsPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(paths::toNative(path)).toStdString());
 }
 
-// Opened for reading only: no lock file, no journal of ours, no change.
+// Opened for reading only: no lock file, no journal of ours, no change. A
+// writer's lock is waited for as the program's connections wait.
 sqlite3* openReadOnly(const QString& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
@@ -42,6 +45,7 @@ sqlite3* openReadOnly(const QString& path) {
     sqlite3_close_v2(db);
     return nullptr;
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return db;
 }
 
@@ -200,9 +204,96 @@ QString notADatabase(const QString& path) {
   return failure(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
 }
 
+// The number of the in-use verdict: the file cannot be used while another
+// program holds it.
+constexpr long kErrFileInUse = 3045;
+
+QString inUse(const QString& path) {
+  return Error{kErrFileInUse,
+               QStringLiteral("'%1' は使用中です。ほかのプログラムが書き込みを終えてから、"
+                              "もう一度実行して下さい。")
+                   .arg(path)}
+      .text();
+}
+
+bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// The roster is stored and found again by date, its members and shifts by
+// number.
+struct TypedColumn {
+  const char16_t* table;
+  const char16_t* column;
+  bool dated;  // else a number
+};
+constexpr TypedColumn kTyped[] = {{u"T_勤務表", u"日付", true},
+                                  {u"T_祝日表", u"日付", true},
+                                  {u"T_勤務表", u"ID", false},
+                                  {u"T_勤務表", u"勤務No", false},
+                                  {u"T_名簿", u"ID", false}};
+
+bool inScope(const QStringList& tables, const QString& table) {
+  return tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive);
+}
+
+bool isNumber(ColumnKind k) {
+  return k == ColumnKind::Long || k == ColumnKind::Integer || k == ColumnKind::Single ||
+         k == ColumnKind::Double;
+}
+
+// The declared type of the column, "" for a missing table or column or one
+// without a type; nullopt when the schema cannot be read.
+std::optional<QString> declaredType(sqlite3* db, const QString& table, const QString& column) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return std::nullopt;
+  }
+  const QByteArray t = table.toUtf8(), c = column.toUtf8();
+  sqlite3_bind_text(st, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, c.constData(), static_cast<int>(c.size()), SQLITE_TRANSIENT);
+  QString type;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return type;
+}
+
+// "table.column" of the first numbered column of `tables` that holds a
+// value that is no whole number (text, bytes, a fraction), or "". Nulls
+// are no values. A column whose table or column is missing holds none.
+QString nonNumberColumn(sqlite3* db, const QStringList& tables) {
+  for (const TypedColumn& typed : kTyped) {
+    const QString table = QString::fromUtf16(typed.table);
+    const QString column = QString::fromUtf16(typed.column);
+    if (typed.dated || !inScope(tables, table)) continue;
+    // Brackets, never quotes: a quoted name that is no column would be read
+    // as a text.
+    const QString c = u'[' + column + u']';
+    const QByteArray sql =
+        (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE typeof(%2) IN ('text', 'blob') "
+                        "OR (typeof(%2) = 'real' AND %2 <> CAST(%2 AS INTEGER)))")
+             .arg(table, c))
+            .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      found = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    if (found) return table + u'.' + column;
+  }
+  return QString();
+}
+
 }  // namespace
 
-QString CheckDatabaseFile(const QString& path, const QStringList& required, QString* findings) {
+bool IsInUseVerdict(const QString& verdict) {
+  return verdict.startsWith(QString::number(kErrFileInUse) + u' ');
+}
+
+QString CheckDatabaseFile(const QString& path, const QStringList& imported, QString* findings) {
   if (findings) findings->clear();
   const QFileInfo file(paths::toNative(path));
   if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
@@ -210,13 +301,16 @@ QString CheckDatabaseFile(const QString& path, const QStringList& required, QStr
   if (file.size() == 0) return notADatabase(path);
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
+  // One read of the whole file: a writer cannot change it between the checks.
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   int code = SQLITE_OK;
   const QStringList found = integrityFindings(db, &code);
   const bool sound = code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
-  QString mistyped;
+  QString mistyped, notNumber;
   QStringList tables;
   if (sound) {
-    mistyped = MistypedColumn(db);
+    mistyped = MistypedColumn(db, imported);
+    notNumber = nonNumberColumn(db, imported);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
                            nullptr) == SQLITE_OK)
@@ -225,6 +319,7 @@ QString CheckDatabaseFile(const QString& path, const QStringList& required, QStr
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
+  if (isLockCode(code)) return inUse(path);
   if ((code & 0xff) == SQLITE_NOTADB) return notADatabase(path);
   if (!sound) {
     // The listing runs to many lines: the user reads one, the log the rest.
@@ -232,16 +327,23 @@ QString CheckDatabaseFile(const QString& path, const QStringList& required, QStr
     return failure(
         QStringLiteral("'%1' は壊れています。 (SQLite の検査で異常が見つかりました)").arg(path));
   }
-  // Tables that the upgrade creates may be missing from an older file.
-  QString missing = required.isEmpty() ? schema::missingBaseTable(tables) : QString();
-  for (const QString& t : required)
-    if (missing.isEmpty() && !tables.contains(t, Qt::CaseInsensitive)) missing = t;
+  // Tables that the upgrade creates may be missing from an older file; an
+  // import keeps the open database's table where the source has none.
+  QString missing;
+  if (imported.isEmpty())
+    missing = schema::missingBaseTable(tables);
+  else
+    for (const QString& t : {QStringLiteral("T_PrimeData"), QStringLiteral("T_勤務表")})
+      if (missing.isEmpty() && !tables.contains(t, Qt::CaseInsensitive)) missing = t;
   if (!missing.isEmpty())
     return failure(QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
                        .arg(path, missing));
   if (!mistyped.isEmpty())
     return failure(
         QStringLiteral("'%1' は壊れています。 (%2 の型が正しくありません)").arg(path, mistyped));
+  if (!notNumber.isEmpty())
+    return failure(
+        QStringLiteral("'%1' は壊れています。 (%2 に数値でない値があります)").arg(path, notNumber));
   return QString();
 }
 
@@ -254,31 +356,20 @@ void RollBackJournal(const QString& path) {
   sqlite3_close_v2(db);
 }
 
-QString MistypedColumn(sqlite3* db) {
-  static const char16_t* const kDated[][2] = {{u"T_勤務表", u"日付"}, {u"T_祝日表", u"日付"}};
-  for (const auto& [tableName, columnName] : kDated) {
-    const QString table = QString::fromUtf16(tableName);
-    const QString column = QString::fromUtf16(columnName);
-    sqlite3_stmt* st = nullptr;
+QString MistypedColumn(sqlite3* db, const QStringList& tables) {
+  for (const TypedColumn& typed : kTyped) {
+    const QString table = QString::fromUtf16(typed.table);
+    const QString column = QString::fromUtf16(typed.column);
+    if (!inScope(tables, table)) continue;
+    const std::optional<QString> type = declaredType(db, table, column);
     // A schema that cannot be read says nothing of a type: the damage is
     // the integrity check's to report.
-    if (sqlite3_prepare_v2(db,
-                           "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
-                           -1, &st, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(st);
-      return QString();
-    }
-    const QByteArray t = table.toUtf8(), c = column.toUtf8();
-    sqlite3_bind_text(st, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, c.constData(), static_cast<int>(c.size()), SQLITE_TRANSIENT);
-    QString type;
-    if (sqlite3_step(st) == SQLITE_ROW)
-      type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    if (!type) return QString();
     // A missing table or column, or one without a type, reads as the
     // schema declares it.
-    if (!type.isEmpty() && kindOf(type) != kindOf(schema::declaredType(table, column)))
-      return table + u'.' + column;
+    if (type->isEmpty()) continue;
+    const ColumnKind kind = kindOf(*type);
+    if (typed.dated ? kind != ColumnKind::Date : !isNumber(kind)) return table + u'.' + column;
   }
   return QString();
 }

@@ -41,26 +41,35 @@ class DatabaseCopy {
 // text.
 QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = false);
 
-// "" when the file opens as SQLite, passes its integrity check, has every
-// table of `tables` (empty: every table that a database of this program
-// always has) and declares the columns that the program queries by type as
-// the upgrade expects them; else the error text, one line that names the
-// file. The start, the opening of a roster file, a restore and the imports
-// judge a database by this one test. SQLite's findings on a damaged file,
-// many lines, go to `findings` when given (for the log), else "".
-QString CheckDatabaseFile(const QString& path, const QStringList& tables = {},
+// "" when the file opens as SQLite, passes its integrity check and holds
+// what the program reads. With `imported` empty it is judged as the
+// program's database: it has every table that a database of this program
+// always has, and the columns that the program reads as dates or numbers
+// are declared and filled so. With `imported` given it is judged as the
+// source of an import of those tables: it is a roster database (it has
+// T_PrimeData and T_勤務表), and those of the imported tables that it has
+// pass the column test. Else the error text, one line that names the file.
+// The start, the opening of a roster file, a restore and the imports judge
+// a database by this one test. SQLite's findings on a damaged file, many
+// lines, go to `findings` when given (for the log), else "". A file that
+// another program keeps locked for writing longer than the program's
+// connections wait is in use, not damaged: IsInUseVerdict tells that text.
+QString CheckDatabaseFile(const QString& path, const QStringList& imported = {},
                           QString* findings = nullptr);
+bool IsInUseVerdict(const QString& verdict);
 
 // Plays back the journal that a program killed in the middle of a write left
 // beside the database, as the next open would: until then a reading copy
 // or check fails on it. Only for a database whose lock the caller holds.
 void RollBackJournal(const QString& path);
 
-// The columns that the program queries by their type: declared otherwise, a
-// save by date would match no stored row and store every row twice. Returns
-// "table.column" of the first that the open database declares otherwise, or
-// "" (also when its schema cannot be read: that is damage, not a type).
-QString MistypedColumn(sqlite3* db);
+// The columns that the program reads as dates or numbers: declared
+// otherwise, a save by date would match no stored row and store every row
+// twice, and a shift number would be read from text. Returns
+// "table.column" of the first of `tables` (every table when empty) that
+// the open database declares otherwise, or "" (also when its schema cannot
+// be read: that is damage, not a type).
+QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of
 // the program left behind (never in use: no copy runs while the program

@@ -1,23 +1,17 @@
 #include "model/db_import.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <filesystem>
 
-#include "common/log_files.h"
-#include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
-#include "common/vb_error.h"
 #include "db/backup_settings.h"
 #include "db/catalog.h"
-#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema.h"
 #include "db/transaction.h"
-#include "model/quorvane_import.h"
 
 namespace model {
 
@@ -87,9 +81,10 @@ class AttachedSource {
   QStringList m_tables;
 };
 
-// A source is read only when a restore would take it as a backup holding
-// `tables`: one with a damaged file or a date kept as text would bring that
-// into the open database. False, with the reason on db::Cn(), when refused.
+// A source is read only when it is a roster database that a restore would
+// take as a backup in the tables imported: a damaged file, a date kept as
+// text or a shift number that is no number would come into the open
+// database. False, with the reason on db::Cn(), when refused.
 bool checkSource(const QString& file, const QStringList& tables) {
   const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
@@ -151,41 +146,40 @@ int TableExistsInDb(const QString& file, const QString& table) {
   return src.ok() && !src.table(table).isEmpty() ? 0 : -1;
 }
 
-int CopyTableFromDb(const QString& table, const QString& source) {
-  return CopyTablesFromDb({table}, source) == 1 ? 0 : -1;
-}
+namespace {
 
-long CopyTablesFromDb(const QStringList& tables, const QString& source,
-                      const std::function<void()>& step) {
+// Copies the tables in one transaction; a table the source lacks is listed
+// in `skipped` when given, else it fails the copy.
+long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
+                const std::function<void()>& step) {
   if (!checkSource(source, tables)) return -1;
   AttachedSource src(source);
   if (!src.ok()) return -1;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return -1;
+  long copied = 0;
   for (const QString& t : tables) {
-    if (!replaceTable(src, t)) return -1;
+    if (skipped && src.table(t).isEmpty())
+      *skipped << t;
+    else if (!replaceTable(src, t))
+      return -1;
+    else
+      ++copied;
     if (step) step();
   }
-  return tx.commit() ? tables.size() : -1;
+  return tx.commit() ? copied : -1;
 }
 
-QString safetyCopyPath(const QString& dbFile) {
-  const QFileInfo db(dbFile);
-  return paths::join(db.path(), QStringLiteral("tmp_") + db.fileName());
+}  // namespace
+
+int CopyTableFromDb(const QString& table, const QString& source) {
+  return copyTables({table}, source, nullptr, {}) == 1 ? 0 : -1;
 }
 
-QString removeSafetyCopy(const QString& dbFile) {
-  const QString copy = safetyCopyPath(dbFile);
-  for (const QString& file : {copy, copy + QStringLiteral("-journal")})
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-      return vb::errorText(vb::errPermissionDenied) + u' ' + file;
-  return QString();
-}
-
-void ClearImportLeftovers(const QString& dbFile) {
-  ClearUnfinishedImport(dbFile);
-  if (const QString error = removeSafetyCopy(dbFile); !error.isEmpty())
-    common::WriteLogQuiet(error);
+long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,
+                      const std::function<void()>& step) {
+  skipped.clear();
+  return copyTables(tables, source, &skipped, step);
 }
 
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {

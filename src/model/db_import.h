@@ -23,28 +23,18 @@ int TableExistsInDb(const QString& file, const QString& table);
 // Replaces the rows of `table` in the open database with the source's,
 // keeping the table's keys and types. A table the open database lacks is
 // made from the schema after the "テーブル削除エラー" box. 0 done, -1 failed
-// (the open database unchanged, the error on db::Cn()).
+// (also for a table the source lacks; the open database unchanged, the
+// error on db::Cn()).
 int CopyTableFromDb(const QString& table, const QString& source);
 
-// Every table of `tables`, in one transaction; `step` runs after each
-// table. The source must pass the check that a restore makes of a backup and
-// hold every table of `tables`. The number of tables replaced, or -1 on
-// failure (nothing replaced; the error or why the source was refused, a
-// table it lacks named, on db::Cn()).
-long CopyTablesFromDb(const QStringList& tables, const QString& source,
+// Every table of `tables` that the source has, in one transaction; the
+// others keep the open database's rows and are listed in `skipped`. `step`
+// runs after each table of `tables`. The source must be a roster database
+// that passes the check that a restore makes of a backup, in the tables it
+// gives. The number of tables replaced, or -1 on failure (nothing replaced;
+// the error or why the source was refused on db::Cn()).
+long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,
                       const std::function<void()>& step = {});
-
-// The all-tables import's safety copy of the database file `dbFile`, beside
-// it: "tmp_" and the database's name.
-QString safetyCopyPath(const QString& dbFile);
-// Removes the safety copy and the journal that a copy broken off leaves: the
-// import removes it when it ends. "" or the error text.
-QString removeSafetyCopy(const QString& dbFile);
-// What an import into `dbFile` broken off by the end of the program left
-// beside it: the Quorvane import's work files (said once) and the safety
-// copy (a failure to remove it goes to log.txt). Called when the program
-// opens the file with its lock taken: the start, a roster file.
-void ClearImportLeftovers(const QString& dbFile);
 
 // The stored roster of one member (all when empty) in the source.
 struct SourceShiftRows {

@@ -100,9 +100,13 @@ QString CompactFiles(const QStringList& files) {
   QString error;
   for (const QString& f : files) {
     error = !db::lockfile::isHeld(f) && db::ChkUsingDb(f) != 0
-                ? QStringLiteral("-2147467259 データベースは使用中です。 ") + f
+                ? QStringLiteral("-2147467259 データベースは使用中です。")
                 : db::CompactDb(f);
-    if (!error.isEmpty()) break;
+    // Several files are chosen at once: the one that failed is named.
+    if (!error.isEmpty()) {
+      error = QStringLiteral("'%1' を修復/最適化できませんでした。\r\n\r\n").arg(f) + error;
+      break;
+    }
   }
   if (!open.isEmpty()) db::CnOpen(open);
   return error;

@@ -15,7 +15,8 @@ QStringList splitSelection(const QString& result);
 // Compacts the files in order and stops at the first that fails (a file
 // that another program holds fails too; the files this program holds, the
 // database now open among them, are compacted, and the connection to the
-// open one is open again afterwards). "" or that file's error text.
+// open one is open again afterwards). "" or the text that names that file
+// and gives its error.
 QString CompactFiles(const QStringList& files);
 
 // The file name of "App_Data/Shift_Db.mde" in `folder` as the folder spells

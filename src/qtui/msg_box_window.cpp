@@ -168,8 +168,7 @@ void MsgBoxWindow::stopByClick() {
 
 void MsgBoxWindow::press(int index) {
   m_answer = m_buttons[index]->text();
-  const QRect outer = frameGeometry();
-  storeMsgBoxSize(outer.width(), outer.height());
+  storeMsgBoxSize(width(), height());
   accept();
 }
 

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QUrl>
 
@@ -58,6 +59,14 @@ QMessageBox::Icon iconOf(int style) {
   }
 }
 
+// The box's title and text between dashed lines, as the desktop's own boxes
+// copy them.
+QString boxCopyText(const QMessageBox& box) {
+  const QString line = QStringLiteral("---------------------------\r\n");
+  return line + box.windowTitle() + QStringLiteral("\r\n") + line + box.text() +
+         QStringLiteral("\r\n") + line;
+}
+
 // A box stands above the window it speaks for, also when that window is
 // kept on top: the box's parent is the window the user works in.
 QWidget* boxParent() {
@@ -83,6 +92,9 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
   std::vector<QAbstractButton*> buttons;
   for (int answer : answers) buttons.push_back(box->addButton(standardButton(answer)));
   box->setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
+  // Qt's box copies itself only on Windows; the program's boxes promise it.
+  QObject::connect(new QShortcut(QKeySequence::Copy, box), &QShortcut::activated, box,
+                   [this, box] { setClipboardText(boxCopyText(*box)); });
   if (style & ui::vbSystemModal) {
     box->setWindowModality(Qt::ApplicationModal);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -110,13 +122,9 @@ QString QtUiServices::inputBox(const QString& prompt, const QString& title,
 
 QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
   QPointer<MsgBoxWindow> window = new MsgBoxWindow(request, boxParent());
-  if (sizePx.width() > 0 && sizePx.height() > 0) {
-    // The size is the outer one; take the frame off for the client area
-    // (known once the platform window exists).
-    window->winId();
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->resize(sizePx - frame);
-  }
+  // The size inside the frame, the one the window stores: its frame is known
+  // only once a window manager has framed it.
+  if (sizePx.width() > 0 && sizePx.height() > 0) window->resize(sizePx);
   // Centred on the screen, not over its parent.
   const QSize screen = screenSize();
   const QSize outer = window->frameGeometry().size();

@@ -279,9 +279,9 @@ class RowKeys : public QObject {
 }  // namespace
 
 void bindRowEdits(QTableView* view, RecordsetModel* model) {
-  // Typing or F2 edits the current cell; moving the cursor does not.
+  // Typing, F2 or a double-click edits the cell; moving the cursor does not.
   view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::SelectedClicked);
+                        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
   QObject::connect(
       view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
       qtui::reportErrors(model, [view, model](const QModelIndex& now, const QModelIndex& before) {

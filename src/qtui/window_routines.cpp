@@ -174,16 +174,16 @@ void SetCtrlFocus(QWidget* control) {
   if (control && control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
+// The size inside the frame: a window is sized before the window manager has
+// framed it, so its frame is not known then.
 void LoadFormSizeInto(QWidget* window, long no) {
   long width = 0, height = 0;
   db::LoadFormSize(no, &width, &height);
-  const QSize frame = window->frameGeometry().size() - window->size();
-  window->resize(QSize(twipsToPx(width), twipsToPx(height)) - frame);
+  window->resize(twipsToPx(width), twipsToPx(height));
 }
 
 void SaveFormSizeOf(const QWidget* window, long no) {
-  const QSize outer = window->frameGeometry().size();
-  db::SaveFormSize(no, pxToTwips(outer.width()), pxToTwips(outer.height()));
+  db::SaveFormSize(no, pxToTwips(window->width()), pxToTwips(window->height()));
 }
 
 void enableDragMove(QWidget* window) {

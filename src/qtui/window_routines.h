@@ -42,7 +42,8 @@ void SetFocusAndCursor(QWidget* control, bool moveCursor);
 void SetCtrlFocus(QWidget* control);
 
 // The window's size kept across runs under its window number: the stored
-// size (twips) is applied, and the outer size is stored back.
+// size (twips) is applied, and the size is stored back, both without the
+// frame, so that a window keeps its size however often it opens.
 void LoadFormSizeInto(QWidget* window, long no);
 void SaveFormSizeOf(const QWidget* window, long no);
 

@@ -125,14 +125,15 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   if (source.isEmpty()) return vb::errorText(vb::errFileNotFound);
   db::CloseDb();
   const QString base = basePath();
-  db::DatabaseCopy incoming(source, shell::state().DbBasePath);
-  if (!incoming.error().isEmpty()) return incoming.error();
-  if (const QString error = common::CheckDatabaseLogged(incoming.path(), {}, source);
-      !error.isEmpty())
+  // The backup is judged where it lies, as the user chose it: one that
+  // SQLite cannot read is named as damaged, not as a copy that failed.
+  if (const QString error = common::CheckDatabaseLogged(source); !error.isEmpty())
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
                        .arg(name)) +
            QStringLiteral("\r\n") + error;
+  db::DatabaseCopy incoming(source, shell::state().DbBasePath);
+  if (!incoming.error().isEmpty()) return incoming.error();
   // A journal left beside the base belongs to it: SQLite would play it back
   // into the file that replaces it.
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})

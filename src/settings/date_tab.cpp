@@ -110,9 +110,11 @@ DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
           qtui::reportErrors(this, &DateTab::cmb基準開始日_Click));
   connect(cmb作成開始日, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { mark(false); }));
-  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日})
-    connect(c->lineEdit(), &QLineEdit::textEdited, this, qtui::reportErrors(this, [this] {
-              if (periodMayChange()) mark(true);
+  for (QComboBox* c : periodCombos())
+    connect(c->lineEdit(), &QLineEdit::textEdited, this, qtui::reportErrors(this, [this, c] {
+              if (c->currentText() != m_takenPeriod.value(periodCombos().indexOf(c)) &&
+                  periodMayChange())
+                mark(true);
             }));
   connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this,
           qtui::reportErrors(this, [this] { mark(false); }));
@@ -140,9 +142,12 @@ void DateTab::LoadTab() {
   fillNumbers(cmb月, 1, 12, QString::number(common::NullToZero(cmb月->currentText())));
   RefreshMonthDays();
   m_shownPeriod.clear();
-  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日}) m_shownPeriod << c->currentText();
+  for (QComboBox* c : periodCombos()) m_shownPeriod << c->currentText();
+  m_takenPeriod = m_shownPeriod;
   m_w.IsLoading = false;
 }
+
+QList<QComboBox*> DateTab::periodCombos() const { return {cmb年, cmb月, cmb基準開始日}; }
 
 // The new period replaces the roster when the window has closed. Its first
 // change asks about an unsaved roster while the stored period is still the
@@ -151,11 +156,23 @@ void DateTab::LoadTab() {
 bool DateTab::periodMayChange() {
   if (shell::state().DbReplaced != 0 || generator::シフト保存確認() != 2) return true;
   m_w.IsLoading = true;
-  const QList<QComboBox*> combos = {cmb年, cmb月, cmb基準開始日};
+  const QList<QComboBox*> combos = periodCombos();
   for (int i = 0; i < combos.size(); ++i) combos[i]->setEditText(m_shownPeriod.value(i));
+  m_takenPeriod = m_shownPeriod;
   RefreshMonthDays();
   m_w.IsLoading = false;
   return false;
+}
+
+// The lists report the item already shown too, and typing then leaving the
+// list reports the typed item once more: only another date than the one
+// last taken is a change.
+bool DateTab::takesNewDate(QComboBox* combo) {
+  const int i = periodCombos().indexOf(combo);
+  if (m_w.IsLoading || combo->currentText() == m_takenPeriod.value(i) || !periodMayChange())
+    return false;
+  m_takenPeriod[i] = combo->currentText();
+  return true;
 }
 
 void DateTab::RefreshMonthDays() {
@@ -207,7 +224,7 @@ void DateTab::periodChanged() {
 }
 
 void DateTab::cmb月_Click() {
-  if (m_w.IsLoading || !periodMayChange()) return;
+  if (!takesNewDate(cmb月)) return;
   m_w.休日リスト作成();
   RefreshMonthDays();
   ShowDateNotice();
@@ -215,7 +232,7 @@ void DateTab::cmb月_Click() {
 }
 
 void DateTab::cmb年_Click() {
-  if (m_w.IsLoading || !periodMayChange()) return;
+  if (!takesNewDate(cmb年)) return;
   RefreshMonthDays();
   m_w.休日リスト作成();
   ShowDateNotice();
@@ -223,7 +240,7 @@ void DateTab::cmb年_Click() {
 }
 
 void DateTab::cmb基準開始日_Click() {
-  if (m_w.IsLoading || !periodMayChange()) return;
+  if (!takesNewDate(cmb基準開始日)) return;
   cmb作成開始日->setEditText(cmb基準開始日->currentText());
   m_w.休日リスト作成();
   ShowDateNotice();

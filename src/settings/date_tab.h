@@ -3,6 +3,7 @@
 // period, the day a re-creation starts from, and two free texts, on the one
 // row of T_PrimeData.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -58,11 +59,14 @@ class DateTab : public QObject, public SettingsTab {
 
  private:
   void mark(bool periodChanged);
+  QList<QComboBox*> periodCombos() const;
   bool periodMayChange();
+  bool takesNewDate(QComboBox* combo);
   void periodChanged();
   frm動作設定& m_w;
   QWidget* m_page;
   QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
+  QStringList m_takenPeriod;  // the dates last loaded or chosen
 };
 
 }  // namespace settings

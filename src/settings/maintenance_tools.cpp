@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/share_path.h"
+#include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
@@ -311,6 +312,8 @@ void frm保守::cmd勤務インポート_Click() {
   markDirty(fraTabStrip[0]);
 }
 
+// No safety copy of the database is made: the import is one transaction,
+// and a failure leaves every table as it was.
 void frm保守::cmd全てインポート_Click() {
   ui::UiServices& ui = ui::services();
   const QString source = chooseSource();
@@ -318,10 +321,6 @@ void frm保守::cmd全てインポート_Click() {
   if (ui.msgBox(source + QStringLiteral(" から全てのテーブルをインポートします。") + kConfirm,
                 ui::vbOKCancel, QStringLiteral("テーブルのインポート")) != ui::vbOK)
     return;
-  const shell::ShellState& sh = shell::state();
-  const QString dbFile = sh.DbPath + u'/' + sh.DbName;
-  model::removeSafetyCopy(dbFile);
-  if (db::CnOpen() == 0) db::Cn().backupTo(model::safetyCopyPath(dbFile));
   QStringList tables;
   for (int r = 1; r < tableList.rows(); ++r) tables << tableList.text(r, 1);
   Prgb->setRange(0, std::max(0, tableList.rows() - 1));
@@ -329,20 +328,29 @@ void frm保守::cmd全てインポート_Click() {
   frmFooter->show();
   Prgb->show();
   ui.doEvents();
+  QStringList skipped;
   const long copied = model::CopyTablesFromDb(
-      tables, source, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
-  // The import is one transaction: whatever its end, the database needs no
-  // copy back, and the copy holds the staff data.
-  model::removeSafetyCopy(dbFile);
+      tables, source, skipped, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
   frmFooter->hide();
   if (copied < 0) {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
-  ui.msgBox(QStringLiteral("インポート完了"), ui::vbOKOnly, QString());
+  ui.msgBox(skipped.isEmpty()
+                ? QStringLiteral("インポート完了")
+                : QStringLiteral("インポート完了\r\n\r\n"
+                                 "次のテーブルはインポート元にないため、現在のまま残しました。"
+                                 "\r\n\r\n") +
+                      skipped.join(QStringLiteral("\r\n")),
+            ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);
-  db::CnOpen(dbFile);
+  const shell::ShellState& sh = shell::state();
+  db::CnOpen(sh.DbPath + u'/' + sh.DbName);
   db::AddTableField();
+  // The members and the stored roster are the source's now: the period is
+  // read again as when the file is opened, so that no cell of the roster
+  // shown stays on another member's row.
+  ui::shellProcedures().ChangeDb(sh.DbPath, sh.DbName);
 }
 
 }  // namespace settings

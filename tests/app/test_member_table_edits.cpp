@@ -12,10 +12,12 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
+#include "app/roster_files.h"
 #include "common/lock_file.h"
 #include "common/shell_state.h"
 #include "db/connection.h"
 #include "db/db_connections.h"
+#include "db/file_peek.h"
 #include "settings/maintenance_window.h"
 #include "settings/table_viewer_driver.h"
 
@@ -26,6 +28,30 @@ using apptest::rosterById;
 
 class MemberTableEdits : public apptest::MarkedRoster {
  protected:
+  // A copy of the open database as a second roster file, without member
+  // 102 and with `sqls` run on it; its path.
+  QString sourceWithout102(const QStringList& sqls = {}) {
+    const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
+    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    EXPECT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(db::Cn().backupTo(source));
+    {
+      db::Connection cn;
+      EXPECT_TRUE(cn.Open(source));
+      for (const QString& sql :
+           QStringList{QStringLiteral("DELETE FROM T_名簿 WHERE ID = 102")} + sqls)
+        EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
+    }
+    db::lockfile::releaseUnused();
+    return source;
+  }
+  // Every stored roster row of the database file, in order.
+  static QString storedRows(const QString& path) {
+    return db::PeekText(path,
+                        "SELECT group_concat(r, ';') FROM (SELECT ID || ',' || 日付 || ',' || "
+                        "勤務No AS r FROM T_勤務表 ORDER BY ID, 日付)")
+        .value_or("<unreadable>");
+  }
   // Opens the maintenance window from the control window, runs `change` in
   // it and closes it; the roster window then shows the members without 102,
   // each with the cells it had, and stores them so.
@@ -66,21 +92,51 @@ TEST_F(MemberTableEdits, AMemberDeletedInTheTableViewerLeavesTheOthersTheirCells
 }
 
 TEST_F(MemberTableEdits, AMemberTableImportedWithoutAMemberLeavesTheOthersTheirCells) {
-  const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
-  ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
-  ASSERT_EQ(db::CnOpen(), 0);
-  ASSERT_TRUE(db::Cn().backupTo(source));
-  {
-    db::Connection cn;
-    ASSERT_TRUE(cn.Open(source));
-    ASSERT_TRUE(cn.runNative(QStringLiteral("DELETE FROM T_名簿 WHERE ID = 102")));
-  }
-  db::lockfile::releaseUnused();
+  const QString source = sourceWithout102();
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question and its report
   expectMember102GoneAndTheOthersKeptBy([source](settings::frm保守* maintenance) {
     maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
     settingstest::importTable(*maintenance, "T_名簿");
   });
+}
+
+// All tables imported from a file whose members differ: the roster window
+// reads the period again as when the file is opened, so no row shows the
+// cells of the member that stood there before, and the stored roster is the
+// source's when the window has closed.
+TEST_F(MemberTableEdits, AllTablesImportedShowThePeriodAsOpenedWithNoCellOnAnotherMember) {
+  const QString source = sourceWithout102(
+      {QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-01', 2), "
+                      "(103, '2024-04-02', 1)")});
+  const QString sourceRoster = storedRows(source);
+  const QHash<QString, QStringList> before = rosterById();
+  qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    QPushButton* all = maintenance->cmd全てインポート;
+    QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
+    QPushButton* close = maintenance->cmdClose[0];
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+  });
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question and its report
+  w->action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  EXPECT_EQ(m_ui->texts("msgBox").last(), QStringLiteral("インポート完了"));
+  qttest::saveShot(qttest::screenShot(), "all_tables_import_roster");
+
+  const QHash<QString, QStringList> after = rosterById();
+  EXPECT_FALSE(after.contains("102"));
+  EXPECT_EQ(after.size(), before.size() - 1);
+  for (auto it = after.begin(); it != after.end(); ++it)
+    for (auto other = before.begin(); other != before.end(); ++other)
+      if (other.key() != it.key()) {
+        EXPECT_NE(it.value(), other.value())
+            << "member " << it.key().toStdString() << " shows " << other.key().toStdString();
+      }
+  const QString base = shell::state().DbPath + u'/' + shell::state().DbName;
+  EXPECT_EQ(storedRows(base), sourceRoster);
+  // What opening the file shows.
+  ASSERT_TRUE(app::ChangeDb(shell::state().DbPath, shell::state().DbName));
+  EXPECT_EQ(rosterById(), after);
 }
 
 }  // namespace

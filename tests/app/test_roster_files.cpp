@@ -4,6 +4,7 @@
 // temporary program folder whose base database holds one period.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -508,20 +509,52 @@ INSTANTIATE_TEST_SUITE_P(
                                   "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A roster file that another copy of the program is writing when it is
+// opened: after the usual wait it is refused as in use, without the advice
+// to replace it, which would throw good data away; once written it opens.
+TEST_F(RosterFiles, AFileAnotherProgramIsWritingIsInUseNotDamaged) {
+  makeRosterFile("a.mde", "", "朝倉");
+  db::lockfile::releaseAll();
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(inFolder("a.mde")).constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '朝倉二'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  m_ui->shown.clear();
+  QString name = QStringLiteral("a.mde");
+  EXPECT_FALSE(app::LoadSampleDb(name));
+  EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+  const QStringList shown = m_ui->texts("msgBox");
+  ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("'%1' は使用中です。").arg(inFolder("a.mde"))))
+      << shown[0].toStdString();
+  for (const QString& never : {QStringLiteral("壊れています"), kReplaceAdvice})
+    EXPECT_FALSE(shown[0].contains(never)) << shown[0].toStdString();
+  ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(writer);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_TRUE(app::LoadSampleDb(name));
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+}
+
 // An import into a roster file that the end of the program broke off left
 // its work files beside it: opening the file removes them, as the start does
 // for the program's own database, so that no copy of the staff data stays
-// behind (nor is listed as a roster file of its own).
+// behind. A roster file of the user's named "tmp_a.mde" (once the name of the
+// all-tables import's safety copy, which it makes no more) stays.
 TEST_F(RosterFiles, OpeningAFileRemovesWhatABrokenOffImportLeft) {
   makeRosterFile("a.mde", "", "朝倉");
-  const QStringList leftovers = {"tmp_a.mde", "tmp_a.mde-journal", "a.mde_tmp", "a.mde_tmp1"};
+  makeRosterFile("tmp_a.mde", "", "田村");
+  const QByteArray users = testsupport::readBytes(inFolder("tmp_a.mde"));
+  const QStringList leftovers = {"a.mde_tmp", "a.mde_tmp1"};
   for (const QString& name : leftovers)
     ASSERT_TRUE(testsupport::writeBytes(inFolder(name), "staff data"));
   QString name = QStringLiteral("a.mde");
   ASSERT_TRUE(app::LoadSampleDb(name));
   for (const QString& left : leftovers)
     EXPECT_FALSE(QFile::exists(inFolder(left))) << left.toStdString();
-  EXPECT_EQ(files(), QStringList({"a.ldb", "a.mde"}));
+  EXPECT_EQ(files(), QStringList({"a.ldb", "a.mde", "tmp_a.mde"}));
+  EXPECT_EQ(testsupport::readBytes(inFolder("tmp_a.mde")), users);
 }
 
 // A roster file that the user may not write: the message names that file

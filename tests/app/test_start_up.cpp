@@ -239,27 +239,28 @@ TEST_F(StartUp, AFolderThatTakesNoLockFileIsNotCalledInUse) {
 
 // Hidden copies that a killed copy left, and the work copy of an import that
 // was killed before its rename: gone after the start, which names the latter.
+// A file of the user's named as the all-tables import once named its safety
+// copy stays: the import makes none.
 TEST_F(StartUp, LeftoversOfKilledCopiesAndImportsAreCleared) {
   const QStringList copies = {u"Shift/App_Data/.copy-a1B2c3"_s,
                               u"Shift/App_Data/.copy-a1B2c3-journal"_s,
                               u"Shift/BackUp/.copy-Zz9999"_s};
   for (const QString& name : copies) put(name, QByteArray(4096, 'x'));
-  // A converted source of the Quorvane import, a half-made work copy, and the
-  // safety copy of the all-tables import with the journal of its making.
+  // A converted source of the Quorvane import and a half-made work copy.
   ASSERT_TRUE(QFile::copy(path(kDb), path(kDb) + u"_tmp"_s));
   put(kDb + u"_tmp1"_s, "half");
-  const QStringList safetyCopy = {u"Shift/App_Data/tmp_shift_db.mde"_s,
-                                  u"Shift/App_Data/tmp_shift_db.mde-journal"_s};
-  ASSERT_TRUE(QFile::copy(path(kDb), path(safetyCopy[0])));
-  put(safetyCopy[1], QByteArray(512, 'j'));
+  const QStringList users = {u"Shift/App_Data/tmp_shift_db.mde"_s,
+                             u"Shift/App_Data/tmp_shift_db.mde-journal"_s};
+  for (const QString& name : users) put(name, "mine");
   const QByteArray database = [&] {
     QFile f(path(kDb));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
 
   ASSERT_TRUE(start());
-  for (const QString& name : copies + safetyCopy)
-    EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+  for (const QString& name : copies) EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+  for (const QString& name : users)
+    EXPECT_EQ(testsupport::readBytes(path(name)), "mine") << name.toStdString();
   EXPECT_FALSE(QFile::exists(path(kDb) + u"_tmp"_s));
   EXPECT_FALSE(QFile::exists(path(kDb) + u"_tmp1"_s));
   const QStringList shown = boxes();

@@ -569,8 +569,8 @@ TEST_P(EditorSizeRows, AreReadAndStored) {
   c.saveSize(&window);
   long width = 0, height = 0;
   db::LoadFormSize(GetParam().row, &width, &height);
-  EXPECT_EQ(width, window.frameGeometry().width() * 15);
-  EXPECT_EQ(height, window.frameGeometry().height() * 15);
+  EXPECT_EQ(width, 700 * 15);
+  EXPECT_EQ(height, 500 * 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
@@ -30,6 +31,7 @@
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
+#include "db/form_size.h"
 #include "db/settings_store.h"
 #include "qtui/grid_view.h"
 #include "support/period_db_fixture.h"
@@ -105,6 +107,24 @@ TEST_F(ShiftTypeWindow, TheButtonsLeaveBothTabCaptionsInSight) {
   for (int tab = 0; tab < w->TabStrip1->count(); ++tab) {
     const QRect caption = w->TabStrip1->tabRect(tab).translated(w->TabStrip1->pos());
     EXPECT_FALSE(caption.intersects(buttons)) << "tab " << tab + 1;
+  }
+}
+
+// Framed (the offscreen platform frames a window once it exists, as a
+// window manager does once it is shown), the window opens as large as it
+// was closed, however often.
+TEST_F(ShiftTypeWindow, KeepsItsSizeUnderAFrameHoweverOftenItOpens) {
+  ASSERT_TRUE(db::SaveFormSize(6, 9000, 6750));
+  for (int opening = 1; opening <= 4; ++opening) {
+    SCOPED_TRACE(opening);
+    open();
+    EXPECT_GT(w->frameGeometry().height(), w->height());
+    EXPECT_EQ(w->size(), QSize(600, 450));
+    QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+    qttest::waitUntil([this] { return !w->isVisible(); }, "the window to close");
+    long width = 0, height = 0;
+    db::LoadFormSize(6, &width, &height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(9000L, 6750L));
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -229,6 +231,50 @@ TEST_F(StaffRosterWindow, AFullWidthIdIsTakenInItsHalfWidthForm) {
   openOn(1);
   EXPECT_TRUE(type(0, membercol::ID, "１５０"));
   EXPECT_EQ(model()->text(0, membercol::ID), "150");
+}
+
+// A double-click opens the cell's editor, as in every other grid; a name
+// pasted there is stored when the row is left. In a group column it picks
+// from the groups instead, and no editor opens.
+TEST_F(StaffRosterWindow, ADoubleClickEditsTheCellOrPicksTheGroups) {
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  // The press and release of the first click, then the second.
+  auto doubleClick = [view](const QModelIndex& at) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  };
+  const QModelIndex name = model()->index(0, membercol::氏名);
+  ASSERT_EQ(name.data().toString(), "青木");
+  doubleClick(name);
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] { return (editor = qobject_cast<QLineEdit*>(view->indexWidget(name))) != nullptr; },
+      "the cell editor after a double-click", 3000));
+  QGuiApplication::clipboard()->setText(QStringLiteral("青木改"));
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  QTest::keyClick(view, Qt::Key_Return);
+  qttest::settle();
+  qttest::saveShot(w.get(), "conditions_roster_double_click_edited");
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木改"});
+
+  bool picked = false;
+  conditionstest::whenModal([&picked](QWidget* d) {
+    auto* multi = dynamic_cast<conditions::frmグループ_Multi*>(d);
+    ASSERT_NE(multi, nullptr);
+    picked = true;
+    for (int i = 0; i < multi->lst_Groupe->count(); ++i)
+      multi->lst_Groupe->item(i)->setSelected(i != 1);
+    multi->cmdCLose[0]->click();
+  });
+  doubleClick(model()->index(2, membercol::補助GrpNo));
+  qttest::settle();
+  EXPECT_TRUE(picked);
+  EXPECT_FALSE(qtui::isEditing(view));
+  EXPECT_EQ(model()->text(2, membercol::補助GrpNo), "1,3");
 }
 
 TEST_F(StaffRosterWindow, ARowIsStoredOnlyWhenLeft) {

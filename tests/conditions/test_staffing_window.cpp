@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -868,6 +869,49 @@ TEST_F(StaffingWindow, EveryHelpLinkOpensItsPageOnAClick) {
   }
   // The function help sits at the page's right edge.
   EXPECT_EQ(w->lblReference->geometry().right() + 1, w->frTab[3]->width() - 10);
+}
+
+// The page of individual conditions answers the mouse: a click on a grid
+// cell, a label or a group's blank space stays there; only a click on the
+// page's own background outside its controls opens its help.
+TEST_F(StaffingWindow, IndividualConditionsOpenTheirHelpOnlyOutsideTheControls) {
+  writeHelpBase();
+  w.reset(new frm要員設定);
+  w->show();
+  qttest::waitUntil([&] { return w->pageShown(1); }, "the first page");
+  QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(4).center());
+  qttest::waitUntil([&] { return w->frKobetu->isVisible(); }, "the page of individual conditions");
+  auto* grid = w->frKobetu->findChild<qtui::GridView*>();
+  auto* group = w->frKobetu->findChild<QGroupBox*>();
+  auto* label = group->findChild<QLabel*>();
+  ASSERT_TRUE(grid && group && label);
+  ASSERT_FALSE(grid->cellRect(1, 1).isEmpty());
+  // A point of `widget` that none of its children covers.
+  auto blank = [](QWidget* widget) {
+    for (int y = widget->height() - 2; y > 0; y -= 2)
+      for (int x = 2; x < widget->width(); x += 2)
+        if (!widget->childAt(x, y)) return QPoint(x, y);
+    ADD_FAILURE() << "no blank point in " << widget->metaObject()->className();
+    return QPoint();
+  };
+  const struct {
+    const char* name;
+    QWidget* target;
+    QPoint at;
+  } clicks[] = {{"GridCell", grid->viewport(), grid->cellRect(1, 1).center()},
+                {"Label", label, QPoint(2, 2)},
+                {"GroupsBlankSpace", group, blank(group)}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(c.target, Qt::LeftButton, {}, c.at);
+    qttest::settle();
+    EXPECT_EQ(m_ui->opened, QStringList());
+    EXPECT_EQ(boxes(), QStringList());
+  }
+  qttest::saveShot(w.get(), "staffing_individual_conditions_clicked");
+  QTest::mouseClick(w->frKobetu, Qt::LeftButton, {}, blank(w->frKobetu));
+  EXPECT_EQ(m_ui->opened,
+            QStringList{conditions::HelpUrl(QStringLiteral("joken_settei/youin.htm#yoin_kinsi"))});
 }
 
 TEST_F(StaffingWindow, MakerOpensTheWindowAndEachTabIsShown) {

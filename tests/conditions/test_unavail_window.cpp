@@ -93,12 +93,11 @@ TEST_F(UnavailWindow, SavingUnchangedFlagsKeepsEveryRow) {
   const QStringList before = stored();
   openIn(conditions::kModeフラグ);
   w->resize(1000, 480);
-  const int frameWidth = w->frameGeometry().width();
   w->cmd閉じる_Click(0);
   EXPECT_EQ(stored(), before);
   long width = 0, height = 0;
   db::LoadFormSize(conditions::kSize不可勤務, &width, &height);
-  EXPECT_EQ(width, frameWidth * 15);
+  EXPECT_EQ(width, 1000 * 15);
   EXPECT_EQ(boxes().last(), "保存完了");
   EXPECT_EQ(shell::state().DataChanged, 1);
   EXPECT_EQ(setting("SELECT 不可_NUM_FLAG FROM T_基本設定"), "1");

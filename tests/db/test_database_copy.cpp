@@ -154,6 +154,23 @@ const Verdict kVerdicts[] = {
        return ok ? QString() : QStringLiteral("schema not changed");
      },
      "は壊れています", "T_祝日表"},
+    // A shift number read from text would be taken for day off.
+    {"RosterShiftNumbersAsText",
+     [](const QString& p) {
+       const QString e = db::CopyDatabaseFile(testdb::templateFile(), p);
+       return e.isEmpty() ? testsupport::shiftNumbersAsText(p) : e;
+     },
+     "は壊れています。 (T_勤務表.勤務No に数値でない値があります)", ""},
+    {"RosterShiftNumbersDeclaredAsText",
+     [](const QString& p) {
+       const QString e = db::CopyDatabaseFile(testdb::templateFile(), p);
+       return e.isEmpty() ? testsupport::writeWithSqlite(
+                                p,
+                                "DROP TABLE T_勤務表; CREATE TABLE T_勤務表 (ID int, 日付 date, "
+                                "勤務No text(10), 休平日 int, 予約 int)")
+                          : e;
+     },
+     "は壊れています。 (T_勤務表.勤務No の型が正しくありません)", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Files, CheckVerdict, testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -168,6 +185,73 @@ TEST_F(DatabaseCopyTest, AnUnreadableSchemaIsNoWrongType) {
   EXPECT_EQ(db::MistypedColumn(h), QString());
   sqlite3_close(h);
   EXPECT_FALSE(db::CheckDatabaseFile(path).contains(QStringLiteral("型")));
+}
+
+// A file that another program is writing at the moment of the check: the
+// check waits for the lock as the program's connections do and, while it
+// stays, calls the file in use, never damaged.
+TEST_F(DatabaseCopyTest, AFileLockedForWritingIsInUseNotDamaged) {
+  const QString path = file(QStringLiteral("busy.mde"));
+  ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "BEGIN EXCLUSIVE; INSERT INTO T_勤務表 (ID, 日付, 勤務No) "
+                         "VALUES (101, '2024-04-01', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  QString findings = QStringLiteral("stale");
+  const QString verdict = db::CheckDatabaseFile(path, {}, &findings);
+  EXPECT_TRUE(db::IsInUseVerdict(verdict)) << verdict.toStdString();
+  EXPECT_TRUE(verdict.contains(QStringLiteral("'%1' は使用中です。").arg(path)))
+      << verdict.toStdString();
+  EXPECT_FALSE(verdict.contains(QStringLiteral("壊れています"))) << verdict.toStdString();
+  EXPECT_EQ(findings, QString());
+  ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(writer);
+  EXPECT_EQ(db::CheckDatabaseFile(path), QString());
+  EXPECT_FALSE(db::IsInUseVerdict(db::CheckDatabaseFile(file(QStringLiteral("none.mde")))));
+}
+
+// As the source of an import, a file is a roster database (its settings and
+// its roster) whose imported tables hold what the program reads; a table
+// that it lacks or one not imported is not looked at.
+TEST_F(DatabaseCopyTest, AnImportsSourceIsCheckedInTheTablesImported) {
+  const QString path = file(QStringLiteral("source.mde"));
+  ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+  ASSERT_EQ(testsupport::mistypeDate(path, QStringLiteral("T_祝日表")), QString());
+  ASSERT_EQ(testsupport::writeWithSqlite(path, "DROP TABLE T_曜日別条件; DROP TABLE T_グループ"),
+            QString());
+  const struct {
+    QStringList imported;
+    const char* says;  // "": taken
+  } cases[] = {
+      {{QStringLiteral("T_名簿")}, ""},
+      {{QStringLiteral("T_名簿"), QStringLiteral("T_曜日別条件"), QStringLiteral("T_グループ")},
+       ""},
+      {{QStringLiteral("T_名簿"), QStringLiteral("T_祝日表")},
+       "T_祝日表.日付 の型が正しくありません"},
+      // As the program's database it needs every table.
+      {{}, "はシフト表のデータベースではありません。 (T_グループ がありません)"},
+  };
+  for (const auto& c : cases) {
+    const QString verdict = db::CheckDatabaseFile(path, c.imported);
+    SCOPED_TRACE(c.imported.join(u' ').toStdString());
+    if (*c.says == 0)
+      EXPECT_EQ(verdict, QString());
+    else
+      EXPECT_TRUE(verdict.contains(QString::fromUtf8(c.says))) << verdict.toStdString();
+  }
+  for (const char* table : {"T_PrimeData", "T_勤務表"}) {
+    QFile::remove(path);
+    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+    ASSERT_EQ(testsupport::writeWithSqlite(path, (std::string("DROP TABLE ") + table).c_str()),
+              QString());
+    EXPECT_TRUE(
+        db::CheckDatabaseFile(path, {QStringLiteral("T_名簿")})
+            .contains(QStringLiteral("はシフト表のデータベースではありません。 (%1 がありません)")
+                          .arg(QString::fromUtf8(table))));
+  }
 }
 
 // A copy into a folder that the user may not write says so. As the

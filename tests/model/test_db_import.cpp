@@ -8,6 +8,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "model/db_import.h"
+#include "support/damaged_files.h"
 #include "support/source_db_fixture.h"
 
 namespace {
@@ -111,11 +112,53 @@ TEST_F(DbImportTest, AllTablesReplaceEveryTableAndCountThem) {
   int steps = 0;
   const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_グループ"),
                               QStringLiteral("T_勤務表")};
-  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), [&] { ++steps; }), 3);
+  QStringList skipped = {QStringLiteral("stale")};
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, [&] { ++steps; }), 3);
   EXPECT_EQ(steps, 3);
+  EXPECT_TRUE(skipped.isEmpty());
   EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
             QStringList{QStringLiteral("源")});
   EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
+}
+
+// A file of an earlier installation lacks the tables that the upgrade adds:
+// every table it has is taken, the open database keeps its own of the
+// others, and those are listed.
+TEST_F(DbImportTest, AllTablesFromAnOlderFileKeepTheTablesItLacks) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101"),
+              QStringLiteral("DROP TABLE T_曜日別条件"),
+              QStringLiteral("DROP TABLE T_翌日不可勤務")});
+  exec(QStringLiteral("UPDATE T_翌日不可勤務 SET Works = '2' WHERE 勤務No = 1"));
+  const QStringList kept = main(QStringLiteral("select * from T_曜日別条件 order by 1")) +
+                           main(QStringLiteral("select * from T_翌日不可勤務 order by 1"));
+  ASSERT_FALSE(kept.isEmpty());
+  int steps = 0;
+  const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_曜日別条件"),
+                              QStringLiteral("T_勤務表"), QStringLiteral("T_翌日不可勤務")};
+  QStringList skipped;
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, [&] { ++steps; }), 2);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(skipped,
+            QStringList({QStringLiteral("T_曜日別条件"), QStringLiteral("T_翌日不可勤務")}));
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
+            QStringList{QStringLiteral("源")});
+  EXPECT_EQ(main(QStringLiteral("select * from T_曜日別条件 order by 1")) +
+                main(QStringLiteral("select * from T_翌日不可勤務 order by 1")),
+            kept);
+}
+
+// Only the tables imported are looked at: a date of the holiday table
+// declared as text refuses neither the member table nor the roster.
+TEST_F(DbImportTest, ATableNotImportedDoesNotRefuseTheSource) {
+  ASSERT_EQ(testsupport::mistypeDate(sourceFile(), QStringLiteral("T_祝日表")), QString());
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), 0);
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
+            QStringList{QStringLiteral("源")});
+  model::SourceShiftRows read;
+  EXPECT_TRUE(model::ReadSourceShiftRows(sourceFile(), std::nullopt, read));
+  EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_祝日表"), sourceFile()), -1);
+  EXPECT_TRUE(db::Cn().error().text().contains(QStringLiteral("T_祝日表.日付")));
 }
 
 // Sources that a restore would refuse as a backup of the tables asked for.
@@ -136,11 +179,11 @@ const RefusedSource kRefusedSources[] = {
      {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
      QStringLiteral("T_勤務表"),
      true},
-    {"WithoutATableAskedFor",
-     {QStringLiteral("DROP TABLE T_グループ")},
+    {"WithoutItsSettingsTable",
+     {QStringLiteral("DROP TABLE T_PrimeData")},
      {QStringLiteral("T_名簿"), QStringLiteral("T_グループ")},
-     QStringLiteral("T_グループ"),
-     false},
+     QStringLiteral("T_PrimeData がありません"),
+     true},
     // The index of the names no longer matches the rows it indexes: every
     // row still reads, only the integrity check finds it.
     {"FailingTheIntegrityCheck",
@@ -150,6 +193,23 @@ const RefusedSource kRefusedSources[] = {
                      "PRAGMA writable_schema = OFF")},
      {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
      QString(),
+     true},
+    {"WithoutItsRoster",
+     {QStringLiteral("DROP TABLE T_勤務表")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_グループ")},
+     QStringLiteral("T_勤務表 がありません"),
+     true},
+    // The engine keeps a text in a column declared as a number.
+    {"RosterShiftNumbersAsText",
+     {QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-01', 'abc'), "
+                     "(102, '2024-04-01', 'abc')")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
+     QStringLiteral("T_勤務表.勤務No に数値でない値があります"),
+     true},
+    {"RosterMembersAsText",
+     {QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES ('x', '2024-04-01', 1)")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
+     QStringLiteral("T_勤務表.ID に数値でない値があります"),
      true},
 };
 
@@ -178,7 +238,8 @@ TEST_P(RefusedSourceTest, WritesNothingAndSaysWhy) {
   const QStringList before = stored();
   int steps = 0;
 
-  EXPECT_EQ(model::CopyTablesFromDb(c.tables, sourceFile(), [&] { ++steps; }), -1);
+  QStringList skipped;
+  EXPECT_EQ(model::CopyTablesFromDb(c.tables, sourceFile(), skipped, [&] { ++steps; }), -1);
   expectRefused(c);
   EXPECT_EQ(steps, 0);
   EXPECT_EQ(model::CopyTableFromDb(c.tables.last(), sourceFile()), -1);
@@ -217,10 +278,11 @@ TEST_F(DbImportTest, AFailureMidwayOrAnUnreadableSourceChangesNothing) {
               QStringLiteral("INSERT INTO T_グループ VALUES (1, 'a'), (1, 'b')")});
   const QStringList before = main(QStringLiteral("select * from T_名簿 order by ID"));
   const QStringList tables = {QStringLiteral("T_名簿"), QStringLiteral("T_グループ")};
-  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile()), -1);
+  QStringList skipped;
+  EXPECT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped), -1);
   EXPECT_FALSE(db::Cn().error().ok());
   EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
-  EXPECT_EQ(model::CopyTablesFromDb(tables, notADatabase()), -1);
+  EXPECT_EQ(model::CopyTablesFromDb(tables, notADatabase(), skipped), -1);
   EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
 }
 

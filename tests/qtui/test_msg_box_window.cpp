@@ -228,19 +228,28 @@ TEST(MsgBoxWindow, SelectAllAndCopyGoThroughTheRealClipboard) {
   EXPECT_EQ(services->clipboardText(), "一行目\r\n二行目");
 }
 
+// The size inside the frame both ways, so that a window opened again at its
+// stored size keeps it under a frame.
 TEST_F(MsgBoxDb, TakesTheSizeTheCallerGivesAndStoresItsOwn) {
   qttest::ScopedServices<qtui::QtUiServices> services;
   QSize seen;
+  long width = 640, height = 300;
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE(opening);
+    qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+      EXPECT_NE(w->frameGeometry().size(), w->size());
+      seen = w->size();
+      w->button(0)->click();
+    });
+    common::MyMsgBox("本文", 0, "", width, height);
+    EXPECT_EQ(seen, QSize(640, 300));
+    width = db::GetDt("T_設定値", "幅_MyMsgBox").toLong();
+    height = db::GetDt("T_設定値", "高_MyMsgBox").toLong();
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 300);
+  }
   qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
-    seen = w->frameGeometry().size();
-    w->button(0)->click();
-  });
-  common::MyMsgBox("本文", 0, "", 640, 300);
-  EXPECT_EQ(seen, QSize(640, 300));
-  EXPECT_EQ(db::GetDt("T_設定値", "幅_MyMsgBox").toLong(), 640);
-  EXPECT_EQ(db::GetDt("T_設定値", "高_MyMsgBox").toLong(), 300);
-  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
-    seen = w->frameGeometry().size();
+    seen = w->size();
     w->button(0)->click();
   });
   common::MyMsgBox("本文", 0, "", 400, 0);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "db/first_db_fixture.h"
@@ -105,6 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// The program's boxes tell the user that Ctrl+C copies their words.
+TEST(QtServices, CtrlCInABoxCopiesItsTitleAndText) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QGuiApplication::clipboard()->setText(QStringLiteral("前の内容"));
+  const QString text = QStringLiteral(
+      "新しいシフト表を作成しますか？\r\n\r\n"
+      "補足：このメッセージボックスの文言は、Ctrl+C でコピー出来ます。");
+  QString copied;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    qttest::waitUntil([box] { return QApplication::activeWindow() == box; }, "the box's focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    copied = QGuiApplication::clipboard()->text();
+    qttest::saveShot(box, QStringLiteral("qtui_message_box_copied"));
+    box->defaultButton()->click();
+  });
+  EXPECT_EQ(services->msgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("新規作成")),
+            ui::vbYes);
+  EXPECT_EQ(copied, QStringLiteral("---------------------------\r\n新規作成\r\n"
+                                   "---------------------------\r\n") +
+                        text + QStringLiteral("\r\n---------------------------\r\n"));
+}
+
 TEST(QtServices, InputBoxAnswersAndCancels) {
   qttest::ScopedServices<qtui::QtUiServices> services;
   qttest::whenModal<QInputDialog>([](QInputDialog* d) {
@@ -165,19 +191,21 @@ TEST(QtServices, MouseClickPressesTheProgramsOwnButton) {
 
 class FormSize : public testdb::FirstDb {};
 
-TEST_F(FormSize, StoredAndLoadedInTwipsOfTheOuterSize) {
+// The frame is left out both ways: it is known only once the window has
+// been framed, after its size was set.
+TEST_F(FormSize, StoredAndLoadedInTwipsOfTheSizeInsideTheFrame) {
   QWidget window;
   window.resize(640, 480);
   window.show();
-  const QSize outer = window.frameGeometry().size();
+  ASSERT_NE(window.frameGeometry().size(), window.size());
   qtui::SaveFormSizeOf(&window, 1);
   long width = 0, height = 0;
   db::LoadFormSize(1, &width, &height);
-  EXPECT_EQ(width, outer.width() * 15);
-  EXPECT_EQ(height, outer.height() * 15);
-  window.resize(300, 200);
-  qtui::LoadFormSizeInto(&window, 1);
-  EXPECT_EQ(window.frameGeometry().size(), outer);
+  EXPECT_EQ(width, 640 * 15);
+  EXPECT_EQ(height, 480 * 15);
+  QWidget unframed;
+  qtui::LoadFormSizeInto(&unframed, 1);
+  EXPECT_EQ(unframed.size(), QSize(640, 480));
 }
 
 }  // namespace

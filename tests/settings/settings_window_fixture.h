@@ -41,11 +41,12 @@ class SettingsWindowTest : public testsupport::PeriodDb {
     delete w.data();
     PeriodDb::TearDown();
   }
-  // Opens on the stored tab (1 .. 7) when one is given.
-  void open(int storedTab = 0) {
+  // Opens on the stored tab (1 .. 7) when one is given, at the size given
+  // (an empty size keeps the stored one).
+  void open(int storedTab = 0, QSize size = QSize(900, 600)) {
     if (storedTab > 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, storedTab);
     w = static_cast<frm動作設定*>(settings::make動作設定());
-    w->resize(900, 600);
+    if (!size.isEmpty()) w->resize(size);
     w->show();
     // Loaded once the selected tab is marked; a failed load closes instead.
     qttest::waitUntil(

@@ -148,6 +148,9 @@ struct RefusedCase {
   // Makes the backup file at the path; returns the copy to break off (1:
   // the backup's, 2: the kept copy's), 0 for none.
   std::function<int(const QString& path)> make;
+  // What the refusal of a backup that is no sound database says of it, ""
+  // for a copy that fails.
+  const char* says = "";
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
@@ -178,11 +181,19 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
   // A short message; SQLite's findings on damaged pages go to the log.
   EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral("Page ")))
       << m_ui->shown[1].text.toStdString();
-  // A refusal of the check names the backup, not the hidden copy that was
-  // checked and is gone.
-  if (m_ui->shown[1].text.contains(QStringLiteral("は使えないため"))) {
-    EXPECT_FALSE(m_ui->shown[1].text.contains(QStringLiteral(".copy-")))
-        << m_ui->shown[1].text.toStdString();
+  // A backup that is no sound database is named as the user chose it, with
+  // what is wrong with it and the advice to choose another; never a hidden
+  // work file or SQLite's bare words.
+  if (*GetParam().says != 0) {
+    const QString& text = m_ui->shown[1].text;
+    for (const QString& part :
+         {QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
+                         "別のバックアップを選んで下さい。")
+              .arg(name),
+          QStringLiteral("'%1' ").arg(inFolder(name)) + QString::fromUtf8(GetParam().says)})
+      EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    for (const char* never : {".copy-", "malformed"})
+      EXPECT_FALSE(text.contains(QString::fromUtf8(never))) << text.toStdString();
   }
   EXPECT_EQ(ui::recordingShellProcedures().calls,
             QList<Call>({{QStringLiteral("シフト保存確認"), {}}}));
@@ -199,14 +210,22 @@ const RefusedCase kRefused[] = {
        jet.append(4076, '\x00');
        backuptest::putBytes(path, jet);
        return 0;
-     }},
+     },
+     "は認識できないデータベース形式です。"},
+    {"Empty",
+     [](const QString& path) {
+       backuptest::putBytes(path, {});
+       return 0;
+     },
+     "は認識できないデータベース形式です。"},
     {"TruncatedCopy",
      [](const QString& path) {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
        QFile f(path);
        EXPECT_TRUE(f.resize(f.size() / 2));
        return 0;
-     }},
+     },
+     "は壊れています。"},
     {"SqliteFileWithoutOurTables",
      [](const QString& path) {
        db::Connection cn;
@@ -215,7 +234,8 @@ const RefusedCase kRefused[] = {
        cn.Close();
        db::lockfile::releaseUnused();
        return 0;
-     }},
+     },
+     "はシフト表のデータベースではありません。 (T_設定値"},
     {"CopyOfTheBackupFailsMidway",
      [](const QString& path) {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
@@ -231,7 +251,8 @@ const RefusedCase kRefused[] = {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
        EXPECT_EQ(testsupport::damagePages(path, QStringLiteral("T_勤務表")), QString());
        return 0;
-     }},
+     },
+     "は壊れています。"},
     // The start would refuse it, and the backup window could then not be
     // reached to undo the restore.
     {"RosterDateOfAnotherType",
@@ -239,7 +260,8 @@ const RefusedCase kRefused[] = {
        EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
        EXPECT_EQ(testsupport::mistypeDate(path, QStringLiteral("T_勤務表")), QString());
        return 0;
-     }},
+     },
+     "は壊れています。 (T_勤務表.日付 の型が正しくありません)"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.what); });

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "settings/date_tab.h"
 #include "settings/settings_tab.h"
@@ -76,6 +79,77 @@ INSTANTIATE_TEST_SUITE_P(
                  [](settings::DateTab* t) { settingstest::choose(t->cmb作成開始日, "10"); }, "30",
                  "1", "10", 0, 0, "2024/04/01"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const QString kSaveTitle = QStringLiteral("保存確認");
+
+// The item shown taken from the open list with the keys, as the user does.
+void pickFromList(QComboBox* combo, const QString& item) {
+  const int index = combo->findText(item);
+  ASSERT_GE(index, 0) << item.toStdString();
+  combo->showPopup();
+  qttest::waitUntil([combo] { return combo->view()->isVisible(); }, "the open list");
+  QTest::keyClick(combo->view(), Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(combo->view(), Qt::Key_Down);
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  qttest::waitUntil([combo] { return !combo->view()->isVisible(); }, "the list to close");
+}
+
+// Typed into the combo's text over what it shows, then Tab, in the active
+// window.
+void typeAndLeave(QComboBox* combo, const QString& text) {
+  combo->activateWindow();
+  combo->setFocus();
+  qttest::waitUntil([combo] { return combo->lineEdit()->hasFocus(); }, "the focus in the list");
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), text);
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+  qttest::settle();
+  EXPECT_FALSE(combo->lineEdit()->hasFocus());
+}
+
+// With a created roster unsaved, the year, month and first day shown taken
+// again from their lists change nothing: no question, no notice, the roster
+// is kept.
+TEST_F(SettingsWindowTest, TheDateShownTakenAgainFromItsListIsNoChange) {
+  shell::state().ShiftUnsaved = 1;
+  open(1);
+  settings::DateTab* t = w->date;
+  for (QComboBox* c : {t->cmb年, t->cmb月, t->cmb基準開始日}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    const QString shown = c->currentText();
+    pickFromList(c, shown);
+    EXPECT_EQ(c->currentText(), shown);
+  }
+  qttest::saveShot(w.data(), "settings_date_shown_taken_again");
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_EQ(shell::state().DbReplaced, 0);
+  EXPECT_FALSE(settings::isDirty(t->page()));
+  close();
+  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+  EXPECT_EQ(stored(pd::作成月), "4");
+}
+
+// A typed month asks once about the unsaved roster: Cancel puts the month
+// back and asks no more; answered, the new month is taken with its notice.
+TEST_F(SettingsWindowTest, ATypedMonthAsksOnceAboutTheUnsavedRoster) {
+  shell::state().ShiftUnsaved = 1;
+  open(1);
+  settings::DateTab* t = w->date;
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  typeAndLeave(t->cmb月, "5");
+  EXPECT_EQ(boxTitles(), QStringList{kSaveTitle});
+  EXPECT_EQ(t->cmb月->currentText(), "4");
+  EXPECT_EQ(shell::state().DbReplaced, 0);
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  typeAndLeave(t->cmb月, "5");
+  qttest::saveShot(w.data(), "settings_date_typed_month_taken");
+  EXPECT_EQ(boxTitles(), (QStringList{kSaveTitle, kNoticeTitle}));
+  EXPECT_EQ(t->txt月日数->text(), "31");
+  EXPECT_EQ(shell::state().DbReplaced, 1);
+  close();
+  EXPECT_EQ(stored(pd::作成月), "5");
+}
 
 TEST_F(SettingsWindowTest, ATextNotInTheDateListsIsRefused) {
   open(1);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -291,6 +293,32 @@ TEST_F(HolidayTyping, NoRowIsStoredWithoutADate) {
   db::CnOpen();
   EXPECT_EQ(holidays().size(), kBefore.size());
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_祝日表 WHERE 日付 IS NULL"), QStringList{"0"});
+}
+
+// A double-click opens the cell's editor, as in every other grid; what is
+// pasted there is stored with the row.
+TEST_F(HolidayTyping, ADoubleClickEditsTheCell) {
+  open(5);
+  settingstest::choose(t()->cmb年_祝日, "*");
+  const QModelIndex name = grid()->model()->index(1, 1);
+  ASSERT_EQ(name.data().toString(), "旧元日");
+  // A double-click: the press and release of the first click, then the second.
+  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(name).center());
+  QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(name).center());
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] { return (editor = qobject_cast<QLineEdit*>(grid()->indexWidget(name))) != nullptr; },
+      "the cell editor after a double-click", 3000));
+  QGuiApplication::clipboard()->setText(QStringLiteral("元日"));
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([this] { return !qtui::isEditing(grid()); }, "the cell to be taken");
+  QTest::keyClick(grid(), Qt::Key_Return);
+  qttest::settle();
+  qttest::saveShot(w, "settings_holiday_double_click_edited");
+  EXPECT_TRUE(holidays().contains("2025/01/01|元日")) << holidays().join(' ').toStdString();
+  close();
 }
 
 TEST_F(HolidayTable, DeleteAnsweredCancelKeepsTheRowAndOkDeletesIt) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/control_window.h"
@@ -20,8 +21,10 @@
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
+#include "support/damaged_files.h"
 #include "support/quorvane_source.h"
 #include "support/source_db_fixture.h"
+#include "table_viewer_driver.h"
 
 namespace {
 
@@ -62,7 +65,18 @@ class MaintenanceToolsTest : public testsupport::SourceDb {
     db::CnOpen();
     return rows(sql);
   }
-  QString safetyCopy() { return m_dir.path() + QStringLiteral("/Shift/App_Data/tmp_shift_db.mde"); }
+  QString appData(const QString& name) {
+    return m_dir.path() + QStringLiteral("/Shift/App_Data/") + name;
+  }
+  QStringList appDataFiles() {
+    return QDir(appData({})).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+  // The import asks whether to go on (OK), then reports.
+  void clickAllTables() {
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    QTest::mouseClick(w->cmd全てインポート, Qt::LeftButton, {},
+                      w->cmd全てインポート->rect().center());
+  }
   QPointer<frm保守> w;
   QString m_chosen;
 };
@@ -97,40 +111,114 @@ TEST_F(MaintenanceToolsTest, TheOpenDatabaseIsRefusedAsSourceAlsoThroughALink) {
   }
 }
 
-TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndDropTheSafetyCopy) {
+// The import is one transaction and makes no safety copy; a file of the
+// user's that bears the name an earlier safety copy had is left alone.
+TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndLeaveTheUsersFilesAlone) {
   execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  ASSERT_TRUE(testsupport::writeBytes(appData(QStringLiteral("tmp_shift_db.mde")), "mine"));
   open(2);
+  const QStringList files = appDataFiles();
   m_chosen = sourceFile();
-  w->cmd全てインポート_Click();
+  clickAllTables();
   EXPECT_EQ(shown().last(), QStringLiteral(":インポート完了"));
   EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
-  EXPECT_FALSE(QFile::exists(safetyCopy()));
+  EXPECT_EQ(testsupport::readBytes(appData(QStringLiteral("tmp_shift_db.mde"))), "mine");
+  EXPECT_EQ(appDataFiles(), files);
   EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
   EXPECT_FALSE(w->frmFooter->isVisible());
+  // The period is read again from the database, as when a file is opened.
+  const shell::ShellState& sh = shell::state();
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<ui::RecordingShellProcedures::Call>({{"ChangeDb", {sh.DbPath, sh.DbName}}}));
 }
 
-TEST_F(MaintenanceToolsTest, ARefusedSourceIsAnErrorAndDropsTheSafetyCopy) {
+// A file of an earlier installation lacks the tables that the upgrade
+// adds: the others are imported, and the closing message names the tables
+// kept as they were.
+TEST_F(MaintenanceToolsTest, AllTablesFromAnOlderFileNameTheTablesItLacks) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101"),
+              QStringLiteral("DROP TABLE T_曜日別条件"),
+              QStringLiteral("DROP TABLE T_翌日不可勤務")});
+  open(2);
+  const QStringList weekdays = main(QStringLiteral("select * from T_曜日別条件 order by 1"));
+  ASSERT_FALSE(weekdays.isEmpty());
+  m_chosen = sourceFile();
+  clickAllTables();
+  // T_翌日不可勤務 is no table of the list.
+  EXPECT_EQ(shown().last(), QStringLiteral(":インポート完了\r\n\r\n"
+                                           "次のテーブルはインポート元にないため、"
+                                           "現在のまま残しました。\r\n\r\nT_曜日別条件"));
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
+  EXPECT_EQ(main(QStringLiteral("select * from T_曜日別条件 order by 1")), weekdays);
+}
+
+// Only a damaged file or one that is no roster database refuses the whole
+// import; nothing is written and no work file stays.
+TEST_F(MaintenanceToolsTest, ARefusedSourceIsAnErrorAndWritesNothing) {
   const QString junk = m_dir.path() + QStringLiteral("/other/access.mdb");
   QFile f(junk);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(8192, 'j'));
   f.close();
   execSource(
-      {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QStringLiteral("DROP TABLE T_グループ")});
+      {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QStringLiteral("DROP TABLE T_PrimeData")});
   open(2);
   const QStringList before = main(QStringLiteral("select * from T_名簿 order by ID"));
+  const QStringList files = appDataFiles();
   for (const QString& source : {junk, sourceFile()}) {
     m_ui->shown.clear();
     m_chosen = source;
-    w->cmd全てインポート_Click();
+    clickAllTables();
     ASSERT_FALSE(shown().isEmpty());
     EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポートエラー:")));
     EXPECT_FALSE(shown().contains(QStringLiteral(":インポート完了")));
-    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_EQ(appDataFiles(), files);
     EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), before);
   }
-  // The table the source lacks is named, not skipped.
-  EXPECT_TRUE(shown().last().contains(QStringLiteral("T_グループ")));
+  EXPECT_TRUE(shown().last().contains(
+      QStringLiteral("はシフト表のデータベースではありません。 (T_PrimeData がありません)")));
+  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+}
+
+// A roster whose shift numbers are texts is refused by the all-tables
+// import and by the stored-roster import, with the reason; the stored
+// roster stays.
+TEST_F(MaintenanceToolsTest, ShiftNumbersGivenAsTextAreRefusedByTheTableImports) {
+  execSource(
+      {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 999) INSERT INTO T_勤務表 (ID, 日付, 勤務No) "
+                      "SELECT 101, date('2021-01-01', '+' || i || ' days'), 'abc' FROM n")});
+  load();
+  open(2);
+  const QStringList before = main(QStringLiteral("select * from T_勤務表 order by ID, 日付"));
+  const QString reason =
+      QStringLiteral("は壊れています。 (T_勤務表.勤務No に数値でない値があります)");
+  m_chosen = sourceFile();
+  clickAllTables();
+  EXPECT_TRUE(shown().last().startsWith(QStringLiteral("インポートエラー:")));
+  EXPECT_TRUE(shown().last().contains(reason)) << shown().last().toStdString();
+  m_ui->shown.clear();
+  settingstest::importTable(*w, QStringLiteral("T_勤務表"));
+  ASSERT_TRUE(w->cmd勤務インポート->isVisible());
+  w->cmb個人別->setCurrentIndex(0);
+  QTest::mouseClick(w->cmd勤務インポート, Qt::LeftButton, {},
+                    w->cmd勤務インポート->rect().center());
+  ASSERT_FALSE(shown().isEmpty());
+  EXPECT_TRUE(shown().last().contains(reason)) << shown().last().toStdString();
+  EXPECT_EQ(main(QStringLiteral("select * from T_勤務表 order by ID, 日付")), before);
+}
+
+// The check looks at the tables imported: a holiday table whose date is
+// declared otherwise does not refuse the member table.
+TEST_F(MaintenanceToolsTest, AMemberTableIsImportedBesideAMistypedHolidayTable) {
+  ASSERT_EQ(testsupport::mistypeDate(sourceFile(), QStringLiteral("T_祝日表")), QString());
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  open(2);
+  m_chosen = sourceFile();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  settingstest::importTable(*w, QStringLiteral("T_名簿"));
+  EXPECT_EQ(shown().last(), QStringLiteral("正常終了:T_名簿 インポート完了"));
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
 }
 
 TEST_F(MaintenanceToolsTest, TheStoredRosterIsImportedThroughThePanel) {
@@ -172,20 +260,26 @@ TEST_F(MaintenanceToolsTest, UnknownShiftNumbersStopTheRosterImport) {
   EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")), before);
 }
 
-TEST_F(MaintenanceToolsTest, CompactionShowsTheSecondFilesErrorAndLeavesTheThird) {
+// Several files are compacted at once: the error names the file that
+// failed, whatever SQLite says of it.
+TEST_F(MaintenanceToolsTest, CompactionNamesTheSecondFilesErrorAndLeavesTheThird) {
   const QString folder = m_dir.path() + QStringLiteral("/other");
   ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/a.mde")));
+  ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/b.mde")));
   ASSERT_TRUE(QFile::copy(sourceFile(), folder + QStringLiteral("/c.mde")));
-  QFile junk(folder + QStringLiteral("/b.mde"));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write(QByteArray(4096, 'b'));
-  junk.close();
+  ASSERT_EQ(testsupport::damagePages(folder + QStringLiteral("/b.mde"), QStringLiteral("T_勤務表")),
+            QString());
+  const QByteArray third = testsupport::readBytes(folder + QStringLiteral("/c.mde"));
   open(0);
   m_chosen = folder + QChar(0) + "a.mde" + QChar(0) + "b.mde" + QChar(0) + "c.mde";
   m_ui->msgBoxAnswers = {ui::vbOK};
-  w->cmdDbOptimize_Click();
+  QTest::mouseClick(w->cmdDbOptimize, Qt::LeftButton, {}, w->cmdDbOptimize->rect().center());
   ASSERT_EQ(shown().size(), 2);
-  EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("エラー発生:"))) << shown()[1].toStdString();
+  EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("エラー発生:'%1/b.mde' を修復/最適化できません"
+                                                   "でした。\r\n\r\n")
+                                        .arg(folder)))
+      << shown()[1].toStdString();
+  EXPECT_EQ(testsupport::readBytes(folder + QStringLiteral("/c.mde")), third);
 }
 
 TEST_F(MaintenanceToolsTest, TheRandomSeriesComboStoresAndTicksTheMenu) {

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 
+#include "db/form_size.h"
 #include "settings/creation_tab.h"
 #include "settings/date_tab.h"
 #include "settings/format_tab.h"
@@ -191,5 +192,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](frm動作設定* w) { w->format->chkTimeSum->setChecked(true); },
                                   db::keys::T_設定値::時間集計, "True"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The offscreen platform frames a window two pixels wide on each side once
+// it exists, as a window manager does after the window is shown: the window
+// opens as large as it was closed, however often.
+TEST_F(SettingsWindowTest, KeepsItsSizeUnderAFrameHoweverOftenItOpens) {
+  constexpr long kSizeRow = 5;
+  ASSERT_TRUE(db::SaveFormSize(kSizeRow, 9000, 6750));
+  const QSize stored(600, 450);
+  for (int opening = 1; opening <= 4; ++opening) {
+    SCOPED_TRACE(opening);
+    open(1, QSize());
+    ASSERT_TRUE(w);
+    EXPECT_GT(w->frameGeometry().width(), w->width());
+    EXPECT_GT(w->frameGeometry().height(), w->height());
+    EXPECT_EQ(w->size(), stored);
+    qttest::saveShot(w.data(), QStringLiteral("settings_window_opening%1").arg(opening));
+    QPushButton* close = w->cmdClose[0]->isVisible() ? w->cmdClose[0] : w->cmdClose[1];
+    QTest::mouseClick(close, Qt::LeftButton);
+    qttest::waitUntil([this] { return !w; }, "the settings window to close");
+    long width = 0, height = 0;
+    db::LoadFormSize(kSizeRow, &width, &height);
+    EXPECT_EQ(width, 9000);
+    EXPECT_EQ(height, 6750);
+  }
+}
 
 }  // namespace

@@ -56,6 +56,30 @@ inline QString mistypeDate(const QString& file, const QString& table) {
   return error;
 }
 
+// Runs `sql` on the database file, as another program writes it. "" or the
+// error text.
+inline QString writeWithSqlite(const QString& file, const char* sql) {
+  sqlite3* db = nullptr;
+  char* error = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK)
+    sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const QString text =
+      error ? QString::fromUtf8(error)
+            : (sqlite3_errcode(db) == SQLITE_OK ? QString() : QStringLiteral("cannot open"));
+  sqlite3_free(error);
+  sqlite3_close_v2(db);
+  return text;
+}
+
+// The roster of `file` given rows whose shift number is a text, in a
+// column declared as a number: the engine keeps the text as it is.
+inline QString shiftNumbersAsText(const QString& file) {
+  return writeWithSqlite(file,
+                         "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES "
+                         "(101, '2024-04-01', 'abc'), (102, '2024-04-01', 'abc')");
+}
+
 // Overwrites the root page of `table`'s b-tree with bytes of a fixed series,
 // as a failing disk would: the file still opens and its schema reads, but
 // every read of the table fails. "" or why it was not damaged.
@@ -114,6 +138,12 @@ inline const std::vector<DamagedDatabase>& damagedDatabases() {
       {"RandomBytes", written(randomBytes(8192))},
       {"RosterDateOfAnotherType", mistyped(QStringLiteral("T_勤務表"))},
       {"HolidayDateOfAnotherType", mistyped(QStringLiteral("T_祝日表"))},
+      {"RosterShiftNumbersAsText",
+       [](const QString& path) {
+         QFile::remove(path);
+         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
+         return e.isEmpty() ? shiftNumbersAsText(path) : e;
+       }},
       {"RosterPagesDamaged",
        [](const QString& path) {
          QFile::remove(path);

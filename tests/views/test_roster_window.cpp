@@ -553,7 +553,7 @@ TEST_F(RosterWindow, UnloadStoresTheWidthsAndTheSize) {
   EXPECT_EQ(db::GetDt(k::T_設定値::列幅_ID).toLong(), 600);
   views::frmMain other;
   other.Form_Load();
-  EXPECT_EQ(other.frameGeometry().size(), m_form->frameGeometry().size());
+  EXPECT_EQ(other.size(), m_form->size());
 }
 
 }  // namespace
