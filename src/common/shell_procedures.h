@@ -74,6 +74,13 @@ class RecordingShellProcedures : public ShellProcedures {
 
 // The installed procedures (never null).
 ShellProcedures& shellProcedures();
+// Installs `p` (not owned); nullptr returns to the recording default.
+void installShellProcedures(ShellProcedures* p);
+// The recording default emptied (tests). Which procedures are installed
+// stays as it is.
+void resetRecordingShellProcedures();
+// The recording default, whether installed or not (tests).
+RecordingShellProcedures& recordingShellProcedures();
 
 // Asks シフト保存確認 before something replaces the roster shown. When that
 // does not happen after all, stayed() marks a roster given up at the question
@@ -90,12 +97,5 @@ class RosterReplacing {
   int m_unsaved;
   int m_answer;
 };
-// Installs `p` (not owned); nullptr returns to the recording default.
-void installShellProcedures(ShellProcedures* p);
-// The recording default emptied (tests). Which procedures are installed
-// stays as it is.
-void resetRecordingShellProcedures();
-// The recording default, whether installed or not (tests).
-RecordingShellProcedures& recordingShellProcedures();
 
 }  // namespace ui
