@@ -22,6 +22,7 @@
 #include "app/creation_command.h"
 #include "app/start_up.h"
 #include "common/shell_state.h"
+#include "generator/creation_run.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -346,6 +347,7 @@ bool frm勤務管理::ChangeDb(const QString& folder, const QString& fileName) {
   const auto& f = shellEntries().ChangeDb;
   return f && f(*this, folder, fileName);
 }
+int frm勤務管理::シフト保存確認() { return generator::シフト保存確認(); }
 void frm勤務管理::Sub_mnuOptimize_Click() {
   if (const auto& f = shellEntries().Sub_mnuOptimize_Click) f(*this);
 }

@@ -74,6 +74,7 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
   void InitMenu(bool flag) override;
   void SetCustomMenu() override;
   bool ChangeDb(const QString& folder, const QString& fileName) override;
+  int シフト保存確認() override;
   void mnu前期データ更新_Click() override;
   void Sub_mnuOptimize_Click() override;
   void mnuRestoreBestTimeTable_Click() override;

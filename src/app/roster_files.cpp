@@ -243,11 +243,15 @@ void DefaultDb() {
 
 void NewDb() {
   shell::ShellState& s = shell::state();
-  const QString folder = paths::join(s.SharePath, u"BackUp"_s);
+  // A roster file is kept beside itself, where "作成例の読込" opens the copy
+  // and the backup window, which restores only the base database, never
+  // sees it.
+  const bool rosterFile = paths::sameFileName(s.DbPath, SampleFolder());
+  const QString folder = rosterFile ? s.DbPath : paths::join(s.SharePath, u"BackUp"_s);
   const QString name =
-      QFileInfo(
-          common::GetFreeFileName(
-              paths::join(folder, newDbBackupName(ui::services().now()).chopped(4)), u".mde"_s))
+      QFileInfo(common::GetFreeFileName(
+                    paths::join(folder, newDbBackupName(s.DbName, ui::services().now()).chopped(4)),
+                    u".mde"_s))
           .fileName();
   const QStringList ask = {u"現在のデータベースを初期化して新規作成状態にします。"_s,
                            {},
@@ -255,7 +259,7 @@ void NewDb() {
                            {},
                            name + u"　の名前で、"_s,
                            {},
-                           u"Velmora\\Shift\\BackUp　フォルダに保存されます。"_s,
+                           paths::toNative(folder) + u"　フォルダに保存されます。"_s,
                            {},
                            u"実行してよろしいですか？"_s,
                            {},
@@ -267,8 +271,13 @@ void NewDb() {
   if (ui::services().msgBox(u"本当に、宜しいですね？"_s, ui::vbOKCancel | ui::vbDefaultButton2,
                             u"再確認"_s) != ui::vbOK)
     return;
+  // The roster shown goes with the data: an unsaved one is offered for
+  // storing first, so that the backup holds it.
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return;
   common::MakeFolder(folder);
   if (const QString error = copyOpenDatabase(paths::join(folder, name)); !error.isEmpty()) {
+    replacing.stayed();
     ui::services().msgBox(
         u"バックアップを作成できなかったため、初期化を中止しました。"_s + kCrLf + kCrLf + error,
         ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
@@ -278,16 +287,25 @@ void NewDb() {
   ui::shellProcedures().mnu強制情報更新_Click();
   resizeRoster();
   ui::services().msgBox(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
-  const QStringList undo = {u"初期化前のデータベースに戻したい場合は、"_s,
-                            u"[オプション]メニュー → [バックアップと復元]から、"_s,
-                            {},
-                            name,
-                            {},
-                            u"を選択して[復元]を行ってください。"_s,
-                            {},
-                            u"補足：このメッセージボックスの文言は、Ctrl+C でコピー出来ます。"_s,
-                            u"　　　メモ帳などへ貼り付け可。"_s};
-  ui::services().msgBox(undo.join(kCrLf), ui::vbOKOnly | ui::vbSystemModal, u"元に戻す方法"_s);
+  const QStringList undo = rosterFile
+                               ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
+                                             u"[ファイル]メニュー → [作成例の読込]から、"_s,
+                                             {},
+                                             name,
+                                             {},
+                                             u"を選択して開いてください。"_s}
+                               : QStringList{u"初期化前のデータベースに戻したい場合は、"_s,
+                                             u"[オプション]メニュー → [バックアップと復元]から、"_s,
+                                             {},
+                                             name,
+                                             {},
+                                             u"を選択して[復元]を行ってください。"_s};
+  ui::services().msgBox((undo + QStringList{{},
+                                            u"補足：このメッセージボックスの文言は、Ctrl+C "
+                                            u"でコピー出来ます。"_s,
+                                            u"　　　メモ帳などへ貼り付け可。"_s})
+                            .join(kCrLf),
+                        ui::vbOKOnly | ui::vbSystemModal, u"元に戻す方法"_s);
 }
 
 void SaveSampleDb() {
@@ -306,8 +324,9 @@ void SaveSampleDb() {
 
 void 作成例背景図更新() {}
 
-QString newDbBackupName(const QDateTime& at) {
-  return u"bk_shift_db_"_s + at.toString(u"yyyyMMdd_HHmm"_s) + u"-初期化前.mde"_s;
+QString newDbBackupName(const QString& fileName, const QDateTime& at) {
+  return u"bk_"_s + QFileInfo(fileName).completeBaseName() + u'_' +
+         at.toString(u"yyyyMMdd_HHmm"_s) + u"-初期化前.mde"_s;
 }
 
 QString sampleDefaultName(const QDateTime& at) {

@@ -30,15 +30,17 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // storing. Opening the file clears what a broken-off import left beside it.
 bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
 void DefaultDb();
-// Backs up the open database, then initialises it.
+// Offers an unsaved roster for storing, backs up the open database (the
+// base into the backup folder, a roster file beside itself), then
+// initialises it.
 void NewDb();
 // Stores the roster and copies the open database to a new file.
 void SaveSampleDb();
 void 作成例背景図更新();
 
-// "bk_shift_db_yyyymmdd_hhnn-初期化前.mde": the hyphen keeps the automatic
-// backup from counting and pruning it.
-QString newDbBackupName(const QDateTime& at);
+// "bk_<file name without extension>_yyyymmdd_hhnn-初期化前.mde": the hyphen
+// keeps the automatic backup from counting and pruning it.
+QString newDbBackupName(const QString& fileName, const QDateTime& at);
 // "無題_yyyymmddhhnn.mde".
 QString sampleDefaultName(const QDateTime& at);
 

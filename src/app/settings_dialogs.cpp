@@ -48,12 +48,7 @@ void refreshKeepingRoster(frm勤務管理& window) {
   const bool members = holds({u"名簿データ"_s});
   if (members) model::SnapshotSheetText();
   window.強制情報更新_後処理();
-  if (!members) return;
-  model::RestoreSheetText();
-  int last = model::period().Day_Cnt;
-  model::ReadTimeTable(1, last, false);
-  model::集計総更新(false);
-  model::勤務色設定();
+  if (members) model::RestoreSheetTextAndRead();
 }
 
 void reloadChanges(frm勤務管理& window) {

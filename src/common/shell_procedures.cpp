@@ -1,5 +1,8 @@
 #include "common/shell_procedures.h"
 
+#include "common/shell_state.h"
+#include "common/ui_services.h"
+
 namespace ui {
 
 namespace {
@@ -16,5 +19,12 @@ ShellProcedures& shellProcedures() {
 }
 void installShellProcedures(ShellProcedures* p) { g_installed = p; }
 void resetRecordingShellProcedures() { recordingShellProcedures() = RecordingShellProcedures(); }
+
+RosterReplacing::RosterReplacing()
+    : m_unsaved(shell::state().ShiftUnsaved), m_answer(shellProcedures().シフト保存確認()) {}
+
+void RosterReplacing::stayed() const {
+  if (m_answer == vbNo) shell::state().ShiftUnsaved = m_unsaved;
+}
 
 }  // namespace ui

@@ -22,6 +22,10 @@ class ShellProcedures {
   virtual void SetCustomMenu() = 0;
   // True when the new file is open; otherwise the previous one stays open.
   virtual bool ChangeDb(const QString& folder, const QString& fileName) = 0;
+  // Before the roster shown is replaced: an unsaved roster is offered for
+  // storing. 2 when the user cancelled (nothing may replace it), otherwise
+  // 1 (nothing unsaved), 6 (stored) or 7 (given up).
+  virtual int シフト保存確認() = 0;
   virtual void mnu前期データ更新_Click() = 0;
   virtual void Sub_mnuOptimize_Click() = 0;
   virtual void mnuRestoreBestTimeTable_Click() = 0;
@@ -49,6 +53,10 @@ class RecordingShellProcedures : public ShellProcedures {
     note(QStringLiteral("ChangeDb"), {folder, fileName});
     return changeDbOpens;
   }
+  int シフト保存確認() override {
+    note(QStringLiteral("シフト保存確認"));
+    return 1;
+  }
   void mnu前期データ更新_Click() override { note(QStringLiteral("mnu前期データ更新_Click")); }
   void Sub_mnuOptimize_Click() override { note(QStringLiteral("Sub_mnuOptimize_Click")); }
   void mnuRestoreBestTimeTable_Click() override {
@@ -73,5 +81,21 @@ void installShellProcedures(ShellProcedures* p);
 void resetRecordingShellProcedures();
 // The recording default, whether installed or not (tests).
 RecordingShellProcedures& recordingShellProcedures();
+
+// Asks シフト保存確認 before something replaces the roster shown. When that
+// does not happen after all, stayed() marks a roster given up at the question
+// unsaved again: it is still on the screen and was never stored.
+class RosterReplacing {
+ public:
+  RosterReplacing();
+  // The user cancelled: nothing may replace the roster.
+  bool cancelled() const { return m_answer == kCancelled; }
+  void stayed() const;
+
+ private:
+  static constexpr int kCancelled = 2;
+  int m_unsaved;
+  int m_answer;
+};
 
 }  // namespace ui

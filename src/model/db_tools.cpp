@@ -14,6 +14,7 @@
 #include "common/text_array.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
+#include "db/backup_settings.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
@@ -48,17 +49,34 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   shell::ShellState& sh = shell::state();
   const QString sub = entryIgnoringCase(root, QStringLiteral("App_Data"));
   const QString folder = root + u'/' + (sub.isEmpty() ? QStringLiteral("App_Data") : sub);
-  const QString name = findShiftDb(root);
+  const QString found = findShiftDb(root);
+  const QString name = found.isEmpty() ? QStringLiteral("Shift_db.mde") : found;
+  // As when a roster file is opened: a database that the start would refuse
+  // is refused before anything reads it, and an unsaved roster is offered
+  // for storing before the switch gives it up.
+  if (const QString refusal = common::CheckDatabaseInPlace(folder + u'/' + name);
+      !refusal.isEmpty()) {
+    ui::services().msgBox(
+        folder + u'/' + name + QStringLiteral(" を開けませんでした。\r\n\r\n") + refusal,
+        ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
+    common::WriteShareFile(oldFile);
+    return false;
+  }
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) {
+    common::WriteShareFile(oldFile);
+    return false;
+  }
   common::DspSplash(QStringLiteral("データベース変更中・・・"));
   const QString oldRoot = sh.SharePath, oldBase = sh.DbBasePath;
   sh.SharePath = root;
   sh.DbBasePath = folder;
-  const bool opened = ui::shellProcedures().ChangeDb(
-      folder, name.isEmpty() ? QStringLiteral("Shift_db.mde") : name);
+  const bool opened = ui::shellProcedures().ChangeDb(folder, name);
   if (!opened) {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
     common::WriteShareFile(oldFile);
+    replacing.stayed();
   }
   common::DspSplash(QString());
   return opened;

@@ -5,6 +5,7 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
+#include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "model/grid_cells.h"
@@ -127,6 +128,7 @@ void ClearRosterGrids(int firstDay) {
   common::ClearGrid(s.flxSummary, 1);
   common::ClearGrid(s.flxAllocate, firstDay);
   common::GridClearPictures(s.flxSheet);
+  if (firstDay <= 1) shell::state().ShiftUnsaved = 0;
 }
 
 void ReadTimeTable(int fromDay, int& toDay, bool noSums) {

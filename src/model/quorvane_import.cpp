@@ -21,6 +21,7 @@
 #include "db/db_connections.h"
 #include "model/data_init.h"
 #include "model/quorvane_tables.h"
+#include "model/roster_marks.h"
 
 namespace model {
 
@@ -155,7 +156,7 @@ int swapIn(std::unique_ptr<IntoWorkCopy>& work, const QString& copy, const QStri
   return 0;
 }
 
-int failAndRestore(int code) {
+void failAndRestore(int code) {
   const QString title = shell::state().AppTitle;
   msg(u"必要な情報が保存されていません。\r\n\r\nQuorvane Ver6.80 以降で\r\n"
       u"勤務データを保存しておく必要があります。"_s,
@@ -164,11 +165,12 @@ int failAndRestore(int code) {
   msg(u"データのインポートに失敗しました！"_s, ui::vbOKOnly, u"インポート失敗"_s);
   msg(u"元のデータベースを復元します。"_s, ui::vbOKOnly, title);
   showProgress(u"データベースを復元中・・・・"_s);
-  // The database itself was never written: the reload shows it as it was.
+  // The database itself was never written: the reload shows it as it was,
+  // and the roster that the first step cleared is put back.
   ui::shellProcedures().強制情報更新(true);
+  RestoreSheetTextAndRead();
   showProgress({});
   msg(u"復元完了！"_s, ui::vbOKOnly, title);
-  return 0;
 }
 
 }  // namespace
@@ -241,6 +243,11 @@ int ImportData(const QuorvaneImportHooks& hooks) {
     return 0;
   }
 
+  // The first step clears the roster shown: an unsaved one is offered for
+  // storing, and kept to be shown again when the import fails.
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return 0;
+  SnapshotSheetText();
   const QString copy = makeWorkCopy(dbFile);
   if (copy.isEmpty()) return cannotCopy();
   auto into = std::make_unique<IntoWorkCopy>(dbFile, copy);
@@ -251,7 +258,9 @@ int ImportData(const QuorvaneImportHooks& hooks) {
   if (code != 0) {
     removeWorkCopy(copy);
     db::CnOpen();
-    return failAndRestore(code);
+    failAndRestore(code);
+    replacing.stayed();
+    return 0;
   }
   showProgress({});
   msg(u"データのインポートを完了しました！"_s, ui::vbOKOnly, u"インポート完了"_s);

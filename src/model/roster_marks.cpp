@@ -14,7 +14,9 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/fixed_rest.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
+#include "model/tally_grids.h"
 
 namespace model {
 
@@ -78,6 +80,14 @@ void RestoreSheetText() {
     }
   }
   g.touch();
+}
+
+void RestoreSheetTextAndRead() {
+  RestoreSheetText();
+  int last = period().Day_Cnt;
+  ReadTimeTable(1, last, false);
+  集計総更新(false);
+  勤務色設定();
 }
 
 void 予約勤務強調表示(grid::Grid& g, int frameColorNo) {

@@ -13,6 +13,9 @@ void SnapshotSheetText();
 // Puts the snapshot back into the rebuilt flxSheet, each member row matched
 // by its ID text; a member the snapshot lacks gets RestMark on every day.
 void RestoreSheetText();
+// RestoreSheetText, then the roster, its tallies and its colours read from
+// what the grid shows.
+void RestoreSheetTextAndRead();
 
 // Frames every cell reserved as loaded (ReserveTableOrg) in its shift's
 // colours with a 3-pixel border of the colour number; a colour number of 0

@@ -154,6 +154,11 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   return QString();
 }
 
+bool RestoreReplacesOpenDatabase() {
+  const shell::ShellState& sh = shell::state();
+  return paths::normalize(paths::join(sh.DbPath, sh.DbName)) == paths::normalize(basePath());
+}
+
 QString DeleteBackup(const QString& name) {
   const QString path = listedPath(name);
   if (path.isEmpty()) return vb::errorText(vb::errFileNotFound);

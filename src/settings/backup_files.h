@@ -49,6 +49,9 @@ QString MakeManualBackup(const QString& stem, QString* made);
 // every connection closed. On any failure the base is left as it was.
 // `kept` receives the kept copy's name.
 QString RestoreBackup(const QString& name, const QString& stem, QString* kept);
+// Whether the base database that a restore replaces is the database open
+// (not a roster file, not another file beside a shared one).
+bool RestoreReplacesOpenDatabase();
 QString DeleteBackup(const QString& name);
 // Renames the listed backup to `newName`; a name the listing has already
 // (case ignored) is refused.

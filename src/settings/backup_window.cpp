@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/lock_file.h"
 #include "common/online_help.h"
@@ -298,7 +299,14 @@ void frmバックアップ::cmd復元_Click() {
                 ui::vbOKCancel | ui::vbDefaultButton2,
                 QStringLiteral("バックアップファイルの復元")) != ui::vbOK)
     return;
+  // Only a restore of the database open replaces what the roster shows: an
+  // unsaved roster is offered for storing first. With a roster file open
+  // the roster and the conditions shown stay as they are.
+  const bool replacesOpen = RestoreReplacesOpenDatabase();
+  std::optional<ui::RosterReplacing> replacing;
+  if (replacesOpen && replacing.emplace().cancelled()) return;
   if (const QString error = RestoreBackup(name, m_stem, nullptr); !error.isEmpty()) {
+    if (replacing) replacing->stayed();
     ui.msgBox(error, ui::vbOKOnly, kErrorTitle);
     return;
   }
@@ -314,8 +322,10 @@ void frmバックアップ::cmd復元_Click() {
     db::CnOpen(open);
   }
   selectName(name);
-  ui::shellProcedures().cmd勤務表クリア_Click();
-  ui::shellProcedures().強制情報更新(false);
+  if (replacesOpen) {
+    ui::shellProcedures().cmd勤務表クリア_Click();
+    ui::shellProcedures().強制情報更新(false);
+  }
   ui.msgBox(QStringLiteral("復元完了！"), ui::vbOKOnly, QString());
 }
 

@@ -711,7 +711,8 @@ TEST(RosterFileNames, TakeOnlyBareRosterNames) {
 }
 
 TEST(RosterFileNames, BackupAndUntitledNamesCarryTheMinute) {
-  EXPECT_EQ(app::newDbBackupName(kNow), "bk_shift_db_20260403_0905-初期化前.mde");
+  EXPECT_EQ(app::newDbBackupName("shift_db.mde", kNow), "bk_shift_db_20260403_0905-初期化前.mde");
+  EXPECT_EQ(app::newDbBackupName("病棟.v2.mde", kNow), "bk_病棟.v2_20260403_0905-初期化前.mde");
   EXPECT_EQ(app::sampleDefaultName(kNow), "無題_202604030905.mde");
 }
 

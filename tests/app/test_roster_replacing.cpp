@@ -1,7 +1,10 @@
 // A roster not yet stored, and what replaces it: a new month chosen on the
 // settings window's dates tab, another roster file opened, the base database
-// opened again. Each asks to store the roster first; Yes stores it under its
-// own month, No goes on without it, Cancel changes nothing.
+// opened again, the open database initialised, another shared data folder, a
+// backup restored over the open database, an import from Quorvane. Each asks
+// to store the roster first; Yes stores it under its own month, No goes on
+// without it, Cancel changes nothing. What replaces nothing leaves the roster
+// alone, and a roster that was cleared is no longer unsaved.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +21,19 @@
 #include "app/roster_files.h"
 #include "app/sample_window.h"
 #include "common/lock_file.h"
+#include "common/program_end.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "model/period_store.h"
+#include "settings/backup_files.h"
+#include "settings/backup_window.h"
 #include "settings/date_tab.h"
+#include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
+#include "settings/settings_windows.h"
+#include "support/quorvane_source.h"
 
 namespace {
 
@@ -194,5 +203,353 @@ TEST_P(BaseDatabaseOpening, AsksBeforeTheBaseDatabaseReplacesTheRoster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BaseDatabaseOpening, kAnswers, kAnswerName);
+
+// The backups that "新規作成（初期化）" made in `folder`.
+QStringList newDbBackups(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("bk_*-初期化前*.mde")}, QDir::Files, QDir::Name);
+}
+
+class NewDbOverUnsaved : public RosterReplacing,
+                         public ::testing::WithParamInterface<AnswerCase> {};
+
+// "新規作成（初期化）" with the roster made and not stored: its backup holds
+// the roster that Yes stored.
+TEST_P(NewDbOverUnsaved, AsksBeforeTheDatabaseIsInitialised) {
+  const AnswerCase& c = GetParam();
+  const QString file = path();
+  const QString before = stored(file);
+  // The command's two questions, the roster's, its storing.
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, c.answer, ui::vbOK, ui::vbOK};
+  w->action(ctl::mnu新規作成)->trigger();
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  const QString folder = m_dir.path() + QStringLiteral("/Shift/BackUp");
+  const QStringList backups = newDbBackups(folder);
+  ASSERT_EQ(backups.size(), c.goesOn ? 1 : 0);
+  if (!c.goesOn) {
+    EXPECT_EQ(rosterById(), m_roster);
+    EXPECT_NE(shell::state().ShiftUnsaved, 0);
+    EXPECT_EQ(stored(file), before);
+    return;
+  }
+  EXPECT_EQ(stored(folder + u'/' + backups[0]), c.stores ? shown() : before);
+  EXPECT_EQ(stored(file), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewDbOverUnsaved, kAnswers, kAnswerName);
+
+// "作成例の読込": `name` clicked in the chooser, then its OK button.
+void openFromChooser(const QString& name, app::frm勤務管理& control) {
+  qttest::whenModal<app::frm作成例>([name](app::frm作成例* chooser) {
+    QListWidget* list = chooser->lst作成例;
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items[0]).center());
+    click(chooser->cmd閉じる[0]);
+  });
+  control.action(ctl::mnu作成例の読込)->trigger();
+  qttest::settle();
+}
+
+// "新規作成（初期化）" of a roster file, then the way back its last box names:
+// the roster comes back, and the base database is never touched.
+TEST_F(RosterReplacing, TheWayBackAfterInitialisingARosterFileOpensItsBackup) {
+  copyToSampleFolder("a.mde");
+  const QString base = path();
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::Cn().runNative("UPDATE T_名簿 SET 氏名 = '基' WHERE ID = 101"));
+  const QString baseBefore =
+      db::PeekText(base, "SELECT group_concat(ID || 氏名) FROM T_名簿").value_or("<unreadable>");
+  const QString baseRoster = stored(base);
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  openFromChooser("a.mde", *w);
+  ASSERT_EQ(shell::state().DbName, "a.mde");
+  markRoster();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const QString roster = stored(path());
+  ASSERT_NE(roster, QString());
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  w->action(ctl::mnu新規作成)->trigger();
+  qttest::settle();
+
+  ASSERT_EQ(stored(path()), QString());
+  const QStringList backups = newDbBackups(app::SampleFolder());
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(backups[0].startsWith("bk_a_"));
+  const QStringList texts = m_ui->texts("msgBox");
+  EXPECT_TRUE(texts.first().contains(backups[0] + "　の名前で、\r\n\r\n" + app::SampleFolder() +
+                                     "　フォルダに保存されます。"))
+      << texts.first().toStdString();
+  const QString wayBack = m_ui->shown.back().text;
+  EXPECT_EQ(m_ui->shown.back().title, "元に戻す方法");
+  EXPECT_TRUE(wayBack.contains("[ファイル]メニュー → [作成例の読込]")) << wayBack.toStdString();
+  EXPECT_TRUE(wayBack.contains(backups[0]));
+
+  openFromChooser(backups[0], *w);
+  EXPECT_EQ(shell::state().DbName, backups[0]);
+  EXPECT_EQ(stored(path()), roster);
+  EXPECT_EQ(db::PeekText(base, "SELECT group_concat(ID || 氏名) FROM T_名簿").value_or(""),
+            baseBefore);
+  EXPECT_EQ(stored(base), baseRoster);
+  EXPECT_TRUE(QDir(m_dir.path() + QStringLiteral("/Shift/BackUp"))
+                  .entryList({QStringLiteral("*_x*")}, QDir::Files)
+                  .isEmpty());
+}
+
+// A data root beside the program holding a copy of the database now open,
+// or `content` in its place.
+QString makeSharedRoot(const QString& root, const QByteArray& content = {}) {
+  EXPECT_TRUE(QDir().mkpath(root + QStringLiteral("/App_Data")));
+  const QString file = root + QStringLiteral("/App_Data/Shift_Db.mde");
+  if (content.isEmpty()) {
+    EXPECT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(db::Cn().backupTo(file));
+    db::lockfile::releaseAll();
+  } else {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  return root;
+}
+
+// What share_path.txt names; "" when it is missing.
+QByteArray sharedFolderNamed() {
+  QFile f(shell::state().MyPath + QStringLiteral("/share_path.txt"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// The maintenance window on its first tab, its folder picker answering `folder`.
+QPointer<settings::frm保守> openMaintenance(const QString& folder) {
+  shell::state().TabNoToOpen = 0;
+  QPointer<settings::frm保守> window = static_cast<settings::frm保守*>(settings::make保守());
+  window->chooseFolder = [folder](const QString&, const QString&) { return folder; };
+  window->resize(900, 650);
+  window->show();
+  qttest::settle();
+  return window;
+}
+
+class SharedFolderSwitch : public RosterReplacing,
+                           public ::testing::WithParamInterface<AnswerCase> {};
+
+// "共有データベース指定" with a folder holding a sound database.
+TEST_P(SharedFolderSwitch, AsksBeforeTheSharedDatabaseReplacesTheRoster) {
+  const AnswerCase& c = GetParam();
+  const QString root = makeSharedRoot(m_dir.path() + QStringLiteral("/共有"));
+  const QString file = path();
+  const QString before = stored(file);
+  const QPointer<settings::frm保守> window = openMaintenance(root);
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  m_ui->msgBoxAnswers = {c.answer};
+  click(window->cmd共有データベース指定[0]);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  EXPECT_EQ(shell::state().DbPath,
+            c.goesOn ? root + QStringLiteral("/App_Data") : m_dir.path() + "/Shift/App_Data");
+  EXPECT_EQ(shell::state().SharePath, c.goesOn ? root : m_dir.path() + "/Shift");
+  EXPECT_EQ(sharedFolderNamed().isEmpty(), !c.goesOn);
+  EXPECT_EQ(stored(file), c.stores ? shown() : before);
+  if (!c.goesOn) {
+    EXPECT_EQ(rosterById(), m_roster);
+    EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  }
+  delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SharedFolderSwitch, kAnswers, kAnswerName);
+
+// A shared folder whose database is damaged is refused before the question:
+// the database open, the share file and the roster stay.
+TEST_F(RosterReplacing, ADamagedSharedDatabaseIsRefused) {
+  const QString root = makeSharedRoot(m_dir.path() + QStringLiteral("/共有"), "not a database");
+  const QPointer<settings::frm保守> window = openMaintenance(root);
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  click(window->cmd共有データベース指定[0]);
+  qttest::settle();
+
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(m_ui->texts("msgBox").join(u'\n').contains("を開けませんでした。"));
+  EXPECT_EQ(shell::state().DbPath, m_dir.path() + "/Shift/App_Data");
+  EXPECT_EQ(shell::state().SharePath, m_dir.path() + "/Shift");
+  EXPECT_TRUE(sharedFolderNamed().isEmpty());
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  delete window.data();
+}
+
+// The backup window with `name` selected, a manual backup made first.
+QPointer<settings::frmバックアップ> openBackups(QString* name) {
+  EXPECT_EQ(settings::MakeManualBackup(QStringLiteral("shift_db_20240401_0900"), name), QString());
+  QPointer<settings::frmバックアップ> window =
+      static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
+  window->resize(900, 650);
+  window->show();
+  qttest::settle();
+  EXPECT_TRUE(window->selectName(*name));
+  return window;
+}
+
+class BackupRestoring : public RosterReplacing, public ::testing::WithParamInterface<AnswerCase> {};
+
+// "復元" over the base database now open: Yes stores the roster in the base
+// that the restore keeps as the "_x" copy.
+TEST_P(BackupRestoring, AsksBeforeTheRestoreReplacesTheRoster) {
+  const AnswerCase& c = GetParam();
+  QString name;
+  const QPointer<settings::frmバックアップ> window = openBackups(&name);
+  const QString before = stored(path());
+  m_ui->msgBoxAnswers = {ui::vbOK, c.answer, ui::vbOK, ui::vbOK};
+  click(window->cmd復元);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  const QStringList kept = QDir(m_dir.path() + QStringLiteral("/Shift/BackUp"))
+                               .entryList({QStringLiteral("*_x*.mde")}, QDir::Files);
+  ASSERT_EQ(kept.size(), c.goesOn ? 1 : 0);
+  if (c.goesOn) {
+    EXPECT_EQ(stored(m_dir.path() + "/Shift/BackUp/" + kept[0]), c.stores ? shown() : before);
+    EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+  } else {
+    EXPECT_EQ(rosterById(), m_roster);
+    EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  }
+  delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BackupRestoring, kAnswers, kAnswerName);
+
+// A backup that the restore refuses replaces nothing: a roster given up at
+// the question is still on the screen, and still unsaved.
+TEST_F(RosterReplacing, ARefusedRestoreLeavesTheRosterUnsaved) {
+  const QString name = QStringLiteral("shift_db_20240401_0800.mde");
+  QFile junk(m_dir.path() + QStringLiteral("/Shift/BackUp/") + name);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(junk).absolutePath()));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a database");
+  junk.close();
+  const QPointer<settings::frmバックアップ> window =
+      static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
+  window->show();
+  qttest::settle();
+  ASSERT_TRUE(window->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbNo};
+  click(window->cmd復元);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  EXPECT_EQ(m_ui->shown.back().title, "バックアップエラー");
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  delete window.data();
+}
+
+// With a roster file open the restore replaces the base database only: the
+// roster file's unsaved roster stays as it is, nothing asked.
+TEST_F(RosterReplacing, ARestoreWithARosterFileOpenLeavesItsRosterAlone) {
+  copyToSampleFolder("a.mde");
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  openFromChooser("a.mde", *w);
+  ASSERT_EQ(shell::state().DbName, "a.mde");
+  markRoster();
+  model::MarkRosterUnsaved();
+  m_roster = rosterById();
+  QString name;
+  const QPointer<settings::frmバックアップ> window = openBackups(&name);
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  click(window->cmd復元);
+  qttest::settle();
+
+  EXPECT_FALSE(asked());
+  EXPECT_EQ(m_ui->shown.back().text, "復元完了！");
+  EXPECT_EQ(shell::state().DbName, "a.mde");
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  delete window.data();
+}
+
+class QuorvaneImportFailing : public RosterReplacing,
+                              public ::testing::WithParamInterface<AnswerCase> {};
+
+// "Quorvaneからインポート" of a source without groups: the import fails at its
+// third step and the roster shown before is shown again.
+TEST_P(QuorvaneImportFailing, AsksFirstAndGivesTheRosterBack) {
+  const AnswerCase& c = GetParam();
+  const QString folder = m_dir.path() + QStringLiteral("/Quorvane/病棟");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  testsupport::QuorvaneSource source = testsupport::QuorvaneSource::complete();
+  source.tables.remove(QStringLiteral("T_グループ"));
+  ASSERT_EQ(source.write(folder + QStringLiteral("/集計.mdb")), QString());
+  const QString file = path();
+  const QString before = stored(file);
+  const QPointer<settings::frm保守> window = openMaintenance(folder);
+  window->quorvaneHooks.available = [] { return true; };
+  window->quorvaneHooks.convert = [](const QString& mdb, const QString& sqlite) {
+    return QFile::copy(mdb, sqlite) ? QString() : QStringLiteral("copy failed");
+  };
+  m_ui->msgBoxAnswers = {ui::vbOK, c.answer, ui::vbOK, ui::vbOK};
+  click(window->cmdInportDataFromBrisolt);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  EXPECT_EQ(m_ui->titles("msgBox").contains("インポート失敗"), c.goesOn);
+  EXPECT_EQ(stored(file), c.stores ? shown() : before);
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_EQ(shell::state().ShiftUnsaved != 0, !c.stores);
+  delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuorvaneImportFailing, kAnswers, kAnswerName);
+
+struct ClearingCase {
+  const char* name;
+  std::function<void(app::frm勤務管理&, ui::ScriptedUi&)> clear;
+};
+void PrintTo(const ClearingCase& c, std::ostream* os) { *os << c.name; }
+
+class RosterClearing : public RosterReplacing,
+                       public ::testing::WithParamInterface<ClearingCase> {};
+
+// A roster cleared holds nothing to store: closing asks nothing and stores
+// nothing over the stored month.
+TEST_P(RosterClearing, LeavesNothingUnsaved) {
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  model::MarkRosterUnsaved();
+  QList<int> ends;
+  common::setEndProgramHook([&ends](int code) { ends << code; });
+  GetParam().clear(*w, *m_ui);
+  qttest::settle();
+  const QString file = path();
+  const QString before = stored(file);
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbYes, ui::vbOK, ui::vbOK};
+  w->click(ctl::cmd閉じる);
+  common::setEndProgramHook({});
+
+  EXPECT_FALSE(asked());
+  EXPECT_EQ(ends, QList<int>{0});
+  EXPECT_EQ(stored(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RosterClearing,
+    ::testing::Values(ClearingCase{"ClearButton",
+                                   [](app::frm勤務管理& control, ui::ScriptedUi&) {
+                                     control.click(ctl::cmd勤務表クリア);
+                                   }},
+                      ClearingCase{"InitialiseAll",
+                                   [](app::frm勤務管理&, ui::ScriptedUi& ui) {
+                                     const QPointer<settings::frm保守> window = openMaintenance({});
+                                     ui.msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+                                     click(window->cmd全て初期化);
+                                     qttest::settle();
+                                     delete window.data();
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST_F(ShellProceduresTest, TheDefaultRecordsEveryCallInOrder) {
   shell.強制情報更新(true);
   shell.強制情報更新_後処理();
   EXPECT_FALSE(shell.ChangeDb("/data/拡張シフト表", "病棟A.mde"));
+  // Headless nothing is unsaved: whatever replaces the roster goes on.
+  EXPECT_EQ(shell.シフト保存確認(), 1);
   shell.SetCustomMenu();
   shell.mnu強制情報更新_Click();
   shell.cmd勤務表クリア_Click();
@@ -39,6 +41,7 @@ TEST_F(ShellProceduresTest, TheDefaultRecordsEveryCallInOrder) {
                                 {"強制情報更新", {"True"}},
                                 {"強制情報更新_後処理", {}},
                                 {"ChangeDb", {"/data/拡張シフト表", "病棟A.mde"}},
+                                {"シフト保存確認", {}},
                                 {"SetCustomMenu", {}},
                                 {"mnu強制情報更新_Click", {}},
                                 {"cmd勤務表クリア_Click", {}},

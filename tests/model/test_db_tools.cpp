@@ -173,8 +173,9 @@ TEST_F(DbToolsTest, OkWritesTheFolderAndSwitchesToItsDatabaseAsSpelled) {
   EXPECT_EQ(shown(), QStringList{"MyMsgBox"});
   EXPECT_EQ(cp932::decode(shareContent()), root);
   EXPECT_EQ(shell::state().SharePath, root);
-  EXPECT_EQ(calls(), (QList<ui::RecordingShellProcedures::Call>{
-                         {"ChangeDb", {root + "/app_data", "SHIFT_DB.MDE"}}}));
+  EXPECT_EQ(calls(),
+            (QList<ui::RecordingShellProcedures::Call>{
+                {"シフト保存確認", {}}, {"ChangeDb", {root + "/app_data", "SHIFT_DB.MDE"}}}));
 }
 
 TEST_F(DbToolsTest, ADatabaseThatFailsToOpenChangesNothing) {
@@ -185,7 +186,7 @@ TEST_F(DbToolsTest, ADatabaseThatFailsToOpenChangesNothing) {
   ui::recordingShellProcedures().changeDbOpens = false;
   answerUpdate(QStringLiteral("Ok"));
   EXPECT_FALSE(model::SetShareFolder(picker({root})));
-  EXPECT_EQ(calls().size(), 1);
+  EXPECT_EQ(calls().size(), 2);
   EXPECT_EQ(shareContent(), old);
   EXPECT_EQ(shell::state().SharePath, sharePath);
 }
@@ -249,6 +250,7 @@ TEST_F(DbToolsTest, ReleasingEmptiesTheFileAndSwitchesToTheDefaultRoot) {
   EXPECT_TRUE(model::ReleaseShareFolder());
   EXPECT_EQ(shareContent(), QByteArray());
   EXPECT_EQ(calls(), (QList<ui::RecordingShellProcedures::Call>{
+                         {"シフト保存確認", {}},
                          {"ChangeDb", {m_dir.path() + "/Shift/App_Data", "shift_db.mde"}}}));
   EXPECT_EQ(shown(), QStringList({"共有解除", "MyMsgBox", ""}));
   m_ui->shown.clear();

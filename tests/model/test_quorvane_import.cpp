@@ -118,8 +118,8 @@ TEST_F(QuorvaneImport, ACompleteSourceReplacesAllDataStepByStep) {
 
   EXPECT_EQ(progressShown(), kProgress);
   EXPECT_EQ(m_ui->texts(u"msgBox"_s).last(), u"データのインポートを完了しました！"_s);
-  EXPECT_EQ(shellCalls(),
-            QStringList({u"初期化()"_s, u"強制情報更新(True)"_s, u"InitMenu(False)"_s}));
+  EXPECT_EQ(shellCalls(), QStringList({u"シフト保存確認()"_s, u"初期化()"_s,
+                                       u"強制情報更新(True)"_s, u"InitMenu(False)"_s}));
   EXPECT_EQ(copiesLeft(), QStringList());
 
   EXPECT_EQ(rows(u"SELECT グループNo, グループ名, 色 FROM T_グループ ORDER BY 1"_s),

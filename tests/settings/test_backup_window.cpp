@@ -121,7 +121,8 @@ TEST_F(BackupTest, RestoreRoundTrip) {
   const QString kept = inFolder(QStringLiteral("shift_db_20240415_0931_x.mde"));
   EXPECT_EQ(contentOf(kept), changed);
   EXPECT_EQ(ui::recordingShellProcedures().calls,
-            QList<Call>({{QStringLiteral("cmd勤務表クリア_Click"), {}},
+            QList<Call>({{QStringLiteral("シフト保存確認"), {}},
+                         {QStringLiteral("cmd勤務表クリア_Click"), {}},
                          {QStringLiteral("強制情報更新"), {QStringLiteral("False")}}}));
   EXPECT_EQ(w->txtSelect->text(), kStem + QStringLiteral(".mde"));
   EXPECT_EQ(listed(), QStringList({QStringLiteral("shift_db_20240415_0931_x.mde"),
@@ -194,7 +195,8 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
     for (const char* never : {".copy-", "malformed"})
       EXPECT_FALSE(text.contains(QString::fromUtf8(never))) << text.toStdString();
   }
-  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<Call>({{QStringLiteral("シフト保存確認"), {}}}));
   EXPECT_EQ(filesIn(folder()), QStringList({name}));
   EXPECT_FALSE(filesIn(m_dir.path() + QStringLiteral("/Shift/App_Data"))
                    .join(u' ')
@@ -301,7 +303,9 @@ TEST_F(BackupTest, RestoreOverABaseSqliteCannotReadKeepsItByteForByteAndItsMode)
 
 // The open roster file is the program's file before and after: the restored
 // base gives only its own settings.
-TEST_F(BackupTest, RestoreWithARosterFileOpenKeepsThatFileOpenAndReloadsIt) {
+// The restore replaces the base only: the roster and the conditions of the
+// roster file open are left as they are shown.
+TEST_F(BackupTest, RestoreWithARosterFileOpenKeepsThatFileOpenAndItsRosterAlone) {
   ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
   const QString rosterFile = m_dir.path() + QStringLiteral("/拡張シフト表/病棟.mde");
   ASSERT_TRUE(QDir().mkpath(QFileInfo(rosterFile).absolutePath()));
@@ -326,9 +330,7 @@ TEST_F(BackupTest, RestoreWithARosterFileOpenKeepsThatFileOpenAndReloadsIt) {
             QFileInfo(rosterFile).absoluteFilePath());
   EXPECT_EQ(rows(QStringLiteral("select 作成年 from T_PrimeData")), QStringList{"2031"});
   EXPECT_TRUE(db::lockfile::isHeld(rosterFile));
-  EXPECT_EQ(ui::recordingShellProcedures().calls,
-            QList<Call>({{QStringLiteral("cmd勤務表クリア_Click"), {}},
-                         {QStringLiteral("強制情報更新"), {QStringLiteral("False")}}}));
+  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
 }
 
 TEST_F(BackupTest, NamesShowTheirDateAndCommentNewestFirst) {
