@@ -109,7 +109,7 @@ QString copyOpenDatabase(const QString& target) {
 
 }  // namespace
 
-QString SampleFolder() { return paths::join(shell::state().MyPath, u"拡張シフト表"_s); }
+QString SampleFolder() { return paths::join(shell::state().MyPath, FOLDER_SAMPLE); }
 
 bool isRosterFileName(const QString& name) {
   static const QRegularExpression pattern(u"^[^/\\\\*?:]*\\.md[^/\\\\*?:]$"_s,
@@ -243,7 +243,7 @@ void DefaultDb() {
 
 void NewDb() {
   shell::ShellState& s = shell::state();
-  // A roster file is kept beside itself, where "作成例の読込" opens the copy
+  // A roster file is kept beside itself, where the file menu opens the copy
   // and the backup window, which restores only the base database, never
   // sees it.
   const bool rosterFile = paths::sameFileName(s.DbPath, SampleFolder());
@@ -287,19 +287,19 @@ void NewDb() {
   ui::shellProcedures().mnu強制情報更新_Click();
   resizeRoster();
   ui::services().msgBox(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
-  const QStringList undo = rosterFile
-                               ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
-                                             u"[ファイル]メニュー → [作成例の読込]から、"_s,
-                                             {},
-                                             name,
-                                             {},
-                                             u"を選択して開いてください。"_s}
-                               : QStringList{u"初期化前のデータベースに戻したい場合は、"_s,
-                                             u"[オプション]メニュー → [バックアップと復元]から、"_s,
-                                             {},
-                                             name,
-                                             {},
-                                             u"を選択して[復元]を行ってください。"_s};
+  const QStringList undo =
+      rosterFile ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
+                               u"[ファイル]メニュー → ["_s + FOLDER_SAMPLE + u"の読込]から、"_s,
+                               {},
+                               name,
+                               {},
+                               u"を選択して開いてください。"_s}
+                 : QStringList{u"初期化前のデータベースに戻したい場合は、"_s,
+                               u"[オプション]メニュー → [バックアップと復元]から、"_s,
+                               {},
+                               name,
+                               {},
+                               u"を選択して[復元]を行ってください。"_s};
   ui::services().msgBox((undo + QStringList{{},
                                             u"補足：このメッセージボックスの文言は、Ctrl+C "
                                             u"でコピー出来ます。"_s,

@@ -11,6 +11,10 @@ namespace app {
 
 class frm勤務管理;
 
+// The folder's name; the file menu's item that opens a file of it reads
+// "<name>の読込".
+inline const QString FOLDER_SAMPLE = QStringLiteral("拡張シフト表");
+
 // MyPath + "/拡張シフト表".
 QString SampleFolder();
 // A bare file name (no separator, no wildcard, not hidden) that matches

@@ -33,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFolderName = u"拡張シフト表"_s;
 constexpr int kMargin = 6;  // mx, my in pixels
 
 // The roster files of the folder, by name.
@@ -161,8 +160,8 @@ void frm作成例::resizeEvent(QResizeEvent* event) {
 }
 
 void frm作成例::LayoutControls() {
-  setWindowTitle(kFolderName + u"の読込"_s);
-  cmdフォルダを開く->setToolTip(kFolderName + u"のフォルダを開きます。"_s);
+  setWindowTitle(FOLDER_SAMPLE + u"の読込"_s);
+  cmdフォルダを開く->setToolTip(FOLDER_SAMPLE + u"のフォルダを開きます。"_s);
   const int w = width(), h = height();
   frTop->move(w - frTop->width() - kMargin, frTop->y());
   frBottom->move(w - frBottom->width() - kMargin, h - frBottom->height() - kMargin);

@@ -62,7 +62,6 @@ namespace {
 
 const QString kCrLf = u"\r\n"_s;
 const QString kDateTime = u"yyyy/MM/dd HH:mm:ss"_s;
-const QString kSampleFolder = u"拡張シフト表"_s;
 
 void bootLog(const QString& text) { common::WriteBootLog(text); }
 void stamp(QString label) {
@@ -250,7 +249,7 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   name = common::StripQuotes(name);
   bool opened = false;
   if (!name.isEmpty()) {
-    s.SamplePath = paths::join(s.MyPath, kSampleFolder);
+    s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
     // A file that raises while it opens is reported, and the start goes on
     // with the program's own database, which the next start opens too.
     if (!qtui::runReportingErrors(&window, [&] { opened = LoadSampleDb(name, whenRefused); })) {
@@ -334,7 +333,7 @@ void readSettings(frm勤務管理& window, qint64 t0) {
   bootLog(u"Timer1.Enabled = False"_s);
   window.setCaption(s.InitMsg);
   if (QAction* sample = window.action(ctl::mnu作成例の読込))
-    sample->setText(kSampleFolder + u"の読込"_s);
+    sample->setText(FOLDER_SAMPLE + u"の読込"_s);
   bootLog(u"mnu作成例の読込.Caption = FOLDER_SAMPLE & 'の読込'"_s);
   stamp(u"初期化"_s);
   disableMissingLog(window, ctl::mnu実行結果ログ表示, u"log_result.txt"_s);

@@ -436,7 +436,9 @@ int シフト保存確認(AfterNo afterNo) {
           .join(kCrLf);
   switch (ui::services().msgBox(text, ui::vbYesNoCancel, QStringLiteral("保存確認"))) {
     case ui::vbYes:
-      return model::SaveShiftData(false, true) == 2 ? 2 : 6;
+      // A store that was cancelled or failed leaves the roster unstored: what
+      // asked must not replace it.
+      return model::SaveShiftData(false, true) == 0 ? 6 : 2;
     case ui::vbNo:
       if (afterNo == AfterNo::DropsRoster) shell::state().ShiftUnsaved = 0;
       return 7;

@@ -321,6 +321,10 @@ void frm保守::cmd全てインポート_Click() {
   if (ui.msgBox(source + QStringLiteral(" から全てのテーブルをインポートします。") + kConfirm,
                 ui::vbOKCancel, QStringLiteral("テーブルのインポート")) != ui::vbOK)
     return;
+  // The import replaces the stored roster and the period is read again from
+  // it: an unsaved roster is offered for storing first.
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return;
   QStringList tables;
   for (int r = 1; r < tableList.rows(); ++r) tables << tableList.text(r, 1);
   Prgb->setRange(0, std::max(0, tableList.rows() - 1));
@@ -333,6 +337,7 @@ void frm保守::cmd全てインポート_Click() {
       tables, source, skipped, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
   frmFooter->hide();
   if (copied < 0) {
+    replacing.stayed();
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }

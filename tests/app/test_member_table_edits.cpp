@@ -139,4 +139,32 @@ TEST_F(MemberTableEdits, AllTablesImportedShowThePeriodAsOpenedWithNoCellOnAnoth
   EXPECT_EQ(rosterById(), after);
 }
 
+// An unsaved roster before 全てインポート: the save question comes first, and
+// Cancel there imports nothing and leaves the roster shown and unsaved.
+TEST_F(MemberTableEdits, AllTablesImportAsksAboutAnUnsavedRosterAndCancelImportsNothing) {
+  const QString source = sourceWithout102();
+  const QString base = shell::state().DbPath + u'/' + shell::state().DbName;
+  const QString storedBefore = storedRows(base);
+  const QHash<QString, QStringList> before = rosterById();
+  shell::state().ShiftUnsaved = -1;
+  qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    QPushButton* all = maintenance->cmd全てインポート;
+    QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
+    QPushButton* close = maintenance->cmdClose[0];
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+  });
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbCancel};  // the import's question, the save question
+  w->action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+
+  EXPECT_EQ(m_ui->titles("msgBox").last(), QStringLiteral("保存確認"));
+  EXPECT_EQ(storedRows(base), storedBefore);
+  EXPECT_EQ(rosterById(), before);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  const QStringList members =
+      db::PeekText(base, "SELECT group_concat(ID) FROM T_名簿").value_or("").split(u',');
+  EXPECT_TRUE(members.contains("102"));
+}
+
 }  // namespace

@@ -285,7 +285,8 @@ TEST_F(RosterReplacing, TheWayBackAfterInitialisingARosterFileOpensItsBackup) {
       << texts.first().toStdString();
   const QString wayBack = m_ui->shown.back().text;
   EXPECT_EQ(m_ui->shown.back().title, "元に戻す方法");
-  EXPECT_TRUE(wayBack.contains("[ファイル]メニュー → [作成例の読込]")) << wayBack.toStdString();
+  EXPECT_TRUE(wayBack.contains("[ファイル]メニュー → [拡張シフト表の読込]"))
+      << wayBack.toStdString();
   EXPECT_TRUE(wayBack.contains(backups[0]));
 
   openFromChooser(backups[0], *w);

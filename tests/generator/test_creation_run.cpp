@@ -443,6 +443,7 @@ struct SaveCase {
   generator::AfterNo afterNo;
   int result;
   int unsavedAfter;
+  bool storeFails = false;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -452,6 +453,7 @@ TEST_P(SaveQuestionTest, AnswersAsTheUserChose) {
   prepare(feasibleWard());
   shell::state().ShiftUnsaved = GetParam().unsaved;
   m_ui->msgBoxAnswers = GetParam().answers;
+  if (GetParam().storeFails) exec(QStringLiteral("ALTER TABLE T_勤務表 RENAME TO T_勤務表_gone"));
   EXPECT_EQ(generator::シフト保存確認(GetParam().afterNo), GetParam().result);
   EXPECT_EQ(shell::state().ShiftUnsaved, GetParam().unsavedAfter);
 }
@@ -465,7 +467,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"NoDiscards", -1, {ui::vbNo}, kDrops, 7, 0},
                       SaveCase{"NoKeepsARosterThatStays", -1, {ui::vbNo}, kKeeps, 7, -1},
                       SaveCase{"CancelKeeps", -1, {ui::vbCancel}, kDrops, 2, -1},
-                      SaveCase{"CancelledStore", -1, {ui::vbYes, ui::vbNo}, kDrops, 2, -1}),
+                      SaveCase{"CancelledStore", -1, {ui::vbYes, ui::vbNo}, kDrops, 2, -1},
+                      SaveCase{"FailedStoreKeeps",
+                               -1,
+                               {ui::vbYes, ui::vbOK, ui::vbOK, ui::vbOK},
+                               kDrops,
+                               2,
+                               -1,
+                               true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CreationRunTest, SingleDayTotalsFollowTheRosterOnScreen) {
