@@ -52,6 +52,19 @@ class MemberTableEdits : public apptest::MarkedRoster {
                         "勤務No AS r FROM T_勤務表 ORDER BY ID, 日付)")
         .value_or("<unreadable>");
   }
+  // When the maintenance window opens: 全てインポート clicked with `source`
+  // chosen, then the window closed.
+  void importAllTablesFrom(const QString& source) {
+    qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
+      maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
+        return source;
+      };
+      QPushButton* all = maintenance->cmd全てインポート;
+      QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
+      QPushButton* close = maintenance->cmdClose[0];
+      QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    });
+  }
   // Opens the maintenance window from the control window, runs `change` in
   // it and closes it; the roster window then shows the members without 102,
   // each with the cells it had, and stores them so.
@@ -110,13 +123,7 @@ TEST_F(MemberTableEdits, AllTablesImportedShowThePeriodAsOpenedWithNoCellOnAnoth
                       "(103, '2024-04-02', 1)")});
   const QString sourceRoster = storedRows(source);
   const QHash<QString, QStringList> before = rosterById();
-  qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
-    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
-    QPushButton* all = maintenance->cmd全てインポート;
-    QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
-    QPushButton* close = maintenance->cmdClose[0];
-    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
-  });
+  importAllTablesFrom(source);
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question and its report
   w->action(ctl::mnu保守タブ, 2)->trigger();
   qttest::settle();
@@ -147,13 +154,7 @@ TEST_F(MemberTableEdits, AllTablesImportAsksAboutAnUnsavedRosterAndCancelImports
   const QString storedBefore = storedRows(base);
   const QHash<QString, QStringList> before = rosterById();
   shell::state().ShiftUnsaved = -1;
-  qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
-    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
-    QPushButton* all = maintenance->cmd全てインポート;
-    QTest::mouseClick(all, Qt::LeftButton, {}, all->rect().center());
-    QPushButton* close = maintenance->cmdClose[0];
-    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
-  });
+  importAllTablesFrom(source);
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbCancel};  // the import's question, the save question
   w->action(ctl::mnu保守タブ, 2)->trigger();
   qttest::settle();
