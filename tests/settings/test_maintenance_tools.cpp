@@ -129,7 +129,8 @@ TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndLeaveTheUsersFilesAlone
   // The period is read again from the database, as when a file is opened.
   const shell::ShellState& sh = shell::state();
   EXPECT_EQ(ui::recordingShellProcedures().calls,
-            QList<ui::RecordingShellProcedures::Call>({{"ChangeDb", {sh.DbPath, sh.DbName}}}));
+            QList<ui::RecordingShellProcedures::Call>(
+                {{"シフト保存確認", {}}, {"ChangeDb", {sh.DbPath, sh.DbName}}}));
 }
 
 // A file of an earlier installation lacks the tables that the upgrade
@@ -177,7 +178,10 @@ TEST_F(MaintenanceToolsTest, ARefusedSourceIsAnErrorAndWritesNothing) {
   }
   EXPECT_TRUE(shown().last().contains(
       QStringLiteral("はシフト表のデータベースではありません。 (T_PrimeData がありません)")));
-  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
+  // Asked about the roster before each try; the period is never read again.
+  EXPECT_EQ(
+      ui::recordingShellProcedures().calls,
+      QList<ui::RecordingShellProcedures::Call>({{"シフト保存確認", {}}, {"シフト保存確認", {}}}));
 }
 
 // A roster whose shift numbers are texts is refused by the all-tables
