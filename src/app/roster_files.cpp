@@ -313,7 +313,9 @@ void SaveSampleDb() {
       paths::join(SampleFolder(), sampleDefaultName(ui::services().now())), controlWidget(), 0,
       u"作成例の保存(名前を付けて)"_s, QStringLiteral("MDEファイル(*.mde)\0*.mde\0"));
   if (path.isEmpty()) return;
-  model::SaveShiftData(true, true);
+  // A roster that could not be stored has said so: a copy without it is no
+  // sample of it.
+  if (model::SaveShiftData(true, true) != 0) return;
   if (const QString error = copyOpenDatabase(path); !error.isEmpty()) {
     ui::services().msgBox(u"保存できませんでした。"_s + kCrLf + kCrLf + error,
                           ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
