@@ -171,8 +171,10 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
                           ? refusal
                           : refusal + kCrLf + kCrLf +
                                 u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
-  // The file's roster replaces the one shown: an unsaved one is offered for storing first.
-  if (generator::シフト保存確認() == 2) return false;
+  // The file's roster replaces the one shown: an unsaved one is offered for
+  // storing first, and is unsaved again when the file is refused after all.
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return false;
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
   const auto keepPrevious = [&] {
@@ -180,6 +182,7 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
     s.DbName = oldName;
     db::CnCloseAll();
     common::DspSplash({});
+    replacing.stayed();
   };
   db::CnCloseAll();
   s.DbPath = s.SamplePath;

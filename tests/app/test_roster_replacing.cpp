@@ -8,10 +8,13 @@
 // as a sample stores the roster first, and is not made when that fails.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
@@ -254,6 +257,38 @@ void openFromChooser(const QString& name, app::frm勤務管理& control) {
   });
   control.action(ctl::mnu作成例の読込)->trigger();
   qttest::settle();
+}
+
+// A roster file that cannot be written is refused after the save question:
+// a roster given up at いいえ is still on the screen, and still unsaved. As
+// the superuser writes everything, the opening runs in a child process that
+// has given up the superuser's rights.
+TEST_F(RosterReplacing, ARosterFileRefusedAfterTheQuestionLeavesTheRosterUnsaved) {
+  copyToSampleFolder("a.mde");
+  const QString file = app::SampleFolder() + QStringLiteral("/a.mde");
+  // Everything else stays the child's to read and write.
+  ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+  for (QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString path = it.next();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), it.fileInfo().isDir() ? 0777 : 0666), 0);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        m_ui->msgBoxAnswers = {ui::vbNo};
+        openFromChooser("a.mde", *w);
+        const bool refused = m_ui->texts("msgBox").join(u'\n').contains("に書き込めません。");
+        std::_Exit(asked() && refused && shell::state().DbName == "shift_db.mde" &&
+                           rosterById() == m_roster && shell::state().ShiftUnsaved != 0
+                       ? 0
+                       : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(file).constData(), 0644);
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
 }
 
 // "新規作成（初期化）" of a roster file, then the way back its last box names:
