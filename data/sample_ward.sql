@@ -119,11 +119,12 @@ INSERT INTO T_Work_組み合せ条件_Group ([No], 勤務, 人数, 条件No, 努
 -- times 30 days less the 354 shifts of the head counts leave 246, so six
 -- members plan 13 and fourteen 12.
 INSERT INTO T_Work_予定休み数 (Id, 予定休み数, 許容日数)
-  SELECT ID, CASE WHEN ID IN (101, 104, 108, 112, 115, 118) THEN 13 ELSE 12 END, '1' FROM T_名簿;
+  SELECT ID, CASE WHEN ID IN (101, 104, 107, 110, 114, 117) THEN 13 ELSE 12 END, '1' FROM T_名簿;
 
--- April 2026, stored as the program stores a month (休 is 0, 休平日 the
--- day's class), keeping the ward's rules, so that the roster window shows "前勤務" and the runs
--- across the period start, and the tallies show past months.
+-- April 2026, keeping the ward's rules and its planned days off, stored as
+-- the program stores a month (休 is 0, 休平日 1 on a holiday), so that the
+-- roster window shows "前勤務" and the runs across the period start, and
+-- the tallies show past months.
 WITH april(ID, 勤務) AS (VALUES
     (101, '日日早休早夜明遅日日夜明休日日夜明遅休夜明日休休夜明日休休休'),
     (102, '日日早日夜明日夜明日日夜明休遅日夜明休休遅夜明休休夜明夜明早'),

@@ -68,8 +68,10 @@ QString runScript(const QString& script) {
                                            QRegularExpression::MultilineOption);
   const QStringList parts = script.split(snapshot);
   for (qsizetype i = 0; i < parts.size(); ++i) {
-    if (i > 0)
-      if (const QString e = storeSnapshot(); !e.isEmpty()) return e;
+    if (i > 0) {
+      const QString e = storeSnapshot();
+      if (!e.isEmpty()) return e;
+    }
     for (const QString& sql : statements(parts[i]))
       if (!cn.runNative(sql)) return cn.error().text() + QStringLiteral("\n") + sql;
   }

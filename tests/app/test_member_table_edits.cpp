@@ -1,7 +1,8 @@
 // A member deleted in the maintenance window's table viewer, or missing from
 // a member table imported there: once the window has closed, the roster
 // window shows every other member's cells on that member's own row, and
-// storing the roster stores them so.
+// storing the roster stores them so. A stored month loaded after all tables
+// were imported brings none of the replaced ward's members back.
 
 #include <gtest/gtest.h>
 

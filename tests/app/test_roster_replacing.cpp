@@ -262,7 +262,8 @@ void openFromChooser(const QString& name, app::frm勤務管理& control) {
 // A roster file that cannot be written is refused after the save question:
 // a roster given up at いいえ is still on the screen, and still unsaved. As
 // the superuser writes everything, the opening runs in a child process that
-// has given up the superuser's rights.
+// has given up the superuser's rights; a forked child cannot paint, so it
+// opens the file by the routine that the chooser's OK runs.
 TEST_F(RosterReplacing, ARosterFileRefusedAfterTheQuestionLeavesTheRosterUnsaved) {
   copyToSampleFolder("a.mde");
   const QString file = app::SampleFolder() + QStringLiteral("/a.mde");
@@ -279,9 +280,10 @@ TEST_F(RosterReplacing, ARosterFileRefusedAfterTheQuestionLeavesTheRosterUnsaved
       {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
         m_ui->msgBoxAnswers = {ui::vbNo};
-        openFromChooser("a.mde", *w);
+        QString name = QStringLiteral("a.mde");
+        const bool opened = app::LoadSampleDb(name);
         const bool refused = m_ui->texts("msgBox").join(u'\n').contains("に書き込めません。");
-        std::_Exit(asked() && refused && shell::state().DbName == "shift_db.mde" &&
+        std::_Exit(!opened && asked() && refused && shell::state().DbName == "shift_db.mde" &&
                            rosterById() == m_roster && shell::state().ShiftUnsaved != 0
                        ? 0
                        : 2);

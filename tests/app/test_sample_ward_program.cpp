@@ -33,6 +33,7 @@
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "generator/creation_run.h"
+#include "generator/result_list_window.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
@@ -213,7 +214,8 @@ struct RuleCheck {
 };
 
 // Every month stored in the sample, loaded from the file menu's stored
-// months, breaks none of the sample's rules by any check of the program.
+// months, breaks none of the sample's rules by any check of the option
+// menu, one by one and all at once.
 TEST_F(SampleWardProgram, EveryStoredMonthKeepsTheSamplesOwnRules) {
   namespace ctl = app::ctl;
   const RuleCheck checks[] = {
@@ -247,6 +249,13 @@ TEST_F(SampleWardProgram, EveryStoredMonthKeepsTheSamplesOwnRules) {
           << month.toStdString() << " " << check.command.toString().toStdString() << ":\n"
           << said.toStdString();
     }
+    // All of them at once, and the planned days off.
+    m_window->action(ctl::mnuChkAllAlert)->trigger();
+    qttest::settle();
+    const generator::ResultListWindowState& alerts = generator::frmリスト結果();
+    EXPECT_EQ(alerts.txtDesc, "警告は発生していません。")
+        << month.toStdString() << ":\n"
+        << alerts.lstResult.join(u'\n').toStdString();
   }
 }
 
