@@ -1,9 +1,14 @@
 -- The sample ward shipped in "拡張シフト表": a general ward of 20 members,
 -- planned for May 2026. make_sample_ward runs these statements, in one
--- transaction, on a new copy of the first database.
+-- transaction, on a new copy of the first database. The ward is laid down
+-- as it stood when April was stored; the line "-- @snapshot" stores its
+-- conditions as April's snapshot, as the program does when it stores a
+-- month; then May is planned.
 
--- The period, its description and the ward's settings.
-UPDATE T_PrimeData SET 作成年 = 2026, 作成月 = 5, 基準開始日 = 1, 作成開始日 = 1, 月日数 = 31,
+-- The period (April, stored first), its description and the ward's
+-- settings. The staffing window's quick fill takes the head counts by
+-- weekday, a holiday's from the holiday column.
+UPDATE T_PrimeData SET 作成年 = 2026, 作成月 = 4, 基準開始日 = 1, 作成開始日 = 1, 月日数 = 30,
   不可予約_曜日固定 = 0,
   概要 = '作成例：一般病棟（20名）',
   説明 = '一般病棟（リーダー6名、A班7名、B班7名）の2026年5月の例です。' || char(13, 10) ||
@@ -15,6 +20,7 @@ UPDATE T_基本設定 SET 事業所名 = '作成例病棟', 休み記号 = '休'
   連続勤務日数上限 = 5, 連続休み日数上限 = 3, 初期値使用 = -1, 過去累計使用 = -1;
 UPDATE T_設定値 SET フラグNo基準 = 1, 最新シフト自動読込 = 0;
 UPDATE T_プログラム設定値 SET 乱数系列 = -8;
+UPDATE T_休日 SET 指定区分 = 2, 要員曜日指定休日指定 = -1;
 
 -- Shift types. 日勤 has the number 1 but is shown after 早番. Masks below
 -- are bits by number: 早 2, 日 1, 遅 4, 夜 8, 明 16, 希 32. Colours are
@@ -61,13 +67,6 @@ INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, フリガナ, グループN
   (119, 0, 19, '斎藤　萌', 'サイトウ　モエ', 3, '', ''),
   (120, 0, 20, '清水　陽子', 'シミズ　ヨウコ', 3, '', '夜勤なし');
 
--- Planned days off for May, 明 and 希 included, one day either way: 20
--- members times 31 days less the 351 shifts of the head counts leave 269,
--- so nine members plan 14 and eleven 13.
-INSERT INTO T_Work_予定休み数 (Id, 予定休み数, 許容日数)
-  SELECT ID, CASE WHEN ID IN (101, 102, 103, 105, 113, 115, 117, 119, 120) THEN 14 ELSE 13 END, '1'
-  FROM T_名簿;
-
 -- National holidays of 2026.
 DELETE FROM T_祝日表 WHERE 日付 >= '2026-01-01' AND 日付 <= '2026-12-31';
 INSERT INTO T_祝日表 (日付, 祝日名) VALUES
@@ -79,16 +78,10 @@ INSERT INTO T_祝日表 (日付, 祝日名) VALUES
   ('2026-10-12', 'スポーツの日'), ('2026-11-03', '文化の日'), ('2026-11-23', '勤労感謝の日');
 
 -- Head counts: weekdays 早 2, 日 7, 遅 2, 夜 2; Saturdays, Sundays and
--- holidays 早 2, 日 3, 遅 2, 夜 2. The weekday table holds the same for
--- the staffing window's quick fill.
-WITH RECURSIVE days(日) AS (SELECT 1 UNION ALL SELECT 日 + 1 FROM days WHERE 日 < 31),
-  kinds(日, 休) AS (
-    SELECT 日, strftime('%w', printf('2026-05-%02d', 日)) IN ('0', '6')
-               OR printf('2026-05-%02d', 日) IN (SELECT 日付 FROM T_祝日表)
-    FROM days),
-  counts(No, 平日, 休日) AS (VALUES (2, 2, 2), (1, 7, 3), (3, 2, 2), (4, 2, 2))
-INSERT INTO T_Work_要員 ([No], 日, 人数)
-  SELECT No, 日, CASE WHEN 休 THEN 休日 ELSE 平日 END FROM counts, kinds ORDER BY No, 日;
+-- holidays 早 2, 日 3, 遅 2, 夜 2, as the staffing window's quick fill
+-- takes them from the table of counts by weekday and for holidays. The
+-- views give each day of the month that T_PrimeData names its class (1 on
+-- a holiday, as the program stores it with a roster) and its counts.
 WITH counts(No, 平日, 休日) AS (VALUES (2, 2, 2), (1, 7, 3), (3, 2, 2), (4, 2, 2))
 UPDATE T_休平日要人数 SET
   日 = (SELECT 休日 FROM counts WHERE counts.No = 勤務種別),
@@ -102,27 +95,40 @@ UPDATE T_休平日要人数 SET
   平日人数 = (SELECT 平日 FROM counts WHERE counts.No = 勤務種別),
   休日人数 = (SELECT 休日 FROM counts WHERE counts.No = 勤務種別)
 WHERE 勤務種別 IN (SELECT No FROM counts);
+CREATE TEMP VIEW month_days AS
+  WITH RECURSIVE days(日) AS (
+    SELECT 1 UNION ALL SELECT 日 + 1 FROM days WHERE 日 < (SELECT 月日数 FROM T_PrimeData))
+  SELECT 日, 日付, 日付 IN (SELECT 日付 FROM T_祝日表) AS 休平日
+  FROM (SELECT 日, printf('%04d-%02d-%02d', 作成年, 作成月, 日) AS 日付 FROM days, T_PrimeData);
+CREATE TEMP VIEW month_counts AS
+  SELECT 勤務種別 AS No, month_days.日 AS 日,
+    CASE WHEN month_days.休平日 OR strftime('%w', 日付) IN ('0', '6') THEN 休日人数
+         ELSE 平日人数 END AS 人数
+  FROM T_休平日要人数, month_days WHERE 平日人数 > 0 ORDER BY 勤務種別, month_days.日;
+INSERT INTO T_Work_要員 ([No], 日, 人数) SELECT No, 日, 人数 FROM month_counts;
 
--- Member conditions: 清水 takes no night shift; four requested days off
--- and one study day are reserved.
+-- Member conditions: 清水 takes no night shift.
 WITH RECURSIVE days(日) AS (SELECT 1 UNION ALL SELECT 日 + 1 FROM days WHERE 日 < 31)
 INSERT INTO T_Work_不可 (Id, 日付, 勤務) SELECT 120, 日, 8 FROM days;
-INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES
-  (107, 8, 6), (116, 15, 6), (102, 22, 6), (119, 27, 6),
-  (108, 20, 1);
 
 -- At least one リーダー on every night shift.
 INSERT INTO T_Work_組み合せ条件_Group ([No], 勤務, 人数, 条件No, 努力, グループ) VALUES
   (6, 4, 1, NULL, 0, 1);
 
--- April 2026, stored as the program stores a month (休 is 0), so that the
--- roster window shows "前勤務" and the runs across the period start, and the
--- tallies show past months.
-WITH RECURSIVE days(日) AS (SELECT 1 UNION ALL SELECT 日 + 1 FROM days WHERE 日 < 30),
-  april(ID, 勤務) AS (VALUES
+-- April's planned days off, 明 included, one day either way: 20 members
+-- times 30 days less the 354 shifts of the head counts leave 246, so six
+-- members plan 13 and fourteen 12.
+INSERT INTO T_Work_予定休み数 (Id, 予定休み数, 許容日数)
+  SELECT ID, CASE WHEN ID IN (101, 104, 107, 110, 114, 117) THEN 13 ELSE 12 END, '1' FROM T_名簿;
+
+-- April 2026, keeping the ward's rules and its planned days off, stored as
+-- the program stores a month (休 is 0, 休平日 1 on a holiday), so that the
+-- roster window shows "前勤務" and the runs across the period start, and
+-- the tallies show past months.
+WITH april(ID, 勤務) AS (VALUES
     (101, '日日早休早夜明遅日日夜明休日日夜明遅休夜明日休休夜明日休休休'),
     (102, '日日早日夜明日夜明日日夜明休遅日夜明休休遅夜明休休夜明夜明早'),
-    (103, '休遅休夜明日日夜明日休早夜明遅日夜明休日休夜明日日早夜明夜休'),
+    (103, '休遅休夜明日日夜明日休早夜明遅日夜明休日休夜明日日早夜明夜明'),
     (104, '夜明休遅日休夜明休日夜明夜明日休日夜明休早日夜明休日早夜明日'),
     (105, '日休夜明休休早日夜明休日早夜明日日休夜明休日日夜明休日遅遅夜'),
     (106, '日夜明休遅夜明日日夜明休早早夜明遅日日休夜明日日夜明日休休休'),
@@ -141,7 +147,22 @@ WITH RECURSIVE days(日) AS (SELECT 1 UNION ALL SELECT 日 + 1 FROM days WHERE �
     (119, '夜明休夜明日日休遅遅休休休日休日早日休早日早日夜明休休日遅日'),
     (120, '休遅休休日休休休遅休早遅遅休休日日早休日日日休早休日日日早日'))
 INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約)
-  SELECT ID, printf('2026-04-%02d', 日),
-    Coalesce((SELECT No FROM T_勤務種別表 WHERE 略称 = substr(勤務, 日, 1)), 0),
-    printf('2026-04-%02d', 日) IN (SELECT 日付 FROM T_祝日表), 0
-  FROM april, days ORDER BY ID, 日;
+  SELECT ID, 日付, Coalesce((SELECT No FROM T_勤務種別表 WHERE 略称 = substr(勤務, 日, 1)), 0),
+    休平日, 0
+  FROM april, month_days ORDER BY ID, 日;
+
+-- @snapshot
+
+-- May, planned: its head counts, planned days off, and four requested days
+-- off and one study day reserved.
+UPDATE T_PrimeData SET 作成月 = 5, 月日数 = 31;
+DELETE FROM T_Work_要員;
+INSERT INTO T_Work_要員 ([No], 日, 人数) SELECT No, 日, 人数 FROM month_counts;
+-- May's planned days off, 明 and 希 included, one day either way: 20
+-- members times 31 days less the 351 shifts of the head counts leave 269,
+-- so nine members plan 14 and eleven 13.
+UPDATE T_Work_予定休み数
+  SET 予定休み数 = CASE WHEN Id IN (101, 102, 103, 105, 113, 115, 117, 119, 120) THEN 14 ELSE 13 END;
+INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES
+  (107, 8, 6), (116, 15, 6), (102, 22, 6), (119, 27, 6),
+  (108, 20, 1);

@@ -1,14 +1,18 @@
 // Lays down the sample ward in the program folder, as an installer would:
 //   make_sample_ward <program folder> <statements file>
 // writes 拡張シフト表/作成例_一般病棟.mde, a copy of the first database with
-// the statements of the file run on it. A file already there may hold the
-// user's changes and is kept. The file appears only once it is complete.
+// the statements of the file run on it. A line "-- @snapshot" of the file
+// stores the condition tables as they stand then as the snapshot of the
+// month that T_PrimeData names, as the program does when it stores a
+// month. A file already there may hold the user's changes and is kept. The
+// file appears only once it is complete.
 
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <cstdio>
 
@@ -18,6 +22,9 @@
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/first_database.h"
+#include "db/month_snapshots.h"
+#include "db/settings_keys.h"
+#include "db/settings_store.h"
 #include "db/transaction.h"
 
 namespace {
@@ -40,13 +47,34 @@ QStringList statements(const QString& script) {
   return list;
 }
 
+// The condition tables as the snapshot of the month that T_PrimeData
+// names; "" or the error.
+QString storeSnapshot() {
+  namespace P = db::keys::T_PrimeData;
+  const QString prefix =
+      db::MonthPrefix(db::GetDt(P::作成年).toLong(), db::GetDt(P::作成月).toLong());
+  return db::SaveCondTables(db::GetCondTableList(), QString(), prefix) == 0
+             ? QString()
+             : QStringLiteral("cannot store the snapshot ") + prefix + QStringLiteral(": ") +
+                   db::Cn().error().text();
+}
+
 // Runs the script on the open database in one transaction; "" or the error
 // with the statement that failed.
 QString runScript(const QString& script) {
   db::Connection& cn = db::Cn();
   db::Transaction tx(cn);
-  for (const QString& sql : statements(script))
-    if (!cn.runNative(sql)) return cn.error().text() + QStringLiteral("\n") + sql;
+  static const QRegularExpression snapshot(QStringLiteral("^-- @snapshot$"),
+                                           QRegularExpression::MultilineOption);
+  const QStringList parts = script.split(snapshot);
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      const QString e = storeSnapshot();
+      if (!e.isEmpty()) return e;
+    }
+    for (const QString& sql : statements(parts[i]))
+      if (!cn.runNative(sql)) return cn.error().text() + QStringLiteral("\n") + sql;
+  }
   return tx.commit() ? QString() : cn.error().text();
 }
 

@@ -171,8 +171,10 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
                           ? refusal
                           : refusal + kCrLf + kCrLf +
                                 u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
-  // The file's roster replaces the one shown: an unsaved one is offered for storing first.
-  if (generator::シフト保存確認() == 2) return false;
+  // The file's roster replaces the one shown: an unsaved one is offered for
+  // storing first, and is unsaved again when the file is refused after all.
+  const ui::RosterReplacing replacing;
+  if (replacing.cancelled()) return false;
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
   const auto keepPrevious = [&] {
@@ -180,6 +182,7 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
     s.DbName = oldName;
     db::CnCloseAll();
     common::DspSplash({});
+    replacing.stayed();
   };
   db::CnCloseAll();
   s.DbPath = s.SamplePath;
@@ -313,7 +316,9 @@ void SaveSampleDb() {
       paths::join(SampleFolder(), sampleDefaultName(ui::services().now())), controlWidget(), 0,
       u"作成例の保存(名前を付けて)"_s, QStringLiteral("MDEファイル(*.mde)\0*.mde\0"));
   if (path.isEmpty()) return;
-  model::SaveShiftData(true, true);
+  // A roster that could not be stored has said so: a copy without it is no
+  // sample of it.
+  if (model::SaveShiftData(true, true) != 0) return;
   if (const QString error = copyOpenDatabase(path); !error.isEmpty()) {
     ui::services().msgBox(u"保存できませんでした。"_s + kCrLf + kCrLf + error,
                           ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);

@@ -81,6 +81,10 @@ QRegularExpression likePattern(const QString& pattern) {
                             QRegularExpression::DotMatchesEverythingOption);
 }
 
+// A bracket cannot be written inside a bracketed name: such a table could
+// only be reached under another name.
+bool nameable(const QString& table) { return !table.contains(u'[') && !table.contains(u']'); }
+
 void logListingError(const Error& e) {
   const QString stamp =
       vb::Format(vb::fromQDateTime(ui::services().now()), QStringLiteral("yyyy/mm/dd hh:nn:ss"));
@@ -160,11 +164,13 @@ void DropTablesLike(const QString& pattern) {
   const QRegularExpression match = likePattern(pattern);
   for (const auto& row : tables.rows) {
     const QString name = row[0].toString();
-    // A bracket cannot be written inside a bracketed name: such a table
-    // could only be reached under another name.
-    if (name.contains(u'[') || name.contains(u']')) continue;
-    if (match.match(name).hasMatch()) DropTableIfExists(name);
+    if (nameable(name) && match.match(name).hasMatch()) DropTableIfExists(name);
   }
+}
+
+bool IsSnapshotTable(const QString& name) {
+  static const QRegularExpression snapshot = likePattern(QStringLiteral("######_T_*"));
+  return nameable(name) && snapshot.match(name).hasMatch();
 }
 
 }  // namespace db

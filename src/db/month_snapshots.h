@@ -37,5 +37,8 @@ int DropCondTables(const QStringList& list, const QString& prefix);
 // with a bracket is passed over: the program's SQL cannot name it. Failures
 // of the listing are logged to log_result.txt only.
 void DropTablesLike(const QString& pattern);
+// True for the name of a month's snapshot table (six digits, "_T_" and the
+// table's name) that the program's SQL can name.
+bool IsSnapshotTable(const QString& name);
 
 }  // namespace db

@@ -10,6 +10,7 @@
 #include "db/backup_settings.h"
 #include "db/catalog.h"
 #include "db/db_connections.h"
+#include "db/month_snapshots.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -59,6 +60,12 @@ class AttachedSource {
     for (const QString& t : m_tables)
       if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
     return {};
+  }
+  QStringList snapshots() const {
+    QStringList l;
+    for (const QString& t : m_tables)
+      if (db::IsSnapshotTable(t)) l << t;
+    return l;
   }
   QStringList columns(const QString& table) const {
     db::QueryResult r;
@@ -131,6 +138,20 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
                  .arg(quoted(name), targets.join(u", "), values.join(u", "), quoted(from)));
 }
 
+// The month snapshots of the source in place of the open database's, inside
+// the caller's transaction: a stored month loads the conditions it was
+// stored with in the source, and no month of the replaced database brings
+// its ward back. False on failure (the error on db::Cn()).
+bool replaceSnapshots(const AttachedSource& src) {
+  db::Connection& cn = db::Cn();
+  for (const QString& t : db::catalog::tableNames(cn, false))
+    if (db::IsSnapshotTable(t) && !cn.runNative(QStringLiteral("DROP TABLE main.") + quoted(t)))
+      return false;
+  for (const QString& t : src.snapshots())
+    if (!cn.Execute(QStringLiteral("select * into %1 from src.%1").arg(quoted(t)))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool isOpenDatabase(const QString& file) {
@@ -167,6 +188,7 @@ long copyTables(const QStringList& tables, const QString& source, QStringList* s
       ++copied;
     if (step) step();
   }
+  if (skipped && !replaceSnapshots(src)) return -1;
   return tx.commit() ? copied : -1;
 }
 

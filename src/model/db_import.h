@@ -27,12 +27,14 @@ int TableExistsInDb(const QString& file, const QString& table);
 // error on db::Cn()).
 int CopyTableFromDb(const QString& table, const QString& source);
 
-// Every table of `tables` that the source has, in one transaction; the
-// others keep the open database's rows and are listed in `skipped`. `step`
-// runs after each table of `tables`. The source must be a roster database
-// that passes the check that a restore makes of a backup, in the tables it
-// gives. The number of tables replaced, or -1 on failure (nothing replaced;
-// the error or why the source was refused on db::Cn()).
+// Every table of `tables` that the source has, and the source's month
+// snapshots in place of all of the open database's, in one transaction;
+// the other tables keep the open database's rows and are listed in
+// `skipped`. `step` runs after each table of `tables`. The source must be
+// a roster database that passes the check that a restore makes of a
+// backup, in the tables it gives. The number of tables replaced, or -1 on
+// failure (nothing replaced; the error or why the source was refused on
+// db::Cn()).
 long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,
                       const std::function<void()>& step = {});
 

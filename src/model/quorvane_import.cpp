@@ -249,7 +249,10 @@ int ImportData(const QuorvaneImportHooks& hooks) {
   if (replacing.cancelled()) return 0;
   SnapshotSheetText();
   const QString copy = makeWorkCopy(dbFile);
-  if (copy.isEmpty()) return cannotCopy();
+  if (copy.isEmpty()) {
+    replacing.stayed();
+    return cannotCopy();
+  }
   auto into = std::make_unique<IntoWorkCopy>(dbFile, copy);
   const int code = RunImportSteps(source, nullptr, [&into, &copy, &dbFile, &source] {
     return swapIn(into, copy, dbFile, source);

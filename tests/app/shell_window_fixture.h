@@ -7,15 +7,55 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/qt_test_support.h"
 #include "common/text_file.h"
+#include "db/db_connections.h"
 #include "qtui/table_windows.h"
 #include "views/roster_window_fixture.h"
+#include "views/stored_months_window.h"
 
 namespace apptest {
+
+// The months listed in the stored-months window of the control window's
+// file menu, by their first day as listed; the window is closed.
+inline QStringList storedMonths(app::frm勤務管理& control) {
+  QStringList starts;
+  qttest::whenShown<views::frm既存シフト読込>([&starts](views::frm既存シフト読込* window) {
+    for (int i = 0; i < window->ListV->topLevelItemCount(); ++i)
+      starts << window->ListV->topLevelItem(i)->text(1);
+    QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+  });
+  control.action(app::ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+  return starts;
+}
+
+// The month starting on `start` clicked in the stored-months window of the
+// control window's file menu, then 読み込み.
+inline void loadStoredMonth(app::frm勤務管理& control, const QString& start) {
+  bool listed = false;
+  qttest::whenShown<views::frm既存シフト読込>([&](views::frm既存シフト読込* window) {
+    QTreeWidget* list = window->ListV;
+    const QList<QTreeWidgetItem*> items = list->findItems(start, Qt::MatchExactly, 1);
+    listed = items.size() == 1;
+    if (listed)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(items[0]).center());
+    QTest::mouseClick(listed ? window->cmd読み込み : window->cmd閉じる, Qt::LeftButton);
+  });
+  control.action(app::ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+  EXPECT_TRUE(listed) << start.toStdString();
+  ASSERT_EQ(db::CnOpen(), 0);
+}
 
 class ShellWindow : public viewstest::RosterWindow {
  protected:

@@ -1,7 +1,8 @@
 // A member deleted in the maintenance window's table viewer, or missing from
 // a member table imported there: once the window has closed, the roster
 // window shows every other member's cells on that member's own row, and
-// storing the roster stores them so.
+// storing the roster stores them so. A stored month loaded after all tables
+// were imported brings none of the replaced ward's members back.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
+#include "db/month_snapshots.h"
 #include "settings/maintenance_window.h"
 #include "settings/table_viewer_driver.h"
 
@@ -167,5 +169,80 @@ TEST_F(MemberTableEdits, AllTablesImportAsksAboutAnUnsavedRosterAndCancelImports
       db::PeekText(base, "SELECT group_concat(ID) FROM T_名簿").value_or("").split(u',');
   EXPECT_TRUE(members.contains("102"));
 }
+
+// A stored month loaded after 全てインポート: March stored in the open
+// database with its conditions, the source without member 102, keeping its
+// own March (101 renamed and given other planned days off there) or none.
+struct StoredMonthCase {
+  const char* name;
+  bool sourceKeepsMarch;
+};
+void PrintTo(const StoredMonthCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredMonthAfterImport : public MemberTableEdits,
+                               public ::testing::WithParamInterface<StoredMonthCase> {};
+
+// The month loads with the members and conditions it was stored with in the
+// file imported, else with the imported ones: never with the replaced ward's.
+TEST_P(StoredMonthAfterImport, LoadsTheConditionsOfTheFileImported) {
+  const bool keeps = GetParam().sourceKeepsMarch;
+  exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
+  exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
+  QStringList march;
+  if (keeps) {
+    march << QStringLiteral("DELETE FROM [202403_T_名簿] WHERE ID = 102")
+          << QStringLiteral("UPDATE [202403_T_名簿] SET 氏名 = '源' WHERE ID = 101")
+          << QStringLiteral("UPDATE [202403_T_Work_予定休み数] SET 予定休み数 = 17 WHERE Id = 101");
+  } else {
+    for (const QString& entry : db::GetCondTableList())
+      if (!entry.isEmpty())
+        march << QStringLiteral("DROP TABLE [202403_%1]").arg(entry.section(u',', 0, 0));
+  }
+  const QString source = sourceWithout102(march);
+  const QString prefix = keeps ? QStringLiteral("202403_") : QString();
+  const auto members = [](const QString& file, const QString& prefix) {
+    return db::PeekText(file, "SELECT group_concat(ID || 氏名, ',') FROM (SELECT * FROM [" +
+                                  prefix + "T_名簿] ORDER BY ID)")
+        .value_or("<unreadable>")
+        .toStdString();
+  };
+  const auto daysOff = [](const QString& file, const QString& prefix) {
+    return db::PeekText(file,
+                        "SELECT group_concat(Id || ':' || 予定休み数, ',') FROM (SELECT * "
+                        "FROM [" +
+                            prefix + "T_Work_予定休み数] ORDER BY Id)")
+        .value_or("<unreadable>")
+        .toStdString();
+  };
+  const auto snapshots = [](const QString& file) {
+    return db::PeekText(file,
+                        "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                        "sqlite_master WHERE name LIKE '2024%' ORDER BY name)")
+        .value_or("<unreadable>")
+        .toStdString();
+  };
+  importAllTablesFrom(source);
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question and its report
+  w->action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  ASSERT_EQ(m_ui->texts("msgBox").last(), QStringLiteral("インポート完了"));
+  const QString base = shell::state().DbPath + u'/' + shell::state().DbName;
+  EXPECT_EQ(snapshots(base), snapshots(source));
+
+  m_ui->msgBoxAnswers = {ui::vbOK};  // without March's conditions: that they stay
+  apptest::loadStoredMonth(*w, "2024/03/01");
+
+  EXPECT_EQ(model::period().RosterMonth, 3);
+  EXPECT_EQ(members(base, {}), members(source, prefix));
+  EXPECT_EQ(daysOff(base, {}), daysOff(source, prefix));
+  EXPECT_FALSE(rosterById().contains("102"));
+  EXPECT_EQ(m_ui->titles("msgBox").contains("保存データなし"), !keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, StoredMonthAfterImport,
+                         ::testing::Values(StoredMonthCase{"KeepingTheMonth", true},
+                                           StoredMonthCase{"WithoutTheMonth", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

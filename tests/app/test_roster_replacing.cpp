@@ -4,17 +4,23 @@
 // backup restored over the open database, an import from Quorvane. Each asks
 // to store the roster first; Yes stores it under its own month, No goes on
 // without it, Cancel changes nothing. What replaces nothing leaves the roster
-// alone, and a roster that was cleared is no longer unsaved.
+// alone, and a roster that was cleared is no longer unsaved. A copy saved
+// as a sample stores the roster first, and is not made when that fails.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <tuple>
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
@@ -253,6 +259,40 @@ void openFromChooser(const QString& name, app::frm勤務管理& control) {
   qttest::settle();
 }
 
+// A roster file that cannot be written is refused after the save question:
+// a roster given up at いいえ is still on the screen, and still unsaved. As
+// the superuser writes everything, the opening runs in a child process that
+// has given up the superuser's rights; a forked child cannot paint, so it
+// opens the file by the routine that the chooser's OK runs.
+TEST_F(RosterReplacing, ARosterFileRefusedAfterTheQuestionLeavesTheRosterUnsaved) {
+  copyToSampleFolder("a.mde");
+  const QString file = app::SampleFolder() + QStringLiteral("/a.mde");
+  // Everything else stays the child's to read and write.
+  ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+  for (QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString path = it.next();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), it.fileInfo().isDir() ? 0777 : 0666), 0);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        m_ui->msgBoxAnswers = {ui::vbNo};
+        QString name = QStringLiteral("a.mde");
+        const bool opened = app::LoadSampleDb(name);
+        const bool refused = m_ui->texts("msgBox").join(u'\n').contains("に書き込めません。");
+        std::_Exit(!opened && asked() && refused && shell::state().DbName == "shift_db.mde" &&
+                           rosterById() == m_roster && shell::state().ShiftUnsaved != 0
+                       ? 0
+                       : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(file).constData(), 0644);
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+}
+
 // "新規作成（初期化）" of a roster file, then the way back its last box names:
 // the roster comes back, and the base database is never touched.
 TEST_F(RosterReplacing, TheWayBackAfterInitialisingARosterFileOpensItsBackup) {
@@ -474,23 +514,39 @@ TEST_F(RosterReplacing, ARestoreWithARosterFileOpenLeavesItsRosterAlone) {
   delete window.data();
 }
 
-class QuorvaneImportFailing : public RosterReplacing,
-                              public ::testing::WithParamInterface<AnswerCase> {};
+// How a Quorvane import fails once the save question is answered: a source
+// without groups fails at its third step, and a work copy of the database
+// that cannot be made (its journal's name taken by a folder) stops it
+// before the first.
+struct QuorvaneFailure {
+  const char* name;
+  bool withGroups;
+  bool copyBlocked;
+  const char* title;  // of the box that tells the failure
+};
+void PrintTo(const QuorvaneFailure& f, std::ostream* os) { *os << f.name; }
 
-// "Quorvaneからインポート" of a source without groups: the import fails at its
-// third step and the roster shown before is shown again.
+class QuorvaneImportFailing
+    : public RosterReplacing,
+      public ::testing::WithParamInterface<std::tuple<AnswerCase, QuorvaneFailure>> {};
+
+// "Quorvaneからインポート" that fails: the roster shown before is shown
+// again, and a roster given up at No is still unsaved.
 TEST_P(QuorvaneImportFailing, AsksFirstAndGivesTheRosterBack) {
-  const AnswerCase& c = GetParam();
+  const auto& [c, failure] = GetParam();
   const QString folder = m_dir.path() + QStringLiteral("/Quorvane/病棟");
   ASSERT_TRUE(QDir().mkpath(folder));
   testsupport::QuorvaneSource source = testsupport::QuorvaneSource::complete();
-  source.tables.remove(QStringLiteral("T_グループ"));
+  if (!failure.withGroups) source.tables.remove(QStringLiteral("T_グループ"));
   ASSERT_EQ(source.write(folder + QStringLiteral("/集計.mdb")), QString());
   const QString file = path();
   const QString before = stored(file);
   const QPointer<settings::frm保守> window = openMaintenance(folder);
   window->quorvaneHooks.available = [] { return true; };
-  window->quorvaneHooks.convert = [](const QString& mdb, const QString& sqlite) {
+  window->quorvaneHooks.convert = [&file, &failure](const QString& mdb, const QString& sqlite) {
+    // The work copy takes the next free name after the converted source.
+    if (failure.copyBlocked && !QDir().mkpath(file + QStringLiteral("_tmp1-journal")))
+      return QStringLiteral("cannot block the copy");
     return QFile::copy(mdb, sqlite) ? QString() : QStringLiteral("copy failed");
   };
   m_ui->msgBoxAnswers = {ui::vbOK, c.answer, ui::vbOK, ui::vbOK};
@@ -498,14 +554,53 @@ TEST_P(QuorvaneImportFailing, AsksFirstAndGivesTheRosterBack) {
   qttest::settle();
 
   EXPECT_TRUE(asked());
-  EXPECT_EQ(m_ui->titles("msgBox").contains("インポート失敗"), c.goesOn);
+  EXPECT_EQ(m_ui->titles("msgBox").contains(failure.title), c.goesOn);
   EXPECT_EQ(stored(file), c.stores ? shown() : before);
   EXPECT_EQ(rosterById(), m_roster);
   EXPECT_EQ(shell::state().ShiftUnsaved != 0, !c.stores);
   delete window.data();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, QuorvaneImportFailing, kAnswers, kAnswerName);
+INSTANTIATE_TEST_SUITE_P(
+    AnswersAndFailures, QuorvaneImportFailing,
+    ::testing::Combine(kAnswers, ::testing::Values(QuorvaneFailure{"WithoutGroups", false, false,
+                                                                   "インポート失敗"},
+                                                   QuorvaneFailure{"WorkCopyRefused", true, true,
+                                                                   "インポート中止"})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// "作成例に保存(名前を付けて)" of debug mode whose store fails part-way: the
+// failure is the last word, no copy is made, and the roster stays unsaved.
+TEST_F(RosterReplacing, ASampleCopyWhoseStoreFailsIsNotMadeAndTheRosterStaysUnsaved) {
+  ASSERT_TRUE(QDir().mkpath(app::SampleFolder()));
+  const QString file = path();
+  const QString before = stored(file);
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::Cn().runNative(
+      QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_勤務表 WHEN NEW.ID = 102 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  shell::state().DebugMode = -1;
+  w->InitMenu(false);
+  QString chosen;
+  qttest::whenModal<QFileDialog>([&chosen](QFileDialog* d) {
+    chosen = d->selectedFiles().value(0);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  w->action(ctl::mnu作成例に保存)->trigger();
+  qttest::settle();
+
+  const QStringList texts = m_ui->texts("msgBox");
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_EQ(texts.last(), "データの追加に失敗しました！");
+  EXPECT_FALSE(texts.contains("保存完了"));
+  ASSERT_FALSE(chosen.isEmpty());
+  EXPECT_FALSE(QFile::exists(chosen));
+  EXPECT_EQ(stored(file), before);
+  EXPECT_EQ(rosterById(), m_roster);
+  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+}
 
 struct ClearingCase {
   const char* name;

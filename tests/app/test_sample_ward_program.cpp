@@ -1,6 +1,8 @@
 // The sample ward as a new user meets it: the program started on a copy of
 // the built program folder, the file opened from the file menu through the
 // roster files window, the roster window showing it, and a creation run on it.
+// Its stored months keep its own rules, and its conditions say what the
+// README says of it.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "app/program_folder_copy.h"
 #include "app/qt_test_support.h"
 #include "app/sample_window.h"
+#include "app/shell_window_fixture.h"
 #include "app/start_up.h"
 #include "common/color_no.h"
 #include "common/lock_file.h"
@@ -26,9 +29,11 @@
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
+#include "conditions/staffing_window.h"
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "generator/creation_run.h"
+#include "generator/result_list_window.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
@@ -199,6 +204,84 @@ TEST_F(SampleWardProgram, EveryTallyNumberFitsItsCellAfterACreationRun) {
             << g.text(r, c).toStdString();
       }
   }
+}
+
+// Each check item of the option menu, and what it says when the roster
+// breaks none of its rules.
+struct RuleCheck {
+  QStringView command;
+  const char* none;
+};
+
+// Every month stored in the sample, loaded from the file menu's stored
+// months, breaks none of the sample's rules by any check of the option
+// menu, one by one and all at once.
+TEST_F(SampleWardProgram, EveryStoredMonthKeepsTheSamplesOwnRules) {
+  namespace ctl = app::ctl;
+  const RuleCheck checks[] = {
+      {ctl::mnuChkYoin, "要員確保不足はありません！"},
+      {ctl::mnuChkWorkLowLimit, "勤務回数下限未満はありません！"},
+      {ctl::mnuChkWorkLowLimitGrp, "勤務回数下限未満はありません！"},
+      {ctl::mnuChkDayOnCnt, "連続勤務日数の超過はありません！"},
+      {ctl::mnuChkDayOffCnt, "連続休み日数の超過はありません！"},
+      {ctl::mnuChkKinsiPattern, "違反はありません！"},
+      {ctl::mnuChkHissuPattern, "違反はありません！"},
+      {ctl::mnuHissuMember, "必須メンバー不足は生じていません。"},
+      {ctl::mnuChkFlexYoin, "不足無し"},
+  };
+  startAndOpenTheSample();
+  const QStringList months = apptest::storedMonths(*m_window);
+  EXPECT_EQ(months, QStringList{"2026/04/01"});
+  for (const QString& month : months) {
+    m_ui->shown.clear();
+    apptest::loadStoredMonth(*m_window, month);
+    // The month kept its own conditions.
+    EXPECT_FALSE(m_ui->titles("msgBox").contains("保存データなし")) << month.toStdString();
+    EXPECT_EQ(model::period().RosterMonth, month.mid(5, 2).toInt());
+    for (const RuleCheck& check : checks) {
+      m_ui->shown.clear();
+      m_window->action(check.command)->trigger();
+      qttest::settle();
+      QString said;
+      for (const auto& shown : m_ui->shown)
+        if (shown.kind == "msgBox" || shown.kind == "messageWindow") said = shown.text;
+      EXPECT_TRUE(said.contains(QString::fromUtf8(check.none)))
+          << month.toStdString() << " " << check.command.toString().toStdString() << ":\n"
+          << said.toStdString();
+    }
+    // All of them at once, and the planned days off.
+    m_window->action(ctl::mnuChkAllAlert)->trigger();
+    qttest::settle();
+    const generator::ResultListWindowState& alerts = generator::frmリスト結果();
+    EXPECT_EQ(alerts.txtDesc, "警告は発生していません。")
+        << month.toStdString() << ":\n"
+        << alerts.lstResult.join(u'\n').toStdString();
+  }
+}
+
+// 簡単転記 of the staffing window fills May as the README says: 日 7 on
+// weekdays, 3 on Saturdays, Sundays and the holidays; closing stores it.
+TEST_F(SampleWardProgram, QuickFillGivesWeekendsAndHolidaysTheirOwnHeadCounts) {
+  startAndOpenTheSample();
+  qttest::whenShown<conditions::frm要員設定>([this](conditions::frm要員設定* window) {
+    m_ui->msgBoxAnswers = {ui::vbOK};  // the quick fill's question
+    QTest::mouseClick(window->cmd簡単転記, Qt::LeftButton);
+    QTest::mouseClick(window->cmd閉じる[0], Qt::LeftButton);
+  });
+  m_window->action(app::ctl::mnu要員設定)->trigger();
+  qttest::settle();
+  ASSERT_TRUE(m_ui->texts("msgBox").contains("保存完了"));
+  ASSERT_EQ(db::CnOpen(), 0);
+
+  QStringList expected;
+  for (int day = 1; day <= 31; ++day) {
+    const QDate date(2026, 5, day);
+    const bool off = date.dayOfWeek() >= 6 || (day >= 3 && day <= 6);
+    expected << QStringLiteral("%1:%2").arg(day).arg(off ? 3 : 7);
+  }
+  EXPECT_EQ(testdb::dump(db::Cn(), QStringLiteral("SELECT 日 & ':' & 人数 FROM T_Work_要員 "
+                                                  "WHERE [No] = 1 ORDER BY 日")),
+            expected);
 }
 
 }  // namespace

@@ -86,24 +86,6 @@ class ConditionsKept : public apptest::MarkedRoster {
     w->action(ctl::mnu名簿設定)->trigger();
     qttest::settle();
   }
-  // The month starting on `start` clicked in the stored-months window of
-  // the file menu, then 読み込み.
-  void load(const QString& start) {
-    bool listed = false;
-    qttest::whenShown<views::frm既存シフト読込>([&](views::frm既存シフト読込* window) {
-      QTreeWidget* list = window->ListV;
-      const QList<QTreeWidgetItem*> items = list->findItems(start, Qt::MatchExactly, 1);
-      listed = items.size() == 1;
-      if (listed)
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items[0]).center());
-      QTest::mouseClick(listed ? window->cmd読み込み : window->cmd閉じる, Qt::LeftButton);
-    });
-    w->action(ctl::mnuシフト表読込)->trigger();
-    qttest::settle();
-    EXPECT_TRUE(listed) << start.toStdString();
-    ASSERT_EQ(db::CnOpen(), 0);
-  }
   QStringList newMember() { return rows("SELECT ID, 氏名 FROM T_名簿 WHERE ID = 201"); }
   QStringList plannedDaysOff() {
     return rows("SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id IN (101, 201) ORDER BY Id");
@@ -111,7 +93,7 @@ class ConditionsKept : public apptest::MarkedRoster {
 };
 
 TEST_F(ConditionsKept, LoadingTheMonthOnTheScreenKeepsWhatWasEditedSince) {
-  load("2024/04/01");
+  apptest::loadStoredMonth(*w, "2024/04/01");
   EXPECT_EQ(model::period().RosterMonth, 4);
   EXPECT_EQ(newMember(), QStringList{"201|新人"});
   EXPECT_EQ(plannedDaysOff(), (QStringList{"12", "9"}));
@@ -119,11 +101,11 @@ TEST_F(ConditionsKept, LoadingTheMonthOnTheScreenKeepsWhatWasEditedSince) {
 }
 
 TEST_F(ConditionsKept, AnotherMonthLoadedInBetweenGivesTheConditionsBackWithTheirMonth) {
-  load("2024/04/01");
-  load("2024/03/01");
+  apptest::loadStoredMonth(*w, "2024/04/01");
+  apptest::loadStoredMonth(*w, "2024/03/01");
   EXPECT_EQ(model::period().RosterMonth, 3);
   EXPECT_EQ(newMember(), QStringList()) << "March's own conditions";
-  load("2024/04/01");
+  apptest::loadStoredMonth(*w, "2024/04/01");
   EXPECT_EQ(model::period().RosterMonth, 4);
   EXPECT_EQ(newMember(), QStringList{"201|新人"});
   EXPECT_EQ(plannedDaysOff(), (QStringList{"12", "9"}));
