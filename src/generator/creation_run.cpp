@@ -86,9 +86,12 @@ void retryNotice(const QString& pause, const QString& text) {
 }
 
 // The day-count rounds: each round from the roster the attempt left, shaken.
+// The chains that a round places are reserved: the reservations go back with
+// the roster, or a later round's cells would carry the marks of chains gone.
 void dayCountRounds() {
   model::PeriodState& p = model::period();
   const auto table = p.Time_Table;
+  const auto reserved = p.ReserveTable;
   const auto sums = p.Member_Sum;
   const auto workDays = p.WorkDays;
   const auto hours = p.MemberHours;
@@ -97,6 +100,7 @@ void dayCountRounds() {
     model::SetSheetRedraw(false);
     if (i >= 2) {
       p.Time_Table = table;
+      p.ReserveTable = reserved;
       p.Member_Sum = sums;
       p.WorkDays = workDays;
       p.MemberHours = hours;

@@ -39,6 +39,22 @@ class CreationRunTest : public AttemptTest {
     return false;
   }
   int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+  struct StoredCell {
+    int shift = 0;
+    bool marked = false;  // 予約
+  };
+  // The stored roster by member and day.
+  static std::map<std::pair<int, int>, StoredCell> storedRoster() {
+    std::map<std::pair<int, int>, StoredCell> cells;
+    db::Recordset rs;
+    EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表"), db::Cn(),
+                        db::adOpenKeyset, db::adLockReadOnly));
+    for (; !rs.Eof(); rs.MoveNext())
+      cells[{static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0),
+             vb::Day(rs.value(1).toDate())}] = {static_cast<int>(rs.value(2).toLong()),
+                                                rs.value(3).toLong() != 0};
+    return cells;
+  }
   // Five on duty every day leaves each of twelve members about 17 days off:
   // 5 planned days off cannot be met, whatever the tries, and with the work
   // days adjusted and retries on every pass ends in a new one.
@@ -526,6 +542,97 @@ TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
   EXPECT_EQ(sheetText(1, 5), QStringLiteral("入"));
   EXPECT_EQ(sheetText(1, 6), QStringLiteral("明"));
 }
+
+// 30 members; 入 must be followed by 明; each member has two days off
+// requested (希) and reserved; the work days are adjusted to the plan, so the
+// day-count rounds place 入 → 明 chains and try again from the attempt.
+constexpr int kEntry = 3, kAfter = 4, kRequested = 5;
+
+testsupport::Ward requestedOffWard() {
+  testsupport::Ward w;
+  w.members = 30;
+  w.shifts = {{QStringLiteral("日"), 1, 12}, {QStringLiteral("短"), 1, 2},
+              {QStringLiteral("入"), 1, 2},  {QStringLiteral("明"), 1, 0},
+              {QStringLiteral("希"), 0, 0},  {QStringLiteral("公"), 0, 0}};
+  w.required = {{kEntry, kAfter}};
+  w.plannedOff = 8;
+  return w;
+}
+
+QStringList requestedOffRows(int members) {
+  QStringList values;
+  // Member 1 asks for more days off than the plan gives: the day-count
+  // rounds never meet every plan and all of them run.
+  for (int d = 3; d <= 30; d += 3)
+    values
+        << QStringLiteral("(%1, %2, %3)").arg(testsupport::wardMemberId(1)).arg(d).arg(kRequested);
+  for (int m = 2; m <= members; ++m)
+    for (const int d : {m * 7 % 30 + 1, (m * 11 + 5) % 30 + 1})
+      values << QStringLiteral("(%1, %2, %3)")
+                    .arg(testsupport::wardMemberId(m))
+                    .arg(d)
+                    .arg(kRequested);
+  return {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES ") + values.join(u','),
+          QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
+          QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=-1, 割当勤務=-1, 勤務リスト='3,2,1'")};
+}
+
+struct MarkCase {
+  std::string name;
+  // Ends the run early, once the exchange optimiser runs, when set.
+  std::function<void(ui::ScriptedUi&)> end;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredMarks : public CreationRunTest, public ::testing::WithParamInterface<MarkCase> {
+ protected:
+  // Stored 予約 marks that sit neither on a reserved cell nor on a cell of an
+  // 入 → 明 chain, as "member/day shift".
+  QStringList marksOffTheirCells() {
+    std::set<std::pair<int, int>> reserved;
+    for (const QString& row : rows(QStringLiteral("SELECT Id, 日付 FROM T_Work_予約"))) {
+      const QStringList f = row.split(u'|');
+      reserved.emplace(f[0].toInt() - testsupport::wardMemberId(0), f[1].toInt());
+    }
+    std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
+    EXPECT_EQ(stored.size(), 30u * 30u);
+    QStringList off;
+    for (const auto& [cell, c] : stored) {
+      const auto [m, d] = cell;
+      // 入 on the last day is followed by 明 in the next period.
+      const bool chain = (c.shift == kEntry && (d == 30 || stored[{m, d + 1}].shift == kAfter)) ||
+                         (c.shift == kAfter && stored[{m, d - 1}].shift == kEntry);
+      if (c.marked && !reserved.contains(cell) && !chain)
+        off << QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(c.shift);
+    }
+    return off;
+  }
+};
+
+// Every mark stored with the roster is a reservation or a cell of a chain
+// that stands: a step that moves cells moves a chain's marks with it.
+TEST_P(StoredMarks, SitOnReservationsAndChainsAlone) {
+  prepare(requestedOffWard(), requestedOffRows(30));
+  bool ended = false;
+  if (GetParam().end)
+    m_ui->onDoEvents = [&] {
+      if (ended || m_ui->shown.empty() ||
+          !m_ui->shown.back().text.startsWith(QStringLiteral("最適化(勤務交換)中・・・")))
+        return;
+      ended = true;
+      GetParam().end(*m_ui);
+    };
+  generator::RunCreation();
+  EXPECT_EQ(ended, static_cast<bool>(GetParam().end));
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(marksOffTheirCells(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredMarks,
+    ::testing::Values(MarkCase{"Finished", {}},
+                      MarkCase{"Stopped", [](ui::ScriptedUi&) { shell::state().StopFlag = -1; }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace attempttest
