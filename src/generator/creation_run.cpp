@@ -369,6 +369,7 @@ void cmd開始_Click() {
     ui::controlWindow().setCaption(QStringLiteral("★ ベストシフト 作成中 ★"));
   }
   ForgetKeptAttempts();
+  g.KeptEntries.reset();
   g.InCreationRun = true;
   bool again = true, complete = false;
   while (runPass(again, complete)) {
@@ -376,6 +377,8 @@ void cmd開始_Click() {
     if (!again && p.BestShiftCnt == 0) break;
   }
   g.InCreationRun = false;
+  // The entries kept through the run are ordinary cells again.
+  EndKeptEntries();
   // A stop or the time limit that cut an attempt short leaves the best
   // attempt of the run that built every day, never a cleared roster.
   if (stopped() && !complete && RestoreKeptAttempt()) {
@@ -417,6 +420,7 @@ void RunCreation() {
     ui::services().msgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, shell::state().AppTitle);
   }
   splash(QString());
+  EndKeptEntries();
   shell::state().StopFlag = 0;
   g.RunStopped = false;
   g.InCreationRun = false;

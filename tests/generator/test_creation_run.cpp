@@ -543,6 +543,67 @@ TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
   EXPECT_EQ(sheetText(1, 6), QStringLiteral("明"));
 }
 
+// Entries typed into the roster grid before a run with シフト表非初期化 on.
+struct TypedEntry {
+  int member, day, shift;
+};
+constexpr TypedEntry kTypedEntries[] = {{2, 3, kLate}, {5, 12, kDay}, {7, 14, kDay},
+                                        {9, 20, kOff}, {11, 6, kDay}, {4, 25, kLate}};
+
+void typeEntriesAndKeepThem() {
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  for (const TypedEntry& e : kTypedEntries)
+    model::SetSheetText(e.member, e.day, common::GetShiftAbbr(e.shift), false);
+}
+
+// Every entry stays to the end of the run, work cells and a rest type
+// alike, and is stored as entered without a reservation mark; the empty
+// days are made around them.
+TEST_F(CreationRunTest, AKeptRosterKeepsItsEntriesToTheEndWithoutMarks) {
+  prepare(feasibleWard());
+  typeEntriesAndKeepThem();
+  generator::RunCreation();
+  EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
+  EXPECT_EQ(stored.size(), 12u * 30u);
+  for (const TypedEntry& e : kTypedEntries) {
+    const StoredCell& c = stored[{e.member, e.day}];
+    EXPECT_EQ(c.shift, e.shift) << e.member << '/' << e.day;
+    EXPECT_FALSE(c.marked) << e.member << '/' << e.day;
+    EXPECT_EQ(sheetText(e.member, e.day), common::GetShiftAbbr(e.shift));
+  }
+  // The days around them were made: each day has its night.
+  for (int d = 1; d <= 30; ++d) {
+    int nights = 0;
+    for (int m = 1; m <= 12; ++m) nights += stored[{m, d}].shift == kNight;
+    EXPECT_GE(nights, 1) << "day " << d;
+  }
+}
+
+// Each pass of such a run starts from the entries as the run found them,
+// not from the roster of the pass before.
+TEST_F(CreationRunTest, AKeptRosterStartsEveryPassFromItsEntries) {
+  prepareUnmetPlan();
+  typeEntriesAndKeepThem();
+  // Filled cells of the grid as each pass starts its days.
+  std::map<long, int> filled;
+  generator::SetProgressWindowView([&](const generator::ProgressWindowState& w) {
+    const long pass = generator::state().MakeLoopNo;
+    if (!w.visible || filled.contains(pass)) return;
+    int& n = filled[pass];
+    for (int m = 1; m <= p().Member_Cnt; ++m)
+      for (int d = 1; d <= p().Day_Cnt; ++d) n += !sheetText(m, d).isEmpty();
+  });
+  m_ui->onDoEvents = [] {
+    if (generator::state().MakeLoopNo >= 3) shell::state().StopFlag = -1;
+  };
+  generator::RunCreation();
+  ASSERT_GE(filled.size(), 2u);
+  for (const auto& [pass, n] : filled)
+    EXPECT_EQ(n, static_cast<int>(std::size(kTypedEntries))) << "pass " << pass;
+}
+
 // 30 members; 入 must be followed by 明; each member has two days off
 // requested (希) and reserved; the work days are adjusted to the plan, so the
 // day-count rounds place 入 → 明 chains and try again from the attempt.
