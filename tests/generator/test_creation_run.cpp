@@ -556,14 +556,48 @@ void typeEntriesAndKeepThem() {
     model::SetSheetText(e.member, e.day, common::GetShiftAbbr(e.shift), false);
 }
 
+// How a run with the roster kept ends: finished; in best-candidate mode,
+// stopped in its third pass, the best candidate restored; cut short in its
+// third pass, the complete attempt kept before it put back.
+enum class KeptRunEnd { Finished, BestCandidateRestored, CutShort };
+struct KeptRunCase {
+  std::string name;
+  KeptRunEnd end;
+};
+void PrintTo(const KeptRunCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptRosterRun : public CreationRunTest, public ::testing::WithParamInterface<KeptRunCase> {};
+
 // Every entry stays to the end of the run, work cells and a rest type
 // alike, and is stored as entered without a reservation mark; the empty
 // days are made around them.
-TEST_F(CreationRunTest, AKeptRosterKeepsItsEntriesToTheEndWithoutMarks) {
-  prepare(feasibleWard());
+TEST_P(KeptRosterRun, KeepsItsEntriesToTheEndWithoutMarks) {
+  const KeptRunEnd end = GetParam().end;
+  if (end == KeptRunEnd::CutShort) {
+    prepareUnmetPlan();
+  } else {
+    prepare(feasibleWard());
+    db::SetDt(keys::T_基本設定::ベストシフト, end == KeptRunEnd::BestCandidateRestored ? 1 : 0);
+    model::ReadPrimeData();
+  }
   typeEntriesAndKeepThem();
+  bool ended = false;
+  if (end != KeptRunEnd::Finished)
+    m_ui->onDoEvents = [&] {
+      if (ended || generator::state().MakeLoopNo < 3 || generator::frm処理中().pbarValue < 20)
+        return;
+      ended = true;
+      shell::state().StopFlag = -1;
+    };
   generator::RunCreation();
-  EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  EXPECT_EQ(ended, end != KeptRunEnd::Finished);
+  if (end == KeptRunEnd::Finished) {
+    EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  }
+  if (end == KeptRunEnd::BestCandidateRestored) {
+    EXPECT_EQ(p().Time_Table,
+              generator::bestList().BestTables[generator::GetBestTimeTableNo()].Time_Table);
+  }
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
   EXPECT_EQ(stored.size(), 12u * 30u);
@@ -580,6 +614,13 @@ TEST_F(CreationRunTest, AKeptRosterKeepsItsEntriesToTheEndWithoutMarks) {
     EXPECT_GE(nights, 1) << "day " << d;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptRosterRun,
+                         ::testing::Values(KeptRunCase{"Finished", KeptRunEnd::Finished},
+                                           KeptRunCase{"BestCandidateRestored",
+                                                       KeptRunEnd::BestCandidateRestored},
+                                           KeptRunCase{"CutShort", KeptRunEnd::CutShort}),
+                         [](const auto& info) { return info.param.name; });
 
 // Each pass of such a run starts from the entries as the run found them,
 // not from the roster of the pass before.
