@@ -688,9 +688,13 @@ void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredMarks : public CreationRunTest, public ::testing::WithParamInterface<MarkCase> {
  protected:
-  // Stored 予約 marks that sit neither on a reserved cell nor on a cell of an
-  // 入 → 明 chain, as "member/day shift".
-  QStringList marksOffTheirCells() {
+  // The stored roster as "member/day shift": the 予約 marks that sit neither
+  // on a reserved cell nor on a cell of an 入 → 明 chain, and the cells of
+  // chains broken (入 without 明 the next day, 明 without 入 the day before).
+  struct Findings {
+    QStringList misplacedMarks, brokenChains;
+  };
+  Findings judgeStoredRoster() {
     std::set<std::pair<int, int>> reserved;
     for (const QString& row : rows(QStringLiteral("SELECT Id, 日付 FROM T_Work_予約"))) {
       const QStringList f = row.split(u'|');
@@ -698,21 +702,24 @@ class StoredMarks : public CreationRunTest, public ::testing::WithParamInterface
     }
     std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
     EXPECT_EQ(stored.size(), 30u * 30u);
-    QStringList off;
+    Findings found;
     for (const auto& [cell, c] : stored) {
       const auto [m, d] = cell;
+      const QString text = QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(c.shift);
       // 入 on the last day is followed by 明 in the next period.
-      const bool chain = (c.shift == kEntry && (d == 30 || stored[{m, d + 1}].shift == kAfter)) ||
-                         (c.shift == kAfter && stored[{m, d - 1}].shift == kEntry);
-      if (c.marked && !reserved.contains(cell) && !chain)
-        off << QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(c.shift);
+      const bool started = c.shift == kEntry && (d == 30 || stored[{m, d + 1}].shift == kAfter);
+      const bool ended = c.shift == kAfter && stored[{m, d - 1}].shift == kEntry;
+      if (c.marked && !reserved.contains(cell) && !started && !ended) found.misplacedMarks << text;
+      if ((c.shift == kEntry && !started) || (c.shift == kAfter && !ended))
+        found.brokenChains << text;
     }
-    return off;
+    return found;
   }
 };
 
 // Every mark stored with the roster is a reservation or a cell of a chain
-// that stands: a step that moves cells moves a chain's marks with it.
+// that stands, and every chain stands: a step that moves cells moves a
+// chain's marks with it.
 TEST_P(StoredMarks, SitOnReservationsAndChainsAlone) {
   prepare(requestedOffWard(), requestedOffRows(30));
   bool ended = false;
@@ -727,7 +734,9 @@ TEST_P(StoredMarks, SitOnReservationsAndChainsAlone) {
   generator::RunCreation();
   EXPECT_EQ(ended, static_cast<bool>(GetParam().end));
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
-  EXPECT_EQ(marksOffTheirCells(), QStringList());
+  const Findings found = judgeStoredRoster();
+  EXPECT_EQ(found.misplacedMarks, QStringList());
+  EXPECT_EQ(found.brokenChains, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
