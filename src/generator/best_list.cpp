@@ -13,6 +13,7 @@
 #include "generator/evaluation.h"
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
+#include "generator/make_attempt.h"
 #include "model/grid_bridge.h"
 #include "model/tally_grids.h"
 
@@ -124,7 +125,9 @@ void showAttempt(const AttemptCopy& attempt) {
 
 AttemptCopy CopyAttempt() {
   const model::PeriodState& p = model::period();
-  return {p.Time_Table, p.ReserveTable, currentPeriod()};
+  AttemptCopy copy{p.Time_Table, p.ReserveTable, currentPeriod()};
+  ReleaseKeptEntries(copy.ReserveTable);
+  return copy;
 }
 
 BestListState& bestList() { return state().Best; }

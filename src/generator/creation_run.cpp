@@ -86,9 +86,12 @@ void retryNotice(const QString& pause, const QString& text) {
 }
 
 // The day-count rounds: each round from the roster the attempt left, shaken.
+// The chains that a round places are reserved: the reservations go back with
+// the roster, or a later round's cells would carry the marks of chains gone.
 void dayCountRounds() {
   model::PeriodState& p = model::period();
   const auto table = p.Time_Table;
+  const auto reserved = p.ReserveTable;
   const auto sums = p.Member_Sum;
   const auto workDays = p.WorkDays;
   const auto hours = p.MemberHours;
@@ -97,6 +100,7 @@ void dayCountRounds() {
     model::SetSheetRedraw(false);
     if (i >= 2) {
       p.Time_Table = table;
+      p.ReserveTable = reserved;
       p.Member_Sum = sums;
       p.WorkDays = workDays;
       p.MemberHours = hours;
@@ -365,6 +369,7 @@ void cmd開始_Click() {
     ui::controlWindow().setCaption(QStringLiteral("★ ベストシフト 作成中 ★"));
   }
   ForgetKeptAttempts();
+  g.KeptEntries.reset();
   g.InCreationRun = true;
   bool again = true, complete = false;
   while (runPass(again, complete)) {
@@ -372,6 +377,8 @@ void cmd開始_Click() {
     if (!again && p.BestShiftCnt == 0) break;
   }
   g.InCreationRun = false;
+  // The entries kept through the run are ordinary cells again.
+  EndKeptEntries();
   // A stop or the time limit that cut an attempt short leaves the best
   // attempt of the run that built every day, never a cleared roster.
   if (stopped() && !complete && RestoreKeptAttempt()) {
@@ -413,6 +420,7 @@ void RunCreation() {
     ui::services().msgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, shell::state().AppTitle);
   }
   splash(QString());
+  EndKeptEntries();
   shell::state().StopFlag = 0;
   g.RunStopped = false;
   g.InCreationRun = false;

@@ -5,12 +5,14 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/period_state.h"
 #include "generator/best_list.h"
 #include "generator/diagnostic_lists.h"
 #include "generator/feasibility.h"
+#include "generator/make_attempt.h"
 #include "generator/optimize_window.h"
 #include "generator/result_list_window.h"
 #include "generator/rule_tables.h"
@@ -62,6 +64,9 @@ struct GeneratorState {
   // services' clock.
   long MakeLoopNo = 0;
   qint64 MakeStartTick = 0;
+  // With the roster kept (シフト表非初期化): the grid's entries as the run
+  // found them, taken at its first load and held to its end.
+  std::optional<std::vector<KeptEntry>> KeptEntries;
   // 1 when the tries of the current day staffed it, else 0.
   int DayResult = 0;
   // The day's column as the last failed try left it, by member row.

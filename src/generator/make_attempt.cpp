@@ -1,6 +1,7 @@
 #include "generator/make_attempt.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/control_window.h"
 #include "common/grid_routines.h"
@@ -45,17 +46,50 @@ constexpr int kRecheckRounds = 5;
 
 bool stopRequested() { return shell::state().StopFlag == -1; }
 
+// With the roster kept: the grid's entries taken at the run's first load;
+// at a later one, the grid holds them alone again, so that a retry builds
+// on what the user entered and not on the try before it.
+void takeKeptEntries() {
+  const model::PeriodState& p = model::period();
+  std::optional<std::vector<KeptEntry>>& kept = state().KeptEntries;
+  if (kept) {
+    common::ClearGrid(model::sheets().flxSheet, 1);
+    for (const KeptEntry& e : *kept) model::SetSheetText(e.member, e.day, e.text, false);
+    return;
+  }
+  kept.emplace();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (QString text = model::GetSheetText(m, d).toString(); !text.isEmpty())
+        kept->push_back({m, d, std::move(text), 0});
+}
+
+// The kept entries reserved for the run, so that no step of it takes their
+// cells: an entry is not an empty day, a day off of a rest type included.
+void holdKeptEntries() {
+  model::PeriodState& p = model::period();
+  for (KeptEntry& e : *state().KeptEntries) {
+    const int32_t s = p.Time_Table[e.member][e.day];
+    const bool hold =
+        s != 0 && p.ReserveTable.inBounds(e.member, e.day) && p.ReserveTable(e.member, e.day) == 0;
+    e.held = hold ? s : 0;
+    if (hold) p.ReserveTable(e.member, e.day) = s;
+  }
+}
+
 // Clears the roster and loads the conditions; false when loading failed.
 bool loadConditions() {
   model::PeriodState& p = model::period();
   if (ui::controlWindow().menuChecked(QStringLiteral("mnuReMake"), -1)) {
     common::ClearDayOffMarks(model::sheets().flxSheet, 1);
+    takeKeptEntries();
     model::作成条件読込(false, true);
     model::過去結果読込();
     common::DspSplash(QString());
     model::要員数設定();
     int last = p.Day_Cnt;
     model::ReadTimeTable(1, last, false);
+    holdKeptEntries();
     return true;
   }
   model::ClearRosterGrids(p.StartDayIdx);
@@ -83,15 +117,16 @@ void showCells(int member, int from, int to) {
   }
 }
 
-// Before the days are staffed: the successors of every reserved shift that
-// starts a required chain, written and reserved as PlaceHissuChain does and
-// shown with the reservations, so that no later choice takes their days. A
-// successor that a rule refuses is left to the required-sequence check.
+// Before the days are staffed: the successors of every reserved shift (and
+// kept entry) that starts a required chain, written and reserved as
+// PlaceHissuChain does and shown with the reservations, so that no later
+// choice takes their days. A successor that a rule refuses is left to the
+// required-sequence check.
 void placeReservedChains() {
   const model::PeriodState& p = model::period();
   for (int d = std::max(1, p.StartDayIdx); d <= p.Day_Cnt; ++d)
     for (int m = 1; m <= p.Member_Cnt; ++m)
-      if (p.ReserveTableOrg.get(m, d) > 0) showCells(m, d + 1, PlaceChainSuccessors(m, d));
+      if (p.ReserveTable.get(m, d) > 0) showCells(m, d + 1, PlaceChainSuccessors(m, d));
 }
 
 // The day's column into the grid, with the day's tallies: the staffed
@@ -215,6 +250,18 @@ void KeepDayColumn(int day, std::vector<int32_t>& copy, bool restore) {
     if (p.Time_Table[m][day] != copy[m]) p.SumsStale = true;
     p.Time_Table[m][day] = copy[m];
   }
+}
+
+void ReleaseKeptEntries(model::MemberDayArray& reserved) {
+  const std::optional<std::vector<KeptEntry>>& kept = state().KeptEntries;
+  if (!kept) return;
+  for (const KeptEntry& e : *kept)
+    if (e.held != 0 && reserved.get(e.member, e.day) == e.held) reserved(e.member, e.day) = 0;
+}
+
+void EndKeptEntries() {
+  ReleaseKeptEntries(model::period().ReserveTable);
+  state().KeptEntries.reset();
 }
 
 void ShowTryError(const QString& text) { SetErrorLine(text, !text.isEmpty()); }

@@ -39,6 +39,22 @@ class CreationRunTest : public AttemptTest {
     return false;
   }
   int storedSeed() { return db::GetDt(keys::T_プログラム設定値::乱数系列).toLong(); }
+  struct StoredCell {
+    int shift = 0;
+    bool marked = false;  // 予約
+  };
+  // The stored roster by member and day.
+  static std::map<std::pair<int, int>, StoredCell> storedRoster() {
+    std::map<std::pair<int, int>, StoredCell> cells;
+    db::Recordset rs;
+    EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表"), db::Cn(),
+                        db::adOpenKeyset, db::adLockReadOnly));
+    for (; !rs.Eof(); rs.MoveNext())
+      cells[{static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0),
+             vb::Day(rs.value(1).toDate())}] = {static_cast<int>(rs.value(2).toLong()),
+                                                rs.value(3).toLong() != 0};
+    return cells;
+  }
   // Five on duty every day leaves each of twelve members about 17 days off:
   // 5 planned days off cannot be met, whatever the tries, and with the work
   // days adjusted and retries on every pass ends in a new one.
@@ -526,6 +542,208 @@ TEST_F(CreationRunTest, AFailedDayKeepsTheSuccessorsOfItsChainStarts) {
   EXPECT_EQ(sheetText(1, 5), QStringLiteral("入"));
   EXPECT_EQ(sheetText(1, 6), QStringLiteral("明"));
 }
+
+// Entries typed into the roster grid before a run with シフト表非初期化 on.
+struct TypedEntry {
+  int member, day, shift;
+};
+constexpr TypedEntry kTypedEntries[] = {{2, 3, kLate}, {5, 12, kDay}, {7, 14, kDay},
+                                        {9, 20, kOff}, {11, 6, kDay}, {4, 25, kLate}};
+
+void typeEntriesAndKeepThem() {
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  for (const TypedEntry& e : kTypedEntries)
+    model::SetSheetText(e.member, e.day, common::GetShiftAbbr(e.shift), false);
+}
+
+// How a run with the roster kept ends: finished; in best-candidate mode,
+// stopped in its third pass, the best candidate restored; cut short in its
+// third pass, the complete attempt kept before it put back.
+enum class KeptRunEnd { Finished, BestCandidateRestored, CutShort };
+struct KeptRunCase {
+  std::string name;
+  KeptRunEnd end;
+};
+void PrintTo(const KeptRunCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptRosterRun : public CreationRunTest, public ::testing::WithParamInterface<KeptRunCase> {};
+
+// Every entry stays to the end of the run, work cells and a rest type
+// alike, and is stored as entered without a reservation mark; the empty
+// days are made around them.
+TEST_P(KeptRosterRun, KeepsItsEntriesToTheEndWithoutMarks) {
+  const KeptRunEnd end = GetParam().end;
+  if (end == KeptRunEnd::CutShort) {
+    prepareUnmetPlan();
+  } else {
+    prepare(feasibleWard());
+    db::SetDt(keys::T_基本設定::ベストシフト, end == KeptRunEnd::BestCandidateRestored ? 1 : 0);
+    model::ReadPrimeData();
+  }
+  typeEntriesAndKeepThem();
+  bool ended = false;
+  if (end != KeptRunEnd::Finished)
+    m_ui->onDoEvents = [&] {
+      if (ended || generator::state().MakeLoopNo < 3 || generator::frm処理中().pbarValue < 20)
+        return;
+      ended = true;
+      shell::state().StopFlag = -1;
+    };
+  generator::RunCreation();
+  EXPECT_EQ(ended, end != KeptRunEnd::Finished);
+  if (end == KeptRunEnd::Finished) {
+    EXPECT_TRUE(shownWith(QStringLiteral("messageWindow"), QStringLiteral("作成完了")));
+  }
+  if (end == KeptRunEnd::BestCandidateRestored) {
+    EXPECT_EQ(p().Time_Table,
+              generator::bestList().BestTables[generator::GetBestTimeTableNo()].Time_Table);
+  }
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
+  EXPECT_EQ(stored.size(), 12u * 30u);
+  for (const TypedEntry& e : kTypedEntries) {
+    const StoredCell& c = stored[{e.member, e.day}];
+    EXPECT_EQ(c.shift, e.shift) << e.member << '/' << e.day;
+    EXPECT_FALSE(c.marked) << e.member << '/' << e.day;
+    EXPECT_EQ(sheetText(e.member, e.day), common::GetShiftAbbr(e.shift));
+  }
+  // The days around them were made: each day has its night.
+  for (int d = 1; d <= 30; ++d) {
+    int nights = 0;
+    for (int m = 1; m <= 12; ++m) nights += stored[{m, d}].shift == kNight;
+    EXPECT_GE(nights, 1) << "day " << d;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptRosterRun,
+                         ::testing::Values(KeptRunCase{"Finished", KeptRunEnd::Finished},
+                                           KeptRunCase{"BestCandidateRestored",
+                                                       KeptRunEnd::BestCandidateRestored},
+                                           KeptRunCase{"CutShort", KeptRunEnd::CutShort}),
+                         [](const auto& info) { return info.param.name; });
+
+// Each pass of such a run starts from the entries as the run found them,
+// not from the roster of the pass before.
+TEST_F(CreationRunTest, AKeptRosterStartsEveryPassFromItsEntries) {
+  prepareUnmetPlan();
+  typeEntriesAndKeepThem();
+  // Filled cells of the grid as each pass starts its days.
+  std::map<long, int> filled;
+  generator::SetProgressWindowView([&](const generator::ProgressWindowState& w) {
+    const long pass = generator::state().MakeLoopNo;
+    if (!w.visible || filled.contains(pass)) return;
+    int& n = filled[pass];
+    for (int m = 1; m <= p().Member_Cnt; ++m)
+      for (int d = 1; d <= p().Day_Cnt; ++d) n += !sheetText(m, d).isEmpty();
+  });
+  m_ui->onDoEvents = [] {
+    if (generator::state().MakeLoopNo >= 3) shell::state().StopFlag = -1;
+  };
+  generator::RunCreation();
+  ASSERT_GE(filled.size(), 2u);
+  for (const auto& [pass, n] : filled)
+    EXPECT_EQ(n, static_cast<int>(std::size(kTypedEntries))) << "pass " << pass;
+}
+
+// 30 members; 入 must be followed by 明; each member has two days off
+// requested (希) and reserved; the work days are adjusted to the plan, so the
+// day-count rounds place 入 → 明 chains and try again from the attempt.
+constexpr int kEntry = 3, kAfter = 4, kRequested = 5;
+
+testsupport::Ward requestedOffWard() {
+  testsupport::Ward w;
+  w.members = 30;
+  w.shifts = {{QStringLiteral("日"), 1, 12}, {QStringLiteral("短"), 1, 2},
+              {QStringLiteral("入"), 1, 2},  {QStringLiteral("明"), 1, 0},
+              {QStringLiteral("希"), 0, 0},  {QStringLiteral("公"), 0, 0}};
+  w.required = {{kEntry, kAfter}};
+  w.plannedOff = 8;
+  return w;
+}
+
+QStringList requestedOffRows(int members) {
+  QStringList values;
+  // Member 1 asks for more days off than the plan gives: the day-count
+  // rounds never meet every plan and all of them run.
+  for (int d = 3; d <= 30; d += 3)
+    values
+        << QStringLiteral("(%1, %2, %3)").arg(testsupport::wardMemberId(1)).arg(d).arg(kRequested);
+  for (int m = 2; m <= members; ++m)
+    for (const int d : {m * 7 % 30 + 1, (m * 11 + 5) % 30 + 1})
+      values << QStringLiteral("(%1, %2, %3)")
+                    .arg(testsupport::wardMemberId(m))
+                    .arg(d)
+                    .arg(kRequested);
+  return {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES ") + values.join(u','),
+          QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
+          QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=-1, 割当勤務=-1, 勤務リスト='3,2,1'")};
+}
+
+struct MarkCase {
+  std::string name;
+  // Ends the run early, once the exchange optimiser runs, when set.
+  std::function<void(ui::ScriptedUi&)> end;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredMarks : public CreationRunTest, public ::testing::WithParamInterface<MarkCase> {
+ protected:
+  // The stored roster as "member/day shift": the 予約 marks that sit neither
+  // on a reserved cell nor on a cell of an 入 → 明 chain, and the cells of
+  // chains broken (入 without 明 the next day, 明 without 入 the day before).
+  struct Findings {
+    QStringList misplacedMarks, brokenChains;
+  };
+  Findings judgeStoredRoster() {
+    std::set<std::pair<int, int>> reserved;
+    for (const QString& row : rows(QStringLiteral("SELECT Id, 日付 FROM T_Work_予約"))) {
+      const QStringList f = row.split(u'|');
+      reserved.emplace(f[0].toInt() - testsupport::wardMemberId(0), f[1].toInt());
+    }
+    std::map<std::pair<int, int>, StoredCell> stored = storedRoster();
+    EXPECT_EQ(stored.size(), 30u * 30u);
+    Findings found;
+    for (const auto& [cell, c] : stored) {
+      const auto [m, d] = cell;
+      const QString text = QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(c.shift);
+      // 入 on the last day is followed by 明 in the next period.
+      const bool started = c.shift == kEntry && (d == 30 || stored[{m, d + 1}].shift == kAfter);
+      const bool ended = c.shift == kAfter && stored[{m, d - 1}].shift == kEntry;
+      if (c.marked && !reserved.contains(cell) && !started && !ended) found.misplacedMarks << text;
+      if ((c.shift == kEntry && !started) || (c.shift == kAfter && !ended))
+        found.brokenChains << text;
+    }
+    return found;
+  }
+};
+
+// Every mark stored with the roster is a reservation or a cell of a chain
+// that stands, and every chain stands: a step that moves cells moves a
+// chain's marks with it.
+TEST_P(StoredMarks, SitOnReservationsAndChainsAlone) {
+  prepare(requestedOffWard(), requestedOffRows(30));
+  bool ended = false;
+  if (GetParam().end)
+    m_ui->onDoEvents = [&] {
+      if (ended || m_ui->shown.empty() ||
+          !m_ui->shown.back().text.startsWith(QStringLiteral("最適化(勤務交換)中・・・")))
+        return;
+      ended = true;
+      GetParam().end(*m_ui);
+    };
+  generator::RunCreation();
+  EXPECT_EQ(ended, static_cast<bool>(GetParam().end));
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const Findings found = judgeStoredRoster();
+  EXPECT_EQ(found.misplacedMarks, QStringList());
+  EXPECT_EQ(found.brokenChains, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredMarks,
+    ::testing::Values(MarkCase{"Finished", {}},
+                      MarkCase{"Stopped", [](ui::ScriptedUi&) { shell::state().StopFlag = -1; }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace attempttest

@@ -12,6 +12,7 @@
 #include "db/settings_store.h"
 #include "generator/alert_reports.h"
 #include "generator/creation_run.h"
+#include "model/period_store.h"
 
 namespace attempttest {
 namespace {
@@ -166,6 +167,45 @@ TEST_F(SampleWard, OneRunStaffsEveryRequirementKeepsTheRulesAndRepeatsWithItsSer
   load();
   generator::RunCreation();
   EXPECT_EQ(roster(), first);
+}
+
+// With シフト表非初期化 on, entries typed into the emptied roster stay through
+// the whole run, a requested day off among them, and are stored as entered
+// without a reservation mark.
+TEST_F(SampleWard, AKeptRosterKeepsTheEntriesTypedIntoIt) {
+  db::SetDt(db::keys::T_プログラム設定値::乱数系列, -3);
+  load();
+  model::ClearRosterGrids(1);
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  const struct {
+    QString name;
+    int day;
+    QString abbr;
+  } entries[] = {{QStringLiteral("佐藤"), 3, QStringLiteral("遅")},
+                 {QStringLiteral("田中"), 12, QStringLiteral("日")},
+                 {QStringLiteral("小林"), 14, QStringLiteral("日")},
+                 {QStringLiteral("鈴木"), 20, QStringLiteral("希")}};
+  const auto rowOf = [](const QString& name) {
+    for (int m = 1; m <= p().Member_Cnt; ++m)
+      if (p().MemberList.get(m, model::membercol::氏名).toString().startsWith(name)) return m;
+    return 0;
+  };
+  for (const auto& e : entries) {
+    ASSERT_GT(rowOf(e.name), 0) << e.name.toStdString();
+    model::SetSheetText(rowOf(e.name), e.day, e.abbr, false);
+  }
+  generator::RunCreation();
+  ASSERT_TRUE(finished());
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  for (const auto& e : entries)
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 略称, 予約 FROM T_勤務表 INNER JOIN T_名簿 ON T_名簿.ID = "
+                            "T_勤務表.ID INNER JOIN T_勤務種別表 ON T_勤務種別表.[No] = "
+                            "T_勤務表.勤務No WHERE 氏名 LIKE '%1%' AND 日付 = '2026-05-%2'")
+                 .arg(e.name)
+                 .arg(e.day, 2, 10, QChar(u'0'))),
+        QStringList{e.abbr + QStringLiteral("|0")})
+        << e.name.toStdString();
 }
 
 // Whatever the series, every night of the month has its day after, the one
