@@ -183,20 +183,20 @@ bool findDatabase() {
 
   stamp(u"データベースファイルチェック"_s);
   s.Db_Password = db::GetDbPassword(paths::join(s.SharePath, u"DbPass"_s));
-  s.DbBasePath = paths::join(s.SharePath, u"App_Data"_s);
+  // Found as the switch of the data root finds it, and kept as the root
+  // spells it.
+  const common::RootDatabase found = common::FindRootDatabase(s.SharePath);
+  s.DbBasePath = found.folder;
   s.DbPath = s.DbBasePath;
   s.SamplePath = paths::join(s.MyPath, u"作成例"_s);
   bootLog(u"SamplePath = MyPath & '\\作成例'"_s);
   s.Db_File = u"shift_db"_s;
   bootLog(u"If Dir(DbBasePath & '\\' & Db_File & '.mde') <> '' Then"_s);
-  const QString mde = paths::join(s.DbBasePath, s.Db_File + u".mde"_s);
-  if (isFile(mde))
-    s.DbNameOrg = s.Db_File + u".mde"_s;
-  else if (isFile(paths::join(s.DbBasePath, s.Db_File + u".mdb"_s)))
-    s.DbNameOrg = s.Db_File + u".mdb"_s;
-  else
-    return failExit(mde + kCrLf + kCrLf + u"が見つかりません！"_s, ui::vbOKOnly,
-                    u"データベース無し"_s);
+  if (found.name.isEmpty())
+    return failExit(
+        paths::join(s.DbBasePath, s.Db_File + u".mde"_s) + kCrLf + kCrLf + u"が見つかりません！"_s,
+        ui::vbOKOnly, u"データベース無し"_s);
+  s.DbNameOrg = found.name;
   s.DbName = s.DbNameOrg;
   bootLog(u"DbName = DbNameOrg"_s);
   s.PcName = common::ComputerName();

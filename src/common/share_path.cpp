@@ -1,5 +1,6 @@
 #include "common/share_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,6 +47,16 @@ QString mountType(const QString& path) {
     }
   }
   return type;
+}
+
+// The entry of `folder` of the kind `filter` named `name` without regard to
+// case, "" when none.
+QString entryIgnoringCase(const QString& folder, const QString& name, QDir::Filters filter) {
+  const QStringList entries =
+      QDir(paths::toNative(folder)).entryList(filter | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& e : entries)
+    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+  return QString();
 }
 
 }  // namespace
@@ -98,6 +109,16 @@ bool WriteShareFile(const QByteArray& bytes) {
   ui::services().msgBox(vb::errorText(vb::errPathFileAccess), ui::vbOKOnly,
                         shell::state().AppTitle);
   return false;
+}
+
+RootDatabase FindRootDatabase(const QString& root) {
+  const QString sub = entryIgnoringCase(root, QStringLiteral("App_Data"), QDir::Dirs);
+  RootDatabase found{paths::join(root, sub.isEmpty() ? QStringLiteral("App_Data") : sub), {}};
+  for (const QString& name : {QStringLiteral("shift_db.mde"), QStringLiteral("shift_db.mdb")}) {
+    found.name = entryIgnoringCase(found.folder, name, QDir::Files);
+    if (!found.name.isEmpty()) break;
+  }
+  return found;
 }
 
 }  // namespace common

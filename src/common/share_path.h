@@ -29,4 +29,15 @@ QString ShareFileName();
 // leaves the old file; false after showing the error.
 bool WriteShareFile(const QByteArray& bytes);
 
+// The database of the data root `root`, spelled as the root spells it: the
+// folder "App_Data" and in it "shift_db.mde", else "shift_db.mdb", each found
+// without regard to case (among several spellings the first in name order).
+// `folder` is root/App_Data when the root has no such folder; `name` is ""
+// when it holds no database.
+struct RootDatabase {
+  QString folder;
+  QString name;
+};
+RootDatabase FindRootDatabase(const QString& root);
+
 }  // namespace common

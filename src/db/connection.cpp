@@ -65,10 +65,14 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
     sqlite3_close_v2(db);
     return fail(kErrUnspecified, QStringLiteral("ファイル '%1' を開けません。").arg(path));
   }
-  // Reading the schema proves that the file is a database at all.
-  if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      registerSqlFunctions(db) != SQLITE_OK) {
+  // Reading the schema proves that the file is a database at all; a file
+  // that another program keeps locked while it writes is one, in use.
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+      rc != SQLITE_OK || registerSqlFunctions(db) != SQLITE_OK) {
     sqlite3_close_v2(db);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      return fail(kErrFileInUse, describe(kErrFileInUse, path));
     return fail(notADatabase);
   }
   // SQLite opens a file it may not write for reading only, and every save
@@ -82,7 +86,6 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
                     .arg(path));
   }
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   m_db = db;
   m_path = path;
   m_level = 0;

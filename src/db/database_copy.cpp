@@ -204,16 +204,8 @@ QString notADatabase(const QString& path) {
   return failure(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
 }
 
-// The number of the in-use verdict: the file cannot be used while another
-// program holds it.
-constexpr long kErrFileInUse = 3045;
-
 QString inUse(const QString& path) {
-  return Error{kErrFileInUse,
-               QStringLiteral("'%1' は使用中です。ほかのプログラムが書き込みを終えてから、"
-                              "もう一度実行して下さい。")
-                   .arg(path)}
-      .text();
+  return Error{kErrFileInUse, describe(kErrFileInUse, path)}.text();
 }
 
 bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }

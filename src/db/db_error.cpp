@@ -48,6 +48,11 @@ QString describe(long number, const QString& detail) {
     case kErrRowNotFound:
       return QStringLiteral(
           "更新する行が見つかりません。最後に読み込まれた後で値が変更された可能性があります。");
+    case kErrFileInUse:
+      return QStringLiteral(
+                 "'%1' は使用中です。ほかのプログラムが書き込みを終えてから、"
+                 "もう一度実行して下さい。")
+          .arg(detail);
     case kErrErrorsOccurred:
       return QStringLiteral(
           "複数ステップの操作でエラーが発生しました。各状態の値を確認してください。");

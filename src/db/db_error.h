@@ -25,6 +25,7 @@ enum ErrorNumber : long {
   kErrCantConvertValue = -2147217913,    // data type mismatch
   kErrErrorsOccurred = -2147217887,      // a step of an update failed
   kErrRowNotFound = -2147217864,         // the row to update is no longer there
+  kErrFileInUse = 3045,                  // another program holds the file while it writes
 };
 
 struct Error {
@@ -37,7 +38,7 @@ struct Error {
 };
 
 // Standard descriptions of the numbers above; `detail` names the object
-// (table, column, field) where the text has one.
+// (table, column, field, file) where the text has one.
 QString describe(long number, const QString& detail = {});
 
 // The text of the refusal of a Null in a key column (under kErrUnspecified).

@@ -1,5 +1,7 @@
 #include "db/db_upkeep.h"
 
+#include <sqlite3.h>
+
 #include <QSet>
 
 #include "common/period_state.h"
@@ -135,9 +137,13 @@ QString CompactDb(const QString& dbPath) {
   // in memory, never in a shared temporary folder.
   const bool ok = cn.Execute(QStringLiteral("PRAGMA temp_store = MEMORY")) &&
                   cn.Execute(QStringLiteral("VACUUM"));
-  const QString e = ok ? QString() : cn.error().text();
+  // Another program in the middle of a write: in use, as when it opens.
+  const int rc = ok ? SQLITE_OK : sqlite3_errcode(cn.handle()) & 0xff;
+  const Error e = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                      ? Error{kErrFileInUse, describe(kErrFileInUse, dbPath)}
+                      : cn.error();
   cn.Close();
-  return e;
+  return ok ? QString() : e.text();
 }
 
 }  // namespace db

@@ -1,6 +1,5 @@
 #include "model/db_tools.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,21 +35,13 @@ QByteArray shareFileBytes() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The entry of `folder` named `name` without regard to case, "" when none.
-QString entryIgnoringCase(const QString& folder, const QString& name) {
-  for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
-  return {};
-}
-
 // Switches to the database of `root`; puts share_path.txt back to `oldFile`
 // and stays on the open database when the new one does not open.
 bool switchRoot(const QString& root, const QByteArray& oldFile) {
   shell::ShellState& sh = shell::state();
-  const QString sub = entryIgnoringCase(root, QStringLiteral("App_Data"));
-  const QString folder = root + u'/' + (sub.isEmpty() ? QStringLiteral("App_Data") : sub);
-  const QString found = findShiftDb(root);
-  const QString name = found.isEmpty() ? QStringLiteral("Shift_db.mde") : found;
+  const common::RootDatabase found = common::FindRootDatabase(root);
+  const QString folder = found.folder;
+  const QString name = found.name.isEmpty() ? QStringLiteral("Shift_db.mde") : found.name;
   // As when a roster file is opened: a database that the start would refuse
   // is refused before anything reads it, and an unsaved roster is offered
   // for storing before the switch gives it up.
@@ -68,13 +59,17 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
     return false;
   }
   common::DspSplash(QStringLiteral("データベース変更中・・・"));
-  const QString oldRoot = sh.SharePath, oldBase = sh.DbBasePath;
+  const QString oldRoot = sh.SharePath, oldBase = sh.DbBasePath, oldName = sh.DbNameOrg;
+  // The base database as the root spells it: the next start, the backups
+  // and the base settings find this same file.
   sh.SharePath = root;
   sh.DbBasePath = folder;
+  sh.DbNameOrg = name;
   const bool opened = ui::shellProcedures().ChangeDb(folder, name);
   if (!opened) {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
+    sh.DbNameOrg = oldName;
     common::WriteShareFile(oldFile);
     replacing.stayed();
   }
@@ -113,11 +108,8 @@ QString CompactFiles(const QStringList& files) {
 }
 
 QString findShiftDb(const QString& folder) {
-  const QString sub = entryIgnoringCase(folder, QStringLiteral("App_Data"));
-  if (sub.isEmpty()) return {};
-  const QString name = entryIgnoringCase(folder + u'/' + sub, QStringLiteral("Shift_Db.mde"));
-  return !name.isEmpty() && QFileInfo(folder + u'/' + sub + u'/' + name).isFile() ? name
-                                                                                  : QString();
+  const QString name = common::FindRootDatabase(folder).name;
+  return name.endsWith(QStringLiteral(".mde"), Qt::CaseInsensitive) ? name : QString();
 }
 
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
@@ -140,8 +132,8 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
     }
     start = folder;
   }
-  const QString db = folder + QStringLiteral("/App_Data/") + findShiftDb(folder);
-  if (db::ChkUsingDb(db) != 0) {
+  const common::RootDatabase found = common::FindRootDatabase(folder);
+  if (db::ChkUsingDb(paths::join(found.folder, found.name)) != 0) {
     ui.msgBox(
         QStringLiteral("データベースは使用中です。\r\n\r\n") + folder + u'\\' + kShiftDb +
             QStringLiteral("\r\n\r\n使用中のデータベースを閉じてから、再度、実行して下さい！"),

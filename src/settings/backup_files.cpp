@@ -32,11 +32,6 @@ QString failure(const QString& description) {
   return db::Error{db::kErrUnspecified, description}.text();
 }
 
-QString basePath() {
-  const shell::ShellState& sh = shell::state();
-  return paths::join(sh.DbBasePath, sh.DbNameOrg);
-}
-
 // The path of a bare name inside the backup folder, "" for anything else.
 QString pathInFolder(const QString& name) {
   const bool refused = std::any_of(name.begin(), name.end(), [](QChar c) {
@@ -109,12 +104,17 @@ QString CommentRefusal(const QString& name, const QString& comment) {
   return QString();
 }
 
+QString BaseDatabaseFile() {
+  const shell::ShellState& sh = shell::state();
+  return paths::join(sh.DbBasePath, sh.DbNameOrg);
+}
+
 QString MakeManualBackup(const QString& stem, QString* made) {
   db::CloseDb();
   const QString folder = common::BackupFolder();
   if (const QString error = common::MakeFolder(folder); !error.isEmpty()) return error;
   const QString target = common::GetFreeFileName(paths::join(folder, stem), kExtension);
-  if (const QString error = db::CopyDatabaseFile(basePath(), target); !error.isEmpty())
+  if (const QString error = db::CopyDatabaseFile(BaseDatabaseFile(), target); !error.isEmpty())
     return error;
   if (made) *made = QFileInfo(target).fileName();
   return QString();
@@ -124,14 +124,17 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   const QString source = listedPath(name);
   if (source.isEmpty()) return vb::errorText(vb::errFileNotFound);
   db::CloseDb();
-  const QString base = basePath();
+  const QString base = BaseDatabaseFile();
   // The backup is judged where it lies, as the user chose it: one that
-  // SQLite cannot read is named as damaged, not as a copy that failed.
-  if (const QString error = common::CheckDatabaseLogged(source); !error.isEmpty())
+  // SQLite cannot read is named as damaged, not as a copy that failed; one
+  // that another program is writing is sound and to be waited for.
+  if (const QString error = common::CheckDatabaseLogged(source); !error.isEmpty()) {
+    if (db::IsInUseVerdict(error)) return error;
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
                        .arg(name)) +
            QStringLiteral("\r\n") + error;
+  }
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
   // A journal left beside the base belongs to it: SQLite would play it back
@@ -156,7 +159,8 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
 
 bool RestoreReplacesOpenDatabase() {
   const shell::ShellState& sh = shell::state();
-  return paths::normalize(paths::join(sh.DbPath, sh.DbName)) == paths::normalize(basePath());
+  return paths::normalize(paths::join(sh.DbPath, sh.DbName)) ==
+         paths::normalize(BaseDatabaseFile());
 }
 
 QString DeleteBackup(const QString& name) {

@@ -39,6 +39,8 @@ QString refusedCharsText();
 // ".", "..", or a name past the file system's length.
 QString CommentRefusal(const QString& name, const QString& comment);
 
+// The base database that the backups copy and a restore replaces.
+QString BaseDatabaseFile();
 // Copies the base database to the first free name of stem + n + ".mde"
 // (n empty, then 1, 2 …); `made` receives the name.
 QString MakeManualBackup(const QString& stem, QString* made);

@@ -283,7 +283,12 @@ void frmバックアップ::cmdSave_Click() {
   // The file just made, so that its comment (a number in the same minute)
   // shows.
   selectName(made);
-  ui::services().msgBox(QStringLiteral("手動バックアップ完了！"), ui::vbOKOnly, QString());
+  // Named, since with a roster file open the file backed up is not the one
+  // shown.
+  ui::services().msgBox(QStringLiteral("手動バックアップ完了！\r\n\r\n既定のデータベース\r\n　") +
+                            BaseDatabaseFile() + QStringLiteral("\r\nを [ ") + made +
+                            QStringLiteral(" ] として保存しました。"),
+                        ui::vbOKOnly, QString());
 }
 
 void frmバックアップ::cmd復元_Click() {
@@ -294,7 +299,7 @@ void frmバックアップ::cmd復元_Click() {
                     QStringLiteral(" ] を「既定のデータベース」として復元します。\r\n\r\n"
                                    "現在のデータベースは [ ") +
                     m_stem +
-                    QStringLiteral("_x.mde ] として [ BsckUp ] フォルダに保存されます。"
+                    QStringLiteral("_x.mde ] として [ BackUp ] フォルダに保存されます。"
                                    "\r\n\r\nよろしいですか？"),
                 ui::vbOKCancel | ui::vbDefaultButton2,
                 QStringLiteral("バックアップファイルの復元")) != ui::vbOK)
@@ -317,7 +322,7 @@ void frmバックアップ::cmd復元_Click() {
     // while the upgrade runs on the restored base.
     const QString open = paths::join(sh.DbPath, sh.DbName);
     const db::lockfile::KeepLock keep(open);
-    db::CnOpen(paths::join(sh.DbBasePath, sh.DbNameOrg));
+    db::CnOpen(BaseDatabaseFile());
     db::AddTableField();
     db::CnOpen(open);
   }

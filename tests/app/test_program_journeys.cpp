@@ -213,6 +213,46 @@ TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnData
   expectKept(kept);
 }
 
+// A shared folder whose database is spelled Shift_Db.mde, chosen in the
+// maintenance window: the next start opens that file, a manual backup
+// copies it and says so, and a restore replaces that same file and keeps
+// it in the shared folder's BackUp; no file of another spelling appears.
+TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUseItsDatabase) {
+  const QString shared = m_folder.path(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/App_Data")));
+  const QString base = shared + QStringLiteral("/App_Data/Shift_Db.mde");
+  ASSERT_TRUE(QFile::copy(m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")), base));
+
+  const JourneyRun switched = run(QStringLiteral("shared-switch"), shared);
+  ASSERT_TRUE(ranToTheEnd(switched));
+  EXPECT_EQ(testsupport::readBytes(m_folder.path(QStringLiteral("share_path.txt"))),
+            shared.toUtf8());
+
+  const JourneyRun again = run(QStringLiteral("shared-backup"));
+  ASSERT_TRUE(ranToTheEnd(again));
+  EXPECT_TRUE(again.out.contains(QStringLiteral("base: ") + base + u'\n'))
+      << again.out.toStdString();
+  const QStringList boxes = boxesShown(again);
+  ASSERT_EQ(boxes.size(), 3) << again.out.toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！//既定のデータベース/　") +
+                                base + QStringLiteral("/を [ shift_db_")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].contains(QStringLiteral(" として [ BackUp ] フォルダに保存されます。")))
+      << boxes[1].toStdString();
+  EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
+  EXPECT_EQ(
+      QDir(shared + QStringLiteral("/App_Data")).entryList({QStringLiteral("*.md?")}, QDir::Files),
+      QStringList{QStringLiteral("Shift_Db.mde")});
+  EXPECT_EQ(QDir(shared + QStringLiteral("/BackUp"))
+                .entryList({QStringLiteral("shift_db_*_x.mde")}, QDir::Files)
+                .size(),
+            1);
+  db::Connection cn;
+  EXPECT_TRUE(cn.Open(base)) << "the restored database opens";
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
 // A long random exchange from the optimiser's launcher: its window stays
 // up, the same window, shown, from its first showing to the end of the run;
 // one click on 中止 brings the question, and Yes ends the run long before

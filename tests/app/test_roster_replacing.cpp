@@ -489,6 +489,41 @@ TEST_F(RosterReplacing, ARefusedRestoreLeavesTheRosterUnsaved) {
   delete window.data();
 }
 
+// After the switch to a shared folder whose database is spelled
+// Shift_Db.mde, a restore replaces that file, the one open: it asks before
+// it replaces the roster, Yes stores the roster in the copy it keeps, and
+// no file of another spelling appears.
+TEST_F(RosterReplacing, ARestoreAfterTheSwitchToASharedFolderReplacesItsDatabaseAndAsks) {
+  const QString root = makeSharedRoot(m_dir.path() + QStringLiteral("/共有"));
+  const QPointer<settings::frm保守> maintenance = openMaintenance(root);
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  click(maintenance->cmd共有データベース指定[0]);
+  qttest::settle();
+  delete maintenance.data();
+  ASSERT_EQ(path(), root + QStringLiteral("/App_Data/Shift_Db.mde"));
+  markRoster();
+  model::MarkRosterUnsaved();
+  m_roster = rosterById();
+  QString name;
+  const QPointer<settings::frmバックアップ> window = openBackups(&name);
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbYes, ui::vbOK, ui::vbOK};
+  click(window->cmd復元);
+  qttest::settle();
+
+  EXPECT_TRUE(asked());
+  EXPECT_EQ(m_ui->shown.back().text, "復元完了！");
+  const QStringList kept =
+      QDir(root + QStringLiteral("/BackUp")).entryList({QStringLiteral("*_x*.mde")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(stored(root + QStringLiteral("/BackUp/") + kept[0]), shown());
+  EXPECT_EQ(
+      QDir(root + QStringLiteral("/App_Data")).entryList({QStringLiteral("*.md?")}, QDir::Files),
+      QStringList{QStringLiteral("Shift_Db.mde")});
+  delete window.data();
+}
+
 // With a roster file open the restore replaces the base database only: the
 // roster file's unsaved roster stays as it is, nothing asked.
 TEST_F(RosterReplacing, ARestoreWithARosterFileOpenLeavesItsRosterAlone) {

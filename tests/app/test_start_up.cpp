@@ -223,6 +223,38 @@ TEST_F(StartUp, TheMissingDatabaseAndTheInUseMessagesNameTheFile) {
   EXPECT_EQ(boxes().last(), "データベース無し|" + path(kDb) + "\r\n\r\nが見つかりません！");
 }
 
+// The database as its data root spells it (a shared folder's as the switch
+// of the data root found it): the start opens that file, backs it up in the
+// root's BackUp and keeps its name for every later use.
+TEST_F(StartUp, TheDatabaseIsFoundAsItsDataRootSpellsIt) {
+  const struct {
+    const char* what;
+    QString root, folder, name;
+  } cases[] = {
+      {"the program's own folder", u"Shift"_s, u"App_Data"_s, u"Shift_Db.mde"_s},
+      {"a shared folder", u"共有"_s, u"App_Data"_s, u"Shift_Db.mde"_s},
+      {"a shared folder in other letters", u"共有"_s, u"app_data"_s, u"SHIFT_DB.MDB"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    const QString folder = path(c.root + u'/' + c.folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::rename(path(kDb), folder + u'/' + c.name));
+    if (c.root != u"Shift") put(u"share_path.txt"_s, path(c.root).toUtf8());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_EQ(boxes(), QStringList());
+    const shell::ShellState& s = shell::state();
+    EXPECT_EQ(s.DbBasePath, folder);
+    EXPECT_EQ(s.DbNameOrg, c.name);
+    EXPECT_EQ(s.DbName, c.name);
+    EXPECT_TRUE(db::lockfile::isHeld(folder + u'/' + c.name));
+    EXPECT_EQ(QDir(folder).entryList({u"*.md?"_s}, QDir::Files), QStringList{c.name});
+    EXPECT_EQ(QDir(path(c.root + u"/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files).size(), 1);
+  }
+}
+
 // A lock file that cannot be made (here a folder stands in its way, as a
 // read-only data folder refuses it to any account but the superuser's):
 // the start says that the folder cannot be written, not that the database

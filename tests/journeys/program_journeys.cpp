@@ -4,6 +4,8 @@
 //   program_journeys refused-base PROGRAM_FOLDER
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys shared-switch PROGRAM_FOLDER SHARED_FOLDER
+//   program_journeys shared-backup PROGRAM_FOLDER
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones answer every message box and print it.
@@ -30,6 +32,9 @@
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
+#include "qtui/msg_box_window.h"
+#include "settings/backup_window.h"
+#include "settings/maintenance_window.h"
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
 #include "views/optimize_weights_window.h"
@@ -382,6 +387,94 @@ std::vector<Step> optimiserStop() {
   };
 }
 
+// The message box on top when its text begins with `lead`, read out as
+// "box: title|text" (line breaks as "/") and answered with `button`.
+Step boxSaying(const char* name, const QString& lead, QMessageBox::StandardButton button) {
+  const auto box = [lead] {
+    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return b && b->isVisible() && b->text().startsWith(lead) ? b : nullptr;
+  };
+  return {
+      name, [box] { return box() != nullptr; },
+      [box, button] {
+        QMessageBox* b = box();
+        std::printf(
+            "box: %s|%s\n", b->windowTitle().toUtf8().constData(),
+            b->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
+        std::fflush(stdout);
+        click(b->button(button));
+      }};
+}
+
+// Start on the program's own database, choose the shared folder in the
+// maintenance window's database tab and agree to the share file's update;
+// close.
+std::vector<Step> sharedSwitch(const QString& folder) {
+  return {
+      {"the control window waits", idle, [] { choose(control()->action(ctl::mnu保守タブ, 0)); }},
+      {"the maintenance window is open",
+       [] { return shown<settings::frm保守>() && !QApplication::activeModalWidget(); },
+       [folder] {
+         auto* w = shown<settings::frm保守>();
+         // The folder dialog, answered as the user would pick the folder.
+         w->chooseFolder = [folder](const QString&, const QString&) { return folder; };
+         click(w->cmd共有データベース指定[0]);
+       }},
+      {"the share file's update asks",
+       [] {
+         return qobject_cast<qtui::MsgBoxWindow*>(
+             modalTitled(QStringLiteral("共有ファイルパスの更新")));
+       },
+       [] {
+         click(qobject_cast<qtui::MsgBoxWindow*>(QApplication::activeModalWidget())->button(0));
+       }},
+      {"the program works on the shared database",
+       [folder] {
+         return shell::state().SharePath == folder && shown<settings::frm保守>() &&
+                !QApplication::activeModalWidget();
+       },
+       [] { click(shown<settings::frm保守>()->cmdClose[0]); }},
+      {"the maintenance window is closed", [] { return idle() && !shown<settings::frm保守>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+// The backup window while no question is open.
+settings::frmバックアップ* backupWindow() {
+  return QApplication::activeModalWidget() ? nullptr : shown<settings::frmバックアップ>();
+}
+
+// Start again, make a manual backup in the backup window and restore it;
+// close. The base database the start found is printed as "base: path".
+std::vector<Step> sharedBackup() {
+  return {
+      {"the control window waits", [] { return idle() && roster(); },
+       [] {
+         const shell::ShellState& s = shell::state();
+         std::printf("base: %s/%s\n", s.DbBasePath.toUtf8().constData(),
+                     s.DbNameOrg.toUtf8().constData());
+         std::fflush(stdout);
+         chooseItem(ctl::mnuBackup);
+       }},
+      {"the backup window is open", [] { return backupWindow() != nullptr; },
+       [] { click(backupWindow()->cmdSave); }},
+      boxSaying("the manual backup reports", QStringLiteral("手動バックアップ完了！"),
+                QMessageBox::Ok),
+      {"the backup made is selected",
+       [] {
+         const settings::frmバックアップ* w = backupWindow();
+         return w && !w->txtSelect->text().isEmpty() && w->cmd復元->isEnabled();
+       },
+       [] { click(backupWindow()->cmd復元); }},
+      boxSaying("the restore asks", QStringLiteral("バックアップデータベース [ "), QMessageBox::Ok),
+      boxSaying("the restore reports", QStringLiteral("復元完了！"), QMessageBox::Ok),
+      {"the backup window waits", [] { return backupWindow() != nullptr; },
+       [] { click(backupWindow()->cmdClose[0]); }},
+      {"the backup window is closed", [] { return idle() && !shown<settings::frmバックアップ>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // A user who reads every message box (printed as "box: title|text", line
 // breaks as "/") and answers it with Return, whatever the steps wait for.
 class BoxReader : public QObject {
@@ -436,15 +529,17 @@ int main(int argc, char* argv[]) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr,
                  "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file "
-                 "PROGRAM_FOLDER "
-                 "[COMMAND_LINE]\n");
+                 "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file|"
+                 "shared-switch|shared-backup PROGRAM_FOLDER "
+                 "[COMMAND_LINE|SHARED_FOLDER]\n");
     return 64;
   }
   std::vector<Step> steps;
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
   if (args[1] == u"optimiser-stop") steps = optimiserStop();
+  if (args[1] == u"shared-switch") steps = sharedSwitch(args.value(3));
+  if (args[1] == u"shared-backup") steps = sharedBackup();
   const bool refused = args[1].startsWith(u"refused-");
   std::unique_ptr<BoxReader> reader;
   if (refused) reader = std::make_unique<BoxReader>();
@@ -456,5 +551,6 @@ int main(int argc, char* argv[]) {
   }
   UserPlayer player(std::move(steps), kStepLimitMs);
   player.start();
-  return app::RunProgram(args[2], args.value(3));
+  // The shared folder is the journey's, not a command line of the program.
+  return app::RunProgram(args[2], args[1] == u"shared-switch" ? QString() : args.value(3));
 }

@@ -173,6 +173,9 @@ TEST_F(DbToolsTest, OkWritesTheFolderAndSwitchesToItsDatabaseAsSpelled) {
   EXPECT_EQ(shown(), QStringList{"MyMsgBox"});
   EXPECT_EQ(cp932::decode(shareContent()), root);
   EXPECT_EQ(shell::state().SharePath, root);
+  // The base database is that file: the base settings and the backups use it.
+  EXPECT_EQ(shell::state().DbBasePath, root + "/app_data");
+  EXPECT_EQ(shell::state().DbNameOrg, "SHIFT_DB.MDE");
   EXPECT_EQ(calls(),
             (QList<ui::RecordingShellProcedures::Call>{
                 {"シフト保存確認", {}}, {"ChangeDb", {root + "/app_data", "SHIFT_DB.MDE"}}}));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "backup_fixture.h"
@@ -20,6 +21,7 @@
 #include "settings/backup_files.h"
 #include "support/case_printer.h"
 #include "support/damaged_files.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -49,13 +51,19 @@ TEST_F(BackupTest, OpensOnAnEmptyFolderWithNothingSelected) {
   EXPECT_EQ(db::Cn().State(), db::adStateClosed);
 }
 
+// The message after a manual backup: the file backed up and the copy made.
+QString backedUp(const QString& file, const QString& copy) {
+  return QStringLiteral(":手動バックアップ完了！\r\n\r\n既定のデータベース\r\n　") + file +
+         QStringLiteral("\r\nを [ ") + copy + QStringLiteral(" ] として保存しました。");
+}
+
 TEST_F(BackupTest, ManualBackupIsNamedFromTheStemAndHoldsTheSameRows) {
   open();
   w->cmdSave->click();
   const QString first = kStem + QStringLiteral(".mde");
   ASSERT_TRUE(QFileInfo(inFolder(first)).isFile());
   EXPECT_EQ(contentOf(inFolder(first)), contentOf(dbFile()));
-  EXPECT_EQ(shown().last(), QStringLiteral(":手動バックアップ完了！"));
+  EXPECT_EQ(shown().last(), backedUp(dbFile(), first));
   EXPECT_EQ(w->txtSelect->text(), first);
   EXPECT_EQ(w->lblDate->text(), QStringLiteral("2024/04/15 09:30"));
   EXPECT_EQ(w->txtComment->text(), QString());
@@ -74,6 +82,35 @@ TEST_F(BackupTest, ManualBackupIsNamedFromTheStemAndHoldsTheSameRows) {
   EXPECT_EQ(w->txtComment->text(), QStringLiteral("1"));
   EXPECT_TRUE(w->cmd復元->isEnabled());
   EXPECT_EQ(contentOf(inFolder(second)), contentOf(dbFile()));
+}
+
+// With a roster file open the program's own database is backed up, and the
+// message names it, so that no one takes the copy for the roster file's.
+TEST_F(BackupTest, ManualBackupWithARosterFileOpenNamesTheProgramsOwnDatabase) {
+  const QString rosterFolder = m_dir.path() + QStringLiteral("/拡張シフト表");
+  ASSERT_TRUE(QDir().mkpath(rosterFolder));
+  ASSERT_EQ(db::CopyDatabaseFile(dbFile(), rosterFolder + QStringLiteral("/病棟.mde")), QString());
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(rosterFolder + QStringLiteral("/病棟.mde")));
+    ASSERT_TRUE(cn.runNative(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
+  }
+  db::lockfile::releaseUnused();
+  shell::state().DbPath = rosterFolder;
+  shell::state().DbName = QStringLiteral("病棟.mde");
+  open();
+  QTest::mouseClick(w->cmdSave, Qt::LeftButton, {}, w->cmdSave->rect().center());
+
+  const QString copy = kStem + QStringLiteral(".mde");
+  EXPECT_EQ(shown(), QStringList{backedUp(dbFile(), copy)});
+  EXPECT_EQ(contentOf(inFolder(copy)), contentOf(dbFile()));
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(inFolder(copy)));
+  EXPECT_EQ(testdb::dump(cn, QStringLiteral("SELECT MIN(時間) FROM T_動作_間")),
+            QStringList{QStringLiteral("1000")})
+      << "the program's own database, not the roster file";
+  cn.Close();
+  db::lockfile::releaseUnused();
 }
 
 TEST_F(BackupTest, ManualBackupOfAMissingBaseShowsTheError) {
@@ -112,7 +149,7 @@ TEST_F(BackupTest, RestoreRoundTrip) {
             QStringLiteral("バックアップデータベース [ shift_db_20240415_0930.mde ] を"
                            "「既定のデータベース」として復元します。\r\n\r\n"
                            "現在のデータベースは [ shift_db_20240415_0931_x.mde ] として "
-                           "[ BsckUp ] フォルダに保存されます。\r\n\r\nよろしいですか？"));
+                           "[ BackUp ] フォルダに保存されます。\r\n\r\nよろしいですか？"));
   EXPECT_EQ(m_ui->shown.front().style, ui::vbOKCancel | ui::vbDefaultButton2);
   EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
   db::CloseDb();
@@ -265,6 +302,32 @@ const RefusedCase kRefused[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A backup that another program is writing when it is chosen is sound: the
+// restore says that it is in use and to wait, not that it is damaged, and
+// replaces nothing.
+TEST_F(BackupTest, ARestoreFromABackupAnotherProgramIsWritingSaysItIsInUse) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  db::CloseDb();
+  const QByteArray base = bytesOf(dbFile());
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  {
+    const testsupport::OtherWriter writer(inFolder(name),
+                                          "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '書きかけ'");
+    QTest::mouseClick(w->cmd復元, Qt::LeftButton, {}, w->cmd復元->rect().center());
+  }
+
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[1],
+            QStringLiteral("バックアップエラー:3045 '%1' は使用中です。ほかのプログラムが"
+                           "書き込みを終えてから、もう一度実行して下さい。")
+                .arg(inFolder(name)));
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  EXPECT_EQ(filesIn(folder()), QStringList({name}));
+}
 
 TEST_F(BackupTest, RestoreIsRefusedWhileAJournalLiesBesideTheBase) {
   ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());

@@ -22,6 +22,7 @@
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
 #include "support/damaged_files.h"
+#include "support/other_writer.h"
 #include "support/quorvane_source.h"
 #include "support/source_db_fixture.h"
 #include "table_viewer_driver.h"
@@ -285,6 +286,43 @@ TEST_F(MaintenanceToolsTest, CompactionNamesTheSecondFilesErrorAndLeavesTheThird
       << shown()[1].toStdString();
   EXPECT_EQ(testsupport::readBytes(folder + QStringLiteral("/c.mde")), third);
 }
+
+struct OtherProgramCase {
+  const char* name;
+  const char* holds;  // the transaction the other program keeps open
+};
+void PrintTo(const OtherProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class CompactionInUse : public MaintenanceToolsTest,
+                        public testing::WithParamInterface<OtherProgramCase> {};
+
+// A file that another program holds in the middle of its work is in use,
+// not damaged: the compaction says so, names it and leaves it as it is.
+TEST_P(CompactionInUse, AFileAnotherProgramHoldsIsCalledInUse) {
+  const QString file = m_dir.path() + QStringLiteral("/other/busy.mde");
+  ASSERT_TRUE(QFile::copy(sourceFile(), file));
+  const QByteArray before = testsupport::readBytes(file);
+  open(0);
+  m_chosen = file;
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  {
+    const testsupport::OtherWriter other(file, GetParam().holds);
+    QTest::mouseClick(w->cmdDbOptimize, Qt::LeftButton, {}, w->cmdDbOptimize->rect().center());
+  }
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[1],
+            QStringLiteral("エラー発生:'%1' を修復/最適化できませんでした。\r\n\r\n3045 '%1' は"
+                           "使用中です。ほかのプログラムが書き込みを終えてから、もう一度実行して"
+                           "下さい。")
+                .arg(file));
+  EXPECT_EQ(testsupport::readBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, CompactionInUse,
+    testing::Values(OtherProgramCase{"AWriter", "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '書'"},
+                    OtherProgramCase{"AReader", "BEGIN; SELECT COUNT(*) FROM T_名簿"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintenanceToolsTest, TheRandomSeriesComboStoresAndTicksTheMenu) {
   db::SetDt(db::keys::T_プログラム設定値::乱数系列, vb::Variant(-20));
