@@ -305,6 +305,9 @@ bool frm最適化荷重設定::saveWeights(QStringList& errors) {
   bool all = true;
   for (int i = 0; i < 13; ++i) {
     int32_t n = 0;
+    // A blank over a stored blank changes nothing.
+    if (cmb最適化荷重[i]->currentText().trimmed().isEmpty() && db::GetDt(kWeights[i].key).isNull())
+      continue;
     if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
       write(errors, kWeights[i].key, n);
     else

@@ -36,10 +36,10 @@ struct BlankCase {
   int section;  // the creation tab's folding section opened first (0 weights, 1 try counts), or -1
   Field field;
   db::SettingName key;
-  QString earlier;  // stored before, and after
+  QString earlier;  // stored before, and after; empty for a blank
   Leave leave;
   Field elsewhere;  // clicked for Leave::ClickElsewhere
-  QString title;    // of the refusal; empty when the keys cannot empty the field
+  QString title;    // of the refusal; empty when there is none
   QString message;
 };
 void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
@@ -127,6 +127,10 @@ std::vector<BlankCase> blankCases() {
                        nullptr, kInputError, message});
   }
 
+  // A blank over a stored blank changes nothing.
+  cases.push_back({"RestColourStoredBlank", 2, -1, edit(&settings::CreationTab::txt休み色),
+                   k::休み色, "", Leave::Tab, nullptr, QString(), QString()});
+
   const Field zoom = [](frm動作設定* w) { return w->format->cmbExcelZoom->lineEdit(); };
   cases.push_back({"SheetZoom", 3, -1, zoom, sv::EXCEL_ZOOM, "77", Leave::Tab, nullptr, kInputError,
                    blankRefusal(u"EXCEL_ZOOM")});
@@ -148,7 +152,7 @@ class BlankNumber : public SettingsWindowTest, public ::testing::WithParamInterf
 
 TEST_P(BlankNumber, IsRefusedNamingTheFieldAndTheStoredValueStays) {
   const BlankCase& c = GetParam();
-  db::SetDt(c.key, c.earlier.toLong());
+  db::SetDt(c.key, c.earlier.isEmpty() ? vb::Variant::null() : vb::Variant(c.earlier.toLong()));
   open(c.tab);
   w->activateWindow();
   QApplication::setActiveWindow(w);

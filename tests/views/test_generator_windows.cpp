@@ -319,8 +319,8 @@ void typeIntoWeight(views::frm最適化荷重設定* w, int box, const QString& 
 struct BlankWeightCase {
   const char* name;
   int box;
-  bool start;  // the start button; else キャンセル
-  const char* named;
+  bool start;         // the start button; else キャンセル
+  const char* named;  // in the refusal; "" for a weight stored blank, which the blank keeps
 };
 void PrintTo(const BlankWeightCase& c, std::ostream* os) { *os << c.name; }
 
@@ -329,19 +329,23 @@ class BlankWeight : public Launcher, public ::testing::WithParamInterface<BlankW
 TEST_P(BlankWeight, IsRefusedNamingTheBoxAndTheStoredWeightStays) {
   const BlankWeightCase& c = GetParam();
   const QString column = QString::fromUtf8(kWeightColumns[c.box]);
-  exec(QStringLiteral("UPDATE T_基本設定 SET %1=77").arg(column));
+  const bool storedBlank = *c.named == 0;
+  const QString earlier = storedBlank ? QStringLiteral("<null>") : QStringLiteral("77");
+  exec(QStringLiteral("UPDATE T_基本設定 SET %1=%2").arg(column, storedBlank ? "Null" : "77"));
   views::frm最適化荷重設定* w = open(QStringLiteral("2"));
   typeIntoWeight(w, c.box, QStringLiteral("\b"));
   EXPECT_EQ(w->cmb最適化荷重[c.box]->currentText(), QString());
   QTest::mouseClick(c.start ? w->cmd最適化[2] : w->cmdClose, Qt::LeftButton);
   qttest::settle();
-  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
-            QStringList{QStringLiteral("「%1」は空欄では保存できません。\r\n"
-                                       "-2147483648～2147483647 の整数を入力して下さい。")
-                            .arg(QString::fromUtf8(c.named))});
-  EXPECT_EQ(setting(kWeightColumns[c.box]), QStringLiteral("77"));
-  EXPECT_EQ(setting("最適化試行回数"), QStringLiteral("5,1,10,"));
-  EXPECT_EQ(!window.isNull() && window->isVisible(), c.start);
+  const QStringList refusal{QStringLiteral("「%1」は空欄では保存できません。\r\n"
+                                           "-2147483648～2147483647 の整数を入力して下さい。")
+                                .arg(QString::fromUtf8(c.named))};
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), storedBlank ? QStringList() : refusal);
+  EXPECT_EQ(setting(kWeightColumns[c.box]), earlier);
+  if (!storedBlank) {
+    EXPECT_EQ(setting("最適化試行回数"), QStringLiteral("5,1,10,"));
+    EXPECT_EQ(!window.isNull() && window->isVisible(), c.start);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlankWeightCase{"OneDayRestRunsNow", 10, true, "一日だけの休み、総数"},
         BlankWeightCase{"OneDayWorkSpreadNow", 11, true, "一日だけの勤務、分散"},
         BlankWeightCase{"OneDayRestSpreadNow", 12, true, "一日だけの休み、分散"},
-        BlankWeightCase{"OneDayRestSpreadNowCancel", 12, false, "一日だけの休み、分散"}),
+        BlankWeightCase{"OneDayRestSpreadNowCancel", 12, false, "一日だけの休み、分散"},
+        BlankWeightCase{"StoredBlankKeptByCancel", 0, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Full-width digits typed key by key into a weight are the digits they show.
