@@ -24,9 +24,18 @@ bool enteredNumber(const QString& text, const NumberRange& range, double* number
 }
 
 QString numberRefusal(const QString& field, const QString& text, const NumberRange& range) {
-  return QStringLiteral("「%1」の %2 は保存できません。\r\n%3～%4 の%5を入力して下さい。")
-      .arg(field, text, vb::numberText(range.lo), vb::numberText(range.hi),
-           range.fraction == Fraction::Kept ? QStringLiteral("数値") : QStringLiteral("整数"));
+  const QString refused = text.trimmed().isEmpty()
+                              ? QStringLiteral("「%1」は空欄では保存できません。").arg(field)
+                              : QStringLiteral("「%1」の %2 は保存できません。").arg(field, text);
+  return refused + QStringLiteral("\r\n%1～%2 の%3を入力して下さい。")
+                       .arg(vb::numberText(range.lo), vb::numberText(range.hi),
+                            range.fraction == Fraction::Kept ? QStringLiteral("数値")
+                                                             : QStringLiteral("整数"));
+}
+
+bool isDigitKey(QChar c) {
+  const QChar half = HalfWidth(QString(c)).at(0);
+  return half >= u'0' && half <= u'9';
 }
 
 void refuseNumber(const QString& field, const QString& text, const NumberRange& range) {

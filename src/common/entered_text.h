@@ -31,13 +31,18 @@ inline constexpr NumberRange kWholeLongRange{INT32_MIN, INT32_MAX, Fraction::Ref
 bool enteredNumber(const QString& text, const NumberRange& range, double* number);
 // For cells read by their leading number: the range holds the number.
 bool inRange(double number, const NumberRange& range);
-// The refusal of `text` for the field named `field`.
+// The refusal of `text` for the field named `field`; an empty or blank text
+// is refused as a blank.
 QString numberRefusal(const QString& field, const QString& text, const NumberRange& range);
 // Shows that refusal, titled "入力エラー".
 void refuseNumber(const QString& field, const QString& text, const NumberRange& range);
 // enteredNumber for the field named `field`, the refusal shown when false.
 bool takeNumber(const QString& field, const QString& text, const NumberRange& range,
                 double* number);
+
+// A typed character that a number's digits are read from: 0 .. 9 in
+// half-width or full-width.
+bool isDigitKey(QChar c);
 
 // A one-line field's text: a tab or a line break (a CR LF pair counts as one)
 // becomes a blank, so that no copy of the field is split.

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "common/entered_text.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
@@ -196,6 +199,34 @@ long ComboMax(const QComboBox* combo) {
   double best = vb::Val(combo->itemText(0));
   for (int i = 1; i < combo->count(); ++i) best = std::max(best, vb::Val(combo->itemText(i)));
   return vb::CLng(best);
+}
+
+namespace {
+
+class KeyGate : public QObject {
+ public:
+  KeyGate(QObject* parent, bool digitsOnly) : QObject(parent), m_digitsOnly(digitsOnly) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const QString t = key->text();
+    constexpr auto kShortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (t.isEmpty() || !t[0].isPrint() || (key->modifiers() & kShortcut)) return false;
+    return !(m_digitsOnly && common::isDigitKey(t[0]));
+  }
+
+ private:
+  bool m_digitsOnly;
+};
+
+}  // namespace
+
+void GateTypedKeys(QWidget* control, bool digitsOnly) {
+  auto* gate = new KeyGate(control, digitsOnly);
+  control->installEventFilter(gate);
+  // The keys reach an editable list, which hands them on to its text.
+  if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+    list->lineEdit()->installEventFilter(gate);
 }
 
 int GetOptionIndex(const std::vector<QRadioButton*>& options) {

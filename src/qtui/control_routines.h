@@ -52,6 +52,11 @@ void SetComboHeight(QComboBox* combo, int n);
 void SetComboDropWidth(QComboBox* combo, int widthPx);
 // The largest number among the items; -1 for an empty list.
 long ComboMax(const QComboBox* combo);
+// Typing into the control (an editable list's text too): with digitsOnly
+// only the keys of digits as a number is read from them (half-width or
+// full-width 0 .. 9) and keys that type nothing (BackSpace, the arrows,
+// shortcuts) pass; without, no key that types a character passes.
+void GateTypedKeys(QWidget* control, bool digitsOnly);
 // Index of the first ticked option; 0 when none is.
 int GetOptionIndex(const std::vector<QRadioButton*>& options);
 

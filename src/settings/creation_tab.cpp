@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -316,10 +315,9 @@ void CreationTab::buildWeights() {
   auto* g = new QGridLayout(f);
   g->addWidget(label(f, u"今期"), 0, 1);
   g->addWidget(label(f, u"累計"), 0, 3);
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), f);
   for (int i = 0; i < 13; ++i) {
     QComboBox* c = cmb最適化荷重[i] = listCombo(f, kWeights[i].listB ? kListB : kListA, true);
-    c->lineEdit()->setValidator(digits);
+    qtui::GateTypedKeys(c, true);
     Adodc2->add(c, QString::fromUtf16(kWeights[i].key));
     m_w.setValidate(c, [this, i] { return cmb最適化荷重_Validate(i); });
   }
@@ -513,13 +511,11 @@ void CreationTab::chk勤務種別_Click() {
 bool CreationTab::cmb最適化荷重_Validate(int i) {
   QComboBox* c = cmb最適化荷重[i];
   // Read whole, so that a number beyond the Long range is too large, not 0;
-  // a text that is no number, or a number below what the column holds, is
-  // refused as in every number field. An empty box is 0.
+  // a text that is no number (a blank too), or a number below what the
+  // column holds, is refused as in every number field.
   constexpr double kMax = std::numeric_limits<double>::max();
-  const QString text = c->currentText();
   double n = 0;
-  if (!text.trimmed().isEmpty() &&
-      !common::enteredNumber(text, {-kMax, kMax, common::Fraction::Rounded}, &n))
+  if (!common::enteredNumber(c->currentText(), {-kMax, kMax, common::Fraction::Rounded}, &n))
     return Adodc2->validate(c);
   if (n <= 9999) {
     if (!common::inRange(n, common::kLongRange)) return Adodc2->validate(c);

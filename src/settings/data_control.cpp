@@ -113,14 +113,10 @@ bool DataControl::numberColumn(const QString& column, common::NumberRange* range
 }
 
 bool DataControl::columnNumber(const Binding& b, vb::Variant* value) const {
-  const QString text = textOf(b.control);
   common::NumberRange range{};
   double n = 0;
-  if (text.trimmed().isEmpty()) {
-    *value = vb::Variant::null();
-    return true;
-  }
-  if (!numberColumn(b.column, &range) || !common::enteredNumber(text, range, &n)) return false;
+  if (!numberColumn(b.column, &range) || !common::enteredNumber(textOf(b.control), range, &n))
+    return false;
   const bool whole = n == std::trunc(n) && common::inRange(n, common::kLongRange);
   *value = whole ? vb::Variant(static_cast<int32_t>(n)) : vb::Variant(n);
   return true;
@@ -146,9 +142,9 @@ void DataControl::write(const Binding& b) {
     m_rs->setValue(b.column, storedText(b.control));
     return;
   }
-  // A text that is no number, or a number too large for the column: the
-  // control's check refuses it, and no part of it (nor the number it began
-  // with) is stored.
+  // A text that is no number (a blank too), or a number too large for the
+  // column: the control's check refuses it, and no part of it (nor the
+  // number it began with) is stored.
   if (vb::Variant n; columnNumber(b, &n))
     m_rs->setValue(b.column, n);
   else
@@ -180,16 +176,24 @@ bool DataControl::eventFilter(QObject* o, QEvent* e) {
 bool DataControl::validate(QWidget* control) {
   const Binding* b = find(control);
   common::NumberRange range{};
-  if (!b || !m_rs || qobject_cast<QCheckBox*>(control)) return true;
+  if (!b || !m_rs || !m_rs->isOpen() || m_rs->Eof() || qobject_cast<QCheckBox*>(control))
+    return true;
   if (!numberColumn(b->column, &range)) {
     setTextOf(control, storedText(control));
     return true;
   }
   if (vb::Variant n; columnNumber(*b, &n)) {
     // Shown as stored: full-width digits as half-width ones.
-    if (!n.isNull()) setTextOf(control, vb::numberText(n.toDouble()));
+    setTextOf(control, vb::numberText(n.toDouble()));
     return true;
   }
+  // A list that takes no typing shows only its items, or a blank for a
+  // stored value that is none of them; a blank over a stored blank changes
+  // nothing.
+  const auto* list = qobject_cast<QComboBox*>(control);
+  if ((list && !list->isEditable()) ||
+      (textOf(control).trimmed().isEmpty() && m_rs->value(b->column).isNull()))
+    return true;
   common::refuseNumber(b->column, textOf(control), range);
   revert(control);
   show(*b);

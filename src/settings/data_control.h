@@ -36,11 +36,11 @@ class DataControl : public QObject {
   void unbind();
   db::Recordset* recordset() const { return m_rs; }
   std::vector<QWidget*> controls() const;
-  // A text that a number column cannot take (no number, or a number out of
-  // the column's range) is refused with a message naming the column, and the
-  // control shows the stored value again; true when the control's text may
-  // stay (shown as stored: a number in half-width digits, a text on one
-  // line).
+  // A text that a number column cannot take (no number, a blank, or a
+  // number out of the column's range) is refused with a message naming the
+  // column, and the control shows the stored value again; true when the
+  // control's text may stay (shown as stored: a number in half-width digits,
+  // a text on one line).
   bool validate(QWidget* control);
   // The control's column back to what it held when the entry began (the
   // row bound or the control focused); the control keeps its text. For a

@@ -1,6 +1,8 @@
 #include "settings/date_tab.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -29,8 +31,42 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kFoldedHeight = 375 / kTwipsPerPixel;
 constexpr int kUnfoldedHeight = 1125 / kTwipsPerPixel;
 
+// A date list opens on the item shown, so that Return on the opened list
+// takes that item again.
+class DateCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  // True while the focus leaves the list: it then hands its text in as if
+  // that item were picked, which is no pick.
+  bool leaving() const { return m_leaving; }
+  void showPopup() override {
+    QComboBox::showPopup();
+    if (const int i = findText(currentText()); i >= 0)
+      view()->setCurrentIndex(model()->index(i, modelColumn()));
+  }
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    m_leaving = true;
+    QComboBox::focusOutEvent(e);
+    m_leaving = false;
+  }
+
+ private:
+  bool m_leaving = false;
+};
+
+// The handler of an item picked from the list; a text typed is taken by the
+// list's entry check instead.
+template <class F>
+auto onPick(QComboBox* combo, F f) {
+  return [combo, f] {
+    if (!static_cast<DateCombo*>(combo)->leaving()) f();
+  };
+}
+
 QComboBox* dateCombo(QWidget* parent, const QString& name) {
-  auto* c = new QComboBox(parent);
+  auto* c = new DateCombo(parent);
   c->setObjectName(name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
@@ -104,23 +140,23 @@ DateTab::DateTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
   Adodc1->add(txt概要, QStringLiteral("概要"));
   Adodc1->add(txt説明, QStringLiteral("説明"));
 
-  connect(cmb年, &QComboBox::activated, this, qtui::reportErrors(this, &DateTab::cmb年_Click));
-  connect(cmb月, &QComboBox::activated, this, qtui::reportErrors(this, &DateTab::cmb月_Click));
+  connect(cmb年, &QComboBox::activated, this,
+          qtui::reportErrors(this, onPick(cmb年, [this] { cmb年_Click(); })));
+  connect(cmb月, &QComboBox::activated, this,
+          qtui::reportErrors(this, onPick(cmb月, [this] { cmb月_Click(); })));
   connect(cmb基準開始日, &QComboBox::activated, this,
-          qtui::reportErrors(this, &DateTab::cmb基準開始日_Click));
+          qtui::reportErrors(this, onPick(cmb基準開始日, [this] { cmb基準開始日_Click(); })));
   connect(cmb作成開始日, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { mark(false); }));
-  for (QComboBox* c : periodCombos())
-    connect(c->lineEdit(), &QLineEdit::textEdited, this, qtui::reportErrors(this, [this, c] {
-              if (c->currentText() != m_takenPeriod.value(periodCombos().indexOf(c)) &&
-                  periodMayChange())
-                mark(true);
-            }));
   connect(cmb作成開始日->lineEdit(), &QLineEdit::textEdited, this,
           qtui::reportErrors(this, [this] { mark(false); }));
-  for (QComboBox* c : {cmb年, cmb月}) m_w.setValidate(c, [this, c] { return cmb年月_Validate(c); });
-  for (QComboBox* c : {cmb基準開始日, cmb作成開始日})
-    m_w.setValidate(c, [this, c] { return CheckDateCombo(c); });
+  // A typed date is taken whole, as the list's item of that text, when the
+  // user moves on or presses Enter; a key alone asks nothing.
+  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日, cmb作成開始日}) {
+    m_w.setValidate(c, [this, c] { return takeDate(c); });
+    c->installEventFilter(this);
+    c->lineEdit()->installEventFilter(this);
+  }
   for (QPlainTextEdit* t : {txt概要, txt説明})
     connect(t, &QPlainTextEdit::textChanged, this,
             qtui::reportErrors(this, [this] { mark(false); }));
@@ -149,9 +185,9 @@ void DateTab::LoadTab() {
 
 QList<QComboBox*> DateTab::periodCombos() const { return {cmb年, cmb月, cmb基準開始日}; }
 
-// The new period replaces the roster when the window has closed. Its first
-// change asks about an unsaved roster while the stored period is still the
-// roster's own, so that the roster and its month's conditions are stored
+// The new period replaces the roster when the window has closed. The first
+// period taken asks about an unsaved roster while the stored period is still
+// the roster's own, so that the roster and its month's conditions are stored
 // under their month; Cancel puts the dates back.
 bool DateTab::periodMayChange() {
   if (shell::state().DbReplaced != 0 || generator::シフト保存確認() != 2) return true;
@@ -164,8 +200,8 @@ bool DateTab::periodMayChange() {
   return false;
 }
 
-// The lists report the item already shown too, and typing then leaving the
-// list reports the typed item once more: only another date than the one
+// The lists report the item already shown too, and a typed date is taken
+// at Enter and again as the focus leaves: only another date than the one
 // last taken is a change.
 bool DateTab::takesNewDate(QComboBox* combo) {
   const int i = periodCombos().indexOf(combo);
@@ -207,6 +243,21 @@ bool DateTab::CheckDateCombo(QComboBox* combo) {
 bool DateTab::cmb年月_Validate(QComboBox* combo) {
   if (!CheckDateCombo(combo)) return false;
   ClampStartDays();
+  return true;
+}
+
+bool DateTab::takeDate(QComboBox* combo) {
+  const bool period = combo == cmb年 || combo == cmb月;
+  if (!(period ? cmb年月_Validate(combo) : CheckDateCombo(combo))) {
+    Adodc1->revert(combo);
+    return false;
+  }
+  if (combo == cmb年)
+    cmb年_Click();
+  else if (combo == cmb月)
+    cmb月_Click();
+  else if (combo == cmb基準開始日)
+    cmb基準開始日_Click();
   return true;
 }
 
@@ -256,11 +307,17 @@ void DateTab::cmdExpand_Click() {
 }
 
 bool DateTab::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+  const int key = static_cast<QKeyEvent*>(e)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return QObject::eventFilter(o, e);
   // Folded to one line, the summary takes no line breaks.
-  if (o == txt概要 && e->type() == QEvent::KeyPress && cmdExpand->text() == QStringLiteral("▼")) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-  }
+  if (o == txt概要) return cmdExpand->text() == QStringLiteral("▼");
+  // Enter takes the typed date as leaving the list does.
+  for (QComboBox* c : {cmb年, cmb月, cmb基準開始日, cmb作成開始日})
+    if (o == c || o == c->lineEdit()) {
+      qtui::runReportingErrors(m_page, [this, c] { takeDate(c); });
+      return true;
+    }
   return QObject::eventFilter(o, e);
 }
 

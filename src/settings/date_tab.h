@@ -40,6 +40,10 @@ class DateTab : public QObject, public SettingsTab {
   void cmb月_Click();
   void cmb基準開始日_Click();
   bool cmb年月_Validate(QComboBox* combo);
+  // The check of a date list as its text is taken (Tab, Enter, the focus
+  // leaving): a text that is none of its items is refused and not stored;
+  // a period other than the one last taken runs the steps of its Click.
+  bool takeDate(QComboBox* combo);
   void cmdExpand_Click();
 
   QComboBox* cmb年;

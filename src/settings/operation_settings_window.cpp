@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -238,7 +239,13 @@ bool frm動作設定::runValidate(QWidget* control) {
 }
 
 bool frm動作設定::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && !m_movingFocus && !IsLoading) {
+  // A list opened, or another window (a message box) coming over this one,
+  // goes on with the entry: it is checked when the focus moves on.
+  const auto leaves = [e] {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+  };
+  if (e->type() == QEvent::FocusOut && !m_movingFocus && !IsLoading && leaves()) {
     auto* w = static_cast<QWidget*>(o);
     if (!runValidate(w)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
   }

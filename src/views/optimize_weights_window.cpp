@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "db/settings_store.h"
 #include "generator/optimizer_drivers.h"
 #include "model/period_store.h"
+#include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -67,13 +67,11 @@ constexpr int kMultiplierTag = 10;
 
 int leadingNumber(const QString& text) { return vb::CLng(vb::Val(text)); }
 
-// A box's whole number; an empty box is 0. A text that is no number or too
-// large is refused with the box's name and gives false.
+// A box's whole number. A text that is no number (a blank too) or too large
+// is refused with the box's name and gives false.
 bool boxNumber(const QComboBox* box, const QString& name, int32_t* n) {
-  const QString text = box->currentText();
   double v = 0;
-  if (!text.trimmed().isEmpty() && !common::takeNumber(name, text, common::kLongRange, &v))
-    return false;
+  if (!common::takeNumber(name, box->currentText(), common::kLongRange, &v)) return false;
   *n = static_cast<int32_t>(v);
   return true;
 }
@@ -107,22 +105,6 @@ void write(QStringList& errors, const db::SettingName& key, const vb::Variant& v
   if (!e.isEmpty()) errors << e;
 }
 
-// Keys of the weight boxes: digits and backspace only; the priority boxes
-// take no typing at all.
-class KeyGate : public QObject {
- public:
-  KeyGate(QObject* parent, bool digits) : QObject(parent), m_digits(digits) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    const QString t = static_cast<QKeyEvent*>(e)->text();
-    if (t.isEmpty() || !t[0].isPrint()) return false;
-    return !(m_digits && t[0].isDigit());
-  }
-
- private:
-  bool m_digits;
-};
-
 QFrame* frame(QWidget* parent) {
   auto* f = new QFrame(parent);
   f->setFrameShape(QFrame::NoFrame);
@@ -138,13 +120,12 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   fr開閉メニュー = frame(this);
   fr開閉メニュー->setFrameShape(QFrame::StyledPanel);
   auto* weights = new QGridLayout(fr開閉メニュー);
-  auto* digits = new KeyGate(this, true);
   for (int i = 0; i < 13; ++i) {
     QComboBox* box = new QComboBox(fr開閉メニュー);
     box->setEditable(true);
     box->addItems(kWeights[i].list);
     box->setToolTip(QString::fromUtf8(kWeights[i].tip));
-    box->lineEdit()->installEventFilter(digits);
+    qtui::GateTypedKeys(box, true);
     box->setMinimumWidth(64);
     showValue(box, valueText(db::GetDt(kWeights[i].key)));
     cmb最適化荷重[i] = box;
@@ -182,14 +163,13 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   auto* priority = new QGridLayout(fr優先勤務);
   priority->addWidget(new QLabel(QStringLiteral("優先勤務"), fr優先勤務), 0, 0);
   priority->addWidget(new QLabel(QStringLiteral("勤務略称"), fr優先勤務), 1, 0);
-  auto* noKeys = new KeyGate(this, false);
   cmb優先勤務 = new QComboBox(fr優先勤務);
   cmb優先勤務->addItem(QString());
   const model::PeriodState& p = model::period();
   for (int r = 1; r <= p.Shift_Cnt; ++r)
     if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
       cmb優先勤務->addItem(p.ShiftTable.get(r, model::shiftcol::略称).toString());
-  cmb優先勤務->installEventFilter(noKeys);
+  qtui::GateTypedKeys(cmb優先勤務, false);
   priority->addWidget(cmb優先勤務, 1, 1);
   const int stored = db::GetDt(kb::荷重_優先勤務).toLong();
   cmb優先勤務->setCurrentIndex(std::max(0, cmb優先勤務->findText(common::GetShiftAbbr(stored))));
@@ -197,7 +177,7 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   for (int i = 0; i < 2; ++i) {
     cmb優先勤務倍率[i] = new QComboBox(fr優先勤務);
     cmb優先勤務倍率[i]->addItems(kWide);
-    cmb優先勤務倍率[i]->installEventFilter(noKeys);
+    qtui::GateTypedKeys(cmb優先勤務倍率[i], false);
     showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
     priority->addWidget(cmb優先勤務倍率[i], 1, 2 + i);
     connect(cmb優先勤務倍率[i], &QComboBox::activated, this,
@@ -325,6 +305,9 @@ bool frm最適化荷重設定::saveWeights(QStringList& errors) {
   bool all = true;
   for (int i = 0; i < 13; ++i) {
     int32_t n = 0;
+    // A blank over a stored blank changes nothing.
+    if (cmb最適化荷重[i]->currentText().trimmed().isEmpty() && db::GetDt(kWeights[i].key).isNull())
+      continue;
     if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
       write(errors, kWeights[i].key, n);
     else
@@ -348,9 +331,11 @@ void frm最適化荷重設定::cmd最適化_Click(int index) {
   StopCountdown();
   QStringList errors;
   int32_t count = 0;
-  // A refused weight or count starts nothing: the window waits for it.
+  // A refused weight or count starts nothing: the window waits for it. An
+  // empty count runs no round.
   const bool weightsTaken = saveWeights(errors);
-  if (!weightsTaken || !boxNumber(cmd試行回数, QStringLiteral("試行回数"), &count)) {
+  const bool noCount = cmd試行回数->currentText().trimmed().isEmpty();
+  if (!weightsTaken || (!noCount && !boxNumber(cmd試行回数, QStringLiteral("試行回数"), &count))) {
     reportFailures(errors);
     return;
   }

@@ -68,6 +68,22 @@ TEST(EnteredText, TheRefusalNamesTheFieldTheTextAndWhatItHolds) {
                 "「間隔」の x は保存できません。\r\n-1000000～1000000 の数値を入力して下さい。"));
 }
 
+TEST(EnteredText, ABlankIsRefusedAsABlank) {
+  for (const char* typed : {"", " ", "　"})
+    EXPECT_EQ(numberRefusal(QStringLiteral("休み色"), QString::fromUtf8(typed), kLongRange),
+              QStringLiteral("「休み色」は空欄では保存できません。\r\n"
+                             "-2147483648～2147483647 の整数を入力して下さい。"))
+        << '"' << typed << '"';
+}
+
+TEST(EnteredText, DigitKeysAreTheDigitsANumberIsReadFrom) {
+  const std::pair<const char*, bool> keys[] = {{"0", true},   {"9", true},  {"０", true},
+                                               {"９", true},  {"a", false}, {"-", false},
+                                               {"．", false}, {"٣", false}, {" ", false}};
+  for (const auto& [key, digit] : keys)
+    EXPECT_EQ(isDigitKey(QString::fromUtf8(key).at(0)), digit) << key;
+}
+
 TEST(EnteredText, TakeNumberShowsTheRefusalOnce) {
   ui::ScriptedUi scripted;
   ui::install(&scripted);

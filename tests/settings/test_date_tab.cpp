@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,6 +150,257 @@ TEST_F(SettingsWindowTest, ATypedMonthAsksOnceAboutTheUnsavedRoster) {
   EXPECT_EQ(shell::state().DbReplaced, 1);
   close();
   EXPECT_EQ(stored(pd::作成月), "5");
+}
+
+// The ways a typed date is taken.
+enum class Take { Tab, Enter, ClickElsewhere, ListPick };
+
+// Keys go where the user's keys go: to the widget that has the focus.
+void typeKeys(const QString& keys) {
+  for (QChar k : keys) {
+    if (k == u'\b')
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    else
+      QTest::keyClick(QApplication::focusWidget(), k.toLatin1());
+  }
+}
+
+// The list opened with its key as the user does; open, it shows the item
+// it highlights.
+void openList(QComboBox* combo) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+  qttest::waitUntil([combo] { return combo->view()->isVisible(); }, "the open list");
+}
+
+void takeTyped(QComboBox* combo, Take how, QWidget* elsewhere) {
+  switch (how) {
+    case Take::Tab:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      break;
+    case Take::Enter:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      break;
+    case Take::ClickElsewhere:
+      QTest::mouseClick(elsewhere, Qt::LeftButton);
+      break;
+    case Take::ListPick:
+      openList(combo);
+      QTest::keyClick(combo->view(), Qt::Key_Return);
+      qttest::waitUntil([combo] { return !combo->view()->isVisible(); }, "the list to close");
+      break;
+  }
+  qttest::settle();
+}
+
+// The list's text selected with the keys, as the user begins to type over it.
+void focusAndSelect(QWidget* window, QComboBox* combo) {
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+  qttest::waitUntil([combo] { return combo->lineEdit()->hasFocus(); }, "the focus in the list");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+}
+
+struct TypedDateCase {
+  const char* name;
+  int combo;                      // 0 the year, 1 the month, 2 the period's first day
+  const char* keys;               // typed key by key over the text shown; \b is BackSpace
+  Take take;                      // how the typed text is taken
+  int answer;                     // to the save question, when asked
+  QStringList titles;             // the boxes shown once it is taken
+  QString shown;                  // the list's text afterwards
+  QString year, month, firstDay;  // stored in T_PrimeData when the window has closed
+  long dbReplaced;
+  int shiftUnsaved;  // 1: the roster was kept unsaved
+};
+void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedDate : public SettingsWindowTest, public ::testing::WithParamInterface<TypedDateCase> {};
+
+// With a created roster unsaved, no key asks or refuses anything: a typed
+// date is taken whole, once, and only another period than the one taken
+// before asks about the roster.
+TEST_P(TypedDate, IsTakenWholeAndAsksOnlyForAnotherPeriod) {
+  const TypedDateCase& c = GetParam();
+  shell::state().ShiftUnsaved = 1;
+  open(1);
+  settings::DateTab* t = w->date;
+  QComboBox* combo = std::array{t->cmb年, t->cmb月, t->cmb基準開始日}[c.combo];
+  m_ui->msgBoxAnswers = {c.answer};
+  focusAndSelect(w, combo);
+  typeKeys(QString::fromUtf8(c.keys));
+  qttest::settle();
+  EXPECT_EQ(boxTitles(), QStringList()) << "a key asked or refused";
+  EXPECT_EQ(shell::state().DbReplaced, 0);
+  takeTyped(combo, c.take, t->txt概要->viewport());
+  qttest::saveShot(w.data(), QStringLiteral("settings_date_typed_") + QString::fromUtf8(c.name));
+  EXPECT_EQ(boxTitles(), c.titles);
+  EXPECT_EQ(combo->currentText(), c.shown);
+  EXPECT_EQ(shell::state().DbReplaced, c.dbReplaced);
+  close();
+  EXPECT_EQ(stored(pd::作成年), c.year);
+  EXPECT_EQ(stored(pd::作成月), c.month);
+  EXPECT_EQ(stored(pd::基準開始日), c.firstDay);
+  EXPECT_EQ(shell::state().ShiftUnsaved, c.shiftUnsaved);
+}
+
+const QStringList kAskedAndTaken = {kSaveTitle, kNoticeTitle};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedDate,
+    ::testing::Values(
+        TypedDateCase{
+            "RetypedYearTab", 0, "2024", Take::Tab, ui::vbNo, {}, "2024", "2024", "4", "1", 0, 1},
+        TypedDateCase{"RetypedYearEnter",
+                      0,
+                      "2024",
+                      Take::Enter,
+                      ui::vbNo,
+                      {},
+                      "2024",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"RetypedYearClickElsewhere",
+                      0,
+                      "2024",
+                      Take::ClickElsewhere,
+                      ui::vbNo,
+                      {},
+                      "2024",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"RetypedYearListPick",
+                      0,
+                      "2024",
+                      Take::ListPick,
+                      ui::vbNo,
+                      {},
+                      "2024",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{
+            "MonthTypedBackTab", 1, "5\b4", Take::Tab, ui::vbNo, {}, "4", "2024", "4", "1", 0, 1},
+        TypedDateCase{"TwoDigitMonthTab", 1, "12", Take::Tab, ui::vbNo, kAskedAndTaken, "12",
+                      "2024", "12", "1", 1, 0},
+        TypedDateCase{"TwoDigitMonthEnter", 1, "12", Take::Enter, ui::vbNo, kAskedAndTaken, "12",
+                      "2024", "12", "1", 1, 0},
+        TypedDateCase{"TwoDigitMonthClickElsewhere", 1, "12", Take::ClickElsewhere, ui::vbNo,
+                      kAskedAndTaken, "12", "2024", "12", "1", 1, 0},
+        TypedDateCase{"TwoDigitMonthListPick", 1, "12", Take::ListPick, ui::vbNo, kAskedAndTaken,
+                      "12", "2024", "12", "1", 1, 0},
+        TypedDateCase{"TwoDigitMonthCancelled",
+                      1,
+                      "12",
+                      Take::Tab,
+                      ui::vbCancel,
+                      {kSaveTitle},
+                      "4",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"MonthEmptiedByBackSpaceTab",
+                      1,
+                      "12\b\b",
+                      Take::Tab,
+                      ui::vbNo,
+                      {"cmb月"},
+                      "",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"MonthEmptiedByBackSpaceEnter",
+                      1,
+                      "12\b\b",
+                      Take::Enter,
+                      ui::vbNo,
+                      {"cmb月"},
+                      "",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"MonthEmptiedByBackSpaceClickElsewhere",
+                      1,
+                      "12\b\b",
+                      Take::ClickElsewhere,
+                      ui::vbNo,
+                      {"cmb月"},
+                      "",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{
+            "RetypedFirstDayEnter", 2, "1", Take::Enter, ui::vbNo, {}, "1", "2024", "4", "1", 0, 1},
+        TypedDateCase{"TwoDigitFirstDayTab", 2, "16", Take::Tab, ui::vbNo, kAskedAndTaken, "16",
+                      "2024", "4", "16", 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An opened date list highlights the date shown: Return on it takes that
+// date again, which changes nothing.
+TEST_F(SettingsWindowTest, AnOpenedDateListHighlightsTheDateShown) {
+  shell::state().ShiftUnsaved = 1;
+  open(1);
+  settings::DateTab* t = w->date;
+  for (QComboBox* c : {t->cmb年, t->cmb月, t->cmb基準開始日, t->cmb作成開始日}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    const QString shown = c->currentText();
+    focusAndSelect(w, c);
+    openList(c);
+    EXPECT_EQ(c->view()->currentIndex().data().toString(), shown);
+    QTest::keyClick(c->view(), Qt::Key_Return);
+    qttest::waitUntil([c] { return !c->view()->isVisible(); }, "the list to close");
+    qttest::settle();
+    EXPECT_EQ(c->currentText(), shown);
+  }
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_EQ(shell::state().DbReplaced, 0);
+  close();
+  EXPECT_EQ(stored(pd::作成年), "2024");
+  EXPECT_EQ(stored(pd::作成月), "4");
+  EXPECT_EQ(stored(pd::基準開始日), "1");
+  EXPECT_EQ(stored(pd::作成開始日), "1");
+  EXPECT_EQ(shell::state().ShiftUnsaved, 1);
+}
+
+// Another window coming over the settings window (a message box, another
+// program) takes nothing typed: the month is taken, asking once, when the
+// user moves on from it.
+TEST_F(SettingsWindowTest, AWindowComingOverATypedMonthTakesNothing) {
+  shell::state().ShiftUnsaved = 1;
+  open(1);
+  settings::DateTab* t = w->date;
+  m_ui->msgBoxAnswers = {ui::vbNo};
+  focusAndSelect(w, t->cmb月);
+  typeKeys(QStringLiteral("12"));
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QApplication::setActiveWindow(&other);
+  qttest::waitUntil([&other] { return other.isActiveWindow(); }, "the other window on top");
+  focusAndSelect(w, t->cmb月);
+  qttest::settle();
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_EQ(t->cmb月->currentText(), "12");
+  takeTyped(t->cmb月, Take::Tab, nullptr);
+  EXPECT_EQ(boxTitles(), kAskedAndTaken);
+  close();
+  EXPECT_EQ(stored(pd::作成月), "12");
 }
 
 TEST_F(SettingsWindowTest, ATextNotInTheDateListsIsRefused) {

@@ -187,12 +187,13 @@ TEST_F(Launcher, AClickStopsTheCountdownAndRestoresTheCaption) {
   EXPECT_EQ(setting("最適化試行回数"), QStringLiteral("5,1,10,"));
 }
 
+const char* const kWeightColumns[13] = {
+    "荷重_総勤務日数_今期", "荷重_各勤務日数_今期", "荷重_休日出勤_今期", "荷重_総勤務日数",
+    "荷重_各勤務日数",      "荷重_休日出勤",        "荷重_休日勤務_今期", "荷重_休日勤務",
+    "荷重_休み曜日_今期",   "荷重_単勤総数_今期",   "荷重_単休総数_今期", "荷重_単勤分散_今期",
+    "荷重_単休分散_今期"};
+
 TEST_F(Launcher, DefaultAndMinimumValuesAreWrittenAtOnce) {
-  const char* weights[] = {"荷重_総勤務日数_今期", "荷重_各勤務日数_今期", "荷重_休日出勤_今期",
-                           "荷重_総勤務日数",      "荷重_各勤務日数",      "荷重_休日出勤",
-                           "荷重_休日勤務_今期",   "荷重_休日勤務",        "荷重_休み曜日_今期",
-                           "荷重_単勤総数_今期",   "荷重_単休総数_今期",   "荷重_単勤分散_今期",
-                           "荷重_単休分散_今期"};
   const struct {
     int button;
     QStringList weights;
@@ -205,7 +206,7 @@ TEST_F(Launcher, DefaultAndMinimumValuesAreWrittenAtOnce) {
     SCOPED_TRACE(c.button);
     QString set =
         QStringLiteral("荷重_優先勤務=1, 荷重_優先勤務倍率_今期=77, 荷重_優先勤務倍率=77");
-    for (const char* column : weights)
+    for (const char* column : kWeightColumns)
       set += QStringLiteral(", %1=77").arg(QString::fromUtf8(column));
     exec(QStringLiteral("UPDATE T_基本設定 SET ") + set);
     views::frm最適化荷重設定* w = open(QStringLiteral("0"));
@@ -213,7 +214,7 @@ TEST_F(Launcher, DefaultAndMinimumValuesAreWrittenAtOnce) {
     EXPECT_EQ(w->cmb優先勤務->currentText(), common::GetShiftAbbr(1));
     w->cmd値設定_荷重[c.button]->click();
     QStringList stored;
-    for (const char* column : weights) stored << setting(column);
+    for (const char* column : kWeightColumns) stored << setting(column);
     EXPECT_EQ(stored, c.weights);
     EXPECT_EQ(setting("荷重_優先勤務"), QStringLiteral("0"));
     EXPECT_EQ(setting("荷重_優先勤務倍率_今期"), c.multiplier);
@@ -291,6 +292,93 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchEntryCase{"CountInFullWidth", 1, "２", "", "5,1,2,"},
         LaunchEntryCase{"EmptyCountRunsNoRound", 1, "", "", "5,1,0,"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The weight box's text selected and typed over key by key; \b is BackSpace,
+// other keys go as the text they type.
+void typeIntoWeight(views::frm最適化荷重設定* w, int box, const QString& keys) {
+  QLineEdit* e = w->cmb最適化荷重[box]->lineEdit();
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QTest::mouseClick(e, Qt::LeftButton);
+  qttest::waitUntil([e] { return e->hasFocus(); }, "the weight to take the focus");
+  // Keys go where the user's keys go: to the widget that has the focus.
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+  for (QChar k : keys) {
+    if (k == u'\b') {
+      QTest::keyClick(focused, Qt::Key_Backspace);
+      continue;
+    }
+    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key_unknown, QString(k), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, focused, Qt::Key_unknown, QString(k), Qt::NoModifier);
+  }
+}
+
+// A weight emptied key by key is no number: refused naming its box by
+// either button that saves the weights, and the weight stored before stays.
+struct BlankWeightCase {
+  const char* name;
+  int box;
+  bool start;         // the start button; else キャンセル
+  const char* named;  // in the refusal; "" for a weight stored blank, which the blank keeps
+};
+void PrintTo(const BlankWeightCase& c, std::ostream* os) { *os << c.name; }
+
+class BlankWeight : public Launcher, public ::testing::WithParamInterface<BlankWeightCase> {};
+
+TEST_P(BlankWeight, IsRefusedNamingTheBoxAndTheStoredWeightStays) {
+  const BlankWeightCase& c = GetParam();
+  const QString column = QString::fromUtf8(kWeightColumns[c.box]);
+  const bool storedBlank = *c.named == 0;
+  const QString earlier = storedBlank ? QStringLiteral("<null>") : QStringLiteral("77");
+  exec(QStringLiteral("UPDATE T_基本設定 SET %1=%2").arg(column, storedBlank ? "Null" : "77"));
+  views::frm最適化荷重設定* w = open(QStringLiteral("2"));
+  typeIntoWeight(w, c.box, QStringLiteral("\b"));
+  EXPECT_EQ(w->cmb最適化荷重[c.box]->currentText(), QString());
+  QTest::mouseClick(c.start ? w->cmd最適化[2] : w->cmdClose, Qt::LeftButton);
+  qttest::settle();
+  const QStringList refusal{QStringLiteral("「%1」は空欄では保存できません。\r\n"
+                                           "-2147483648～2147483647 の整数を入力して下さい。")
+                                .arg(QString::fromUtf8(c.named))};
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), storedBlank ? QStringList() : refusal);
+  EXPECT_EQ(setting(kWeightColumns[c.box]), earlier);
+  if (!storedBlank) {
+    EXPECT_EQ(setting("最適化試行回数"), QStringLiteral("5,1,10,"));
+    EXPECT_EQ(!window.isNull() && window->isVisible(), c.start);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWeight, BlankWeight,
+    ::testing::Values(
+        BlankWeightCase{"TotalWorkDaysNowStart", 0, true, "全勤務種別の合計総日数　今期"},
+        BlankWeightCase{"TotalWorkDaysNowCancel", 0, false, "全勤務種別の合計総日数　今期"},
+        BlankWeightCase{"WorkDaysPerShiftNow", 1, true, "勤務種別ごとの勤務総日数　今期"},
+        BlankWeightCase{"HolidayWorkNow", 2, true, "休日出勤の総日数　今期"},
+        BlankWeightCase{"TotalWorkDays", 3, true, "全勤務種別の合計総日数　累計"},
+        BlankWeightCase{"WorkDaysPerShift", 4, true, "勤務種別ごとの勤務総日数　累計"},
+        BlankWeightCase{"HolidayWork", 5, true, "休日出勤の総日数　累計"},
+        BlankWeightCase{"HolidayShiftsNow", 6, true, "休日の各勤務ごとの日数　今期"},
+        BlankWeightCase{"HolidayShifts", 7, true, "休日の各勤務ごとの日数　累計"},
+        BlankWeightCase{"RestWeekdaysNow", 8, true, "休みとなる日の曜日ごとの日数 　今期"},
+        BlankWeightCase{"OneDayWorkRunsNow", 9, true, "一日だけの勤務、総数"},
+        BlankWeightCase{"OneDayRestRunsNow", 10, true, "一日だけの休み、総数"},
+        BlankWeightCase{"OneDayWorkSpreadNow", 11, true, "一日だけの勤務、分散"},
+        BlankWeightCase{"OneDayRestSpreadNow", 12, true, "一日だけの休み、分散"},
+        BlankWeightCase{"OneDayRestSpreadNowCancel", 12, false, "一日だけの休み、分散"},
+        BlankWeightCase{"StoredBlankKeptByCancel", 0, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Full-width digits typed key by key into a weight are the digits they show.
+TEST_F(Launcher, AFullWidthWeightTypedKeyByKeyIsStoredAsItsNumber) {
+  exec(QStringLiteral("UPDATE T_基本設定 SET 荷重_総勤務日数_今期=77"));
+  views::frm最適化荷重設定* w = open(QStringLiteral("2"));
+  typeIntoWeight(w, 0, QStringLiteral("５x０"));
+  EXPECT_EQ(w->cmb最適化荷重[0]->currentText(), QStringLiteral("５０"));
+  w->cmdClose->click();
+  EXPECT_EQ(titles(), QStringList());
+  EXPECT_EQ(setting("荷重_総勤務日数_今期"), QStringLiteral("50"));
+}
 
 TEST_F(Launcher, AFailedSaveIsReportedOncePerCommand) {
   views::frm最適化荷重設定* w = open(QStringLiteral("0"));
