@@ -23,10 +23,14 @@ bool enteredNumber(const QString& text, const NumberRange& range, double* number
   return true;
 }
 
-QString numberRefusal(const QString& field, const QString& text, const NumberRange& range) {
-  return QStringLiteral("「%1」の %2 は保存できません。\r\n%3～%4 の%5を入力して下さい。")
-      .arg(field, text, vb::numberText(range.lo), vb::numberText(range.hi),
+QString numberAsked(const NumberRange& range) {
+  return QStringLiteral("%1～%2 の%3を入力して下さい。")
+      .arg(vb::numberText(range.lo), vb::numberText(range.hi),
            range.fraction == Fraction::Kept ? QStringLiteral("数値") : QStringLiteral("整数"));
+}
+
+QString numberRefusal(const QString& field, const QString& text, const NumberRange& range) {
+  return QStringLiteral("「%1」の %2 は保存できません。\r\n").arg(field, text) + numberAsked(range);
 }
 
 void refuseNumber(const QString& field, const QString& text, const NumberRange& range) {
