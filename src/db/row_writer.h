@@ -44,7 +44,8 @@ class RowWriter {
     QString name;
     std::vector<int> columns;  // result columns that come from it
     // What finds its row: its primary key when the result holds every key
-    // column, else all its values.
+    // column or one that a join equates it with, else all its values and
+    // those that the joins equate its columns with.
     std::vector<MatchColumn> match;
     bool keyed = false;
     bool throughJoin = false;  // some of `match` comes from the other side of a join
