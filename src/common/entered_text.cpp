@@ -23,14 +23,17 @@ bool enteredNumber(const QString& text, const NumberRange& range, double* number
   return true;
 }
 
+QString numberAsked(const NumberRange& range) {
+  return QStringLiteral("%1～%2 の%3を入力して下さい。")
+      .arg(vb::numberText(range.lo), vb::numberText(range.hi),
+           range.fraction == Fraction::Kept ? QStringLiteral("数値") : QStringLiteral("整数"));
+}
+
 QString numberRefusal(const QString& field, const QString& text, const NumberRange& range) {
   const QString refused = text.trimmed().isEmpty()
                               ? QStringLiteral("「%1」は空欄では保存できません。").arg(field)
                               : QStringLiteral("「%1」の %2 は保存できません。").arg(field, text);
-  return refused + QStringLiteral("\r\n%1～%2 の%3を入力して下さい。")
-                       .arg(vb::numberText(range.lo), vb::numberText(range.hi),
-                            range.fraction == Fraction::Kept ? QStringLiteral("数値")
-                                                             : QStringLiteral("整数"));
+  return refused + QStringLiteral("\r\n") + numberAsked(range);
 }
 
 bool isDigitKey(QChar c) {

@@ -31,6 +31,8 @@ inline constexpr NumberRange kWholeLongRange{INT32_MIN, INT32_MAX, Fraction::Ref
 bool enteredNumber(const QString& text, const NumberRange& range, double* number);
 // For cells read by their leading number: the range holds the number.
 bool inRange(double number, const NumberRange& range);
+// What a field of that range asks for, as a refusal ends.
+QString numberAsked(const NumberRange& range);
 // The refusal of `text` for the field named `field`; an empty or blank text
 // is refused as a blank.
 QString numberRefusal(const QString& field, const QString& text, const NumberRange& range);

@@ -170,6 +170,9 @@ struct PeriodState {
   // The past part of Member_Sum_K, as the past results loaded it: the base
   // that a rebuild of the sums (CalcMemberSum) adds this period's days to.
   std::array<float, kMaxMember + 1> Member_Sum_K_Past{};
+  // The days stored of each member over the past span: the past tally's
+  // days off are those of them not worked.
+  std::array<float, kMaxMember + 1> Member_Days_Past{};
   Array2<float, kMaxMember, kMaxDay> Member_Sum_K_Shift{};
   std::array<float, kMaxMember + 1> WorkDays{};
   std::array<float, kMaxMember + 1> MemberHours{};

@@ -1,14 +1,19 @@
 #include "conditions/member_import.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "common/clipboard_routines.h"
+#include "common/entered_text.h"
 #include "common/msg_box.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
+#include "db/catalog.h"
 #include "db/connection.h"
+#include "db/db_values.h"
 #include "db/recordset.h"
 
 namespace conditions {
@@ -52,6 +57,40 @@ QString checkCell(const QString& header, QString& cell) {
   return QString();
 }
 
+// A column of T_名簿 that a header names.
+bool namesColumn(const QString& header, const QString& field) {
+  return header.compare(field, Qt::CaseInsensitive) == 0 ||
+         (header == QStringLiteral("予定勤務時間") && field == QStringLiteral("予定総勤務時間"));
+}
+
+// A number column with checks of its own, in any case of its name (the
+// checks apply to the exact name only).
+bool hasOwnCheck(const QString& header) {
+  for (const char16_t* name : {u"ID", u"並び順", u"グループNo"})
+    if (header.compare(QString::fromUtf16(name), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The numbers that each header's column of T_名簿 holds, where that column
+// holds numbers and has no check of its own: such a cell is read as the
+// member grid reads it, never as a date or a time.
+std::vector<std::optional<common::NumberRange>> numberColumns(const QStringList& header,
+                                                              db::Connection& cn) {
+  const QString table = QStringLiteral("T_名簿");
+  const QStringList fields = db::catalog::columnNames(cn, table);
+  std::vector<std::optional<common::NumberRange>> ranges(header.size());
+  for (int c = 0; c < static_cast<int>(header.size()); ++c) {
+    if (header[c].isEmpty() || hasOwnCheck(header[c])) continue;
+    for (const QString& field : fields) {
+      common::NumberRange range{};
+      if (namesColumn(header[c], field) &&
+          db::numberRange(db::kindOf(db::catalog::columnType(cn, table, field)), &range))
+        ranges[c] = range;
+    }
+  }
+  return ranges;
+}
+
 // The last header cell equal to `name` exactly.
 int exactColumn(const QStringList& header, const QString& name) {
   return static_cast<int>(header.lastIndexOf(name));
@@ -67,12 +106,6 @@ bool failed(const db::Error& e) {
   ui::services().msgBox(QString::number(e.number) + u' ' + e.description,
                         ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("エラー発生"));
   return false;
-}
-
-// A column of T_名簿 that a header names.
-bool namesColumn(const QString& header, const QString& field) {
-  return header.compare(field, Qt::CaseInsensitive) == 0 ||
-         (header == QStringLiteral("予定勤務時間") && field == QStringLiteral("予定総勤務時間"));
 }
 
 }  // namespace
@@ -96,14 +129,22 @@ int FindHeaderColumn(const QStringList& header, const QString& name) {
   return -1;
 }
 
-QString CheckImportRows(ImportTable& table) {
+QString CheckImportRows(ImportTable& table, db::Connection& cn) {
   QString errors;
   const QStringList& header = table.rows[0];
+  const auto numbers = numberColumns(header, cn);
   for (int r = 1; r < static_cast<int>(table.rows.size()); ++r)
     for (int c = 0; c < kImportFields; ++c) {
       QString& cell = table.rows[r][c];
       const QString original = cell;
-      const QString message = checkCell(header[c], cell);
+      QString message = checkCell(header[c], cell);
+      double n = 0;
+      if (numbers[c] && !cell.isEmpty()) {
+        if (common::enteredNumber(cell, *numbers[c], &n))
+          cell = vb::numberText(n);
+        else
+          message = common::numberAsked(*numbers[c]);
+      }
       if (!message.isEmpty())
         errors += QString::number(r + 1) + QStringLiteral("行目 ") + header[c] +
                   QStringLiteral(" - ") + original + QStringLiteral(" : ") + message + kCrLf;
@@ -198,7 +239,7 @@ bool cmdPaste_Click(db::Connection& cn, const ImportProgress& progress) {
     problem = QStringLiteral("ID フィールドがありません");
   if (!problem.isEmpty())
     return stop(QStringLiteral("-- クリップボード内のデータ --") + kCrLf + kCrLf + problem + kCrLf);
-  const QString errors = CheckImportRows(table);
+  const QString errors = CheckImportRows(table, cn);
   if (!errors.isEmpty()) return stop(errors);
   QString list;
   if (!PreviewImport(table, cn, &list, progress)) {

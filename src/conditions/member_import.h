@@ -31,8 +31,9 @@ ImportTable ParseImportText(const QString& text);
 // The last header cell equal to `name` without regard to case; -1: none.
 int FindHeaderColumn(const QStringList& header, const QString& name);
 // The error list of the data rows (one line each, "" when all pass); an
-// accepted 除外 cell becomes -1 or 0.
-QString CheckImportRows(ImportTable& table);
+// accepted 除外 cell becomes -1 or 0, an accepted cell of another number
+// column of T_名簿 the number it reads as.
+QString CheckImportRows(ImportTable& table, db::Connection& cn);
 
 using ImportProgress = std::function<void(const QString&)>;
 

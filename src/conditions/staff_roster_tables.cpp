@@ -1,14 +1,19 @@
 #include "conditions/staff_roster_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/text_routines.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
+#include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "db/connection.h"
 #include "db/db_recordsets.h"
+#include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
 
@@ -120,6 +125,34 @@ QString GroupCellFault(int column, const QString& text) {
   if (column == groupcol::色 && !wholeLong(text, &value))
     return QStringLiteral("色番号は 1～15 の整数です。");
   return QString();
+}
+
+QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
+  QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
+  // A stored day belongs to the month whose period holds it.
+  const int startDay = std::clamp(
+      static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_PrimeData::基準開始日))), 1, 31);
+  std::map<std::pair<int, int>, long> days;
+  for (long id : ids) {
+    db::Recordset rs;
+    if (!rs.Open(QStringLiteral("SELECT 日付 FROM T_勤務表 WHERE ID = ?"), cn,
+                 db::adOpenForwardOnly, db::adLockReadOnly, {vb::Variant(id)}))
+      continue;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const vb::Date day{rs.value(0).toDate().serial - (startDay - 1)};
+      ++days[{vb::Year(day), vb::Month(day)}];
+    }
+  }
+  if (days.empty()) return question;
+  question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：");
+  for (const auto& [month, count] : days)
+    question += QStringLiteral("\r\n　%1年%2月：%3日分")
+                    .arg(month.first)
+                    .arg(month.second, 2, 10, QChar(u'0'))
+                    .arg(count);
+  return question + QStringLiteral(
+                        "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 にして下さい。"
+                        "保存済みの勤務データは残ります。");
 }
 
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {

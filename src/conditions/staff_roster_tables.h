@@ -58,6 +58,10 @@ GroupRowFault CheckGroupRow(const QStringList& row);
 // A typed group cell that cannot be stored: its message, else "".
 QString GroupCellFault(int column, const QString& text);
 
+// The question before the members go: it names their stored roster days
+// that go with them, per month, and how to leave a member out of the
+// rosters with the days kept.
+QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
 // Deletes the members and their stored roster rows together; false when
 // rolled back, after the failure was reported. Their planned days off stay.
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);

@@ -321,7 +321,8 @@ void frm名簿設定::DeleteSelectedRows() {
   const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   const int style = ui::vbOKCancel | ui::vbDefaultButton2;
   const QString title = QStringLiteral("レコード削除");
-  // The key's question, then the grid's own before its rows go.
+  // The key's question, then the grid's own before its rows go, which names
+  // the stored roster days that go with the members.
   if (ui::services().msgBox(question, style, title) != ui::vbOK) return;
   std::vector<int> rows;
   for (const QModelIndex& at : DataGrid_名簿->selectionModel()->selectedRows())
@@ -331,9 +332,10 @@ void frm名簿設定::DeleteSelectedRows() {
     m_model->cancelRow();
   else if (!m_model->commitRow())
     return;
-  if (rows.empty() || ui::services().msgBox(question, style, title) != ui::vbOK) return;
+  if (rows.empty()) return;
   QList<long> ids;
   for (int row : rows) ids << static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+  if (ui::services().msgBox(MemberDeletionQuestion(m_cn, ids), style, title) != ui::vbOK) return;
   closeGrid();
   if (DeleteMembers(m_cn, ids)) pageTag[kPageMembers] = QStringLiteral("dirty");
   OpenMemberGrid();

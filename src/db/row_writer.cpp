@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "db/catalog.h"
@@ -19,7 +20,10 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const Table& t) {
       return t.name.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (it == m_tables.end()) it = m_tables.insert(m_tables.end(), Table{name, {}, {}, {}, {}});
+    if (it == m_tables.end()) {
+      it = m_tables.insert(m_tables.end(), Table{});
+      it->name = name;
+    }
     it->columns.push_back(c);
   }
   for (Table& t : m_tables) {
@@ -29,18 +33,58 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
         key.size() == 1 && catalog::columnType(cn, t.name, key[0])
                                    .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     if (!rowId) t.nullRefused = key;
-    for (const QString& k : key) {
-      auto c = std::find_if(t.columns.begin(), t.columns.end(), [&](int col) {
-        return data.columns[col].origin.compare(k, Qt::CaseInsensitive) == 0;
-      });
-      if (c == t.columns.end()) {
-        t.key.clear();
-        break;
-      }
-      t.key.push_back(*c);
-    }
+    findMatch(t, key);
   }
   m_rowIds.assign(data.rows.size(), std::vector<long long>(m_tables.size(), kUnknown));
+}
+
+// A join "T.x = U.y" gives T.x the value of U.y in the row: the key of a
+// table that the result shows only through the other side (the member's ID
+// of the planned days beside a member) is read there, so that a row is never
+// found by values that other rows share.
+void RowWriter::findMatch(Table& t, const QStringList& key) {
+  const std::vector<ColumnInfo>& columns = m_data->columns;
+  for (const auto& j : m_joins)
+    for (int side = 0; side < 2; ++side) {
+      const QString& mine = side == 0 ? j.leftTable : j.rightTable;
+      const QString& myCol = side == 0 ? j.leftColumn : j.rightColumn;
+      const QString& other = side == 0 ? j.rightTable : j.leftTable;
+      const QString& otherCol = side == 0 ? j.rightColumn : j.leftColumn;
+      if (mine.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+      for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        if (columns[c].table.compare(other, Qt::CaseInsensitive) == 0 &&
+            columns[c].origin.compare(otherCol, Qt::CaseInsensitive) == 0)
+          t.joined.push_back({myCol, c});
+    }
+  auto own = [&](const QString& column) {
+    for (int c : t.columns)
+      if (columns[c].origin.compare(column, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+  };
+  auto joined = [&](const QString& column) {
+    for (const MatchColumn& m : t.joined)
+      if (m.column.compare(column, Qt::CaseInsensitive) == 0) return m.source;
+    return -1;
+  };
+  t.keyed = !key.isEmpty();
+  for (const QString& k : key) {
+    const int c = own(k) >= 0 ? own(k) : joined(k);
+    if (c < 0) {
+      t.keyed = false;
+      break;
+    }
+    t.match.push_back({k, c});
+  }
+  if (!t.keyed) {
+    t.match.clear();
+    for (int c : t.columns) t.match.push_back({columns[c].origin, c});
+    for (const MatchColumn& m : t.joined)
+      if (std::none_of(t.match.begin(), t.match.end(), [&](const MatchColumn& n) {
+            return n.column.compare(m.column, Qt::CaseInsensitive) == 0;
+          }))
+        t.match.push_back(m);
+  }
+  for (const MatchColumn& m : t.match) t.throughJoin = t.throughJoin || own(m.column) < 0;
 }
 
 bool RowWriter::tableDirty(const Table& t, const std::vector<bool>& dirty) const {
@@ -55,35 +99,42 @@ int RowWriter::dirtyTables(const std::vector<bool>& dirty) const {
   return n;
 }
 
-// The row id of the table's row behind a result row, found by its key or by
-// all its values as they were read.
-long long RowWriter::resolve(int row, int table) {
-  long long& id = m_rowIds[row][table];
-  if (id != kUnknown) return id;
+long long RowWriter::find(int table, const std::vector<vb::Variant>& values) {
   const Table& t = m_tables[table];
-  const std::vector<vb::Variant>& stored = m_data->stored[row];
-  const std::vector<int>& match = t.key.empty() ? t.columns : t.key;
-  // Only a key cannot be all Null, and only an outer join leaves a row out:
-  // a keyless row of Nulls read from its own table is a real row.
-  bool allNull = true;
-  for (int c : match) allNull = allNull && stored[c].isNull();
-  if (allNull && (!t.key.empty() || !m_joins.empty())) return id = kMissing;
   QStringList where;
   Params params;
-  for (int c : match) {
-    where << quoteIdentifier(m_data->columns[c].origin) + QStringLiteral(" IS ?");
-    params.push_back(stored[c]);
+  for (const MatchColumn& m : t.match) {
+    where << quoteIdentifier(m.column) + QStringLiteral(" IS ?");
+    params.push_back(values[m.source]);
   }
   QueryResult r;
   if (!m_cn->runNative(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
                            .arg(quoteIdentifier(t.name), where.join(QStringLiteral(" AND "))),
                        params, &r))
     return kUnknown;
-  if (r.rows.empty()) {
+  return r.rows.empty() ? kMissing : static_cast<long long>(r.rows[0][0].toDouble());
+}
+
+// The row id of the table's row behind a result row, found as it was read.
+long long RowWriter::resolve(int row, int table) {
+  long long& id = m_rowIds[row][table];
+  if (id != kUnknown) return id;
+  const Table& t = m_tables[table];
+  const std::vector<vb::Variant>& stored = m_data->stored[row];
+  bool matchNull = true, ownNull = true;
+  for (const MatchColumn& m : t.match) matchNull = matchNull && stored[m.source].isNull();
+  for (int c : t.columns) ownNull = ownNull && stored[c].isNull();
+  // Only a key cannot be all Null, and only an outer join leaves a row out:
+  // a keyless row of Nulls read from its own table is a real row.
+  if (matchNull && (t.keyed || !m_joins.empty())) return id = kMissing;
+  const long long found = find(table, stored);
+  // A row that the other side names, read all Null here, was left out by
+  // an outer join.
+  if (found == kMissing && !(t.throughJoin && ownNull)) {
     m_cn->fail(kErrRowNotFound, describe(kErrRowNotFound));
     return kUnknown;
   }
-  return id = static_cast<long long>(r.rows[0][0].toDouble());
+  return id = found;
 }
 
 bool RowWriter::failNullKey() const { return m_cn->fail(kErrUnspecified, describeNullKey()); }
@@ -102,22 +153,8 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
   };
   for (int c : t.columns)
     if (dirty[c]) add(m_data->columns[c].origin, values[c]);
-  // The join's key: "T.x = U.y" gives T.x the value of U.y in the row.
-  for (const auto& j : m_joins) {
-    for (int side = 0; side < 2; ++side) {
-      const QString& mine = side == 0 ? j.leftTable : j.rightTable;
-      const QString& myCol = side == 0 ? j.leftColumn : j.rightColumn;
-      const QString& other = side == 0 ? j.rightTable : j.leftTable;
-      const QString& otherCol = side == 0 ? j.rightColumn : j.leftColumn;
-      if (mine.compare(t.name, Qt::CaseInsensitive) != 0) continue;
-      for (int c = 0; c < static_cast<int>(m_data->columns.size()); ++c) {
-        const ColumnInfo& info = m_data->columns[c];
-        if (info.table.compare(other, Qt::CaseInsensitive) == 0 &&
-            info.origin.compare(otherCol, Qt::CaseInsensitive) == 0 && !values[c].isNull())
-          add(myCol, values[c]);
-      }
-    }
-  }
+  for (const MatchColumn& m : t.joined)
+    if (!values[m.source].isNull()) add(m.column, values[m.source]);
   if (!t.yesNo) t.yesNo = catalog::yesNoWithoutDefault(*m_cn, t.name);
   for (const QString& c : *t.yesNo) add(c, vb::Variant(false));
   for (const QString& k : t.nullRefused) {

@@ -1,9 +1,10 @@
 #pragma once
 // Writes a recordset's edits back: each edited column goes to its own base
 // table, the row found by its key (or by all its values when the table has
-// no key); a row that an outer join left empty is added, with the join's key
-// taken from the other side. An added row's Yes/No columns without a value
-// or default are written false.
+// no key), a key column that the result lacks read from the column the join
+// equates it with; a row that an outer join left empty is added, with the
+// join's key taken from the other side. An added row's Yes/No columns
+// without a value or default are written false.
 
 #include <QString>
 #include <optional>
@@ -33,11 +34,24 @@ class RowWriter {
   void appendRowIds(const std::vector<long long>& ids) { m_rowIds.push_back(ids); }
 
  private:
+  // A column of a table and the result column that holds its value: its
+  // own, or the one a join equates it with.
+  struct MatchColumn {
+    QString column;
+    int source;
+  };
   struct Table {
     QString name;
     std::vector<int> columns;  // result columns that come from it
-    std::vector<int> key;      // result columns of its primary key (all present), or empty
-    QStringList nullRefused;   // key columns that SQLite does not fill in itself
+    // What finds its row: its primary key when the result holds every key
+    // column or one that a join equates it with, else all its values and
+    // those that the joins equate its columns with.
+    std::vector<MatchColumn> match;
+    bool keyed = false;
+    bool throughJoin = false;  // some of `match` comes from the other side of a join
+    // Its columns that a join equates with a result column of another table.
+    std::vector<MatchColumn> joined;
+    QStringList nullRefused;  // key columns that SQLite does not fill in itself
     // Yes/No columns without a default, written false in an added row that
     // brings no value for them; read at the first add.
     std::optional<QStringList> yesNo;
@@ -46,8 +60,12 @@ class RowWriter {
   static constexpr long long kUnknown = 0;
   static constexpr long long kMissing = -1;  // no row on the outer side of a join
 
+  void findMatch(Table& t, const QStringList& key);
   bool tableDirty(const Table& t, const std::vector<bool>& dirty) const;
   int dirtyTables(const std::vector<bool>& dirty) const;
+  // The row id of the table's row that the match columns of `values` name,
+  // kMissing when there is none, kUnknown after a failure.
+  long long find(int table, const std::vector<vb::Variant>& values);
   long long resolve(int row, int table);
   bool failNullKey() const;
   bool insertInto(int table, const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,

@@ -223,6 +223,14 @@ long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums) {
   return static_cast<long>(span.last.serial - span.first.serial) + 1;
 }
 
+void ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days) {
+  days.fill(0);
+  forEachPastCell(
+      QStringLiteral("SELECT ID, Count(日付) AS 日数 From T_勤務表 "
+                     "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID;"),
+      [&](int r, double, const vb::Variant&, double n) { days[r] += static_cast<float>(n); });
+}
+
 int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts) {
   forEachPastCell(
       QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "

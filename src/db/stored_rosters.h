@@ -38,6 +38,9 @@ PastSpan GetPastSpan();
 // Weighted days per member row and shift number over the span (the array
 // is emptied first). Returns the days of the span.
 long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums);
+// The stored days of each member row over the span (the array is emptied
+// first).
+void ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days);
 // Adds each member's worked days of the holiday classes over the span.
 int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts);
 // Sets the holiday-class days per member row and shift number (0 = day

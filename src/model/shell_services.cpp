@@ -30,6 +30,7 @@ void 過去結果読込() {
     db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   if (!p.UsePastTotal) return;
   db::ReadPastShiftSum(p.Member_Sum_Past);
+  db::ReadPastStoredDays(p.Member_Days_Past);
   p.Member_Sum_K.fill(0);
   db::ReadPastDayClassCount(p.Member_Sum_K);
   p.Member_Sum_K_Past = p.Member_Sum_K;

@@ -6,7 +6,6 @@
 #include "common/grid_routines.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
-#include "db/stored_rosters.h"
 #include "model/grid_bridge.h"
 #include "model/grid_cells.h"
 #include "model/period_reloads.h"
@@ -63,12 +62,6 @@ double pastWorkTotal(const TypeRows& types, int member) {
   for (int i = 1; i <= types.count; ++i)
     if (!types.isRest[i]) total += period().Member_Sum_Past[member][types.noOfRow[i]];
   return total;
-}
-
-// Days of the past span of the statistics.
-double pastSpanDays() {
-  const db::PastSpan span = db::GetPastSpan();
-  return std::max(0.0, span.last.serial - span.first.serial + 1);
 }
 
 // Row 1 of a tally grid: the sum of the member rows of each column in
@@ -156,7 +149,6 @@ void TallyPast() {
   common::ClearGrid(g, 1);
   RedrawOff frozen(g);
   const int first = g.fixedCols(), base = first + types.count;
-  const double spanDays = p.UsePastTotal ? pastSpanDays() : 0;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     const int r = memberRow(g, m);
     for (int i = 1; i <= types.count; ++i)
@@ -164,8 +156,11 @@ void TallyPast() {
         setCellText(g, r, first + i - 1, numberOrEmpty(p.Member_Sum_Past[m][types.noOfRow[i]]));
     const double worked = pastWorkTotal(types, m);
     setCellText(g, r, base, numberOrEmpty(worked));
-    // Without past totals in use nothing says how many past days were not worked.
-    setCellText(g, r, base + 1, p.UsePastTotal ? numberOrEmpty(spanDays - worked) : QString());
+    // Days off are counted of stored days only: a month never stored, or
+    // before the member joined, is no time off. Without past totals in use
+    // nothing says how many past days were not worked.
+    setCellText(g, r, base + 1,
+                p.UsePastTotal ? numberOrEmpty(p.Member_Days_Past[m] - worked) : QString());
     setCellText(g, r, base + 2, numberOrEmpty(p.Member_Sum_K_Past[m]));
   }
   writeColumnSums(g, first, g.cols() - 1);

@@ -59,7 +59,8 @@ struct CellCase {
 };
 void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
-class ImportCellCheck : public ::testing::TestWithParam<CellCase> {};
+class ImportCellCheck : public testsupport::PeriodDb,
+                        public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(ImportCellCheck, GivesItsLineOfTheErrorList) {
   const CellCase& c = GetParam();
@@ -67,13 +68,14 @@ TEST_P(ImportCellCheck, GivesItsLineOfTheErrorList) {
   if (QString(c.header) == "ID" || QString(c.header) == "氏名")
     text = QString("%1\t予備\r\n%2\tx\r\n").arg(c.header, c.cell);
   ImportTable t = conditions::ParseImportText(text);
-  const QString errors = conditions::CheckImportRows(t);
+  const QString errors = conditions::CheckImportRows(t, db::Cn());
   const QString expected =
       *c.error ? QString("2行目 %1 - %2 : %3\r\n").arg(c.header, c.cell, c.error) : QString();
   EXPECT_EQ(errors, expected);
 }
 
 const char* kExcluded = "空白 , TRUE , FALSE , 1 , -1 のいずれかを指定して下さい。 ";
+const char* kWholeLong = "-2147483648～2147483647 の整数を入力して下さい。";
 INSTANTIATE_TEST_SUITE_P(
     Cells, ImportCellCheck,
     ::testing::Values(CellCase{"ExcludedTrueLower", "除外", "true", ""},
@@ -94,12 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"GroupNegative", "グループNo", "-1", "0以上の整数を入力"},
                       CellCase{"PlannedHighest", "予定休み数", "31", ""},
                       CellCase{"PlannedTooHigh", "予定休み数", "32", "0以上31以下の整数を入力"},
-                      CellCase{"OtherColumnsUnchecked", "メモ", "abc", ""}),
+                      CellCase{"OtherColumnsUnchecked", "メモ", "abc", ""},
+                      CellCase{"HoursAsATime", "予定勤務時間", "8:30", kWholeLong},
+                      CellCase{"HoursAsAWord", "予定勤務時間", "abc", kWholeLong},
+                      CellCase{"HoursUnderTheirColumnsName", "予定総勤務時間", "8:30", kWholeLong},
+                      CellCase{"HoursInFullWidth", "予定勤務時間", "１５０", ""},
+                      CellCase{"ToleranceReadByItsLeadingNumber", "許容日数", "8:30", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MemberImport, ExcludedCellsBecomeBooleans) {
   ImportTable t = conditions::ParseImportText("ID\t氏名\t除外\r\n1\ta\tTRUE\r\n2\tb\t\r\n3\tc\t1");
-  EXPECT_EQ(conditions::CheckImportRows(t), "");
+  EXPECT_EQ(conditions::CheckImportRows(t, db::Cn()), "");
   EXPECT_EQ(t.rows[1][2], "-1");
   EXPECT_EQ(t.rows[2][2], "0");
   EXPECT_EQ(t.rows[3][2], "-1");
@@ -208,11 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "-- クリップボード内のデータ --\r\n\r\nID フィールドがありません\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MemberImport, AValueTheColumnCannotHoldEndsTheImportAfterTheRowsBefore) {
+// A row that the database refuses (here a trigger of the file) ends the
+// import; the rows before it stay stored.
+TEST_F(MemberImport, ARowTheDatabaseRefusesEndsTheImportAfterTheRowsBefore) {
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON T_名簿 WHEN NEW.ID = 202 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   EXPECT_FALSE(
       paste("ID\t氏名\t予定勤務時間\r\n"
             "201\t新人\t100\r\n"
-            "202\t次\tabc\r\n"));
+            "202\t次\t120\r\n"));
   ASSERT_EQ(m_ui->texts("msgBox").size(), 1);
   EXPECT_EQ(m_ui->shown.back().title, "エラー発生");
   EXPECT_EQ(rows("SELECT ID, 予定総勤務時間 FROM T_名簿 WHERE ID > 200"), QStringList{"201|100"});

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -362,6 +363,64 @@ TEST_F(StaffRosterWindow, FullWidthFiguresAreStoredAsTheNumbersShown) {
             QStringList{"12|2"});
 }
 
+// The planned and tolerance days of a member below the first, typed while
+// other members hold the same values, reach that member's own row of
+// T_Work_予定休み数 (found by the member's ID, never by the values), and a
+// member without a row gets one. Edited as the user does: a double-click on
+// the cell, the figure typed key by key, Enter, and Down to the next member.
+struct JoinedEditCase {
+  const char* name;
+  int row;  // in the grid: 101, 102, 106, 105, 103
+  int column;
+  const char* typed;
+  QStringList stored;  // Id|予定休み数|許容日数 of every row afterwards
+};
+void PrintTo(const JoinedEditCase& c, std::ostream* os) { *os << c.name; }
+
+class JoinedMemberEdit : public StaffRosterWindow,
+                         public ::testing::WithParamInterface<JoinedEditCase> {};
+
+TEST_P(JoinedMemberEdit, ReachesTheEditedMembersOwnRow) {
+  const JoinedEditCase& c = GetParam();
+  exec("UPDATE T_Work_予定休み数 SET 予定休み数 = 8, 許容日数 = '2'");
+  openOn(1);
+  ASSERT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
+  QTableView* view = w->DataGrid_名簿;
+  const QModelIndex at = model()->index(c.row, c.column);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  QTest::keyClick(view, Qt::Key_Down);
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(model()->text(c.row, c.column), QString::fromUtf8(c.typed));
+  EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 ORDER BY Id"), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinedMemberEdit,
+    ::testing::Values(JoinedEditCase{"PlannedDaysOfTheThird",
+                                     2,
+                                     membercol::予定休み数,
+                                     "5",
+                                     {"101|8|2", "102|8|2", "103|8|2", "106|5|2"}},
+                      JoinedEditCase{"ToleranceDaysOfTheLast",
+                                     4,
+                                     membercol::許容日数,
+                                     "3",
+                                     {"101|8|2", "102|8|2", "103|8|3", "106|8|2"}},
+                      JoinedEditCase{"PlannedDaysOfAMemberWithoutARow",
+                                     3,
+                                     membercol::予定休み数,
+                                     "6",
+                                     {"101|8|2", "102|8|2", "103|8|2", "105|6|<null>", "106|8|2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A number cell takes full-width digits as digits and refuses, naming its
 // field, a time or a number its column cannot hold; a text cell takes no
 // tab or line break. Typed into the cell's editor and stored by leaving the
@@ -533,6 +592,64 @@ INSTANTIATE_TEST_SUITE_P(Answers, MemberDelete,
                                                "OkThenCancel", {ui::vbOK, ui::vbCancel}, false},
                                            DeleteCase{"Cancel", {ui::vbCancel}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A member picked by its row header and deleted with the Delete key: the
+// key's question, then the one before the row goes, which names the stored
+// roster days that go with the member, per month of the periods that start
+// on the period's first day, and how 除外 keeps them.
+struct DeletionQuestionCase {
+  const char* name;
+  int firstDay;  // of the periods
+  int row;       // in the grid: 101, 102, 106, 105, 103
+  const char* id;
+  const char* months;  // the days listed per month; "" none
+};
+void PrintTo(const DeletionQuestionCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberDeletionQuestion : public StaffRosterWindow,
+                               public ::testing::WithParamInterface<DeletionQuestionCase> {};
+
+TEST_P(MemberDeletionQuestion, NamesTheStoredDaysThatGoWithTheMember) {
+  const DeletionQuestionCase& c = GetParam();
+  exec(QStringLiteral("UPDATE T_PrimeData SET 基準開始日=%1").arg(c.firstDay));
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  QHeaderView* header = view->verticalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->width() / 2, header->sectionViewportPosition(c.row) + 4));
+  ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
+  ASSERT_EQ(model()->text(c.row, membercol::ID), c.id);
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  QTest::keyClick(view, Qt::Key_Delete);
+  const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
+  const QString months = QString::fromUtf8(c.months);
+  const QString goes =
+      months.isEmpty()
+          ? QString()
+          : QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") +
+                months +
+                QStringLiteral(
+                    "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 "
+                    "にして下さい。保存済みの勤務データは残ります。");
+  EXPECT_EQ(boxes(), (QStringList{question, question + goes}));
+  EXPECT_EQ(titles(), (QStringList{"レコード削除", "レコード削除"}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE ID = ") + c.id),
+            QStringList{"0"});
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_名簿 WHERE ID = ") + c.id),
+            QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberDeletionQuestion,
+    ::testing::Values(
+        DeletionQuestionCase{
+            "MonthsOfTheLast", 1, 4, "103",
+            "\r\n　2023年12月：1日分\r\n　2024年02月：1日分\r\n　2024年03月：1日分"},
+        DeletionQuestionCase{
+            "PeriodsFromThe21st", 21, 0, "101",
+            "\r\n　2023年12月：1日分\r\n　2024年01月：2日分\r\n　2024年03月：2日分"},
+        DeletionQuestionCase{"NoStoredDays", 1, 3, "105", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffRosterWindow, RowsPickedApartAreDeletedWithExactlyTheirRosterRows) {
   exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (106, #2024/03/31#, 1, 2)");
@@ -789,6 +906,51 @@ TEST_F(StaffRosterWindow, PastedMembersWithoutAnExcludedColumnTakePart) {
             (QStringList{"201|False", "202|False"}));
   EXPECT_EQ(model::ReadMembers().toLong(), 7);
 }
+
+// Planned hours pasted with the button are read as the grid reads them: a
+// time is no number of hours and is refused in the error list before
+// anything is stored; full-width figures are the number they show.
+struct PastedHoursCase {
+  const char* name;
+  const char* header;
+  const char* cell;
+  const char* stored;  // 予定総勤務時間 of member 101 afterwards
+  bool refused;
+};
+void PrintTo(const PastedHoursCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.cell);
+}
+
+class PastedHours : public StaffRosterWindow,
+                    public ::testing::WithParamInterface<PastedHoursCase> {};
+
+TEST_P(PastedHours, AreReadAsTheGridReadsThem) {
+  const PastedHoursCase& c = GetParam();
+  openOn(1);
+  m_ui->clipboard = QStringLiteral("ID\t氏名\t%1\r\n101\t青木\t%2\r\n")
+                        .arg(QString::fromUtf8(c.header), QString::fromUtf8(c.cell));
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  if (c.refused) {
+    EXPECT_EQ(boxes(),
+              QStringList{QStringLiteral("2行目 %1 - %2 : -2147483648～2147483647 "
+                                         "の整数を入力して下さい。\r\n")
+                              .arg(QString::fromUtf8(c.header), QString::fromUtf8(c.cell))});
+    EXPECT_EQ(m_ui->texts("messageWindow"), QStringList());
+  } else {
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(m_ui->texts("messageWindow").size(), 1);
+  }
+  EXPECT_EQ(rows("SELECT 予定総勤務時間 FROM T_名簿 WHERE ID = 101"), QStringList{c.stored});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedHours,
+    ::testing::Values(PastedHoursCase{"ATime", "予定勤務時間", "8:30", "160", true},
+                      PastedHoursCase{"ATimeUnderTheColumnsName", "予定総勤務時間", "8:30", "160",
+                                      true},
+                      PastedHoursCase{"FullWidthFigures", "予定勤務時間", "１５０", "150", false},
+                      PastedHoursCase{"AFigure", "予定勤務時間", "152", "152", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {
   shell::state().DbName = "missing.mde";

@@ -213,6 +213,49 @@ TEST(Recordset, JoinWritesEachColumnToItsTableAndAddsTheOuterRow) {
       1);
 }
 
+// Rows that share their values are told apart by the key that the join
+// equates them with: the planned days beside a member (their own key shown
+// only as the member's ID), and a stored day beside its member (a table
+// without a key), each edited in the row of a member after the first.
+TEST(Recordset, AJoinedRowIsFoundByTheKeyItsPartnerHolds) {
+  dbtest::Fixture f;
+  ASSERT_TRUE(f.cn().Execute(
+      QStringLiteral("UPDATE T_Work_予定休み数 SET 予定休み数 = 8, 許容日数 = '1'")));
+  Recordset planned;
+  ASSERT_TRUE(planned.Open(
+      QStringLiteral(
+          "SELECT T_名簿.ID, T_名簿.氏名, T_Work_予定休み数.予定休み数 FROM T_Work_予定休み数 "
+          "RIGHT JOIN T_名簿 ON T_Work_予定休み数.Id = T_名簿.ID ORDER BY T_名簿.ID"),
+      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_TRUE(planned.setAbsolutePosition(3));
+  ASSERT_EQ(planned.value(QStringLiteral("氏名")).toString(), QStringLiteral("上田"));
+  planned[QStringLiteral("予定休み数")] = 5;
+  ASSERT_TRUE(planned.Update());
+  QStringList stored;
+  for (const auto& row : dbtest::rowsOf(
+           f.cn(), QStringLiteral("SELECT Id, 予定休み数 FROM T_Work_予定休み数 ORDER BY Id")))
+    stored << dbtest::texts(row).join(u'|');
+  EXPECT_EQ(stored, (QStringList{"101|8", "103|5"}));
+
+  // 101 and 103 both have a day off on 3/2.
+  Recordset days;
+  ASSERT_TRUE(days.Open(
+      QStringLiteral(
+          "SELECT T_勤務表.日付, T_勤務表.勤務No, T_名簿.ID, T_名簿.氏名 FROM T_勤務表 INNER JOIN "
+          "T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE T_勤務表.日付 = #2024/03/02# "
+          "ORDER BY T_名簿.ID"),
+      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_TRUE(days.setAbsolutePosition(3));
+  ASSERT_EQ(days.value(QStringLiteral("氏名")).toString(), QStringLiteral("上田"));
+  days[QStringLiteral("勤務No")] = 2;
+  ASSERT_TRUE(days.Update());
+  EXPECT_EQ(countOf(f.cn(), "SELECT Count(*) FROM T_勤務表 WHERE ID = 103 AND 勤務No = 2"), 1);
+  EXPECT_EQ(countOf(f.cn(),
+                    "SELECT Count(*) FROM T_勤務表 WHERE ID = 101 AND 勤務No = 0 AND 日付 = "
+                    "#2024/03/02#"),
+            1);
+}
+
 // A row added without a value for a Yes/No column that has no default of
 // its own stores false there, so that it reads as a flag left off: through
 // a table and through the outer side of a join. A value given, Null

@@ -146,7 +146,7 @@ TEST_F(Tallies, PastAndAccumulatedTallies) {
   writeRoster();
   model::PeriodState& p = period();
   p.UsePastTotal = -1;
-  p.PastSpan = 3;  // 21 February .. 20 April 2024: 60 days
+  p.PastSpan = 3;
   int reloads = 0;
   model::periodReloads().pastResults = [&] {
     ++reloads;
@@ -158,18 +158,23 @@ TEST_F(Tallies, PastAndAccumulatedTallies) {
     p.Member_Sum_K_Past = {};
     p.Member_Sum_K_Past[1] = 3;
     p.Member_Sum_K_Past[3] = 1;
+    // Member 1 has 30 stored days, member 3 20 (they joined later), member 2 none.
+    p.Member_Days_Past = {};
+    p.Member_Days_Past[1] = 30;
+    p.Member_Days_Past[3] = 20;
     // The whole count, this period's work included, as the sums upkeep keeps it.
     p.Member_Sum_K[1] = 5;
   };
   model::集計総更新(false);
   EXPECT_EQ(reloads, 1);
 
+  // 休 counts the stored days not worked: none for a member without any.
   //            日 | 半 | 夜 | 公 | 計 | 休 | 出
-  EXPECT_EQ(block(sheets().flxSumPast, 1, 1, 2, 8), QStringList{"20|1.5|12||33.5|146.5|4"});
+  EXPECT_EQ(block(sheets().flxSumPast, 1, 1, 2, 8), QStringList{"20|1.5|12||33.5|16.5|4"});
   EXPECT_EQ(block(sheets().flxSumPast, 4, 6, 2, 8), (QStringList{
-                                                        "20|1.5|2||23.5|36.5|3",
-                                                        "|||||60|",
-                                                        "||10||10|50|1",
+                                                        "20|1.5|2||23.5|6.5|3",
+                                                        "||||||",
+                                                        "||10||10|10|1",
                                                     }));
   //             日 | 半 | 夜 | 公 | 計 | 出
   EXPECT_EQ(block(sheets().flxSumTotal, 1, 1, 2, 7), QStringList{"24|2.5|16||42.5|8"});

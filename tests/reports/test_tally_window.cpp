@@ -267,6 +267,68 @@ INSTANTIATE_TEST_SUITE_P(
                     {"2024/04/02|3", "2024/04/05|1", "2024/04/06|0", "2024/04/07|12"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Members 101 and 106 both have 日勤 on 4/1. What is done to 106's row of
+// the raw rows, as the user does it, reaches 106's stored day, found by the
+// member's ID beside it, and 101's day stays: the shift typed (double-click,
+// the number, Enter), or the whole row deleted (its row header clicked,
+// Delete, OK).
+class RawRowsOfEqualDays : public TallyWindow {
+ protected:
+  void SetUp() override {
+    TallyWindow::SetUp();
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (106, #2024/04/01#, 1, 0)"));
+    open();
+    choose(kTab全勤務データ);
+    grid = w->grid(kTab全勤務データ);
+    QAbstractItemModel* m = grid->model();
+    int idColumn = -1;
+    for (int k = 0; k < m->columnCount(); ++k) {
+      const QString field = m->headerData(k, Qt::Horizontal).toString();
+      if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) idColumn = k;
+      if (field == QStringLiteral("勤務No")) shiftColumn = k;
+    }
+    ASSERT_GE(idColumn, 0);
+    ASSERT_GE(shiftColumn, 0);
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == QStringLiteral("2024/04/01") &&
+          m->index(r, idColumn).data().toString() == QStringLiteral("106"))
+        row = r;
+    ASSERT_GE(row, 0);
+  }
+
+  QTableView* grid = nullptr;
+  int row = -1, shiftColumn = -1;
+};
+
+TEST_F(RawRowsOfEqualDays, AShiftTypedReachesTheMemberOfItsRow) {
+  const QPoint at = grid->visualRect(grid->model()->index(row, shiftColumn)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("2"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::settle();
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+  EXPECT_EQ(storedShift(106, "2024/04/01"), 2);
+  EXPECT_EQ(storedShift(101, "2024/04/01"), 1);
+}
+
+TEST_F(RawRowsOfEqualDays, ADeletedRowIsTheMembersOwn) {
+  QHeaderView* header = grid->verticalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->width() / 2, header->sectionViewportPosition(row) + 4));
+  ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+  EXPECT_EQ(storedShift(106, "2024/04/01"), -1);
+  EXPECT_EQ(storedShift(101, "2024/04/01"), 1);
+}
+
 TEST_F(TallyWindow, DeleteOfWholeRowsAsksFirst) {
   open();
   choose(kTab全勤務データ);

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
+#include <QtTest/QTest>
 #include <memory>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "model/lunar_calendar.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "model/shell_services.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_search.h"
 #include "support/period_db_fixture.h"
@@ -165,6 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{"flxSumTotal", &model::SheetGrids::flxSumTotal, {"計", "出"}},
         TallyCase{"flxSumPast", &model::SheetGrids::flxSumPast, {"計", "休", "出"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The past tally's 休 counts the stored days of January to March that a
+// member did not work: a month never stored, or the time before a member
+// joined, is no time off. 101 has five stored days, 3.5 of them worked; 102
+// three days off; 103 two days, 1.5 worked; 106 and 105 none at all.
+TEST_F(RosterWindow, ThePastTallyCountsDaysOffOfStoredDaysOnly) {
+  model::InstallPeriodReloads();
+  build();
+  m_form->show();
+  QTabBar* tabs = m_form->picMain->TabStrip1;
+  ASSERT_EQ(tabs->tabText(3), "過去計　");
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+  qttest::settle();
+  qtui::GridView* view = m_form->picMain->TallyGrids[3];
+  ASSERT_TRUE(view->isVisible());
+  const grid::Grid& g = view->grid();
+  const int rest = g.cols() - 2;
+  ASSERT_EQ(g.text(0, rest), "休");
+  QStringList shown;
+  for (int r = 4; r < g.rows(); ++r) shown << g.text(r, 0) + u'|' + g.text(r, rest);
+  EXPECT_EQ(shown, (QStringList{"101|1.5", "102|3", "106|", "105|", "103|0.5"}));
+  EXPECT_EQ(g.text(1, rest), "5");
+  qttest::saveShot(m_form->grab().toImage(), "roster_past_tally_days_off");
+}
 
 // A build leaves the main grids and the window frozen, the layout thaws them.
 TEST_F(RosterWindow, BuildEndsFrozenAndTheLayoutThaws) {
