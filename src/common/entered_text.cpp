@@ -10,14 +10,14 @@
 namespace common {
 
 bool inRange(double number, const NumberRange& range) {
-  return std::isfinite(number) && number >= range.lo && number <= range.hi;
+  return std::isfinite(number) && number >= range.lo && number <= range.hi &&
+         (range.fraction != Fraction::Refused || number == std::trunc(number));
 }
 
 bool enteredNumber(const QString& text, const NumberRange& range, double* number) {
   double v = 0;
   if (!vb::parseNumber(HalfWidth(text), &v)) return false;
   if (range.fraction == Fraction::Rounded) v = vb::roundHalfEven(v);
-  if (range.fraction == Fraction::Refused && v != std::trunc(v)) return false;
   if (!inRange(v, range)) return false;
   *number = v;
   return true;

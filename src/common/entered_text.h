@@ -29,7 +29,8 @@ inline constexpr NumberRange kWholeLongRange{INT32_MIN, INT32_MAX, Fraction::Ref
 // whole (a word, a time such as "8:30", an empty text) or whose number the
 // range cannot hold; nothing is ever clamped, wrapped or zeroed.
 bool enteredNumber(const QString& text, const NumberRange& range, double* number);
-// For cells read by their leading number: the range holds the number.
+// For cells read by their leading number: the range holds the number (a
+// whole one where it refuses a decimal).
 bool inRange(double number, const NumberRange& range);
 // The refusal of `text` for the field named `field`.
 QString numberRefusal(const QString& field, const QString& text, const NumberRange& range);

@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"Blank", "　", kLongRange, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cell read by its leading number is checked on that number.
+TEST(EnteredText, ALeadingNumberIsInRangeWholeWhereTheRangeRefusesDecimals) {
+  const std::tuple<double, NumberRange, bool> cases[] = {
+      {3, kWholeLongRange, true}, {2.5, kWholeLongRange, false},
+      {2.5, kDecimal, true},      {-1, kCount, false},
+      {9999, kCount, true},       {std::numeric_limits<double>::infinity(), kDecimal, false}};
+  for (const auto& [number, range, in] : cases) EXPECT_EQ(inRange(number, range), in) << number;
+}
+
 TEST(EnteredText, TheRefusalNamesTheFieldTheTextAndWhatItHolds) {
   EXPECT_EQ(numberRefusal(QStringLiteral("人数"), QStringLiteral("abc"), kLongRange),
             QStringLiteral("「人数」の abc は保存できません。\r\n"
