@@ -621,6 +621,20 @@ TEST_F(KobetuPageTest, FullWidthFiguresPastedAreReadByTheCreationRunAsShown) {
   expectTheCreationRunReadsTheFigures();
 }
 
+// A spreadsheet row whose first cell holds a line break, quoted as the
+// spreadsheet copies it, pasted into the lower limits: one cell on one
+// line, the next row in its place, and both stored.
+TEST_F(KobetuPageTest, AQuotedCellPastedIntoTheLowerLimitsStaysInItsRow) {
+  openPage();
+  qtui::GridView* view = page->flx_個別_勤務回数下限;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(1, 1).center());
+  m_ui->clipboard = QStringLiteral("\"夜\r\n\"\t2\t4\r\n日\t3\t1\r\n");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  ASSERT_FALSE(w->isVisible()) << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_勤務回数下限), "夜\t2\t4\t\r\n日\t3\t1\t\r\n");
+}
+
 TEST_F(KobetuPageTest, ScreenshotOfTheTab) {
   db::SetDt(k::T_基本設定::個人条件_勤務回数下限, QStringLiteral("夜\t2\t4\t\r\n日\t3\t1\t\r\n"));
   db::SetDt(
