@@ -10,14 +10,14 @@
 namespace common {
 
 bool inRange(double number, const NumberRange& range) {
-  return std::isfinite(number) && number >= range.lo && number <= range.hi;
+  return std::isfinite(number) && number >= range.lo && number <= range.hi &&
+         (range.fraction != Fraction::Refused || number == std::trunc(number));
 }
 
 bool enteredNumber(const QString& text, const NumberRange& range, double* number) {
   double v = 0;
   if (!vb::parseNumber(HalfWidth(text), &v)) return false;
   if (range.fraction == Fraction::Rounded) v = vb::roundHalfEven(v);
-  if (range.fraction == Fraction::Refused && v != std::trunc(v)) return false;
   if (!inRange(v, range)) return false;
   *number = v;
   return true;
@@ -54,15 +54,64 @@ bool takeNumber(const QString& field, const QString& text, const NumberRange& ra
 }
 
 QString oneLine(const QString& text) {
+  static const QRegularExpression lastEnd(QStringLiteral("(\r\n|[\r\n])$"));
   static const QRegularExpression breaks(QStringLiteral("\r\n|[\t\r\n]"));
   QString t = text;
-  return t.replace(breaks, QStringLiteral(" "));
+  return t.remove(lastEnd).replace(breaks, QStringLiteral(" "));
 }
 
 QString tabField(const QString& text) {
   if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n')) return text;
   QString t = text;
   return u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+namespace {
+
+bool endsCell(const QString& text, qsizetype i) {
+  return i == text.size() || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n';
+}
+
+// The cell from `i` on; `i` moves to the character that ends it. A quote
+// that opens a cell counts only when its closing quote ends the cell.
+QString cellAt(const QString& text, qsizetype& i) {
+  if (i < text.size() && text[i] == u'"') {
+    QString quoted;
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+      if (text[j] != u'"') {
+        quoted += text[j];
+      } else if (j + 1 < text.size() && text[j + 1] == u'"') {
+        quoted += u'"';
+        ++j;
+      } else {
+        if (!endsCell(text, j + 1)) break;
+        i = j + 1;
+        return quoted;
+      }
+    }
+  }
+  const qsizetype start = i;
+  while (!endsCell(text, i)) ++i;
+  return text.mid(start, i - start);
+}
+
+}  // namespace
+
+QList<QStringList> tabRows(const QString& text) {
+  QList<QStringList> rows{QStringList{}};
+  qsizetype i = 0;
+  while (true) {
+    rows.back() << cellAt(text, i);
+    if (i == text.size()) break;
+    if (text[i] == u'\t') {
+      ++i;
+      continue;
+    }
+    i += text.mid(i, 2) == QStringLiteral("\r\n") ? 2 : 1;
+    if (i == text.size()) break;
+    rows << QStringList{};
+  }
+  return rows;
 }
 
 }  // namespace common

@@ -4,7 +4,9 @@
 // number cell reads its text through enteredNumber and refuses what it cannot
 // hold through refuseNumber; every one-line field stores oneLine.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace common {
@@ -29,7 +31,8 @@ inline constexpr NumberRange kWholeLongRange{INT32_MIN, INT32_MAX, Fraction::Ref
 // whole (a word, a time such as "8:30", an empty text) or whose number the
 // range cannot hold; nothing is ever clamped, wrapped or zeroed.
 bool enteredNumber(const QString& text, const NumberRange& range, double* number);
-// For cells read by their leading number: the range holds the number.
+// For cells read by their leading number: the range holds the number (a
+// whole one where it refuses a decimal).
 bool inRange(double number, const NumberRange& range);
 // What a field of that range asks for, as a refusal ends.
 QString numberAsked(const NumberRange& range);
@@ -47,11 +50,18 @@ bool takeNumber(const QString& field, const QString& text, const NumberRange& ra
 bool isDigitKey(QChar c);
 
 // A one-line field's text: a tab or a line break (a CR LF pair counts as one)
-// becomes a blank, so that no copy of the field is split.
+// becomes a blank, so that no copy of the field is split. The line end that
+// a spreadsheet puts after a copied row is dropped.
 QString oneLine(const QString& text);
 // A field of a tab-separated copy: one holding a tab or a line break is put
 // in double quotes with its own quotes doubled, as spreadsheets quote such
 // cells.
 QString tabField(const QString& text);
+// The rows of cells of a pasted tab-separated text, read as tabField writes
+// them and as spreadsheets copy a block: cells end at a tab, rows at CR LF,
+// LF or CR; a cell in double quotes is one cell, whatever tabs and line
+// breaks it holds, its doubled quotes read as one. The line end after the
+// last row ends no further row.
+QList<QStringList> tabRows(const QString& text);
 
 }  // namespace common

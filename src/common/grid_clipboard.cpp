@@ -1,6 +1,5 @@
 #include "common/grid_clipboard.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -20,16 +19,6 @@ namespace {
 QString failureText(const std::exception& e) {
   if (const auto* vbError = dynamic_cast<const vb::Error*>(&e)) return vbError->text();
   return QString::fromLocal8Bit(e.what());
-}
-
-// Rows end with CR LF, LF or CR, whichever program copied them. Spreadsheets
-// end a copied block with a line end; that empty last line is not a row of
-// the block (it would blank the cell below it).
-QStringList clipboardLines(const QString& text) {
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-  QStringList lines = text.split(lineEnd);
-  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
-  return lines;
 }
 
 }  // namespace
@@ -59,9 +48,9 @@ PastedBlock GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
   if (text.isEmpty()) return block;
   g.setRedraw(false);
   try {
-    const QStringList lines = clipboardLines(text);
+    const QList<QStringList> lines = tabRows(text);
     const int n = static_cast<int>(lines.size());
-    const int w0 = static_cast<int>(lines.front().split(u'\t').size());
+    const int w0 = static_cast<int>(lines.front().size());
     // A block selected upwards or leftwards has the current cell at its
     // far corner: it is filled from its top left all the same.
     const int top = std::min(g.row(), g.rowSel()), left = std::min(g.col(), g.colSel());
@@ -76,7 +65,7 @@ PastedBlock GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
     }
     for (int i = 0; i < repC; ++i) {
       for (int j = 0; j < n; ++j) {
-        const QStringList cells = lines[j].split(u'\t');
+        const QStringList& cells = lines[j];
         const int wj = static_cast<int>(cells.size());
         const int lastCell = std::min(maxCols, wj) - 1;
         for (int k = 0; k < repR; ++k) {
@@ -86,7 +75,7 @@ PastedBlock GridPaste(grid::Grid& g, const QString& filterText, int maxCols) {
             const QString& cell = cells[m];
             if (r == 0 || c == 0 || r >= g.rows() || c >= g.cols()) continue;
             if (cell.isEmpty() || filterText.isEmpty() || cell == filterText) {
-              g.setText(r, c, cell);
+              g.setText(r, c, oneLine(cell));
               block.add(r, c);
             }
           }

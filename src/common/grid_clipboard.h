@@ -31,13 +31,15 @@ struct PastedBlock {
   }
 };
 
-// Writes the clipboard's block from the selection's top left cell on (the
-// current cell when nothing more is selected); when the selection is a
-// whole multiple of the block, the block is repeated to fill it, whichever
-// way the selection was dragged. With a filter text only clipboard cells
-// that are empty or equal to it are written; at most `maxCols` cells of
-// each line are used. Row 0 and column 0 are never written, cells past the
-// grid are dropped. The selection stays as it was.
+// Writes the clipboard's block, read by tabRows, from the selection's top
+// left cell on (the current cell when nothing more is selected), each cell
+// as its oneLine text: the grids' texts are stored in lines of tabbed
+// fields. When the selection is a whole multiple of the block, the block is
+// repeated to fill it, whichever way the selection was dragged. With a
+// filter text only clipboard cells that are empty or equal to it are
+// written; at most `maxCols` cells of each line are used. Row 0 and column
+// 0 are never written, cells past the grid are dropped. The selection stays
+// as it was.
 PastedBlock GridPaste(grid::Grid& g, const QString& filterText, int maxCols);
 
 }  // namespace common

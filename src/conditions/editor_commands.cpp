@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/grid.h"
@@ -17,6 +18,7 @@
 #include "export/browser_view.h"
 #include "export/grid_export.h"
 #include "model/roster_marks.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/window_routines.h"
 
@@ -64,6 +66,16 @@ void EditorGridCommands::loadSize(QWidget* window) const {
 
 void EditorGridCommands::saveSize(const QWidget* window) const {
   if (sizeRow != kNoSizeRow) qtui::SaveFormSizeOf(window, sizeRow);
+}
+
+bool CloseBoxPresses(QCloseEvent* e, bool closingByButton, QWidget* window,
+                     std::function<void()> button) {
+  if (!e->spontaneous() || closingByButton) return false;
+  e->ignore();
+  // A close asked for while this one runs would be dropped: the button
+  // closes the window after it.
+  QTimer::singleShot(0, window, qtui::reportErrors(window, std::move(button)));
+  return true;
 }
 
 QString PeriodMonthText() {

@@ -58,14 +58,12 @@ struct EditorGridCommands {
   void saveSize(const QWidget* window) const;
 };
 
-// The condition editors have no close box: a close that the window system
-// asks for is refused unless the window's own button began it. True when
-// refused.
-inline bool RefuseCloseBox(QCloseEvent* e, bool closingByButton) {
-  if (!e->spontaneous() || closingByButton) return false;
-  e->ignore();
-  return true;
-}
+// The condition editors close only through their own closing button, which
+// asks before it drops or stores anything: a close that the window system
+// asks for (the title bar's close box) is refused and presses that button
+// once the refusal is done. True when refused.
+bool CloseBoxPresses(QCloseEvent* e, bool closingByButton, QWidget* window,
+                     std::function<void()> button);
 
 // The period's first day as "yyyy年mm月".
 QString PeriodMonthText();

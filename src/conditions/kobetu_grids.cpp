@@ -102,8 +102,9 @@ void LoadFlexGrid(grid::Grid& g, const QString& text) {
   g.touch();
 }
 
-bool FlexConditionText(grid::Grid& g, QString& text) {
+bool FlexConditionText(grid::Grid& g, QString& text, int* refusedCount) {
   bool valid = true;
+  if (refusedCount) *refusedCount = 0;
   text.clear();
   for (int r = 1; r < kFlexRows; ++r) {
     const bool stored = !g.text(r, 0).isEmpty();
@@ -114,7 +115,12 @@ bool FlexConditionText(grid::Grid& g, QString& text) {
         // creation run reads.
         if (r == kFlexCountRow) {
           const double v = common::typedNumber(cell);
-          g.setText(r, c, v == 0 ? QString() : vb::Format(v));
+          if (v == 0 || common::inRange(v, kFlexCountRange)) {
+            g.setText(r, c, v == 0 ? QString() : vb::Format(v));
+          } else {
+            if (valid && refusedCount) *refusedCount = c;
+            valid = false;
+          }
         }
         if (r >= kFlexFirstShiftRow && r <= kFlexLastShiftRow) {
           g.setText(r, c, common::HalfWidth(cell));
@@ -132,6 +138,11 @@ bool FlexConditionText(grid::Grid& g, QString& text) {
   }
   g.touch();
   return valid;
+}
+
+QString FlexCountName(const grid::Grid& g, int index, int col) {
+  return QStringLiteral("条件") + QChar(u'A' + index) + u' ' + g.text(kFlexCountRow, 0) + u' ' +
+         QString::number(col) + u'日';
 }
 
 bool FlexKeyDown(grid::Grid& g, TypedCell& marker, int key) {

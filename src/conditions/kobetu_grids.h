@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 
+#include "common/entered_text.h"
 #include "common/grid.h"
 
 namespace conditions {
@@ -20,14 +21,22 @@ constexpr int kFlexGroupRow = 7;
 // The colours of the labels 条件A, 条件B, 条件C and of their grids' headers.
 constexpr std::array<long, 3> kFlexColors = {0xC0FFFF, 0xD0FFD0, 0xD0F0FF};
 
+// A day's required count: a whole number of members, which the creation run
+// reads as a 16-bit number.
+inline constexpr common::NumberRange kFlexCountRange{0, 32767, common::Fraction::Refused};
+
 // Grid `index` (0 .. 2) laid out for the period's days, its cells empty.
 void SetUpFlexGrid(grid::Grid& g, int index);
 // Line L into row L, field k into day column k; what does not fit is left.
 void LoadFlexGrid(grid::Grid& g, const QString& text);
 // The stored text of the grid. On the way 0 counts are emptied and group
-// numbers put in plain numeric form; false when a shift number is no
-// working shift type or a group number no group.
-bool FlexConditionText(grid::Grid& g, QString& text);
+// numbers put in plain numeric form; false when a count is out of
+// kFlexCountRange, a shift number no working shift type or a group number
+// no group. `refusedCount` gets the day column of the first such count, 0
+// for none.
+bool FlexConditionText(grid::Grid& g, QString& text, int* refusedCount = nullptr);
+// The name of count cell `col` of condition `index` in a refusal.
+QString FlexCountName(const grid::Grid& g, int index, int col);
 // Enter, Delete, Backspace and the digits; every key leaves the marker on
 // the current cell. True when a cell changed.
 bool FlexKeyDown(grid::Grid& g, TypedCell& marker, int key);

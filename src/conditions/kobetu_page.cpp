@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "common/entered_text.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -207,11 +208,16 @@ PageSave KobetuPage::save() {
 PageSave KobetuPage::SaveFlexYoin() {
   for (int i = 0; i < 3; ++i) {
     QString text;
-    const bool valid = FlexConditionText(flexGrid[i], text);
+    int refusedCount = 0;
+    const bool valid = FlexConditionText(flexGrid[i], text, &refusedCount);
     flx_フレックス要員[i]->refresh();
     if (!valid) {
       m_window.selectTab(5);
-      ui::services().msgBox(kFlexRefusal, ui::vbOKOnly, shell::state().AppTitle);
+      if (refusedCount)
+        common::refuseNumber(FlexCountName(flexGrid[i], i, refusedCount),
+                             flexGrid[i].text(kFlexCountRow, refusedCount), kFlexCountRange);
+      else
+        ui::services().msgBox(kFlexRefusal, ui::vbOKOnly, shell::state().AppTitle);
       // The lower limits and the conditions before this one stay stored.
       return PageSave::PartlyStored;
     }

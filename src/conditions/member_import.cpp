@@ -112,10 +112,12 @@ bool failed(const db::Error& e) {
 
 ImportTable ParseImportText(const QString& text) {
   ImportTable t;
-  for (QString line : text.split(u'\n')) {
-    if (line.endsWith(u'\r')) line.chop(1);
-    if (line.isEmpty()) continue;
-    QStringList fields = line.split(u'\t').mid(0, kImportFields);
+  for (const QStringList& cells : common::tabRows(text)) {
+    if (cells == QStringList{QString()}) continue;
+    QStringList fields = cells.mid(0, kImportFields);
+    // The roster's texts are one-line fields, also where a cell held a
+    // line break.
+    for (QString& field : fields) field = common::oneLine(field);
     while (fields.size() < kImportFields) fields << QString();
     t.rows.push_back(fields);
   }

@@ -26,7 +26,8 @@ struct ImportTable {
   int dataRows() const { return static_cast<int>(rows.size()) - 1; }
 };
 
-// Splits the text into its non-empty lines and their TAB fields.
+// Splits the text into its non-empty rows and their cells, as
+// common::tabRows reads them, each cell on one line.
 ImportTable ParseImportText(const QString& text);
 // The last header cell equal to `name` without regard to case; -1: none.
 int FindHeaderColumn(const QStringList& header, const QString& name);

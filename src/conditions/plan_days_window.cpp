@@ -262,7 +262,7 @@ void frm予定休み::Form_Resize() {
 void frm予定休み::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     LastTyped.forget();
-    if (RefuseCloseBox(e, m_closing)) return;
+    if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
     e->accept();
   });
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/color_no.h"
+#include "common/entered_text.h"
 #include "common/grid_routines.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -228,10 +229,10 @@ bool ReservedKeyDown(grid::Grid& g, int key) {
 
 std::vector<PasteLine> SplitPasteText(const QString& text) {
   std::vector<PasteLine> lines;
-  const QStringList rows = text.split(QStringLiteral("\r\n"));
+  const QList<QStringList> rows = common::tabRows(text);
   for (int k = 0; k < rows.size() && k < kMaxPasteLines; ++k) {
     PasteLine line;
-    const QStringList cells = rows[k].split(u'\t');
+    const QStringList& cells = rows[k];
     for (int j = 0; j < cells.size() && j <= kMaxPasteDays; ++j) line[j] = cells[j];
     if (line[0].isEmpty()) break;
     lines.push_back(line);

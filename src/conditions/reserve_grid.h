@@ -49,7 +49,8 @@ void DrawReservedBorders(grid::Grid& g, int borderColorNo);
 bool ReservedKeyDown(grid::Grid& g, int key);
 
 // A table copied in a spreadsheet: line k (at most 151), cell 0 the ID,
-// cells 1 .. 31 days 1 .. 31; up to the first line without an ID.
+// cells 1 .. 31 days 1 .. 31; up to the first line without an ID. Cells are
+// read as common::tabRows reads them.
 using PasteLine = std::array<QString, 32>;
 std::vector<PasteLine> SplitPasteText(const QString& text);
 // The bad lines as "ID<TAB>reason<CR LF>", "" when every line is good.

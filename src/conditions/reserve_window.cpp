@@ -413,7 +413,7 @@ void frm予約勤務::Form_Resize() {
 
 void frm予約勤務::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
-    if (RefuseCloseBox(e, m_closing)) return;
+    if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
     commands.saveSize(this);
     e->accept();
   });

@@ -453,7 +453,7 @@ void frm勤務種別::cmd閉じる_Click() {
 
 void frm勤務種別::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
-    if (RefuseCloseBox(e, m_closing)) return;
+    if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(); })) return;
     qtui::SaveFormSizeOf(this, kFormSizeNo);
     db::SetDt(勤務種別タブNo, selectedTab());
     e->accept();

@@ -575,7 +575,7 @@ void frm要員設定::Form_Resize() {
 void frm要員設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     LastTyped.forget();
-    if (RefuseCloseBox(e, m_closing)) return;
+    if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
     commands.saveSize(this);
     e->accept();
   });

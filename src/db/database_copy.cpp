@@ -211,7 +211,7 @@ QString inUse(const QString& path) {
 bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 // The roster is stored and found again by date, its members and shifts by
-// number.
+// number; the period is counted from its year, month and days.
 struct TypedColumn {
   const char16_t* table;
   const char16_t* column;
@@ -221,7 +221,12 @@ constexpr TypedColumn kTyped[] = {{u"T_勤務表", u"日付", true},
                                   {u"T_祝日表", u"日付", true},
                                   {u"T_勤務表", u"ID", false},
                                   {u"T_勤務表", u"勤務No", false},
-                                  {u"T_名簿", u"ID", false}};
+                                  {u"T_名簿", u"ID", false},
+                                  {u"T_PrimeData", u"作成年", false},
+                                  {u"T_PrimeData", u"作成月", false},
+                                  {u"T_PrimeData", u"基準開始日", false},
+                                  {u"T_PrimeData", u"作成開始日", false},
+                                  {u"T_PrimeData", u"月日数", false}};
 
 bool inScope(const QStringList& tables, const QString& table) {
   return tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive);

@@ -152,7 +152,9 @@ void prepareFlex(RuleTables& t) {
       day.hasGroup = !group.isEmpty();
       if (day.hasGroup) day.group = groupOfText(t, group);
       day.groupText = group;
-      day.required = static_cast<int>(vb::Val(cond[0][c]));
+      // A count beyond what the editor stores, from an older text, reads as
+      // the largest: a need never met, not a wrapped one always met.
+      day.required = vb::CInt(vb::Val(cond[0][c]));
       int sum = 0;
       for (int f = 1; f <= 5; ++f) {
         day.fields[f - 1] = static_cast<int32_t>(vb::Val(cond[f][c]));

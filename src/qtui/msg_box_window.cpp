@@ -28,6 +28,11 @@ constexpr int kCountdownTickMs = 100;
 
 }  // namespace
 
+QString boxCopyText(const QString& title, const QString& text) {
+  const QString line = QStringLiteral("---------------------------\r\n");
+  return line + title + QStringLiteral("\r\n") + line + text + QStringLiteral("\r\n") + line;
+}
+
 QStringList msgBoxCaptions(int style) {
   switch (style & 255) {
     case 0:
@@ -173,11 +178,14 @@ void MsgBoxWindow::press(int index) {
 }
 
 void MsgBoxWindow::copySelection() {
-  const QString selected =
+  QString text =
       m_mode == 1 ? m_plain->textCursor().selectedText() : m_rich->textCursor().selectedText();
   // The text cursor marks line breaks with the paragraph separator.
-  QString text = selected;
   text.replace(QChar::ParagraphSeparator, "\r\n");
+  if (text.isEmpty()) {
+    text = m_mode == 1 ? m_plain->toPlainText() : m_rich->toPlainText();
+    text = boxCopyText(windowTitle(), text.replace(u'\n', QStringLiteral("\r\n")));
+  }
   ui::services().setClipboardText(text);
 }
 

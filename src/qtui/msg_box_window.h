@@ -20,6 +20,10 @@ struct MsgBoxParam;
 
 namespace qtui {
 
+// A box's title and text between dashed lines, as the desktop's own boxes
+// copy them.
+QString boxCopyText(const QString& title, const QString& text);
+
 // Captions of the button set (style And 255); empty above 4.
 QStringList msgBoxCaptions(int style);
 
@@ -41,6 +45,8 @@ class MsgBoxWindow : public CountdownDialog {
   // A click in the message or on the window: the window stays until a
   // button is pressed.
   void stopByClick();
+  // The selected text; with nothing selected, the whole report as a box
+  // copies itself.
   void copySelection();
   void selectAll();
 

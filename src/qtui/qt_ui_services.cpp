@@ -59,14 +59,6 @@ QMessageBox::Icon iconOf(int style) {
   }
 }
 
-// The box's title and text between dashed lines, as the desktop's own boxes
-// copy them.
-QString boxCopyText(const QMessageBox& box) {
-  const QString line = QStringLiteral("---------------------------\r\n");
-  return line + box.windowTitle() + QStringLiteral("\r\n") + line + box.text() +
-         QStringLiteral("\r\n") + line;
-}
-
 // A box stands above the window it speaks for, also when that window is
 // kept on top: the box's parent is the window the user works in.
 QWidget* boxParent() {
@@ -94,7 +86,7 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
   box->setDefaultButton(static_cast<QPushButton*>(buttons[ui::msgBoxDefaultIndex(style)]));
   // Qt's box copies itself only on Windows; the program's boxes promise it.
   QObject::connect(new QShortcut(QKeySequence::Copy, box), &QShortcut::activated, box,
-                   [this, box] { setClipboardText(boxCopyText(*box)); });
+                   [this, box] { setClipboardText(boxCopyText(box->windowTitle(), box->text())); });
   if (style & ui::vbSystemModal) {
     box->setWindowModality(Qt::ApplicationModal);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -485,28 +485,31 @@ const auto dropTable = [](const char* table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadSampleDbChecks,
-    ::testing::Values(RefusedFile{"Empty",
-                                  [](const QString& p) {
-                                    return testsupport::writeBytes(p, {}) ? QString()
+    ::testing::Values(
+        RefusedFile{"Empty",
+                    [](const QString& p) {
+                      return testsupport::writeBytes(p, {}) ? QString() : QStringLiteral("no");
+                    },
+                    "認識できないデータベース形式です"},
+        RefusedFile{"NotADatabase",
+                    [](const QString& p) {
+                      return testsupport::writeBytes(p, "not a database") ? QString()
                                                                           : QStringLiteral("no");
-                                  },
-                                  "認識できないデータベース形式です"},
-                      RefusedFile{"NotADatabase",
-                                  [](const QString& p) {
-                                    return testsupport::writeBytes(p, "not a database")
-                                               ? QString()
-                                               : QStringLiteral("no");
-                                  },
-                                  "認識できないデータベース形式です"},
-                      RefusedFile{"WithoutItsSettingsTable", dropTable("T_PrimeData"),
-                                  "T_PrimeData がありません"},
-                      RefusedFile{"WithoutItsRosterTable", dropTable("T_勤務表"),
-                                  "T_勤務表 がありません"},
-                      RefusedFile{"RosterPagesDamaged",
-                                  [](const QString& p) {
-                                    return testsupport::damagePages(p, QStringLiteral("T_勤務表"));
-                                  },
-                                  "は壊れています"}),
+                    },
+                    "認識できないデータベース形式です"},
+        RefusedFile{"WithoutItsSettingsTable", dropTable("T_PrimeData"),
+                    "T_PrimeData がありません"},
+        RefusedFile{"WithoutItsRosterTable", dropTable("T_勤務表"), "T_勤務表 がありません"},
+        RefusedFile{"PeriodDaysAsText",
+                    [](const QString& p) {
+                      return testsupport::periodFieldAsText(p, QStringLiteral("月日数"));
+                    },
+                    "T_PrimeData.月日数 に数値でない値があります"},
+        RefusedFile{"RosterPagesDamaged",
+                    [](const QString& p) {
+                      return testsupport::damagePages(p, QStringLiteral("T_勤務表"));
+                    },
+                    "は壊れています"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A roster file that another copy of the program is writing when it is

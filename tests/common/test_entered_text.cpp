@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"Blank", "　", kLongRange, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cell read by its leading number is checked on that number.
+TEST(EnteredText, ALeadingNumberIsInRangeWholeWhereTheRangeRefusesDecimals) {
+  const std::tuple<double, NumberRange, bool> cases[] = {
+      {3, kWholeLongRange, true}, {2.5, kWholeLongRange, false},
+      {2.5, kDecimal, true},      {-1, kCount, false},
+      {9999, kCount, true},       {std::numeric_limits<double>::infinity(), kDecimal, false}};
+  for (const auto& [number, range, in] : cases) EXPECT_EQ(inRange(number, range), in) << number;
+}
+
 TEST(EnteredText, TheRefusalNamesTheFieldTheTextAndWhatItHolds) {
   EXPECT_EQ(numberRefusal(QStringLiteral("人数"), QStringLiteral("abc"), kLongRange),
             QStringLiteral("「人数」の abc は保存できません。\r\n"
@@ -105,9 +114,53 @@ TEST(EnteredText, OneLineFieldsTakeNoTabNorLineBreak) {
                                                        {"a\nb\rc", "a b c"},
                                                        {"\t", " "},
                                                        {"日勤", "日勤"},
-                                                       {"", ""}};
+                                                       {"", ""},
+                                                       {"木下\t七子\r\n", "木下 七子"},
+                                                       {"夜勤\n", "夜勤"},
+                                                       {"夜勤\r", "夜勤"},
+                                                       {"a\r\n\r\n", "a "}};
   for (const auto& [typed, stored] : cases)
     EXPECT_EQ(oneLine(QString::fromUtf8(typed)), QString::fromUtf8(stored)) << typed;
+}
+
+// A pasted block is read as spreadsheets and the program's copies write it.
+struct TabRowsCase {
+  const char* name;
+  const char* pasted;
+  QList<QStringList> rows;
+};
+void PrintTo(const TabRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class TabRows : public ::testing::TestWithParam<TabRowsCase> {};
+
+TEST_P(TabRows, AreReadAsTheCopiesWriteThem) {
+  EXPECT_EQ(tabRows(QString::fromUtf8(GetParam().pasted)), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabRows,
+    ::testing::Values(
+        TabRowsCase{"Empty", "", {{""}}}, TabRowsCase{"OneCell", "日", {{"日"}}},
+        TabRowsCase{"OneCellAndItsLineEnd", "日\r\n", {{"日"}}},
+        TabRowsCase{"TwoByTwo", "日\t夜\r\n半\t公", {{"日", "夜"}, {"半", "公"}}},
+        TabRowsCase{"LineFeedsAndReturns", "a\nb\rc", {{"a"}, {"b"}, {"c"}}},
+        TabRowsCase{"EmptyCellsAtTheEnds", "\ta\t\r\n\r\n", {{"", "a", ""}, {""}}},
+        TabRowsCase{"QuotedLineBreak",
+                    "\"夜勤\r\n不可\"\t2\r\n日\t3\r\n",
+                    {{"夜勤\r\n不可", "2"}, {"日", "3"}}},
+        TabRowsCase{"QuotedTabAndQuotes", "\"a\tb\"\t\"\"\"x\"\"\ny\"", {{"a\tb", "\"x\"\ny"}}},
+        TabRowsCase{"QuoteNotClosing", "\"a\tb", {{"\"a", "b"}}},
+        TabRowsCase{"QuoteClosingInsideACell", "\"a\"b\tc", {{"\"a\"b", "c"}}},
+        TabRowsCase{"QuoteInsideAPlainCell", "5\"\t6", {{"5\"", "6"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the copies write is read back cell for cell.
+TEST(EnteredText, TheCopiesAreReadBackCellForCell) {
+  const QStringList cells = {"日勤", "a\tb", "1行目\r\n2行目", "\"x\"\ny", "", "say \"hi\""};
+  QString copy;
+  for (const QString& cell : cells) copy += tabField(cell) + u'\t';
+  copy += QStringLiteral("end\r\n");
+  EXPECT_EQ(tabRows(copy), QList<QStringList>{cells + QStringList{"end"}});
 }
 
 TEST(EnteredText, ACopiedFieldWithATabOrLineBreakIsQuotedAsSpreadsheetsQuoteIt) {

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QSpontaneKeyEvent>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "app/qt_test_support.h"
 #include "support/period_db_fixture.h"
@@ -31,6 +37,27 @@ inline void whenModal(std::function<void(QWidget*)> f,
     if (QApplication::activeModalWidget() == w) w->close();
   });
   timer->start();
+}
+
+// How the user leaves a condition window without storing: its cancelling
+// button, or the title bar's close box, which the window system turns into
+// a close event of the window; either asks the same question.
+enum class Leaving { Button, CloseBox };
+inline const char* leavingName(Leaving how) {
+  return how == Leaving::Button ? "Button" : "CloseBox";
+}
+inline void PrintTo(Leaving how, std::ostream* os) { *os << leavingName(how); }
+inline void leave(QWidget* window, QAbstractButton* button, Leaving how) {
+  if (how == Leaving::Button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    // What the window system's close request becomes: a close event of the
+    // window's native window, coming from outside the program.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(window->windowHandle(), &close);
+  }
+  qttest::settle();
 }
 
 // One window of type W on the period database, with the input dialogs'

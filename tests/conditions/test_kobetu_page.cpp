@@ -24,6 +24,7 @@
 #include "conditions/kobetu_page.h"
 #include "conditions/staffing_window.h"
 #include "db/settings_store.h"
+#include "generator/flex_staffing.h"
 #include "generator/rule_tables.h"
 #include "generator/shift_counts.h"
 #include "qtui/grid_view.h"
@@ -124,14 +125,28 @@ TEST_P(FlexCells, OnlyWorkingShiftsAndKnownGroupsAreStored) {
 }
 
 const FlexCellCase kFlexCells[] = {
-    {"ShiftZero", 2, "0", false},        {"DayOffType", 3, "4", false},
-    {"NoSuchShift", 4, "5", false},      {"Shift100", 2, "100", false},
-    {"Shift200", 3, "200", false},       {"Shift999", 4, "999", false},
-    {"GroupZero", 7, "0", false},        {"GroupSeven", 7, "7", false},
-    {"HalfDayShift", 2, "3", true},      {"NightShift", 4, "2", true},
-    {"RoundedToShift1", 3, "0.6", true}, {"NoGroup", 7, "-1", true},
-    {"AnyGroup", 7, "999", true},        {"GroupThree", 7, "3", true},
-    {"HiddenRowDigits", 5, "4", true},   {"ZeroCount", 1, "0", true},
+    {"ShiftZero", 2, "0", false},
+    {"DayOffType", 3, "4", false},
+    {"NoSuchShift", 4, "5", false},
+    {"Shift100", 2, "100", false},
+    {"Shift200", 3, "200", false},
+    {"Shift999", 4, "999", false},
+    {"GroupZero", 7, "0", false},
+    {"GroupSeven", 7, "7", false},
+    {"HalfDayShift", 2, "3", true},
+    {"NightShift", 4, "2", true},
+    {"RoundedToShift1", 3, "0.6", true},
+    {"NoGroup", 7, "-1", true},
+    {"AnyGroup", 7, "999", true},
+    {"GroupThree", 7, "3", true},
+    {"HiddenRowDigits", 5, "4", true},
+    {"ZeroCount", 1, "0", true},
+    {"LargestCount", 1, "32767", true},
+    {"FullWidthCount", 1, "３", true},
+    {"NegativeCount", 1, "-1", false},
+    {"FractionalCount", 1, "2.5", false},
+    {"CountBeyondTheLargest", 1, "32768", false},
+    {"CountOfElevenDigits", 1, "99999999999", false},
 };
 INSTANTIATE_TEST_SUITE_P(Save, FlexCells, ::testing::ValuesIn(kFlexCells),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -385,6 +400,99 @@ TEST_F(KobetuPageTest, ARefusedConditionBKeepsAStoredAndNothingAfterIt) {
   EXPECT_EQ(db::GetDt(k::T_基本設定::個人条件_フレックス要員_優先).toLong(), 0);
 }
 
+// A count that is no whole number of members the creation run can read is
+// refused naming its cell, typed key by key or pasted: condition A before it
+// is stored, nothing of B, and the cell keeps what was entered until it is
+// mended and saved.
+struct CountEntryCase {
+  const char* name;
+  const char* typed;   // key by key, "" when pasted
+  const char* pasted;  // with Ctrl+V, "" when typed
+};
+void PrintTo(const CountEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class FlexCountEntry : public KobetuPageTest,
+                       public ::testing::WithParamInterface<CountEntryCase> {};
+
+TEST_P(FlexCountEntry, IsRefusedNamingTheCellAndNothingOfItsConditionStored) {
+  const CountEntryCase& c = GetParam();
+  const QString storedB = setting(k::T_基本設定::個人条件_フレックス要員_1);
+  const QString storedC = setting(k::T_基本設定::個人条件_フレックス要員_2);
+  openPage();
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                      page->lblFlexNo[1]->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(page->lblFlexNo[1], &release);
+  qtui::GridView* view = page->flx_フレックス要員[1];
+  const auto clickCell = [view](int row, int col) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(row, col).center());
+  };
+  const auto type = [view](const QString& digits) {
+    for (QChar d : digits) QTest::keyClick(view, Qt::Key(Qt::Key_0 + d.digitValue()));
+  };
+  w->activateWindow();
+  clickCell(2, 3);
+  qttest::waitUntil([this] { return page->activeFlex == 1; }, "the clicked grid to become active");
+  type("1");
+  clickCell(1, 3);
+  const QString entered = QString::fromUtf8(*c.typed ? c.typed : c.pasted);
+  if (*c.typed) {
+    type(entered);
+  } else {
+    m_ui->clipboard = entered;
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  }
+  ASSERT_EQ(flex(1).text(1, 3), entered);
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("「条件B 必要合計人数 3日」の %1 は保存できません。"
+                                                "\r\n0～32767 の整数を入力して下さい。")
+                                     .arg(entered)});
+  EXPECT_EQ(titles(), QStringList{"入力エラー"});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->TabStrip1->currentIndex(), 4);
+  EXPECT_EQ(flex(1).text(1, 3), entered) << "the grid keeps it";
+  const QString storedA = setting(k::T_基本設定::個人条件_フレックス要員_0);
+  EXPECT_TRUE(storedA.endsWith(line({}, 30))) << "stored as the page stores it";
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_フレックス要員_1), storedB);
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_フレックス要員_2), storedC);
+
+  clickCell(1, 3);
+  QTest::keyClick(view, Qt::Key_Delete);
+  type("2");
+  m_ui->shown.clear();
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList{"保存完了"});
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_フレックス要員_0), storedA);
+  // Days 1 and 2 of B held 1 and 2 before.
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_フレックス要員_1),
+            line("1\t2\t2", 28) + line("\t\t1", 28) + line({}, 30) + line({}, 30) + kCrLf + kCrLf +
+                line({}, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlexCountEntry,
+                         ::testing::Values(CountEntryCase{"ElevenDigitsTyped", "99999999999", ""},
+                                           CountEntryCase{"ElevenDigitsPasted", "", "99999999999"},
+                                           CountEntryCase{"NegativePasted", "", "-1"},
+                                           CountEntryCase{"FullWidthNegativePasted", "", "－２"},
+                                           CountEntryCase{"FractionPasted", "", "2.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A count stored before the editor refused it, too large for the run's
+// number, is read as the largest one: a need never met that the run reports,
+// not one wrapped below zero that every day meets.
+TEST_F(KobetuPageTest, ACountTooLargeInAnOlderTextIsAlwaysShort) {
+  db::SetDt(k::T_基本設定::個人条件_フレックス要員_0,
+            line("\t99999999999", 29) + line("\t1", 29) + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf);
+  ASSERT_GT(load(), 0);
+  const generator::FlexDay& day2 = generator::ruleTables().flex[0][1];
+  EXPECT_EQ(day2.required, 32767);
+  EXPECT_TRUE(day2.listed);
+  const QString shortage = generator::GetFlexYoinShort();
+  EXPECT_TRUE(shortage.contains(QStringLiteral("条件 A"))) << shortage.toStdString();
+  EXPECT_TRUE(shortage.contains(QStringLiteral(":32767"))) << shortage.toStdString();
+}
+
 TEST_F(KobetuPageTest, AnIncompleteLowerLimitRefusesWithTheCursorOnItsGap) {
   db::SetDt(k::T_基本設定::個人条件_勤務回数下限, QStringLiteral("夜\t2\t4\t\r\n"));
   openPage();
@@ -511,6 +619,20 @@ TEST_F(KobetuPageTest, FullWidthFiguresPastedAreReadByTheCreationRunAsShown) {
   QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
   ASSERT_FALSE(w->isVisible());
   expectTheCreationRunReadsTheFigures();
+}
+
+// A spreadsheet row whose first cell holds a line break, quoted as the
+// spreadsheet copies it, pasted into the lower limits: one cell on one
+// line, the next row in its place, and both stored.
+TEST_F(KobetuPageTest, AQuotedCellPastedIntoTheLowerLimitsStaysInItsRow) {
+  openPage();
+  qtui::GridView* view = page->flx_個別_勤務回数下限;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(1, 1).center());
+  m_ui->clipboard = QStringLiteral("\"夜\r\n\"\t2\t4\r\n日\t3\t1\r\n");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+  ASSERT_FALSE(w->isVisible()) << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(setting(k::T_基本設定::個人条件_勤務回数下限), "夜\t2\t4\t\r\n日\t3\t1\t\r\n");
 }
 
 TEST_F(KobetuPageTest, ScreenshotOfTheTab) {

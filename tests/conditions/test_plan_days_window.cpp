@@ -411,9 +411,16 @@ TEST_F(PlanDaysWindow, FullWidthFiguresPastedAreStoredAsTheNumbersShown) {
   EXPECT_EQ(stored().mid(1, 1), QStringList{"102|12|1"});
 }
 
-TEST_F(PlanDaysWindow, CancelAsksOnlyAfterAChange) {
+// By the キャンセル button or the title bar's close box.
+class PlanDaysLeaving : public PlanDaysWindow,
+                        public ::testing::WithParamInterface<conditionstest::Leaving> {
+ protected:
+  void leave() { conditionstest::leave(w.get(), w->cmd閉じる[1], GetParam()); }
+};
+
+TEST_P(PlanDaysLeaving, AsksOnlyAfterAChange) {
   open();
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_TRUE(boxes().isEmpty());
   EXPECT_FALSE(w->isVisible());
 
@@ -421,14 +428,20 @@ TEST_F(PlanDaysWindow, CancelAsksOnlyAfterAChange) {
   at(1, plancol::日数);
   w->flx予定休み数_KeyDown(Qt::Key_Delete);
   m_ui->msgBoxAnswers = {ui::vbCancel, ui::vbOK};
-  w->cmd閉じる_Click(1);
+  leave();
+  EXPECT_EQ(boxes(), QStringList{"変更を保存せずに終了しますか？"});
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(shell::state().DataChanged, -1);
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_EQ(stored().first(), "101|8|1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PlanDaysLeaving,
+                         ::testing::Values(conditionstest::Leaving::Button,
+                                           conditionstest::Leaving::CloseBox),
+                         [](const auto& info) { return conditionstest::leavingName(info.param); });
 
 TEST_F(PlanDaysWindow, ClosingForgetsTheTypingCell) {
   open();

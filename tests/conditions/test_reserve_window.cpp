@@ -386,22 +386,34 @@ TEST_F(ReserveWindow, TheInputDialogWritesTheCellAndTheMarkedCells) {
   EXPECT_EQ(w->lbl重複->text(), "不可勤務と 1 個の重複有り！");
 }
 
-TEST_F(ReserveWindow, CancelAsksAfterOnlyTheBorderColourChanged) {
+// By the キャンセル button or the title bar's close box.
+class ReserveLeaving : public ReserveWindow,
+                       public ::testing::WithParamInterface<conditionstest::Leaving> {
+ protected:
+  void leave() { conditionstest::leave(w.get(), w->cmd閉じる[1], GetParam()); }
+};
+
+TEST_P(ReserveLeaving, AsksAfterOnlyTheBorderColourChanged) {
   open();
   w->cmb予約罫線色->setEditText("9");
   EXPECT_EQ(shell::state().ViewChanged, 3);
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_TRUE(framedIn(1, 3, 9));
   EXPECT_EQ(shell::state().ChangeList, QStringList({"予約罫線"}));
-  w->cmd閉じる_Click(1);  // the default answer is Cancel
+  leave();  // the default answer is Cancel
   EXPECT_EQ(titles().count("確認"), 1);
   EXPECT_TRUE(w->isVisible());
   m_ui->msgBoxAnswers = {ui::vbOK};
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(shell::state().ViewChanged, 0);
   EXPECT_NE(setting("SELECT 予約罫線色 FROM T_基本設定"), "9");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReserveLeaving,
+                         ::testing::Values(conditionstest::Leaving::Button,
+                                           conditionstest::Leaving::CloseBox),
+                         [](const auto& info) { return conditionstest::leavingName(info.param); });
 
 TEST_F(ReserveWindow, ZeroTakesTheBordersAway) {
   exec("UPDATE T_基本設定 SET 予約罫線色=5");

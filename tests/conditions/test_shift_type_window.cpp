@@ -182,10 +182,13 @@ struct AnswerCase {
 };
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
-class CloseQuestion : public ShiftTypeWindow, public ::testing::WithParamInterface<AnswerCase> {};
+// Asked by the 閉じる button or the title bar's close box.
+class CloseQuestion
+    : public ShiftTypeWindow,
+      public ::testing::WithParamInterface<std::tuple<AnswerCase, conditionstest::Leaving>> {};
 
 TEST_P(CloseQuestion, AnswersDecideStoreAndClose) {
-  const AnswerCase& c = GetParam();
+  const AnswerCase& c = std::get<0>(GetParam());
   open();
   const QStringList before = shiftRows();
   w->gridSyu.setText(2, stcol::勤務名, "深夜");
@@ -193,7 +196,7 @@ TEST_P(CloseQuestion, AnswersDecideStoreAndClose) {
   shell::state().ViewChanged = 1;
   shell::state().DataChanged = -1;
   m_ui->msgBoxAnswers.push_back(c.answer);
-  w->cmd閉じる_Click();
+  conditionstest::leave(w.get(), w->cmd閉じる, std::get<1>(GetParam()));
   ASSERT_GE(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].title, "保存確認");
   EXPECT_EQ(boxes()[0].text, "データが変更されています。\r\n変更を保存しますか？");
@@ -208,10 +211,15 @@ TEST_P(CloseQuestion, AnswersDecideStoreAndClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseQuestion,
-    ::testing::Values(AnswerCase{"Yes", ui::vbYes, true, true, 1, {"勤務種別"}},
-                      AnswerCase{"No", ui::vbNo, true, false, 0, {}},
-                      AnswerCase{"Cancel", ui::vbCancel, false, false, -1, {"勤務種別"}}),
-    [](const auto& i) { return std::string(i.param.name); });
+    ::testing::Combine(
+        ::testing::Values(AnswerCase{"Yes", ui::vbYes, true, true, 1, {"勤務種別"}},
+                          AnswerCase{"No", ui::vbNo, true, false, 0, {}},
+                          AnswerCase{"Cancel", ui::vbCancel, false, false, -1, {"勤務種別"}}),
+        ::testing::Values(conditionstest::Leaving::Button, conditionstest::Leaving::CloseBox)),
+    [](const auto& i) {
+      return std::string(std::get<0>(i.param).name) +
+             conditionstest::leavingName(std::get<1>(i.param));
+    });
 
 TEST_F(ShiftTypeWindow, FailedStoreChangesNothingAndKeepsTheWindow) {
   open();

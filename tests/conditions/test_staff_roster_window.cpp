@@ -526,6 +526,43 @@ TEST_F(StaffRosterWindow, TheRefusalBoxNamesTheFieldOverTheWindow) {
   EXPECT_EQ(rows("SELECT 予定総勤務時間 FROM T_名簿 WHERE ID = 101"), QStringList{"160"});
 }
 
+// Ctrl+V in a cell's editor with what a spreadsheet copies of one row: its
+// cells joined by a tab, then a line end. The tab becomes a blank, the line
+// end at the end is dropped, on a member's row other than the first.
+TEST_F(StaffRosterWindow, ARowCopiedInASpreadsheetIsPastedIntoANameWithoutATrailingBlank) {
+  openOn(1);
+  QTableView* view = w->DataGrid_名簿;
+  click(1, membercol::氏名);
+  QTest::keyClick(view, 'a');
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  QGuiApplication::clipboard()->setText(QStringLiteral("木下\t七子\r\n"));
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  click(2, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 102"), QStringList{"木下 七子"});
+}
+
+// エクセル からの貼り付け reads a quoted cell as one cell, as a spreadsheet
+// copies a cell that holds a tab or a line break: the rows below keep their
+// places, and the roster's texts are stored on one line.
+TEST_F(StaffRosterWindow, QuotedSpreadsheetCellsArePastedAsOneCellOnOneLine) {
+  openOn(1);
+  m_ui->clipboard = QStringLiteral(
+      "ID\t氏名\tメモ\r\n"
+      "201\t\"木下\t七子\"\t\"夜勤\r\n不可\"\r\n"
+      "202\t次人\t\"\"\"要\"\"\"\r\n");
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  ASSERT_EQ(m_ui->texts("messageWindow").size(), 1) << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows("SELECT ID, 氏名, メモ FROM T_名簿 WHERE ID > 200 ORDER BY ID"),
+            (QStringList{"201|木下 七子|夜勤 不可", "202|次人|\"要\""}));
+}
+
 // The group page's texts take no tab or line break either.
 TEST_F(StaffRosterWindow, GroupTextsAreStoredOnOneLine) {
   openOn(2);

@@ -494,9 +494,16 @@ TEST_F(StaffingWindow, ADatabaseFailureRollsBackEverySaveStep) {
   EXPECT_EQ(shell::state().DataChanged, -1);
 }
 
-TEST_F(StaffingWindow, CancelAsksOnlyAfterAnEdit) {
+// By the キャンセル button or the title bar's close box.
+class StaffingLeaving : public StaffingWindow,
+                        public ::testing::WithParamInterface<conditionstest::Leaving> {
+ protected:
+  void leave() { conditionstest::leave(w.get(), w->cmd閉じる[1], GetParam()); }
+};
+
+TEST_P(StaffingLeaving, AsksOnlyAfterAnEdit) {
   open();
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_TRUE(boxes().isEmpty());
   EXPECT_FALSE(w->isVisible());
 
@@ -504,16 +511,21 @@ TEST_F(StaffingWindow, CancelAsksOnlyAfterAnEdit) {
   at(kDay, 9);
   keys("4");
   m_ui->msgBoxAnswers = {ui::vbCancel};
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_EQ(boxes(), QStringList{"保存せずに終了しますか？"});
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(cell(kDay, 9), "4");
   m_ui->msgBoxAnswers = {ui::vbOK};
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_EQ(stored().size(), 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StaffingLeaving,
+                         ::testing::Values(conditionstest::Leaving::Button,
+                                           conditionstest::Leaving::CloseBox),
+                         [](const auto& info) { return conditionstest::leavingName(info.param); });
 
 struct FillCase {
   const char* name;

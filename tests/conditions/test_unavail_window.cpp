@@ -261,7 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"AbbreviationsCancelled", "略称入力", ui::vbCancel, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(UnavailWindow, CancelAsksAfterAChange) {
+// By the キャンセル button or the title bar's close box.
+class UnavailLeaving : public UnavailWindow,
+                       public ::testing::WithParamInterface<conditionstest::Leaving> {
+ protected:
+  void leave() { conditionstest::leave(w.get(), w->cmd閉じる[1], GetParam()); }
+};
+
+TEST_P(UnavailLeaving, AsksAfterAChange) {
   exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
   openIn(conditions::kModeフラグ);
   const QStringList before = stored();
@@ -269,17 +276,22 @@ TEST_F(UnavailWindow, CancelAsksAfterAChange) {
   key(Qt::Key_7);
   EXPECT_EQ(shell::state().DataChanged, -1);
   m_ui->msgBoxAnswers = {ui::vbCancel};
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_EQ(titles().count("確認"), 1);
   EXPECT_TRUE(w->isVisible());
-  w->cmd閉じる_Click(1);  // the default answer is Cancel
+  leave();  // the default answer is Cancel
   EXPECT_TRUE(w->isVisible());
   m_ui->msgBoxAnswers = {ui::vbOK};
-  w->cmd閉じる_Click(1);
+  leave();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_EQ(stored(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnavailLeaving,
+                         ::testing::Values(conditionstest::Leaving::Button,
+                                           conditionstest::Leaving::CloseBox),
+                         [](const auto& info) { return conditionstest::leavingName(info.param); });
 
 // A flag number pasted in full-width digits is the number stored.
 TEST_F(UnavailWindow, AFullWidthFlagNumberPastedIsStoredAsShown) {

@@ -175,6 +175,30 @@ const Verdict kVerdicts[] = {
 INSTANTIATE_TEST_SUITE_P(Files, CheckVerdict, testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A period read from text would be year, month or days 0: each of its
+// fields is named, also when it holds a fraction.
+TEST_F(DatabaseCopyTest, APeriodFieldThatHoldsNoWholeNumberIsNamed) {
+  const QString path = file(QStringLiteral("bad.mde"));
+  for (const char* field : {"作成年", "作成月", "基準開始日", "作成開始日", "月日数"}) {
+    for (const char* value : {"'abc'", "30.5"}) {
+      SCOPED_TRACE(std::string(field) + " = " + value);
+      QFile::remove(path);
+      ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+      ASSERT_EQ(testsupport::writeWithSqlite(
+                    path, QStringLiteral("UPDATE T_PrimeData SET [%1] = %2")
+                              .arg(QString::fromUtf8(field), QString::fromUtf8(value))
+                              .toUtf8()
+                              .constData()),
+                QString());
+      const QString verdict = db::CheckDatabaseFile(path);
+      EXPECT_TRUE(verdict.contains(
+          QStringLiteral("'%1' は壊れています。 (T_PrimeData.%2 に数値でない値があります)")
+              .arg(path, QString::fromUtf8(field))))
+          << verdict.toStdString();
+    }
+  }
+}
+
 // The type check reports a type only when it read one.
 TEST_F(DatabaseCopyTest, AnUnreadableSchemaIsNoWrongType) {
   const QString path = file(QStringLiteral("bad.mde"));

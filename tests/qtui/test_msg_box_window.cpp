@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/msg_box.h"
@@ -222,11 +224,53 @@ TEST(MsgBoxWindow, SelectAllAndCopyGoThroughTheRealClipboard) {
   w.show();
   services->setClipboardText("前の内容");
   w.copySelection();
-  EXPECT_EQ(services->clipboardText(), "");
+  EXPECT_EQ(services->clipboardText(), qtui::boxCopyText("題名", "一行目\r\n二行目"));
   w.selectAll();
   w.copySelection();
   EXPECT_EQ(services->clipboardText(), "一行目\r\n二行目");
 }
+
+// A report such as the list of runs of days off, shown in the message
+// window by the program's services: Ctrl+C with nothing selected copies the
+// whole report as the boxes copy themselves, at the buttons and in the text;
+// with text selected (Ctrl+A), that text.
+class MsgBoxCopy : public testdb::FirstDb, public ::testing::WithParamInterface<long> {};
+
+TEST_P(MsgBoxCopy, CtrlCWithNothingSelectedCopiesTheWholeReport) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  const QString report = QStringLiteral("連休個数\r\n 101 青木   2\r\n 102 朝倉   1");
+  const QString whole = QStringLiteral(
+                            "---------------------------\r\n連休個数一覧\r\n"
+                            "---------------------------\r\n") +
+                        report + QStringLiteral("\r\n---------------------------\r\n");
+  QStringList copied;
+  qttest::whenModal<MsgBoxWindow>([&](MsgBoxWindow* w) {
+    qttest::waitUntil([w] { return QApplication::focusWidget() == w->defaultButton(); },
+                      "the default button to take the focus");
+    const auto copy = [&copied] {
+      QGuiApplication::clipboard()->setText(QStringLiteral("前の内容"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+      copied << QGuiApplication::clipboard()->text();
+    };
+    copy();
+    QAbstractScrollArea* text =
+        GetParam() == 1 ? static_cast<QAbstractScrollArea*>(w->plainBox()) : w->richBox();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    qttest::waitUntil([text] { return text->hasFocus(); }, "the text to take the focus");
+    copy();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    copy();
+    w->button(0)->click();
+  });
+  common::MyMsgBox(report, ui::vbOKOnly, QStringLiteral("連休個数一覧"), 600, 500, 0, QString(), -1,
+                   QString(), -1, QString(), -1, GetParam());
+  EXPECT_EQ(copied, (QStringList{whole, whole, report}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextModes, MsgBoxCopy, ::testing::Values(-1, 1),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                           return info.param == 1 ? "Plain" : "Coloured";
+                         });
 
 // The size inside the frame both ways, so that a window opened again at its
 // stored size keeps it under a frame.

@@ -299,6 +299,13 @@ const RefusedCase kRefused[] = {
        return 0;
      },
      "は壊れています。 (T_勤務表.日付 の型が正しくありません)"},
+    {"PeriodDaysAsText",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       EXPECT_EQ(testsupport::periodFieldAsText(path, QStringLiteral("月日数")), QString());
+       return 0;
+     },
+     "は壊れています。 (T_PrimeData.月日数 に数値でない値があります)"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.what); });

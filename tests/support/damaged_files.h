@@ -80,6 +80,13 @@ inline QString shiftNumbersAsText(const QString& file) {
                          "(101, '2024-04-01', 'abc'), (102, '2024-04-01', 'abc')");
 }
 
+// The period field `field` of T_PrimeData (作成年, 作成月, 月日数 …) given a
+// text, in a column declared as a number: the engine keeps the text.
+inline QString periodFieldAsText(const QString& file, const QString& field) {
+  return writeWithSqlite(
+      file, QStringLiteral("UPDATE T_PrimeData SET [%1] = 'abc'").arg(field).toUtf8().constData());
+}
+
 // Overwrites the root page of `table`'s b-tree with bytes of a fixed series,
 // as a failing disk would: the file still opens and its schema reads, but
 // every read of the table fails. "" or why it was not damaged.
@@ -143,6 +150,12 @@ inline const std::vector<DamagedDatabase>& damagedDatabases() {
          QFile::remove(path);
          const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
          return e.isEmpty() ? shiftNumbersAsText(path) : e;
+       }},
+      {"PeriodDaysAsText",
+       [](const QString& path) {
+         QFile::remove(path);
+         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
+         return e.isEmpty() ? periodFieldAsText(path, QStringLiteral("月日数")) : e;
        }},
       {"RosterPagesDamaged",
        [](const QString& path) {

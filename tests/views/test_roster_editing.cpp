@@ -296,6 +296,26 @@ TEST_F(RosterEditing, EveryPastedCellShowsItsOwnTextsColours) {
   EXPECT_EQ(g().backColor(rowOf(2), colOf(3)), common::ColorNoToRGB(common::GetAbbrColorNo("日")));
 }
 
+// A block copied in a spreadsheet whose first cell holds a line break, so
+// that the spreadsheet quotes it: each cell lands in its place, on one line
+// and without the quotes, and the member below keeps his day.
+TEST_F(RosterEditing, AQuotedCellWithALineBreakIsPastedAsOneCell) {
+  m_form->show();
+  qtui::GridView* view = m_form->picSheet->flxSheet;
+  view->refresh();
+  const QString below = g().text(rowOf(4), colOf(2));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(rowOf(2), colOf(2)).center());
+  m_ui->clipboard = QStringLiteral("\"夜\r\n\"\t日\r\n半\t公\r\n");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(g().text(rowOf(2), colOf(2)), "夜");
+  EXPECT_EQ(g().text(rowOf(2), colOf(3)), "日");
+  EXPECT_EQ(g().text(rowOf(3), colOf(2)), "半");
+  EXPECT_EQ(g().text(rowOf(3), colOf(3)), "公");
+  EXPECT_EQ(g().text(rowOf(4), colOf(2)), below);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+}
+
 // What the grid shows is stored; a text naming no shift type is named
 // first and stored only when the user agrees.
 TEST_F(RosterEditing, SaveStoresTheGridAndAsksAboutUnknownTexts) {
