@@ -382,15 +382,17 @@ TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton
   EXPECT_EQ(m_ui->titles("msgBox"), (QStringList{"確認", "保存"}));
   ASSERT_EQ(shell::state().ShiftUnsaved, 0);
 
+  // A day off is stored without a shift type: it reads 休.
   for (const RosterEntry& e : entries)
-    EXPECT_EQ(testdb::dump(db::Cn(), QStringLiteral("SELECT 略称, 予約 FROM T_勤務表 INNER JOIN "
-                                                    "T_名簿 ON T_名簿.ID = T_勤務表.ID INNER JOIN "
-                                                    "T_勤務種別表 ON T_勤務種別表.[No] = "
-                                                    "T_勤務表.勤務No WHERE 氏名 LIKE '%1%' AND "
-                                                    "日付 = #2026/05/%2#")
-                                         .arg(QString::fromUtf8(e.member))
-                                         .arg(e.day)),
-              QStringList{QString::fromUtf8(e.shift) + QStringLiteral("|0")})
+    EXPECT_EQ(
+        testdb::dump(db::Cn(),
+                     QStringLiteral("SELECT Nz(略称, '休'), 予約 FROM (T_勤務表 INNER JOIN "
+                                    "T_名簿 ON T_名簿.ID = T_勤務表.ID) LEFT JOIN T_勤務種別表 "
+                                    "ON T_勤務種別表.[No] = T_勤務表.勤務No WHERE 氏名 LIKE "
+                                    "'%1%' AND 日付 = #2026/05/%2#")
+                         .arg(QString::fromUtf8(e.member))
+                         .arg(e.day)),
+        QStringList{QString::fromUtf8(e.shift) + QStringLiteral("|0")})
         << e.member << " " << e.day;
 }
 
