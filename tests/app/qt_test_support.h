@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -182,6 +185,18 @@ inline QImage screenShot() {
   for (QWidget* w : windows)
     if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
   return image;
+}
+
+// The item taken from the open list with the keys, as the user does.
+inline void pickFromList(QComboBox* combo, const QString& item) {
+  const int index = combo->findText(item);
+  ASSERT_GE(index, 0) << item.toStdString();
+  combo->showPopup();
+  waitUntil([combo] { return combo->view()->isVisible(); }, "the open list");
+  QTest::keyClick(combo->view(), Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(combo->view(), Qt::Key_Down);
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  waitUntil([combo] { return !combo->view()->isVisible(); }, "the list to close");
 }
 
 // Qt's Japanese translation, installed for the lifetime of the guard.

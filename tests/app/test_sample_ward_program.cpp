@@ -2,16 +2,20 @@
 // the built program folder, the file opened from the file menu through the
 // roster files window, the roster window showing it, and a creation run on it.
 // Its stored months keep its own rules, and its conditions say what the
-// README says of it.
+// README says of it. Entries picked into its emptied roster stay through a
+// run with the roster kept.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <memory>
 
@@ -29,18 +33,24 @@
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
+#include "common/value_conv.h"
 #include "conditions/staffing_window.h"
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
+#include "db/settings_store.h"
 #include "generator/creation_run.h"
 #include "generator/result_list_window.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "qtui/grid_view.h"
+#include "settings/format_tab.h"
+#include "settings/operation_settings_window.h"
 #include "support/module_state.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
+#include "views/roster_grid_pane.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace {
 
@@ -282,6 +292,108 @@ TEST_F(SampleWardProgram, QuickFillGivesWeekendsAndHolidaysTheirOwnHeadCounts) {
   EXPECT_EQ(testdb::dump(db::Cn(), QStringLiteral("SELECT 日 & ':' & 人数 FROM T_Work_要員 "
                                                   "WHERE [No] = 1 ORDER BY 日")),
             expected);
+}
+
+// What a user puts into the roster before a run: the shift of one member on
+// one day.
+struct RosterEntry {
+  const char* member;  // the start of the name the roster shows
+  int day;
+  const char* shift;
+};
+
+// With 「既存シフトをクリアせず、空き日に上書き作成」 ticked in the settings
+// window, the shifts picked into the emptied roster, cell by cell, stay
+// through シフト表作成 and are stored as picked, not as reservations.
+TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton) {
+  const RosterEntry entries[] = {{"佐藤", 3, "遅"}, {"田中", 12, "日"}, {"小林", 14, "日"}};
+  startAndOpenTheSample();
+  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  ASSERT_NE(roster, nullptr);
+  roster->resize(1400, 820);
+  roster->show();
+  m_window->button(app::ctl::cmd勤務表クリア)->click();
+  for (int m = 1; m <= model::period().Member_Cnt; ++m)
+    for (int d = 1; d <= model::period().Day_Cnt; ++d)
+      ASSERT_EQ(cell(m, d), QString()) << m << " " << d;
+
+  // 作成日・動作設定, the tab 書式・動作設定, the check box, 閉じる.
+  bool ticked = false;
+  qttest::whenShown<settings::frm動作設定>([&ticked](settings::frm動作設定* w) {
+    QTabBar* tabs = w->TabStrip1;
+    // A tab is loaded once it is marked.
+    const auto loaded = [tabs] {
+      return tabs->isEnabled() &&
+             tabs->tabTextColor(tabs->currentIndex()) == tabs->palette().color(QPalette::Highlight);
+    };
+    qttest::waitUntil(loaded, "the settings window to load its tab");
+    ASSERT_EQ(tabs->tabText(2), "書式・動作設定");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    qttest::waitUntil([&] { return tabs->currentIndex() == 2 && loaded(); },
+                      "the tab 書式・動作設定 to load");
+    QCheckBox* box = w->format->chkシフト表非初期化;
+    EXPECT_EQ(box->text(), "シフト表非初期化");
+    EXPECT_EQ(box->toolTip(), "既存シフトをクリアせず、空き日に上書き作成");
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ticked = box->isChecked();
+    QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+  });
+  m_window->action(app::ctl::mnu作成日設定)->trigger();
+  qttest::settle();
+  ASSERT_TRUE(ticked);
+  ASSERT_NE(common::NullToZero(db::GetDt(db::keys::T_設定値::シフト表非初期化)), 0);
+  ASSERT_TRUE(m_window->menuChecked(app::ctl::mnuReMake.toString(), -1));
+
+  // Each shift picked into its cell: a click, a double click, the shift
+  // taken from the picker's list, Ok.
+  qtui::GridView* view = roster->picSheet->flxSheet;
+  const grid::Grid& g = sheet();
+  for (const RosterEntry& e : entries) {
+    const QString shift = QString::fromUtf8(e.shift);
+    int row = -1;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      if (g.text(r, g.fixedCols() - 2).startsWith(QString::fromUtf8(e.member))) row = r;
+    ASSERT_GE(row, 0) << e.member;
+    const int col = g.fixedCols() + e.day - 1;
+    view->refresh();
+    const QRect rect = view->cellRect(row, col);
+    ASSERT_FALSE(rect.isEmpty()) << e.member;  // on screen
+    const QPoint at = rect.center();
+    qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
+      qttest::pickFromList(picker->cmb勤務名リスト, shift);
+      QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    qttest::settle();
+    ASSERT_EQ(g.text(row, col), shift) << e.member;
+  }
+  qttest::saveShot(roster, "sample_ward_kept_entries");
+
+  m_window->button(app::ctl::cmd勤務表作成)->click();
+  EXPECT_TRUE(m_ui->texts("splash").contains("シフト作成開始！"));
+  EXPECT_EQ(model::period().MakeState, 1);
+  qttest::saveShot(roster, "sample_ward_kept_entries_created");
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  m_ui->shown.clear();
+  m_window->action(app::ctl::mnuシフト表保存)->trigger();
+  EXPECT_EQ(m_ui->titles("msgBox"), (QStringList{"確認", "保存"}));
+  ASSERT_EQ(shell::state().ShiftUnsaved, 0);
+
+  // A day off is stored without a shift type: it reads 休.
+  for (const RosterEntry& e : entries)
+    EXPECT_EQ(
+        testdb::dump(db::Cn(),
+                     QStringLiteral("SELECT Nz(略称, '休'), 予約 FROM (T_勤務表 INNER JOIN "
+                                    "T_名簿 ON T_名簿.ID = T_勤務表.ID) LEFT JOIN T_勤務種別表 "
+                                    "ON T_勤務種別表.[No] = T_勤務表.勤務No WHERE 氏名 LIKE "
+                                    "'%1%' AND 日付 = #2026/05/%2#")
+                         .arg(QString::fromUtf8(e.member))
+                         .arg(e.day)),
+        QStringList{QString::fromUtf8(e.shift) + QStringLiteral("|0")})
+        << e.member << " " << e.day;
 }
 
 }  // namespace

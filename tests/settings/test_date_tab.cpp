@@ -83,18 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 const QString kSaveTitle = QStringLiteral("保存確認");
 
-// The item shown taken from the open list with the keys, as the user does.
-void pickFromList(QComboBox* combo, const QString& item) {
-  const int index = combo->findText(item);
-  ASSERT_GE(index, 0) << item.toStdString();
-  combo->showPopup();
-  qttest::waitUntil([combo] { return combo->view()->isVisible(); }, "the open list");
-  QTest::keyClick(combo->view(), Qt::Key_Home);
-  for (int i = 0; i < index; ++i) QTest::keyClick(combo->view(), Qt::Key_Down);
-  QTest::keyClick(combo->view(), Qt::Key_Return);
-  qttest::waitUntil([combo] { return !combo->view()->isVisible(); }, "the list to close");
-}
-
 // Typed into the combo's text over what it shows, then Tab, in the active
 // window.
 void typeAndLeave(QComboBox* combo, const QString& text) {
@@ -118,7 +106,7 @@ TEST_F(SettingsWindowTest, TheDateShownTakenAgainFromItsListIsNoChange) {
   for (QComboBox* c : {t->cmb年, t->cmb月, t->cmb基準開始日}) {
     SCOPED_TRACE(c->objectName().toStdString());
     const QString shown = c->currentText();
-    pickFromList(c, shown);
+    qttest::pickFromList(c, shown);
     EXPECT_EQ(c->currentText(), shown);
   }
   qttest::saveShot(w.data(), "settings_date_shown_taken_again");
