@@ -114,6 +114,10 @@ bool quantized(const QImage& img, std::vector<GifByteType>& indexes, ColorMap& m
   std::vector<ColourCount> colours;
   colours.reserve(static_cast<size_t>(counts.size()));
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) colours.push_back({it.key(), *it});
+  // The hash's order differs from run to run: one order of the colours (and
+  // of equal channels below) gives one picture for one image.
+  std::sort(colours.begin(), colours.end(),
+            [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
 
   std::vector<ColourBox> boxes{{0, colours.size()}};
   boxes[0].measure(colours);
@@ -125,7 +129,8 @@ bool quantized(const QImage& img, std::vector<GifByteType>& indexes, ColorMap& m
     std::sort(colours.begin() + static_cast<std::ptrdiff_t>(box->begin),
               colours.begin() + static_cast<std::ptrdiff_t>(box->end),
               [k](const ColourCount& a, const ColourCount& b) {
-                return channel(a.rgb, k) < channel(b.rgb, k);
+                const int ca = channel(a.rgb, k), cb = channel(b.rgb, k);
+                return ca != cb ? ca < cb : a.rgb < b.rgb;
               });
     qint64 total = 0, below = 0;
     for (size_t i = box->begin; i < box->end; ++i) total += colours[i].count;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -124,6 +125,26 @@ TEST_F(Pictures, GifOfManyColoursKeepsTheColoursOfFlatAreas) {
     EXPECT_NEAR(got.red(), want.red(), 24) << p.x();
     EXPECT_NEAR(got.green(), want.green(), 24) << p.x();
     EXPECT_NEAR(got.blue(), want.blue(), 24) << p.x();
+  }
+}
+
+// The colours are counted in a hash whose order each run of the program
+// draws anew: one image still gives one file.
+TEST_F(Pictures, GifOfManyColoursIsTheSameFileWhateverTheHashOrder) {
+  QImage img(256, 128, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.setPixel(x, y, y < 64 ? qRgb(0xFF, 0xFF, 0xCC) : qRgb(x, (y - 64) * 4, (x + y) % 256));
+  const auto written = [&](const QString& name) {
+    EXPECT_TRUE(qtui::writeGif(file(name), img));
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  QHashSeed::setDeterministicGlobalSeed();
+  const QByteArray first = written(QStringLiteral("first.gif"));
+  for (int run = 0; run < 8; ++run) {
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_EQ(written(QStringLiteral("again.gif")), first) << run;
   }
 }
 
