@@ -71,8 +71,7 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
       rc != SQLITE_OK || registerSqlFunctions(db) != SQLITE_OK) {
     sqlite3_close_v2(db);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      return fail(kErrFileInUse, describe(kErrFileInUse, path));
+    if (isLockCode(rc)) return fail(kErrFileInUse, describe(kErrFileInUse, path));
     return fail(notADatabase);
   }
   // SQLite opens a file it may not write for reading only, and every save

@@ -208,8 +208,6 @@ QString inUse(const QString& path) {
   return Error{kErrFileInUse, describe(kErrFileInUse, path)}.text();
 }
 
-bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
-
 // The roster is stored and found again by date, its members and shifts by
 // number; the period is counted from its year, month and days.
 struct TypedColumn {

@@ -1,10 +1,14 @@
 #include "db/db_error.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
 Error g_last;
 }
+
+bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 QString Error::text() const { return QString::number(number) + u' ' + description; }
 

@@ -37,6 +37,10 @@ struct Error {
   QString text() const;
 };
 
+// True for SQLite's result codes (extended ones too) of a file that another
+// connection holds locked.
+bool isLockCode(int code);
+
 // Standard descriptions of the numbers above; `detail` names the object
 // (table, column, field, file) where the text has one.
 QString describe(long number, const QString& detail = {});

@@ -138,8 +138,7 @@ QString CompactDb(const QString& dbPath) {
   const bool ok = cn.Execute(QStringLiteral("PRAGMA temp_store = MEMORY")) &&
                   cn.Execute(QStringLiteral("VACUUM"));
   // Another program in the middle of a write: in use, as when it opens.
-  const int rc = ok ? SQLITE_OK : sqlite3_errcode(cn.handle()) & 0xff;
-  const Error e = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+  const Error e = !ok && isLockCode(sqlite3_errcode(cn.handle()))
                       ? Error{kErrFileInUse, describe(kErrFileInUse, dbPath)}
                       : cn.error();
   cn.Close();

@@ -169,8 +169,9 @@ int TableExistsInDb(const QString& file, const QString& table) {
 
 namespace {
 
-// Copies the tables in one transaction; a table the source lacks is listed
-// in `skipped` when given, else it fails the copy.
+// Copies the tables in one transaction. An import of all tables (`skipped`
+// given) lists there a table the source lacks and takes the source's month
+// snapshots along; a one-table import fails on a missing table.
 long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
                 const std::function<void()>& step) {
   if (!checkSource(source, tables)) return -1;
