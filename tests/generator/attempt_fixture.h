@@ -99,6 +99,18 @@ struct StoredAgainstPlan {
   double hoursOver = 0;
 };
 
+// The shift stored in T_勤務表 by member and day.
+inline std::map<std::pair<int, int>, int> storedCells() {
+  std::map<std::pair<int, int>, int> stored;
+  db::Recordset rs;
+  EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表"), db::Cn(),
+                      db::adOpenKeyset, db::adLockReadOnly));
+  for (; !rs.Eof(); rs.MoveNext())
+    stored[{static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0),
+            vb::Day(rs.value(1).toDate())}] = static_cast<int>(rs.value(2).toLong());
+  return stored;
+}
+
 inline StoredAgainstPlan storedAgainstPlan() {
   std::map<int, double> hoursOf;
   for (const QString& row :
@@ -107,16 +119,8 @@ inline StoredAgainstPlan storedAgainstPlan() {
     hoursOf[f[0].toInt()] = f[1].toDouble();
   }
   StoredAgainstPlan found;
-  std::map<std::pair<int, int>, int> stored;
-  db::Recordset rs;
-  EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表"), db::Cn(),
-                      db::adOpenKeyset, db::adLockReadOnly));
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int m = static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0);
-    const int s = static_cast<int>(rs.value(2).toLong());
-    stored[{m, vb::Day(rs.value(1).toDate())}] = s;
-    found.hours[m] += hoursOf[s];
-  }
+  std::map<std::pair<int, int>, int> stored = storedCells();
+  for (const auto& [cell, s] : stored) found.hours[cell.first] += hoursOf[s];
   for (const QString& row :
        testdb::dump(db::Cn(), QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約"))) {
     const QStringList f = row.split(u'|');

@@ -2,7 +2,7 @@
 // members have a planned total time and days off requested and reserved,
 // read back from the stored roster: every request stays, no member ends
 // above the planned time and no cell rule is broken, with the work days
-// adjusted or not.
+// adjusted or not; and the days off typed into a kept roster stay too.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlannedTimeRun,
                                            PlannedTimeCase{"Series3WorkDaysNotAdjusted", -3,
                                                            false}),
                          [](const auto& info) { return info.param.name; });
+
+// With the roster kept (シフト表非初期化), the days off typed into it are
+// held for the run as reserved ones are: the hours adjustment leaves them.
+class PlannedTimeKeptRoster : public AttemptTest {};
+
+TEST_F(PlannedTimeKeptRoster, KeepsItsTypedDaysOffThroughTheHoursAdjustment) {
+  prepare(plannedtime::ward(-1), plannedtime::conditions(false));
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  std::vector<std::pair<int, int>> typed;
+  for (int m = 1; m <= 12; ++m) {
+    const int d = m * 5 % 30 + 2;
+    typed.emplace_back(m, d);
+    model::SetSheetText(m, d, common::GetShiftAbbr(plannedtime::kRequested), false);
+  }
+  generator::RunCreation();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  std::map<std::pair<int, int>, int> stored = plannedtime::storedCells();
+  QStringList lost;
+  for (const auto& [m, d] : typed)
+    if (stored[{m, d}] != plannedtime::kRequested)
+      lost << QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(stored[{m, d}]);
+  EXPECT_EQ(lost, QStringList());
+}
 
 }  // namespace
 }  // namespace attempttest
