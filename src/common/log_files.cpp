@@ -87,6 +87,13 @@ void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, 
   writeEntry(fileName, text, noStamp ? text : vb::defaultText(now()) + u',' + text, !overwrite);
 }
 
+qint64 LogFileLength(const QString& fileName) { return GetFileLen(logPath(fileName)); }
+
+void CutLogFile(const QString& fileName, qint64 length) {
+  QFile f(logPath(fileName));
+  if (f.exists() && f.size() > length) f.resize(length);
+}
+
 void WriteLog(const QString& text, bool overwrite) {
   WriteLogFile(QStringLiteral("log.txt"), text, overwrite, false);
 }

@@ -52,6 +52,12 @@ void WriteExlLog(const QString& text, bool overwrite = false);     // log_exl.tx
 // log_warning.txt, leaving that line in `message`. Reset empties the file
 // and the message.
 void WriteWarningLog(int day, QString& message, bool reset = false);
+// The length of log/<fileName> in bytes, 0 when it is missing.
+qint64 LogFileLength(const QString& fileName);
+// Cuts log/<fileName> back to its first `length` bytes: what was appended
+// since it had that length goes. A missing file stays missing; a file that
+// cannot be cut is left as it is.
+void CutLogFile(const QString& fileName, qint64 length);
 // label TAB value to log_analyze.txt (the folder must exist).
 void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite = false);
 // Every line of log_analyze.txt followed by CR LF. A missing file is fatal:

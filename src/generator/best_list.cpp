@@ -1,6 +1,7 @@
 #include "generator/best_list.h"
 
 #include "common/control_window.h"
+#include "common/log_files.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kNoKey = 999999;
 const QString kWarned = QStringLiteral("?");
+const QString kWarningLog = QStringLiteral("log_warning.txt");
 
 QString text(const vb::Variant& v) { return v.toString(); }
 QString text(float v) { return vb::singleText(v); }
@@ -101,6 +103,7 @@ void keep(const BestListRow& row) {
   k.held = true;
   k.row = row;
   k.attempt = CopyAttempt();
+  k.warningLogLength = common::LogFileLength(kWarningLog);
 }
 
 PeriodKey currentPeriod() {
@@ -182,6 +185,9 @@ bool RestoreKeptAttempt() {
   if (!k.held) return false;
   showAttempt(k.attempt);
   model::SetSheetRedraw(true);
+  // The tries given up after it logged their own shortfalls and failed day.
+  common::CutLogFile(kWarningLog, k.warningLogLength);
+  common::WriteResultLog(QString(), true);
   return true;
 }
 

@@ -42,6 +42,9 @@ struct KeptAttempt {
   bool held = false;
   BestListRow row;
   AttemptCopy attempt;
+  // The length of log_warning.txt when it was kept: the lines after it are
+  // of later tries.
+  qint64 warningLogLength = 0;
 };
 
 struct BestListState {
@@ -78,7 +81,9 @@ void KeepCompleteAttempt();
 // A new run keeps nothing yet.
 void ForgetKeptAttempts();
 // The kept attempt put back into Time_Table, ReserveTable and the roster
-// grid; false when none is kept.
+// grid, with the logs that describe it: log_warning.txt as it stood when
+// the attempt was kept, log_result.txt empty (the attempt staffed every
+// day). False when none is kept.
 bool RestoreKeptAttempt();
 // 0 when row n was put into Time_Table, ReserveTable and the roster grid
 // (left frozen); 1 when the list holds no such candidate, or when it was

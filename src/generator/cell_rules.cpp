@@ -60,6 +60,9 @@ QString firstRefusal(int m, int32_t s, int d, int chainMode) {
 QString manualRefusal(int32_t s, int d, int m, int dayLimit) {
   const model::PeriodState& p = model::period();
   if (!shiftFacts(ruleTables(), rosterCell(p, m, d)).rest) return QStringLiteral("休み");
+  // A reserved day off, a required chain's cell or a kept entry is fixed:
+  // no edit gives it away, as no exchange does.
+  if (common::GetReservedShift(m, d, true) != 0) return QStringLiteral("予約済");
   if (isUnavailable(ruleTables(), m, d, s)) return QStringLiteral("不可勤務");
   if (!ChkWorkLimit(s, m, d, 0).isEmpty()) return QStringLiteral("勤務日数/時間超過");
   if (forbiddenAfterPreviousDay(m, d, s)) return QStringLiteral("連続不可");
@@ -99,11 +102,8 @@ int ChkAssignableManual(int32_t shiftNo, int day, int member, int dayLimit, QStr
 namespace {
 
 bool overPlanHours(int32_t shiftNo, int member) {
-  const model::PeriodState& p = model::period();
-  const RuleTables& t = ruleTables();
-  const double planHours = t.planHours[member];
-  return planHours > 0 && p.AdjustDays == 0 &&
-         shiftFacts(t, shiftNo).hours + p.MemberHours[member] > planHours;
+  return model::period().AdjustDays == 0 &&
+         ExceedsPlanHours(member, shiftFacts(ruleTables(), shiftNo).hours);
 }
 
 bool overPlanDays(int member, int workDays) {
@@ -117,6 +117,11 @@ QString ChkWorkLimit(int32_t shiftNo, int member, int, int delta) {
     return QStringLiteral("出勤日数オーバー");
   if (overPlanHours(shiftNo, member)) return QStringLiteral("出勤時間オーバー");
   return QString();
+}
+
+bool ExceedsPlanHours(int member, float hours) {
+  const double planHours = ruleTables().planHours[member];
+  return planHours > 0 && hours + model::period().MemberHours[member] > planHours;
 }
 
 bool WorkLimitExceeded(int32_t shiftNo, int member) {

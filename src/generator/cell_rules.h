@@ -18,10 +18,15 @@ namespace generator {
 // checks the work run that a required sequence makes.
 QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int noLimit);
 // Whether a day off may become the shift: 0, or -1 with the reason of the
-// first refusal.
+// first refusal. A reserved cell (a chain's and a kept entry's too) never
+// may.
 int ChkAssignableManual(int32_t shiftNo, int day, int member, int dayLimit, QString& reason);
 // "出勤時間オーバー", "出勤日数オーバー" or "" (delta: days about to be added).
 QString ChkWorkLimit(int32_t shiftNo, int member, int day, int delta);
+// The hours added to the member's would take them past their planned total
+// working time (a member without one has no limit). ChkWorkLimit asks it
+// only while the work days are not adjusted.
+bool ExceedsPlanHours(int member, float hours);
 // ChkWorkLimit(shiftNo, member, day, 0) refuses, read from the work cells
 // kept with the sums while they are current: the swap judge asks this of
 // every exchange.

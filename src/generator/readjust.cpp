@@ -39,7 +39,11 @@ void PlanPush(ReadjustPlan& plan, int day, int a, int b) {
 }
 
 int TrySwapPair(int x, int y, int day) {
-  if (x == y) return -1;
+  // A reserved cell is in no plan (the judge refuses it): no carry-over to
+  // the next day frees it either.
+  if (x == y || common::GetReservedShift(x, day, true) != 0 ||
+      common::GetReservedShift(y, day, true) != 0)
+    return -1;
   const int32_t toX = cell(y, day), toY = cell(x, day);
   // The manual check turns a day off into a shift: a member who receives a
   // work shift is asked while the cell is still off, one who receives the

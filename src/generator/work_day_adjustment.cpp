@@ -106,6 +106,18 @@ std::vector<int32_t> cellsToFill(int m, int d, int32_t s, bool freeRest, const d
   return chain;
 }
 
+// The hours that writing the cells from day d adds to the member's: a rest
+// type given up may have hours of its own.
+float addedHours(int m, int d, const std::vector<int32_t>& cells) {
+  const model::PeriodState& p = model::period();
+  float hours = 0;
+  for (size_t j = 0; j < cells.size(); ++j)
+    if (cells[j] > 0)
+      hours += common::GetShiftHours(cells[j]) -
+               common::GetShiftHours(p.Time_Table[m][d + static_cast<int>(j)]);
+  return hours;
+}
+
 // The cells written from day d, with the sums and the grid; a chain's cells
 // are reserved, as the construction reserves them.
 void writeCells(int m, int d, const std::vector<int32_t>& cells, bool firstPass) {
@@ -289,7 +301,9 @@ int AdjWorkHours(bool strict) {
             if (runShapeFails(m, d)) continue;
             break;
           }
-          writeCells(m, d, cellsToFill(m, d, s, true, nullptr), false);
+          // The planned time ends the filling, whatever the work days' switch.
+          const std::vector<int32_t> cells = cellsToFill(m, d, s, true, nullptr);
+          if (!ExceedsPlanHours(m, addedHours(m, d, cells))) writeCells(m, d, cells, false);
         }
         PollEvents();
         if (stopped()) break;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/control_window.h"
 #include "common/period_days.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/text_file.h"
+#include "common/vb_date.h"
 #include "db/first_db_fixture.h"
 #include "generator/check_lists.h"
 #include "generator/generator_state.h"
@@ -39,6 +42,102 @@ inline testsupport::Ward feasibleWard() {
   w.flexShifts = {kNight, kLate};
   return w;
 }
+
+// A ward whose members have a planned total working time: 12 members, 30
+// days; 早 2, 日 2 and 夜 1 a day, 7.5 hours each; 夜 followed by 明, a day
+// off of its own type; 9 planned days off; two or three days off requested
+// (希) and reserved for every member; a planned total time of 22 × 7.5
+// hours, a day above the planned work days; automatic retry on.
+namespace plannedtime {
+
+constexpr int kNight = 3, kAfterNight = 4, kRequested = 5;
+constexpr double kShiftHours = 7.5;
+constexpr int kPlannedHours = 165;
+
+inline testsupport::Ward ward(int seed) {
+  testsupport::Ward w;
+  w.shifts = {{QStringLiteral("早"), 1, 2}, {QStringLiteral("日"), 1, 2},
+              {QStringLiteral("夜"), 1, 1}, {QStringLiteral("明"), 0, 0},
+              {QStringLiteral("希"), 0, 0}, {QStringLiteral("公"), 0, 0}};
+  w.required = {{kNight, kAfterNight}};
+  w.autoRetry = 1;
+  w.seed = seed;
+  return w;
+}
+
+// The tables beside the ward; adjustDays: 勤務日数調整, adjustHours:
+// 勤務時間調整.
+inline QStringList conditions(bool adjustDays, bool adjustHours = true) {
+  QStringList requested;
+  for (int m = 1; m <= 12; ++m) {
+    std::vector<int> days = {m * 7 % 30 + 1, (m * 11 + 5) % 30 + 1};
+    if (m % 3 == 0) days.push_back((m * 13 + 9) % 30 + 1);
+    for (const int d : days)
+      requested << QStringLiteral("(%1, %2, %3)")
+                       .arg(testsupport::wardMemberId(m))
+                       .arg(d)
+                       .arg(kRequested);
+  }
+  return {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES ") + requested.join(u','),
+          QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
+          QStringLiteral("UPDATE T_勤務種別表 SET 勤務時間=%1 WHERE 区分=1").arg(kShiftHours),
+          QStringLiteral("UPDATE T_名簿 SET 予定総勤務時間=%1").arg(kPlannedHours),
+          QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=%1, 勤務時間調整=%2")
+              .arg(adjustDays ? -1 : 0)
+              .arg(adjustHours ? -1 : 0)};
+}
+
+// The roster stored in T_勤務表 read back against the plan: the reserved
+// cells, those holding another shift ("member/day shift"), each member's
+// hours, and the members above the planned time ("member hours") with the
+// hours above it in all.
+struct StoredAgainstPlan {
+  int reserved = 0;
+  QStringList lost;
+  std::map<int, double> hours;
+  QStringList overPlan;
+  double hoursOver = 0;
+};
+
+// The shift stored in T_勤務表 by member and day.
+inline std::map<std::pair<int, int>, int> storedCells() {
+  std::map<std::pair<int, int>, int> stored;
+  db::Recordset rs;
+  EXPECT_TRUE(rs.Open(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表"), db::Cn(),
+                      db::adOpenKeyset, db::adLockReadOnly));
+  for (; !rs.Eof(); rs.MoveNext())
+    stored[{static_cast<int>(rs.value(0).toLong()) - testsupport::wardMemberId(0),
+            vb::Day(rs.value(1).toDate())}] = static_cast<int>(rs.value(2).toLong());
+  return stored;
+}
+
+inline StoredAgainstPlan storedAgainstPlan() {
+  std::map<int, double> hoursOf;
+  for (const QString& row :
+       testdb::dump(db::Cn(), QStringLiteral("SELECT [No], 勤務時間 FROM T_勤務種別表"))) {
+    const QStringList f = row.split(u'|');
+    hoursOf[f[0].toInt()] = f[1].toDouble();
+  }
+  StoredAgainstPlan found;
+  std::map<std::pair<int, int>, int> stored = storedCells();
+  for (const auto& [cell, s] : stored) found.hours[cell.first] += hoursOf[s];
+  for (const QString& row :
+       testdb::dump(db::Cn(), QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約"))) {
+    const QStringList f = row.split(u'|');
+    const int m = f[0].toInt() - testsupport::wardMemberId(0), d = f[1].toInt();
+    ++found.reserved;
+    if (stored[{m, d}] != f[2].toInt())
+      found.lost << QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(stored[{m, d}]);
+  }
+  for (const auto& [m, h] : found.hours)
+    if (h > kPlannedHours) {
+      found.overPlan << QStringLiteral("%1 %2").arg(m).arg(h);
+      found.hoursOver += h - kPlannedHours;
+    }
+  return found;
+}
+
+}  // namespace plannedtime
 
 class AttemptTest : public testdb::FirstDb {
  protected:

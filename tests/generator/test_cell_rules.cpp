@@ -205,6 +205,9 @@ const std::vector<Case>& manualRules() {
   static const std::vector<Case> cases = {
       {"the cell holds work", [] { model::period().Time_Table[1][10] = kHalf; },
        QStringLiteral("休み")},
+      // A reserved day off, a required chain's cell or a kept entry.
+      {"the cell is reserved", [] { model::period().ReserveTable(1, 10) = kOff; },
+       QStringLiteral("予約済")},
       {"unavailable shift", [] { model::period().UnavailTable(1, 10) = 1 << (kRowOfDay - 1); },
        QStringLiteral("不可勤務")},
       {"working hours",

@@ -57,11 +57,13 @@ class CreationRunTest : public AttemptTest {
   }
   // Five on duty every day leaves each of twelve members about 17 days off:
   // 5 planned days off cannot be met, whatever the tries, and with the work
-  // days adjusted and retries on every pass ends in a new one.
-  void prepareUnmetPlan() {
+  // days adjusted and retries on every pass ends in a new one. weekLimit:
+  // 週間勤務日数上限.
+  void prepareUnmetPlan(int weekLimit = 6) {
     testsupport::Ward w = feasibleWard();
     w.plannedOff = 5;
     w.autoRetry = 1;
+    w.weekLimit = weekLimit;
     prepare(w);
     db::SetDt(keys::T_基本設定::勤務日数調整, -1);
   }
@@ -237,6 +239,38 @@ TEST_P(CutShortRun, StoresTheKeptAttemptWithItsOwnReservedMarks) {
   EXPECT_FALSE(marks.empty());
   model::PrepareAnalysis();
   EXPECT_FALSE(broken().contains(QStringLiteral("翌日予約と不整合"))) << broken().toStdString();
+}
+
+// The logs that the end offers with the kept attempt describe it: the
+// report of the day that a later try could not staff is gone, as at the end
+// of a finished run, and so are the shortfalls that later tries logged.
+TEST_P(CutShortRun, OffersTheLogsOfTheKeptAttemptAlone) {
+  // Three work days a week: now and then a try finds nobody for a day.
+  prepareUnmetPlan(3);
+  // The warnings as each attempt was kept; the run is ended once a try
+  // after one could not staff a day.
+  std::map<generator::BestTable, QString> warningsWhenKept;
+  bool ended = false;
+  m_ui->onDoEvents = [&] {
+    const generator::KeptAttempt& kept = generator::bestList().Kept;
+    if (ended || !kept.held) return;
+    if (!warningsWhenKept.contains(kept.attempt.Time_Table))
+      warningsWhenKept[kept.attempt.Time_Table] = logText(QStringLiteral("log_warning.txt"));
+    if (logText(QStringLiteral("log_result.txt")).isEmpty()) return;
+    ended = true;
+    GetParam().end(*m_ui);
+  };
+  generator::RunCreation();
+  ASSERT_TRUE(ended);
+  const generator::KeptAttempt& kept = generator::bestList().Kept;
+  ASSERT_TRUE(kept.held);
+  EXPECT_EQ(p().Time_Table, kept.attempt.Time_Table);
+  EXPECT_EQ(logText(QStringLiteral("log_result.txt")), QString());
+  EXPECT_FALSE(control().menuEnabled(QStringLiteral("mnu実行結果ログ表示"), -1));
+  const QString warnings = logText(QStringLiteral("log_warning.txt"));
+  EXPECT_EQ(warnings, warningsWhenKept[kept.attempt.Time_Table]);
+  EXPECT_EQ(control().menuEnabled(QStringLiteral("mnu実行結果注意ログ表示"), -1),
+            !warnings.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

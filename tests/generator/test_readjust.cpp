@@ -58,6 +58,12 @@ TEST_F(Readjust, TrySwapPairAsksEachMemberAboutTheCellItReceives) {
       {"the first member may not take the shift", [] { unavailable(2, kDayNo, kRowOfDay); }, 2,
        kTarget, -1, false},
       {"two work cells", [] { p().Time_Table[2][kDayNo] = kNight; }, kTarget, 2, -1, false},
+      {"the off member's day off is reserved",
+       [] {
+         p().Time_Table[2][kDayNo] = kOff;
+         p().ReserveTable(2, kDayNo) = kOff;
+       },
+       kTarget, 2, -1, false},
   };
   for (const PairCase& c : cases) {
     SCOPED_TRACE(c.name);

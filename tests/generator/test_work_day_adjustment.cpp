@@ -200,6 +200,23 @@ const FillCase kFillCases[] = {
        p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
      },
      [] { return generator::AdjWorkHours(false); }, "DDDDDDDDDNoDDDDDDDDDDDDDDDDDDD"},
+    {"WorkHoursKeepAReservedDayOff",
+     [] {
+       days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");
+       p().ReserveTable(1, 6) = kOff;
+       p().AdjustHours = -1;
+       p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDDoDDDDDDDDDDDDDDDDDDDDDDDD"},
+    // The work days are adjusted (the switch is on in every case): the
+    // planned time still ends the filling, one 8-hour day short of it.
+    {"WorkHoursStopAtThePlannedTime",
+     [] {
+       days(1, "DDDDD.DDDDDDDDDDDDDDDDD.DDDDDD");
+       p().AdjustHours = -1;
+       p().MemberList(1, model::membercol::予定総勤務時間) = 29 * 8;
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDD*DDDDDDDDDDDDDDDDD*DDDDDD", 29},
     {"WorkHoursReplaceRestTypesUpToThePlan",
      [] {
        days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");

@@ -9,11 +9,14 @@
 #include "common/shell_state.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "generator/attempt_fixture.h"
 #include "generator/creation_load.h"
+#include "generator/creation_run.h"
 #include "generator/generator_state.h"
 #include "generator/optimize_window.h"
 #include "generator/rule_fixture.h"
 #include "model/grid_bridge.h"
+#include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -98,5 +101,37 @@ TEST_F(AdjustCommands, HighlightWithoutBorderColourClearsThePictures) {
   model::予約勤務強調表示(g, 0);
   EXPECT_TRUE(g.picture(g.fixedRows() + 1, g.fixedCols() + 3).empty());
 }
+
+// The working-time adjustment from the menu, switched on after a creation
+// that adjusted the work days alone: it adds work up to each member's
+// planned total time and no further, and gives away no requested day off.
+class TimeAdjustmentOfAFinishedRoster : public attempttest::AttemptTest,
+                                        public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeAdjustmentOfAFinishedRoster, FillsUpToThePlannedTimeAndKeepsTheRequests) {
+  prepare(attempttest::plannedtime::ward(GetParam()),
+          attempttest::plannedtime::conditions(true, false));
+  generator::RunCreation();
+  ASSERT_EQ(p().MakeState, 1);
+  db::SetDt(db::keys::T_基本設定::勤務時間調整, true);
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const attempttest::plannedtime::StoredAgainstPlan created =
+      attempttest::plannedtime::storedAgainstPlan();
+  ASSERT_EQ(created.lost, QStringList());
+  model::TimeAdjCmd();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const attempttest::plannedtime::StoredAgainstPlan found =
+      attempttest::plannedtime::storedAgainstPlan();
+  EXPECT_EQ(found.lost, QStringList())
+      << found.reserved - found.lost.size() << " of " << found.reserved << " kept";
+  EXPECT_EQ(found.overPlan, QStringList()) << found.hoursOver << " hours above the plan";
+  // It did fill: members below the plan were given work.
+  int raised = 0;
+  for (const auto& [m, h] : found.hours) raised += h > created.hours.at(m);
+  EXPECT_GT(raised, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, TimeAdjustmentOfAFinishedRoster, ::testing::Values(-1, -2, -3),
+                         [](const auto& info) { return "Series" + std::to_string(-info.param); });
 
 }  // namespace

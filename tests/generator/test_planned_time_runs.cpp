@@ -1,0 +1,76 @@
+// Whole creation runs with the working time adjusted, on a ward whose
+// members have a planned total time and days off requested and reserved,
+// read back from the stored roster: every request stays, no member ends
+// above the planned time and no cell rule is broken, with the work days
+// adjusted or not; and the days off typed into a kept roster stay too.
+
+#include <gtest/gtest.h>
+
+#include "attempt_fixture.h"
+#include "generator/creation_run.h"
+#include "model/period_store.h"
+#include "support/roster_checker.h"
+
+namespace attempttest {
+namespace {
+
+struct PlannedTimeCase {
+  std::string name;
+  int seed;         // 乱数系列
+  bool adjustDays;  // 勤務日数調整
+};
+void PrintTo(const PlannedTimeCase& c, std::ostream* os) { *os << c.name; }
+
+class PlannedTimeRun : public AttemptTest, public ::testing::WithParamInterface<PlannedTimeCase> {};
+
+TEST_P(PlannedTimeRun, KeepsEveryRequestedDayOffAndThePlannedTime) {
+  const PlannedTimeCase& c = GetParam();
+  prepare(plannedtime::ward(c.seed), plannedtime::conditions(c.adjustDays));
+  generator::RunCreation();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  const plannedtime::StoredAgainstPlan found = plannedtime::storedAgainstPlan();
+  EXPECT_GT(found.reserved, 0);
+  EXPECT_EQ(found.lost, QStringList())
+      << found.reserved - found.lost.size() << " of " << found.reserved << " kept";
+  EXPECT_EQ(found.overPlan, QStringList()) << found.hoursOver << " hours above the plan";
+  QStringList cellBreaks;
+  for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle()))
+    if (rostercheck::isCellRule(b.rule)) cellBreaks << b.text();
+  EXPECT_EQ(cellBreaks, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlannedTimeRun,
+                         ::testing::Values(PlannedTimeCase{"Series1WorkDaysAdjusted", -1, true},
+                                           PlannedTimeCase{"Series2WorkDaysAdjusted", -2, true},
+                                           PlannedTimeCase{"Series3WorkDaysAdjusted", -3, true},
+                                           PlannedTimeCase{"Series1WorkDaysNotAdjusted", -1, false},
+                                           PlannedTimeCase{"Series2WorkDaysNotAdjusted", -2, false},
+                                           PlannedTimeCase{"Series3WorkDaysNotAdjusted", -3,
+                                                           false}),
+                         [](const auto& info) { return info.param.name; });
+
+// With the roster kept (シフト表非初期化), the days off typed into it are
+// held for the run as reserved ones are: the hours adjustment leaves them.
+class PlannedTimeKeptRoster : public AttemptTest {};
+
+TEST_F(PlannedTimeKeptRoster, KeepsItsTypedDaysOffThroughTheHoursAdjustment) {
+  prepare(plannedtime::ward(-1), plannedtime::conditions(false));
+  ui::controlWindow().setMenuChecked(QStringLiteral("mnuReMake"), -1, true);
+  std::vector<std::pair<int, int>> typed;
+  for (int m = 1; m <= 12; ++m) {
+    const int d = m * 5 % 30 + 2;
+    typed.emplace_back(m, d);
+    model::SetSheetText(m, d, common::GetShiftAbbr(plannedtime::kRequested), false);
+  }
+  generator::RunCreation();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  std::map<std::pair<int, int>, int> stored = plannedtime::storedCells();
+  QStringList lost;
+  for (const auto& [m, d] : typed)
+    if (stored[{m, d}] != plannedtime::kRequested)
+      lost << QStringLiteral("%1/%2 %3").arg(m).arg(d).arg(stored[{m, d}]);
+  EXPECT_EQ(lost, QStringList());
+}
+
+}  // namespace
+}  // namespace attempttest
