@@ -171,18 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LeavingCase{"ClickThenCloseBox", Leaving::ClickThenCloseBox}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Member 106 (third row) deleted and a new member given 106 in the same
-// sitting: the new member's month shows days off and is stored so.
-TEST_F(MemberIdChange, ANewMemberGivenADeletedMembersIdShowsNoneOfTheirDays) {
+// Member 106 gone, by the Delete key on its row (the third) or by
+// "名簿初期化", and a new member given 106 in the same sitting: the new
+// member's month shows days off and is stored so.
+enum class Gone { DeletedRow, Initialisation };
+struct GoneCase {
+  const char* name;
+  Gone how;
+};
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class ReusedMemberId : public MemberIdChange, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
   storeRoster();
   inStaffRoster([this](frm名簿設定* window) {
     QTableView* view = window->DataGrid_名簿;
     ASSERT_EQ(window->model()->text(2, membercol::ID), "106");
-    QHeaderView* header = view->verticalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->width() / 2, header->sectionViewportPosition(2) + 4));
     m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-    QTest::keyClick(view, Qt::Key_Delete);
+    if (GetParam().how == Gone::DeletedRow) {
+      QHeaderView* header = view->verticalHeader();
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->width() / 2, header->sectionViewportPosition(2) + 4));
+      QTest::keyClick(view, Qt::Key_Delete);
+    } else {
+      QTest::mouseClick(window->cmd名簿初期化, Qt::LeftButton);
+    }
     qttest::settle();
     const int adding = window->model()->records();
     typeInto(window, adding, membercol::ID, "106");
@@ -201,5 +215,10 @@ TEST_F(MemberIdChange, ANewMemberGivenADeletedMembersIdShowsNoneOfTheirDays) {
   storeRoster();
   EXPECT_EQ(storedApril(base(), "106"), QStringList(p.Day_Cnt, "0").join(u','));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReusedMemberId,
+                         ::testing::Values(GoneCase{"DeletedRow", Gone::DeletedRow},
+                                           GoneCase{"Initialisation", Gone::Initialisation}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
