@@ -65,6 +65,41 @@ void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int3
   g.setTextAndShift(row, col, text, named ? shiftNo : grid::kNoShift);
 }
 
+namespace {
+
+bool isShiftType(int32_t shiftNo) { return shiftNo >= 1 && shiftNo <= model::kMaxShift; }
+
+template <typename F>
+void forDataCells(grid::Grid& g, F f) {
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    for (int c = g.fixedCols(); c < g.cols(); ++c) f(r, c);
+}
+
+}  // namespace
+
+void PinShiftNumbers(grid::Grid& g) {
+  forDataCells(g, [&g](int r, int c) {
+    const int32_t cached = g.shiftNo(r, c);
+    const bool known =
+        cached != grid::kNoShift && (!isShiftType(cached) || GetShiftRowFromNo(cached) > 0);
+    if (!known) g.setShiftNo(r, c, GetShiftNoFromAbbr(g.text(r, c)));
+  });
+}
+
+void ShowPinnedShifts(grid::Grid& g) {
+  forDataCells(g, [&g](int r, int c) {
+    const int32_t n = g.shiftNo(r, c);
+    if (!isShiftType(n)) {
+      g.setShiftNo(r, c, grid::kNoShift);
+    } else if (GetShiftRowFromNo(n) <= 0) {
+      g.setShiftNo(r, c, kInvalidShift);
+    } else {
+      const QString abbr = GetShiftAbbr(n);
+      if (g.text(r, c) != abbr) g.setTextAndShift(r, c, abbr, n);
+    }
+  });
+}
+
 void ClearGrid(grid::Grid& g, int firstCol) {
   whitenFrom(g, firstCol, true);
   g.setRedraw(true);

@@ -17,6 +17,16 @@ namespace common {
 // no shift type) leaves the number to be read from the text.
 void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int32_t shiftNo);
 
+// Shift types are about to be loaded again: every non-fixed cell keeps the
+// number its text stands for under the types still loaded.
+void PinShiftNumbers(grid::Grid& g);
+// The shift types were loaded again: a cell pinned to a shift type shows
+// that type's abbreviation now, so a renamed type keeps its cells; a cell
+// whose type is gone keeps its text and reads as no shift type, which the
+// roster's store asks about before it keeps a day off; every other cell is
+// read from its text again.
+void ShowPinnedShifts(grid::Grid& g);
+
 // Empties the non-fixed cells from that column on: no text, white, default
 // text colour. The current cell returns to (0, 0).
 void ClearGrid(grid::Grid& g, int firstCol);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
@@ -11,8 +12,11 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "db/access_sql.h"
+#include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_recordsets.h"
+#include "db/month_snapshots.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
@@ -41,6 +45,78 @@ bool rolledBack(db::Transaction& t, db::Connection& cn) {
 bool refuse(const QString& message, const QString& title) {
   ui::services().msgBox(message, ui::vbOKOnly, title);
   return false;
+}
+
+using Month = std::pair<int, int>;  // year, month
+
+QString monthText(Month m) {
+  return QStringLiteral("%1年%2月").arg(m.first).arg(m.second, 2, 10, QChar(u'0'));
+}
+
+// The member's stored roster days, counted by the month whose period holds
+// each day.
+std::map<Month, long> storedDays(db::Connection& cn, long id) {
+  const int startDay = std::clamp(
+      static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_PrimeData::基準開始日))), 1, 31);
+  std::map<Month, long> days;
+  db::Recordset rs;
+  if (!rs.Open(QStringLiteral("SELECT 日付 FROM T_勤務表 WHERE ID = ?"), cn, db::adOpenForwardOnly,
+               db::adLockReadOnly, {vb::Variant(id)}))
+    return days;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const vb::Date day{rs.value(0).toDate().serial - (startDay - 1)};
+    ++days[{vb::Year(day), vb::Month(day)}];
+  }
+  return days;
+}
+
+// The tables besides T_名簿 that keep a member's rows under the member's
+// ID: the member conditions, which the monthly snapshots copy with T_名簿,
+// and the stored roster, which they do not.
+const QStringList kMemberConditions = {QStringLiteral("T_Work_予定休み数"),
+                                       QStringLiteral("T_Work_不可"), QStringLiteral("T_Work_予約"),
+                                       QStringLiteral("T_Work_組み合せ条件_Sub"),
+                                       QStringLiteral("T_Work")};
+const QString kStoredRoster = QStringLiteral("T_勤務表");
+const QString kMembers = QStringLiteral("T_名簿");
+
+// The tables of the file that are one of `tables` (with `live`) or a
+// monthly snapshot copy of one, as the catalog names them.
+QStringList tablesIn(db::Connection& cn, const QStringList& tables, bool live) {
+  QStringList found;
+  for (const QString& name : db::catalog::tableNames(cn, false)) {
+    const bool copy = db::IsSnapshotTable(name);
+    if ((copy || live) && tables.contains(copy ? name.section(u'_', 1) : name, Qt::CaseInsensitive))
+      found << name;
+  }
+  return found;
+}
+
+bool holdsId(db::Connection& cn, const QString& table, long id) {
+  db::QueryResult r;
+  return cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ? LIMIT 1")
+                          .arg(db::access_sql::quoteIdentifier(table)),
+                      {vb::Variant(id)}, &r) &&
+         !r.rows.empty();
+}
+
+// The months in which stored data keep `id` for someone who is no member
+// now: stored roster days, and members of the monthly snapshots. A member
+// given that ID would take their days.
+std::set<Month> monthsHoldingId(db::Connection& cn, long id) {
+  std::set<Month> months;
+  for (const auto& entry : storedDays(cn, id)) months.insert(entry.first);
+  for (const QString& snapshot : tablesIn(cn, {kMembers}, false))
+    if (holdsId(cn, snapshot, id))
+      months.insert({snapshot.left(4).toInt(), snapshot.mid(4, 2).toInt()});
+  return months;
+}
+
+bool runForEach(db::Connection& cn, const QStringList& tables, const QString& sql,
+                const db::Params& params) {
+  for (const QString& table : tables)
+    if (!cn.runNative(sql.arg(db::access_sql::quoteIdentifier(table)), params)) return false;
+  return true;
 }
 
 }  // namespace
@@ -129,27 +205,13 @@ QString GroupCellFault(int column, const QString& text) {
 
 QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
   QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
-  // A stored day belongs to the month whose period holds it.
-  const int startDay = std::clamp(
-      static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_PrimeData::基準開始日))), 1, 31);
-  std::map<std::pair<int, int>, long> days;
-  for (long id : ids) {
-    db::Recordset rs;
-    if (!rs.Open(QStringLiteral("SELECT 日付 FROM T_勤務表 WHERE ID = ?"), cn,
-                 db::adOpenForwardOnly, db::adLockReadOnly, {vb::Variant(id)}))
-      continue;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const vb::Date day{rs.value(0).toDate().serial - (startDay - 1)};
-      ++days[{vb::Year(day), vb::Month(day)}];
-    }
-  }
+  std::map<Month, long> days;
+  for (long id : ids)
+    for (const auto& [month, count] : storedDays(cn, id)) days[month] += count;
   if (days.empty()) return question;
   question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：");
   for (const auto& [month, count] : days)
-    question += QStringLiteral("\r\n　%1年%2月：%3日分")
-                    .arg(month.first)
-                    .arg(month.second, 2, 10, QChar(u'0'))
-                    .arg(count);
+    question += QStringLiteral("\r\n　") + monthText(month) + QStringLiteral("：%1日分").arg(count);
   return question + QStringLiteral(
                         "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 にして下さい。"
                         "保存済みの勤務データは残ります。");
@@ -164,6 +226,37 @@ bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
          cn.Execute(QStringLiteral("DELETE FROM T_名簿 WHERE ID = ?"), id);
   }
   return ok && t.commit() ? true : rolledBack(t, cn);
+}
+
+bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
+                    const std::function<bool()>& store) {
+  db::Transaction t(cn);
+  if (!t.active()) return rolledBack(t, cn);
+  const std::set<Month> held = monthsHoldingId(cn, newId);
+  if (!held.empty()) {
+    QString months;
+    for (const Month& m : held) months += QStringLiteral("\r\n　") + monthText(m);
+    return refuse(
+        QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
+            months +
+            QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
+                           "変更できません。"),
+        kInputError);
+  }
+  const QStringList conditions = tablesIn(cn, kMemberConditions, true);
+  const db::Params both = {vb::Variant(newId), vb::Variant(oldId)};
+  // Rows left under the new ID by a deleted member give way to the member's
+  // own; then the member's row takes the ID, and every row of the member
+  // follows it.
+  if (!runForEach(cn, conditions, QStringLiteral("DELETE FROM %1 WHERE ID = ?"),
+                  {vb::Variant(newId)}))
+    return rolledBack(t, cn);
+  if (!store()) return false;
+  if (!runForEach(cn, conditions + QStringList{kStoredRoster} + tablesIn(cn, {kMembers}, false),
+                  QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?"), both) ||
+      !t.commit())
+    return rolledBack(t, cn);
+  return true;
 }
 
 bool InitialiseRoster(db::Connection& cn) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -65,6 +66,15 @@ QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
 // Deletes the members and their stored roster rows together; false when
 // rolled back, after the failure was reported. Their planned days off stay.
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
+// A member's ID changed from oldId to newId: `store` writes the member's
+// row (false: refused and told), and every row kept under the old ID goes
+// with it in the same transaction: the stored roster days, the planned days
+// off and the other member conditions, and their copies in the monthly
+// snapshots (the snapshots' member lists too). Rows that a deleted member
+// left under the new ID give way. Refused with a message that names the
+// months when stored data keep the new ID for someone who is no member now:
+// the member would take their days. False when nothing was written.
+bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);
 

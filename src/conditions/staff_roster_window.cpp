@@ -30,6 +30,7 @@
 #include "db/db_error.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
+#include "model/roster_marks.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
@@ -257,6 +258,14 @@ void frm名簿設定::OpenMemberGrid() {
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
   hooks.checkRow = [this](int row) { return CheckMemberRow(m_model->text(row, membercol::氏名)); };
+  hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
+    const long id = stored.isEmpty() ? 0 : static_cast<long>(vb::Val(stored[membercol::ID]));
+    const long newId = static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+    if (id == 0 || newId == id) return store();
+    if (!ChangeMemberId(m_cn, id, newId, store)) return false;
+    model::RenameRosterRow(id, newId);
+    return true;
+  };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
           qtui::reportErrors(this, [this] { pageTag[kPageMembers] = QStringLiteral("dirty"); }));
@@ -299,7 +308,7 @@ void frm名簿設定::cmd名簿初期化_Click() {
     return;
   cmd名簿初期化->setEnabled(false);
   closeGrid();
-  InitialiseRoster(m_cn);
+  if (InitialiseRoster(m_cn)) model::ForgetRosterRows();
   OpenMemberGrid();
   pageTag[kPageMembers] = QStringLiteral("dirty");
   cmd名簿初期化->setEnabled(true);
@@ -337,7 +346,10 @@ void frm名簿設定::DeleteSelectedRows() {
   for (int row : rows) ids << static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
   if (ui::services().msgBox(MemberDeletionQuestion(m_cn, ids), style, title) != ui::vbOK) return;
   closeGrid();
-  if (DeleteMembers(m_cn, ids)) pageTag[kPageMembers] = QStringLiteral("dirty");
+  if (DeleteMembers(m_cn, ids)) {
+    pageTag[kPageMembers] = QStringLiteral("dirty");
+    for (long id : ids) model::RenameRosterRow(id, 0);
+  }
   OpenMemberGrid();
 }
 

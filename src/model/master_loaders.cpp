@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
@@ -68,6 +69,11 @@ void fillMember(PeriodState& p, db::Recordset& rs, int m) {
 
 long ReadShiftTypes() {
   PeriodState& p = period();
+  // The roster's cells, and those of the previous period, stand for shift
+  // numbers: a renamed type keeps its cells, under its new abbreviation.
+  SheetGrids& s = sheets();
+  const std::array<grid::Grid*, 2> shiftGrids{&s.flxSheet, &s.flxPast10};
+  for (grid::Grid* g : shiftGrids) common::PinShiftNumbers(*g);
   vb::VArray2 work;
   const long n = db::LoadTableToArray(
       work,
@@ -107,8 +113,7 @@ long ReadShiftTypes() {
     for (int c = 0; c <= work.ubound2(); ++c) p.ShiftTable(i, c) = work(src, c);
   }
   p.ShiftTable(0, 0) = static_cast<int>(count);
-  // Cells read back by their text: the numbers may stand for other types now.
-  sheets().flxSheet.clearShiftCache();
+  for (grid::Grid* g : shiftGrids) common::ShowPinnedShifts(*g);
   return count;
 }
 

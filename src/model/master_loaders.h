@@ -8,7 +8,8 @@
 namespace model {
 
 // ShiftTable rebuilt in ascending order of 並び順 × 100 + No; returns the
-// number of shift types.
+// number of shift types. The cells of the roster and of the previous period
+// keep the shift numbers they stood for and show their abbreviations now.
 long ReadShiftTypes();
 // MemberList, PlanWorkDays and AllowDays of the active members in display
 // order; returns the member count, or Empty after an error (reported).

@@ -82,6 +82,18 @@ void RestoreSheetText() {
   g.touch();
 }
 
+void RenameRosterRow(long id, long newId) {
+  grid::Grid& g = sheets().flxSheet;
+  const QString text = QString::number(id);
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
+}
+
+void ForgetRosterRows() {
+  grid::Grid& g = sheets().flxSheet;
+  for (int r = g.fixedRows(); r < g.rows(); ++r) g.setText(r, 0, QString());
+}
+
 void RestoreSheetTextAndRead() {
   RestoreSheetText();
   int last = period().Day_Cnt;

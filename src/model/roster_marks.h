@@ -16,6 +16,13 @@ void RestoreSheetText();
 // RestoreSheetText, then the roster, its tallies and its colours read from
 // what the grid shows.
 void RestoreSheetTextAndRead();
+// The roster grid's row of member `id` names `newId` from now on (0: no
+// member), so that the rebuild after the staff roster window puts the row's
+// days back on the member who had them, and on no other member who takes
+// the ID later.
+void RenameRosterRow(long id, long newId);
+// Every roster row names no member: the member list was emptied.
+void ForgetRosterRows();
 
 // Frames every cell reserved as loaded (ReserveTableOrg) in its shift's
 // colours with a 3-pixel border of the colour number; a colour number of 0

@@ -24,6 +24,16 @@ RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
     m_rows.push_back(currentRow());
 }
 
+void RecordsetModel::reread() {
+  beginResetModel();
+  m_rows.clear();
+  forgetRefused();
+  if (m_rs->Requery())
+    for (bool more = m_rs->MoveFirst(); more && !m_rs->Eof(); more = m_rs->MoveNext())
+      m_rows.push_back(currentRow());
+  endResetModel();
+}
+
 QStringList RecordsetModel::currentRow() const {
   QStringList texts;
   for (int c = 0; c < m_fields.size(); ++c) {
@@ -191,14 +201,28 @@ bool RecordsetModel::commitRow() {
   const int row = m_pendingRow;
   if (row < 0) return true;
   if (m_hooks->checkRow && !m_hooks->checkRow(row)) return false;
-  if (!m_rs->Update()) {
+  bool written = false;
+  const auto store = [&] {
+    if (m_rs->Update()) return written = true;
     if (!m_hooks->dataError || !m_hooks->dataError(row, m_rs->error()))
       ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    return false;
+  };
+  const bool adding = row >= records();
+  const QStringList stored = adding ? QStringList() : m_rows[static_cast<size_t>(row)];
+  if (!(m_hooks->storeRow ? m_hooks->storeRow(row, stored, store) : store())) {
+    if (written) {
+      // The database dropped the row with the rest: the rows as it holds
+      // them.
+      m_pendingRow = -1;
+      m_pendingTexts.clear();
+      reread();
+    }
     return false;
   }
   m_pendingRow = -1;
   m_pendingTexts.clear();
-  rowDone(row, row >= records());
+  rowDone(row, adding);
   return true;
 }
 

@@ -40,6 +40,13 @@ class RecordsetModel : public QAbstractTableModel {
     // The database refused the row: true when the hook reported it, else
     // the error's own text is shown. The row stays pending either way.
     std::function<bool(int row, const db::Error& error)> dataError;
+    // Stores a checked row together with what goes with it: runs `store`,
+    // which writes the row (false: refused and told), and returns false
+    // when the whole was not written. `stored` holds the row's texts as
+    // read, none for an added row. When the row was written and the whole
+    // then failed, the rows are read again.
+    std::function<bool(int row, const QStringList& stored, const std::function<bool()>& store)>
+        storeRow;
   };
 
   explicit RecordsetModel(db::Recordset* rs, QObject* parent = nullptr);
@@ -100,6 +107,8 @@ class RecordsetModel : public QAbstractTableModel {
   bool takeText(int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
   void rowDone(int row, bool adding);
+  // Every row read again from the database.
+  void reread();
   // The texts of the recordset's current row.
   QStringList currentRow() const;
   db::Recordset* m_rs;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
 #include "common/scripted_ui.h"
+#include "common/shift_lookup.h"
 #include "support/module_state.h"
 #include "support/period_fixture.h"
 
@@ -126,6 +130,55 @@ TEST_F(GridRoutines, PaintCellByShiftWritesTextColoursAndNumber) {
     EXPECT_EQ(g.foreColor(2, 3), c.fore);
     EXPECT_EQ(g.shiftNo(2, 3), c.cached);
   }
+}
+
+// Cells pinned under the sample types (日 3, 半 5, 夜 1, 公 7), then the
+// types loaded again with 日 and 半 swapped, 夜 renamed L, 公 gone and 早 (9)
+// new: each cell shows and reads back as the number it stood for; a gone
+// type's cell keeps its text and reads as no type; any other cell is read
+// from its text under the new types.
+TEST_F(GridRoutines, PinnedCellsFollowTheirShiftNumbersThroughAReload) {
+  struct Case {
+    const char* before;
+    bool written;  // with its number, not only its text
+    const char* after;
+    int32_t readsAs;
+  };
+  const Case cases[] = {
+      {"日", false, "半", 3}, {"半", true, "日", 5},    {"夜", false, "L", 1},
+      {"公", true, "公", -1}, {"早", false, "早", 9},   {"休", false, "休", 0},
+      {"", true, "", 0},      {"??", false, "??", 200}, {"*", true, "*", 999},
+  };
+  grid::Grid g(4, 5, 1, 1);
+  const auto cellOf = [&g](size_t i) {
+    return std::pair{1 + static_cast<int>(i) / 4, 1 + static_cast<int>(i) % 4};
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto [r, c] = cellOf(i);
+    const QString text = QString::fromUtf8(cases[i].before);
+    if (cases[i].written)
+      common::SetCellShiftText(g, r, c, text, common::GetShiftNoFromAbbr(text));
+    else
+      g.setText(r, c, text);
+  }
+  g.setText(0, 1, QStringLiteral("夜"));  // a fixed cell is no roster cell
+  common::PinShiftNumbers(g);
+  testsupport::setShiftTypes({
+      {3, QStringLiteral("日勤"), QStringLiteral("半"), 1, 8, 0, 2},
+      {5, QStringLiteral("半日"), QStringLiteral("日"), 0.5, 4, 1, 36},
+      {1, QStringLiteral("夜勤"), QStringLiteral("L"), 1, 7.5, 2, 9},
+      {9, QStringLiteral("早番"), QStringLiteral("早"), 1, 8, 1, 3},
+  });
+  common::ShowPinnedShifts(g);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].before);
+    const auto [r, c] = cellOf(i);
+    EXPECT_EQ(g.text(r, c), QString::fromUtf8(cases[i].after));
+    const int32_t cached = g.shiftNo(r, c);
+    EXPECT_EQ(cached == grid::kNoShift ? common::GetShiftNoFromAbbr(g.text(r, c)) : cached,
+              cases[i].readsAs);
+  }
+  EXPECT_EQ(g.text(0, 1), QStringLiteral("夜"));
 }
 
 TEST_F(GridRoutines, RepaintSelectionGivesTheSameBlockWhicheverWayItWasDragged) {

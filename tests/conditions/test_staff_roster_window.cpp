@@ -721,6 +721,86 @@ TEST_F(StaffRosterWindow, AMemberDeletionThatFailsKeepsEveryMemberAndRosterRow) 
   EXPECT_EQ(w->frMiddle->title(), "全5件");
 }
 
+// A member's new ID that stored data keep for someone who is no member
+// now (the days stored under it, or a member of a month's snapshot) would
+// give the member their days: typed over member 103's ID (the last row) and
+// left, it is refused naming the months, nothing is written, and Esc gives
+// the old ID back.
+struct TakenIdCase {
+  const char* name;
+  const char* sql;
+  const char* id;
+  const char* months;
+};
+void PrintTo(const TakenIdCase& c, std::ostream* os) { *os << c.name; }
+
+class TakenMemberId : public StaffRosterWindow,
+                      public ::testing::WithParamInterface<TakenIdCase> {};
+
+TEST_P(TakenMemberId, IsRefusedNamingTheMonthsAndChangesNothing) {
+  const TakenIdCase& c = GetParam();
+  exec(QString::fromUtf8(c.sql));
+  const QString everyRow =
+      "SELECT group_concat(ID || ',' || 日付, ';') FROM (SELECT ID, 日付 FROM T_勤務表 "
+      "ORDER BY 1, 2)";
+  const QStringList roster = rows(everyRow);
+  openOn(1);
+  click(4, membercol::ID);
+  typeCell(QString::fromUtf8(c.id));
+  click(1, membercol::メモ);
+  qttest::waitUntil([this] { return !boxes().isEmpty(); }, "the refusal");
+  qttest::settle();
+  EXPECT_EQ(boxes(),
+            QStringList{QStringLiteral("ID=") + c.id +
+                        QStringLiteral(" は保存済みのデータで他のメンバーに使われています：") +
+                        QString::fromUtf8(c.months) +
+                        QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
+                                       "変更できません。")});
+  EXPECT_EQ(lastTitle(), "入力エラー");
+  EXPECT_EQ(w->DataGrid_名簿->currentIndex().row(), 4);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 103"), QStringList{"1"});
+  EXPECT_EQ(rows(everyRow), roster);
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id = 103"), QStringList{"103"});
+  QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+  EXPECT_EQ(model()->text(4, membercol::ID), "103");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenMemberId,
+    ::testing::Values(
+        TakenIdCase{
+            "DaysStoredUnderIt",
+            "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0), "
+            "(150, #2024/06/03#, 2, 0)",
+            "150", "\r\n　2024年05月\r\n　2024年06月"},
+        TakenIdCase{"AMemberOfAMonthsSnapshot",
+                    "CREATE TABLE [202402_T_名簿] AS SELECT * FROM T_名簿 WHERE ID = 101 "
+                    "UNION ALL SELECT 151, 除外, 並び順, '前任', フリガナ, グループNo, 補助GrpNo, "
+                    "予定総勤務時間, メモ FROM T_名簿 WHERE ID = 102",
+                    "151", "\r\n　2024年02月"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The member's row and every row that goes with the new ID are one write:
+// one that fails leaves all under the old ID, and the grid shows it so.
+TEST_F(StaffRosterWindow, AMemberIdChangeThatFailsKeepsEveryRowUnderTheOldId) {
+  ASSERT_TRUE(db::Cn().runNative(
+      "CREATE TRIGGER keep BEFORE UPDATE ON T_Work_予約 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  const QStringList roster = rows("SELECT ID, 日付 FROM T_勤務表 ORDER BY 1, 2");
+  openOn(1);
+  click(4, membercol::ID);
+  typeCell(QStringLiteral("123"));
+  click(1, membercol::メモ);
+  qttest::waitUntil([this] { return !boxes().isEmpty(); }, "the failure");
+  qttest::settle();
+  EXPECT_EQ(boxes().size(), 1);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 103"), QStringList{"1"});
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 123"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT ID, 日付 FROM T_勤務表 ORDER BY 1, 2"), roster);
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id IN (103, 123)"), QStringList{"103"});
+  EXPECT_EQ(column(membercol::ID), (QStringList{"101", "102", "106", "105", "103"}));
+  EXPECT_EQ(model()->pendingRow(), -1);
+}
+
 TEST_F(StaffRosterWindow, InitialisationWithBothAnswersEmptiesRosterAndMembersOnly) {
   openOn(1);
   const QStringList planned = rows("SELECT Id FROM T_Work_予定休み数 ORDER BY Id");

@@ -1,0 +1,224 @@
+// A member's ID changed in the staff roster window opened from the control
+// window: the member's stored roster days, planned days off, conditions and
+// their monthly snapshot copies go with the new ID, the roster window shows
+// the member's days under it, and storing the roster keeps them. A member
+// deleted and a new one given the old ID: the new member shows days off,
+// never the deleted member's days.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "app/control_names.h"
+#include "app/marked_roster_fixture.h"
+#include "common/member_lookup.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "conditions/condition_window_fixture.h"
+#include "conditions/staff_roster_tables.h"
+#include "conditions/staff_roster_window.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "qtui/recordset_model.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+namespace membercol = conditions::membercol;
+using apptest::rosterById;
+using conditions::frm名簿設定;
+
+class MemberIdChange : public apptest::MarkedRoster {
+ protected:
+  void SetUp() override {
+    MarkedRoster::SetUp();
+    // The previous period is read as the program reads it.
+    model::InstallPeriodReloads();
+  }
+  // Opens the member page of the staff roster window from the control
+  // window and runs `use` in it; `use` closes it.
+  void inStaffRoster(const std::function<void(frm名簿設定*)>& use) {
+    bool used = false;
+    qttest::whenShown<frm名簿設定>([&](frm名簿設定* window) {
+      qttest::waitTimersFired(window);
+      use(window);
+      used = true;
+    });
+    w->action(ctl::mnu名簿設定)->trigger();
+    qttest::settle();
+    EXPECT_TRUE(used);
+  }
+  static QPoint centre(frm名簿設定* window, int row, int col) {
+    return window->DataGrid_名簿->visualRect(window->model()->index(row, col)).center();
+  }
+  static void click(frm名簿設定* window, int row, int col) {
+    QTest::mouseClick(window->DataGrid_名簿->viewport(), Qt::LeftButton, {},
+                      centre(window, row, col));
+  }
+  // A double click on the cell, its text typed over key by key, Enter.
+  static void typeInto(frm名簿設定* window, int row, int col, const QString& text) {
+    QTableView* view = window->DataGrid_名簿;
+    click(window, row, col);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre(window, row, col));
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(qttest::waitUntil(
+        [&] {
+          editor = qobject_cast<QLineEdit*>(view->indexWidget(window->model()->index(row, col)));
+          return editor != nullptr;
+        },
+        "the cell editor"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  }
+  // シフト表保存 answered OK throughout.
+  void storeRoster() {
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+    w->action(ctl::mnuシフト表保存)->trigger();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+  }
+  QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }
+};
+
+// How the edited row and the window are left.
+enum class Leaving { DownThenCloseButton, ClickThenCloseBox };
+struct LeavingCase {
+  const char* name;
+  Leaving how;
+};
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberIdChangeLeaving : public MemberIdChange,
+                              public ::testing::WithParamInterface<LeavingCase> {};
+
+// Member 103, the last row of the grid, becomes 123. Rows that a deleted
+// member left under 123 give way to the member's own.
+TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
+  storeRoster();  // April stored, with its snapshot of the conditions
+  exec("INSERT INTO T_Work_予定休み数 (Id, 予定休み数, 許容日数) VALUES (123, 5, '1')");
+  exec("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (123, 9, 1)");
+  const QHash<QString, QStringList> before = rosterById();
+  const auto idRows = [this](const char* table, const char* id) {
+    return rows(QStringLiteral("SELECT * FROM [%1] WHERE ID = %2 ORDER BY 1, 2")
+                    .arg(QString::fromUtf8(table), QString::fromUtf8(id)));
+  };
+  const QStringList stored = idRows("T_勤務表", "103");
+  ASSERT_EQ(stored.size(), 33);  // April and three past days
+  const QStringList planned =
+      rows("SELECT 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id = 103");
+  const QStringList reserved = rows("SELECT 日付, 勤務 FROM T_Work_予約 WHERE Id = 103 ORDER BY 1");
+  const QStringList snapshot = idRows("202404_T_名簿", "103");
+  ASSERT_EQ(snapshot.size(), 1);
+
+  m_ui->shown.clear();
+  inStaffRoster([this](frm名簿設定* window) {
+    ASSERT_EQ(window->model()->text(4, membercol::ID), "103");
+    typeInto(window, 4, membercol::ID, "123");
+    if (GetParam().how == Leaving::DownThenCloseButton) {
+      QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
+      qttest::settle();
+      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+    } else {
+      click(window, 1, membercol::メモ);
+      qttest::settle();
+      conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+    }
+  });
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID IN (103, 123)"), QStringList{"1"});
+  EXPECT_EQ(idRows("T_勤務表", "103"), QStringList());
+  EXPECT_EQ(idRows("T_勤務表", "123"), QStringList(stored).replaceInStrings("103|", "123|"));
+  EXPECT_EQ(rows("SELECT 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id = 123"), planned);
+  EXPECT_EQ(rows("SELECT 日付, 勤務 FROM T_Work_予約 WHERE Id = 123 ORDER BY 1"), reserved);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_Work_不可 WHERE Id = 123"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT [No] FROM T_Work_組み合せ条件_Sub WHERE Id = 123"), QStringList{"6"});
+  for (const char* table : {"T_Work_予定休み数", "T_Work_予約", "T_Work_組み合せ条件_Sub",
+                            "202404_T_Work_予定休み数", "202404_T_Work_予約", "202404_T_名簿"})
+    EXPECT_EQ(idRows(table, "103"), QStringList()) << table;
+  EXPECT_EQ(idRows("202404_T_名簿", "123"), QStringList(snapshot).replaceInStrings("103|", "123|"));
+
+  // The roster window: the member's days under the new ID, the roster and
+  // the previous period read as the grid shows them.
+  qttest::saveShot(m_form.get(), "member_id_changed_roster");
+  QHash<QString, QStringList> expected = before;
+  expected.insert("123", expected.take("103"));
+  EXPECT_EQ(rosterById(), expected);
+  const model::PeriodState& p = model::period();
+  const int member = common::GetMemberRowFromId(123);
+  ASSERT_GT(member, 0);
+  for (int d = 1; d <= p.Day_Cnt; ++d)
+    EXPECT_EQ(p.Time_Table[member][d], model::GetSheetShift(member, d)) << d;
+  // 3 (半) stored on 1 March, the first day shown of the previous period.
+  const grid::Grid& past = model::sheets().flxPast10;
+  EXPECT_EQ(p.PrevTimeTable[member][31], 3);
+  EXPECT_EQ(past.text(past.fixedRows() + member - 1, past.fixedCols()), "半");
+
+  storeRoster();
+  EXPECT_EQ(storedApril(base(), "123"), shiftNumbers(before.value("103")));
+  EXPECT_EQ(idRows("T_勤務表", "103"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MemberIdChangeLeaving,
+    ::testing::Values(LeavingCase{"DownThenCloseButton", Leaving::DownThenCloseButton},
+                      LeavingCase{"ClickThenCloseBox", Leaving::ClickThenCloseBox}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Member 106 gone, by the Delete key on its row (the third) or by
+// "名簿初期化", and a new member given 106 in the same sitting: the new
+// member's month shows days off and is stored so.
+enum class Gone { DeletedRow, Initialisation };
+struct GoneCase {
+  const char* name;
+  Gone how;
+};
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class ReusedMemberId : public MemberIdChange, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
+  storeRoster();
+  inStaffRoster([this](frm名簿設定* window) {
+    QTableView* view = window->DataGrid_名簿;
+    ASSERT_EQ(window->model()->text(2, membercol::ID), "106");
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+    if (GetParam().how == Gone::DeletedRow) {
+      QHeaderView* header = view->verticalHeader();
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->width() / 2, header->sectionViewportPosition(2) + 4));
+      QTest::keyClick(view, Qt::Key_Delete);
+    } else {
+      QTest::mouseClick(window->cmd名簿初期化, Qt::LeftButton);
+    }
+    qttest::settle();
+    const int adding = window->model()->records();
+    typeInto(window, adding, membercol::ID, "106");
+    typeInto(window, adding, membercol::氏名, "Kimura");
+    click(window, 0, membercol::メモ);
+    qttest::settle();
+    QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+  });
+  ASSERT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 106"), QStringList{"Kimura"});
+  const model::PeriodState& p = model::period();
+  EXPECT_EQ(rosterById().value("106"), QStringList(p.Day_Cnt, p.RestMark));
+  const int member = common::GetMemberRowFromId(106);
+  ASSERT_GT(member, 0);
+  for (int d = 1; d <= p.Day_Cnt; ++d) EXPECT_EQ(p.Time_Table[member][d], 0) << d;
+
+  storeRoster();
+  EXPECT_EQ(storedApril(base(), "106"), QStringList(p.Day_Cnt, "0").join(u','));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReusedMemberId,
+                         ::testing::Values(GoneCase{"DeletedRow", Gone::DeletedRow},
+                                           GoneCase{"Initialisation", Gone::Initialisation}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
