@@ -92,7 +92,7 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path, const QStringList& imported) {
+QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported) {
   QString findings;
   const QString error = db::CheckDatabaseFile(path, imported, &findings);
   if (findings.isEmpty()) return error;

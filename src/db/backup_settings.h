@@ -5,15 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/database_copy.h"
+
 namespace common {
 
 // SharePath/BackUp.
 QString BackupFolder();
 
-// db::CheckDatabaseFile (as the source of `imported` when given) for a
+// db::CheckDatabaseFile (judging what `imported` says) for a
 // verdict that the user reads: SQLite's findings on a damaged file are
 // written to log.txt, and the text says so.
-QString CheckDatabaseLogged(const QString& path, const QStringList& imported = {});
+QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported = {});
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
 // is no damage: its journal is played back first, as the open would.

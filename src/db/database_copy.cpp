@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
+#include "db/month_snapshots.h"
 #include "db/schema.h"
 
 namespace db {
@@ -208,26 +210,87 @@ QString inUse(const QString& path) {
   return Error{kErrFileInUse, describe(kErrFileInUse, path)}.text();
 }
 
-// The roster is stored and found again by date, its members and shifts by
-// number; the period is counted from its year, month and days.
-struct TypedColumn {
-  const char16_t* table;
-  const char16_t* column;
-  bool dated;  // else a number
+// A column whose values the check reads, and what they are.
+enum class Holds { Date, Number };
+struct CheckedColumn {
+  QString table;  // of the schema
+  QString column;
+  Holds holds;
+  bool typeChecked;  // its declared type is read too
 };
-constexpr TypedColumn kTyped[] = {{u"T_勤務表", u"日付", true},
-                                  {u"T_祝日表", u"日付", true},
-                                  {u"T_勤務表", u"ID", false},
-                                  {u"T_勤務表", u"勤務No", false},
-                                  {u"T_名簿", u"ID", false},
-                                  {u"T_PrimeData", u"作成年", false},
-                                  {u"T_PrimeData", u"作成月", false},
-                                  {u"T_PrimeData", u"基準開始日", false},
-                                  {u"T_PrimeData", u"作成開始日", false},
-                                  {u"T_PrimeData", u"月日数", false}};
 
-bool inScope(const QStringList& tables, const QString& table) {
-  return tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive);
+// The roster is stored and found again by date, its members and shifts by
+// number; the period is counted from its year, month and days: these are
+// also declared so. Every other column that the schema declares a date
+// holds dates too.
+const std::vector<CheckedColumn>& checkedColumns() {
+  static const std::vector<CheckedColumn> columns = [] {
+    const struct {
+      const char16_t* table;
+      const char16_t* column;
+      Holds holds;
+    } typed[] = {{u"T_勤務表", u"日付", Holds::Date},
+                 {u"T_祝日表", u"日付", Holds::Date},
+                 {u"T_勤務表", u"ID", Holds::Number},
+                 {u"T_勤務表", u"勤務No", Holds::Number},
+                 {u"T_名簿", u"ID", Holds::Number},
+                 {u"T_PrimeData", u"作成年", Holds::Number},
+                 {u"T_PrimeData", u"作成月", Holds::Number},
+                 {u"T_PrimeData", u"基準開始日", Holds::Number},
+                 {u"T_PrimeData", u"作成開始日", Holds::Number},
+                 {u"T_PrimeData", u"月日数", Holds::Number}};
+    std::vector<CheckedColumn> c;
+    for (const auto& t : typed)
+      c.push_back({QString::fromUtf16(t.table), QString::fromUtf16(t.column), t.holds, true});
+    for (const schema::Table& t : schema::tables())
+      for (const schema::Column& col : t.columns)
+        if (kindOf(col.type) == ColumnKind::Date &&
+            std::none_of(c.begin(), c.end(), [&](const CheckedColumn& k) {
+              return k.table == t.name && k.column == col.name;
+            }))
+          c.push_back({t.name, col.name, Holds::Date, false});
+    return c;
+  }();
+  return columns;
+}
+
+// A table of the file judged, and the table of the schema whose rows it
+// holds: the same, or the one that a month's snapshot copies.
+struct JudgedTable {
+  QString name;
+  QString schemaTable;
+};
+
+// `tables` as named; empty: the schema's tables that hold checked columns.
+std::vector<JudgedTable> judgedTables(const QStringList& tables) {
+  std::vector<JudgedTable> judged;
+  if (tables.isEmpty()) {
+    for (const CheckedColumn& c : checkedColumns())
+      if (std::none_of(judged.begin(), judged.end(),
+                       [&](const JudgedTable& j) { return j.name == c.table; }))
+        judged.push_back({c.table, c.table});
+    return judged;
+  }
+  for (const QString& t : tables) {
+    const QString copied = SnapshotSourceTable(t);
+    judged.push_back({t, copied.isEmpty() ? t : copied});
+  }
+  return judged;
+}
+
+// "table.column" of the first checked column of the judged tables that
+// `wrong(checked column, table)` finds, in the order of the checked
+// columns; "". `wrong` answering nullopt ends the search without a finding.
+template <typename Wrong>
+QString firstWrong(const std::vector<JudgedTable>& judged, Wrong wrong) {
+  for (const CheckedColumn& c : checkedColumns())
+    for (const JudgedTable& t : judged) {
+      if (t.schemaTable.compare(c.table, Qt::CaseInsensitive) != 0) continue;
+      const std::optional<bool> found = wrong(c, t.name);
+      if (!found) return QString();
+      if (*found) return t.name + u'.' + c.column;
+    }
+  return QString();
 }
 
 bool isNumber(ColumnKind k) {
@@ -255,30 +318,71 @@ std::optional<QString> declaredType(sqlite3* db, const QString& table, const QSt
   return type;
 }
 
-// "table.column" of the first numbered column of `tables` that holds a
-// value that is no whole number (text, bytes, a fraction), or "". Nulls
-// are no values. A column whose table or column is missing holds none.
-QString nonNumberColumn(sqlite3* db, const QStringList& tables) {
-  for (const TypedColumn& typed : kTyped) {
-    const QString table = QString::fromUtf16(typed.table);
-    const QString column = QString::fromUtf16(typed.column);
-    if (typed.dated || !inScope(tables, table)) continue;
-    // Brackets, never quotes: a quoted name that is no column would be read
-    // as a text.
-    const QString c = u'[' + column + u']';
-    const QByteArray sql =
-        (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE typeof(%2) IN ('text', 'blob') "
-                        "OR (typeof(%2) = 'real' AND %2 <> CAST(%2 AS INTEGER)))")
-             .arg(table, c))
-            .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      found = sqlite3_column_int(st, 0) != 0;
-    sqlite3_finalize(st);
-    if (found) return table + u'.' + column;
-  }
+QString mistypedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
+  return firstWrong(judged, [db](const CheckedColumn& c, const QString& table) {
+    if (!c.typeChecked) return std::optional<bool>(false);
+    const std::optional<QString> type = declaredType(db, table, c.column);
+    // A schema that cannot be read says nothing of a type: the damage is
+    // the integrity check's to report.
+    if (!type) return std::optional<bool>();
+    // A missing table or column, or one without a type, reads as the
+    // schema declares it.
+    if (type->isEmpty()) return std::optional<bool>(false);
+    const ColumnKind kind = kindOf(*type);
+    return std::optional<bool>(c.holds == Holds::Date ? kind != ColumnKind::Date : !isNumber(kind));
+  });
+}
+
+// True when the column of `table` holds a value that `wrongSql` (a
+// condition on the column, written %1) finds; a missing table or column
+// holds none.
+bool holdsWrongValue(sqlite3* db, const QString& table, const QString& column,
+                     const QString& wrongSql) {
+  // Brackets, never quotes: a quoted name that is no column would be read
+  // as a text.
+  const QByteArray sql = (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE ").arg(table) +
+                          wrongSql.arg(u'[' + column + u']') + u')')
+                             .toUtf8();
+  sqlite3_stmt* st = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    found = sqlite3_column_int(st, 0) != 0;
+  sqlite3_finalize(st);
+  return found;
+}
+
+// A value that is no whole number: text, bytes, a fraction. Nulls are no
+// values.
+const QString kNoWholeNumber = QStringLiteral(
+    "typeof(%1) IN ('text', 'blob') OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS INTEGER))");
+// A value that is not a date as the program stores one (isStoredDate).
+const QString kNoDate = QStringLiteral("%1 IS NOT NULL AND NOT is_stored_date(%1)");
+
+// is_stored_date(value): 1 for a text that isStoredDate takes, else 0. Run
+// on every row of the roster at every start, so without conversions.
+void isStoredDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+  const auto* s = text ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+  sqlite3_result_int(ctx, s && isStoredDate(s, sqlite3_value_bytes(argv[0])) ? 1 : 0);
+}
+
+QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds holds,
+                      const QString& wrongSql) {
+  return firstWrong(judged, [&](const CheckedColumn& c, const QString& table) {
+    return std::optional<bool>(c.holds == holds && holdsWrongValue(db, table, c.column, wrongSql));
+  });
+}
+
+QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
+  sqlite3_create_function_v2(db, "is_stored_date", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             isStoredDateFn, nullptr, nullptr, nullptr);
+  if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
+    return c + QStringLiteral(" の型が正しくありません");
+  if (const QString c = columnHolding(db, judged, Holds::Number, kNoWholeNumber); !c.isEmpty())
+    return c + QStringLiteral(" に数値でない値があります");
+  if (const QString c = columnHolding(db, judged, Holds::Date, kNoDate); !c.isEmpty())
+    return c + QStringLiteral(" に日付でない値があります");
   return QString();
 }
 
@@ -288,7 +392,7 @@ bool IsInUseVerdict(const QString& verdict) {
   return verdict.startsWith(QString::number(kErrFileInUse) + u' ');
 }
 
-QString CheckDatabaseFile(const QString& path, const QStringList& imported, QString* findings) {
+QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings) {
   if (findings) findings->clear();
   const QFileInfo file(paths::toNative(path));
   if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
@@ -301,17 +405,20 @@ QString CheckDatabaseFile(const QString& path, const QStringList& imported, QStr
   int code = SQLITE_OK;
   const QStringList found = integrityFindings(db, &code);
   const bool sound = code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
-  QString mistyped, notNumber;
+  QString damaged;
   QStringList tables;
   if (sound) {
-    mistyped = MistypedColumn(db, imported);
-    notNumber = nonNumberColumn(db, imported);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
                            nullptr) == SQLITE_OK)
       while (sqlite3_step(st) == SQLITE_ROW)
         tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
+    QStringList judged = imported.tables;
+    if (imported.snapshots)
+      for (const QString& t : tables)
+        if (!SnapshotSourceTable(t).isEmpty()) judged << t;
+    damaged = damagedColumn(db, judgedTables(judged));
   }
   sqlite3_close_v2(db);
   if (isLockCode(code)) return inUse(path);
@@ -325,7 +432,7 @@ QString CheckDatabaseFile(const QString& path, const QStringList& imported, QStr
   // Tables that the upgrade creates may be missing from an older file; an
   // import keeps the open database's table where the source has none.
   QString missing;
-  if (imported.isEmpty())
+  if (imported.tables.isEmpty())
     missing = schema::missingBaseTable(tables);
   else
     for (const QString& t : {QStringLiteral("T_PrimeData"), QStringLiteral("T_勤務表")})
@@ -333,12 +440,8 @@ QString CheckDatabaseFile(const QString& path, const QStringList& imported, QStr
   if (!missing.isEmpty())
     return failure(QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
                        .arg(path, missing));
-  if (!mistyped.isEmpty())
-    return failure(
-        QStringLiteral("'%1' は壊れています。 (%2 の型が正しくありません)").arg(path, mistyped));
-  if (!notNumber.isEmpty())
-    return failure(
-        QStringLiteral("'%1' は壊れています。 (%2 に数値でない値があります)").arg(path, notNumber));
+  if (!damaged.isEmpty())
+    return failure(QStringLiteral("'%1' は壊れています。 (%2)").arg(path, damaged));
   return QString();
 }
 
@@ -352,21 +455,11 @@ void RollBackJournal(const QString& path) {
 }
 
 QString MistypedColumn(sqlite3* db, const QStringList& tables) {
-  for (const TypedColumn& typed : kTyped) {
-    const QString table = QString::fromUtf16(typed.table);
-    const QString column = QString::fromUtf16(typed.column);
-    if (!inScope(tables, table)) continue;
-    const std::optional<QString> type = declaredType(db, table, column);
-    // A schema that cannot be read says nothing of a type: the damage is
-    // the integrity check's to report.
-    if (!type) return QString();
-    // A missing table or column, or one without a type, reads as the
-    // schema declares it.
-    if (type->isEmpty()) continue;
-    const ColumnKind kind = kindOf(*type);
-    if (typed.dated ? kind != ColumnKind::Date : !isNumber(kind)) return table + u'.' + column;
-  }
-  return QString();
+  return mistypedColumn(db, judgedTables(tables));
+}
+
+QString DamagedColumn(sqlite3* db, const QStringList& tables) {
+  return damagedColumn(db, judgedTables(tables));
 }
 
 QString RemoveStaleCopies(const QString& folder) {

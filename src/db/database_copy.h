@@ -41,20 +41,30 @@ class DatabaseCopy {
 // text.
 QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = false);
 
+// What a check judges of a file beyond its soundness. With `tables` empty
+// the file is judged as the program's database: it has every table that a
+// database of this program always has, and the columns that the program
+// reads as dates or numbers are declared and filled so. With `tables`
+// given it is judged as the source of an import of those tables: it is a
+// roster database (it has T_PrimeData and T_勤務表), and those of the
+// imported tables that it has pass the column test; with `snapshots` so
+// do its month snapshots, each as the table it copies. The program's own
+// month snapshots are judged when a stored month is loaded (SnapshotDamage),
+// never at the start or a restore: a damaged one reaches no live table.
+struct ImportedTables {
+  QStringList tables;
+  bool snapshots = false;
+};
+
 // "" when the file opens as SQLite, passes its integrity check and holds
-// what the program reads. With `imported` empty it is judged as the
-// program's database: it has every table that a database of this program
-// always has, and the columns that the program reads as dates or numbers
-// are declared and filled so. With `imported` given it is judged as the
-// source of an import of those tables: it is a roster database (it has
-// T_PrimeData and T_勤務表), and those of the imported tables that it has
-// pass the column test. Else the error text, one line that names the file.
-// The start, the opening of a roster file, a restore and the imports judge
-// a database by this one test. SQLite's findings on a damaged file, many
-// lines, go to `findings` when given (for the log), else "". A file that
-// another program keeps locked for writing longer than the program's
-// connections wait is in use, not damaged: IsInUseVerdict tells that text.
-QString CheckDatabaseFile(const QString& path, const QStringList& imported = {},
+// what the program reads, as `imported` says. Else the error text, one line
+// that names the file. The start, the opening of a roster file, a restore
+// and the imports judge a database by this one test. SQLite's findings on a
+// damaged file, many lines, go to `findings` when given (for the log), else
+// "". A file that another program keeps locked for writing longer than the
+// program's connections wait is in use, not damaged: IsInUseVerdict tells
+// that text.
+QString CheckDatabaseFile(const QString& path, const ImportedTables& imported = {},
                           QString* findings = nullptr);
 bool IsInUseVerdict(const QString& verdict);
 
@@ -66,10 +76,19 @@ void RollBackJournal(const QString& path);
 // The columns that the program reads as dates or numbers: declared
 // otherwise, a save by date would match no stored row and store every row
 // twice, and a shift number would be read from text. Returns
-// "table.column" of the first of `tables` (every table when empty) that
-// the open database declares otherwise, or "" (also when its schema cannot
-// be read: that is damage, not a type).
+// "table.column" of the first of `tables` (every table of the schema when
+// empty) that the open database declares otherwise, or "" (also when its
+// schema cannot be read: that is damage, not a type). A month's snapshot
+// among `tables` is judged as the table it copies.
 QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
+
+// What the open database holds in the columns of `tables` (as
+// MistypedColumn takes them) that the program cannot read: a declared type
+// as MistypedColumn finds it ("table.column の型が正しくありません"), a
+// number column holding no whole number ("… に数値でない値があります") or
+// a column that the schema declares a date holding no date in the stored
+// form ("… に日付でない値があります"); "" when none. One query a column.
+QString DamagedColumn(sqlite3* db, const QStringList& tables = {});
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of
 // the program left behind (never in use: no copy runs while the program

@@ -100,6 +100,29 @@ QString isoText(vb::Date d) {
   return QString::fromLatin1(text, at - text);
 }
 
+bool isStoredDate(const char* s, int n) {
+  const auto number = [s](int from, int digits) {
+    int v = 0;
+    for (int i = from; i < from + digits; ++i) {
+      if (s[i] < '0' || s[i] > '9') return -1;
+      v = v * 10 + (s[i] - '0');
+    }
+    return v;
+  };
+  // "hh:mm:ss" at `at`; the hour 24 only as the end of a day alone.
+  const auto time = [&](int at, bool endOfDay) {
+    if (s[at + 2] != ':' || s[at + 5] != ':') return false;
+    const int h = number(at, 2), m = number(at + 3, 2), sec = number(at + 6, 2);
+    if (h < 0 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+    return h < 24 || (endOfDay && h == 24 && m == 0 && sec == 0);
+  };
+  if (n == 8) return time(0, true);
+  if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-') return false;
+  const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d)) return false;
+  return n == 10 || (s[10] == ' ' && time(11, false));
+}
+
 namespace {
 
 // The stored form read without a regular expression: "yyyy-mm-dd" with an

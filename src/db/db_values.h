@@ -22,6 +22,11 @@ ColumnKind kindOf(const QString& declaredType);
 
 // A date as stored.
 QString isoText(vb::Date d);
+// True for UTF-8 text in a form that isoText writes, naming a day that the
+// calendar has: "yyyy-mm-dd", with " hh:mm:ss" when a time is set, or a time
+// of day alone ("24:00:00" the end of a day). A date column holding anything
+// else has a row that no query by date finds.
+bool isStoredDate(const char* utf8, int bytes);
 
 // A value converted for a column of `kind` before it is written: a text for
 // a date column is read as a date, a Boolean column takes -1/0, a number

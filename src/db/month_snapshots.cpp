@@ -7,6 +7,7 @@
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "db/transaction.h"
@@ -171,6 +172,18 @@ void DropTablesLike(const QString& pattern) {
 bool IsSnapshotTable(const QString& name) {
   static const QRegularExpression snapshot = likePattern(QStringLiteral("######_T_*"));
   return nameable(name) && snapshot.match(name).hasMatch();
+}
+
+QString SnapshotSourceTable(const QString& name) {
+  return IsSnapshotTable(name) ? name.mid(MonthPrefix(0, 0).size()) : QString();
+}
+
+QString SnapshotDamage(const QString& prefix) {
+  if (!isMonthPrefix(prefix) || prefix.isEmpty() || CnOpen() != 0) return QString();
+  QStringList tables;
+  for (const QString& entry : GetCondTableList())
+    if (!entry.isEmpty()) tables << prefix + tableOf(entry);
+  return DamagedColumn(Cn().handle(), tables);
 }
 
 }  // namespace db

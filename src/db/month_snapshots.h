@@ -40,5 +40,13 @@ void DropTablesLike(const QString& pattern);
 // True for the name of a month's snapshot table (six digits, "_T_" and the
 // table's name) that the program's SQL can name.
 bool IsSnapshotTable(const QString& name);
+// The table that the snapshot `name` copies ("T_名簿" of "202404_T_名簿"),
+// "" when the name is no snapshot's.
+QString SnapshotSourceTable(const QString& name);
+// Why the month's snapshot (its prefix, as MonthPrefix makes it) cannot be
+// restored: the first of its tables that holds what the program cannot
+// read, as DamagedColumn tells it; "" when none does (also when the month
+// has no snapshot).
+QString SnapshotDamage(const QString& prefix);
 
 }  // namespace db

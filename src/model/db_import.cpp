@@ -92,7 +92,7 @@ class AttachedSource {
 // take as a backup in the tables imported: a damaged file, a date kept as
 // text or a shift number that is no number would come into the open
 // database. False, with the reason on db::Cn(), when refused.
-bool checkSource(const QString& file, const QStringList& tables) {
+bool checkSource(const QString& file, const db::ImportedTables& tables) {
   const QString refused = common::CheckDatabaseLogged(file, tables);
   if (refused.isEmpty()) return true;
   // The check answers as a routine's result: "number description".
@@ -171,10 +171,12 @@ namespace {
 
 // Copies the tables in one transaction. An import of all tables (`skipped`
 // given) lists there a table the source lacks and takes the source's month
-// snapshots along; a one-table import fails on a missing table.
+// snapshots along, judged as the tables they copy: a stored month would
+// bring them into the live tables; a one-table import fails on a missing
+// table.
 long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
                 const std::function<void()>& step) {
-  if (!checkSource(source, tables)) return -1;
+  if (!checkSource(source, {.tables = tables, .snapshots = skipped != nullptr})) return -1;
   AttachedSource src(source);
   if (!src.ok()) return -1;
   db::Transaction tx(db::Cn());
@@ -207,7 +209,7 @@ long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringL
 
 bool ReadSourceShiftRows(const QString& source, std::optional<int32_t> id, SourceShiftRows& out) {
   out = {};
-  if (!checkSource(source, {kShiftTable})) return false;
+  if (!checkSource(source, {.tables = {kShiftTable}})) return false;
   AttachedSource src(source);
   const QString table = src.ok() ? src.table(kShiftTable) : QString();
   if (!src.ok()) return false;
@@ -238,7 +240,7 @@ QString UnknownShiftNumbers(const QStringList& shiftNumbers) {
 }
 
 int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
-  if (!checkSource(source, {kShiftTable})) return -1;
+  if (!checkSource(source, {.tables = {kShiftTable}})) return -1;
   AttachedSource src(source);
   const QString table = src.ok() ? src.table(kShiftTable) : QString();
   if (table.isEmpty()) return -1;

@@ -32,7 +32,8 @@ int CopyTableFromDb(const QString& table, const QString& source);
 // the other tables keep the open database's rows and are listed in
 // `skipped`. `step` runs after each table of `tables`. The source must be
 // a roster database that passes the check that a restore makes of a
-// backup, in the tables it gives. The number of tables replaced, or -1 on
+// backup, in the tables it gives, its month snapshots included (each as
+// the table it copies). The number of tables replaced, or -1 on
 // failure (nothing replaced; the error or why the source was refused on
 // db::Cn()).
 long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,

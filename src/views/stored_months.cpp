@@ -162,6 +162,18 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
     return false;
   }
+  // A month kept with conditions that the program cannot read is not
+  // loaded: they would replace the live ones, and the next start would
+  // refuse the database. Checked after the live conditions were kept, so
+  // that the current period's month is judged by them.
+  if (const QString damage = db::SnapshotDamage(monthPrefix(s)); !damage.isEmpty()) {
+    ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+                              QStringLiteral("の条件データは壊れています。 (%1)\r\n"
+                                             "読み込みを中止しました。")
+                                  .arg(damage),
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
+    return false;
+  }
   // The window deletes itself once closed, so it lives on the heap; it is
   // closed however the load ends.
   const QPointer<qtui::ProgressWindow> progress = new qtui::ProgressWindow;

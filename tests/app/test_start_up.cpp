@@ -304,9 +304,10 @@ TEST_F(StartUp, LeftoversOfKilledCopiesAndImportsAreCleared) {
 }
 
 // A damaged database (or one that is no roster database) is refused with
-// one message that names it, says what is wrong and names the newest good
-// backup to put in its place; nothing reads or copies it, and the good
-// automatic copies stay for that.
+// one message that names it, says what is wrong (the table and column that
+// hold what the program cannot read) and names the newest good backup to
+// put in its place; nothing reads or copies it, and the good automatic
+// copies stay for that.
 TEST_F(StartUp, ADamagedDatabaseIsRefusedOnceAndTheGoodCopiesStay) {
   for (const testsupport::DamagedDatabase& damaged : testsupport::damagedDatabases()) {
     SCOPED_TRACE(damaged.name);
@@ -337,6 +338,7 @@ TEST_F(StartUp, ADamagedDatabaseIsRefusedOnceAndTheGoodCopiesStay) {
     ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
     EXPECT_TRUE(shown[0].startsWith(u"ログインエラー|"_s)) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(u"'"_s + path(kDb) + u"' "_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8(damaged.names))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(path(u"Shift/BackUp/"_s + good.last())))
         << shown[0].toStdString();
     EXPECT_FALSE(window->isVisible());

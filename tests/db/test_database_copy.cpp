@@ -171,6 +171,13 @@ const Verdict kVerdicts[] = {
                           : e;
      },
      "は壊れています。 (T_勤務表.勤務No の型が正しくありません)", ""},
+    // Rows dated so are found by no query by date.
+    {"RosterDateThatIsNoDate",
+     [](const QString& p) {
+       const QString e = db::CopyDatabaseFile(testdb::templateFile(), p);
+       return e.isEmpty() ? testsupport::rosterDateThatIsNoDate(p) : e;
+     },
+     "は壊れています。 (T_勤務表.日付 に日付でない値があります)", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Files, CheckVerdict, testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -198,6 +205,74 @@ TEST_F(DatabaseCopyTest, APeriodFieldThatHoldsNoWholeNumberIsNamed) {
     }
   }
 }
+
+// Every column that the schema declares a date, as the program stores
+// dates in it. Written apart from the program's own list.
+const char* const kDateColumns[][2] = {
+    {"T_勤務表", "日付"},          {"T_祝日表", "日付"},
+    {"T_休日リスト", "d"},         {"T_管理_更新履歴", "更新日時"},
+    {"T_PrimeData", "CurDate"},    {"T_勤務種別表", "開始時刻"},
+    {"T_勤務種別表", "終了時刻"},  {"T_勤務種別表", "休憩開始"},
+    {"T_勤務種別表", "休憩終了"},  {"T_勤務種別表", "休憩2開始"},
+    {"T_勤務種別表", "休憩2終了"}, {"T_勤務種別表", "休憩3開始"},
+    {"T_勤務種別表", "休憩3終了"}, {"T_勤務種別表", "休憩4開始"},
+    {"T_勤務種別表", "休憩4終了"}, {"T_勤務種別表", "休憩5開始"},
+    {"T_勤務種別表", "休憩5終了"},
+};
+
+struct DateValue {
+  const char* name;
+  const char* sql;  // the value as an SQL literal
+  bool isDate;
+};
+void PrintTo(const DateValue& v, std::ostream* os) { *os << v.name; }
+
+class DateColumnHolding : public DatabaseCopyTest, public testing::WithParamInterface<DateValue> {};
+
+// A date column holding a value that is no date in the stored form is named
+// with its table; a date, a date and time, a time of day and Null pass.
+TEST_P(DateColumnHolding, IsRefusedNamingTableAndColumnUnlessADate) {
+  const QString path = file(QStringLiteral("dates.mde"));
+  for (const auto& [tableName, columnName] : kDateColumns) {
+    const QString table = QString::fromUtf8(tableName), column = QString::fromUtf8(columnName);
+    SCOPED_TRACE((table + u'.' + column).toStdString());
+    QFile::remove(path);
+    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+    // One row at least, then the value in every row.
+    ASSERT_EQ(testsupport::writeWithSqlite(
+                  path, QStringLiteral("INSERT INTO [%1] ([%2]) SELECT NULL WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM [%1]); UPDATE [%1] SET [%2] = %3")
+                            .arg(table, column, QString::fromUtf8(GetParam().sql))
+                            .toUtf8()
+                            .constData()),
+              QString());
+    const QString verdict = db::CheckDatabaseFile(path);
+    if (GetParam().isDate)
+      EXPECT_EQ(verdict, QString());
+    else
+      EXPECT_TRUE(
+          verdict.contains(QStringLiteral("'%1' は壊れています。 (%2.%3 に日付でない値があります)")
+                               .arg(path, table, column)))
+          << verdict.toStdString();
+  }
+}
+
+const DateValue kDateValues[] = {
+    {"Date", "'2024-02-29'", true},
+    {"DateAndTime", "'2024-02-03 08:30:00'", true},
+    {"TimeOfDay", "'08:30:00'", true},
+    {"Null", "NULL", true},
+    {"MonthAndDayOutOfRange", "'2024/13/45'", false},
+    {"SlashedDate", "'2024/02/03'", false},
+    {"DayTheMonthLacks", "'2024-02-30'", false},
+    {"HourOutOfRange", "'2024-02-03 25:00:00'", false},
+    {"Word", "'abc'", false},
+    {"EmptyText", "''", false},
+    {"DaySerial", "45000", false},
+    {"Fraction", "2.5", false},
+};
+INSTANTIATE_TEST_SUITE_P(Values, DateColumnHolding, testing::ValuesIn(kDateValues),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The type check reports a type only when it read one.
 TEST_F(DatabaseCopyTest, AnUnreadableSchemaIsNoWrongType) {
@@ -259,7 +334,7 @@ TEST_F(DatabaseCopyTest, AnImportsSourceIsCheckedInTheTablesImported) {
       {{}, "はシフト表のデータベースではありません。 (T_グループ がありません)"},
   };
   for (const auto& c : cases) {
-    const QString verdict = db::CheckDatabaseFile(path, c.imported);
+    const QString verdict = db::CheckDatabaseFile(path, {.tables = c.imported});
     SCOPED_TRACE(c.imported.join(u' ').toStdString());
     if (*c.says == 0)
       EXPECT_EQ(verdict, QString());
@@ -272,9 +347,54 @@ TEST_F(DatabaseCopyTest, AnImportsSourceIsCheckedInTheTablesImported) {
     ASSERT_EQ(testsupport::writeWithSqlite(path, (std::string("DROP TABLE ") + table).c_str()),
               QString());
     EXPECT_TRUE(
-        db::CheckDatabaseFile(path, {QStringLiteral("T_名簿")})
+        db::CheckDatabaseFile(path, {.tables = {QStringLiteral("T_名簿")}})
             .contains(QStringLiteral("はシフト表のデータベースではありません。 (%1 がありません)")
                           .arg(QString::fromUtf8(table))));
+  }
+}
+
+// A month snapshot is judged as the table it copies when an import takes the
+// snapshots along; a one-table import and the program's own database (whose
+// stored-month load judges the month it loads) pass it.
+TEST_F(DatabaseCopyTest, AMonthSnapshotIsJudgedWhenTheImportTakesTheSnapshots) {
+  const QString path = file(QStringLiteral("source.mde"));
+  const struct {
+    const char* name;
+    const char* sql;  // damages February's snapshot
+    const char* says;
+  } damages[] = {
+      {"PeriodYearAsText", "UPDATE [202402_T_PrimeData] SET 作成年 = 'abc'",
+       "(202402_T_PrimeData.作成年 に数値でない値があります)"},
+      {"PeriodMonthAFraction", "UPDATE [202402_T_PrimeData] SET 作成月 = 2.5",
+       "(202402_T_PrimeData.作成月 に数値でない値があります)"},
+      {"MemberIdDeclaredAsText",
+       "DROP TABLE [202402_T_名簿]; CREATE TABLE [202402_T_名簿] (ID text(10), 氏名 text(50))",
+       "(202402_T_名簿.ID の型が正しくありません)"},
+      {"ShiftStartThatIsNoTime",
+       "INSERT INTO [202402_T_勤務種別表] (No, 開始時刻) VALUES (9, '25時')",
+       "(202402_T_勤務種別表.開始時刻 に日付でない値があります)"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    QFile::remove(path);
+    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+    ASSERT_EQ(testsupport::writeWithSqlite(
+                  path,
+                  "CREATE TABLE [202402_T_PrimeData] AS SELECT * FROM T_PrimeData; "
+                  "CREATE TABLE [202402_T_名簿] AS SELECT * FROM T_名簿; "
+                  "CREATE TABLE [202402_T_勤務種別表] AS SELECT * FROM T_勤務種別表"),
+              QString());
+    const QStringList listed = {QStringLiteral("T_PrimeData"), QStringLiteral("T_名簿"),
+                                QStringLiteral("T_勤務種別表")};
+    ASSERT_EQ(db::CheckDatabaseFile(path, {.tables = listed, .snapshots = true}), QString());
+    ASSERT_EQ(testsupport::writeWithSqlite(path, d.sql), QString());
+    EXPECT_TRUE(
+        db::CheckDatabaseFile(path, {.tables = listed, .snapshots = true})
+            .contains(
+                QStringLiteral("'%1' は壊れています。 %2").arg(path, QString::fromUtf8(d.says))))
+        << db::CheckDatabaseFile(path, {.tables = listed, .snapshots = true}).toStdString();
+    EXPECT_EQ(db::CheckDatabaseFile(path, {.tables = listed}), QString());
+    EXPECT_EQ(db::CheckDatabaseFile(path), QString());
   }
 }
 

@@ -87,6 +87,16 @@ inline QString periodFieldAsText(const QString& file, const QString& field) {
       file, QStringLiteral("UPDATE T_PrimeData SET [%1] = 'abc'").arg(field).toUtf8().constData());
 }
 
+// Nine stored rows of one member, the fifth dated '2024/13/45': no date,
+// in a column declared as a date. "" or the error text.
+inline QString rosterDateThatIsNoDate(const QString& file) {
+  return writeWithSqlite(file,
+                         "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES "
+                         "(101, '2024-04-01', 1), (101, '2024-04-02', 1), (101, '2024-04-03', 2), "
+                         "(101, '2024-04-04', 0), (101, '2024/13/45', 1), (101, '2024-04-06', 1), "
+                         "(101, '2024-04-07', 2), (101, '2024-04-08', 0), (101, '2024-04-09', 1)");
+}
+
 // Overwrites the root page of `table`'s b-tree with bytes of a fixed series,
 // as a failing disk would: the file still opens and its schema reads, but
 // every read of the table fails. "" or why it was not damaged.
@@ -124,6 +134,7 @@ inline QString damagePages(const QString& file, const QString& table) {
 struct DamagedDatabase {
   const char* name;
   std::function<QString(const QString& path)> make;  // "" or why it was not made
+  const char* names = "";  // the table and column that a refusal names, "" none
 };
 inline void PrintTo(const DamagedDatabase& d, std::ostream* os) { *os << d.name; }
 
@@ -133,36 +144,30 @@ inline const std::vector<DamagedDatabase>& damagedDatabases() {
       return writeBytes(path, bytes) ? QString() : QStringLiteral("cannot write ") + path;
     };
   };
-  static const auto mistyped = [](const QString& table) {
-    return [table](const QString& path) {
+  // The first database, then `change`.
+  static const auto changed = [](std::function<QString(const QString&)> change) {
+    return [change](const QString& path) {
       QFile::remove(path);
       const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
-      return e.isEmpty() ? mistypeDate(path, table) : e;
+      return e.isEmpty() ? change(path) : e;
     };
+  };
+  static const auto mistyped = [](const QString& table) {
+    return changed([table](const QString& path) { return mistypeDate(path, table); });
   };
   static const std::vector<DamagedDatabase> files = {
       {"Empty", written({})},
       {"RandomBytes", written(randomBytes(8192))},
-      {"RosterDateOfAnotherType", mistyped(QStringLiteral("T_勤務表"))},
-      {"HolidayDateOfAnotherType", mistyped(QStringLiteral("T_祝日表"))},
-      {"RosterShiftNumbersAsText",
-       [](const QString& path) {
-         QFile::remove(path);
-         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
-         return e.isEmpty() ? shiftNumbersAsText(path) : e;
-       }},
-      {"PeriodDaysAsText",
-       [](const QString& path) {
-         QFile::remove(path);
-         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
-         return e.isEmpty() ? periodFieldAsText(path, QStringLiteral("月日数")) : e;
-       }},
+      {"RosterDateOfAnotherType", mistyped(QStringLiteral("T_勤務表")), "T_勤務表.日付"},
+      {"HolidayDateOfAnotherType", mistyped(QStringLiteral("T_祝日表")), "T_祝日表.日付"},
+      {"RosterShiftNumbersAsText", changed(shiftNumbersAsText), "T_勤務表.勤務No"},
+      {"RosterDateThatIsNoDate", changed(rosterDateThatIsNoDate), "T_勤務表.日付"},
+      {"PeriodDaysAsText", changed([](const QString& path) {
+         return periodFieldAsText(path, QStringLiteral("月日数"));
+       }),
+       "T_PrimeData.月日数"},
       {"RosterPagesDamaged",
-       [](const QString& path) {
-         QFile::remove(path);
-         const QString e = db::CopyDatabaseFile(testdb::templateFile(), path);
-         return e.isEmpty() ? damagePages(path, QStringLiteral("T_勤務表")) : e;
-       }},
+       changed([](const QString& path) { return damagePages(path, QStringLiteral("T_勤務表")); })},
   };
   return files;
 }

@@ -1,0 +1,169 @@
+// A month kept with conditions that the program cannot read: 全てインポート
+// of the maintenance window refuses a source holding one, naming its table,
+// before anything is written; a stored month loaded through 既存シフト読込
+// that meets one in the open database is refused, naming the month, and the
+// live conditions stay as they were, so the next start takes the database.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include "app/control_names.h"
+#include "app/marked_roster_fixture.h"
+#include "common/lock_file.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "db/connection.h"
+#include "db/database_copy.h"
+#include "db/db_connections.h"
+#include "db/month_snapshots.h"
+#include "settings/maintenance_window.h"
+#include "views/stored_months_window.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+using apptest::rosterById;
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// What makes March's kept conditions unreadable, and how the refusal names it.
+struct MarchDamage {
+  const char* name;
+  const char* sql;
+  const char* says;
+};
+void PrintTo(const MarchDamage& d, std::ostream* os) { *os << d.name; }
+
+const MarchDamage kDamages[] = {
+    {"PeriodYearAsText", "UPDATE [202403_T_PrimeData] SET 作成年 = 'abc'",
+     "(202403_T_PrimeData.作成年 に数値でない値があります)"},
+    {"PeriodYearAFraction", "UPDATE [202403_T_PrimeData] SET 作成年 = 2.5",
+     "(202403_T_PrimeData.作成年 に数値でない値があります)"},
+    {"ShiftStartThatIsNoTime", "UPDATE [202403_T_勤務種別表] SET 開始時刻 = '25時'",
+     "(202403_T_勤務種別表.開始時刻 に日付でない値があります)"},
+};
+
+// March stored with its conditions in the open database, April the period.
+class DamagedMonthSnapshot : public apptest::MarkedRoster,
+                             public ::testing::WithParamInterface<MarchDamage> {
+ protected:
+  void SetUp() override {
+    MarkedRoster::SetUp();
+    if (HasFatalFailure()) return;
+    exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
+    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
+    exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
+    m_ui->shown.clear();
+  }
+  QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }
+  // Every row of the live condition tables and of March's kept copies.
+  QStringList conditions() {
+    EXPECT_EQ(db::CnOpen(), 0);
+    QStringList out;
+    for (const QString& entry : db::GetCondTableList())
+      if (!entry.isEmpty())
+        for (const QString& prefix : {QString(), QStringLiteral("202403_")}) {
+          const QString table = prefix + entry.section(u',', 0, 0);
+          for (const QString& row : rows(QStringLiteral("SELECT * FROM [%1]").arg(table)))
+            out << table + u':' + row;
+        }
+    return out;
+  }
+  // A copy of the open database as a second roster file, its members
+  // renamed and March's conditions damaged; its path.
+  QString damagedSource() {
+    const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
+    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    EXPECT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(db::Cn().backupTo(source));
+    {
+      db::Connection cn;
+      EXPECT_TRUE(cn.Open(source));
+      for (const QString& sql :
+           {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QString::fromUtf8(GetParam().sql)})
+        EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
+    }
+    db::lockfile::releaseUnused();
+    return source;
+  }
+  // March clicked in the stored-months window of the file menu, then
+  // 読み込み; the window closed when the load left it open.
+  void loadMarch() {
+    qttest::whenShown<views::frm既存シフト読込>([](views::frm既存シフト読込* window) {
+      QTreeWidget* list = window->ListV;
+      const QList<QTreeWidgetItem*> items =
+          list->findItems(QStringLiteral("2024/03/01"), Qt::MatchExactly, 1);
+      EXPECT_EQ(items.size(), 1);
+      if (items.size() == 1) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items[0]).center());
+        click(window->cmd読み込み);
+      }
+      if (window->isVisible()) click(window->cmd閉じる);
+    });
+    w->action(ctl::mnuシフト表読込)->trigger();
+    qttest::settle();
+  }
+};
+
+TEST_P(DamagedMonthSnapshot, AllTablesImportRefusesTheSourceNamingTheTable) {
+  const QString source = damagedSource();
+  const QStringList before = conditions();
+  const QStringList members = rows("SELECT ID, 氏名 FROM T_名簿 ORDER BY ID");
+  qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    click(maintenance->cmd全てインポート);
+    click(maintenance->cmdClose[0]);
+  });
+  m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
+  w->action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+
+  const QStringList shown = boxes("msgBox");
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(shown.last().startsWith(QStringLiteral("インポートエラー|")))
+      << shown.last().toStdString();
+  EXPECT_TRUE(shown.last().contains(
+      QStringLiteral("'%1' は壊れています。 %2").arg(source, QString::fromUtf8(GetParam().says))))
+      << shown.last().toStdString();
+  EXPECT_FALSE(m_ui->texts("msgBox").contains(QStringLiteral("インポート完了")));
+  EXPECT_EQ(conditions(), before);
+  EXPECT_EQ(rows("SELECT ID, 氏名 FROM T_名簿 ORDER BY ID"), members);
+
+  // March loads with the conditions it was stored with here.
+  m_ui->shown.clear();
+  loadMarch();
+  EXPECT_EQ(boxes("msgBox"), QStringList());
+  EXPECT_EQ(model::period().RosterMonth, 3);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows("SELECT 作成年, 作成月, 月日数 FROM T_PrimeData"), QStringList{"2024|3|31"});
+  EXPECT_EQ(db::CheckDatabaseFile(base()), QString());
+}
+
+TEST_P(DamagedMonthSnapshot, StoredMonthLoadRefusesTheMonthAndKeepsTheLiveConditions) {
+  ASSERT_TRUE(db::Cn().runNative(QString::fromUtf8(GetParam().sql)));
+  const QStringList live = conditions().filter(QRegularExpression(QStringLiteral("^T_")));
+  const QHash<QString, QStringList> roster = rosterById();
+  loadMarch();
+
+  EXPECT_EQ(boxes("msgBox"),
+            QStringList{QStringLiteral("読込中止|2024年03月の条件データは壊れています。 %1\r\n"
+                                       "読み込みを中止しました。")
+                            .arg(QString::fromUtf8(GetParam().says))});
+  EXPECT_EQ(conditions().filter(QRegularExpression(QStringLiteral("^T_"))), live);
+  EXPECT_EQ(model::period().RosterMonth, 4);
+  EXPECT_EQ(rosterById(), roster);
+  // Nothing unreadable reached the live tables: the next start takes the
+  // database, and a restore would take it as a backup.
+  EXPECT_EQ(db::CheckDatabaseFile(base()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedMonthSnapshot, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
