@@ -107,20 +107,18 @@ QString CompactFiles(const QStringList& files) {
   return error;
 }
 
-QString findShiftDb(const QString& folder) {
-  const QString name = common::FindRootDatabase(folder).name;
-  return name.endsWith(QStringLiteral(".mde"), Qt::CaseInsensitive) ? name : QString();
-}
-
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
   ui::UiServices& ui = ui::services();
   QString read;
   QString start = common::ShareFileRead(read) != 0 || read.isEmpty() ? defaultRoot() : read;
   QString folder;
+  common::RootDatabase found;
   for (;;) {
     folder = pickFolder(start);
     if (folder.isEmpty()) return false;
-    if (findShiftDb(folder).isEmpty()) {
+    // As the start finds its database: "shift_db.mdb" serves too.
+    found = common::FindRootDatabase(folder);
+    if (found.name.isEmpty()) {
       ui.msgBox(QStringLiteral("「 ") + kShiftDb + QStringLiteral(" 」が存在しません！"),
                 ui::vbOKOnly, QStringLiteral("参照フォルダ不正"));
     } else if (QFileInfo(folder).canonicalFilePath() ==
@@ -132,7 +130,6 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
     }
     start = folder;
   }
-  const common::RootDatabase found = common::FindRootDatabase(folder);
   if (db::ChkUsingDb(paths::join(found.folder, found.name)) != 0) {
     ui.msgBox(
         QStringLiteral("データベースは使用中です。\r\n\r\n") + folder + u'\\' + kShiftDb +
