@@ -66,7 +66,12 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   sh.DbBasePath = folder;
   sh.DbNameOrg = name;
   const bool opened = ui::shellProcedures().ChangeDb(folder, name);
-  if (!opened) {
+  if (opened) {
+    // The new root's database is the program's own from now on; the old
+    // one is given up.
+    db::lockfile::holdForProgram(paths::join(folder, name));
+    db::lockfile::releaseUnused();
+  } else {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
     sh.DbNameOrg = oldName;
