@@ -36,7 +36,9 @@ class OtherWriter {
 // The same in a process of its own, as another program on the computer
 // holds the file: `sql` begins the transaction, `next` is the holder's next
 // step (a write, a commit), run when asked. The process ends with the
-// object, rolling back what it has not committed.
+// object, rolling back what it has not committed. Made while this process
+// holds no transaction on the file: a forked process inherits SQLite's
+// record of the locks held, not the locks.
 class OtherProcessWriter {
  public:
   OtherProcessWriter(const QString& path, const char* sql, const char* next = "COMMIT") {
