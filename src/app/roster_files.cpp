@@ -21,6 +21,7 @@
 #include "db/backup_settings.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/file_peek.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
@@ -175,6 +176,8 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   // storing first, and is unsaved again when the file is refused after all.
   const ui::RosterReplacing replacing;
   if (replacing.cancelled()) return false;
+  // A write that fails on the way has said so: no success is reported then.
+  const long failedWrites = db::failedWrites();
   common::DspSplash(kWait);
   const QString oldPath = s.DbPath, oldName = s.DbName;
   const auto keepPrevious = [&] {
@@ -209,7 +212,7 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   // instead of the hint.
   if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
     views::LoadLatestStoredMonth(rosterWindow());
-  else
+  else if (db::failedWrites() == failedWrites)
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);

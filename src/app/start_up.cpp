@@ -215,6 +215,9 @@ bool findDatabase() {
     return failExit(u"データベースは使用中です。"_s + kCrLf + kCrLf + dbFile, ui::vbOKOnly,
                     u"使用中"_s);
   }
+  // Kept to the end, also while a roster file opened at the start waits on
+  // a question with no connection to this one.
+  db::lockfile::holdForProgram(dbFile);
   clearLeftovers(dbFile);
   if (!checkDatabase(dbFile)) return false;
 

@@ -22,6 +22,7 @@ struct Held {
 // Keyed by the lock file's absolute path.
 struct Registry {
   QHash<QString, Held> locks;
+  QString program;  // the key that holdForProgram keeps used
   static void drop(const QString& lockPath, Held& h) {
     if (h.fd < 0) return;
     QFile::remove(lockPath);
@@ -91,6 +92,16 @@ void removeUser(const QString& dbPath) {
   if (it != registry().locks.end() && it->users > 0) --it->users;
 }
 
+void holdForProgram(const QString& dbPath) {
+  Registry& r = registry();
+  const QString key = keyFor(dbPath);
+  acquire(key);
+  if (r.program == key) return;
+  if (!r.program.isEmpty()) removeUser(r.program);
+  addUser(key);
+  r.program = key;
+}
+
 void releaseUnused() {
   auto& locks = registry().locks;
   for (auto it = locks.begin(); it != locks.end();) {
@@ -103,10 +114,19 @@ void releaseUnused() {
   }
 }
 
+void releaseUnused(const QString& dbPath) {
+  auto& locks = registry().locks;
+  const auto it = locks.find(keyFor(dbPath));
+  if (it == locks.end() || it->users > 0) return;
+  Registry::drop(it.key(), it.value());
+  locks.erase(it);
+}
+
 void releaseAll() {
   auto& locks = registry().locks;
   for (auto it = locks.begin(); it != locks.end(); ++it) Registry::drop(it.key(), it.value());
   locks.clear();
+  registry().program.clear();
 }
 
 bool isLockedByOther(const QString& lockPath) {

@@ -30,9 +30,17 @@ class KeepLock {
  private:
   QString m_path;
 };
+// The program's own database: its lock, taken when it is free, counts as
+// used from the start's first look at the file until the program ends or
+// takes another file as its own (the data root moved), whatever its
+// connections do meanwhile; a roster file opened at the start has no
+// connection to it open while it asks the user something.
+void holdForProgram(const QString& dbPath);
 // Releases and removes the lock files of databases no connection has open
 // (the program switched files).
 void releaseUnused();
+// The same for one database (a file the program opened only for a while).
+void releaseUnused(const QString& dbPath);
 // Releases every lock and removes the lock files (end of the program, tests).
 void releaseAll();
 // True when some holder keeps the file locked (another process, or another

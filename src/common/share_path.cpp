@@ -49,11 +49,13 @@ QString mountType(const QString& path) {
   return type;
 }
 
-// The entry of `folder` of the kind `filter` named `name` without regard to
-// case, "" when none.
+// The entry of `folder` of the kind `filter` named `name`: as spelled when
+// there is one, else the first in name order of another case, "" when none.
+// A stray copy in other letters never hides the file itself.
 QString entryIgnoringCase(const QString& folder, const QString& name, QDir::Filters filter) {
   const QStringList entries =
       QDir(paths::toNative(folder)).entryList(filter | QDir::NoDotAndDotDot, QDir::Name);
+  if (entries.contains(name)) return name;
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return QString();

@@ -31,7 +31,8 @@ bool WriteShareFile(const QByteArray& bytes);
 
 // The database of the data root `root`, spelled as the root spells it: the
 // folder "App_Data" and in it "shift_db.mde", else "shift_db.mdb", each found
-// without regard to case (among several spellings the first in name order).
+// without regard to case: the exact spelling when it is there, else the
+// first other spelling in name order.
 // `folder` is root/App_Data when the root has no such folder; `name` is ""
 // when it holds no database.
 struct RootDatabase {

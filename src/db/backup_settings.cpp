@@ -102,6 +102,9 @@ QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& impor
 
 QString CheckDatabaseInPlace(const QString& path) {
   db::RollBackJournal(path);
+  // The program writes the file it opens: one that another program reads
+  // or writes is in use, as every write would fail.
+  if (const db::ExclusiveHold hold(path); !hold.inUse().isEmpty()) return hold.inUse();
   return CheckDatabaseLogged(path);
 }
 

@@ -18,7 +18,8 @@ QString BackupFolder();
 QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported = {});
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
-// is no damage: its journal is played back first, as the open would.
+// is no damage: its journal is played back first, as the open would. One
+// that another program reads or writes is in use (db::ExclusiveHold).
 QString CheckDatabaseInPlace(const QString& path);
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.

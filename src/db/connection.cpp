@@ -240,7 +240,10 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     m_cache.insert(sql, prepared);
   }
   const Reset st(prepared);
-  if (m_lost && !sqlite3_stmt_readonly(st.get())) return failLostTransaction();
+  if (m_lost && !sqlite3_stmt_readonly(st.get())) {
+    countFailedWrite();
+    return failLostTransaction();
+  }
   const int wanted = sqlite3_bind_parameter_count(st.get());
   if (wanted > static_cast<int>(params.size()))
     return fail(kErrParamNotOptional, describe(kErrParamNotOptional));
@@ -275,7 +278,10 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
       result->stored.push_back(std::move(stored));
     }
   }
-  if (!sqlite3_stmt_readonly(st.get())) ++m_writes;
+  if (!sqlite3_stmt_readonly(st.get())) {
+    ++m_writes;
+    if (rc != SQLITE_DONE) countFailedWrite();
+  }
   if (rc != SQLITE_DONE) return failFromSqlite();
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);
   return true;
@@ -300,8 +306,10 @@ bool Connection::CommitTrans() {
   if (m_lost) return failLostTransaction();
   const QString sql =
       m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level - 1);
-  if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    countFailedWrite();
     return failFromSqlite();
+  }
   --m_level;
   return true;
 }

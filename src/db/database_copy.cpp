@@ -118,14 +118,20 @@ QString copyPages(const QString& src, const QString& dst) {
   return QString();
 }
 
-// The file's bytes into the open, empty file `to`.
+// The file's bytes into the open, empty file `to`, in steps of as many bytes
+// as a step of the page copy takes (pages of 4096 bytes for the hook).
 QString copyBytes(const QString& src, QFile& to) {
+  constexpr qint64 kPageBytes = 4096;
   QFile from(paths::toNative(src));
   if (!from.exists()) return vb::errorText(vb::errFileNotFound);
   if (!from.open(QIODevice::ReadOnly)) return cannotOpen(src);
   QByteArray block;
-  while (!(block = from.read(1 << 20)).isEmpty())
+  while (!(block = from.read(kPagesPerStep * kPageBytes)).isEmpty()) {
     if (to.write(block) != block.size()) break;
+    const int copied = static_cast<int>((to.pos() + kPageBytes - 1) / kPageBytes);
+    if (stepHook() && !stepHook()(copied))
+      return cannotCopy(src, to.fileName(), QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)));
+  }
   if (from.error() != QFileDevice::NoError || !from.atEnd() || !to.flush() ||
       to.error() != QFileDevice::NoError)
     return cannotCopy(src, to.fileName(), to.errorString());
@@ -443,6 +449,27 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   if (!damaged.isEmpty())
     return failure(QStringLiteral("'%1' は壊れています。 (%2)").arg(path, damaged));
   return QString();
+}
+
+ExclusiveHold::ExclusiveHold(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
+                      SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      m_db = db;
+      return;
+    }
+    if (isLockCode(rc)) m_inUse = db::inUse(path);
+  }
+  sqlite3_close_v2(db);
+}
+
+ExclusiveHold::~ExclusiveHold() {
+  if (!m_db) return;
+  sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(m_db);
 }
 
 void RollBackJournal(const QString& path) {

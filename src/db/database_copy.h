@@ -68,6 +68,29 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported = 
                           QString* findings = nullptr);
 bool IsInUseVerdict(const QString& verdict);
 
+// The file taken for this program alone while the object lives: an
+// exclusive transaction, begun within the time the program's connections
+// wait for a lock, that keeps every other program from reading or writing
+// it. A file that another program reads or writes meanwhile is in use: the
+// program's next write to it would fail, and a file put in its place would
+// leave that program working on one no longer there.
+class ExclusiveHold {
+ public:
+  explicit ExclusiveHold(const QString& path);
+  ~ExclusiveHold();
+  ExclusiveHold(const ExclusiveHold&) = delete;
+  ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+  // The in-use verdict (IsInUseVerdict) when another program reads or
+  // writes the file, else "" (also for a file that SQLite cannot take for
+  // another reason: the check of the file names that).
+  const QString& inUse() const { return m_inUse; }
+
+ private:
+  sqlite3* m_db = nullptr;
+  QString m_inUse;
+};
+
 // Plays back the journal that a program killed in the middle of a write left
 // beside the database, as the next open would: until then a reading copy
 // or check fails on it. Only for a database whose lock the caller holds.
@@ -95,9 +118,9 @@ QString DamagedColumn(sqlite3* db, const QStringList& tables = {});
 // starts). Returns "" or the error text of the first that stays.
 QString RemoveStaleCopies(const QString& folder);
 
-// Called after each step of a copy with the pages copied so far; returning
-// false breaks the copy off as a failing disk would (tests). An empty hook
-// removes it.
+// Called after each step of a copy with the pages copied so far (a copy of
+// the bytes counts pages of 4096 bytes); returning false breaks the copy off
+// as a failing disk would (tests). An empty hook removes it.
 void setCopyStepHook(std::function<bool(int pagesCopied)> hook);
 
 }  // namespace db

@@ -6,7 +6,8 @@ namespace db {
 
 namespace {
 Error g_last;
-}
+long g_failedWrites = 0;
+}  // namespace
 
 bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
@@ -72,5 +73,8 @@ QString describeNullKey() {
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }
+
+long failedWrites() { return g_failedWrites; }
+void countFailedWrite() { ++g_failedWrites; }
 
 }  // namespace db

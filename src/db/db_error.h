@@ -53,4 +53,10 @@ const Error& lastError();
 void setLastError(const Error& e);
 void clearLastError();
 
+// Counts the writes to a database file that failed (a statement that
+// changes it, a commit), so that a step that wrote can tell whether all of
+// it was stored before it reports success.
+long failedWrites();
+void countFailedWrite();
+
 }  // namespace db

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QScopeGuard>
 #include <QSet>
 
+#include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -131,6 +133,12 @@ std::vector<MemberComboItem> MemberComboItems(const QString& extraItem) {
 
 QString CompactDb(const QString& dbPath) {
   CnCloseAll();
+  // A file that the program did not hold before is not kept locked after,
+  // compacted or not: another program may use it then.
+  const bool held = lockfile::isHeld(dbPath);
+  const auto done = qScopeGuard([&] {
+    if (!held) lockfile::releaseUnused(dbPath);
+  });
   Connection cn;
   if (!cn.Open(dbPath)) return cn.error().text();
   // VACUUM rewrites the file in place under its journal; its work copy stays

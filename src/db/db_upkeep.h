@@ -51,7 +51,8 @@ std::vector<MemberComboItem> MemberComboItems(const QString& extraItem);
 
 // Compacts the database file in place (all connections are closed first and
 // reopen on next use). "" on success, else "number description"; the file is
-// never left only in a temporary copy.
+// never left only in a temporary copy. The lock of a file that the program
+// did not hold before is released again.
 QString CompactDb(const QString& dbPath);
 
 }  // namespace db

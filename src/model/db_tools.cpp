@@ -66,7 +66,12 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   sh.DbBasePath = folder;
   sh.DbNameOrg = name;
   const bool opened = ui::shellProcedures().ChangeDb(folder, name);
-  if (!opened) {
+  if (opened) {
+    // The new root's database is the program's own from now on; the old
+    // one is given up.
+    db::lockfile::holdForProgram(paths::join(folder, name));
+    db::lockfile::releaseUnused();
+  } else {
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
     sh.DbNameOrg = oldName;
@@ -107,20 +112,18 @@ QString CompactFiles(const QStringList& files) {
   return error;
 }
 
-QString findShiftDb(const QString& folder) {
-  const QString name = common::FindRootDatabase(folder).name;
-  return name.endsWith(QStringLiteral(".mde"), Qt::CaseInsensitive) ? name : QString();
-}
-
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
   ui::UiServices& ui = ui::services();
   QString read;
   QString start = common::ShareFileRead(read) != 0 || read.isEmpty() ? defaultRoot() : read;
   QString folder;
+  common::RootDatabase found;
   for (;;) {
     folder = pickFolder(start);
     if (folder.isEmpty()) return false;
-    if (findShiftDb(folder).isEmpty()) {
+    // As the start finds its database: "shift_db.mdb" serves too.
+    found = common::FindRootDatabase(folder);
+    if (found.name.isEmpty()) {
       ui.msgBox(QStringLiteral("「 ") + kShiftDb + QStringLiteral(" 」が存在しません！"),
                 ui::vbOKOnly, QStringLiteral("参照フォルダ不正"));
     } else if (QFileInfo(folder).canonicalFilePath() ==
@@ -132,7 +135,6 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
     }
     start = folder;
   }
-  const common::RootDatabase found = common::FindRootDatabase(folder);
   if (db::ChkUsingDb(paths::join(found.folder, found.name)) != 0) {
     ui.msgBox(
         QStringLiteral("データベースは使用中です。\r\n\r\n") + folder + u'\\' + kShiftDb +

@@ -19,12 +19,10 @@ QStringList splitSelection(const QString& result);
 // and gives its error.
 QString CompactFiles(const QStringList& files);
 
-// The file name of "App_Data/Shift_Db.mde" in `folder` as the folder spells
-// it (found without regard to case), or "" when there is none.
-QString findShiftDb(const QString& folder);
 // The shared folder chosen through `pickFolder(startFolder)` ("" cancels),
-// asked again while the choice holds no database or is the data root now
-// in use. True when the program switched to it.
+// asked again while the choice holds no database (common::FindRootDatabase:
+// "shift_db.mde", else "shift_db.mdb") or is the data root now in use. True
+// when the program switched to it.
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder);
 // Back to the default data root. True when the program switched.
 bool ReleaseShareFolder();

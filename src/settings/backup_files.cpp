@@ -137,7 +137,13 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   }
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
-  // A journal left beside the base belongs to it: SQLite would play it back
+  // Another program that reads or writes the base would go on in a file no
+  // longer there: the base is held for this program alone until it is
+  // replaced, or is in use. A journal that a killed program left is played
+  // back as the hold begins.
+  const db::ExclusiveHold hold(base);
+  if (!hold.inUse().isEmpty()) return hold.inUse();
+  // A journal still beside the base belongs to it: SQLite would play it back
   // into the file that replaces it.
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
     if (QFileInfo::exists(paths::toNative(base + suffix)))
@@ -147,10 +153,10 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
               .arg(base, base + suffix));
   const QString keptPath = common::GetFreeFileName(
       paths::join(common::BackupFolder(), stem + QStringLiteral("_x")), kExtension);
-  // A base that SQLite cannot read is the usual reason to restore: it is
-  // kept as its bytes are.
-  const bool unreadable = !db::CheckDatabaseFile(base).isEmpty();
-  if (const QString error = db::CopyDatabaseFile(base, keptPath, unreadable); !error.isEmpty())
+  // Kept as its bytes are, which no one changes while the hold lasts: a base
+  // that SQLite cannot read (and so cannot hold) is the usual reason to
+  // restore.
+  if (const QString error = db::CopyDatabaseFile(base, keptPath, true); !error.isEmpty())
     return error;
   if (const QString error = incoming.commit(base, true); !error.isEmpty()) return error;
   if (kept) *kept = QFileInfo(keptPath).fileName();

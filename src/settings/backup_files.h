@@ -45,10 +45,11 @@ QString BaseDatabaseFile();
 // (n empty, then 1, 2 …); `made` receives the name.
 QString MakeManualBackup(const QString& stem, QString* made);
 // Makes the listed backup the base database. The backup is copied beside
-// the base and checked as the start checks a database; the base is kept as
-// the first free name of stem + "_x" + n + ".mde" (byte for byte when SQLite
-// cannot read it) and then replaced in one rename that keeps its mode, with
-// every connection closed. On any failure the base is left as it was.
+// the base and checked as the start checks a database; the base, which
+// another program that reads or writes it leaves in use, is kept byte for
+// byte as the first free name of stem + "_x" + n + ".mde" and then replaced
+// in one rename that keeps its mode, with every connection closed. On any
+// failure the base is left as it was.
 // `kept` receives the kept copy's name.
 QString RestoreBackup(const QString& name, const QString& stem, QString* kept);
 // Whether the base database that a restore replaces is the database open

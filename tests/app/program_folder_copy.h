@@ -31,6 +31,12 @@ class ProgramFolderCopy {
     copyFile(QStringLiteral("拡張シフト表/") + kSampleWard);
     copyParts();
   }
+  // The built program itself, which takes the folder it lies in as its own.
+  void copyProgram() {
+    copyFile(QStringLiteral("tessaly"));
+    QFile(path(QStringLiteral("tessaly")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
   // The built parts and an empty log folder.
   void copyParts() {
     ASSERT_FALSE(common::CopyFolder(built(QStringLiteral("parts")), path(QStringLiteral("parts"))));

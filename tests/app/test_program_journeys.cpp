@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <functional>
 #include <map>
 
 #include "app/program_folder_copy.h"
+#include "common/cp932.h"
 #include "common/lock_file.h"
 #include "db/connection.h"
 #include "db/first_db_fixture.h"
@@ -69,12 +73,18 @@ class ProgramJourneys : public testing::Test {
   }
   void TearDown() override { db::lockfile::releaseAll(); }
 
-  JourneyRun run(const QString& journey, const QString& commandLine = {}) {
-    QProcess p;
+  static QProcessEnvironment offscreen() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    QStringList args = {journey, m_folder.path()};
+    return env;
+  }
+
+  // The journey on the program folder `folder` (the test's own when empty).
+  JourneyRun run(const QString& journey, const QString& commandLine = {},
+                 const QString& folder = {}) {
+    QProcess p;
+    p.setProcessEnvironment(offscreen());
+    QStringList args = {journey, folder.isEmpty() ? m_folder.path() : folder};
     if (!commandLine.isEmpty()) args << commandLine;
     p.start(QStringLiteral(TESSALY_JOURNEYS), args);
     JourneyRun r;
@@ -251,6 +261,54 @@ TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUse
   EXPECT_TRUE(cn.Open(base)) << "the restored database opens";
   cn.Close();
   db::lockfile::releaseAll();
+}
+
+// Waits until `ready` holds while `program` runs; false when it ended first
+// or the journey's limit passed.
+bool waitWhileRunning(QProcess& program, const std::function<bool()>& ready) {
+  const QDeadlineTimer limit(kJourneyLimitMs);
+  while (!ready()) {
+    if (program.state() == QProcess::NotRunning || limit.hasExpired()) return false;
+    program.waitForFinished(50);
+  }
+  return true;
+}
+
+// Two programs on one data folder. The first, started with the sample
+// ward, waits on the ward's hint 「作成例読込完了」 with no connection to its
+// own database open; the second, whose share_path.txt names the first's
+// data folder, starts then: it is refused as a second start, and the
+// first's database stays as it is (closing the second compacted it).
+TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  QProcess first;
+  first.setProcessEnvironment(offscreen());
+  first.start(m_folder.path(QStringLiteral("tessaly")), {apptest::kSampleWard});
+  const auto stopFirst = qScopeGuard([&first] {
+    first.kill();
+    first.waitForFinished();
+  });
+  // The ward's history is emptied last before its hint, which no one answers.
+  const QString stamps = m_folder.path(QStringLiteral("log/TimeStamp.txt"));
+  ASSERT_TRUE(waitWhileRunning(first, [&] {
+    return cp932::decode(testsupport::readBytes(stamps)).contains(QStringLiteral("更新履歴消去"));
+  })) << first.readAllStandardError().toStdString();
+  const QByteArray before = testsupport::readBytes(base);
+
+  apptest::ProgramFolderCopy second;
+  ASSERT_TRUE(second.isValid());
+  second.copyParts();
+  ASSERT_TRUE(testsupport::writeBytes(second.path(QStringLiteral("share_path.txt")),
+                                      m_folder.path(QStringLiteral("Shift")).toUtf8()));
+  const JourneyRun r = run(QStringLiteral("refused-base"), {}, second.path());
+  ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
+      << testing::PrintToString(r);
+  EXPECT_EQ(boxesShown(r),
+            QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base});
+  EXPECT_EQ(first.state(), QProcess::Running) << "the first waits on its box";
+  EXPECT_EQ(testsupport::readBytes(base), before);
 }
 
 // A long random exchange from the optimiser's launcher: its window stays

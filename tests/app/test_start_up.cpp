@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -32,6 +33,7 @@
 #include "qtui/grid_view.h"
 #include "support/damaged_files.h"
 #include "support/module_state.h"
+#include "support/other_writer.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
 #include "views/tally_tabs.h"
@@ -446,6 +448,73 @@ TEST_F(StartUp, ARefusedRosterFileLeavesTheProgramsOwnDatabaseOpen) {
     EXPECT_TRUE(shown[0].contains(u"は壊れています"_s)) << shown[0].toStdString();
     EXPECT_EQ(shown[0].contains(u"次回から自動起動"_s), automatic) << shown[0].toStdString();
   }
+}
+
+// Another program that reads the database, or has taken it for a write it
+// has not made yet: every write of the start would fail. The program's own
+// database ends the start after one message that says that it is in use; a
+// roster file is refused with one such message, and the start goes on with
+// the program's own database. No write fails, nothing reports a success.
+TEST_F(StartUp, ADatabaseAnotherProgramReadsIsInUseOnceAtTheStart) {
+  const QString ward = u"拡張シフト表/ward.mde"_s;
+  const char* reads = "BEGIN; SELECT COUNT(*) FROM T_PrimeData";
+  const char* aboutToWrite = "BEGIN IMMEDIATE";
+  const struct {
+    const char* what;
+    QString file;
+    const char* holds;
+  } cases[] = {
+      {"the program's own database read", kDb, reads},
+      {"the program's own database about to be written", kDb, aboutToWrite},
+      {"the roster file read", ward, reads},
+      {"the roster file about to be written", ward, aboutToWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    putRosterFile(u"ward.mde"_s);
+    const bool own = c.file == kDb;
+    const QString inUse = u"3045 '"_s + path(c.file) +
+                          u"' は使用中です。ほかのプログラムが書き込みを終えてから、"
+                          u"もう一度実行して下さい。"_s;
+    {
+      const testsupport::OtherProcessWriter other(path(c.file), c.holds);
+      EXPECT_EQ(start(u"ward.mde"_s), !own);
+    }
+    const QStringList shown = boxes();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    if (own) {
+      EXPECT_EQ(ends, QList<int>{1});
+      EXPECT_TRUE(shown[0].startsWith(u"ログインエラー|"_s + inUse + u"\r\n\r\nデータベース: "_s))
+          << shown[0].toStdString();
+    } else {
+      EXPECT_TRUE(ends.isEmpty());
+      EXPECT_EQ(shown[0],
+                shell::state().AppTitle + u"|ward.mde を開けませんでした。\r\n\r\n"_s + inUse);
+      EXPECT_EQ(shell::state().DbName, u"shift_db.mde"_s);
+      EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), QString());
+    }
+    EXPECT_EQ(boxes(u"messageWindow"_s), QStringList());
+  }
+}
+
+// A write that fails while a roster file opens (another program began to
+// read it after the check) has said so: the start reports no success.
+TEST_F(StartUp, ARosterFileWhoseWriteFailsWhileItOpensReportsNoSuccess) {
+  putRosterFile(u"ward.mde"_s);
+  std::optional<testsupport::OtherProcessWriter> other;
+  m_ui->onDoEvents = [&] {
+    if (!other && !m_ui->texts(u"splash"_s).filter(u"しばらくお待ち下さい"_s).isEmpty())
+      other.emplace(path(u"拡張シフト表/ward.mde"_s), "BEGIN; SELECT COUNT(*) FROM T_PrimeData");
+  };
+  EXPECT_TRUE(start(u"ward.mde"_s));
+  m_ui->onDoEvents = nullptr;
+  ASSERT_TRUE(other.has_value());
+  other.reset();
+  const QString shown = boxes().join(u'\n');
+  EXPECT_TRUE(shown.contains(u"データベースは他のユーザーによって使用中です。"_s))
+      << "a write failed: " << shown.toStdString();
+  EXPECT_FALSE(shown.contains(u"作成例読込完了"_s)) << shown.toStdString();
 }
 
 // An error raised while the program starts is reported as the handlers

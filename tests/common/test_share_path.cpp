@@ -100,4 +100,43 @@ TEST_F(SharePathTest, TheFileIsReplacedByTheGivenBytesAsTheyAre) {
   EXPECT_TRUE(m_ui->shown.empty());
 }
 
+// The database of a data root: the exact spelling when it is there, whatever
+// stray copies in other letters lie beside it; another spelling only
+// without it; the ".mde" before the ".mdb".
+TEST_F(SharePathTest, TheRootDatabaseIsTheExactSpellingBeforeAnyOther) {
+  const struct {
+    const char* what;
+    QStringList files;  // under the root
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"the exact name beside one in capitals",
+       {"App_Data/shift_db.mde", "App_Data/Shift_DB.mde"},
+       "App_Data",
+       "shift_db.mde"},
+      {"the exact folder beside one in capitals",
+       {"App_Data/shift_db.mde", "APP_DATA/shift_db.mde"},
+       "App_Data",
+       "shift_db.mde"},
+      {"only other letters", {"APP_DATA/Shift_Db.mde"}, "APP_DATA", "Shift_Db.mde"},
+      {"an .mde in other letters before the exact .mdb",
+       {"App_Data/Shift_Db.mde", "App_Data/shift_db.mdb"},
+       "App_Data",
+       "Shift_Db.mde"},
+      {"only the .mdb",
+       {"App_Data/shift_db.mdb", "App_Data/Shift_DB.mdb"},
+       "App_Data",
+       "shift_db.mdb"},
+      {"none", {"App_Data/other.mde"}, "App_Data", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString root = path(QString::fromUtf8(c.what));
+    for (const QString& file : c.files) put(QString::fromUtf8(c.what) + u'/' + file, "db");
+    const common::RootDatabase found = common::FindRootDatabase(root);
+    EXPECT_EQ(found.folder, root + u'/' + QString::fromUtf8(c.folder));
+    EXPECT_EQ(found.name, QString::fromUtf8(c.name));
+  }
+}
+
 }  // namespace

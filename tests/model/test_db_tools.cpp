@@ -181,6 +181,33 @@ TEST_F(DbToolsTest, OkWritesTheFolderAndSwitchesToItsDatabaseAsSpelled) {
                 {"シフト保存確認", {}}, {"ChangeDb", {root + "/app_data", "SHIFT_DB.MDE"}}}));
 }
 
+// The start opens a root's "shift_db.mdb" when it holds no ".mde": the
+// switch takes such a root too, and the exact spelling before a stray copy.
+TEST_F(DbToolsTest, ARootIsTakenWithTheDatabaseTheStartWouldOpen) {
+  const struct {
+    const char* what;
+    QStringList files;
+    const char* opened;
+  } cases[] = {
+      {"only an .mdb", {"shift_db.mdb"}, "shift_db.mdb"},
+      {"the exact name beside a stray copy", {"shift_db.mde", "Shift_DB.mde"}, "shift_db.mde"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::resetRecordingShellProcedures();
+    QString root;
+    for (const QString& file : c.files)
+      root = makeRoot(QString::fromUtf8(c.what), "App_Data", file);
+    ui::recordingShellProcedures().changeDbOpens = true;
+    answerUpdate(QStringLiteral("Ok"));
+    EXPECT_TRUE(model::SetShareFolder(picker({root})));
+    EXPECT_EQ(calls(), (QList<ui::RecordingShellProcedures::Call>{
+                           {"シフト保存確認", {}},
+                           {"ChangeDb", {root + "/App_Data", QString::fromUtf8(c.opened)}}}));
+    EXPECT_EQ(shell::state().DbNameOrg, QString::fromUtf8(c.opened));
+  }
+}
+
 TEST_F(DbToolsTest, ADatabaseThatFailsToOpenChangesNothing) {
   const QByteArray old = ("\"" + makeRoot(QStringLiteral("旧")) + "\"\r\n").toUtf8();
   writeShare(old);

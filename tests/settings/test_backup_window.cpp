@@ -336,6 +336,55 @@ TEST_F(BackupTest, ARestoreFromABackupAnotherProgramIsWritingSaysItIsInUse) {
   EXPECT_EQ(filesIn(folder()), QStringList({name}));
 }
 
+struct HolderCase {
+  const char* what;
+  const char* holds;  // the transaction another program keeps open on the base
+};
+void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.what; }
+
+class RestoreOverAHeldBase : public BackupTest, public testing::WithParamInterface<HolderCase> {};
+
+// A base that another program reads or writes is in use for a restore too:
+// a base put in its place would leave that program working on a file no
+// longer there. The restore says so as for a backup in use, replaces and
+// keeps nothing, and the other program's next step lands in the base.
+TEST_P(RestoreOverAHeldBase, IsRefusedAsInUseAndTheHolderGoesOn) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  db::CloseDb();
+  const QByteArray base = bytesOf(dbFile());
+  testsupport::OtherProcessWriter holder(dbFile(), GetParam().holds,
+                                         "UPDATE T_ColorPalette SET 補色 = 7 WHERE No = 1; COMMIT");
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::mouseClick(w->cmd復元, Qt::LeftButton, {}, w->cmd復元->rect().center());
+
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[1],
+            QStringLiteral("バックアップエラー:3045 '%1' は使用中です。ほかのプログラムが"
+                           "書き込みを終えてから、もう一度実行して下さい。")
+                .arg(dbFile()));
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  EXPECT_EQ(filesIn(folder()), QStringList({name}));
+  EXPECT_EQ(ui::recordingShellProcedures().calls,
+            QList<Call>({{QStringLiteral("シフト保存確認"), {}}}));
+  db::CloseDb();
+  EXPECT_TRUE(holder.next()) << "the other program's next step";
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(dbFile()));
+  EXPECT_EQ(testdb::dump(cn, QStringLiteral("SELECT 補色 FROM T_ColorPalette WHERE No = 1")),
+            QStringList{QStringLiteral("7")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, RestoreOverAHeldBase,
+    testing::Values(HolderCase{"AReader", "BEGIN; SELECT COUNT(*) FROM T_ColorPalette"},
+                    HolderCase{"ExclusiveBeforeItsFirstWrite", "BEGIN EXCLUSIVE"},
+                    HolderCase{"AWriteUnderWay",
+                               "BEGIN EXCLUSIVE; UPDATE T_ColorPalette SET 補色 = 5 WHERE No = 2"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(BackupTest, RestoreIsRefusedWhileAJournalLiesBesideTheBase) {
   ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
   putBytes(dbFile() + QStringLiteral("-journal"), QByteArray(512, '\x00'));

@@ -15,6 +15,7 @@
 
 #include "app/qt_test_support.h"
 #include "common/control_window.h"
+#include "common/lock_file.h"
 #include "common/shell_procedures.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
@@ -297,7 +298,8 @@ class CompactionInUse : public MaintenanceToolsTest,
                         public testing::WithParamInterface<OtherProgramCase> {};
 
 // A file that another program holds in the middle of its work is in use,
-// not damaged: the compaction says so, names it and leaves it as it is.
+// not damaged: the compaction says so, names it and leaves it as it is, and
+// leaves it unlocked for that program's next start.
 TEST_P(CompactionInUse, AFileAnotherProgramHoldsIsCalledInUse) {
   const QString file = m_dir.path() + QStringLiteral("/other/busy.mde");
   ASSERT_TRUE(QFile::copy(sourceFile(), file));
@@ -316,6 +318,27 @@ TEST_P(CompactionInUse, AFileAnotherProgramHoldsIsCalledInUse) {
                            "下さい。")
                 .arg(file));
   EXPECT_EQ(testsupport::readBytes(file), before);
+  EXPECT_FALSE(db::lockfile::isHeld(file));
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(file)));
+}
+
+// A file the program does not have open is its own only while it is
+// compacted; the database open keeps its lock.
+TEST_F(MaintenanceToolsTest, ACompactedFileIsUnlockedWhenTheCompactionEnds) {
+  const QString file = m_dir.path() + QStringLiteral("/other/free.mde");
+  ASSERT_TRUE(QFile::copy(sourceFile(), file));
+  open(0);
+  ASSERT_TRUE(db::lockfile::isHeld(dbFile()));
+  m_chosen = file;
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::mouseClick(w->cmdDbOptimize, Qt::LeftButton, {}, w->cmdDbOptimize->rect().center());
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[1], QStringLiteral(":修復/最適化完了！"));
+  EXPECT_FALSE(db::lockfile::isHeld(file));
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(file)));
+  EXPECT_EQ(db::ChkUsingDb(file), 0);
+  EXPECT_TRUE(db::lockfile::isHeld(dbFile()));
+  EXPECT_TRUE(QFile::exists(db::lockfile::lockPathFor(dbFile())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
