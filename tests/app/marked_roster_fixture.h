@@ -3,11 +3,15 @@
 // member's row of the roster marked differently from its neighbours', so
 // that a row shown or stored under another member would show.
 
+#include <QDir>
 #include <QHash>
 #include <QStringList>
 
 #include "app/roster_marks.h"
 #include "app/shell_window_fixture.h"
+#include "common/lock_file.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
 #include "db/file_peek.h"
 
 namespace apptest {
@@ -40,6 +44,21 @@ class MarkedRoster : public ShellWindow {
                             " AND 日付 BETWEEN '2024-04-01' AND '2024-04-30 99' "
                             "ORDER BY 日付)")
         .value_or("<unreadable>");
+  }
+  // A copy of the open database as a second roster file, other/源.mde,
+  // with `sqls` run on it; its path.
+  QString sourceCopy(const QStringList& sqls) {
+    const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
+    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
+    EXPECT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(db::Cn().backupTo(source));
+    {
+      db::Connection cn;
+      EXPECT_TRUE(cn.Open(source));
+      for (const QString& sql : sqls) EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
+    }
+    db::lockfile::releaseUnused();
+    return source;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -152,6 +153,22 @@ inline void waitTimersFired(const QObject* o) {
       },
       "the window's single-shot timers to fire");
   settle();
+}
+
+// Triggers `opener` (a menu item of the control window) and runs `use` in
+// the window of type W it shows, once the window's start-up timers have
+// fired; `use` closes it. Returns whether `use` ran.
+template <typename W>
+bool useOpenedWindow(QAction* opener, const std::function<void(W*)>& use) {
+  bool used = false;
+  whenShown<W>([&](W* window) {
+    waitTimersFired(window);
+    use(window);
+    used = true;
+  });
+  opener->trigger();
+  settle();
+  return used;
 }
 
 // The folder TESSALY_SHOT_DIR names, where window tests leave pictures to

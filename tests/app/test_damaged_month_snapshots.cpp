@@ -77,19 +77,8 @@ class DamagedMonthSnapshot : public apptest::MarkedRoster,
   // A copy of the open database as a second roster file, its members
   // renamed and March's conditions damaged; its path.
   QString damagedSource() {
-    const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
-    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
-    EXPECT_EQ(db::CnOpen(), 0);
-    EXPECT_TRUE(db::Cn().backupTo(source));
-    {
-      db::Connection cn;
-      EXPECT_TRUE(cn.Open(source));
-      for (const QString& sql :
-           {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QString::fromUtf8(GetParam().sql)})
-        EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
-    }
-    db::lockfile::releaseUnused();
-    return source;
+    return sourceCopy(
+        {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QString::fromUtf8(GetParam().sql)});
   }
   // March clicked in the stored-months window of the file menu, then
   // 読み込み; the window closed when the load left it open.

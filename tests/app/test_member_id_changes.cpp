@@ -43,15 +43,7 @@ class MemberIdChange : public apptest::MarkedRoster {
   // Opens the member page of the staff roster window from the control
   // window and runs `use` in it; `use` closes it.
   void inStaffRoster(const std::function<void(frm名簿設定*)>& use) {
-    bool used = false;
-    qttest::whenShown<frm名簿設定>([&](frm名簿設定* window) {
-      qttest::waitTimersFired(window);
-      use(window);
-      used = true;
-    });
-    w->action(ctl::mnu名簿設定)->trigger();
-    qttest::settle();
-    EXPECT_TRUE(used);
+    EXPECT_TRUE(qttest::useOpenedWindow<frm名簿設定>(w->action(ctl::mnu名簿設定), use));
   }
   static QPoint centre(frm名簿設定* window, int row, int col) {
     return window->DataGrid_名簿->visualRect(window->model()->index(row, col)).center();

@@ -33,19 +33,7 @@ class MemberTableEdits : public apptest::MarkedRoster {
   // A copy of the open database as a second roster file, without member
   // 102 and with `sqls` run on it; its path.
   QString sourceWithout102(const QStringList& sqls = {}) {
-    const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
-    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
-    EXPECT_EQ(db::CnOpen(), 0);
-    EXPECT_TRUE(db::Cn().backupTo(source));
-    {
-      db::Connection cn;
-      EXPECT_TRUE(cn.Open(source));
-      for (const QString& sql :
-           QStringList{QStringLiteral("DELETE FROM T_名簿 WHERE ID = 102")} + sqls)
-        EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
-    }
-    db::lockfile::releaseUnused();
-    return source;
+    return sourceCopy(QStringList{QStringLiteral("DELETE FROM T_名簿 WHERE ID = 102")} + sqls);
   }
   // Every stored roster row of the database file, in order.
   static QString storedRows(const QString& path) {

@@ -99,15 +99,7 @@ class RenamedShiftType : public apptest::MarkedRoster {
   // Opens the shift types window from the control window and runs `use`
   // in it; `use` closes it.
   void inShiftTypes(const std::function<void(frm勤務種別*)>& use) {
-    bool used = false;
-    qttest::whenShown<frm勤務種別>([&](frm勤務種別* window) {
-      qttest::waitTimersFired(window);
-      use(window);
-      used = true;
-    });
-    w->action(ctl::mnu勤務種別)->trigger();
-    qttest::settle();
-    EXPECT_TRUE(used);
+    EXPECT_TRUE(qttest::useOpenedWindow<frm勤務種別>(w->action(ctl::mnu勤務種別), use));
   }
   // シフト表保存 answered OK throughout: the boxes it showed.
   QStringList storeRoster() {
