@@ -261,6 +261,40 @@ struct ViewState : QAbstractItemView {
 
 bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
 
+bool commitOpenEditor(QAbstractItemView* view) {
+  if (!view || !isEditing(view)) return true;
+  const QModelIndex at = view->currentIndex();
+  QWidget* editor = view->indexWidget(at);
+  QAbstractItemDelegate* delegate = view->itemDelegateForIndex(at);
+  if (!editor || !delegate) return true;
+  bool refused = false;
+  QMetaObject::Connection watch;
+  if (auto* model = qobject_cast<RecordsetModel*>(view->model()))
+    watch = QObject::connect(model, &RecordsetModel::refused, view, [&refused] { refused = true; });
+  emit delegate->commitData(editor);
+  QObject::disconnect(watch);
+  if (refused) return false;
+  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+bool commitOpenEditors(QWidget* window) {
+  bool taken = true;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+    taken = commitOpenEditor(view) && taken;
+  return taken;
+}
+
+void unbindModel(QAbstractItemView* view) {
+  commitOpenEditor(view);
+  QAbstractItemModel* old = view->model();
+  QItemSelectionModel* oldSelection = view->selectionModel();
+  view->setModel(nullptr);
+  // The view leaves its old selection model to its owner.
+  if (oldSelection != view->selectionModel()) delete oldSelection;
+  delete old;
+}
+
 bool confirmRecordDelete(const QString& question) {
   return ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2,
                                QStringLiteral("削除確認")) == ui::vbOK;

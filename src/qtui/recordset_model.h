@@ -125,6 +125,17 @@ class RecordsetModel : public QAbstractTableModel {
 void bindRowEdits(QTableView* view, RecordsetModel* model);
 // True while a cell editor of the view is open.
 bool isEditing(const QAbstractItemView* view);
+// Gives the view's model the value of the open cell editor, as leaving the
+// cell does, and closes the editor. False when the model refused the value:
+// the editor stays open on it.
+bool commitOpenEditor(QAbstractItemView* view);
+// The same for every item view in `window`; false when one was refused.
+// Every window's close does this first, before its handler closes what the
+// models write through.
+bool commitOpenEditors(QWidget* window);
+// Takes the model away from the view after committing its open editor; the
+// model and its selection model are deleted.
+void unbindModel(QAbstractItemView* view);
 // The question a data grid asks before its selected records go, titled
 // "削除確認" with Cancel as the default: true when answered OK.
 bool confirmRecordDelete(const QString& question);

@@ -244,7 +244,7 @@ void CustomizeTab::LoadTab() {
 }
 
 void CustomizeTab::openWaitTimes() {
-  unbindGrid(DataGrid_動作_間);
+  qtui::unbindModel(DataGrid_動作_間);
   m_rsWait.Close();
   if (!m_rsWait.Open(QStringLiteral("select * from T_動作_間;"), db::Cn(), db::adOpenStatic,
                      db::adLockOptimistic))
@@ -259,7 +259,7 @@ void CustomizeTab::openWaitTimes() {
 }
 
 void CustomizeTab::LeaveTab() {
-  unbindGrid(DataGrid_動作_間);
+  qtui::unbindModel(DataGrid_動作_間);
   m_rsWait.Close();
   db::SetDt(kb::Excel_Highlight, chkExcel[5]->isChecked() ? 1 : 0);
   db::SetDt(sv::旧暦表示, chkExcel[6]->isChecked() ? 1 : 0);

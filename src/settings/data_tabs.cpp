@@ -69,18 +69,8 @@ QTableView* makeDataGrid(const QString& name, QWidget* parent) {
   return grid;
 }
 
-void unbindGrid(QTableView* grid) {
-  // Leaving the cell commits its editor.
-  if (grid->selectionModel()) grid->setCurrentIndex(QModelIndex());
-  QAbstractItemModel* old = grid->model();
-  QItemSelectionModel* oldSelection = grid->selectionModel();
-  grid->setModel(nullptr);
-  if (oldSelection != grid->selectionModel()) delete oldSelection;
-  delete old;
-}
-
 qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs) {
-  unbindGrid(grid);
+  qtui::unbindModel(grid);
   if (!rs.isOpen()) return nullptr;
   auto* model = new qtui::RecordsetModel(&rs, grid);
   model->setEditable(true);
