@@ -59,6 +59,11 @@ void RecordsetModel::setNumberFormat(const QString& field, const QString& patter
   if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
+void RecordsetModel::refuseBlank(const QString& field) {
+  if (const int column = static_cast<int>(m_fields.indexOf(field)); column >= 0)
+    m_blankRefused.insert(column);
+}
+
 void RecordsetModel::setEditableFields(const QStringList& fields) {
   beginResetModel();
   m_editableFields = fields;
@@ -119,7 +124,7 @@ void RecordsetModel::rowDone(int row, bool adding) {
   emit changed();
 }
 
-bool RecordsetModel::takeText(int column, QString& text) const {
+bool RecordsetModel::takeText(int row, int column, QString& text) const {
   const db::ColumnKind kind = db::kindOf(m_rs->fieldType(column));
   common::NumberRange range{};
   if (!db::numberRange(kind, &range)) {
@@ -127,6 +132,10 @@ bool RecordsetModel::takeText(int column, QString& text) const {
     return true;
   }
   if (text.trimmed().isEmpty()) {
+    if (m_blankRefused.contains(column) && !this->text(row, column).isEmpty()) {
+      common::refuseNumber(m_fields.value(column), text, range);
+      return false;
+    }
     text.clear();
     return true;
   }
@@ -143,7 +152,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (m_hooks) {
     if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
     if ((m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) ||
-        !takeText(index.column(), text)) {
+        !takeText(row, index.column(), text)) {
       m_refusedAt = index;
       m_refusedText = value.toString();
       emit refused(index);
@@ -152,7 +161,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     forgetRefused();
     return holdEdit(row, index.column(), text);
   }
-  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) || !takeText(index.column(), text))
+  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) ||
+      !takeText(row, index.column(), text))
     return false;
   const bool adding = row >= records();
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))

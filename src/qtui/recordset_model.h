@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -74,6 +75,9 @@ class RecordsetModel : public QAbstractTableModel {
   // The field's numbers shown in that pattern (as Format writes it); an
   // editor still gets the stored text.
   void setNumberFormat(const QString& field, const QString& pattern);
+  // A blank typed into the number field is refused naming it, as a number
+  // box refuses one (a blank over a stored blank changes nothing).
+  void refuseBlank(const QString& field);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -93,11 +97,11 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   bool fail(int row, const db::Error& error);
-  // The typed text as its column takes it: a number column's number (full
-  // width read as half), refused with the field's name when the text is no
-  // number or one the column cannot hold; a text column's one line. False:
-  // refused, and told.
-  bool takeText(int column, QString& text) const;
+  // The typed text as the row's column takes it: a number column's number
+  // (full width read as half), refused with the field's name when the text
+  // is no number or one the column cannot hold; a text column's one line.
+  // False: refused, and told.
+  bool takeText(int row, int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
   void rowDone(int row, bool adding);
   // The texts of the recordset's current row.
@@ -114,6 +118,7 @@ class RecordsetModel : public QAbstractTableModel {
   QString m_refusedText;
   QStringList m_editableFields;
   QHash<int, QString> m_numberFormats;
+  QSet<int> m_blankRefused;
   std::function<bool(const db::Error&)> m_errorHook;
   std::function<bool(int, int, const QString&)> m_cellCheck;
 };

@@ -252,6 +252,7 @@ void CustomizeTab::openWaitTimes() {
   qtui::RecordsetModel* model = bindGrid(DataGrid_動作_間, m_rsWait);
   model->setEditableFields({kTimeColumn});
   model->setNumberFormat(kTimeColumn, QStringLiteral("#,##0"));
+  model->refuseBlank(kTimeColumn);
   const int rest = DataGrid_動作_間->viewport()->width() - 20 - 150 - 50 - 40;
   const int widths[] = {20, 150, 50, std::max(rest, 120)};
   for (int c = 0; c < 4 && c < m_rsWait.FieldCount(); ++c)

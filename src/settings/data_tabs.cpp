@@ -35,8 +35,12 @@ class TypingDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::KeyPress) {
-      const QString t = static_cast<QKeyEvent*>(e)->text();
-      if (!t.isEmpty() && t[0] >= u' ' && !m_accepts(o->property("column").toInt(), t[0]))
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const QString t = k->text();
+      // A shortcut (Ctrl+A, Ctrl+V) types nothing of its own.
+      const bool shortcut = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+      if (!shortcut && !t.isEmpty() && t[0] >= u' ' &&
+          !m_accepts(o->property("column").toInt(), t[0]))
         return true;
     }
     return QStyledItemDelegate::eventFilter(o, e);

@@ -1109,6 +1109,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PastedHoursCase{"AFigure", "予定勤務時間", "152", "152", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rows pasted with the button whose numbers are typed in full-width digits,
+// in every column that holds a number: read as the numbers they show, as
+// the grid reads them.
+TEST_F(StaffRosterWindow, FullWidthDigitsArePastedIntoEveryNumberColumn) {
+  openOn(1);
+  m_ui->clipboard = QStringLiteral(
+      "ID\t氏名\t除外\t並び順\tグループNo\t予定休み数\t許容日数\r\n"
+      "１２１\t新人\t\t１５\t２\t１０\t３\r\n"
+      "１０２\t井上\t－１\t２\t２\t８\t\r\n");
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList());
+  ASSERT_EQ(m_ui->texts("messageWindow").size(), 1);
+  EXPECT_TRUE(m_ui->texts("messageWindow")[0].contains("追加 : 121　新人\r\n変更 : 102　井上"));
+  EXPECT_EQ(rows("SELECT ID, 除外, 並び順, 氏名, グループNo FROM T_名簿 WHERE ID IN (102, 121) "
+                 "ORDER BY ID"),
+            (QStringList{"102|True|2|井上|2", "121|False|15|新人|2"}));
+  EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id IN (102, 121) "
+                 "ORDER BY Id"),
+            (QStringList{"102|8|0", "121|10|3"}));
+}
+
 TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {
   shell::state().DbName = "missing.mde";
   shell::state().DataChanged = 0;
