@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "common/entered_text.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -35,8 +36,11 @@ QString carriedTime(int64_t hours, int64_t minutes) {
 }
 
 // Digits and Backspace only; every other typed character, Esc included,
-// is dropped.
+// is dropped. Tab and Shift+Tab move on and Ctrl+A selects, as in any box.
 bool notDigitOrBack(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
+      key.matches(QKeySequence::SelectAll))
+    return false;
   const QString typed = key.text();
   const bool digitOrBack =
       typed.size() == 1 && ((typed[0] >= u'0' && typed[0] <= u'9') || typed[0] == u'\b');
@@ -80,6 +84,15 @@ frm入力_時刻::frm入力_時刻(QWidget* parent) : InputDialog("時刻入力"
   const auto limit = [&f](int i) { return wholeValue(dlgField(f, i)); };
   UpD1 = new UpDown(時, limit(1), limit(2), limit(3), this);
   UpD2 = new UpDown(分, limit(4), limit(5), limit(6), this);
+  // Typed values keep to the up-downs' limits; a limit not given bounds
+  // nothing.
+  const auto range = [&f, &limit](int lower, int upper) {
+    const double lo = static_cast<double>(limit(lower));
+    const double hi = dlgField(f, upper).isEmpty() ? INT32_MAX : static_cast<double>(limit(upper));
+    return common::NumberRange{lo, std::max(lo, hi), common::Fraction::Refused};
+  };
+  m_hours = range(1, 2);
+  m_minutes = range(4, 5);
 
   setFixedSize(196, 84);
   時->setGeometry(10, 10, 40, 24);
@@ -99,8 +112,31 @@ frm入力_時刻::frm入力_時刻(QWidget* parent) : InputDialog("時刻入力"
   placeNextToPoint();
 }
 
+// The hour box takes the focus with its value selected: what is typed
+// replaces it.
+void frm入力_時刻::showEvent(QShowEvent* e) {
+  qtui::runReportingErrors(this, [&] {
+    InputDialog::showEvent(e);
+    時->setFocus();
+    時->selectAll();
+  });
+}
+
+// A number outside its box's limits is refused naming the box, which keeps
+// the focus; the carry then only turns hours of the next day into a time.
 void frm入力_時刻::ok() {
-  storeResult(carriedTime(wholeValue(時->text()), wholeValue(分->text())));
+  const auto take = [](QLineEdit* box, const QString& name, const common::NumberRange& range,
+                       double* value) {
+    if (common::takeNumber(name, box->text(), range, value)) return true;
+    box->setFocus();
+    box->selectAll();
+    return false;
+  };
+  double hours = 0, minutes = 0;
+  if (!take(時, QStringLiteral("時"), m_hours, &hours) ||
+      !take(分, QStringLiteral("分"), m_minutes, &minutes))
+    return;
+  storeResult(carriedTime(static_cast<int64_t>(hours), static_cast<int64_t>(minutes)));
   closeWithResult();
 }
 

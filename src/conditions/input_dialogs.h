@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "common/entered_text.h"
 #include "views/input_dlg.h"
 
 class QComboBox;
@@ -31,7 +32,8 @@ class UpDown : public QWidget {
 };
 
 // Fields: current time, hours lower limit, upper limit, step, the same for
-// the minutes. Ok writes "hh:mm" with minutes and hours carried.
+// the minutes. Ok refuses an hour or minute outside its limits and writes
+// "hh:mm", hours of the next day carried into the day.
 class frm入力_時刻 : public InputDialog {
  public:
   explicit frm入力_時刻(QWidget* parent = nullptr);
@@ -43,6 +45,10 @@ class frm入力_時刻 : public InputDialog {
 
  protected:
   void ok() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  common::NumberRange m_hours{}, m_minutes{};
 };
 
 // Fields: current text, shortest and longest length in half-width units.

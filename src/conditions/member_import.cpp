@@ -1,6 +1,5 @@
 #include "conditions/member_import.h"
 
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "common/entered_text.h"
 #include "common/msg_box.h"
 #include "common/shell_state.h"
+#include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
@@ -22,23 +22,25 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A whole number from `low` through `high`; an empty text reads as 0.
-bool wholeIn(const QString& text, double low, double high, double* value = nullptr) {
+// A whole number from `low` through `high` (full-width digits read as
+// half-width ones, as every number field reads them); the cell becomes
+// the number it reads as.
+bool wholeIn(QString& cell, double low, double high) {
   double v = 0;
-  if (!text.isEmpty() && !vb::parseNumber(text, &v)) return false;
-  if (value) *value = v;
-  return v == std::floor(v) && v >= low && v <= high;
+  if (!common::enteredNumber(cell, {low, high, common::Fraction::Refused}, &v)) return false;
+  cell = vb::numberText(v);
+  return true;
 }
 
 // "" when the cell passes the check of its header, else the message.
 QString checkCell(const QString& header, QString& cell) {
   if (header == QStringLiteral("除外")) {
-    const QString upper = cell.toUpper();
+    const QString upper = common::HalfWidth(cell).toUpper();
     double v = 0;
     if (cell.isEmpty() || upper == QLatin1String("FALSE")) {
       cell = QStringLiteral("0");
     } else if (upper == QLatin1String("TRUE") ||
-               (vb::parseNumber(cell, &v) && (v == 1 || v == -1))) {
+               (common::enteredNumber(cell, {-1, 1, common::Fraction::Refused}, &v) && v != 0)) {
       cell = QStringLiteral("-1");
     } else {
       return QStringLiteral("空白 , TRUE , FALSE , 1 , -1 のいずれかを指定して下さい。 ");
@@ -99,7 +101,7 @@ int exactColumn(const QStringList& header, const QString& name) {
 // The row's ID, checked: bound as a number, never spliced into SQL.
 vb::Variant idOf(const ImportTable& table, int row) {
   const int c = FindHeaderColumn(table.rows[0], QStringLiteral("ID"));
-  return vb::Variant(vb::Val(table.rows[row][c]));
+  return vb::Variant(common::typedNumber(table.rows[row][c]));
 }
 
 bool failed(const db::Error& e) {
@@ -188,9 +190,11 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
         return failed(rs.error());
       if (rs.Eof() && !(rs.AddNew() && rs.setValue(QStringLiteral("Id"), id)))
         return failed(rs.error());
-      if (planCol >= 0 && !rs.setValue(QStringLiteral("予定休み数"), vb::Val(row[planCol])))
+      if (planCol >= 0 &&
+          !rs.setValue(QStringLiteral("予定休み数"), common::typedNumber(row[planCol])))
         return failed(rs.error());
-      if (allowCol >= 0 && !rs.setValue(QStringLiteral("許容日数"), vb::Val(row[allowCol])))
+      if (allowCol >= 0 &&
+          !rs.setValue(QStringLiteral("許容日数"), common::typedNumber(row[allowCol])))
         return failed(rs.error());
       if (!rs.Update()) return failed(rs.error());
       rs.Close();

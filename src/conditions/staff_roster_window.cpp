@@ -218,6 +218,10 @@ void frm名簿設定::TabStrip1_Click() {
 bool frm名簿設定::leavePage() {
   tabTag.clear();
   if (m_model) {
+    // The cell being typed in is left first; a refused value keeps the user
+    // in it.
+    if (!qtui::commitOpenEditor(m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ))
+      return false;
     m_model->commitRow();
     if (tabTag == QLatin1String("Cancel")) return false;
     m_model->cancelRow();
@@ -228,13 +232,7 @@ bool frm名簿設定::leavePage() {
 }
 
 void frm名簿設定::closeGrid() {
-  for (QTableView* v : {DataGrid_名簿, DataGrid_グループ}) {
-    // The view leaves its old selection model to its owner.
-    QItemSelectionModel* old = v->selectionModel();
-    v->setModel(nullptr);
-    if (old != v->selectionModel()) delete old;
-  }
-  delete m_model;
+  for (QTableView* v : {DataGrid_名簿, DataGrid_グループ}) qtui::unbindModel(v);
   m_model = nullptr;
   m_rs.Close();
 }
@@ -249,7 +247,7 @@ void frm名簿設定::bindGrid(QTableView* view) {
 }
 
 void frm名簿設定::OpenMemberGrid() {
-  if (m_model) m_model->commitRow();
+  if (m_model && qtui::commitOpenEditor(DataGrid_名簿)) m_model->commitRow();
   closeGrid();
   if (!m_rs.Open(MemberGridSql(chk全て表示->isChecked()), m_cn, db::adOpenKeyset,
                  db::adLockOptimistic))

@@ -5,6 +5,7 @@
 
 #include "common/error_report.h"
 #include "common/splash.h"
+#include "qtui/recordset_model.h"
 
 namespace qtui {
 
@@ -35,6 +36,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
   try {
+    // A window's close leaves the cell being typed in first: its value is
+    // taken before the window's handler closes what it is written through,
+    // and a refused one keeps the window open on it.
+    if (event->type() == QEvent::Close && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow() &&
+        !commitOpenEditors(static_cast<QWidget*>(receiver))) {
+      event->ignore();
+      return true;
+    }
     return QApplication::notify(receiver, event);
   } catch (...) {
     reportCurrentError(alive.data());

@@ -68,7 +68,8 @@ auto reportErrors(Object* object, Method method) {
 }
 
 // The last resort: an error that an event handler left unreported is
-// reported here and the event counts as handled.
+// reported here and the event counts as handled. Before a window's close
+// event, its open cell editors are committed (commitOpenEditors).
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);

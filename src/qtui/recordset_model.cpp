@@ -69,6 +69,11 @@ void RecordsetModel::setNumberFormat(const QString& field, const QString& patter
   if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
+void RecordsetModel::refuseBlank(const QString& field) {
+  if (const int column = static_cast<int>(m_fields.indexOf(field)); column >= 0)
+    m_blankRefused.insert(column);
+}
+
 void RecordsetModel::setEditableFields(const QStringList& fields) {
   beginResetModel();
   m_editableFields = fields;
@@ -129,7 +134,7 @@ void RecordsetModel::rowDone(int row, bool adding) {
   emit changed();
 }
 
-bool RecordsetModel::takeText(int column, QString& text) const {
+bool RecordsetModel::takeText(int row, int column, QString& text) const {
   const db::ColumnKind kind = db::kindOf(m_rs->fieldType(column));
   common::NumberRange range{};
   if (!db::numberRange(kind, &range)) {
@@ -137,6 +142,10 @@ bool RecordsetModel::takeText(int column, QString& text) const {
     return true;
   }
   if (text.trimmed().isEmpty()) {
+    if (m_blankRefused.contains(column) && !this->text(row, column).isEmpty()) {
+      common::refuseNumber(m_fields.value(column), text, range);
+      return false;
+    }
     text.clear();
     return true;
   }
@@ -153,7 +162,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (m_hooks) {
     if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
     if ((m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) ||
-        !takeText(index.column(), text)) {
+        !takeText(row, index.column(), text)) {
       m_refusedAt = index;
       m_refusedText = value.toString();
       emit refused(index);
@@ -162,7 +171,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     forgetRefused();
     return holdEdit(row, index.column(), text);
   }
-  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) || !takeText(index.column(), text))
+  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) ||
+      !takeText(row, index.column(), text))
     return false;
   const bool adding = row >= records();
   if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
@@ -284,6 +294,40 @@ struct ViewState : QAbstractItemView {
 }  // namespace
 
 bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
+
+bool commitOpenEditor(QAbstractItemView* view) {
+  if (!view || !isEditing(view)) return true;
+  const QModelIndex at = view->currentIndex();
+  QWidget* editor = view->indexWidget(at);
+  QAbstractItemDelegate* delegate = view->itemDelegateForIndex(at);
+  if (!editor || !delegate) return true;
+  bool refused = false;
+  QMetaObject::Connection watch;
+  if (auto* model = qobject_cast<RecordsetModel*>(view->model()))
+    watch = QObject::connect(model, &RecordsetModel::refused, view, [&refused] { refused = true; });
+  emit delegate->commitData(editor);
+  QObject::disconnect(watch);
+  if (refused) return false;
+  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+bool commitOpenEditors(QWidget* window) {
+  bool taken = true;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+    taken = commitOpenEditor(view) && taken;
+  return taken;
+}
+
+void unbindModel(QAbstractItemView* view) {
+  commitOpenEditor(view);
+  QAbstractItemModel* old = view->model();
+  QItemSelectionModel* oldSelection = view->selectionModel();
+  view->setModel(nullptr);
+  // The view leaves its old selection model to its owner.
+  if (oldSelection != view->selectionModel()) delete oldSelection;
+  delete old;
+}
 
 bool confirmRecordDelete(const QString& question) {
   return ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2,

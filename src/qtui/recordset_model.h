@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -81,6 +82,9 @@ class RecordsetModel : public QAbstractTableModel {
   // The field's numbers shown in that pattern (as Format writes it); an
   // editor still gets the stored text.
   void setNumberFormat(const QString& field, const QString& pattern);
+  // A blank typed into the number field is refused naming it, as a number
+  // box refuses one (a blank over a stored blank changes nothing).
+  void refuseBlank(const QString& field);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -100,11 +104,11 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   bool fail(int row, const db::Error& error);
-  // The typed text as its column takes it: a number column's number (full
-  // width read as half), refused with the field's name when the text is no
-  // number or one the column cannot hold; a text column's one line. False:
-  // refused, and told.
-  bool takeText(int column, QString& text) const;
+  // The typed text as the row's column takes it: a number column's number
+  // (full width read as half), refused with the field's name when the text
+  // is no number or one the column cannot hold; a text column's one line.
+  // False: refused, and told.
+  bool takeText(int row, int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
   void rowDone(int row, bool adding);
   // Every row read again from the database.
@@ -123,6 +127,7 @@ class RecordsetModel : public QAbstractTableModel {
   QString m_refusedText;
   QStringList m_editableFields;
   QHash<int, QString> m_numberFormats;
+  QSet<int> m_blankRefused;
   std::function<bool(const db::Error&)> m_errorHook;
   std::function<bool(int, int, const QString&)> m_cellCheck;
 };
@@ -134,6 +139,17 @@ class RecordsetModel : public QAbstractTableModel {
 void bindRowEdits(QTableView* view, RecordsetModel* model);
 // True while a cell editor of the view is open.
 bool isEditing(const QAbstractItemView* view);
+// Gives the view's model the value of the open cell editor, as leaving the
+// cell does, and closes the editor. False when the model refused the value:
+// the editor stays open on it.
+bool commitOpenEditor(QAbstractItemView* view);
+// The same for every item view in `window`; false when one was refused.
+// Every window's close does this first, before its handler closes what the
+// models write through.
+bool commitOpenEditors(QWidget* window);
+// Takes the model away from the view after committing its open editor; the
+// model and its selection model are deleted.
+void unbindModel(QAbstractItemView* view);
 // The question a data grid asks before its selected records go, titled
 // "削除確認" with Cancel as the default: true when answered OK.
 bool confirmRecordDelete(const QString& question);

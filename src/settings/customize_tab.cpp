@@ -244,7 +244,7 @@ void CustomizeTab::LoadTab() {
 }
 
 void CustomizeTab::openWaitTimes() {
-  unbindGrid(DataGrid_動作_間);
+  qtui::unbindModel(DataGrid_動作_間);
   m_rsWait.Close();
   if (!m_rsWait.Open(QStringLiteral("select * from T_動作_間;"), db::Cn(), db::adOpenStatic,
                      db::adLockOptimistic))
@@ -252,6 +252,7 @@ void CustomizeTab::openWaitTimes() {
   qtui::RecordsetModel* model = bindGrid(DataGrid_動作_間, m_rsWait);
   model->setEditableFields({kTimeColumn});
   model->setNumberFormat(kTimeColumn, QStringLiteral("#,##0"));
+  model->refuseBlank(kTimeColumn);
   const int rest = DataGrid_動作_間->viewport()->width() - 20 - 150 - 50 - 40;
   const int widths[] = {20, 150, 50, std::max(rest, 120)};
   for (int c = 0; c < 4 && c < m_rsWait.FieldCount(); ++c)
@@ -259,7 +260,7 @@ void CustomizeTab::openWaitTimes() {
 }
 
 void CustomizeTab::LeaveTab() {
-  unbindGrid(DataGrid_動作_間);
+  qtui::unbindModel(DataGrid_動作_間);
   m_rsWait.Close();
   db::SetDt(kb::Excel_Highlight, chkExcel[5]->isChecked() ? 1 : 0);
   db::SetDt(sv::旧暦表示, chkExcel[6]->isChecked() ? 1 : 0);

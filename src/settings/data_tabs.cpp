@@ -35,8 +35,12 @@ class TypingDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::KeyPress) {
-      const QString t = static_cast<QKeyEvent*>(e)->text();
-      if (!t.isEmpty() && t[0] >= u' ' && !m_accepts(o->property("column").toInt(), t[0]))
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const QString t = k->text();
+      // A shortcut (Ctrl+A, Ctrl+V) types nothing of its own.
+      const bool shortcut = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+      if (!shortcut && !t.isEmpty() && t[0] >= u' ' &&
+          !m_accepts(o->property("column").toInt(), t[0]))
         return true;
     }
     return QStyledItemDelegate::eventFilter(o, e);
@@ -69,18 +73,8 @@ QTableView* makeDataGrid(const QString& name, QWidget* parent) {
   return grid;
 }
 
-void unbindGrid(QTableView* grid) {
-  // Leaving the cell commits its editor.
-  if (grid->selectionModel()) grid->setCurrentIndex(QModelIndex());
-  QAbstractItemModel* old = grid->model();
-  QItemSelectionModel* oldSelection = grid->selectionModel();
-  grid->setModel(nullptr);
-  if (oldSelection != grid->selectionModel()) delete oldSelection;
-  delete old;
-}
-
 qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs) {
-  unbindGrid(grid);
+  qtui::unbindModel(grid);
   if (!rs.isOpen()) return nullptr;
   auto* model = new qtui::RecordsetModel(&rs, grid);
   model->setEditable(true);

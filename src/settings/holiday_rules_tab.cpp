@@ -163,7 +163,7 @@ void HolidayRulesTab::Opt指定区分_Click(int index) {
 }
 
 void HolidayRulesTab::showView() {
-  unbindGrid(DataGrid_休平日要人数);
+  qtui::unbindModel(DataGrid_休平日要人数);
   m_w.storeRow();
   m_w.Rs.Close();
   for (int i = 1; i <= 3; ++i) txt_簡単転記説明[i]->setVisible(i == m_view);
@@ -193,7 +193,7 @@ void HolidayRulesTab::set休日Width() {
 void HolidayRulesTab::chk要員曜日指定休日指定_Click() { set休日Width(); }
 
 void HolidayRulesTab::LeaveTab() {
-  unbindGrid(DataGrid_休平日要人数);
+  qtui::unbindModel(DataGrid_休平日要人数);
   db::SetDt(k::平日勤務集中, chk平日勤務集中->isChecked());
   QString fixed;
   for (QCheckBox* c : chk曜日) fixed += c->isChecked() ? u'1' : u'0';

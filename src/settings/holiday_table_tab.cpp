@@ -160,7 +160,7 @@ void HolidayTableTab::LoadTab() {
 }
 
 void HolidayTableTab::LeaveTab() {
-  unbindGrid(DataGrid_祝日表);
+  qtui::unbindModel(DataGrid_祝日表);
   if (isDirty(m_page)) m_w.休日リスト作成();
 }
 
@@ -193,7 +193,7 @@ void HolidayTableTab::StoreHeldRow() {
 void HolidayTableTab::openRows(const QString& orderBy) {
   // The window stores the grid's held row before the recordset.
   m_w.storeRow();
-  unbindGrid(DataGrid_祝日表);
+  qtui::unbindModel(DataGrid_祝日表);
   m_w.Rs.Close();
   QString sql = QStringLiteral("select * from T_祝日表");
   if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
@@ -285,7 +285,7 @@ void HolidayTableTab::cmdUpdate_Click() {
     return;
   // The window stores the grid's held row before the recordset.
   m_w.storeRow();
-  unbindGrid(DataGrid_祝日表);
+  qtui::unbindModel(DataGrid_祝日表);
   m_w.Rs.Close();
   const QString error = ReplaceHolidays(file);
   ShowHolidays();

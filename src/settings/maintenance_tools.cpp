@@ -145,7 +145,6 @@ void frm保守::addOtherTools(QWidget* page) {
   l->setRowStretch(1, 1);
   connect(cmb乱数系列, &QComboBox::activated, this,
           qtui::reportErrors(this, &frm保守::cmb乱数系列_Click));
-  FillRandomSeriesCombo();
 }
 
 void frm保守::ShowPathInfo() {

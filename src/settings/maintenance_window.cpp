@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/color_no.h"
@@ -92,8 +93,16 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
             showTab(index);
           }));
 
+  // A database that cannot be opened (another program holds it) is told
+  // once, and the window goes: nothing else can be read.
+  if (db::CnOpen() != 0) {
+    ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly, QString());
+    QTimer::singleShot(10, this, &QWidget::close);
+    return;
+  }
   LoadTableList();
   LoadColorTable();
+  FillRandomSeriesCombo();
   const int tab = std::clamp(static_cast<int>(shell::state().TabNoToOpen), 0, 3);
   selectTab(tab);
   showTab(tab);

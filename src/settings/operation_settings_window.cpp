@@ -253,11 +253,7 @@ bool frm動作設定::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frm動作設定::cmdClose_Click() {
-  if (!TabStrip1->isEnabled()) return;
-  leaveTab();
-  Rs.Close();
-  db::Cn().Close();
-  close();
+  if (TabStrip1->isEnabled()) close();
 }
 
 void frm動作設定::closeEvent(QCloseEvent* e) {
@@ -265,6 +261,13 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
     if (!TabStrip1->isEnabled()) {
       e->ignore();
       return;
+    }
+    // The close buttons and the title bar's close box leave the tab shown
+    // alike: what its leave step stores is never lost.
+    if (!m_unloaded && m_current >= 0) {
+      leaveTab();
+      Rs.Close();
+      db::Cn().Close();
     }
     unload();
     QWidget::closeEvent(e);

@@ -120,7 +120,7 @@ void RawDataTab::LoadTab() {
 }
 
 void RawDataTab::LeaveTab() {
-  unbindGrid(DataGrid_全勤務データ);
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.storeRow();
   m_w.Rs.Close();
 }
@@ -164,7 +164,7 @@ void RawDataTab::QueryRawData() {
 }
 
 void RawDataTab::openRows() {
-  unbindGrid(DataGrid_全勤務データ);
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.storeRow();
   m_w.Rs.Close();
   db::Params params;
@@ -208,7 +208,7 @@ void RawDataTab::cmdDelete_Click() {
   db::Params params;
   const QString where = BuildRawDataFilter(&params);
   if (!ask(u"本当に削除して宜しいですか？", u"再確認")) return;
-  unbindGrid(DataGrid_全勤務データ);
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.storeRow();
   m_w.Rs.Close();
   db::Connection& cn = db::Cn();

@@ -63,39 +63,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeDialogStart,
 
 struct TimeOk {
   const char* name;
-  QString hours, minutes, result;
+  QString hours, minutes;
+  QString result;   // written into every selected cell; "" when refused
+  QString refusal;  // the box that refuses, naming the field
 };
 void PrintTo(const TimeOk& c, std::ostream* os) { *os << c.name; }
 
 class TimeDialogOk : public DialogTest, public ::testing::WithParamInterface<TimeOk> {};
 
-// Minutes carry into hours and hours past a day wrap, also for values far
-// beyond the up-down limits.
-TEST_P(TimeDialogOk, WritesCarriedHoursAndMinutesIntoEverySelectedCell) {
+// Hours of the next day carry into the day; an hour or a minute outside its
+// limits (hours 0..47, minutes 0..55 here) is refused naming its box, and
+// the dialog stays open until Cancel.
+TEST_P(TimeDialogOk, WritesTheTimeOrRefusesTheFieldOutsideItsLimits) {
+  const TimeOk& c = GetParam();
   SelectedGrid target;
+  target.g.setCellText("keep");
   inputDlgParam().InputDlgTarget = &target.g;
   setParams("8:00\t0\t47\t1\t0\t55\t5");
-  const int result = open<conditions::frm入力_時刻>([](auto* d) {
-    d->時->setText(GetParam().hours);
-    d->分->setText(GetParam().minutes);
+  bool stayed = false;
+  const int result = open<conditions::frm入力_時刻>([&](auto* d) {
+    d->時->setText(c.hours);
+    d->分->setText(c.minutes);
     d->Cmd[0]->click();
+    stayed = d->isVisible();
+    if (stayed) d->Cmd[1]->click();
   });
-  EXPECT_EQ(result, QDialog::Accepted);
-  const QString r = GetParam().result;
+  const bool refused = !c.refusal.isEmpty();
+  EXPECT_EQ(stayed, refused);
+  EXPECT_EQ(result, refused ? QDialog::Rejected : QDialog::Accepted);
+  const QString r = refused ? QStringLiteral("keep") : c.result;
   EXPECT_EQ(target.block(), (QStringList{r, r, r, r}));
-  EXPECT_EQ(inputDlgParam().InputDlgOk, -1);
-  EXPECT_EQ(shell::state().DataChanged, -1);
+  EXPECT_EQ(m_ui->texts("msgBox"), refused ? QStringList{c.refusal} : QStringList{});
+  EXPECT_EQ(inputDlgParam().InputDlgOk, refused ? 0 : -1);
+}
+
+QString refusal(const char* field, const QString& typed, int upper) {
+  return QStringLiteral("「%1」の %2 は保存できません。\r\n0～%3 の整数を入力して下さい。")
+      .arg(QString::fromUtf8(field), typed)
+      .arg(upper);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeDialogOk,
-    ::testing::Values(TimeOk{"MinutesAndHoursCarry", "25", "70", "02:10"},
-                      TimeOk{"NextDay", "47", "0", "23:00"}, TimeOk{"TwoDigits", "9", "5", "09:05"},
-                      TimeOk{"Midnight", "24", "0", "00:00"},
-                      TimeOk{"BeyondSixteenBits", "70000", "100000", "02:40"},
-                      // Hours past 2^63 - 1 are read as 2^63 - 1.
-                      TimeOk{"BeyondSixtyFourBits", "99999999999999999999999", "5", "07:05"},
-                      TimeOk{"Empty", "", "", "00:00"}),
+    ::testing::Values(
+        TimeOk{"NextDay", "47", "0", "23:00", ""}, TimeOk{"TwoDigits", "9", "5", "09:05", ""},
+        TimeOk{"Midnight", "24", "0", "00:00", ""},
+        TimeOk{"HourAboveItsLimit", "48", "0", "", refusal("時", "48", 47)},
+        TimeOk{"MinutesAboveTheirLimit", "9", "70", "", refusal("分", "70", 55)},
+        TimeOk{"HourBeyondSixtyFourBits", "99999999999999999999999", "5", "",
+               refusal("時", "99999999999999999999999", 47)},
+        TimeOk{
+            "EmptyHour", "", "0", "",
+            QStringLiteral("「時」は空欄では保存できません。\r\n0～47 の整数を入力して下さい。")}),
     dlgtest::caseName<TimeOk>);
 
 TEST_F(DialogTest, TimeDialogTakesDigitsOnlyAndIgnoresEscInItsBoxes) {

@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"HoursAsAWord", "予定勤務時間", "abc", kWholeLong},
                       CellCase{"HoursUnderTheirColumnsName", "予定総勤務時間", "8:30", kWholeLong},
                       CellCase{"HoursInFullWidth", "予定勤務時間", "１５０", ""},
+                      CellCase{"IdInFullWidth", "ID", "１２１", ""},
+                      CellCase{"OrderInFullWidth", "並び順", "－１２", ""},
+                      CellCase{"GroupInFullWidth", "グループNo", "３", ""},
+                      CellCase{"PlannedInFullWidth", "予定休み数", "３１", ""},
+                      CellCase{"PlannedInFullWidthTooHigh", "予定休み数", "３２",
+                               "0以上31以下の整数を入力"},
+                      CellCase{"ExcludedInFullWidth", "除外", "－１", ""},
                       CellCase{"ToleranceReadByItsLeadingNumber", "許容日数", "8:30", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

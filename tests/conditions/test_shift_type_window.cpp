@@ -626,6 +626,86 @@ TEST_F(ShiftTypeWindow, EndPastMidnightIsWrittenAsItsTimeOfDay) {
   EXPECT_EQ(w->pageMark(0), "Dirty");
 }
 
+// The time dialog of the second row's start time, typed as the user types
+// into whichever box has the focus: the value shown is selected, so that
+// the digits typed replace it; Tab goes on to the minutes; Ctrl+A selects
+// a box. Ok writes the time typed and the save stores it. An hour outside
+// 0..23 is refused naming 時, and the dialog stays until Cancel.
+struct TimeKeysCase {
+  const char* name;
+  const char* shown;  // the cell's text before
+  std::function<void()> keys;
+  const char* written;  // the cell's text after; "" when refused
+  const char* stored;   // the time of day stored by the save
+  const char* refusal;
+};
+void PrintTo(const TimeKeysCase& c, std::ostream* os) { *os << c.name; }
+
+void typed(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void pressed(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+class TimeKeys : public ShiftTypeWindow, public ::testing::WithParamInterface<TimeKeysCase> {};
+
+TEST_P(TimeKeys, TheTypedTimeReplacesTheOneShown) {
+  const TimeKeysCase& c = GetParam();
+  open();
+  w->gridSyu.setText(2, stcol::開始時刻, c.shown);
+  const QString no = w->gridSyu.text(2, stcol::No);
+  bool stayed = false;
+  whenModal([&](QWidget* d) {
+    auto* time = dynamic_cast<conditions::frm入力_時刻*>(d);
+    ASSERT_NE(time, nullptr);
+    qttest::waitUntil([time] { return QApplication::focusWidget() == time->時; },
+                      "the hour box to take the focus");
+    c.keys();
+    qttest::saveShot(time, QStringLiteral("shift_type_time_typed_") + c.name);
+    QTest::mouseClick(time->Cmd[0], Qt::LeftButton);
+    stayed = time->isVisible();
+    if (stayed) QTest::mouseClick(time->Cmd[1], Qt::LeftButton);
+  });
+  doubleClick(2, stcol::開始時刻);
+  qttest::settle();
+  const bool refused = *c.refusal != 0;
+  EXPECT_EQ(stayed, refused);
+  EXPECT_EQ(m_ui->texts("msgBox"),
+            refused ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
+  EXPECT_EQ(w->gridSyu.text(2, stcol::開始時刻), refused ? c.shown : c.written);
+  if (refused) return;
+  w->cmd保存_Click();
+  EXPECT_EQ(rows("SELECT 開始時刻 FROM T_勤務種別表 WHERE [No] = " + no),
+            QStringList{QString::fromUtf8(c.stored)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeKeys,
+    ::testing::Values(
+        TimeKeysCase{"NineTabThirtyOverZero", "",
+                     [] {
+                       typed("9");
+                       pressed(Qt::Key_Tab);
+                       typed("30");
+                     },
+                     "09:30", "9:30:00", ""},
+        TimeKeysCase{"CtrlASelectsTheHourTyped", "8:05",
+                     [] {
+                       typed("12");
+                       pressed(Qt::Key_A, Qt::ControlModifier);
+                       typed("7");
+                       pressed(Qt::Key_Tab);
+                       typed("45");
+                     },
+                     "07:45", "7:45:00", ""},
+        TimeKeysCase{"HourBeyondTheDay", "",
+                     [] {
+                       typed("25");
+                       pressed(Qt::Key_Tab);
+                       typed("0");
+                     },
+                     "", "", "「時」の 25 は保存できません。\r\n0～23 の整数を入力して下さい。"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
   open();
   pointAt(3, stcol::色);

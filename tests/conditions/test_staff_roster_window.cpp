@@ -849,6 +849,126 @@ TEST_F(StaffRosterWindow, GroupEntryOfTheMemberGrid) {
   EXPECT_EQ(lastTitle(), "セル未選択");
 }
 
+// A value typed key by key into a cell of a row below the first, its editor
+// still open, and the window left at once: by the title bar's close box (a
+// close event as the window system sends it) or by a click on the other
+// tab. The value is stored as every other way out of the cell stores it,
+// on either page, with no box.
+enum class Exit { CloseBox, PageChange };
+const char* exitName(Exit e) { return e == Exit::CloseBox ? "CloseBox" : "PageChange"; }
+void PrintTo(Exit e, std::ostream* os) { *os << exitName(e); }
+struct OpenEditorCase {
+  const char* name;
+  int tab;  // 1 members, 2 groups
+  int row;  // members 101, 102, 106, 105, 103; groups 1, 2, 3
+  int column;
+  const char* typed;
+  Exit exit;
+  const char* stored;  // a query of the value
+};
+void PrintTo(const OpenEditorCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenEditorLeft : public StaffRosterWindow,
+                       public ::testing::WithParamInterface<OpenEditorCase> {};
+
+TEST_P(OpenEditorLeft, StoresTheTypedValue) {
+  const OpenEditorCase& c = GetParam();
+  openOn(c.tab);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  QTableView* view = c.tab == 1 ? w->DataGrid_名簿 : w->DataGrid_グループ;
+  const QPoint at = view->visualRect(model()->index(c.row, c.column)).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] {
+        editor = qobject_cast<QLineEdit*>(view->indexWidget(model()->index(c.row, c.column)));
+        return editor && editor->isVisible();
+      },
+      "the cell editor"));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+  if (c.exit == Exit::CloseBox) {
+    conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
+    EXPECT_FALSE(w->isVisible());
+  } else {
+    const int other = c.tab == 1 ? 1 : 0;
+    QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(other).center());
+    qttest::settle();
+    EXPECT_EQ(w->selectedTab(), other + 1);
+  }
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows(QString::fromUtf8(c.stored)), QStringList{QString::fromUtf8(c.typed)});
+  if (c.exit == Exit::CloseBox)
+    EXPECT_EQ(shell::state().ChangeList, QStringList{"名簿データ"});
+  else
+    EXPECT_EQ(w->pageTag[c.tab - 1], "dirty");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenEditorLeft,
+    ::testing::Values(
+        OpenEditorCase{"ToleranceDaysOfTheFifthByCloseBox", 1, 4, membercol::許容日数, "5",
+                       Exit::CloseBox, "SELECT 許容日数 FROM T_Work_予定休み数 WHERE Id = 103"},
+        OpenEditorCase{"ToleranceDaysOfTheFifthByPageChange", 1, 4, membercol::許容日数, "5",
+                       Exit::PageChange, "SELECT 許容日数 FROM T_Work_予定休み数 WHERE Id = 103"},
+        OpenEditorCase{"PlannedDaysOfTheThirdByCloseBox", 1, 2, membercol::予定休み数, "7",
+                       Exit::CloseBox, "SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id = 106"},
+        OpenEditorCase{"PlannedDaysOfTheThirdByPageChange", 1, 2, membercol::予定休み数, "7",
+                       Exit::PageChange, "SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id = 106"},
+        OpenEditorCase{"NameOfTheFourthByCloseBox", 1, 3, membercol::氏名, "Ono", Exit::CloseBox,
+                       "SELECT 氏名 FROM T_名簿 WHERE ID = 105"},
+        OpenEditorCase{"NameOfTheFourthByPageChange", 1, 3, membercol::氏名, "Ono",
+                       Exit::PageChange, "SELECT 氏名 FROM T_名簿 WHERE ID = 105"},
+        OpenEditorCase{"GroupMemoOfTheSecondByCloseBox", 2, 1, groupcol::メモ, "night",
+                       Exit::CloseBox, "SELECT メモ FROM T_グループ WHERE グループNo = 2"},
+        OpenEditorCase{"GroupMemoOfTheSecondByPageChange", 2, 1, groupcol::メモ, "night",
+                       Exit::PageChange, "SELECT メモ FROM T_グループ WHERE グループNo = 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A value the page refuses (予定休み数 of the third member), typed and left
+// by the close box or by a click on the other tab: the refusal is shown
+// once, the window stays on the page with the typed value in its open
+// editor, and nothing is stored; Esc then gives it up.
+class RefusedValueLeft : public StaffRosterWindow, public ::testing::WithParamInterface<Exit> {};
+
+TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
+  openOn(1);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  click(2, membercol::予定休み数);
+  // The first key opens the editor, which takes the next.
+  QTest::keyClick(w->DataGrid_名簿, '3');
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, '2');
+  ASSERT_EQ(editor->text(), "32");
+  if (GetParam() == Exit::CloseBox)
+    conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
+  else
+    QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+  qttest::settle();
+  EXPECT_EQ(boxes(),
+            QStringList{"予定休み数 以上　かつ　31以下の数字、もしくは、空白を入力して下さい！"});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->selectedTab(), 1);
+  editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "32");
+  qttest::saveShot(w.get(), "staff_roster_refused_value_kept_open");
+  const char* stored = "SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id = 106";
+  EXPECT_EQ(rows(stored), QStringList{"9"});
+  QTest::keyClick(editor, Qt::Key_Escape);
+  closeWindow();
+  EXPECT_EQ(rows(stored), QStringList{"9"});
+  EXPECT_EQ(boxes().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, RefusedValueLeft,
+                         ::testing::Values(Exit::CloseBox, Exit::PageChange),
+                         [](const auto& info) { return std::string(exitName(info.param)); });
+
 TEST_F(StaffRosterWindow, ClosingWithoutChangeReportsNothing) {
   openOn(1);
   closeWindow();
@@ -1068,6 +1188,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PastedHoursCase{"FullWidthFigures", "予定勤務時間", "１５０", "150", false},
                       PastedHoursCase{"AFigure", "予定勤務時間", "152", "152", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows pasted with the button whose numbers are typed in full-width digits,
+// in every column that holds a number: read as the numbers they show, as
+// the grid reads them.
+TEST_F(StaffRosterWindow, FullWidthDigitsArePastedIntoEveryNumberColumn) {
+  openOn(1);
+  m_ui->clipboard = QStringLiteral(
+      "ID\t氏名\t除外\t並び順\tグループNo\t予定休み数\t許容日数\r\n"
+      "１２１\t新人\t\t１５\t２\t１０\t３\r\n"
+      "１０２\t井上\t－１\t２\t２\t８\t\r\n");
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList());
+  ASSERT_EQ(m_ui->texts("messageWindow").size(), 1);
+  EXPECT_TRUE(m_ui->texts("messageWindow")[0].contains("追加 : 121　新人\r\n変更 : 102　井上"));
+  EXPECT_EQ(rows("SELECT ID, 除外, 並び順, 氏名, グループNo FROM T_名簿 WHERE ID IN (102, 121) "
+                 "ORDER BY ID"),
+            (QStringList{"102|True|2|井上|2", "121|False|15|新人|2"}));
+  EXPECT_EQ(rows("SELECT Id, 予定休み数, 許容日数 FROM T_Work_予定休み数 WHERE Id IN (102, 121) "
+                 "ORDER BY Id"),
+            (QStringList{"102|8|0", "121|10|3"}));
+}
 
 TEST_F(StaffRosterWindow, AConnectionThatFailsShowsItsErrorAndClosesReportingNothing) {
   shell::state().DbName = "missing.mde";

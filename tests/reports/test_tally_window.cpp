@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
@@ -316,6 +320,48 @@ TEST_F(RawRowsOfEqualDays, AShiftTypedReachesTheMemberOfItsRow) {
   EXPECT_EQ(storedShift(106, "2024/04/01"), 2);
   EXPECT_EQ(storedShift(101, "2024/04/01"), 1);
 }
+
+// The shift typed into 106's row with its editor still open, and the window
+// left at once: by the title bar's close box, or by a click on another tab.
+// The shift is stored, with no box.
+enum class Exit { CloseBox, PageChange };
+class RawRowLeftOpen : public RawRowsOfEqualDays, public ::testing::WithParamInterface<Exit> {};
+
+TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
+  ASSERT_GT(row, 0);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  const QPoint at = grid->visualRect(grid->model()->index(row, shiftColumn)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  auto* editor =
+      qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, shiftColumn)));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("2"));
+  if (GetParam() == Exit::CloseBox) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(w->windowHandle(), &close);
+    qttest::settle();
+    EXPECT_FALSE(w->isVisible());
+  } else {
+    QTabBar* tabs = w->TabStrip1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    qttest::settle();
+    EXPECT_EQ(w->currentTab(), 1);
+  }
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+  db::CnOpen();
+  EXPECT_EQ(storedShift(106, "2024/04/01"), 2);
+  EXPECT_EQ(storedShift(101, "2024/04/01"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, RawRowLeftOpen, ::testing::Values(Exit::CloseBox, Exit::PageChange),
+                         [](const auto& i) {
+                           return std::string(i.param == Exit::CloseBox ? "CloseBox"
+                                                                        : "PageChange");
+                         });
 
 TEST_F(RawRowsOfEqualDays, ADeletedRowIsTheMembersOwn) {
   QHeaderView* header = grid->verticalHeader();

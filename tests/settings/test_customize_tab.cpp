@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
 
 #include "common/shell_state.h"
 #include "data_tab_fixture.h"
@@ -116,6 +118,45 @@ TEST_F(Customize, TheTimeShowsThousandsAndEditsTheNumber) {
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_TRUE(rows("SELECT 時間 FROM T_動作_間").contains("25000"));
 }
+
+// The wait time of 作成完了 emptied as the user does (a double-click on the
+// cell, Ctrl+A, Backspace) and left by Enter or by Tab: the blank is
+// refused naming the field, as every number box refuses one, and the time
+// stays stored.
+class PauseBlank : public Customize, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(PauseBlank, IsRefusedNamingTheField) {
+  open(7);
+  QTableView* g = t()->DataGrid_動作_間;
+  const int column = columnOf(g, "時間");
+  int row = -1;
+  for (int r = 0; r < g->model()->rowCount(); ++r)
+    if (cell(g, r, columnOf(g, "間名")) == "作成完了") row = r;
+  ASSERT_GT(row, 0);
+  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->text(), "2000");
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  ASSERT_EQ(editor->text(), "");
+  QTest::keyClick(editor, GetParam());
+  qttest::settle();
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"「時間」は空欄では保存できません。\r\n"
+                                               "-2147483648～2147483647 の整数を入力して下さい。"});
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"入力エラー"});
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"), QStringList{"2000"});
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"), QStringList{"2000"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, PauseBlank, ::testing::Values(Qt::Key_Return, Qt::Key_Tab),
+                         [](const auto& info) {
+                           return std::string(info.param == Qt::Key_Tab ? "Tab" : "Enter");
+                         });
 
 TEST_F(Customize, TheOtherSheetBoxesAndTheHighlightPanelStoreNothing) {
   open(7);

@@ -6,9 +6,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
+#include "db/db_connections.h"
 #include "settings/holiday_rules_tab.h"
 
 namespace {
@@ -32,6 +35,30 @@ TEST_F(HolidayRules, SundayAndSaturdayTickedAreStoredFirstAndLast) {
   close();
   EXPECT_EQ(stored(k::固定休), "1000001");
 }
+
+// The weekly days off ticked and the window left by its close button or by
+// the title bar's close box: either leaves the tab, which stores the boxes
+// and rebuilds the holiday list.
+class LeftBy : public HolidayRules,
+               public ::testing::WithParamInterface<conditionstest::Leaving> {};
+
+TEST_P(LeftBy, TheTicksAreStoredAndTheHolidayListRebuilt) {
+  spoilHolidayList();
+  open(4);
+  for (int i = 0; i < 7; ++i)
+    if (t()->chk曜日[i]->isChecked() != (i == 3)) t()->chk曜日[i]->click();
+  conditionstest::leave(w, w->cmdClose[1], GetParam());
+  EXPECT_TRUE(w.isNull());
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(stored(k::固定休), "0001000");
+  EXPECT_TRUE(listRebuilt());
+  EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeftBy,
+                         ::testing::Values(conditionstest::Leaving::Button,
+                                           conditionstest::Leaving::CloseBox),
+                         [](const auto& info) { return conditionstest::leavingName(info.param); });
 
 struct KindCase {
   const char* name;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "settings/maintenance_window.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
+#include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 #include "table_viewer_driver.h"
 
@@ -147,6 +149,34 @@ TEST_F(MaintenanceWindowTest, DoubleClickOpensTheViewerAndAnEditMarksTheData) {
   qttest::settle();
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+// A group name typed key by key into the viewer's second row, its editor
+// still open, and the viewer closed by the title bar's close box: the name
+// is stored and the list's page marked, with no box.
+TEST_F(MaintenanceWindowTest, AValueTypedInTheViewerIsStoredByItsCloseBox) {
+  open();
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  settingstest::inTableViewer(*w, QStringLiteral("T_グループ"), [](qtui::TableEditorWindow* v) {
+    v->activateWindow();
+    QApplication::setActiveWindow(v);
+    QTest::mouseClick(v->chkAllowEdit, Qt::LeftButton, {}, v->chkAllowEdit->rect().center());
+    QTableView* grid = v->DataGrid_Table;
+    const QModelIndex name = grid->model()->index(1, 1);
+    ASSERT_EQ(name.data().toString(), QStringLiteral("B班"));
+    settingstest::doubleClick(grid->viewport(), grid->visualRect(name).center());
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(qttest::waitUntil(
+        [&] { return (editor = qobject_cast<QLineEdit*>(grid->indexWidget(name))) != nullptr; },
+        "the cell editor"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Night"));
+    conditionstest::leave(v, nullptr, conditionstest::Leaving::CloseBox);
+  });
+  EXPECT_EQ(shownTexts(), QStringList());
+  EXPECT_EQ(rows("SELECT グループ名 FROM T_グループ WHERE グループNo = 2"), QStringList{"Night"});
+  EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
 }
 
 // Rows 5 and 2 of T_名簿 chosen by their headers, the second with Ctrl,
@@ -430,6 +460,31 @@ TEST_F(PaletteTest, ClosingWithUnsavedColoursAsks) {
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(shell::state().DataChanged, 0);
   }
+}
+
+// Opened while another program holds the database in the middle of its
+// work (the program's connection closed, as another window leaves it): the
+// in-use message once, nothing about a closed object, and the window goes.
+TEST_F(MaintenanceWindowTest, ADatabaseHeldElsewhereIsToldOnceAndTheWindowCloses) {
+  db::CnCloseAll();
+  {
+    const testsupport::OtherWriter other(dbFile(),
+                                         "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '書'");
+    shell::state().TabNoToOpen = 2;
+    w = static_cast<frm保守*>(settings::make保守());
+    w->show();
+    qttest::waitUntil(
+        [this] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return w.isNull();
+        },
+        "the window to close itself");
+  }
+  EXPECT_EQ(shownTexts(),
+            QStringList{QStringLiteral(":3045 '%1' は使用中です。ほかのプログラムが書き込みを終え"
+                                       "てから、もう一度実行して下さい。")
+                            .arg(dbFile())});
+  EXPECT_EQ(shell::state().DataChanged, 0);
 }
 
 TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {

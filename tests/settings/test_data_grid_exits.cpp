@@ -1,0 +1,157 @@
+// A value typed into a data grid of the settings window, its cell editor
+// still open on a row below the first, and the window left at once: by the
+// title bar's close box, by a click on another tab, or by 閉じる. The value
+// is stored in every grid, and no box about a closed object shows.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "conditions/condition_window_fixture.h"
+#include "data_tab_fixture.h"
+#include "db/db_connections.h"
+#include "settings/customize_tab.h"
+#include "settings/holiday_rules_tab.h"
+#include "settings/holiday_table_tab.h"
+#include "settings/raw_data_tab.h"
+
+namespace {
+
+using settings::frm動作設定;
+using settingstest::DataTabTest;
+
+enum class Exit { CloseBox, PageChange, CloseButton };
+
+struct GridCase {
+  std::string name;
+  int tab;  // 1 .. 7
+  std::function<QTableView*(frm動作設定*)> grid;
+  int row;
+  const char* column;
+  const char* typed;
+  // The query of the stored value, from the texts of the edited row.
+  std::function<QString(QTableView*, int row)> stored;
+  Exit exit;
+};
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+QString text(QTableView* grid, int row, int column) {
+  return grid->model()->index(row, column).data(Qt::EditRole).toString();
+}
+
+template <class Tab>
+Tab* tabOf(frm動作設定* w, int index) {
+  return dynamic_cast<Tab*>(w->tab(index));
+}
+
+QTableView* staffing(frm動作設定* w) {
+  return tabOf<settings::HolidayRulesTab>(w, 3)->DataGrid_休平日要人数;
+}
+QTableView* holidays(frm動作設定* w) {
+  return tabOf<settings::HolidayTableTab>(w, 4)->DataGrid_祝日表;
+}
+QTableView* rawRows(frm動作設定* w) {
+  return tabOf<settings::RawDataTab>(w, 5)->DataGrid_全勤務データ;
+}
+QTableView* pauses(frm動作設定* w) { return tabOf<settings::CustomizeTab>(w, 6)->DataGrid_動作_間; }
+
+QString staffingFriday(QTableView* g, int row) {
+  return "SELECT 金 FROM T_休平日要人数 WHERE 勤務種別 = " + text(g, row, 0);
+}
+QString holidayName(QTableView* g, int row) {
+  return "SELECT 祝日名 FROM T_祝日表 WHERE 日付 = #" + text(g, row, 0) + "#";
+}
+QString rawShift(QTableView* g, int row) {
+  return "SELECT 勤務No FROM T_勤務表 WHERE ID = " + text(g, row, 0) + " AND 日付 = #" +
+         text(g, row, 1) + "#";
+}
+QString pauseTime(QTableView* g, int row) {
+  return "SELECT 時間 FROM T_動作_間 WHERE 間名 = '" + text(g, row, 1) + "'";
+}
+
+class DataGridExit : public DataTabTest, public ::testing::WithParamInterface<GridCase> {
+ protected:
+  void SetUp() override {
+    DataTabTest::SetUp();
+    if (HasFatalFailure()) return;
+    exec("UPDATE T_休日 SET 指定区分 = 2");
+    exec(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-04', 1), "
+        "(102, '2024-04-05', 1), (103, '2024-04-06', 1)");
+    exec(
+        "INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2024-01-01', '元日'), "
+        "('2024-02-11', '建国記念の日'), ('2024-04-29', '昭和の日')");
+  }
+};
+
+TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
+  const GridCase& c = GetParam();
+  open(c.tab);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  QTableView* grid = c.grid(w);
+  const int column = columnOf(grid, c.column);
+  ASSERT_GE(column, 0);
+  ASSERT_GT(grid->model()->rowCount(), c.row);
+  const QString stored = c.stored(grid, c.row);
+  // Typed key by key: the first key opens the editor, which takes the rest.
+  grid->setFocus();
+  EXPECT_EQ(typeInto(grid, c.row, column, c.typed), c.typed);
+  ASSERT_TRUE(qtui::isEditing(grid));
+  switch (c.exit) {
+    case Exit::CloseBox:
+      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
+      EXPECT_TRUE(!w || !w->isVisible());
+      break;
+    case Exit::PageChange: {
+      const int other = c.tab == 1 ? 1 : 0;
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(other).center());
+      qttest::settle();
+      EXPECT_EQ(w->currentTab(), other);
+      close();
+      break;
+    }
+    case Exit::CloseButton:
+      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      qttest::settle();
+      break;
+  }
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(stored), QStringList{c.typed});
+}
+
+std::vector<GridCase> gridCases() {
+  struct Grid {
+    const char* name;
+    int tab;
+    std::function<QTableView*(frm動作設定*)> grid;
+    int row;
+    const char* column;
+    const char* typed;
+    std::function<QString(QTableView*, int)> stored;
+  };
+  const Grid grids[] = {
+      {"StaffingFridayOfTheThird", 4, staffing, 2, "金", "5", staffingFriday},
+      {"HolidayNameOfTheSecond", 5, holidays, 1, "祝日名", "kyuujitsu", holidayName},
+      {"RawShiftOfTheSecond", 6, rawRows, 1, "勤務No", "2", rawShift},
+      {"PauseTimeOfTheSeventh", 7, pauses, 6, "時間", "1234", pauseTime}};
+  const std::pair<Exit, const char*> exits[] = {{Exit::CloseBox, "ByCloseBox"},
+                                                {Exit::PageChange, "ByPageChange"},
+                                                {Exit::CloseButton, "ByCloseButton"}};
+  std::vector<GridCase> cases;
+  for (const Grid& g : grids)
+    for (const auto& [exit, how] : exits)
+      cases.push_back(
+          {std::string(g.name) + how, g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, DataGridExit, ::testing::ValuesIn(gridCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
