@@ -325,6 +325,8 @@ TEST_F(RawRowsOfEqualDays, AShiftTypedReachesTheMemberOfItsRow) {
 // left at once: by the title bar's close box, or by a click on another tab.
 // The shift is stored, with no box.
 enum class Exit { CloseBox, PageChange };
+const char* exitName(Exit e) { return e == Exit::CloseBox ? "CloseBox" : "PageChange"; }
+void PrintTo(Exit e, std::ostream* os) { *os << exitName(e); }
 class RawRowLeftOpen : public RawRowsOfEqualDays, public ::testing::WithParamInterface<Exit> {};
 
 TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
@@ -358,10 +360,7 @@ TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, RawRowLeftOpen, ::testing::Values(Exit::CloseBox, Exit::PageChange),
-                         [](const auto& i) {
-                           return std::string(i.param == Exit::CloseBox ? "CloseBox"
-                                                                        : "PageChange");
-                         });
+                         [](const auto& i) { return std::string(exitName(i.param)); });
 
 TEST_F(RawRowsOfEqualDays, ADeletedRowIsTheMembersOwn) {
   QHeaderView* header = grid->verticalHeader();
