@@ -13,6 +13,7 @@
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/file_peek.h"
+#include "db/month_snapshots.h"
 
 namespace apptest {
 
@@ -44,6 +45,13 @@ class MarkedRoster : public ShellWindow {
                             " AND 日付 BETWEEN '2024-04-01' AND '2024-04-30 99' "
                             "ORDER BY 日付)")
         .value_or("<unreadable>");
+  }
+  // March stored with its conditions (their monthly snapshot) in the open
+  // database, April the period again.
+  void keepMarchConditions() {
+    exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
+    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
+    exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
   }
   // A copy of the open database as a second roster file, other/源.mde,
   // with `sqls` run on it; its path.

@@ -55,9 +55,8 @@ class DamagedMonthSnapshot : public apptest::MarkedRoster,
   void SetUp() override {
     MarkedRoster::SetUp();
     if (HasFatalFailure()) return;
-    exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
-    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
-    exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
+    keepMarchConditions();
+    if (HasFatalFailure()) return;
     m_ui->shown.clear();
   }
   QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }

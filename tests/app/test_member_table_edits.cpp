@@ -174,9 +174,8 @@ class StoredMonthAfterImport : public MemberTableEdits,
 // file imported, else with the imported ones: never with the replaced ward's.
 TEST_P(StoredMonthAfterImport, LoadsTheConditionsOfTheFileImported) {
   const bool keeps = GetParam().sourceKeepsMarch;
-  exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
-  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
-  exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
+  keepMarchConditions();
+  if (HasFatalFailure()) return;
   QStringList march;
   if (keeps) {
     march << QStringLiteral("DELETE FROM [202403_T_名簿] WHERE ID = 102")

@@ -51,9 +51,8 @@ class ConditionsKept : public apptest::MarkedRoster {
   void SetUp() override {
     MarkedRoster::SetUp();
     if (HasFatalFailure()) return;
-    exec("UPDATE T_PrimeData SET 作成月 = 3, 月日数 = 31");
-    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), "202403_"), 0);
-    exec("UPDATE T_PrimeData SET 作成月 = 4, 月日数 = 30");
+    keepMarchConditions();
+    if (HasFatalFailure()) return;
     m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // add the month; done
     w->action(ctl::mnuシフト表保存)->trigger();
     ASSERT_EQ(m_ui->titles("msgBox"), (QStringList{"確認", "保存"}));
