@@ -47,15 +47,18 @@ inline testsupport::Ward feasibleWard() {
 // days; 早 2, 日 2 and 夜 1 a day, 7.5 hours each; 夜 followed by 明, a day
 // off of its own type; 9 planned days off; two or three days off requested
 // (希) and reserved for every member; a planned total time of 22 × 7.5
-// hours, a day above the planned work days; automatic retry on.
+// hours, a day above the planned work days; automatic retry on. With
+// `limits`, five work days a week at most as well (the runs are always
+// limited to 5 work days and 3 days off).
 namespace plannedtime {
 
 constexpr int kNight = 3, kAfterNight = 4, kRequested = 5;
 constexpr double kShiftHours = 7.5;
 constexpr int kPlannedHours = 165;
 
-inline testsupport::Ward ward(int seed) {
+inline testsupport::Ward ward(int seed, bool limits = false) {
   testsupport::Ward w;
+  if (limits) w.weekLimit = 5;
   w.shifts = {{QStringLiteral("早"), 1, 2}, {QStringLiteral("日"), 1, 2},
               {QStringLiteral("夜"), 1, 1}, {QStringLiteral("明"), 0, 0},
               {QStringLiteral("希"), 0, 0}, {QStringLiteral("公"), 0, 0}};
@@ -66,9 +69,10 @@ inline testsupport::Ward ward(int seed) {
 }
 
 // The tables beside the ward; adjustDays: 勤務日数調整, adjustHours:
-// 勤務時間調整.
-inline QStringList conditions(bool adjustDays, bool adjustHours = true) {
-  QStringList requested;
+// 勤務時間調整; with `limits`, two days a member on which 早 and 夜 may
+// not be given (unavailable shifts).
+inline QStringList conditions(bool adjustDays, bool adjustHours = true, bool limits = false) {
+  QStringList requested, unavailable;
   for (int m = 1; m <= 12; ++m) {
     std::vector<int> days = {m * 7 % 30 + 1, (m * 11 + 5) % 30 + 1};
     if (m % 3 == 0) days.push_back((m * 13 + 9) % 30 + 1);
@@ -77,14 +81,22 @@ inline QStringList conditions(bool adjustDays, bool adjustHours = true) {
                        .arg(testsupport::wardMemberId(m))
                        .arg(d)
                        .arg(kRequested);
+    // The mask's bits follow the shift types' order: 早 1, 日 2, 夜 4.
+    for (const int d : {(m * 5 + 3) % 30 + 1, (m * 17 + 2) % 30 + 1})
+      unavailable << QStringLiteral("(%1, %2, 5)").arg(testsupport::wardMemberId(m)).arg(d);
   }
-  return {QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES ") + requested.join(u','),
-          QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
-          QStringLiteral("UPDATE T_勤務種別表 SET 勤務時間=%1 WHERE 区分=1").arg(kShiftHours),
-          QStringLiteral("UPDATE T_名簿 SET 予定総勤務時間=%1").arg(kPlannedHours),
-          QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=%1, 勤務時間調整=%2")
-              .arg(adjustDays ? -1 : 0)
-              .arg(adjustHours ? -1 : 0)};
+  QStringList tables = {
+      QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES ") + requested.join(u','),
+      QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"),
+      QStringLiteral("UPDATE T_勤務種別表 SET 勤務時間=%1 WHERE 区分=1").arg(kShiftHours),
+      QStringLiteral("UPDATE T_名簿 SET 予定総勤務時間=%1").arg(kPlannedHours),
+      QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整=%1, 勤務時間調整=%2")
+          .arg(adjustDays ? -1 : 0)
+          .arg(adjustHours ? -1 : 0)};
+  if (limits)
+    tables << QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES ") +
+                  unavailable.join(u',');
+  return tables;
 }
 
 // The roster stored in T_勤務表 read back against the plan: the reserved

@@ -1,8 +1,10 @@
 // Whole creation runs with the working time adjusted, on a ward whose
 // members have a planned total time and days off requested and reserved,
 // read back from the stored roster: every request stays, no member ends
-// above the planned time and no cell rule is broken, with the work days
-// adjusted or not; and the days off typed into a kept roster stay too.
+// above the planned time, no cell rule is broken and every run or week
+// over its limit is reported, with the work days adjusted or not, with and
+// without a weekly limit and unavailable shifts; and the days off typed
+// into a kept roster stay too.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "generator/creation_run.h"
 #include "model/period_store.h"
 #include "support/roster_checker.h"
+#include "support/run_reports.h"
 
 namespace attempttest {
 namespace {
@@ -18,6 +21,7 @@ struct PlannedTimeCase {
   std::string name;
   int seed;         // 乱数系列
   bool adjustDays;  // 勤務日数調整
+  bool limits;      // a weekly work-day limit and unavailable shifts too
 };
 void PrintTo(const PlannedTimeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -25,7 +29,8 @@ class PlannedTimeRun : public AttemptTest, public ::testing::WithParamInterface<
 
 TEST_P(PlannedTimeRun, KeepsEveryRequestedDayOffAndThePlannedTime) {
   const PlannedTimeCase& c = GetParam();
-  prepare(plannedtime::ward(c.seed), plannedtime::conditions(c.adjustDays));
+  prepare(plannedtime::ward(c.seed, c.limits),
+          plannedtime::conditions(c.adjustDays, true, c.limits));
   generator::RunCreation();
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   const plannedtime::StoredAgainstPlan found = plannedtime::storedAgainstPlan();
@@ -33,21 +38,33 @@ TEST_P(PlannedTimeRun, KeepsEveryRequestedDayOffAndThePlannedTime) {
   EXPECT_EQ(found.lost, QStringList())
       << found.reserved - found.lost.size() << " of " << found.reserved << " kept";
   EXPECT_EQ(found.overPlan, QStringList()) << found.hoursOver << " hours above the plan";
-  QStringList cellBreaks;
-  for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle()))
-    if (rostercheck::isCellRule(b.rule)) cellBreaks << b.text();
+  // No reserved or unavailable cell, forbidden pair or missing successor;
+  // a run or week over its limit is one the program reported.
+  const rostercheck::RunReports reports = rostercheck::CollectRunReports();
+  QStringList cellBreaks, unreported;
+  for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle())) {
+    if (rostercheck::isCellRule(b.rule))
+      cellBreaks << b.text();
+    else if (!rostercheck::isReported(b, reports))
+      unreported << b.text();
+  }
   EXPECT_EQ(cellBreaks, QStringList());
+  EXPECT_EQ(unreported, QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlannedTimeRun,
-                         ::testing::Values(PlannedTimeCase{"Series1WorkDaysAdjusted", -1, true},
-                                           PlannedTimeCase{"Series2WorkDaysAdjusted", -2, true},
-                                           PlannedTimeCase{"Series3WorkDaysAdjusted", -3, true},
-                                           PlannedTimeCase{"Series1WorkDaysNotAdjusted", -1, false},
-                                           PlannedTimeCase{"Series2WorkDaysNotAdjusted", -2, false},
-                                           PlannedTimeCase{"Series3WorkDaysNotAdjusted", -3,
-                                                           false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlannedTimeRun,
+    ::testing::Values(
+        PlannedTimeCase{"Series1WorkDaysAdjusted", -1, true, false},
+        PlannedTimeCase{"Series2WorkDaysAdjusted", -2, true, false},
+        PlannedTimeCase{"Series3WorkDaysAdjusted", -3, true, false},
+        PlannedTimeCase{"Series1WorkDaysNotAdjusted", -1, false, false},
+        PlannedTimeCase{"Series2WorkDaysNotAdjusted", -2, false, false},
+        PlannedTimeCase{"Series3WorkDaysNotAdjusted", -3, false, false},
+        PlannedTimeCase{"Series1WorkDaysAdjustedWeekLimitUnavailable", -1, true, true},
+        PlannedTimeCase{"Series2WorkDaysNotAdjustedWeekLimitUnavailable", -2, false, true},
+        PlannedTimeCase{"Series3WorkDaysNotAdjustedWeekLimitUnavailable", -3, false, true}),
+    [](const auto& info) { return info.param.name; });
 
 // With the roster kept (シフト表非初期化), the days off typed into it are
 // held for the run as reserved ones are: the hours adjustment leaves them.
