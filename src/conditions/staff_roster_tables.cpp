@@ -85,8 +85,9 @@ const QString kMembers = QStringLiteral("T_名簿");
 QStringList tablesIn(db::Connection& cn, const QStringList& tables, bool live) {
   QStringList found;
   for (const QString& name : db::catalog::tableNames(cn, false)) {
-    const bool copy = db::IsSnapshotTable(name);
-    if ((copy || live) && tables.contains(copy ? name.section(u'_', 1) : name, Qt::CaseInsensitive))
+    const QString copied = db::SnapshotSourceTable(name);
+    if ((!copied.isEmpty() || live) &&
+        tables.contains(copied.isEmpty() ? name : copied, Qt::CaseInsensitive))
       found << name;
   }
   return found;

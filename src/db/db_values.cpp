@@ -100,15 +100,28 @@ QString isoText(vb::Date d) {
   return QString::fromLatin1(text, at - text);
 }
 
+namespace {
+
+int digitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int digitOf(QChar c) { return c.isDigit() ? c.digitValue() : -1; }
+
+// The whole number that the `n` digits of `s` from `from` on write, or -1
+// when one of them is no digit.
+template <typename Text>
+int digitsAt(const Text& s, int from, int n) {
+  int v = 0;
+  for (int i = from; i < from + n; ++i) {
+    const int digit = digitOf(s[i]);
+    if (digit < 0) return -1;
+    v = v * 10 + digit;
+  }
+  return v;
+}
+
+}  // namespace
+
 bool isStoredDate(const char* s, int n) {
-  const auto number = [s](int from, int digits) {
-    int v = 0;
-    for (int i = from; i < from + digits; ++i) {
-      if (s[i] < '0' || s[i] > '9') return -1;
-      v = v * 10 + (s[i] - '0');
-    }
-    return v;
-  };
+  const auto number = [s](int from, int digits) { return digitsAt(s, from, digits); };
   // "hh:mm:ss" at `at`; the hour 24 only as the end of a day alone.
   const auto time = [&](int at, bool endOfDay) {
     if (s[at + 2] != ':' || s[at + 5] != ':') return false;
@@ -128,14 +141,7 @@ namespace {
 // The stored form read without a regular expression: "yyyy-mm-dd" with an
 // optional " hh:mm:ss"; anything else goes to the general parser.
 bool parseStored(const QString& s, vb::Date* out) {
-  auto digits = [&s](int from, int n) {
-    int v = 0;
-    for (int i = from; i < from + n; ++i) {
-      if (!s[i].isDigit()) return -1;
-      v = v * 10 + s[i].digitValue();
-    }
-    return v;
-  };
+  const auto digits = [&s](int from, int n) { return digitsAt(s, from, n); };
   if ((s.size() == 10 || s.size() == 19) && s[4] == u'-' && s[7] == u'-') {
     const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
     if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) {
