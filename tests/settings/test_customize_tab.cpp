@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include "common/shell_state.h"
+#include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
 #include "settings/customize_tab.h"
 
@@ -123,7 +124,15 @@ TEST_F(Customize, TheTimeShowsThousandsAndEditsTheNumber) {
 // cell, Ctrl+A, Backspace) and left by Enter or by Tab: the blank is
 // refused naming the field, as every number box refuses one, and the time
 // stays stored.
-class PauseBlank : public Customize, public ::testing::WithParamInterface<Qt::Key> {};
+// How the emptied cell is left.
+enum class BlankExit { Enter, Tab, ClickOnAnotherRow, CloseBox };
+const char* blankExitName(BlankExit e) {
+  static const char* const names[] = {"Enter", "Tab", "ClickOnAnotherRow", "CloseBox"};
+  return names[static_cast<int>(e)];
+}
+void PrintTo(BlankExit e, std::ostream* os) { *os << blankExitName(e); }
+
+class PauseBlank : public Customize, public ::testing::WithParamInterface<BlankExit> {};
 
 TEST_P(PauseBlank, IsRefusedNamingTheField) {
   open(7);
@@ -142,21 +151,38 @@ TEST_P(PauseBlank, IsRefusedNamingTheField) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(editor, Qt::Key_Backspace);
   ASSERT_EQ(editor->text(), "");
-  QTest::keyClick(editor, GetParam());
+  switch (GetParam()) {
+    case BlankExit::Enter:
+      QTest::keyClick(editor, Qt::Key_Return);
+      break;
+    case BlankExit::Tab:
+      QTest::keyClick(editor, Qt::Key_Tab);
+      break;
+    case BlankExit::ClickOnAnotherRow:
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                        g->visualRect(g->model()->index(row - 1, column)).center());
+      break;
+    case BlankExit::CloseBox:
+      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
+      break;
+  }
   qttest::settle();
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"「時間」は空欄では保存できません。\r\n"
                                                "-2147483648～2147483647 の整数を入力して下さい。"});
   EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"入力エラー"});
-  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"), QStringList{"2000"});
-  close();
+  // The close box has closed the window: the rest leaves it open.
+  if (w) {
+    EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"), QStringList{"2000"});
+    close();
+  }
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"), QStringList{"2000"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, PauseBlank, ::testing::Values(Qt::Key_Return, Qt::Key_Tab),
-                         [](const auto& info) {
-                           return std::string(info.param == Qt::Key_Tab ? "Tab" : "Enter");
-                         });
+INSTANTIATE_TEST_SUITE_P(Leaving, PauseBlank,
+                         ::testing::Values(BlankExit::Enter, BlankExit::Tab,
+                                           BlankExit::ClickOnAnotherRow, BlankExit::CloseBox),
+                         [](const auto& info) { return std::string(blankExitName(info.param)); });
 
 TEST_F(Customize, TheOtherSheetBoxesAndTheHighlightPanelStoreNothing) {
   open(7);
