@@ -52,8 +52,10 @@ class MemberIdChange : public apptest::MarkedRoster {
     QTest::mouseClick(window->DataGrid_名簿->viewport(), Qt::LeftButton, {},
                       centre(window, row, col));
   }
-  // A double click on the cell, its text typed over key by key, Enter.
-  static void typeInto(frm名簿設定* window, int row, int col, const QString& text) {
+  // A double click on the cell, its text typed over key by key, and Enter
+  // unless the editor is to be left open.
+  static void typeInto(frm名簿設定* window, int row, int col, const QString& text,
+                       bool enter = true) {
     QTableView* view = window->DataGrid_名簿;
     click(window, row, col);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre(window, row, col));
@@ -66,6 +68,7 @@ class MemberIdChange : public apptest::MarkedRoster {
         "the cell editor"));
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
+    if (!enter) return;
     QTest::keyClick(editor, Qt::Key_Return);
     qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
   }
@@ -80,7 +83,12 @@ class MemberIdChange : public apptest::MarkedRoster {
 };
 
 // How the edited row and the window are left.
-enum class Leaving { DownThenCloseButton, ClickThenCloseBox };
+enum class Leaving {
+  DownThenCloseButton,
+  ClickThenCloseBox,
+  EditorOpenAtTheCloseBox,
+  EditorOpenAtAPageChange
+};
 struct LeavingCase {
   const char* name;
   Leaving how;
@@ -112,15 +120,32 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
   m_ui->shown.clear();
   inStaffRoster([this](frm名簿設定* window) {
     ASSERT_EQ(window->model()->text(4, membercol::ID), "103");
-    typeInto(window, 4, membercol::ID, "123");
-    if (GetParam().how == Leaving::DownThenCloseButton) {
-      QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
-      qttest::settle();
-      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-    } else {
-      click(window, 1, membercol::メモ);
-      qttest::settle();
-      conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const Leaving how = GetParam().how;
+    typeInto(window, 4, membercol::ID, "123",
+             how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
+    switch (how) {
+      case Leaving::DownThenCloseButton:
+        QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
+        qttest::settle();
+        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        break;
+      case Leaving::ClickThenCloseBox:
+        click(window, 1, membercol::メモ);
+        qttest::settle();
+        conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+        break;
+      case Leaving::EditorOpenAtTheCloseBox:
+        conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+        break;
+      case Leaving::EditorOpenAtAPageChange:
+        QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
+                          window->TabStrip1->tabRect(1).center());
+        qttest::settle();
+        EXPECT_EQ(window->selectedTab(), 2);
+        QTest::mouseClick(window->cmdClose[1], Qt::LeftButton);
+        break;
     }
   });
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
@@ -160,7 +185,9 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, MemberIdChangeLeaving,
     ::testing::Values(LeavingCase{"DownThenCloseButton", Leaving::DownThenCloseButton},
-                      LeavingCase{"ClickThenCloseBox", Leaving::ClickThenCloseBox}),
+                      LeavingCase{"ClickThenCloseBox", Leaving::ClickThenCloseBox},
+                      LeavingCase{"EditorOpenAtTheCloseBox", Leaving::EditorOpenAtTheCloseBox},
+                      LeavingCase{"EditorOpenAtAPageChange", Leaving::EditorOpenAtAPageChange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Member 106 gone, by the Delete key on its row (the third) or by
