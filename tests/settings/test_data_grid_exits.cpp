@@ -102,6 +102,7 @@ TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   grid->setFocus();
   EXPECT_EQ(typeInto(grid, c.row, column, c.typed), c.typed);
   ASSERT_TRUE(qtui::isEditing(grid));
+  qttest::saveShot(w.data(), QString::fromStdString("data_grid_exit_" + c.name));
   switch (c.exit) {
     case Exit::CloseBox:
       conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
