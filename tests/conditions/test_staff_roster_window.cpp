@@ -1125,6 +1125,44 @@ TEST_F(StaffRosterWindow, TheCopiedMembersPastedBackAreAllChangedAndKeepTheirCol
   EXPECT_FALSE(w->txtSplash->isVisible());
 }
 
+// A name holding double quotes, typed into the grid, copied with コピー and
+// pasted back with エクセル からの貼り付け: the preview names it and the
+// member keeps it as typed, quotes and all.
+struct QuotedNameCase {
+  const char* name;
+  const char* typed;
+};
+void PrintTo(const QuotedNameCase& c, std::ostream* os) { *os << c.name; }
+
+class QuotedNameCopied : public StaffRosterWindow,
+                         public ::testing::WithParamInterface<QuotedNameCase> {};
+
+TEST_P(QuotedNameCopied, IsPastedBackWhole) {
+  const QString typed = QString::fromUtf8(GetParam().typed);
+  openOn(1);
+  click(0, membercol::氏名);
+  typeCell(typed);
+  click(1, membercol::氏名);
+  qttest::settle();
+  ASSERT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{typed});
+  QTest::mouseClick(w->cmdCopy[0], Qt::LeftButton);
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  EXPECT_EQ(boxes(),
+            QStringList{"クリップボードにコピーしました。エクセルなどに貼り付けて御利用下さい。"});
+  const QStringList asked = m_ui->texts("messageWindow");
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("変更 : 101　" + typed + "\r\n")) << asked[0].toStdString();
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{typed});
+  EXPECT_EQ(model()->text(0, membercol::氏名), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, QuotedNameCopied,
+                         ::testing::Values(QuotedNameCase{"AllInQuotes", "\"A\""},
+                                           QuotedNameCase{"DoubledQuoteInside", "\"a\"\"b\""},
+                                           QuotedNameCase{"QuoteInTheMiddle", "青\"木"},
+                                           QuotedNameCase{"QuoteFirst", "\"青木"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Members pasted without a 除外 column take part, as a member added in the
 // grid does, also in a file whose Yes/No columns have no default: the list
 // shows them, and the member loader that the roster window and a creation
