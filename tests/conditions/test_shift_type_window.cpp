@@ -703,7 +703,33 @@ INSTANTIATE_TEST_SUITE_P(
                        pressed(Qt::Key_Tab);
                        typed("0");
                      },
-                     "", "", "「時」の 25 は保存できません。\r\n0～23 の整数を入力して下さい。"}),
+                     "", "", "「時」の 25 は保存できません。\r\n0～23 の整数を入力して下さい。"},
+        // Minutes between the arrows' steps of 5 are typed as they are.
+        TimeKeysCase{"NineTabFiftyEight", "",
+                     [] {
+                       typed("9");
+                       pressed(Qt::Key_Tab);
+                       pressed(Qt::Key_A, Qt::ControlModifier);
+                       typed("58");
+                     },
+                     "09:58", "9:58:00", ""},
+        TimeKeysCase{"TwentyThreeTabFiftyNine", "",
+                     [] {
+                       typed("23");
+                       pressed(Qt::Key_Tab);
+                       pressed(Qt::Key_A, Qt::ControlModifier);
+                       typed("59");
+                     },
+                     "23:59", "23:59:00", ""},
+        TimeKeysCase{"StoredMinuteConfirmed", "8:58", [] {}, "08:58", "8:58:00", ""},
+        TimeKeysCase{"SixtyMinutes", "",
+                     [] {
+                       typed("9");
+                       pressed(Qt::Key_Tab);
+                       pressed(Qt::Key_A, Qt::ControlModifier);
+                       typed("60");
+                     },
+                     "", "", "「分」の 60 は保存できません。\r\n0～59 の整数を入力して下さい。"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
