@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +104,67 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](QTableView* g) { settingstest::typeKey(g, Qt::Key_Tab); }, "",
                                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A text pasted into the wait time of 作成完了 (a double-click on the cell,
+// Ctrl+A, Ctrl+V, Enter) is refused as a typed one is unless it holds
+// digits only: no sign, point or letter reaches the stored time, and the
+// pasted text stays in the cell's editor.
+struct PastedTimeCase {
+  const char* name;
+  const char* pasted;
+  const char* stored;  // "" when refused (the time stays 2000)
+};
+void PrintTo(const PastedTimeCase& c, std::ostream* os) { *os << c.name; }
+
+class PastedTime : public Customize, public ::testing::WithParamInterface<PastedTimeCase> {};
+
+TEST_P(PastedTime, IsTakenOnlyAsDigits) {
+  const PastedTimeCase& c = GetParam();
+  open(7);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  QTableView* g = t()->DataGrid_動作_間;
+  const int column = columnOf(g, "時間");
+  int row = -1;
+  for (int r = 0; r < g->model()->rowCount(); ++r)
+    if (cell(g, r, columnOf(g, "間名")) == "作成完了") row = r;
+  ASSERT_GT(row, 0);
+  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
+  ASSERT_NE(editor, nullptr);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(editor->text(), QString::fromUtf8(c.pasted));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::settle();
+  const bool refused = *c.stored == 0;
+  EXPECT_EQ(m_ui->texts("msgBox"), refused ? QStringList{"0-9以外は入力不可"} : QStringList());
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"),
+            QStringList{refused ? "2000" : c.stored});
+  if (refused) {
+    ASSERT_TRUE(qttest::waitUntil(
+        [&] { return (editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()))); },
+        "the cell's editor to open again"));
+    EXPECT_EQ(editor->text(), QString::fromUtf8(c.pasted));
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"),
+            QStringList{refused ? "2000" : c.stored});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PastedTime,
+                         ::testing::Values(PastedTimeCase{"Negative", "-5", ""},
+                                           PastedTimeCase{"Signed", "+5", ""},
+                                           PastedTimeCase{"Fraction", "1.5", ""},
+                                           PastedTimeCase{"Exponent", "1e3", ""},
+                                           PastedTimeCase{"Digits", "1500", "1500"},
+                                           PastedTimeCase{"FullWidthDigits", "１５００", "1500"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Customize, TheTimeShowsThousandsAndEditsTheNumber) {
   exec("UPDATE T_動作_間 SET 時間 = 1500");
