@@ -4,6 +4,7 @@
 //   program_journeys refused-base PROGRAM_FOLDER
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys custom-query-stop PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys shared-switch PROGRAM_FOLDER SHARED_FOLDER
 //   program_journeys shared-backup PROGRAM_FOLDER
 // Each prints the steps it finished and ends as the program ends (0 after
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,6 +35,8 @@
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/msg_box_window.h"
+#include "qtui/progress_windows.h"
+#include "qtui/table_windows.h"
 #include "settings/backup_window.h"
 #include "settings/maintenance_window.h"
 #include "views/frm_main.h"
@@ -387,6 +391,84 @@ std::vector<Step> optimiserStop() {
   };
 }
 
+// The window of a running custom query, watched as the user's eye follows
+// it: once it shows, its stop button is clicked, once. A timer looks, since
+// the program runs events while the query runs without ever waiting.
+class QueryWatch : public QObject {
+ public:
+  QueryWatch() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+  }
+  void start() { m_timer.start(); }
+  void report() const {
+    std::printf("query window: clicked %d\n", m_clicked ? 1 : 0);
+    std::fflush(stdout);
+  }
+
+ private:
+  void look() {
+    auto* w = shown<qtui::ProgressWindow>();
+    if (!w || w->lblName->text() != QStringLiteral("クエリ実行中・・・")) return;
+    click(w->cmdCancel);
+    m_clicked = true;
+    m_timer.stop();
+  }
+
+  QTimer m_timer;
+  bool m_clicked = false;
+};
+
+QueryWatch& queryWatch() {
+  static QueryWatch* watch = new QueryWatch;
+  return *watch;
+}
+
+qtui::CsvViewerWindow* csvViewer() {
+  return dynamic_cast<qtui::CsvViewerWindow*>(QApplication::activeModalWidget());
+}
+
+// Start on the sample ward, run its first custom query (one that never
+// ends) from the file menu and stop it with its window's button; read the
+// box that says so, then run the second custom query, read its rows
+// (printed as "csv: " with "/" for line breaks) and close.
+std::vector<Step> customQueryStop() {
+  return {
+      answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
+      {"the sample ward is open", [] { return idle() && roster(); },
+       [] {
+         queryWatch().start();
+         choose(control()->action(ctl::mnuCustomQuery, 0));
+       }},
+      {"the stop is told",
+       [] {
+         auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+         return b && b->isVisible();
+       },
+       [] {
+         auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+         std::printf("box: %s|%s\n", b->windowTitle().toUtf8().constData(),
+                     b->text().toUtf8().constData());
+         std::fflush(stdout);
+         click(b->button(QMessageBox::Ok));
+       }},
+      {"the program waits again", idle,
+       [] {
+         queryWatch().report();
+         choose(control()->action(ctl::mnuCustomQuery, 1));
+       }},
+      {"the second query shows its rows", [] { return csvViewer() != nullptr; },
+       [] {
+         std::printf("csv: %s\n",
+                     csvViewer()->txtData->toPlainText().replace(u'\n', u'/').toUtf8().constData());
+         std::fflush(stdout);
+         pressKey(csvViewer(), Qt::Key_Escape);
+       }},
+      {"the rows are closed", [] { return idle() && !shown<qtui::CsvViewerWindow>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The message box on top when its text begins with `lead`, read out as
 // "box: title|text" (line breaks as "/") and answered with `button`.
 Step boxSaying(const char* name, const QString& lead, QMessageBox::StandardButton button) {
@@ -529,7 +611,8 @@ int main(int argc, char* argv[]) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr,
                  "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file|"
+                 "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
+                 "refused-roster-file|"
                  "shared-switch|shared-backup PROGRAM_FOLDER "
                  "[COMMAND_LINE|SHARED_FOLDER]\n");
     return 64;
@@ -538,6 +621,7 @@ int main(int argc, char* argv[]) {
   if (args[1] == u"first-month") steps = firstMonth();
   if (args[1] == u"stored-month") steps = storedMonth();
   if (args[1] == u"optimiser-stop") steps = optimiserStop();
+  if (args[1] == u"custom-query-stop") steps = customQueryStop();
   if (args[1] == u"shared-switch") steps = sharedSwitch(args.value(3));
   if (args[1] == u"shared-backup") steps = sharedBackup();
   const bool refused = args[1].startsWith(u"refused-");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include "common/shell_state.h"
 #include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
+#include "qtui/progress_windows.h"
+#include "qtui/table_windows.h"
 #include "settings/customize_tab.h"
 
 namespace {
@@ -318,6 +321,53 @@ TEST_F(Customize, GoRunsTheStoredQueryOfItsOwnRow) {
   t()->cmdGo[2]->click();
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリがありません！"});
   close();
+}
+
+// A query that never ends, typed into the first box and run with its
+// クエリ実行: the window shown while it runs stops it (the services' clock
+// moving on as events run), and the tab goes on: the office's name typed
+// and another query run, whose rows show, then the window's close stores
+// the name.
+TEST_F(Customize, ARunawayQueryIsStoppedAndTheTabGoesOn) {
+  shell::state().ShiftUnsaved = 0;
+  open(7);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  t()->lblCustomQuery_Click(0);
+  t()->txtQuery1[0]->setFocus();
+  QTest::keyClicks(t()->txtQuery1[0],
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                   "SELECT count(*) FROM c");
+  int runs = 0;
+  m_ui->onDoEvents = [&] {
+    qtui::ProgressWindow* running = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<qtui::ProgressWindow*>(top); p && p->isVisible()) running = p;
+    if (!running) return;
+    m_ui->clockMs += 50;
+    if (++runs == 2) QTest::mouseClick(running->cmdCancel, Qt::LeftButton);
+  };
+  QTest::mouseClick(t()->cmdGo[0], Qt::LeftButton);
+  m_ui->onDoEvents = nullptr;
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリを中止しました。"});
+  EXPECT_EQ(boxTitles(), QStringList{shell::state().AppTitle});
+  EXPECT_TRUE(w->isVisible());
+
+  t()->txt事業所名->setFocus();
+  t()->txt事業所名->insert(QStringLiteral("本院"));
+  t()->lblCustomQuery_Click(1);
+  t()->txtQuery1[1]->setFocus();
+  t()->txtQuery1[1]->insertPlainText("SELECT COUNT(*) AS n FROM T_名簿 WHERE ID < 200");
+  QString shown;
+  qttest::whenModal<qtui::CsvViewerWindow>([&](qtui::CsvViewerWindow* csv) {
+    shown = csv->txtData->toPlainText();
+    csv->close();
+  });
+  QTest::mouseClick(t()->cmdGo[1], Qt::LeftButton);
+  EXPECT_EQ(shown, "n\n6\n");
+  close();
+  EXPECT_EQ(stored(kb::事業所名), "本院");
 }
 
 TEST_F(Customize, TheBoxesAreStoredWhenTheTabIsLeft) {
