@@ -132,13 +132,19 @@ inline std::map<std::pair<int, int>, int> storedCells() {
   return stored;
 }
 
-inline StoredAgainstPlan storedAgainstPlan(double plannedHours = kPlannedHours) {
+// The hours of each shift type as T_勤務種別表 holds them.
+inline std::map<int, double> shiftHours() {
   std::map<int, double> hoursOf;
   for (const QString& row :
        testdb::dump(db::Cn(), QStringLiteral("SELECT [No], 勤務時間 FROM T_勤務種別表"))) {
     const QStringList f = row.split(u'|');
     hoursOf[f[0].toInt()] = f[1].toDouble();
   }
+  return hoursOf;
+}
+
+inline StoredAgainstPlan storedAgainstPlan(double plannedHours = kPlannedHours) {
+  std::map<int, double> hoursOf = shiftHours();
   StoredAgainstPlan found;
   std::map<std::pair<int, int>, int> stored = storedCells();
   for (const auto& [cell, s] : stored) found.hours[cell.first] += hoursOf[s];
@@ -210,17 +216,6 @@ inline QStringList conditions(int members, bool adjustDays, bool adjustHours) {
           .arg(adjustHours ? -1 : 0)};
 }
 
-// The hours of each shift type as T_勤務種別表 holds them.
-inline std::map<int, double> shiftHours() {
-  std::map<int, double> hoursOf;
-  for (const QString& row :
-       testdb::dump(db::Cn(), QStringLiteral("SELECT [No], 勤務時間 FROM T_勤務種別表"))) {
-    const QStringList f = row.split(u'|');
-    hoursOf[f[0].toInt()] = f[1].toDouble();
-  }
-  return hoursOf;
-}
-
 // Watches every run of the hours adjustment through the pumps of events:
 // the roster is taken when its progress text "勤務時間調整中" shows and
 // compared when the text closes. Each cell the run changed is one fill, but
@@ -229,7 +224,7 @@ inline std::map<int, double> shiftHours() {
 // replaced.
 class HoursFillWatch {
  public:
-  explicit HoursFillWatch(ui::ScriptedUi& ui) : m_ui(ui), m_hours(shiftHours()) {
+  explicit HoursFillWatch(ui::ScriptedUi& ui) : m_ui(ui), m_hours(plannedtime::shiftHours()) {
     m_ui.onDoEvents = [this] { pumped(); };
   }
   ~HoursFillWatch() { m_ui.onDoEvents = nullptr; }
@@ -294,6 +289,15 @@ inline QStringList shortOfDaysOff(int members) {
   for (int m = 1; m <= members; ++m)
     if (30 - worked[m] < kPlannedOff) shortOf << QStringLiteral("%1 %2").arg(m).arg(30 - worked[m]);
   return shortOf;
+}
+
+// After a watched run, stored: every fill added hours, every member keeps
+// the planned days off and every request stands.
+inline void expectOnlyFillsAddingHours(const HoursFillWatch& watch, int members) {
+  EXPECT_EQ(watch.withoutHours, QStringList())
+      << watch.withoutHours.size() << " of " << watch.fills << " fills add no hours";
+  EXPECT_EQ(shortOfDaysOff(members), QStringList());
+  EXPECT_EQ(plannedtime::storedAgainstPlan(kPlannedHours).lost, QStringList());
 }
 
 }  // namespace zerohour

@@ -81,13 +81,8 @@ TEST_P(ZeroHourShiftRun, FillsOnlyWhatAddsHoursAndKeepsThePlannedDaysOff) {
   generator::RunCreation();
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   EXPECT_GT(watch.runs, 0);
-  EXPECT_EQ(watch.withoutHours, QStringList())
-      << watch.withoutHours.size() << " of " << watch.fills << " fills add no hours";
-  EXPECT_EQ(zerohour::shortOfDaysOff(c.members), QStringList());
-  const plannedtime::StoredAgainstPlan found =
-      plannedtime::storedAgainstPlan(zerohour::kPlannedHours);
-  EXPECT_EQ(found.lost, QStringList());
-  EXPECT_EQ(found.overPlan, QStringList());
+  zerohour::expectOnlyFillsAddingHours(watch, c.members);
+  EXPECT_EQ(plannedtime::storedAgainstPlan(zerohour::kPlannedHours).overPlan, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeroHourShiftRun, ::testing::ValuesIn(zerohour::kCases),

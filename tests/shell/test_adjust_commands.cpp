@@ -157,12 +157,9 @@ TEST_P(TimeAdjustmentOnAZeroHourWard, FillsOnlyWhatAddsHoursAndKeepsThePlannedDa
   model::TimeAdjCmd();
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   EXPECT_EQ(watch.runs, 1);
-  EXPECT_EQ(watch.withoutHours, QStringList())
-      << watch.withoutHours.size() << " of " << watch.fills << " fills add no hours";
-  EXPECT_EQ(zerohour::shortOfDaysOff(c.members), QStringList());
+  zerohour::expectOnlyFillsAddingHours(watch, c.members);
   const attempttest::plannedtime::StoredAgainstPlan found =
       attempttest::plannedtime::storedAgainstPlan(zerohour::kPlannedHours);
-  EXPECT_EQ(found.lost, QStringList());
   // A night on the last day counts its 16 hours for one work day: the
   // creation may leave a member above the plan, but no fill raises one there.
   QStringList raisedOverPlan;
