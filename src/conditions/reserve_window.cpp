@@ -245,7 +245,7 @@ void frm予約勤務::cmd閉じる_Click(int index) {
   sh.DataChanged = 1;
   commands.saveSize(this);
   ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
-  model::ReadReservedShifts(1);
+  model::ShowStoredReservations();
   close閉じる();
 }
 
