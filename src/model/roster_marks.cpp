@@ -114,27 +114,33 @@ void ShowStoredReservations() {
   MemberDayArray stored;
   ReadReservations(stored);
   MemberDayArray held = stored;
+  grid::Grid& g = sheets().flxSheet;
   bool changed = false;
-  for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m)
-    for (int d = 1; d <= p.Day_Cnt && d <= kMaxDay; ++d) {
-      const int32_t was = p.ReserveTableOrg.get(m, d), now = std::max(0, stored(m, d));
-      if (was == now) {
-        held(m, d) = p.ReserveTable.get(m, d);
-        continue;
+  {
+    DrawingOff frozen(g);
+    for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m)
+      for (int d = 1; d <= p.Day_Cnt && d <= kMaxDay; ++d) {
+        const int32_t was = p.ReserveTableOrg.get(m, d), now = std::max(0, stored(m, d));
+        if (was == now) {
+          held(m, d) = p.ReserveTable.get(m, d);
+          continue;
+        }
+        if (now == 0 && GetSheetText(m, d).toString() != common::GetShiftAbbr(was)) continue;
+        // The sums still count what the cell held.
+        if (p.Time_Table[m][d] != now) p.SumsStale = true;
+        p.Time_Table[m][d] = now;
+        const int row = g.fixedRows() + m - 1, col = g.fixedCols() + d - 1;
+        if (row >= g.rows() || col >= g.cols()) continue;
+        const QString text = now > 0 ? common::GetShiftAbbr(now) : QString();
+        SetSheetText(m, d, text, false, now);
+        common::PaintCellByText(text, row, col, g);
+        changed = true;
       }
-      if (now == 0 && GetSheetText(m, d).toString() != common::GetShiftAbbr(was)) continue;
-      SetSheetText(m, d, now > 0 ? common::GetShiftAbbr(now) : QString(), false, now);
-      // The sums still count what the cell held.
-      if (p.Time_Table[m][d] != now) p.SumsStale = true;
-      p.Time_Table[m][d] = now;
-      changed = true;
-    }
+  }
   p.ReserveTable = std::move(held);
   p.ReserveTableOrg = std::move(stored);
   p.ReservedFor = CurrentPeriodKey();
-  if (!changed) return;
-  勤務色設定();
-  MarkRosterUnsaved();
+  if (changed) MarkRosterUnsaved();
 }
 
 void 予約勤務強調表示(grid::Grid& g, int frameColorNo) {
