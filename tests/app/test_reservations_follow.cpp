@@ -4,7 +4,7 @@
 // シフト表保存 then stores as 予約 is what was reserved, member by member;
 // 休み交換 leaves every reserved cell as it was; and an edit of the
 // previous-period grid not yet written stays on its member and day while
-// the grid still shows them.
+// the grid still shows them. A member's new ID takes its reservations.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,15 @@ namespace membercol = conditions::membercol;
 using conditions::frm名簿設定;
 
 // The ways a step changes the member rows or the month.
-enum class Change { Order, Exclusion, NewMemberFirst, Deletion, StoredApril, ForcedRefresh };
+enum class Change {
+  Order,
+  Exclusion,
+  NewMemberFirst,
+  Deletion,
+  IdChange,
+  StoredApril,
+  ForcedRefresh
+};
 
 struct ChangeCase {
   const char* name;
@@ -160,6 +168,12 @@ class ReservationsFollow : public apptest::SampleWardProgram,
         });
         m_ui->msgBoxAnswers.clear();
         break;
+      case Change::IdChange:
+        inStaffRoster([](frm名簿設定* window) {
+          apptest::typeIntoMemberCell(window, memberRow(window, "102"), membercol::ID, "202");
+          apptest::clickMemberCell(window, 0, membercol::メモ);
+        });
+        break;
       case Change::StoredApril:
         apptest::loadStoredMonth(*m_window, QStringLiteral("2026/04/01"));
         break;
@@ -201,7 +215,10 @@ TEST_P(ReservationsFollow, ReservedCellsStayWithTheirMembersAndMonth) {
     for (const QString& mark : mayMarks)
       if (!(c.change == Change::Exclusion || c.change == Change::Deletion) ||
           !mark.startsWith(u"103|"))
-        expected << mark;
+        expected << (c.change == Change::IdChange && mark.startsWith(u"102|")
+                         ? QStringLiteral("202") + mark.mid(3)
+                         : mark);
+    expected.sort();
   }
   // 休み交換 keeps every reserved cell, each read by its member's Id.
   QHash<QString, QString> before;
@@ -231,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"MemberExcluded", Change::Exclusion, true, "101", 19},
                       ChangeCase{"NewMemberSortedFirst", Change::NewMemberFirst, true, "100", 21},
                       ChangeCase{"MemberDeleted", Change::Deletion, true, "101", 19},
+                      ChangeCase{"IdOfAReservedMemberChanged", Change::IdChange, true, "101", 20},
                       ChangeCase{"AprilLoadedFromTheStoredMonths", Change::StoredApril, false,
                                  "101", 20},
                       ChangeCase{"ForcedRefresh", Change::ForcedRefresh, true, "101", 20}),
