@@ -204,7 +204,8 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  model::EditRosterByHand([] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
+  model::EditRosterByHand(
+      [] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
   recountAndDraw();
 }
 

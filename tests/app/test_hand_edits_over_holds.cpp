@@ -62,7 +62,9 @@ class HandEditOverHold : public apptest::SampleWardProgram,
       }
     return {};
   }
-  static QString date(int day) { return QStringLiteral("#2026/05/%1#").arg(day, 2, 10, QChar(u'0')); }
+  static QString date(int day) {
+    return QStringLiteral("#2026/05/%1#").arg(day, 2, 10, QChar(u'0'));
+  }
   // The texts shown by the last command, its boxes and message windows.
   QString said() {
     QString text;

@@ -97,8 +97,9 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
     window->activateWindow();
     QApplication::setActiveWindow(window);
     const Leaving how = GetParam().how;
-    apptest::typeIntoMemberCell(window, 4, membercol::ID, "123",
-             how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
+    apptest::typeIntoMemberCell(
+        window, 4, membercol::ID, "123",
+        how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
     switch (how) {
       case Leaving::DownThenCloseButton:
         QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
