@@ -237,6 +237,7 @@ TEST_P(ReservationsFollow, ReservedCellsStayWithTheirMembersAndMonth) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(model::GetPrvDataDiff(model::sheets().flxPast10), c.editStays ? kEdit : QString());
   EXPECT_EQ(form->picMain->cmd先月データ保存->isEnabled(), c.editStays);
+  qttest::saveShot(form, QStringLiteral("reservations_follow_%1").arg(c.name));
 
   storeRoster();
   EXPECT_EQ(marked(c.change == Change::StoredApril ? "04" : "05"), expected);

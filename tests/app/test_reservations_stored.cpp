@@ -112,6 +112,7 @@ TEST_F(SampleWardProgram, ReservationsSavedInTheirWindowShowInTheRosterAsStored)
     EXPECT_EQ(shown("101", 3), created101) << refreshed;
   }
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  qttest::saveShot(roster, "reservations_stored_roster");
 
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
   m_window->action(ctl::mnuシフト表保存)->trigger();
