@@ -31,7 +31,6 @@
 #include "conditions/window_widgets.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
-#include "model/condition_loaders.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "qtui/error_guard.h"
