@@ -255,7 +255,10 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
     s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
     // A file that raises while it opens is reported, and the start goes on
     // with the program's own database, which the next start opens too.
-    if (!qtui::runReportingErrors(&window, [&] { opened = LoadSampleDb(name, whenRefused); })) {
+    // The newest stored month is loaded once, after the forced refresh.
+    if (!qtui::runReportingErrors(&window, [&] {
+          opened = LoadSampleDb(name, whenRefused, NewestMonth::LeftToCaller);
+        })) {
       db::CnCloseAll();
       s.DbPath = s.DbBasePath;
       s.DbName = s.DbNameOrg;
