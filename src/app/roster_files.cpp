@@ -228,7 +228,7 @@ class DatabaseSwitch {
 
 }  // namespace
 
-bool LoadSampleDb(QString& fileName, const QString& whenRefused, NewestMonth newest) {
+bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
@@ -260,13 +260,12 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, NewestMonth new
   resizeRoster();
   // With the newest month asked for, a file without stored rows says so
   // instead of the hint.
-  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) {
-    if (newest == NewestMonth::Load) views::LoadLatestStoredMonth(rosterWindow());
-  } else if (db::failedWrites() == failedWrites) {
+  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
+    views::LoadLatestStoredMonth(rosterWindow());
+  else if (db::failedWrites() == failedWrites)
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
-  }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
   ui::controlWindow().ApplyWindowOrder();
   return true;

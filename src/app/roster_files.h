@@ -25,10 +25,6 @@ bool isRosterFileName(const QString& name);
 // when the file does not open: the previous one stays open, and the caller,
 // which knows what was asked, tells the user.
 bool ChangeDb(const QString& folder, const QString& fileName);
-// Who loads the newest stored month of a file whose 最新シフト自動読込 is
-// on: the opening, or its caller afterwards (the start, which loads it for
-// whatever database it ends on).
-enum class NewestMonth { Load, LeftToCaller };
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
 // files window and receives the choice. True when that file is open now. A
 // file that the start's checks of a database refuse (open in another
@@ -37,8 +33,7 @@ enum class NewestMonth { Load, LeftToCaller };
 // database open before stays open. Such a file is refused before an unsaved
 // roster is offered for storing. Opening the file clears what a broken-off
 // import left beside it.
-bool LoadSampleDb(QString& fileName, const QString& whenRefused = {},
-                  NewestMonth newest = NewestMonth::Load);
+bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
 // Returns to the base database after asking; refused as a roster file is
 // (one message), it leaves the program on the file it had.
 void DefaultDb();

@@ -233,8 +233,9 @@ void disableMissingLog(frm勤務管理& window, QStringView menu, const QString&
 }
 
 // Steps 35 to 38: the roster file to open, and the name stored for the
-// next start.
-void openStartFile(frm勤務管理& window, const QString& commandLine) {
+// next start. True when the file opened has loaded its newest stored month
+// (its 最新シフト自動読込 is on).
+bool openStartFile(frm勤務管理& window, const QString& commandLine) {
   shell::ShellState& s = shell::state();
   stamp(u"コマンドパラメータ処理"_s);
   s.CommandLine = commandLine;
@@ -255,10 +256,7 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
     s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
     // A file that raises while it opens is reported, and the start goes on
     // with the program's own database, which the next start opens too.
-    // The newest stored month is loaded once, after the forced refresh.
-    if (!qtui::runReportingErrors(&window, [&] {
-          opened = LoadSampleDb(name, whenRefused, NewestMonth::LeftToCaller);
-        })) {
+    if (!qtui::runReportingErrors(&window, [&] { opened = LoadSampleDb(name, whenRefused); })) {
       db::CnCloseAll();
       s.DbPath = s.DbBasePath;
       s.DbName = s.DbNameOrg;
@@ -269,14 +267,17 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   window.初期化();
   window.強制情報更新(true);
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
+  return opened && db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool();
 }
 
-void loadLatestMonth() {
+// Step 39. A roster file opened at the start has loaded the month already:
+// loaded again, a month refused would be told twice.
+void loadLatestMonth(bool loadedWithFile) {
   if (!db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) return;
   common::DspBootSplash(QString());
   stamp(u"最新シフト読込中・・・"_s);
   bootLog(u"If GetDt(\"T_設定値\", \"最新シフト自動読込\") Then"_s);
-  views::LoadLatestStoredMonth(rosterWindow());
+  if (!loadedWithFile) views::LoadLatestStoredMonth(rosterWindow());
 }
 
 void showRosterWindow() {
@@ -397,8 +398,9 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   if (!opened) return false;
   const auto step = [&window](const auto& f) { qtui::runReportingErrors(&window, f); };
   step([&] { readSettings(window, t0); });
-  step([&] { openStartFile(window, commandLine); });
-  step(loadLatestMonth);
+  bool monthLoaded = false;
+  step([&] { monthLoaded = openStartFile(window, commandLine); });
+  step([&] { loadLatestMonth(monthLoaded); });
   step([&] { arrangeWindows(window); });
   window.show();
   bootLog(u"Me.Visible = True"_s);

@@ -64,7 +64,11 @@ bool acquire(const QString& dbPath, bool* cannotWrite) {
     // only that the file be open, so the lock is taken through a descriptor
     // that reads. Held by its program, it is in use; left by a program that
     // ended, it is free.
-    if (fd < 0 && errno == EACCES) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+      fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      // None there: the folder takes no new file.
+      if (fd < 0 && errno == ENOENT) errno = EACCES;
+    }
     if (fd < 0) {
       // One that this account may not even read, or a folder that takes no
       // lock file of ours.
