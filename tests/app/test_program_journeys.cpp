@@ -480,6 +480,9 @@ class LockOfAnotherAccount : public ProgramJourneys,
   // accounts write; the lock file stays the first's.
   void shareFolder(const QString& lock) {
     ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
+    ASSERT_TRUE(QFile::setPermissions(
+        m_folder.path(QStringLiteral("home")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QByteArray top = QFile::encodeName(m_folder.path());
     ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
     QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -494,7 +497,8 @@ class LockOfAnotherAccount : public ProgramJourneys,
   JourneyRun runAsOther(const QString& journey) {
     QProcess p;
     QProcessEnvironment env = offscreen();
-    env.insert(QStringLiteral("HOME"), m_folder.path(QStringLiteral("home")));
+    for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
+      env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
     p.setChildProcessModifier([] {
       if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
     });
