@@ -228,7 +228,7 @@ class DatabaseSwitch {
 
 }  // namespace
 
-bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
+bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
@@ -260,12 +260,14 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
   resizeRoster();
   // With the newest month asked for, a file without stored rows says so
   // instead of the hint.
-  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
-    views::LoadLatestStoredMonth(rosterWindow());
-  else if (db::failedWrites() == failedWrites)
+  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) {
+    const bool loaded = views::LoadLatestStoredMonth(rosterWindow());
+    if (noMonth) *noMonth = !loaded;
+  } else if (db::failedWrites() == failedWrites) {
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+  }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
   ui::controlWindow().ApplyWindowOrder();
   return true;

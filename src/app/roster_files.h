@@ -32,8 +32,10 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // opened: one message names it and why, with `whenRefused` added, and the
 // database open before stays open. Such a file is refused before an unsaved
 // roster is offered for storing. Opening the file clears what a broken-off
-// import left beside it.
-bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
+// import left beside it. With the file's 最新シフト自動読込 on its newest
+// stored month is loaded; `noMonth` is set when none was (none stored, or
+// refused: told once), so that the start does not try again.
+bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr);
 // Returns to the base database after asking; refused as a roster file is
 // (one message), it leaves the program on the file it had.
 void DefaultDb();

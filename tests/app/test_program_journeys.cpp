@@ -12,7 +12,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <functional>
 #include <map>
 
@@ -85,6 +84,50 @@ testing::AssertionResult tookStep(QProcess& journey, QString& out, const QString
          << out.toStdString() << journey.readAllStandardError().toStdString();
 }
 
+QProcessEnvironment offscreen() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
+}
+
+// The built program, copied into `folder`, run there with `commandLine`
+// until the object goes; it is killed then, as a program dies.
+class RunningProgram {
+ public:
+  RunningProgram(const QString& folder, const QStringList& commandLine) : m_folder(folder) {
+    m_p.setProcessEnvironment(offscreen());
+    m_p.start(folder + QStringLiteral("/tessaly"), commandLine);
+  }
+  ~RunningProgram() { kill(); }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  void kill() {
+    m_p.kill();
+    m_p.waitForFinished();
+  }
+  bool running() const { return m_p.state() == QProcess::Running; }
+  // Waits while it runs until its log file `name` holds `text`.
+  testing::AssertionResult logged(const QString& name, const QString& text) {
+    const QString file = m_folder + QStringLiteral("/log/") + name;
+    if (waitWhileRunning(
+            m_p, [&] { return cp932::decode(testsupport::readBytes(file)).contains(text); }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << name.toStdString() << " never held " << text.toStdString() << "\n"
+           << m_p.readAllStandardError().toStdString();
+  }
+  // Waits until the roster file it opened waits on its hint, which no one
+  // answers: the file's history is emptied last before it.
+  testing::AssertionResult waitsOnTheRosterFilesHint() {
+    return logged(QStringLiteral("TimeStamp.txt"), QStringLiteral("更新履歴消去"));
+  }
+
+ private:
+  QString m_folder;
+  QProcess m_p;
+};
+
 class ProgramJourneys : public testing::Test {
  protected:
   void SetUp() override {
@@ -100,12 +143,6 @@ class ProgramJourneys : public testing::Test {
     db::lockfile::releaseAll();
   }
   void TearDown() override { db::lockfile::releaseAll(); }
-
-  static QProcessEnvironment offscreen() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-  }
 
   // Starts the journey on the program folder `folder` (the test's own when
   // empty).
@@ -314,18 +351,8 @@ TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
   const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
-  QProcess first;
-  first.setProcessEnvironment(offscreen());
-  first.start(m_folder.path(QStringLiteral("tessaly")), {apptest::kSampleWard});
-  const auto stopFirst = qScopeGuard([&first] {
-    first.kill();
-    first.waitForFinished();
-  });
-  // The ward's history is emptied last before its hint, which no one answers.
-  const QString stamps = m_folder.path(QStringLiteral("log/TimeStamp.txt"));
-  ASSERT_TRUE(waitWhileRunning(first, [&] {
-    return cp932::decode(testsupport::readBytes(stamps)).contains(QStringLiteral("更新履歴消去"));
-  })) << first.readAllStandardError().toStdString();
+  RunningProgram first(m_folder.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(first.waitsOnTheRosterFilesHint());
   const QByteArray before = testsupport::readBytes(base);
 
   apptest::ProgramFolderCopy second;
@@ -338,7 +365,7 @@ TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
       << testing::PrintToString(r);
   EXPECT_EQ(boxesShown(r),
             QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base});
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first waits on its box";
+  EXPECT_TRUE(first.running()) << "the first waits on its box";
   EXPECT_EQ(testsupport::readBytes(base), before);
 }
 
@@ -427,18 +454,8 @@ TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
   QString out;
   ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the program is back on its own database")));
 
-  QProcess second;
-  second.setProcessEnvironment(offscreen());
-  second.start(other.path(QStringLiteral("tessaly")), {apptest::kSampleWard});
-  const auto stopSecond = qScopeGuard([&second] {
-    second.kill();
-    second.waitForFinished();
-  });
-  // The ward's history is emptied last before its hint, which no one answers.
-  const QString stamps = other.path(QStringLiteral("log/TimeStamp.txt"));
-  ASSERT_TRUE(waitWhileRunning(second, [&] {
-    return cp932::decode(testsupport::readBytes(stamps)).contains(QStringLiteral("更新履歴消去"));
-  })) << second.readAllStandardError().toStdString();
+  RunningProgram second(other.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(second.waitsOnTheRosterFilesHint());
   ASSERT_TRUE(db::lockfile::isLockedByOther(db::lockfile::lockPathFor(m_folder.sampleWard())));
   const QByteArray ward = testsupport::readBytes(m_folder.sampleWard());
   const QString inUse = refusedSwitch(
@@ -458,7 +475,7 @@ TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
   EXPECT_EQ(boxesShown(again), QStringList{inUse});
   EXPECT_TRUE(again.out.contains(QStringLiteral("on: shift_db.mde\n"))) << again.out.toStdString();
   EXPECT_EQ(testsupport::readBytes(m_folder.sampleWard()), ward);
-  EXPECT_EQ(second.state(), QProcess::Running) << "the second waits on its box";
+  EXPECT_TRUE(second.running()) << "the second waits on its box";
 }
 
 // Two accounts share the program folder. The first account's program takes
@@ -510,22 +527,10 @@ class LockOfAnotherAccount : public ProgramJourneys,
 TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
-  QProcess first;
-  first.setProcessEnvironment(offscreen());
-  first.start(m_folder.path(QStringLiteral("tessaly")), {});
-  const auto stopFirst = qScopeGuard([&first] {
-    first.kill();
-    first.waitForFinished();
-  });
-  const QString bootLog = m_folder.path(QStringLiteral("log/log_boot.txt"));
-  ASSERT_TRUE(waitWhileRunning(first, [&] {
-    return testsupport::readBytes(bootLog).contains("End Init");
-  })) << first.readAllStandardError().toStdString();
+  RunningProgram first(m_folder.path(), {});
+  ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
   const QString lock = db::lockfile::lockPathFor(base());
-  if (!GetParam().firstRuns) {
-    first.kill();
-    first.waitForFinished();
-  }
+  if (!GetParam().firstRuns) first.kill();
   struct stat made {};
   ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &made), 0) << "the first's lock file";
   ASSERT_EQ(made.st_mode & 0777, 0644u);

@@ -591,14 +591,18 @@ std::vector<Step> openAndClose() {
            }}};
 }
 
+// The roster file named on the command line is open, its hint read.
+Step rosterFileOpen(std::function<void()> act) {
+  return {"the roster file is open",
+          [] { return idle() && roster() && boxes()->saw(u"作成例読込完了"_s); }, std::move(act)};
+}
+
 // Start on a roster file. Once the test holds the program's own database
 // ("held"), 既定のデータベース; once it has let go ("released"), another
 // shift for member row 1 on day 1, シフト表保存, close.
 std::vector<Step> heldBaseSwitch() {
   return {
-      {"the roster file is open",
-       [] { return idle() && roster() && boxes()->saw(u"作成例読込完了"_s); },
-       {}},
+      rosterFileOpen({}),
       {"the test holds the program's own database", [] { return idle() && signalled("held"); },
        [] { chooseItem(ctl::mnu既定のデータベース); }},
       {"the switch is answered", [] { return idle() && boxes()->saw(u"既定のデータベース"_s); },
@@ -623,9 +627,7 @@ std::vector<Step> heldBaseSwitch() {
 // the file menu; close.
 std::vector<Step> rosterFileElsewhere() {
   return {
-      {"the roster file is open",
-       [] { return idle() && roster() && boxes()->saw(u"作成例読込完了"_s); },
-       [] { chooseItem(ctl::mnu既定のデータベース); }},
+      rosterFileOpen([] { chooseItem(ctl::mnu既定のデータベース); }),
       {"the program is back on its own database",
        [] { return idle() && shell::state().DbName == u"shift_db.mde"; },
        {}},
