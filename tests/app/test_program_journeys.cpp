@@ -177,6 +177,24 @@ class ProgramJourneys : public testing::Test {
   void signal(const char* name) {
     ASSERT_TRUE(testsupport::writeBytes(m_folder.path(QString::fromUtf8(name)), {}));
   }
+  // The journey, with the program's own database held by another program
+  // for a write ("held") once the step `from` is taken, until the step
+  // `until` is ("released").
+  JourneyRun runWithBaseHeld(const QString& journey, const QString& argument, const QString& from,
+                             const QString& until) {
+    QProcess p;
+    start(p, journey, argument);
+    QString out;
+    if (testing::AssertionResult took = tookStep(p, out, from); took) {
+      const testsupport::OtherProcessWriter other(base(), "BEGIN EXCLUSIVE");
+      signal("held");
+      if (took = tookStep(p, out, until); !took) ADD_FAILURE() << took.message();
+    } else {
+      ADD_FAILURE() << took.message();
+    }
+    signal("released");
+    return finish(p, out);
+  }
 
   // Rows of a query on a database file, as the program left it.
   static QStringList rows(const QString& file, const QString& sql) {
@@ -407,17 +425,9 @@ QString writtenElsewhere(const QString& file) {
 TEST_F(ProgramJourneys, ASwitchToAHeldBaseLeavesTheProgramAndItsStoresOnTheRosterFile) {
   const QString count = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
   const QStringList baseRows = rows(base(), count);
-  QProcess journey;
-  start(journey, QStringLiteral("held-base-switch"), apptest::kSampleWard);
-  QString out;
-  {
-    ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the roster file is open")));
-    const testsupport::OtherProcessWriter other(base(), "BEGIN EXCLUSIVE");
-    signal("held");
-    ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the switch is answered")));
-  }
-  signal("released");
-  const JourneyRun r = finish(journey, out);
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-base-switch"), apptest::kSampleWard,
+                                       QStringLiteral("the roster file is open"),
+                                       QStringLiteral("the switch is answered"));
   ASSERT_TRUE(ranToTheEnd(r));
   EXPECT_EQ(boxesShown(r).filter(QStringLiteral("を開けませんでした")),
             QStringList{refusedSwitch(base(), writtenElsewhere(base()))})
@@ -560,17 +570,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
 // 全てインポート from the sample ward replaces every listed table: the
 // members and the stored roster are the ward's.
 TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEveryTable) {
-  QProcess journey;
-  start(journey, QStringLiteral("held-maintenance"), m_folder.sampleWard());
-  QString out;
-  {
-    ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the program waits on its own database")));
-    const testsupport::OtherProcessWriter other(base(), "BEGIN EXCLUSIVE");
-    signal("held");
-    ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the maintenance window has told and gone")));
-  }
-  signal("released");
-  const JourneyRun r = finish(journey, out);
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-maintenance"), m_folder.sampleWard(),
+                                       QStringLiteral("the program waits on its own database"),
+                                       QStringLiteral("the maintenance window has told and gone"));
   ASSERT_TRUE(ranToTheEnd(r));
   const QStringList boxes = boxesShown(r);
   ASSERT_FALSE(boxes.isEmpty()) << r.out.toStdString();
