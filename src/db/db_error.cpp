@@ -70,6 +70,13 @@ QString describeNullKey() {
   return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
 }
 
+Error openElsewhere(const QString& path) {
+  return {kErrFileInUse,
+          QStringLiteral("'%1' はほかのプログラムが開いています。"
+                         "そのプログラムがこのファイルを閉じてから、もう一度実行して下さい。")
+              .arg(path)};
+}
+
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }

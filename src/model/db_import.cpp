@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/shell_state.h"
@@ -176,6 +177,15 @@ namespace {
 // table.
 long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
                 const std::function<void()>& step) {
+  // Every table of the list is replaced or reported missing from the
+  // source: a list that names none (the window could not read it) would
+  // replace only the month snapshots and still report success.
+  if (tables.isEmpty() ||
+      std::any_of(tables.cbegin(), tables.cend(), [](const QString& t) { return t.isEmpty(); })) {
+    db::Cn().fail(db::kErrUnspecified,
+                  QStringLiteral("テーブルの一覧を読めないため、インポートできません。"));
+    return -1;
+  }
   if (!checkSource(source, {.tables = tables, .snapshots = skipped != nullptr})) return -1;
   AttachedSource src(source);
   if (!src.ok()) return -1;

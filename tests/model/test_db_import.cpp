@@ -121,6 +121,34 @@ TEST_F(DbImportTest, AllTablesReplaceEveryTableAndCountThem) {
   EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
 }
 
+// A table list that names no table, as the maintenance window's list is
+// when it could not read T_TableList: nothing is imported, not even the
+// month snapshots, and the import says why instead of reporting success.
+TEST_F(DbImportTest, AllTablesOfAListThatNamesNoTableImportNothing) {
+  exec(QStringLiteral("CREATE TABLE [202403_T_PrimeData] AS SELECT * FROM T_PrimeData"));
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  const QString everything = QStringLiteral("select name from sqlite_master order by name");
+  const QStringList tablesBefore = main(everything);
+  const QStringList membersBefore = main(QStringLiteral("select * from T_名簿 order by ID"));
+  const struct {
+    const char* name;
+    QStringList tables;
+  } cases[] = {{"no row", {}},
+               {"rows without names", {QString(), QString()}},
+               {"a row without a name", {QStringLiteral("T_名簿"), QString()}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steps = 0;
+    QStringList skipped;
+    EXPECT_EQ(model::CopyTablesFromDb(c.tables, sourceFile(), skipped, [&] { ++steps; }), -1);
+    EXPECT_EQ(db::Cn().error().text(),
+              QStringLiteral("-2147467259 テーブルの一覧を読めないため、インポートできません。"));
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(main(everything), tablesBefore);
+    EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), membersBefore);
+  }
+}
+
 // A file of an earlier installation lacks the tables that the upgrade adds:
 // every table it has is taken, the open database keeps its own of the
 // others, and those are listed.
