@@ -70,6 +70,12 @@ QString describeNullKey() {
   return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
 }
 
+QString describeTooLong(const QString& field, int size) {
+  return QStringLiteral("フィールド '%1' には %2 文字までしか入力できません。")
+      .arg(field)
+      .arg(size);
+}
+
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }

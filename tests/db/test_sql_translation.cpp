@@ -65,6 +65,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "2024/03/05 10:20:30"},
         ValueCase{"SnapshotNameWithDigits", "SELECT Count(*) FROM T_名簿 AS 202404_T_名簿", "4"}));
 
+struct BoundCase {
+  const char* name;
+  const char* sql;       // a query of one value
+  const char* expected;  // its value, or the error "number description"
+};
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class NumbersAtTheirBounds : public ::testing::TestWithParam<BoundCase> {};
+
+// A number that no date or Long holds gives the overflow that a script
+// gives for it, never a wrapped value.
+TEST_P(NumbersAtTheirBounds, GiveTheValueOrTheOverflow) {
+  dbtest::Fixture f;
+  db::QueryResult r;
+  const QString got = f.cn().run(QString::fromUtf8(GetParam().sql), {}, &r)
+                          ? (r.rows.size() == 1 ? dbtest::texts(r.rows[0]).join(u'|')
+                                                : QStringLiteral("rows: %1").arg(r.rows.size()))
+                          : f.cn().error().text();
+  EXPECT_EQ(got, QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, NumbersAtTheirBounds,
+    ::testing::Values(
+        BoundCase{"HexOfSixteenDigits", "SELECT Val('&H8000000000000000')", "9.22337203685478E+18"},
+        BoundCase{"HexOfEightDigits", "SELECT Val('&HFFFFFFFF')", "-1"},
+        BoundCase{"DateSerialOfTheLastDay", "SELECT DateSerial(9999, 12, 31)", "9999/12/31"},
+        BoundCase{"DateSerialOfTheFirstDay", "SELECT DateSerial(1, 1, 1)", "0001/01/01"},
+        BoundCase{"DateSerialBeyondTheLastDay", "SELECT DateSerial(9999, 12, 32)",
+                  "6 オーバーフローしました。"},
+        BoundCase{"DateSerialOfTheLargestParts",
+                  "SELECT DateSerial(2147483647, 2147483647, 2147483647)",
+                  "6 オーバーフローしました。"},
+        BoundCase{"DateSerialOfTheSmallestParts",
+                  "SELECT DateSerial(-2147483648, -2147483648, -2147483648)",
+                  "6 オーバーフローしました。"},
+        BoundCase{"DateSerialOfAPartBeyondALong", "SELECT DateSerial(2024, 1, 1e10)",
+                  "6 オーバーフローしました。"},
+        BoundCase{"YearOfTheSmallestDouble", "SELECT Year(-1e308)", "6 オーバーフローしました。"},
+        BoundCase{"MonthOfATooLargeSerial", "SELECT Month(1e10)", "6 オーバーフローしました。"},
+        BoundCase{"YearOfTheLastSerial", "SELECT Year(2958465)", "9999"},
+        BoundCase{"ChooseOfAHugeIndex", "SELECT IsNull(Choose(1e300, 'a'))", "-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct DeleteCase {
   const char* name;
   const char* sql;
