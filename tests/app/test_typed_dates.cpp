@@ -91,12 +91,17 @@ QStringList typeIntoCell(ui::ScriptedUi& ui, QTableView* grid, int row, const QS
   return ui.texts(QStringLiteral("msgBox"));
 }
 
-// Each typed value refused with the boxes of a text that is no date.
-void expectRefusedAsNoDate(ui::ScriptedUi& ui, QTableView* grid) {
+// Each typed value refused with the boxes of a text that is no date; a
+// picture of the window after each.
+void expectRefusedAsNoDate(ui::ScriptedUi& ui, QTableView* grid, const QString& shot) {
   const QStringList noDate = typeIntoCell(ui, grid, 1, QString::fromUtf8(kNoDate));
   EXPECT_FALSE(noDate.isEmpty());
-  for (const char* typed : kTyped)
+  for (const char* typed : kTyped) {
     EXPECT_EQ(typeIntoCell(ui, grid, 1, QString::fromUtf8(typed)), noDate) << typed;
+    qttest::saveShot(
+        grid->window(),
+        QStringLiteral("typed_date_%1_%2").arg(shot, QString::fromUtf8(typed).replace(u':', u'-')));
+  }
 }
 
 struct WindowCase {
@@ -115,7 +120,7 @@ void inRawDataTab(app::frm勤務管理& control, ui::ScriptedUi& ui) {
         ASSERT_NE(tab, nullptr);
         tab->DTP_全勤務データ[0]->setDate(QDate(2026, 4, 1));
         tab->DTP_全勤務データ[1]->setDate(QDate(2026, 4, 30));
-        expectRefusedAsNoDate(ui, tab->DataGrid_全勤務データ);
+        expectRefusedAsNoDate(ui, tab->DataGrid_全勤務データ, QStringLiteral("raw_data_tab"));
         QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
       });
   EXPECT_TRUE(used);
@@ -131,7 +136,7 @@ void inTallyWindow(app::frm勤務管理& control, ui::ScriptedUi& ui) {
         w->dtp(exporting::kTab全勤務データ, 0)->setDate(QDate(2026, 4, 1));
         w->dtp(exporting::kTab全勤務データ, 1)->setDate(QDate(2026, 4, 30));
         qttest::settle();
-        expectRefusedAsNoDate(ui, w->grid(exporting::kTab全勤務データ));
+        expectRefusedAsNoDate(ui, w->grid(exporting::kTab全勤務データ), QStringLiteral("tally"));
         QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
       });
   EXPECT_TRUE(used);
@@ -140,12 +145,12 @@ void inTallyWindow(app::frm勤務管理& control, ui::ScriptedUi& ui) {
 void inHolidayViewer(app::frm勤務管理& control, ui::ScriptedUi& ui) {
   const bool used = qttest::useOpenedWindow<settings::frm保守>(
       control.action(ctl::mnu保守タブ, 2), [&ui](settings::frm保守* w) {
-        settingstest::inTableViewer(*w, QStringLiteral("T_祝日表"),
-                                    [&ui](qtui::TableEditorWindow* viewer) {
-                                      QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
-                                                        viewer->chkAllowEdit->rect().center());
-                                      expectRefusedAsNoDate(ui, viewer->DataGrid_Table);
-                                    });
+        settingstest::inTableViewer(
+            *w, QStringLiteral("T_祝日表"), [&ui](qtui::TableEditorWindow* viewer) {
+              QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
+                                viewer->chkAllowEdit->rect().center());
+              expectRefusedAsNoDate(ui, viewer->DataGrid_Table, QStringLiteral("holiday_viewer"));
+            });
         QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
       });
   EXPECT_TRUE(used);
