@@ -131,6 +131,8 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
     db::CnCloseAll();
     return false;
   }
+  // Also for a data root switched to, which no upgrade has opened.
+  db::StoreDaysAlone(db::Cn());
   reloadPeriod();
   model::ClearRosterGrids(1);
   reloadConditions();

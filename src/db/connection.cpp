@@ -165,6 +165,7 @@ bool Connection::failFromSqlite(const QString& context) {
   if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
+  if (Error raised; functionError(msg, &raised)) return fail(raised.number, raised.description);
   if (msg.startsWith(QLatin1String("no such table:")))
     return fail(kErrNoTable,
                 describe(kErrNoTable, afterPrefix(msg, "no such table:").section(u'.', -1)));

@@ -77,6 +77,12 @@ Error openElsewhere(const QString& path) {
               .arg(path)};
 }
 
+QString describeTooLong(const QString& field, int size) {
+  return QStringLiteral("フィールド '%1' には %2 文字までしか入力できません。")
+      .arg(field)
+      .arg(size);
+}
+
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }

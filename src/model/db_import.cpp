@@ -13,6 +13,7 @@
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/schema.h"
+#include "db/schema_upgrade.h"
 #include "db/transaction.h"
 
 namespace model {
@@ -202,6 +203,8 @@ long copyTables(const QStringList& tables, const QString& source, QStringList* s
     if (step) step();
   }
   if (skipped && !replaceSnapshots(src)) return -1;
+  // Days are taken in the one form that the reads of a period find.
+  if (!db::StoreDaysAlone(db::Cn())) return -1;
   return tx.commit() ? copied : -1;
 }
 
@@ -271,7 +274,7 @@ int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
                             .arg(quoted(kShiftTable), cols.join(u", "), quoted(table)) +
                         where,
                     params, nullptr, &added) ||
-      !tx.commit())
+      !db::StoreDaysAlone(cn) || !tx.commit())
     return -1;
   return added;
 }
