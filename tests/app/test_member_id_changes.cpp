@@ -16,6 +16,7 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
+#include "app/staff_roster_typing.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -44,33 +45,6 @@ class MemberIdChange : public apptest::MarkedRoster {
   // window and runs `use` in it; `use` closes it.
   void inStaffRoster(const std::function<void(frm名簿設定*)>& use) {
     EXPECT_TRUE(qttest::useOpenedWindow<frm名簿設定>(w->action(ctl::mnu名簿設定), use));
-  }
-  static QPoint centre(frm名簿設定* window, int row, int col) {
-    return window->DataGrid_名簿->visualRect(window->model()->index(row, col)).center();
-  }
-  static void click(frm名簿設定* window, int row, int col) {
-    QTest::mouseClick(window->DataGrid_名簿->viewport(), Qt::LeftButton, {},
-                      centre(window, row, col));
-  }
-  // A double click on the cell, its text typed over key by key, and Enter
-  // unless the editor is to be left open.
-  static void typeInto(frm名簿設定* window, int row, int col, const QString& text,
-                       bool enter = true) {
-    QTableView* view = window->DataGrid_名簿;
-    click(window, row, col);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre(window, row, col));
-    QLineEdit* editor = nullptr;
-    ASSERT_TRUE(qttest::waitUntil(
-        [&] {
-          editor = qobject_cast<QLineEdit*>(view->indexWidget(window->model()->index(row, col)));
-          return editor != nullptr;
-        },
-        "the cell editor"));
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    if (!enter) return;
-    QTest::keyClick(editor, Qt::Key_Return);
-    qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
   }
   // シフト表保存 answered OK throughout.
   void storeRoster() {
@@ -123,8 +97,9 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
     window->activateWindow();
     QApplication::setActiveWindow(window);
     const Leaving how = GetParam().how;
-    typeInto(window, 4, membercol::ID, "123",
-             how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
+    apptest::typeIntoMemberCell(
+        window, 4, membercol::ID, "123",
+        how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
     switch (how) {
       case Leaving::DownThenCloseButton:
         QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
@@ -132,7 +107,7 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
         QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
         break;
       case Leaving::ClickThenCloseBox:
-        click(window, 1, membercol::メモ);
+        apptest::clickMemberCell(window, 1, membercol::メモ);
         qttest::settle();
         conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
         break;
@@ -218,9 +193,9 @@ TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
     }
     qttest::settle();
     const int adding = window->model()->records();
-    typeInto(window, adding, membercol::ID, "106");
-    typeInto(window, adding, membercol::氏名, "Kimura");
-    click(window, 0, membercol::メモ);
+    apptest::typeIntoMemberCell(window, adding, membercol::ID, "106");
+    apptest::typeIntoMemberCell(window, adding, membercol::氏名, "Kimura");
+    apptest::clickMemberCell(window, 0, membercol::メモ);
     qttest::settle();
     QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
   });
