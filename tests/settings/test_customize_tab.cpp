@@ -32,6 +32,26 @@ namespace kb = db::keys::T_基本設定;
 class Customize : public DataTabTest {
  protected:
   settings::CustomizeTab* t() { return tabAt<settings::CustomizeTab>(6); }
+  // The wait time of 作成完了 double-clicked as the user does: its row and
+  // column in the pause grid, and its open editor.
+  struct Cell {
+    int row = -1;
+    int column = -1;
+    QLineEdit* editor = nullptr;
+  };
+  Cell doubleClickFinishedTime() {
+    QTableView* g = t()->DataGrid_動作_間;
+    Cell c;
+    c.column = columnOf(g, "時間");
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      if (cell(g, r, columnOf(g, "間名")) == "作成完了") c.row = r;
+    if (c.row < 0) return c;
+    const QPoint at = g->visualRect(g->model()->index(c.row, c.column)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    c.editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(c.row, c.column)));
+    return c;
+  }
 };
 
 TEST_F(Customize, ColumnWidthIsStoredInTwipsAndShownInPixels) {
@@ -127,15 +147,8 @@ TEST_P(PastedTime, IsTakenOnlyAsDigits) {
   w->activateWindow();
   QApplication::setActiveWindow(w.data());
   QTableView* g = t()->DataGrid_動作_間;
-  const int column = columnOf(g, "時間");
-  int row = -1;
-  for (int r = 0; r < g->model()->rowCount(); ++r)
-    if (cell(g, r, columnOf(g, "間名")) == "作成完了") row = r;
+  auto [row, column, editor] = doubleClickFinishedTime();
   ASSERT_GT(row, 0);
-  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
   ASSERT_NE(editor, nullptr);
   QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -203,15 +216,8 @@ class PauseBlank : public Customize, public ::testing::WithParamInterface<BlankE
 TEST_P(PauseBlank, IsRefusedNamingTheField) {
   open(7);
   QTableView* g = t()->DataGrid_動作_間;
-  const int column = columnOf(g, "時間");
-  int row = -1;
-  for (int r = 0; r < g->model()->rowCount(); ++r)
-    if (cell(g, r, columnOf(g, "間名")) == "作成完了") row = r;
+  auto [row, column, editor] = doubleClickFinishedTime();
   ASSERT_GT(row, 0);
-  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
   ASSERT_NE(editor, nullptr);
   ASSERT_EQ(editor->text(), "2000");
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);

@@ -90,14 +90,18 @@ class DataGridExit : public DataTabTest, public ::testing::WithParamInterface<Gr
         "INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2024-01-01', '元日'), "
         "('2024-02-11', '建国記念の日'), ('2024-04-29', '昭和の日')");
   }
+  // The window open and active on the case's tab; the case's grid.
+  QTableView* openOn(const GridCase& c) {
+    open(c.tab);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.data());
+    return c.grid(w);
+  }
 };
 
 TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   const GridCase& c = GetParam();
-  open(c.tab);
-  w->activateWindow();
-  QApplication::setActiveWindow(w.data());
-  QTableView* grid = c.grid(w);
+  QTableView* grid = openOn(c);
   const int column = columnOf(grid, c.column);
   ASSERT_GE(column, 0);
   ASSERT_GT(grid->model()->rowCount(), c.row);
@@ -130,30 +134,39 @@ TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   EXPECT_EQ(rows(stored), QStringList{c.typed});
 }
 
-std::vector<GridCase> gridCases() {
-  struct Grid {
-    const char* name;
-    int tab;
-    std::function<QTableView*(frm動作設定*)> grid;
-    int row;
-    const char* column;
-    const char* typed;
-    std::function<QString(QTableView*, int)> stored;
-  };
-  const Grid grids[] = {
-      {"StaffingFridayOfTheThird", 4, staffing, 2, "金", "5", staffingFriday},
-      {"HolidayNameOfTheSecond", 5, holidays, 1, "祝日名", "kyuujitsu", holidayName},
-      {"RawShiftOfTheSecond", 6, rawRows, 1, "勤務No", "2", rawShift},
-      {"PauseTimeOfTheSeventh", 7, pauses, 6, "時間", "1234", pauseTime}};
-  const std::pair<Exit, const char*> exits[] = {{Exit::CloseBox, "ByCloseBox"},
-                                                {Exit::PageChange, "ByPageChange"},
-                                                {Exit::CloseButton, "ByCloseButton"}};
+// A grid's cell, typed into and left by every way out of the window.
+struct Grid {
+  const char* name;
+  int tab;
+  std::function<QTableView*(frm動作設定*)> grid;
+  int row;
+  const char* column;
+  const char* typed;
+  std::function<QString(QTableView*, int)> stored;
+};
+
+const char* exitName(Exit e) {
+  static const char* const names[] = {"ByCloseBox", "ByPageChange", "ByCloseButton"};
+  return names[static_cast<int>(e)];
+}
+
+constexpr Exit kExits[] = {Exit::CloseBox, Exit::PageChange, Exit::CloseButton};
+
+std::vector<GridCase> byEveryExit(std::initializer_list<Grid> grids) {
   std::vector<GridCase> cases;
   for (const Grid& g : grids)
-    for (const auto& [exit, how] : exits)
-      cases.push_back(
-          {std::string(g.name) + how, g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit});
+    for (Exit exit : kExits)
+      cases.push_back({std::string(g.name) + exitName(exit), g.tab, g.grid, g.row, g.column,
+                       g.typed, g.stored, exit});
   return cases;
+}
+
+std::vector<GridCase> gridCases() {
+  return byEveryExit(
+      {{"StaffingFridayOfTheThird", 4, staffing, 2, "金", "5", staffingFriday},
+       {"HolidayNameOfTheSecond", 5, holidays, 1, "祝日名", "kyuujitsu", holidayName},
+       {"RawShiftOfTheSecond", 6, rawRows, 1, "勤務No", "2", rawShift},
+       {"PauseTimeOfTheSeventh", 7, pauses, 6, "時間", "1234", pauseTime}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, DataGridExit, ::testing::ValuesIn(gridCases()),
@@ -177,11 +190,6 @@ void leaveBy(frm動作設定* w, Exit exit, int tab) {
   qttest::settle();
 }
 
-const char* exitName(Exit e) {
-  static const char* const names[] = {"ByCloseBox", "ByPageChange", "ByCloseButton"};
-  return names[static_cast<int>(e)];
-}
-
 // A value that a grid refuses, typed key by key with its editor still open,
 // and the window left at once: the refusal is shown once, the window stays
 // open on the tab with the typed value in the cell's open editor, and
@@ -191,10 +199,7 @@ class RefusedValueLeft : public DataGridExit {};
 
 TEST_P(RefusedValueLeft, KeepsTheWindowOpenWithTheValueTyped) {
   const GridCase& c = GetParam();
-  open(c.tab);
-  w->activateWindow();
-  QApplication::setActiveWindow(w.data());
-  QTableView* grid = c.grid(w);
+  QTableView* grid = openOn(c);
   const int column = columnOf(grid, c.column);
   ASSERT_GE(column, 0);
   const QString stored = c.stored(grid, c.row);
@@ -226,26 +231,10 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOpenWithTheValueTyped) {
 }
 
 std::vector<GridCase> refusedCases() {
-  struct Grid {
-    const char* name;
-    int tab;
-    std::function<QTableView*(frm動作設定*)> grid;
-    int row;
-    const char* column;
-    const char* typed;
-    std::function<QString(QTableView*, int)> stored;
-  };
-  const Grid grids[] = {
-      {"StaffingFridayAsAWord", 4, staffing, 2, "金", "abc", staffingFriday},
-      {"HolidayDateThatIsNoDate", 5, holidays, 1, "日付", "kongetsu", holidayName},
-      {"RawShiftOfNoType", 6, rawRows, 1, "勤務No", "99", rawShift},
-      {"PauseTimeTooLong", 7, pauses, 6, "時間", "99999999999", pauseTime}};
-  std::vector<GridCase> cases;
-  for (const Grid& g : grids)
-    for (Exit exit : {Exit::CloseBox, Exit::PageChange, Exit::CloseButton})
-      cases.push_back({std::string(g.name) + exitName(exit), g.tab, g.grid, g.row, g.column,
-                       g.typed, g.stored, exit});
-  return cases;
+  return byEveryExit({{"StaffingFridayAsAWord", 4, staffing, 2, "金", "abc", staffingFriday},
+                      {"HolidayDateThatIsNoDate", 5, holidays, 1, "日付", "kongetsu", holidayName},
+                      {"RawShiftOfNoType", 6, rawRows, 1, "勤務No", "99", rawShift},
+                      {"PauseTimeTooLong", 7, pauses, 6, "時間", "99999999999", pauseTime}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedValueLeft, ::testing::ValuesIn(refusedCases()),
@@ -314,7 +303,7 @@ TEST_P(RefusedNewRowLeft, KeepsTheWindowOpenOnTheRow) {
 
 std::vector<NewRowCase> newRowCases() {
   std::vector<NewRowCase> cases;
-  for (Exit exit : {Exit::CloseBox, Exit::PageChange, Exit::CloseButton}) {
+  for (Exit exit : kExits) {
     cases.push_back({std::string("HolidayNameWithoutItsDate") + exitName(exit),
                      5,
                      holidays,
