@@ -124,6 +124,16 @@ QString rosterInsert(int members, int days, bool withReserved) {
   return sql;
 }
 
+// The Ids of the members on the roster, the rows that SaveTimeTable writes,
+// appended to `params`; their marks for an "In (…)" list, "" for a roster
+// without members.
+QString rosterMembers(Params& params) {
+  const model::PeriodState& p = model::period();
+  for (int i = 1; i <= p.Member_Cnt; ++i)
+    params.emplace_back(vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble()));
+  return QStringList(std::max(p.Member_Cnt, 0), QStringLiteral("?")).join(u',');
+}
+
 }  // namespace
 
 int SaveTimeTable() {
@@ -166,17 +176,31 @@ int SaveTimeTable() {
 }
 
 long GetRosterCount(vb::Date first, vb::Date last) {
+  Params params{first, last};
+  const QString members = rosterMembers(params);
+  if (members.isEmpty()) return 0;
   // Counted by the engine: a save asks before every store. The stored rows
   // themselves: the roster query joins them only to tables keyed by what it
   // joins on, which adds no row.
   const long n =
-      RsOpenOrRaise(
-          QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
-          {first, last})
+      RsOpenOrRaise(QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?)) "
+                                   "And ID In (") +
+                        members + QStringLiteral(");"),
+                    -1, 0, params)
           .value(0)
           .toLong();
   RsClose();
   return n;
+}
+
+bool DeleteRosterMembersRange(vb::Date first, vb::Date last) {
+  Params params{first, last};
+  const QString members = rosterMembers(params);
+  return members.isEmpty() ||
+         Cn().Execute(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) "
+                                     "<=?)) And ID In (") +
+                          members + QStringLiteral(");"),
+                      params);
 }
 
 int DeleteRosterRange(vb::Date first, vb::Date last) {

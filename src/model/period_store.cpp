@@ -23,14 +23,15 @@ namespace model {
 
 namespace {
 
-// Replaces the rows of first .. last with the roster read back from the
-// grid, all or nothing, and takes the month's snapshot in the same commit
-// (each commit waits for the disk).
+// Replaces the rows of first .. last of the members on the roster with the
+// roster read back from the grid, all or nothing, and takes the month's
+// snapshot in the same commit (each commit waits for the disk). The days of
+// a member that 除外 leaves out stay.
 bool storeRoster(vb::Date first, vb::Date last, bool replace) {
   if (db::CnOpen() != 0) return false;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
-  if (replace) db::DeleteRosterRange(first, last);
+  if (replace && !db::DeleteRosterMembersRange(first, last)) return false;
   generator::InitWorkArrays();
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);

@@ -23,6 +23,7 @@
 #include "app/control_names.h"
 #include "app/program_folder_copy.h"
 #include "app/qt_test_support.h"
+#include "app/sample_ward_program.h"
 #include "app/sample_window.h"
 #include "app/shell_window_fixture.h"
 #include "app/start_up.h"
@@ -54,58 +55,7 @@
 
 namespace {
 
-using apptest::kSampleWard;
-
-class SampleWardProgram : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_folder.isValid());
-    testsupport::resetAllState();
-    common::setEndProgramHook([](int) {});
-    // As the program does: headers and tallies reload from the database,
-    // and writes to the roster grid recount their day.
-    model::InstallPeriodReloads();
-    model::InstallSheetRecount();
-    m_folder.copyBuilt();
-    m_ui->startTime = QDateTime(QDate(2026, 4, 20), QTime(9, 0));
-  }
-  void TearDown() override {
-    qttest::endProgram(m_window);
-    common::setEndProgramHook({});
-    testsupport::resetAllState();
-  }
-
-  // Starts the program and opens the sample ward as a new user does: the
-  // file menu's item, the file in the list, OK.
-  void startAndOpenTheSample() {
-    m_window = std::make_unique<app::frm勤務管理>();
-    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
-    QAction* item = m_window->action(app::ctl::mnu作成例の読込);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "拡張シフト表の読込");
-    qttest::whenModal<QDialog>([this](QDialog* d) {
-      auto* w = dynamic_cast<app::frm作成例*>(d);
-      ASSERT_NE(w, nullptr);
-      ASSERT_EQ(w->lst作成例->count(), 1);
-      EXPECT_EQ(w->lst作成例->item(0)->text(), kSampleWard);
-      w->lst作成例->setCurrentRow(0);
-      m_description = w->txt説明->toPlainText();
-      qttest::saveShot(w, "sample_ward_chooser");
-      w->cmd閉じる[0]->click();
-    });
-    item->trigger();
-    ASSERT_EQ(shell::state().DbName, kSampleWard);
-  }
-  static grid::Grid& sheet() { return model::sheets().flxSheet; }
-  static QString cell(int member, int day) {
-    return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
-  }
-
-  apptest::ProgramFolderCopy m_folder;
-  ui::ScopedScriptedUi m_ui;
-  std::unique_ptr<app::frm勤務管理> m_window;
-  QString m_description;
-};
+using apptest::SampleWardProgram;
 
 TEST_F(SampleWardProgram, TheFileMenuOpensTheSampleAndTheRosterWindowShowsItsMay) {
   startAndOpenTheSample();
@@ -308,10 +258,8 @@ struct RosterEntry {
 TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton) {
   const RosterEntry entries[] = {{"佐藤", 3, "遅"}, {"田中", 12, "日"}, {"小林", 14, "日"}};
   startAndOpenTheSample();
-  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  views::frmMain* roster = rosterWindow();
   ASSERT_NE(roster, nullptr);
-  roster->resize(1400, 820);
-  roster->show();
   m_window->button(app::ctl::cmd勤務表クリア)->click();
   for (int m = 1; m <= model::period().Member_Cnt; ++m)
     for (int d = 1; d <= model::period().Day_Cnt; ++d)
@@ -346,30 +294,9 @@ TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton
   ASSERT_NE(common::NullToZero(db::GetDt(db::keys::T_設定値::シフト表非初期化)), 0);
   ASSERT_TRUE(m_window->menuChecked(app::ctl::mnuReMake.toString(), -1));
 
-  // Each shift picked into its cell: a click, a double click, the shift
-  // taken from the picker's list, Ok.
-  qtui::GridView* view = roster->picSheet->flxSheet;
-  const grid::Grid& g = sheet();
-  for (const RosterEntry& e : entries) {
-    const QString shift = QString::fromUtf8(e.shift);
-    int row = -1;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-      if (g.text(r, g.fixedCols() - 2).startsWith(QString::fromUtf8(e.member))) row = r;
-    ASSERT_GE(row, 0) << e.member;
-    const int col = g.fixedCols() + e.day - 1;
-    view->refresh();
-    const QRect rect = view->cellRect(row, col);
-    ASSERT_FALSE(rect.isEmpty()) << e.member;  // on screen
-    const QPoint at = rect.center();
-    qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
-      qttest::pickFromList(picker->cmb勤務名リスト, shift);
-      QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
-    });
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    qttest::settle();
-    ASSERT_EQ(g.text(row, col), shift) << e.member;
-  }
+  // Each shift picked into its cell.
+  for (const RosterEntry& e : entries)
+    pickIntoCell(roster, QString::fromUtf8(e.member), e.day, QString::fromUtf8(e.shift));
   qttest::saveShot(roster, "sample_ward_kept_entries");
 
   m_window->button(app::ctl::cmd勤務表作成)->click();

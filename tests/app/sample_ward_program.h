@@ -1,0 +1,170 @@
+#pragma once
+// The program started on a copy of the built program folder and the sample
+// ward opened as a new user opens it (the file menu, the file in the list,
+// OK), with scripted message boxes; and what a user does on it with the
+// windows: the roster window's cells picked, a data grid's cell typed,
+// the roster created and stored, the stored rows read back from the file.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/program_folder_copy.h"
+#include "app/qt_test_support.h"
+#include "app/sample_window.h"
+#include "app/start_up.h"
+#include "common/program_end.h"
+#include "common/scripted_ui.h"
+#include "common/shell_state.h"
+#include "db/db_connections.h"
+#include "db/first_db_fixture.h"
+#include "model/sheet_grids.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+#include "qtui/grid_view.h"
+#include "qtui/recordset_model.h"
+#include "support/module_state.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+#include "views/roster_grid_pane.h"
+#include "views/shift_flag_dialogs.h"
+
+namespace apptest {
+
+class SampleWardProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.isValid());
+    testsupport::resetAllState();
+    common::setEndProgramHook([](int) {});
+    // As the program does: headers and tallies reload from the database,
+    // and writes to the roster grid recount their day.
+    model::InstallPeriodReloads();
+    model::InstallSheetRecount();
+    m_folder.copyBuilt();
+    m_ui->startTime = QDateTime(QDate(2026, 4, 20), QTime(9, 0));
+  }
+  void TearDown() override {
+    qttest::endProgram(m_window);
+    common::setEndProgramHook({});
+    testsupport::resetAllState();
+  }
+
+  // Starts the program and opens the sample ward as a new user does: the
+  // file menu's item, the file in the list, OK.
+  void startAndOpenTheSample() {
+    m_window = std::make_unique<app::frm勤務管理>();
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+    QAction* item = m_window->action(app::ctl::mnu作成例の読込);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "拡張シフト表の読込");
+    qttest::whenModal<QDialog>([this](QDialog* d) {
+      auto* w = dynamic_cast<app::frm作成例*>(d);
+      ASSERT_NE(w, nullptr);
+      ASSERT_EQ(w->lst作成例->count(), 1);
+      EXPECT_EQ(w->lst作成例->item(0)->text(), kSampleWard);
+      w->lst作成例->setCurrentRow(0);
+      m_description = w->txt説明->toPlainText();
+      qttest::saveShot(w, "sample_ward_chooser");
+      w->cmd閉じる[0]->click();
+    });
+    item->trigger();
+    ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
+  static grid::Grid& sheet() { return model::sheets().flxSheet; }
+  static QString cell(int member, int day) {
+    return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
+  }
+
+  // "シフト表作成" of the control window, its questions answered OK.
+  void create() {
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+    m_window->button(app::ctl::cmd勤務表作成)->click();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+  }
+  // "シフト表保存" of the file menu, answered OK throughout: the titles of
+  // the boxes it showed.
+  QStringList storeByMenu() {
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+    m_window->action(app::ctl::mnuシフト表保存)->trigger();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+    return m_ui->titles("msgBox");
+  }
+  // The roster window, shown large enough for every member's row.
+  views::frmMain* rosterWindow() {
+    auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+    if (!roster) return nullptr;
+    roster->resize(1400, 820);
+    roster->show();
+    return roster;
+  }
+  // `shift` picked into the roster cell of the member whose name starts
+  // with `member`, on `day`: a click, a double click, the shift taken from
+  // the picker's list, Ok.
+  void pickIntoCell(views::frmMain* roster, const QString& member, int day, const QString& shift) {
+    qtui::GridView* view = roster->picSheet->flxSheet;
+    const grid::Grid& g = sheet();
+    int row = -1;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      if (g.text(r, g.fixedCols() - 2).startsWith(member)) row = r;
+    ASSERT_GE(row, 0) << member.toStdString();
+    const int col = g.fixedCols() + day - 1;
+    view->refresh();
+    const QRect rect = view->cellRect(row, col);
+    ASSERT_FALSE(rect.isEmpty()) << member.toStdString();  // on screen
+    const QPoint at = rect.center();
+    qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
+      qttest::pickFromList(picker->cmb勤務名リスト, shift);
+      QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    qttest::settle();
+    ASSERT_EQ(g.text(row, col), shift) << member.toStdString();
+  }
+  // The rows of a query on the open database, fields joined by "|".
+  static QStringList rows(const QString& sql) {
+    EXPECT_EQ(db::CnOpen(), 0);
+    return testdb::dump(db::Cn(), sql);
+  }
+
+  ProgramFolderCopy m_folder;
+  ui::ScopedScriptedUi m_ui;
+  std::unique_ptr<app::frm勤務管理> m_window;
+  QString m_description;
+};
+
+// A double click on the cell of a data grid's model row, scrolled into view
+// first as a user scrolls, its text typed over key by key, and Enter.
+inline void typeIntoCell(QTableView* view, int row, int col, const QString& text) {
+  const QModelIndex at = view->model()->index(row, col);
+  view->scrollTo(at);
+  const QPoint centre = view->visualRect(at).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] {
+        editor = qobject_cast<QLineEdit*>(view->indexWidget(at));
+        return editor != nullptr;
+      },
+      "the cell editor"));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+}
+
+}  // namespace apptest
