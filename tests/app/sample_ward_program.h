@@ -147,8 +147,10 @@ class SampleWardProgram : public testing::Test {
 };
 
 // A double click on the cell of a data grid's model row, scrolled into view
-// first as a user scrolls, its text typed over key by key, and Enter.
-inline void typeIntoCell(QTableView* view, int row, int col, const QString& text) {
+// first as a user scrolls, its text typed over key by key, and Enter unless
+// the editor is to be left open.
+inline void typeIntoCell(QTableView* view, int row, int col, const QString& text,
+                         bool enter = true) {
   const QModelIndex at = view->model()->index(row, col);
   view->scrollTo(at);
   const QPoint centre = view->visualRect(at).center();
@@ -163,6 +165,7 @@ inline void typeIntoCell(QTableView* view, int row, int col, const QString& text
       "the cell editor"));
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, text);
+  if (!enter) return;
   QTest::keyClick(editor, Qt::Key_Return);
   qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
 }

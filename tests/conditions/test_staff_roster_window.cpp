@@ -1083,13 +1083,20 @@ TEST_F(StaffRosterWindow, GroupTooltipsFollowTheColumn) {
             "包含Grp：(任意)複数指定可　指定したグループ内の全メンバーを新メンバーとする");
 }
 
+// The question before the row goes names the members that name the group.
 TEST_F(StaffRosterWindow, DeletingAGroupAsksOnTheKeyAndBeforeTheRowGoes) {
   openOn(2);
   w->DataGrid_グループ->selectRow(2);
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
   key(w->DataGrid_グループ, Qt::Key_Delete);
-  EXPECT_EQ(boxes(), (QStringList{"選択しているレコードを削除します。よろしいですか？",
-                                  "選択レコードを削除します。よろしいですか？"}));
+  EXPECT_EQ(boxes(),
+            (QStringList{"選択しているレコードを削除します。よろしいですか？",
+                         "選択レコードを削除します。よろしいですか？\r\n\r\n"
+                         "グループ 3 C班 は次のメンバーと条件から参照されています。削除すると、"
+                         "これらは無いグループを指したままになります：\r\n"
+                         "　メンバー 106 加藤（グループNo）\r\n"
+                         "　メンバー 102 井上（補助GrpNo）\r\n"
+                         "　メンバー 103 上田（補助GrpNo）"}));
   EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"), (QStringList{"1", "2"}));
 }
 
