@@ -124,16 +124,6 @@ QString rosterInsert(int members, int days, bool withReserved) {
   return sql;
 }
 
-// The Ids of the members on the roster, the rows that SaveTimeTable writes,
-// appended to `params`; their marks for an "In (…)" list, "" for a roster
-// without members.
-QString rosterMembers(Params& params) {
-  const model::PeriodState& p = model::period();
-  for (int i = 1; i <= p.Member_Cnt; ++i)
-    params.emplace_back(vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble()));
-  return QStringList(std::max(p.Member_Cnt, 0), QStringLiteral("?")).join(u',');
-}
-
 }  // namespace
 
 int SaveTimeTable() {
@@ -175,39 +165,35 @@ int SaveTimeTable() {
   return -1;
 }
 
-long GetRosterCount(vb::Date first, vb::Date last) {
-  Params params{first, last};
-  const QString members = rosterMembers(params);
-  if (members.isEmpty()) return 0;
+std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
   // Counted by the engine: a save asks before every store. The stored rows
   // themselves: the roster query joins them only to tables keyed by what it
   // joins on, which adds no row.
-  const long n =
-      RsOpenOrRaise(QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?)) "
-                                   "And ID In (") +
-                        members + QStringLiteral(");"),
-                    -1, 0, params)
-          .value(0)
-          .toLong();
+  Recordset& rs = RsOpenOrRaise(
+      QStringLiteral(
+          "SELECT ID, Count(*) From T_勤務表 WHERE (((日付) Between ? And ?)) GROUP BY ID;"),
+      -1, 0, {first, last});
+  std::map<long, long> rows;
+  for (; !rs.Eof(); rs.MoveNext()) rows[rs.value(0).toLong()] = rs.value(1).toLong();
   RsClose();
-  return n;
+  return rows;
 }
 
-bool DeleteRosterMembersRange(vb::Date first, vb::Date last) {
+int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept) {
   Params params{first, last};
-  const QString members = rosterMembers(params);
-  return members.isEmpty() ||
-         Cn().Execute(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) "
-                                     "<=?)) And ID In (") +
-                          members + QStringLiteral(");"),
-                      params);
-}
-
-int DeleteRosterRange(vb::Date first, vb::Date last) {
-  RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?));"), 0, {},
-         0, 0, {first, last});
+  for (long id : kept) params.emplace_back(id);
+  const QString others =
+      kept.empty()
+          ? QString()
+          : QStringLiteral(" And ID Not In (") +
+                QStringList(static_cast<qsizetype>(kept.size()), QStringLiteral("?")).join(u',') +
+                u')';
+  const int r =
+      RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?))") +
+                 others + u';',
+             0, {}, 0, 0, params);
   RsClose();
-  return 0;
+  return r;
 }
 
 long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int year, int month,
