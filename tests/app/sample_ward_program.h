@@ -2,17 +2,15 @@
 // The program started on a copy of the built program folder and the sample
 // ward opened as a new user opens it (the file menu, the file in the list,
 // OK), with scripted message boxes; and what a user does on it with the
-// windows: the roster window's cells picked, a data grid's cell typed,
-// the roster created and stored, the stored rows read back from the file.
+// windows: the roster window's cells picked, the roster created and stored,
+// the stored rows read back from the file.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -22,16 +20,17 @@
 #include "app/qt_test_support.h"
 #include "app/sample_window.h"
 #include "app/start_up.h"
+#include "common/lock_file.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "qtui/grid_view.h"
-#include "qtui/recordset_model.h"
 #include "support/module_state.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
@@ -79,6 +78,16 @@ class SampleWardProgram : public testing::Test {
     });
     item->trigger();
     ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
+  // The copy of the sample ward changed by `sql` before the program opens
+  // it, as a ward of the user's own might differ.
+  void changeSample(const QString& sql, const db::Params& params = {}) {
+    {
+      db::Connection cn;
+      ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+      ASSERT_TRUE(cn.runNative(sql, params)) << sql.toStdString();
+    }
+    db::lockfile::releaseUnused();
   }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
   static QString cell(int member, int day) {
@@ -145,29 +154,5 @@ class SampleWardProgram : public testing::Test {
   std::unique_ptr<app::frm勤務管理> m_window;
   QString m_description;
 };
-
-// A double click on the cell of a data grid's model row, scrolled into view
-// first as a user scrolls, its text typed over key by key, and Enter unless
-// the editor is to be left open.
-inline void typeIntoCell(QTableView* view, int row, int col, const QString& text,
-                         bool enter = true) {
-  const QModelIndex at = view->model()->index(row, col);
-  view->scrollTo(at);
-  const QPoint centre = view->visualRect(at).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
-  QLineEdit* editor = nullptr;
-  ASSERT_TRUE(qttest::waitUntil(
-      [&] {
-        editor = qobject_cast<QLineEdit*>(view->indexWidget(at));
-        return editor != nullptr;
-      },
-      "the cell editor"));
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, text);
-  if (!enter) return;
-  QTest::keyClick(editor, Qt::Key_Return);
-  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
-}
 
 }  // namespace apptest

@@ -53,6 +53,18 @@ inline void retypeAbbreviation(ui::ScriptedUi& ui, conditions::frm勤務種別* 
   EXPECT_EQ(window->gridSyu.text(row, conditions::stcol::略称), abbr);
 }
 
+// The type in display row `row` deleted as a user deletes one: its
+// abbreviation and its name each clicked and cleared with Delete.
+inline void clearShiftType(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row) {
+  for (int col : {conditions::stcol::略称, conditions::stcol::勤務名}) {
+    qtui::GridView* v = window->flx勤務種別表;
+    const QPoint at = v->cellRect(row, col).center();
+    ui.mouse = v->viewport()->mapToGlobal(at);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(v, Qt::Key_Delete);
+  }
+}
+
 // Opens the shift types window from the control window and runs `use` in
 // it; `use` closes it.
 inline void inShiftTypes(app::frm勤務管理& control,

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <optional>
 
 #include "app/sample_ward_program.h"
+#include "app/shell_window_fixture.h"
+#include "app/staff_roster_steps.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "conditions/staff_roster_tables.h"
@@ -87,15 +88,7 @@ TEST_P(ExcludedMember, KeepsTheStoredDaysThroughEveryStore) {
       break;
     }
     case Store::SampleCopy: {
-      shell::state().DebugMode = -1;
-      m_window->InitMenu(false);
-      QString copy;
-      qttest::whenModal<QFileDialog>([&copy](QFileDialog* d) {
-        copy = d->selectedFiles().value(0);
-        QMetaObject::invokeMethod(d, "accept");
-      });
-      m_window->action(ctl::mnu作成例に保存)->trigger();
-      qttest::settle();
+      const QString copy = apptest::saveAsSample(*m_window);
       ASSERT_TRUE(m_ui->texts("msgBox").contains("保存完了"));
       EXPECT_EQ(db::PeekText(copy,
                              "SELECT COUNT(*) FROM T_勤務表 WHERE ID = 120 AND 日付 >= "

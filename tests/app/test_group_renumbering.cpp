@@ -15,12 +15,10 @@
 #include <algorithm>
 
 #include "app/sample_ward_program.h"
-#include "common/lock_file.h"
+#include "app/staff_roster_steps.h"
 #include "common/period_state.h"
-#include "conditions/condition_window_fixture.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
-#include "db/connection.h"
 #include "model/group_membership.h"
 
 namespace {
@@ -46,22 +44,18 @@ class GroupReferences : public apptest::SampleWardProgram {
   void SetUp() override {
     SampleWardProgram::SetUp();
     if (HasFatalFailure()) return;
-    db::Connection cn;
-    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-    for (const QString& sql : {
-             QStringLiteral("UPDATE T_名簿 SET 補助GrpNo = '3,1' WHERE ID = 107"),
-             QStringLiteral("UPDATE T_グループ SET 包含Grp = '1' WHERE グループNo = 3"),
-             QStringLiteral("UPDATE T_勤務種別表 SET 優先GRP = '1' WHERE [No] = 4"),
-             QStringLiteral("INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, Grp, メモ) "
-                            "VALUES (1, 3, 2, 2, 2, '1', '早番は2日まで')"),
-             QStringLiteral("UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '1' "
-                            "|| char(9) || '2' || char(9) || char(13, 10)"),
+    for (const char* sql : {
+             "UPDATE T_名簿 SET 補助GrpNo = '3,1' WHERE ID = 107",
+             "UPDATE T_グループ SET 包含Grp = '1' WHERE グループNo = 3",
+             "UPDATE T_勤務種別表 SET 優先GRP = '1' WHERE [No] = 4",
+             "INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, Grp, メモ) "
+             "VALUES (1, 3, 2, 2, 2, '1', '早番は2日まで')",
+             "UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '1' || char(9) || "
+             "'2' "
+             "|| char(9) || char(13, 10)",
          })
-      ASSERT_TRUE(cn.runNative(sql)) << sql.toStdString();
-    ASSERT_TRUE(cn.runNative(QStringLiteral("UPDATE T_基本設定 SET 個人条件_フレックス要員_0 = ?"),
-                             {flexCondition()}));
-    cn.Close();
-    db::lockfile::releaseUnused();
+      changeSample(QString::fromUtf8(sql));
+    changeSample("UPDATE T_基本設定 SET 個人条件_フレックス要員_0 = ?", {flexCondition()});
   }
   // Opens 名簿設定 from the control window on the page グループ設定 and runs
   // `use` in it; `use` closes it.
@@ -99,40 +93,18 @@ class GroupReferences : public apptest::SampleWardProgram {
   }
 };
 
-// How the typed number leaves its cell and the window.
-enum class Leaving { EnterThenCloseButton, EditorOpenAtTheCloseBox, EditorOpenAtAPageChange };
-struct LeavingCase {
-  const char* name;
-  Leaving how;
-};
-void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
-
 class RenumberedGroup : public GroupReferences,
-                        public ::testing::WithParamInterface<LeavingCase> {};
+                        public ::testing::WithParamInterface<apptest::RosterLeavingCase> {};
 
 TEST_P(RenumberedGroup, TakesItsMembersAndConditionsAlong) {
   startAndOpenTheSample();
   ASSERT_EQ(referencesTo("1"), expectedReferences("1"));
   m_ui->shown.clear();
   onGroupPage([this](frm名簿設定* window) {
-    const Leaving how = GetParam().how;
+    const apptest::RosterLeaving how = GetParam().how;
     apptest::typeIntoCell(window->DataGrid_グループ, 0, groupcol::No, "7",
-                          how == Leaving::EnterThenCloseButton);
-    switch (how) {
-      case Leaving::EnterThenCloseButton:
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        break;
-      case Leaving::EditorOpenAtTheCloseBox:
-        conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
-        break;
-      case Leaving::EditorOpenAtAPageChange:
-        QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
-                          window->TabStrip1->tabRect(0).center());
-        qttest::settle();
-        EXPECT_EQ(window->selectedTab(), 1);
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        break;
-    }
+                          apptest::entersFirst(how));
+    apptest::leaveStaffRoster(window, window->DataGrid_グループ, 0, how);
   });
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
   EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"),
@@ -162,24 +134,15 @@ TEST_P(RenumberedGroup, TakesItsMembersAndConditionsAlong) {
   EXPECT_EQ(nightsWithout, QList<int>());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RenumberedGroup,
-    ::testing::Values(LeavingCase{"EnterThenCloseButton", Leaving::EnterThenCloseButton},
-                      LeavingCase{"EditorOpenAtTheCloseBox", Leaving::EditorOpenAtTheCloseBox},
-                      LeavingCase{"EditorOpenAtAPageChange", Leaving::EditorOpenAtAPageChange}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, RenumberedGroup, ::testing::ValuesIn(apptest::kRosterLeavings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // April's conditions had a group 8 of their own: リーダー cannot take 8, and
 // the user, told which month, stays on the row until Esc.
 TEST_F(GroupReferences, ANumberThatAStoredMonthGivesAnotherGroupIsRefused) {
-  {
-    db::Connection cn;
-    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-    ASSERT_TRUE(
-        cn.runNative("INSERT INTO [202604_T_グループ] (グループNo, グループ名, 色, 包含Grp) "
-                     "VALUES (8, '夜勤専従', 38, '')"));
-  }
-  db::lockfile::releaseUnused();
+  changeSample(
+      "INSERT INTO [202604_T_グループ] (グループNo, グループ名, 色, 包含Grp) "
+      "VALUES (8, '夜勤専従', 38, '')");
   startAndOpenTheSample();
   m_ui->shown.clear();
   onGroupPage([this](frm名簿設定* window) {

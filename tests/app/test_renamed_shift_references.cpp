@@ -16,14 +16,12 @@
 
 #include "app/sample_ward_program.h"
 #include "app/shift_type_steps.h"
-#include "common/lock_file.h"
 #include "common/period_state.h"
 #include "conditions/group_pickers.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/kobetu_grids.h"
 #include "conditions/kobetu_page.h"
 #include "conditions/staffing_window.h"
-#include "db/connection.h"
 #include "generator/result_list_window.h"
 
 namespace {
@@ -195,14 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
 // deleted type's, once, instead of listing every member of A班 under a
 // shift -1.
 TEST_F(ShiftReferences, ADeletedShiftsLineIsNamedAsSuch) {
-  {
-    db::Connection cn;
-    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-    ASSERT_TRUE(
-        cn.runNative("INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
-                     "VALUES (7, '研修', '研', 1, 7.75, 40, 7)"));
-  }
-  db::lockfile::releaseUnused();
+  changeSample(
+      "INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
+      "VALUES (7, '研修', '研', 1, 7.75, 40, 7)");
   startAndOpenTheSample();
   putLowerLimit("研", 2, 1);
   const QString line = QStringLiteral("研\t2\t1\t\r\n");
@@ -210,13 +203,7 @@ TEST_F(ShiftReferences, ADeletedShiftsLineIsNamedAsSuch) {
 
   apptest::inShiftTypes(*m_window, [this](frm勤務種別* window) {
     ASSERT_EQ(window->gridSyu.text(7, stcol::略称), "研");
-    for (int col : {stcol::略称, stcol::勤務名}) {
-      qtui::GridView* v = window->flx勤務種別表;
-      const QPoint at = v->cellRect(7, col).center();
-      m_ui->mouse = v->viewport()->mapToGlobal(at);
-      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-      QTest::keyClick(v, Qt::Key_Delete);
-    }
+    apptest::clearShiftType(*m_ui, window, 7);
     m_ui->msgBoxAnswers = {ui::vbOK};
     QTest::mouseClick(window->cmd保存, Qt::LeftButton);
     QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);

@@ -171,13 +171,7 @@ TEST_F(RenamedShiftType, AGoneTypeLeavesItsCellsToTheStoresQuestion) {
   const QHash<QString, QStringList> before = rosterById();
   ASSERT_TRUE(storeRoster().size() >= 1);
   inShiftTypes([this](frm勤務種別* window) {
-    for (int col : {stcol::略称, stcol::勤務名}) {
-      qtui::GridView* v = window->flx勤務種別表;
-      const QPoint at = v->cellRect(4, col).center();
-      m_ui->mouse = v->viewport()->mapToGlobal(at);
-      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-      QTest::keyClick(v, Qt::Key_Delete);
-    }
+    apptest::clearShiftType(*m_ui, window, 4);
     QTest::mouseClick(window->cmd保存, Qt::LeftButton);
     QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
   });
