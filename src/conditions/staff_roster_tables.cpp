@@ -279,7 +279,13 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
 
 QString GroupDeletionQuestion(db::Connection& cn, long no) {
   const QString question = qtui::kDeleteRecordsQuestion;
-  const QStringList references = model::GroupReferences(cn, static_cast<int32_t>(no));
+  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
+  // A large group's members in a few lines, so that the box fits the screen.
+  constexpr qsizetype kListedMembers = 10;
+  QStringList references = named.members.mid(0, kListedMembers);
+  if (named.members.size() > kListedMembers)
+    references << QStringLiteral("ほか %1 人").arg(named.members.size() - kListedMembers);
+  references << named.conditions;
   if (references.isEmpty()) return question;
   db::QueryResult name;
   cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),

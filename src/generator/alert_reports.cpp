@@ -132,8 +132,9 @@ QString GetMinKinmuGrpShort() {
     if (line.shift != common::kInvalidShift) continue;
     const int32_t group = t.groupNos[line.group];
     text += QStringLiteral("勤務:「") + line.abbr +
-            QStringLiteral("」　勤務種別にない略称（削除された勤務）　Grp:") + num(group) + u' ' +
-            common::GetGrpName(group) + QStringLiteral("　回数下限：") + num(line.minimum) + kCrLf +
+            QStringLiteral("」　勤務種別にない略称（削除された勤務）") + kCrLf +
+            QStringLiteral("　Grp:") + num(group) + u' ' + common::GetGrpName(group) +
+            QStringLiteral("　回数下限：") + num(line.minimum) + kCrLf +
             QStringLiteral("　「個別_勤務回数下限」で勤務を選び直して下さい。") + kCrLf + kRule48 +
             kCrLf + kCrLf;
   }

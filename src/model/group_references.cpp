@@ -108,7 +108,8 @@ vb::Variant renumbered(Holds holds, const vb::Variant& value, int32_t from, int3
 // Walks the places of the tables under `prefix`: each row that names group
 // `from` is made to name `to` (when they differ) and its name added to
 // `named` (when given). False on a database error.
-bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to, QStringList* named) {
+bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
+          GroupReferenceNames* named) {
   for (const Place& place : kPlaces) {
     if (named && !place.name) continue;
     const QString table = db::catalog::checkedTable(cn, prefix + QString::fromUtf16(place.table));
@@ -127,10 +128,12 @@ bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to, Q
       QList<int> parts;
       const vb::Variant now = renumbered(place.holds, row[1], from, to, parts);
       if (parts.isEmpty()) continue;
-      if (named && place.holds == Holds::LowerLimits) {
-        for (int part : parts) *named << row[2].toString() + QStringLiteral(" %1行目").arg(part);
-      } else if (named) {
-        *named << row[2].toString();
+      if (named) {
+        QStringList& names =
+            QStringView(place.table) == u"T_名簿" ? named->members : named->conditions;
+        if (place.holds != Holds::LowerLimits) names << row[2].toString();
+        if (place.holds == Holds::LowerLimits)
+          for (int part : parts) names << row[2].toString() + QStringLiteral(" %1行目").arg(part);
       }
       if (from != to &&
           !cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
@@ -147,8 +150,8 @@ bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int3
   return walk(cn, prefix, from, to, nullptr);
 }
 
-QStringList GroupReferences(db::Connection& cn, int32_t no) {
-  QStringList named;
+GroupReferenceNames GroupReferences(db::Connection& cn, int32_t no) {
+  GroupReferenceNames named;
   walk(cn, QString(), no, no, &named);
   return named;
 }

@@ -22,8 +22,12 @@ namespace model {
 // over. Inside the caller's transaction; false on a database error.
 bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to);
 
-// The places of the live tables, besides the group's own row, that name
-// group `no`: a line each, for the question before the group goes.
-QStringList GroupReferences(db::Connection& cn, int32_t no);
+// The places of the live tables, besides the group's own row, that name a
+// group: a line each, for the question before the group goes.
+struct GroupReferenceNames {
+  QStringList members;     // whose main or further group it is
+  QStringList conditions;  // groups, shift types and conditions
+};
+GroupReferenceNames GroupReferences(db::Connection& cn, int32_t no);
 
 }  // namespace model

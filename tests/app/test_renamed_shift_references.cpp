@@ -212,7 +212,7 @@ TEST_F(ShiftReferences, ADeletedShiftsLineIsNamedAsSuch) {
   EXPECT_EQ(storedLimits().toStdString(), line.toStdString());
 
   const QString named = QStringLiteral(
-      "勤務:「研」　勤務種別にない略称（削除された勤務）　Grp:2 A班　回数下限：1\r\n");
+      "勤務:「研」　勤務種別にない略称（削除された勤務）\r\n　Grp:2 A班　回数下限：1\r\n");
   const QString checked = check();
   EXPECT_TRUE(checked.startsWith(named)) << checked.toStdString();
   EXPECT_FALSE(checked.contains("勤務:-1")) << checked.toStdString();

@@ -1100,6 +1100,24 @@ TEST_F(StaffRosterWindow, DeletingAGroupAsksOnTheKeyAndBeforeTheRowGoes) {
   EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"), (QStringList{"1", "2"}));
 }
 
+// A group of many members: ten of them named, the rest counted, and every
+// group and condition after them.
+TEST_F(StaffRosterWindow, ALargeGroupsDeletionQuestionCountsTheMembersBeyondTen) {
+  for (int id = 201; id <= 212; ++id)
+    exec(QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 氏名, グループNo) VALUES (%1, 0, 'M%1', 2)")
+             .arg(id));
+  exec("UPDATE T_グループ SET 包含Grp = '2' WHERE グループNo = 3");
+  ASSERT_EQ(db::CnOpen(), 0);
+  const QStringList lines =
+      conditions::GroupDeletionQuestion(db::Cn(), 2).split(QStringLiteral("\r\n　"));
+  ASSERT_EQ(lines.size(), 15) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(lines[1], "メンバー 102 井上（グループNo）");
+  EXPECT_EQ(lines[10], "メンバー 209 M209（グループNo）");
+  EXPECT_EQ(lines[11], "ほか 3 人");
+  EXPECT_EQ(lines.mid(12), (QStringList{"グループ 1 A班（包含Grp）", "グループ 3 C班（包含Grp）",
+                                        "グループ組み合わせ条件 No.3"}));
+}
+
 TEST_F(StaffRosterWindow, CopyButtonsCopyTheShownPage) {
   openOn(1);
   w->cmdCopy[0]->click();

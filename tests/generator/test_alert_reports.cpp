@@ -185,7 +185,7 @@ QString block(const char* shift, int minimum, int count, const char* member) {
 // A line whose abbreviation names no shift type: a type deleted since.
 QString deletedShift(const char* abbr, const char* group, int minimum) {
   return QStringLiteral("勤務:「") + QString::fromUtf8(abbr) +
-         QStringLiteral("」　勤務種別にない略称（削除された勤務）　Grp:") +
+         QStringLiteral("」　勤務種別にない略称（削除された勤務）\r\n　Grp:") +
          QString::fromUtf8(group) + QStringLiteral("　回数下限：") + QString::number(minimum) +
          QStringLiteral("\r\n　「個別_勤務回数下限」で勤務を選び直して下さい。\r\n") + kRule48 +
          QStringLiteral("\r\n\r\n");
