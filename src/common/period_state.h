@@ -97,6 +97,17 @@ class MemberDayArray {
   std::vector<int32_t> m_v;
 };
 
+// The period and the members (their Ids in row order) that an array kept by
+// member row and day was made for: its rows mean nothing in another.
+struct PeriodKey {
+  int year = 0, month = 0, startDay = 0, days = 0;
+  std::vector<long> memberIds;
+  bool samePeriod(const PeriodKey& o) const {
+    return year == o.year && month == o.month && startDay == o.startDay && days == o.days;
+  }
+  bool operator==(const PeriodKey&) const = default;
+};
+
 struct PeriodState {
   // Counts.
   int Day_Cnt = 0;
@@ -135,6 +146,9 @@ struct PeriodState {
   Array2<int32_t, kMaxDay, kMaxDay> NeedTable{};  // [shift row][day], row 0 = day total
   MemberDayArray ReserveTable;
   MemberDayArray ReserveTableOrg;
+  // The period and members the two arrays above were built for; the member
+  // load rebuilds them for its own (KeepReservationsWithMembers).
+  PeriodKey ReservedFor;
   MemberDayArray UnavailTable;  // row masks: bit r-1 = shift row r not allowed
   std::array<int16_t, kMaxDay + 1> DayClass{};
   std::array<vb::Variant, kMaxDay + 1> NextDayNG{};  // by shift number
@@ -258,5 +272,7 @@ inline PeriodState& period() {
 }
 // Back to a fresh, empty state (tests).
 void resetPeriod();
+// The period and the members loaded now.
+PeriodKey CurrentPeriodKey();
 
 }  // namespace model

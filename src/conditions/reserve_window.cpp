@@ -31,7 +31,6 @@
 #include "conditions/window_widgets.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
-#include "model/condition_loaders.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "qtui/error_guard.h"
@@ -245,7 +244,7 @@ void frm予約勤務::cmd閉じる_Click(int index) {
   sh.DataChanged = 1;
   commands.saveSize(this);
   ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
-  model::ReadReservedShifts(1);
+  model::ShowStoredReservations();
   close閉じる();
 }
 

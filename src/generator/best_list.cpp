@@ -106,14 +106,6 @@ void keep(const BestListRow& row) {
   k.warningLogLength = common::LogFileLength(kWarningLog);
 }
 
-PeriodKey currentPeriod() {
-  const model::PeriodState& p = model::period();
-  PeriodKey key{p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.Day_Cnt, {}};
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    key.memberIds.push_back(vb::CLng(p.MemberList.get(m, model::membercol::Id).toDouble()));
-  return key;
-}
-
 // The attempt in Time_Table, ReserveTable and the roster grid (left frozen).
 void showAttempt(const AttemptCopy& attempt) {
   model::PeriodState& p = model::period();
@@ -128,7 +120,7 @@ void showAttempt(const AttemptCopy& attempt) {
 
 AttemptCopy CopyAttempt() {
   const model::PeriodState& p = model::period();
-  AttemptCopy copy{p.Time_Table, p.ReserveTable, currentPeriod()};
+  AttemptCopy copy{p.Time_Table, p.ReserveTable, model::CurrentPeriodKey()};
   ReleaseKeptEntries(copy.ReserveTable);
   return copy;
 }
@@ -209,7 +201,7 @@ int RestoreTimeTableNo(long n) {
   }
   // A month or member change since the run: the cells would land on other
   // days and other members.
-  if (b.BestTables[n].madeFor != currentPeriod()) {
+  if (b.BestTables[n].madeFor != model::CurrentPeriodKey()) {
     common::DspSplash(QString());
     ui::services().msgBox(
         QStringLiteral("このベストシフト候補は別の期間またはメンバーで作成されたため、"

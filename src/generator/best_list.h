@@ -17,21 +17,13 @@ constexpr int kBestListCols = 151;
 using BestListRow = std::array<vb::Variant, kBestListCols>;
 using BestTable = model::Array2<int32_t, model::kMaxMember, model::kMaxDay>;
 
-// The period and the members (their Ids in row order) that a roster was
-// made for: its cells mean nothing in another.
-struct PeriodKey {
-  int year = 0, month = 0, startDay = 0, days = 0;
-  std::vector<long> memberIds;
-  bool operator==(const PeriodKey&) const = default;
-};
-
 // A roster as an attempt left it, whole: its cells and its reservations
 // (the reserved conditions and the required sequences it placed), which
 // storing and the reports read beside the cells.
 struct AttemptCopy {
   BestTable Time_Table{};
   model::MemberDayArray ReserveTable;
-  PeriodKey madeFor;
+  model::PeriodKey madeFor;
 };
 // The roster as it stands.
 AttemptCopy CopyAttempt();

@@ -82,9 +82,10 @@ QString manualRefusal(int32_t s, int d, int m, int dayLimit) {
 
 QString ChkAssignable(int member, int32_t shiftNo, int day, int chainMode, int noLimit) {
   const model::PeriodState& p = model::period();
-  const QString mark = p.ReserveTableOrg.get(member, day) != 0 ? QStringLiteral("：予約済")
-                       : p.ReserveTable.get(member, day) != 0  ? QStringLiteral("：連続必須")
-                                                               : QString();
+  // A reserved cell typed over by hand holds nothing: it gets no mark.
+  const QString mark = p.ReserveTable.get(member, day) == 0      ? QString()
+                       : p.ReserveTableOrg.get(member, day) != 0 ? QStringLiteral("：予約済")
+                                                                 : QStringLiteral("：連続必須");
   const int32_t held = rosterCell(p, member, day);
   if (held != 0)
     return u'(' + QString::number(held) + u':' + common::GetShiftAbbr(held) + u')' + mark;

@@ -301,9 +301,13 @@ int AdjWorkHours(bool strict) {
             if (runShapeFails(m, d)) continue;
             break;
           }
-          // The planned time ends the filling, whatever the work days' switch.
+          // A fill must add hours: a shift of none (a 明 whose night counts
+          // the hours) or one over a rest type of as many would only take a
+          // day off. The planned time ends the filling, whatever the work
+          // days' switch.
           const std::vector<int32_t> cells = cellsToFill(m, d, s, true, nullptr);
-          if (!ExceedsPlanHours(m, addedHours(m, d, cells))) writeCells(m, d, cells, false);
+          const float hours = addedHours(m, d, cells);
+          if (hours > 0 && !ExceedsPlanHours(m, hours)) writeCells(m, d, cells, false);
         }
         PollEvents();
         if (stopped()) break;

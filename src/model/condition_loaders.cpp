@@ -1,5 +1,6 @@
 #include "model/condition_loaders.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "common/log_files.h"
@@ -161,10 +162,36 @@ void ReadReservedShifts(int fromDay) {
   });
   if (count > 0) analyzeLog(u"個人予約条件", counted(count, u" 個"));
   p.ReserveTableOrg = p.ReserveTable;
+  p.ReservedFor = CurrentPeriodKey();
 }
 
 void ReadReservations(MemberDayArray& table) {
   readReservations(table, [](int, int, int32_t) {});
+}
+
+void KeepReservationsWithMembers() {
+  PeriodState& p = period();
+  if (p.ReserveTable.ubound1() < 0) return;
+  PeriodKey now = CurrentPeriodKey();
+  if (p.ReservedFor == now) return;
+  MemberDayArray held;
+  ReadReservations(held);
+  MemberDayArray loaded = held;
+  if (p.ReservedFor.samePeriod(now)) {
+    const std::vector<long>& was = p.ReservedFor.memberIds;
+    for (int m = 1; m <= p.Member_Cnt; ++m) {
+      const auto found = std::find(was.begin(), was.end(), now.memberIds[m - 1]);
+      if (found == was.end()) continue;
+      const int from = static_cast<int>(found - was.begin()) + 1;
+      for (int d = 0; d <= held.ubound2(); ++d) {
+        held(m, d) = p.ReserveTable.get(from, d);
+        loaded(m, d) = p.ReserveTableOrg.get(from, d);
+      }
+    }
+  }
+  p.ReserveTable = std::move(held);
+  p.ReserveTableOrg = std::move(loaded);
+  p.ReservedFor = std::move(now);
 }
 
 }  // namespace model

@@ -20,5 +20,12 @@ void ReadReservedShifts(int fromDay);
 // The reserved shifts alone, into a table of the caller's: nothing else
 // changes and nothing is logged.
 void ReadReservations(MemberDayArray& table);
+// ReserveTable and ReserveTableOrg for the members and the period loaded
+// now, as ReadPrimeData calls it after the members: a member the arrays held keeps its row
+// (the holds of required sequences and their releases by hand included),
+// found by Id; a member new to them takes the reservations stored for it;
+// another period reads the stored reservations afresh. Nothing is done
+// before the reservations were first loaded.
+void KeepReservationsWithMembers();
 
 }  // namespace model

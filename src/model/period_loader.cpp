@@ -14,6 +14,7 @@
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/condition_loaders.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
 #include "model/sheet_grids.h"
@@ -177,6 +178,9 @@ void ReadPrimeData() {
       [&] {
         p.Member_Cnt = p.Member_Cnt2 = common::NullToZero(ReadMembers());
         analyzeLog(u"メンバー数", QString::number(p.Member_Cnt) + QStringLiteral(" 人"));
+        // Every load of the settings follows a change of the members or the
+        // period with the reservations kept by member row.
+        KeepReservationsWithMembers();
       },
       [&] {
         // Columns by name, so that positions hold whatever order an older

@@ -170,6 +170,25 @@ QStringList dayTexts() {
 
 }  // namespace
 
+void EditRosterByHand(const std::function<void()>& edit) {
+  const QStringList before = dayTexts();
+  // Also when the edit fails part-way: the cells it changed are the user's.
+  const auto release = qScopeGuard([&before] {
+    const QStringList after = dayTexts();
+    if (after == before) return;
+    PeriodState& p = period();
+    const grid::Grid& g = sheets().flxSheet;
+    const int days = g.cols() - g.fixedCols();
+    for (qsizetype i = 0; i < after.size() && i < before.size(); ++i) {
+      const int m = static_cast<int>(i / days) + 1, d = static_cast<int>(i % days) + 1;
+      if (after[i] != before[i] && m <= p.Member_Cnt && d <= p.Day_Cnt &&
+          p.ReserveTable.inBounds(m, d))
+        p.ReserveTable(m, d) = 0;
+    }
+  });
+  ChangeRoster(edit);
+}
+
 void ChangeRoster(const std::function<void()>& command) {
   const QStringList before = dayTexts();
   // Also when the command fails part-way: what it changed is not stored.

@@ -25,5 +25,10 @@ void MarkRosterUnsaved();
 // Runs a command on the roster on the screen; one that changed a roster
 // cell marks the roster unsaved.
 void ChangeRoster(const std::function<void()>& command);
+// A hand edit of the roster on the screen (a pick, a key, a cut or a
+// paste): as ChangeRoster, and every cell it changed loses the hold of a
+// reservation or a required sequence (ReserveTable), so that every check
+// judges what was put there and it is stored as no reservation.
+void EditRosterByHand(const std::function<void()>& edit);
 
 }  // namespace model

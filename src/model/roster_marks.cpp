@@ -13,8 +13,10 @@
 #include "common/value_conv.h"
 #include "common/waits.h"
 #include "db/settings_store.h"
+#include "model/condition_loaders.h"
 #include "model/fixed_rest.h"
 #include "model/grid_bridge.h"
+#include "model/period_store.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
 
@@ -87,11 +89,15 @@ void RenameRosterRow(long id, long newId) {
   const QString text = QString::number(id);
   for (int r = g.fixedRows(); r < g.rows(); ++r)
     if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
+  std::vector<long>& reserved = period().ReservedFor.memberIds;
+  std::replace(reserved.begin(), reserved.end(), id, newId);
 }
 
 void ForgetRosterRows() {
   grid::Grid& g = sheets().flxSheet;
   for (int r = g.fixedRows(); r < g.rows(); ++r) g.setText(r, 0, QString());
+  std::vector<long>& reserved = period().ReservedFor.memberIds;
+  std::fill(reserved.begin(), reserved.end(), 0);
 }
 
 void RestoreSheetTextAndRead() {
@@ -100,6 +106,41 @@ void RestoreSheetTextAndRead() {
   ReadTimeTable(1, last, false);
   集計総更新(false);
   勤務色設定();
+}
+
+void ShowStoredReservations() {
+  PeriodState& p = period();
+  KeepReservationsWithMembers();
+  MemberDayArray stored;
+  ReadReservations(stored);
+  MemberDayArray held = stored;
+  grid::Grid& g = sheets().flxSheet;
+  bool changed = false;
+  {
+    DrawingOff frozen(g);
+    for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m)
+      for (int d = 1; d <= p.Day_Cnt && d <= kMaxDay; ++d) {
+        const int32_t was = p.ReserveTableOrg.get(m, d), now = std::max(0, stored(m, d));
+        if (was == now) {
+          held(m, d) = p.ReserveTable.get(m, d);
+          continue;
+        }
+        if (now == 0 && GetSheetText(m, d).toString() != common::GetShiftAbbr(was)) continue;
+        // The sums still count what the cell held.
+        if (p.Time_Table[m][d] != now) p.SumsStale = true;
+        p.Time_Table[m][d] = now;
+        const int row = g.fixedRows() + m - 1, col = g.fixedCols() + d - 1;
+        if (row >= g.rows() || col >= g.cols()) continue;
+        const QString text = now > 0 ? common::GetShiftAbbr(now) : QString();
+        SetSheetText(m, d, text, false, now);
+        common::PaintCellByText(text, row, col, g);
+        changed = true;
+      }
+  }
+  p.ReserveTable = std::move(held);
+  p.ReserveTableOrg = std::move(stored);
+  p.ReservedFor = CurrentPeriodKey();
+  if (changed) MarkRosterUnsaved();
 }
 
 void 予約勤務強調表示(grid::Grid& g, int frameColorNo) {

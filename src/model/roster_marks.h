@@ -17,12 +17,23 @@ void RestoreSheetText();
 // what the grid shows.
 void RestoreSheetTextAndRead();
 // The roster grid's row of member `id` names `newId` from now on (0: no
-// member), so that the rebuild after the staff roster window puts the row's
-// days back on the member who had them, and on no other member who takes
-// the ID later.
+// member), and so does the member's row of the reservation arrays, so that
+// the rebuild after the staff roster window puts the row's days and
+// reservations back on the member who had them, and on no other member who
+// takes the ID later.
 void RenameRosterRow(long id, long newId);
-// Every roster row names no member: the member list was emptied.
+// Every roster row, and every row of the reservation arrays, names no
+// member: the member list was emptied.
 void ForgetRosterRows();
+
+// After the reserved shifts were stored: ReserveTable and ReserveTableOrg
+// read again, and the roster shows what changed. A new or changed
+// reservation shows its shift in its cell; a removed one empties its cell
+// while the cell still shows the removed shift, so that what was typed over
+// it by hand stays. Every other cell keeps its text and its hold (or the
+// release of its hold by a hand edit). A changed cell leaves the roster
+// unsaved.
+void ShowStoredReservations();
 
 // Frames every cell reserved as loaded (ReserveTableOrg) in its shift's
 // colours with a 3-pixel border of the colour number; a colour number of 0

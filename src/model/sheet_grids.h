@@ -7,8 +7,18 @@
 #include <QString>
 
 #include "common/grid.h"
+#include "common/period_state.h"
 
 namespace model {
+
+// What flxPast10 was last filled with: the first day of the period it
+// precedes, each member row's Id and the stored shifts (PrevTimeTable as
+// then loaded). A cell that shows another shift is an edit not yet written.
+struct PrevPeriodFill {
+  double periodStart = 0;
+  std::vector<long> memberIds;  // none when the shifts were not shown
+  Array2<int32_t, kMaxMember, 31> shifts{};
+};
 
 struct SheetGrids {
   grid::Grid flxSheet{5, 34, 4, 3};     // the roster
@@ -17,6 +27,7 @@ struct SheetGrids {
   grid::Grid flxSumPast{5, 5, 4, 2};
   grid::Grid flxSumTotal{5, 4, 4, 2};
   grid::Grid flxPast10{5, 3, 4, 2};  // the previous period's last days
+  PrevPeriodFill past10Fill;
 };
 
 SheetGrids& sheets();

@@ -1,11 +1,15 @@
 #include "model/sheet_headers.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
+#include "common/member_lookup.h"
 #include "common/period_days.h"
 #include "common/period_state.h"
+#include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
@@ -119,8 +123,37 @@ void PaintPreviousShiftColumn() {
   }
 }
 
+namespace {
+
+// An edit of flxPast10 not yet written: the member, the day and the text.
+struct PrevEdit {
+  long memberId;
+  double date;
+  QString text;
+};
+
+// The cells of flxPast10 that show another shift than it was filled with.
+std::vector<PrevEdit> pendingPrevEdits() {
+  const SheetGrids& s = sheets();
+  const grid::Grid& g = s.flxPast10;
+  const PrevPeriodFill& fill = s.past10Fill;
+  const int members = std::min<int>(g.rows() - g.fixedRows(), fill.memberIds.size());
+  const int n = g.cols() - g.fixedCols();
+  std::vector<PrevEdit> edits;
+  for (int m = 1; m <= members; ++m)
+    for (int back = 1; back <= n && back <= 31; ++back) {
+      const QString shown = g.text(g.fixedRows() + m - 1, g.fixedCols() + n - back);
+      if (shown != common::GetDspAbbr(fill.shifts[m][back]))
+        edits.push_back({fill.memberIds[m - 1], fill.periodStart - back, shown});
+    }
+  return edits;
+}
+
+}  // namespace
+
 void FillPreviousPeriod(bool keepLayout) {
   PeriodState& p = period();
+  const std::vector<PrevEdit> edits = keepLayout ? std::vector<PrevEdit>() : pendingPrevEdits();
   const vb::Date start = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   const int n = static_cast<int>(
       vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1).serial -
@@ -155,6 +188,21 @@ void FillPreviousPeriod(bool keepLayout) {
       checkCell(g, row, col);
       common::PaintCellByShift(g, row, col, p.PrevTimeTable[m][i]);
     }
+  }
+  PrevPeriodFill& fill = sheets().past10Fill;
+  fill.periodStart = start.serial;
+  fill.memberIds.clear();
+  if (p.UseInitValue)
+    for (int m = 1; m <= p.Member_Cnt; ++m) fill.memberIds.push_back(common::GetMemberIdFromRow(m));
+  fill.shifts = p.PrevTimeTable;
+  for (const PrevEdit& e : edits) {
+    const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));
+    const int back = static_cast<int>(start.serial - e.date);
+    if (m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n || back > 31)
+      continue;
+    const int row = memberRow(g, m), col = g.fixedCols() + n - back;
+    g.setText(row, col, e.text);
+    common::PaintCellByText(e.text, row, col, g);
   }
   g.setLeftCol(10);
 }

@@ -33,7 +33,10 @@ void PaintPreviousShiftColumn();
 
 // Reloads the previous period's roster and fills flxPast10 with its dates,
 // weekdays and, when the previous period is used, its shifts; with keep
-// layout only the contents are rewritten.
+// layout only the contents are rewritten and edits not yet written go (the
+// undo and the read-back after a write). A rebuild of the layout, for other
+// members or another period, puts each such edit back on its member and
+// date where the grid still shows them.
 void FillPreviousPeriod(bool keepLayout);
 
 // Colour number of a day in the headers: 44 Sunday, 22 Saturday, else 0.

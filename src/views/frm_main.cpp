@@ -242,6 +242,7 @@ void frmMain::シフト表表示(bool hold) {
   model::FillPreviousPeriod(false);
   model::PaintPreviousShiftColumn();
   model::SetIdToFlx(model::sheets().flxPast10);
+  FollowPrevDataEdits(*this);
   model::集計総更新(true);
   for (size_t i : {0, 1, 3}) Flx幅設定(picMain->TallyGrids[i]);
   picSheet->flxSheet->resize(qtui::twipsToPx(FlxWidth(model::sheets().flxSheet) + 300),

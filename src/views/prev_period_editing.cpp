@@ -45,6 +45,10 @@ void 前月変更ボタン無効(frmMain& form, bool disable) {
   setTag(form, disable ? QString() : QStringLiteral("1"));
 }
 
+void FollowPrevDataEdits(frmMain& form) {
+  if (!edited()) 前月変更ボタン無効(form, true);
+}
+
 void flxPast10_DblClick(frmMain& form) {
   if (!ShowShiftPicker(form, pastView(form)) || !edited()) return;
   if (tag(form).isEmpty()) setTag(form, QStringLiteral("1"));

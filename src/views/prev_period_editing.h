@@ -12,6 +12,10 @@ class frmMain;
 // mark; enabling first explains how to store or undo the edits.
 void 前月変更ボタン無効(frmMain& form, bool disable);
 
+// After the grid was rebuilt: its buttons stay enabled while it still holds
+// edits, and are disabled without a word once none is left.
+void FollowPrevDataEdits(frmMain& form);
+
 void flxPast10_DblClick(frmMain& form);
 void mnuPrvDataSetting_Click(frmMain& form);
 void mnuPrvDataCopy_Click(frmMain& form);

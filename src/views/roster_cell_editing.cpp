@@ -130,11 +130,11 @@ bool ShowShiftPicker(frmMain& form, qtui::GridView* view) {
 }
 
 void flxSheet_DblClick(frmMain& form) {
-  model::ChangeRoster([&] { ShowShiftPicker(form); });
+  model::EditRosterByHand([&] { ShowShiftPicker(form); });
 }
 
 void mnuSetting_Click(frmMain& form) {
-  model::ChangeRoster([&] { ShowShiftPicker(form); });
+  model::EditRosterByHand([&] { ShowShiftPicker(form); });
 }
 
 void flxSheet_MouseDown(frmMain& form, Qt::MouseButton button) {
@@ -156,7 +156,7 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       Qt::ControlModifier;
   bool handled = true;
   model::SetSheetRedraw(false);
-  model::ChangeRoster([&] {
+  model::EditRosterByHand([&] {
     switch (key) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -195,7 +195,7 @@ void mnuSave_Click(frmMain&) { model::SaveShiftData(false, true); }
 void mnuCopy_Click(frmMain&) { common::GridCopy(roster()); }
 
 void mnuCut_Click(frmMain& form) {
-  model::ChangeRoster([&] {
+  model::EditRosterByHand([&] {
     mnuCopy_Click(form);
     roster().setCellText(QString());
     PaintCurrentCell(roster());
@@ -204,7 +204,8 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
-  model::ChangeRoster([] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
+  model::EditRosterByHand(
+      [] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
   recountAndDraw();
 }
 

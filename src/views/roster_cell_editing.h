@@ -2,7 +2,8 @@
 // Hand edits of the roster grid: the shift picker, the keys, cut, copy and
 // paste, the row and column highlight and the items of the menu 編集. The
 // roster grid writes the current cell's text and colours into its whole
-// selected block. Every edit that changes a cell marks the roster unsaved.
+// selected block. Every edit that changes a cell marks the roster unsaved,
+// and the cells it changed lose the hold of a reservation.
 
 #include <Qt>
 #include <initializer_list>

@@ -23,7 +23,7 @@
 #include "app/control_names.h"
 #include "app/program_folder_copy.h"
 #include "app/qt_test_support.h"
-#include "app/sample_ward_program.h"
+#include "app/sample_ward_fixture.h"
 #include "app/sample_window.h"
 #include "app/shell_window_fixture.h"
 #include "app/start_up.h"

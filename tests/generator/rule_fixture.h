@@ -26,7 +26,7 @@ namespace rulestest {
 
 // Shift numbers and their display rows.
 constexpr int kHalf = 3, kNight = 2, kDay = 1, kOff = 4;
-constexpr int kRowOfDay = 3, kRowOfNight = 2;
+constexpr int kRowOfHalf = 1, kRowOfDay = 3, kRowOfNight = 2, kRowOfOff = 4;
 
 inline model::PeriodState& p() { return model::period(); }
 inline void shiftColumn(int row, int col, const vb::Variant& v) { p().ShiftTable(row, col) = v; }

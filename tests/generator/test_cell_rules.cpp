@@ -142,10 +142,15 @@ TEST_F(CellRules, FilledAndReservedCells) {
   // A free reserved cell: the mark ends the check unless the working-time
   // limits are asked, which replace it.
   neutralise();
-  p().ReserveTableOrg(1, 10) = kDay;
+  p().ReserveTableOrg(1, 10) = p().ReserveTable(1, 10) = kDay;
   ready();
   EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, -1), QStringLiteral("不可:：予約済"));
   EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, 0), QString());
+  // Typed over by hand, the reserved cell holds nothing: no mark ends the
+  // check.
+  p().ReserveTable(1, 10) = 0;
+  EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, -1), QString());
+  p().ReserveTable(1, 10) = kDay;
   p().PlanWorkDays[1] = 0;
   EXPECT_EQ(generator::ChkAssignable(1, kDay, 10, 0, 0), QStringLiteral("不可:出勤日数オーバー"));
 }

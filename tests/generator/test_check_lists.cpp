@@ -176,8 +176,10 @@ TEST_F(RuleViolations, JudgesTheWholePeriodOrTheDaysBeforeTheEndDay) {
       {"the last day named as end day is not judged", 30, 0, [] {}, kDay5 + kDay10, 1},
       {"a range", 10, 4, [] {}, kDay5, 4},
       {"a range ending after the 10th", 11, 6, [] {}, kDay10, 6},
-      {"the refused cell reserved", -1, 0, [] { p().ReserveTableOrg(1, 5) = kDay; },
-       kDay10 + kDay30, 1},
+      {"the refused cell reserved", -1, 0,
+       [] { p().ReserveTableOrg(1, 5) = p().ReserveTable(1, 5) = kDay; }, kDay10 + kDay30, 1},
+      {"the refused cell reserved, then typed over by hand", -1, 0,
+       [] { p().ReserveTableOrg(1, 5) = kDay; }, kDay5 + kDay10 + kDay30, 1},
       {"the refused cell held for a required sequence", -1, 0,
        [] { p().ReserveTable(1, 5) = kDay; }, kDay10 + kDay30, 1},
   };

@@ -3,8 +3,9 @@
 // read back from the stored roster: every request stays, no member ends
 // above the planned time, no cell rule is broken and every run or week
 // over its limit is reported, with the work days adjusted or not, with and
-// without a weekly limit and unavailable shifts; and the days off typed
-// into a kept roster stay too.
+// without a weekly limit and unavailable shifts; on a ward whose 明 is a
+// shift of no hours, every fill adds hours; and the days off typed into a
+// kept roster stay too.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlannedTimeCase{"Series2WorkDaysNotAdjustedWeekLimitUnavailable", -2, false, true},
         PlannedTimeCase{"Series3WorkDaysNotAdjustedWeekLimitUnavailable", -3, false, true}),
     [](const auto& info) { return info.param.name; });
+
+// On a ward whose 明 is a work type of 0 hours and whose members are planned
+// at full time, every fill of the hours adjustment adds hours: no day off is
+// given up for a shift of no hours, and every member keeps the planned days
+// off.
+class ZeroHourShiftRun : public AttemptTest,
+                         public ::testing::WithParamInterface<zerohour::Case> {};
+
+TEST_P(ZeroHourShiftRun, FillsOnlyWhatAddsHoursAndKeepsThePlannedDaysOff) {
+  const zerohour::Case& c = GetParam();
+  prepare(zerohour::ward(c.members, c.seed), zerohour::conditions(c.members, false, true));
+  zerohour::HoursFillWatch watch(*m_ui);
+  generator::RunCreation();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_GT(watch.runs, 0);
+  zerohour::expectOnlyFillsAddingHours(watch, c.members);
+  EXPECT_EQ(plannedtime::storedAgainstPlan(zerohour::kPlannedHours).overPlan, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroHourShiftRun, ::testing::ValuesIn(zerohour::kCases),
+                         [](const auto& info) { return info.param.name; });
 
 // With the roster kept (シフト表非初期化), the days off typed into it are
 // held for the run as reserved ones are: the hours adjustment leaves them.

@@ -118,6 +118,11 @@ TEST_P(WorkDayFill, FillsOnlyTheCellsItMay) {
 }
 
 const char* const kRunAndLone = "DDDD.....DDDDDDDDDD.DDDDDDDDDD";
+// 勤務時間調整 on, member 1 planned at `hours`.
+void hoursAdjustedUpTo(double hours) {
+  p().AdjustHours = -1;
+  p().MemberList(1, model::membercol::予定総勤務時間) = hours;
+}
 int workDays() {
   generator::AdjWorkDays(false);
   return 0;
@@ -196,16 +201,14 @@ const FillCase kFillCases[] = {
      [] {
        days(1, "DDDDDDDDDNoDDDDDDDDDDDDDDDDDDD");
        addHissu(bit(kNight), bit(kOff));
-       p().AdjustHours = -1;
-       p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
+       hoursAdjustedUpTo(10000);
      },
      [] { return generator::AdjWorkHours(false); }, "DDDDDDDDDNoDDDDDDDDDDDDDDDDDDD"},
     {"WorkHoursKeepAReservedDayOff",
      [] {
        days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");
        p().ReserveTable(1, 6) = kOff;
-       p().AdjustHours = -1;
-       p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
+       hoursAdjustedUpTo(10000);
      },
      [] { return generator::AdjWorkHours(false); }, "DDDDDoDDDDDDDDDDDDDDDDDDDDDDDD"},
     // The work days are adjusted (the switch is on in every case): the
@@ -213,17 +216,43 @@ const FillCase kFillCases[] = {
     {"WorkHoursStopAtThePlannedTime",
      [] {
        days(1, "DDDDD.DDDDDDDDDDDDDDDDD.DDDDDD");
-       p().AdjustHours = -1;
-       p().MemberList(1, model::membercol::予定総勤務時間) = 29 * 8;
+       hoursAdjustedUpTo(29 * 8);
      },
      [] { return generator::AdjWorkHours(false); }, "DDDDD*DDDDDDDDDDDDDDDDD*DDDDDD", 29},
     {"WorkHoursReplaceRestTypesUpToThePlan",
      [] {
        days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");
-       p().AdjustHours = -1;
-       p().MemberList(1, model::membercol::予定総勤務時間) = 10000;
+       hoursAdjustedUpTo(10000);
      },
      [] { return generator::AdjWorkHours(false); }, kAllDay},
+    // A fill counts by the hours it adds, less those of the rest type it
+    // replaces: a shift of no hours, or one over a rest type of as many,
+    // only takes a day off.
+    {"WorkHoursNeverFillAShiftOfNoHours",
+     [] {
+       days(1, "DDDDD.DDDDDDDDDDDDDDDDD.DDDDDD");
+       shiftColumn(kRowOfDay, model::shiftcol::勤務時間, 0);
+       hoursAdjustedUpTo(10000);
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDD.DDDDDDDDDDDDDDDDD.DDDDDD"},
+    {"WorkHoursNeverReplaceARestTypeOfAsManyHours",
+     [] {
+       days(1, "DDDDDoDDDDDDDDDDDDDDDDD.DDDDDD");
+       shiftColumn(kRowOfOff, model::shiftcol::勤務時間, 8);
+       hoursAdjustedUpTo(10000);
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDDoDDDDDDDDDDDDDDDDDDDDDDDD"},
+    // 夜 requires 半, a shift of no hours here: the night adds hours and
+    // brings its 半 with it, while 半 alone, tried first, is no fill.
+    {"WorkHoursFillANightWithItsShiftOfNoHours",
+     [] {
+       days(1, "DDDDD..DDDDDDDDDDDDDDDDDDDDDDD");
+       db::SetDt(db::keys::T_基本設定::勤務リスト, QStringLiteral("3,2"));
+       addHissu(bit(kNight), bit(kHalf));
+       shiftColumn(kRowOfHalf, model::shiftcol::勤務時間, 0);
+       hoursAdjustedUpTo(10000);
+     },
+     [] { return generator::AdjWorkHours(false); }, "DDDDDNHDDDDDDDDDDDDDDDDDDDDDDD"},
 };
 INSTANTIATE_TEST_SUITE_P(WorkDayAdjustment, WorkDayFill, ::testing::ValuesIn(kFillCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -134,4 +134,43 @@ TEST_P(TimeAdjustmentOfAFinishedRoster, FillsUpToThePlannedTimeAndKeepsTheReques
 INSTANTIATE_TEST_SUITE_P(Series, TimeAdjustmentOfAFinishedRoster, ::testing::Values(-1, -2, -3),
                          [](const auto& info) { return "Series" + std::to_string(-info.param); });
 
+// The same command on a ward whose 明 is a work type of 0 hours, after a
+// creation that adjusted the work days alone: the members stand at their
+// full planned time, and a day off is never given up for a shift that adds
+// no hours.
+class TimeAdjustmentOnAZeroHourWard
+    : public attempttest::AttemptTest,
+      public ::testing::WithParamInterface<attempttest::zerohour::Case> {};
+
+TEST_P(TimeAdjustmentOnAZeroHourWard, FillsOnlyWhatAddsHoursAndKeepsThePlannedDaysOff) {
+  namespace zerohour = attempttest::zerohour;
+  const zerohour::Case& c = GetParam();
+  prepare(zerohour::ward(c.members, c.seed), zerohour::conditions(c.members, true, false));
+  generator::RunCreation();
+  ASSERT_EQ(p().MakeState, 1);
+  db::SetDt(db::keys::T_基本設定::勤務時間調整, true);
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  ASSERT_EQ(zerohour::shortOfDaysOff(c.members), QStringList());
+  const attempttest::plannedtime::StoredAgainstPlan created =
+      attempttest::plannedtime::storedAgainstPlan(zerohour::kPlannedHours);
+  zerohour::HoursFillWatch watch(*m_ui);
+  model::TimeAdjCmd();
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(watch.runs, 1);
+  zerohour::expectOnlyFillsAddingHours(watch, c.members);
+  const attempttest::plannedtime::StoredAgainstPlan found =
+      attempttest::plannedtime::storedAgainstPlan(zerohour::kPlannedHours);
+  // A night on the last day counts its 16 hours for one work day: the
+  // creation may leave a member above the plan, but no fill raises one there.
+  QStringList raisedOverPlan;
+  for (const auto& [m, h] : found.hours)
+    if (h > created.hours.at(m) && h > zerohour::kPlannedHours)
+      raisedOverPlan << QStringLiteral("%1 %2").arg(m).arg(h);
+  EXPECT_EQ(raisedOverPlan, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeAdjustmentOnAZeroHourWard,
+                         ::testing::ValuesIn(attempttest::zerohour::kCases),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
