@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/sample_ward_program.h"
+#include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
 #include "app/staff_roster_steps.h"
 #include "common/period_state.h"

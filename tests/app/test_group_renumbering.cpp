@@ -14,7 +14,7 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "app/sample_ward_program.h"
+#include "app/sample_ward_fixture.h"
 #include "app/staff_roster_steps.h"
 #include "common/period_state.h"
 #include "conditions/staff_roster_tables.h"

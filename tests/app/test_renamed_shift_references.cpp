@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/sample_ward_program.h"
+#include "app/sample_ward_fixture.h"
 #include "app/shift_type_steps.h"
 #include "common/period_state.h"
 #include "conditions/group_pickers.h"
