@@ -34,6 +34,20 @@ fuzz_target() {
 
 common=("$root/src/common/variant.cpp" "$root/src/common/vb_date.cpp" "$root/src/common/vb_math.cpp")
 
+# The number reader and the rule of a stored date, seeded by a few texts.
+number_seeds="$out/number_seeds"
+mkdir -p "$number_seeds"
+n=0
+for text in '12' '-3.5e2' '&HFFFF' '&H8000000000000000' '１２' '2024/04/01' '12:00' \
+  '3000000' '1e300' '2026-04-30 00:00:00' '24:00:00' '9999-12-31 23:59:59'; do
+  n=$((n + 1))
+  printf '%s' "$text" >"$number_seeds/$n"
+done
+fuzz_target number_reader_fuzz "$root/fuzz/numbers.dict" "$number_seeds" \
+  "$root/fuzz/number_reader_fuzz.cpp" "${common[@]}"
+fuzz_target stored_date_fuzz "$root/fuzz/numbers.dict" "$number_seeds" \
+  "$root/fuzz/stored_date_fuzz.cpp" "$root/src/db/db_values.cpp" "${common[@]}"
+
 fuzz_target vbscript_parser_fuzz "$root/fuzz/vbscript.dict" "$root/tests/script/corpus" \
   "$root/fuzz/vbscript_parser_fuzz.cpp" "$root/src/script/vbs_lexer.cpp" \
   "$root/src/script/vbs_parser.cpp" "$root/src/script/vbs_expression_parser.cpp" "${common[@]}"

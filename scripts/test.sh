@@ -17,5 +17,8 @@ fi
 build=${TESSALY_BUILD_DIR:-$root/build}
 ctest --test-dir "$build" --output-on-failure -j "$TESSALY_JOBS"
 "$root/scripts/check-test-programs.sh"
-# A short, bounded run of each fuzz target (the VBScript parser, the SQL translation).
-"$root/scripts/fuzz.sh" 18
+# A short, bounded run of each fuzz target: the VBScript parser and the SQL
+# translation, and the number reader and the stored-date rule, small enough
+# to cover in a few seconds.
+for target in vbscript_parser_fuzz access_sql_fuzz; do "$root/scripts/fuzz.sh" 18 "$target"; done
+for target in number_reader_fuzz stored_date_fuzz; do "$root/scripts/fuzz.sh" 6 "$target"; done

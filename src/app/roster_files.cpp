@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
+#include <optional>
 
 #include "app/forced_refresh.h"
 #include "app/sample_window.h"
@@ -130,6 +131,8 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
     db::CnCloseAll();
     return false;
   }
+  // Also for a data root switched to, which no upgrade has opened.
+  db::StoreDaysAlone(db::Cn());
   reloadPeriod();
   model::ClearRosterGrids(1);
   reloadConditions();
@@ -142,80 +145,131 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   return true;
 }
 
-bool LoadSampleDb(QString& fileName, const QString& whenRefused) {
+namespace {
+
+// One switch of the database the program works on to folder/name. The file
+// is judged as the start judges a database (open in another program, being
+// written, damaged, no roster database) before an unsaved roster is offered
+// for storing, and only then opened; the program stays on the file it had
+// until then, and keeps that file's lock while the switch may still go back.
+// Every refusal is told once, names the file and why, and leaves the program
+// on the file it had, with a roster given up at the question unsaved again.
+class DatabaseSwitch {
+ public:
+  DatabaseSwitch(const QString& folder, const QString& name, const QString& whenRefused)
+      : m_file(paths::join(folder, name)),
+        m_name(name),
+        m_whenRefused(whenRefused),
+        m_oldPath(shell::state().DbPath),
+        m_oldName(shell::state().DbName) {
+    m_keep.emplace(paths::join(m_oldPath, m_oldName));
+    // Only a file that SQLite finds damaged or that is no roster database
+    // is helped by a copy in its place, never one in use.
+    if (const QString refusal = common::CheckDatabaseInPlace(m_file); !refusal.isEmpty()) {
+      tell(db::IsInUseVerdict(refusal)
+               ? refusal
+               : refusal + kCrLf + kCrLf +
+                     u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
+      return;
+    }
+    if (m_replacing.emplace().cancelled()) {
+      db::lockfile::releaseUnused(m_file);
+      return;
+    }
+    common::DspSplash(kWait);
+    shell::ShellState& s = shell::state();
+    db::CnCloseAll();
+    s.DbPath = folder;
+    s.DbName = name;
+    // A file that cannot be written, or that another program took meanwhile.
+    m_open = db::CnOpen() == 0;
+    if (!m_open) back(db::Cn().error().text());
+  }
+  // The file the program had gives up its lock once the switch went through.
+  ~DatabaseSwitch() {
+    m_keep.reset();
+    if (m_open) db::lockfile::releaseUnused(paths::join(m_oldPath, m_oldName));
+  }
+  DatabaseSwitch(const DatabaseSwitch&) = delete;
+  DatabaseSwitch& operator=(const DatabaseSwitch&) = delete;
+
+  // The new file is open.
+  bool open() const { return m_open; }
+  // A later step refused the file: the program goes back to the file it
+  // had, and `why` is told (a step that told it gives none).
+  void back(const QString& why) {
+    shell::ShellState& s = shell::state();
+    s.DbPath = m_oldPath;
+    s.DbName = m_oldName;
+    db::CnCloseAll();
+    db::lockfile::releaseUnused(m_file);
+    common::DspSplash({});
+    if (m_replacing) m_replacing->stayed();
+    m_open = false;
+    QString text = why;
+    // Should the file it had not open again either, the program is on none
+    // until it does, and says so.
+    if (db::CnOpen() != 0)
+      text += (text.isEmpty() ? QString() : kCrLf + kCrLf) + m_oldName + u" も開けません。"_s +
+              kCrLf + kCrLf + db::Cn().error().text();
+    if (!text.isEmpty()) tell(text);
+  }
+
+ private:
+  void tell(const QString& why) const {
+    QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + why;
+    if (!m_whenRefused.isEmpty()) text += kCrLf + kCrLf + m_whenRefused;
+    ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
+  }
+
+  QString m_file, m_name, m_whenRefused, m_oldPath, m_oldName;
+  std::optional<db::lockfile::KeepLock> m_keep;
+  std::optional<ui::RosterReplacing> m_replacing;
+  bool m_open = false;
+};
+
+}  // namespace
+
+bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
     fileName = conditions::inputDlgParam().InputDlgText.toString();
     if (fileName.isEmpty()) return false;
   }
-  const auto refuse = [&](const QString& text, int style, const QString& title) {
-    ui::services().msgBox(whenRefused.isEmpty() ? text : text + kCrLf + kCrLf + whenRefused, style,
-                          title);
-    return false;
-  };
   s.SamplePath = SampleFolder();
   const QString file = paths::join(s.SamplePath, fileName);
-  if (!isRosterFileName(fileName) || !QFileInfo(file).isFile())
-    return refuse(fileName + u"は「拡張シフト」フォルダには存在しません！"_s, ui::vbOKOnly,
-                  u"ファイル無し"_s);
-  const auto cannotOpen = [&](const QString& why) {
-    return refuse(fileName + u" を開けませんでした。"_s + kCrLf + kCrLf + why,
-                  ui::vbOKOnly | ui::vbExclamation, s.AppTitle);
-  };
-  // The checks of the start: a file that SQLite finds damaged or that is no
-  // roster database is refused before anything reads it, and before the
-  // roster shown is given up for it. Only such a file is helped by a copy in
-  // its place, never one that another program is writing.
-  if (const QString refusal = common::CheckDatabaseInPlace(file); !refusal.isEmpty())
-    return cannotOpen(db::IsInUseVerdict(refusal)
-                          ? refusal
-                          : refusal + kCrLf + kCrLf +
-                                u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);
-  // The file's roster replaces the one shown: an unsaved one is offered for
-  // storing first, and is unsaved again when the file is refused after all.
-  const ui::RosterReplacing replacing;
-  if (replacing.cancelled()) return false;
+  if (!isRosterFileName(fileName) || !QFileInfo(file).isFile()) {
+    ui::services().msgBox(fileName + u"は「拡張シフト」フォルダには存在しません！"_s +
+                              (whenRefused.isEmpty() ? QString() : kCrLf + kCrLf + whenRefused),
+                          ui::vbOKOnly, u"ファイル無し"_s);
+    return false;
+  }
   // A write that fails on the way has said so: no success is reported then.
   const long failedWrites = db::failedWrites();
-  common::DspSplash(kWait);
-  const QString oldPath = s.DbPath, oldName = s.DbName;
-  const auto keepPrevious = [&] {
-    s.DbPath = oldPath;
-    s.DbName = oldName;
-    db::CnCloseAll();
-    common::DspSplash({});
-    replacing.stayed();
-  };
-  db::CnCloseAll();
-  s.DbPath = s.SamplePath;
-  s.DbName = fileName;
-  // A file that cannot be written is refused too.
-  if (db::CnOpen() != 0) {
-    const QString error = db::Cn().error().text();
-    keepPrevious();
-    return cannotOpen(error);
-  }
+  DatabaseSwitch to(s.SamplePath, fileName, whenRefused);
+  if (!to.open()) return false;
   // With the lock held, no other program works on the file's imports.
   if (db::lockfile::isHeld(file)) model::ClearUnfinishedImport(file);
   if (db::AddTableField() != 0) {
-    keepPrevious();
+    to.back({});
     return false;
   }
   if (!ChangeDb(s.DbPath, s.DbName)) {
-    const QString error = db::lastError().text();
-    keepPrevious();
-    return cannotOpen(error);
+    to.back(db::lastError().text());
+    return false;
   }
   resizeRoster();
   // With the newest month asked for, a file without stored rows says so
   // instead of the hint.
-  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool())
-    views::LoadLatestStoredMonth(rosterWindow());
-  else if (db::failedWrites() == failedWrites)
+  if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) {
+    const bool loaded = views::LoadLatestStoredMonth(rosterWindow());
+    if (noMonth) *noMonth = !loaded;
+  } else if (db::failedWrites() == failedWrites) {
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+  }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
   ui::controlWindow().ApplyWindowOrder();
   return true;
@@ -225,13 +279,11 @@ void DefaultDb() {
   shell::ShellState& s = shell::state();
   if (ui::services().msgBox(u"既定のデータベースに戻します。"_s + kCrLf + u"よろしいですか？"_s,
                             ui::vbOKCancel | ui::vbSystemModal,
-                            u"既定のデータベース"_s) != ui::vbOK ||
-      generator::シフト保存確認() == 2)
+                            u"既定のデータベース"_s) != ui::vbOK)
     return;
-  common::DspSplash(kWait);
-  db::CnCloseAll();
-  s.DbPath = s.DbBasePath;
-  s.DbName = s.DbNameOrg;
+  // A base that cannot be opened leaves the program, and every store, on
+  // the file the roster window names.
+  if (!DatabaseSwitch(s.DbBasePath, s.DbNameOrg, {}).open()) return;
   model::ClearRosterGrids(0);
   reloadPeriod();
   reloadConditions();

@@ -27,12 +27,17 @@ bool isRosterFileName(const QString& name);
 bool ChangeDb(const QString& folder, const QString& fileName);
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
 // files window and receives the choice. True when that file is open now. A
-// file that the start's checks of a database refuse (damaged, no roster
-// database, not writable) is not opened: one message names it and why, with
-// `whenRefused` added, and the database open before stays open. A damaged
-// or foreign file is refused before an unsaved roster is offered for
-// storing. Opening the file clears what a broken-off import left beside it.
-bool LoadSampleDb(QString& fileName, const QString& whenRefused = {});
+// file that the start's checks of a database refuse (open in another
+// program, being written, damaged, no roster database, not writable) is not
+// opened: one message names it and why, with `whenRefused` added, and the
+// database open before stays open. Such a file is refused before an unsaved
+// roster is offered for storing. Opening the file clears what a broken-off
+// import left beside it. With the file's 最新シフト自動読込 on its newest
+// stored month is loaded; `noMonth` is set when none was (none stored, or
+// refused: told once), so that the start does not try again.
+bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr);
+// Returns to the base database after asking; refused as a roster file is
+// (one message), it leaves the program on the file it had.
 void DefaultDb();
 // Offers an unsaved roster for storing, backs up the open database (the
 // base into the backup folder, a roster file beside itself), then

@@ -13,6 +13,7 @@
 #include "common/value_conv.h"
 #include "common/waits.h"
 #include "conditions/condition_windows.h"
+#include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
@@ -180,8 +181,11 @@ void mnu月間休数_Click(frm勤務管理& window, int) {
 }
 
 // The password is not handed to other processes: nothing here reads it.
+// The upgrade follows the window on a database that can be read: one that
+// another program holds the window has told of already.
 void mnu保守タブ_Click(frm勤務管理& window, int index) {
-  if (openAndWait(window, u"frm保守"_s, ctl::mnu保守タブ, index, [index] { setTab(index); }))
+  if (openAndWait(window, u"frm保守"_s, ctl::mnu保守タブ, index, [index] { setTab(index); }) &&
+      db::CnOpen() == 0 && db::Cn().checkReadable())
     db::AddTableField();
 }
 

@@ -233,8 +233,9 @@ void disableMissingLog(frm勤務管理& window, QStringView menu, const QString&
 }
 
 // Steps 35 to 38: the roster file to open, and the name stored for the
-// next start.
-void openStartFile(frm勤務管理& window, const QString& commandLine) {
+// next start. True when the file opened asked for its newest stored month
+// and none was loaded (told already).
+bool openStartFile(frm勤務管理& window, const QString& commandLine) {
   shell::ShellState& s = shell::state();
   stamp(u"コマンドパラメータ処理"_s);
   s.CommandLine = commandLine;
@@ -251,11 +252,13 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   }
   name = common::StripQuotes(name);
   bool opened = false;
+  bool noMonth = false;
   if (!name.isEmpty()) {
     s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
     // A file that raises while it opens is reported, and the start goes on
     // with the program's own database, which the next start opens too.
-    if (!qtui::runReportingErrors(&window, [&] { opened = LoadSampleDb(name, whenRefused); })) {
+    if (!qtui::runReportingErrors(&window,
+                                  [&] { opened = LoadSampleDb(name, whenRefused, &noMonth); })) {
       db::CnCloseAll();
       s.DbPath = s.DbBasePath;
       s.DbName = s.DbNameOrg;
@@ -266,14 +269,18 @@ void openStartFile(frm勤務管理& window, const QString& commandLine) {
   window.初期化();
   window.強制情報更新(true);
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
+  return opened && noMonth;
 }
 
-void loadLatestMonth() {
+// Step 39, after the forced refresh of step 37, which shows the period
+// anew. A month that the roster file opened at the start could not load
+// is not tried again: it would be told twice.
+void loadLatestMonth(bool noMonth) {
   if (!db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) return;
   common::DspBootSplash(QString());
   stamp(u"最新シフト読込中・・・"_s);
   bootLog(u"If GetDt(\"T_設定値\", \"最新シフト自動読込\") Then"_s);
-  views::LoadLatestStoredMonth(rosterWindow());
+  if (!noMonth) views::LoadLatestStoredMonth(rosterWindow());
 }
 
 void showRosterWindow() {
@@ -394,8 +401,9 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   if (!opened) return false;
   const auto step = [&window](const auto& f) { qtui::runReportingErrors(&window, f); };
   step([&] { readSettings(window, t0); });
-  step([&] { openStartFile(window, commandLine); });
-  step(loadLatestMonth);
+  bool noMonth = false;
+  step([&] { noMonth = openStartFile(window, commandLine); });
+  step([&] { loadLatestMonth(noMonth); });
   step([&] { arrangeWindows(window); });
   window.show();
   bootLog(u"Me.Visible = True"_s);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "common/shell_state.h"
+
 namespace db::lockfile {
 
 namespace {
@@ -57,10 +59,19 @@ bool acquire(const QString& dbPath, bool* cannotWrite) {
   // A holder that releases removes the file: a lock taken on a file that
   // was removed meanwhile is worth nothing, so try again on the new one.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Another account's lock file, which this one may not write: flock asks
+    // only that the file be open, so the lock is taken through a descriptor
+    // that reads. Held by its program, it is in use; left by a program that
+    // ended, it is free.
+    if (fd < 0 && errno == EACCES) {
+      fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      // None there: the folder takes no new file.
+      if (fd < 0 && errno == ENOENT) errno = EACCES;
+    }
     if (fd < 0) {
-      // A lock file of another account that its program holds is "in use";
-      // anything else is a folder that takes no lock file of ours.
+      // One that this account may not even read, or a folder that takes no
+      // lock file of ours.
       if (cannotWrite) *cannotWrite = errno != ENOENT && !isLockedByOther(key);
       return false;
     }
@@ -68,6 +79,9 @@ bool acquire(const QString& dbPath, bool* cannotWrite) {
       close(fd);
       return false;
     }
+    // Every account that shares the folder can read a lock file of ours, and
+    // so tell whether it is held, whatever the creating process's umask.
+    fchmod(fd, 0644);
     struct stat held {
     }, named{};
     if (fstat(fd, &held) == 0 && stat(path.constData(), &named) == 0 &&
@@ -83,6 +97,11 @@ bool acquire(const QString& dbPath, bool* cannotWrite) {
 bool isHeld(const QString& dbPath) {
   auto it = registry().locks.constFind(keyFor(dbPath));
   return it != registry().locks.cend() && it->fd >= 0;
+}
+
+bool heldElsewhere(const QString& dbPath) {
+  bool cannotWrite = false;
+  return !acquire(dbPath, &cannotWrite) && !cannotWrite && shell::state().DebugMode == 0;
 }
 
 void addUser(const QString& dbPath) { ++registry().locks[keyFor(dbPath)].users; }

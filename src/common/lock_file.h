@@ -10,11 +10,18 @@ namespace db::lockfile {
 
 QString lockPathFor(const QString& dbPath);
 // Takes the lock of the database (at most once per process); false when
-// another process holds it (the database is then opened all the same), or
-// when the lock file cannot be made: then `cannotWrite` is set, as the
-// folder takes no new file (read-only, no rights, full).
+// another process holds it, whichever account it runs under, or when the
+// lock file cannot be made: then `cannotWrite` is set, as the folder takes
+// no new file (read-only, no rights, full). A lock file that another
+// account left and no process holds is taken as it is.
 bool acquire(const QString& dbPath, bool* cannotWrite = nullptr);
 bool isHeld(const QString& dbPath);
+// Takes the lock of the database for this program as acquire does; true
+// when another program has the file open (holds the lock), so that this
+// one may not work on it. A folder that takes no lock file is no other
+// program's use, and in debug mode (shell state DebugMode) a file in use
+// counts as free, as at the start.
+bool heldElsewhere(const QString& dbPath);
 // An open connection counts as a user of its database's lock.
 void addUser(const QString& dbPath);
 void removeUser(const QString& dbPath);

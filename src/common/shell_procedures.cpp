@@ -21,7 +21,10 @@ void installShellProcedures(ShellProcedures* p) { g_installed = p; }
 void resetRecordingShellProcedures() { recordingShellProcedures() = RecordingShellProcedures(); }
 
 RosterReplacing::RosterReplacing()
-    : m_unsaved(shell::state().ShiftUnsaved), m_answer(shellProcedures().シフト保存確認()) {}
+    : RosterReplacing([] { return shellProcedures().シフト保存確認(); }) {}
+
+RosterReplacing::RosterReplacing(const std::function<int()>& ask)
+    : m_unsaved(shell::state().ShiftUnsaved), m_answer(ask()) {}
 
 void RosterReplacing::stayed() const {
   if (m_answer == vbNo) shell::state().ShiftUnsaved = m_unsaved;

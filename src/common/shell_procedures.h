@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ui {
 
@@ -88,6 +89,8 @@ RecordingShellProcedures& recordingShellProcedures();
 class RosterReplacing {
  public:
   RosterReplacing();
+  // Asks through `ask` (a window above the shell's procedures asks itself).
+  explicit RosterReplacing(const std::function<int()>& ask);
   // The user cancelled: nothing may replace the roster.
   bool cancelled() const { return m_answer == kCancelled; }
   void stayed() const;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace vb {
 
@@ -15,15 +16,40 @@ double timeFraction(Date d) {
 int secondsOfDay(Date d) {
   return static_cast<int>(std::lround(timeFraction(d) * 86400.0)) % 86400;
 }
+
+// Days from the epoch to the first of month `m` (1 .. 12) of year `y`, in the
+// proleptic Gregorian calendar, as QDate counts them; years beyond those of
+// a QDate are counted on by the same rule (year 0 the one before year 1).
+qint64 daysFromEpoch(qint64 y, int m) {
+  if (y != 0 && y >= std::numeric_limits<int>::min() && y <= std::numeric_limits<int>::max())
+    return kEpoch.daysTo(QDate(static_cast<int>(y), m, 1));
+  // Days from 1970-01-01 by whole eras of 400 years, March-based years.
+  const qint64 yy = m <= 2 ? y - 1 : y;
+  const qint64 era = (yy >= 0 ? yy : yy - 399) / 400;
+  const qint64 yearOfEra = yy - era * 400;
+  const qint64 dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+  const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468 + kEpoch.daysTo(QDate(1970, 1, 1));
+}
+
+// Days beyond these from the epoch make no QDate (nor a whole number of 64 bits).
+constexpr double kDayLimit = 1e15;
 }  // namespace
 
 Date DateSerial(int year, int month, int day) {
-  // Months roll over first, then days count from the first of that month.
-  int m0 = month - 1;
-  int y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
-  int m = ((m0 % 12) + 12) % 12 + 1;
-  QDate first(y, m, 1);
-  return Date{static_cast<double>(kEpoch.daysTo(first) + day - 1)};
+  // Months roll over first, then days count from the first of that month;
+  // in 64 bits, so that parts at the ends of an int roll over too.
+  const qint64 m0 = static_cast<qint64>(month) - 1;
+  const qint64 years = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+  const qint64 y = year + years;
+  const int m = static_cast<int>(m0 - years * 12) + 1;
+  return Date{static_cast<double>(daysFromEpoch(y, m) + day - 1)};
+}
+
+bool inDateRange(Date d) {
+  static const double first = fromQDate(QDate(1, 1, 1)).serial;
+  static const double end = fromQDate(QDate(10000, 1, 1)).serial;
+  return d.serial >= first && d.serial < end;
 }
 
 Date TimeSerial(int hour, int minute, int second) {
@@ -38,7 +64,11 @@ Date fromQDateTime(const QDateTime& dt) {
               (t.hour() * 3600.0 + t.minute() * 60.0 + t.second()) / 86400.0};
 }
 
-QDate toQDate(Date d) { return kEpoch.addDays(static_cast<qint64>(std::floor(d.serial))); }
+QDate toQDate(Date d) {
+  const double day = std::floor(d.serial);
+  if (!(std::fabs(day) < kDayLimit)) return QDate();  // far beyond every calendar, or no number
+  return kEpoch.addDays(static_cast<qint64>(day));
+}
 
 QDateTime toQDateTime(Date d) {
   int s = secondsOfDay(d);

@@ -11,6 +11,9 @@ namespace vb {
 
 // Day and month roll over into the neighbouring month or year.
 Date DateSerial(int year, int month, int day);
+// The date lies in the years 1 to 9999: those that the program stores and
+// its queries compute with (not a number, or one beyond, lies in none).
+bool inDateRange(Date d);
 Date TimeSerial(int hour, int minute, int second);
 Date fromQDate(const QDate& d);
 Date fromQDateTime(const QDateTime& dt);

@@ -46,7 +46,8 @@ double readLeading(const QString& text, int* consumed, bool skipInnerBlanks) {
   while (i < n && isBlank(text[i])) ++i;
   if (i + 1 < n && text[i] == u'&' && (text[i + 1] == u'H' || text[i + 1] == u'h')) {
     int j = i + 2;
-    qint64 v = 0;
+    // Unsigned: sixteen digits fill 64 bits without a wrap.
+    uint64_t v = 0;
     int digits = 0;
     while (j < n && digits < 16 && hexDigit(text[j]) >= 0) {
       v = v * 16 + hexDigit(text[j]);
@@ -54,9 +55,10 @@ double readLeading(const QString& text, int* consumed, bool skipInnerBlanks) {
       ++digits;
     }
     if (consumed) *consumed = j;
-    // Hex literals up to 4 digits are Integers, up to 8 Longs (sign from the top bit).
+    // Hex literals up to 4 digits are Integers, up to 8 Longs (sign from the top bit);
+    // longer ones are the whole number they write.
     if (digits <= 4 && v >= 0x8000) return static_cast<double>(static_cast<int16_t>(v));
-    if (digits <= 8 && v >= 0x80000000LL) return static_cast<double>(static_cast<int32_t>(v));
+    if (digits <= 8 && v >= 0x80000000ULL) return static_cast<double>(static_cast<int32_t>(v));
     return static_cast<double>(v);
   }
   // Whole numbers of up to 15 digits, most of what is read, are exact as

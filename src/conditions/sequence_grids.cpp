@@ -203,6 +203,23 @@ bool LoadSkipHoliday() {
   return ok && d != 0;
 }
 
+namespace {
+
+// The group and the note of a pattern row, from column `grpCol` on, no
+// longer than the table's columns hold.
+GridRefusal notesTooLong(const grid::Grid& g, int r, int grpCol, const QString& table,
+                         const QString& title) {
+  const QString columns[] = {QStringLiteral("Grp"), QStringLiteral("メモ")};
+  for (int i = 0; i < 2; ++i)
+    if (const GridRefusal tooLong =
+            TextTooLong(table, columns[i], r, grpCol + i, g.text(r, grpCol + i), title);
+        tooLong.refused())
+      return tooLong;
+  return {};
+}
+
+}  // namespace
+
 GridRefusal CheckKinsiGrid(const grid::Grid& g) {
   const QString title = QStringLiteral("連続勤務禁止パターン");
   for (int r = 1; r < g.rows(); ++r) {
@@ -211,6 +228,11 @@ GridRefusal CheckKinsiGrid(const grid::Grid& g) {
       if (t != common::kAnyAbbr && t != common::kDashAbbr && !isCurrentAbbr(t))
         return stepRefusal(r, k, title);
     }
+    if (g.text(r, 1).isEmpty()) continue;
+    if (const GridRefusal tooLong =
+            notesTooLong(g, r, kKinsiGrpCol, QStringLiteral("T_KinsiPattern"), title);
+        tooLong.refused())
+      return tooLong;
   }
   return {};
 }
@@ -223,6 +245,11 @@ GridRefusal CheckHissuGrid(const grid::Grid& g) {
       return {r, a.isEmpty() ? 1 : 2, title, QStringLiteral("空白は使用できません！")};
     for (int k = 1; k <= 2; ++k)
       if (!g.text(r, k).isEmpty() && !isCurrentAbbr(g.text(r, k))) return stepRefusal(r, k, title);
+    if (a.isEmpty()) continue;
+    if (const GridRefusal tooLong =
+            notesTooLong(g, r, kHissuGrpCol, QStringLiteral("T_HissuPattern"), title);
+        tooLong.refused())
+      return tooLong;
   }
   return {};
 }

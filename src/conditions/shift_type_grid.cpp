@@ -17,6 +17,8 @@
 #include "common/vb_math.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/db_values.h"
+#include "db/schema.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/shift_references.h"
@@ -129,6 +131,13 @@ GridRefusal refusal(int row, int col, const QString& text) {
 }
 
 }  // namespace
+
+GridRefusal TextTooLong(const QString& table, const QString& column, int row, int col,
+                        const QString& text, const QString& title) {
+  const db::ColumnRule rule = db::columnRule(db::schema::declaredType(table, column));
+  if (db::columnMisfit(vb::Variant(text), rule) != db::Misfit::Size) return {};
+  return {row, col, title, db::describeTooLong(column, rule.textSize)};
+}
 
 bool IsReservedMark(const QString& abbr) {
   return !abbr.isEmpty() && QStringLiteral("*- ").contains(abbr);
@@ -262,6 +271,10 @@ GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow) {
     for (int c = 0; c < stcol::Count; ++c) {
       const QString text = g.text(r, c);
       if (text.isEmpty()) continue;
+      if (const GridRefusal tooLong = TextTooLong(QStringLiteral("T_勤務種別表"), header(c), r, c,
+                                                  stripCrLf(text), QStringLiteral("入力不正"));
+          tooLong.refused())
+        return tooLong;
       const bool hoursAsTime = c == stcol::勤務時間 && !isDecimalHoursUnit(unit);
       if ((isTimeColumn(c) || hoursAsTime) && text != QStringLiteral("24:00") &&
           !parseTime(text, nullptr))

@@ -53,6 +53,12 @@ struct GridRefusal {
   bool refused() const { return row > 0; }
 };
 
+// The refusal of cell (row, col) whose text, stored in `column` of
+// `table`, is longer than the schema declares that column; nothing refused
+// when it fits.
+GridRefusal TextTooLong(const QString& table, const QString& column, int row, int col,
+                        const QString& text, const QString& title);
+
 // Non-empty and within "*- " (half-width asterisk, hyphen, space).
 bool IsReservedMark(const QString& abbr);
 // Work hours shown as decimal hours (units 15 and 30) rather than "h:mm".

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
@@ -15,6 +16,7 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/database_copy.h"
+#include "db/db_error.h"
 
 namespace common {
 
@@ -101,11 +103,17 @@ QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& impor
 }
 
 QString CheckDatabaseInPlace(const QString& path) {
+  // The check takes the file's lock: another program that has the file open
+  // holds it, and none takes it from here on. A refused file's lock is given
+  // up again.
+  if (db::lockfile::heldElsewhere(path)) return db::openElsewhere(path).text();
   db::RollBackJournal(path);
   // The program writes the file it opens: one that another program reads
   // or writes is in use, as every write would fail.
-  if (const db::ExclusiveHold hold(path); !hold.inUse().isEmpty()) return hold.inUse();
-  return CheckDatabaseLogged(path);
+  QString verdict = db::ExclusiveHold(path).inUse();
+  if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path);
+  if (!verdict.isEmpty()) db::lockfile::releaseUnused(path);
+  return verdict;
 }
 
 QString NewestGoodBackup() {

@@ -19,7 +19,9 @@ QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& impor
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
 // is no damage: its journal is played back first, as the open would. One
-// that another program reads or writes is in use (db::ExclusiveHold).
+// that another program has open (its lock), reads or writes is in use
+// (db::openElsewhere, db::ExclusiveHold). The check takes the file's lock,
+// and gives it up again when it refuses the file.
 QString CheckDatabaseInPlace(const QString& path);
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/lock_file.h"
 #include "db/access_sql.h"
@@ -56,6 +57,12 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
                            QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path)};
   // SQLite would take an empty file for an empty database.
   if (!create && file.size() == 0) return fail(notADatabase);
+  // The file's lock is this program's from its first open: a file that
+  // another program has open is in use, as the program's own database is at
+  // the start. Reading such a file is harmless.
+  if (lockfile::heldElsewhere(path) && !readOnly) return fail(openElsewhere(path));
+  // Given up again by whatever refuses the file below.
+  auto unlock = qScopeGuard([&path] { lockfile::releaseUnused(path); });
   // One thread uses each connection: no lock is taken around every call.
   const int flags =
       SQLITE_OPEN_NOMUTEX |
@@ -91,9 +98,18 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   m_readOnly = readOnly;
   static qint64 opens = 0;
   m_openSerial = ++opens;
-  lockfile::acquire(path);
+  unlock.dismiss();
   lockfile::addUser(path);
   return true;
+}
+
+bool Connection::checkReadable() {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  clearError();
+  const int rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if (isLockCode(rc)) return fail(kErrFileInUse, describe(kErrFileInUse, m_path));
+  return failFromSqlite();
 }
 
 void Connection::clearCache() {
@@ -149,6 +165,7 @@ bool Connection::failFromSqlite(const QString& context) {
   if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
+  if (Error raised; functionError(msg, &raised)) return fail(raised.number, raised.description);
   if (msg.startsWith(QLatin1String("no such table:")))
     return fail(kErrNoTable,
                 describe(kErrNoTable, afterPrefix(msg, "no such table:").section(u'.', -1)));

@@ -93,6 +93,10 @@ class Connection {
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
+  // Reads the file's schema as the open does: false, with kErrFileInUse,
+  // while another program holds the file for a write, and with SQLite's
+  // failure otherwise.
+  bool checkReadable();
 
   const Error& error() const { return m_error; }
   // Records a failure here and as the layer's last error; returns false.

@@ -223,6 +223,7 @@ struct CheckedColumn {
   QString column;
   Holds holds;
   bool typeChecked;  // its declared type is read too
+  DateForm dates;    // what a date column holds, as the schema declares
 };
 
 // The roster is stored and found again by date, its members and shifts by
@@ -246,15 +247,17 @@ const std::vector<CheckedColumn>& checkedColumns() {
                  {u"T_PrimeData", u"作成開始日", Holds::Number},
                  {u"T_PrimeData", u"月日数", Holds::Number}};
     std::vector<CheckedColumn> c;
-    for (const auto& t : typed)
-      c.push_back({QString::fromUtf16(t.table), QString::fromUtf16(t.column), t.holds, true});
+    for (const auto& t : typed) {
+      const QString table = QString::fromUtf16(t.table), column = QString::fromUtf16(t.column);
+      c.push_back({table, column, t.holds, true, schema::dateFormOf(table, column)});
+    }
     for (const schema::Table& t : schema::tables())
       for (const schema::Column& col : t.columns)
         if (kindOf(col.type) == ColumnKind::Date &&
             std::none_of(c.begin(), c.end(), [&](const CheckedColumn& k) {
               return k.table == t.name && k.column == col.name;
             }))
-          c.push_back({t.name, col.name, Holds::Date, false});
+          c.push_back({t.name, col.name, Holds::Date, false, col.dates});
     return c;
   }();
   return columns;
@@ -339,16 +342,12 @@ QString mistypedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
   });
 }
 
-// True when the column of `table` holds a value that `wrongSql` (a
-// condition on the column, written %1) finds; a missing table or column
-// holds none.
-bool holdsWrongValue(sqlite3* db, const QString& table, const QString& column,
-                     const QString& wrongSql) {
-  // Brackets, never quotes: a quoted name that is no column would be read
-  // as a text.
-  const QByteArray sql = (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE ").arg(table) +
-                          wrongSql.arg(u'[' + column + u']') + u')')
-                             .toUtf8();
+// True when `table` holds a row that `wrong` (a condition on its columns)
+// finds; a missing table or column holds none.
+bool holdsWrongValue(sqlite3* db, const QString& table, const QString& wrong) {
+  const QByteArray sql =
+      (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE ").arg(table) + wrong + u')')
+          .toUtf8();
   sqlite3_stmt* st = nullptr;
   bool found = false;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
@@ -358,36 +357,50 @@ bool holdsWrongValue(sqlite3* db, const QString& table, const QString& column,
   return found;
 }
 
+// Conditions on a checked column, with its name in brackets (never quotes:
+// a quoted name that is no column would be read as a text).
+QString bracketed(const CheckedColumn& c) { return u'[' + c.column + u']'; }
 // A value that is no whole number: text, bytes, a fraction. Nulls are no
 // values.
-const QString kNoWholeNumber = QStringLiteral(
-    "typeof(%1) IN ('text', 'blob') OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS INTEGER))");
-// A value that is not a date as the program stores one (isStoredDate).
-const QString kNoDate = QStringLiteral("%1 IS NOT NULL AND NOT is_stored_date(%1)");
+QString noWholeNumber(const CheckedColumn& c) {
+  return QStringLiteral(
+             "typeof(%1) IN ('text', 'blob') OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS "
+             "INTEGER))")
+      .arg(bracketed(c));
+}
+// A value that is not a date as the program stores one in the column
+// (isStoredDate).
+QString noDate(const CheckedColumn& c) {
+  return QStringLiteral("%1 IS NOT NULL AND NOT is_stored_date(%1, %2)")
+      .arg(bracketed(c))
+      .arg(static_cast<int>(c.dates));
+}
 
-// is_stored_date(value): 1 for a text that isStoredDate takes, else 0. Run
-// on every row of the roster at every start, so without conversions.
+// is_stored_date(value, form): 1 for a text that isStoredDate takes for a
+// column of that DateForm, else 0. Run on every row of the roster at every
+// start, so without conversions.
 void isStoredDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
   const auto* s = text ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-  sqlite3_result_int(ctx, s && isStoredDate(s, sqlite3_value_bytes(argv[0])) ? 1 : 0);
+  const auto form = static_cast<DateForm>(sqlite3_value_int(argv[1]));
+  sqlite3_result_int(ctx, s && isStoredDate(s, sqlite3_value_bytes(argv[0]), form) ? 1 : 0);
 }
 
 QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds holds,
-                      const QString& wrongSql) {
+                      QString (*wrong)(const CheckedColumn&)) {
   return firstWrong(judged, [&](const CheckedColumn& c, const QString& table) {
-    return std::optional<bool>(c.holds == holds && holdsWrongValue(db, table, c.column, wrongSql));
+    return std::optional<bool>(c.holds == holds && holdsWrongValue(db, table, wrong(c)));
   });
 }
 
 QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
-  sqlite3_create_function_v2(db, "is_stored_date", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+  sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              isStoredDateFn, nullptr, nullptr, nullptr);
   if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
     return c + QStringLiteral(" の型が正しくありません");
-  if (const QString c = columnHolding(db, judged, Holds::Number, kNoWholeNumber); !c.isEmpty())
+  if (const QString c = columnHolding(db, judged, Holds::Number, noWholeNumber); !c.isEmpty())
     return c + QStringLiteral(" に数値でない値があります");
-  if (const QString c = columnHolding(db, judged, Holds::Date, kNoDate); !c.isEmpty())
+  if (const QString c = columnHolding(db, judged, Holds::Date, noDate); !c.isEmpty())
     return c + QStringLiteral(" に日付でない値があります");
   return QString();
 }

@@ -70,6 +70,19 @@ QString describeNullKey() {
   return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
 }
 
+Error openElsewhere(const QString& path) {
+  return {kErrFileInUse,
+          QStringLiteral("'%1' はほかのプログラムが開いています。"
+                         "そのプログラムがこのファイルを閉じてから、もう一度実行して下さい。")
+              .arg(path)};
+}
+
+QString describeTooLong(const QString& field, int size) {
+  return QStringLiteral("フィールド '%1' には %2 文字までしか入力できません。")
+      .arg(field)
+      .arg(size);
+}
+
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }

@@ -47,6 +47,13 @@ QString describe(long number, const QString& detail = {});
 
 // The text of the refusal of a Null in a key column (under kErrUnspecified).
 QString describeNullKey();
+// The text of the refusal of a text longer than its column (under
+// kErrErrorsOccurred): the field and the most characters it holds.
+QString describeTooLong(const QString& field, int size);
+
+// The refusal of a database file that another program has open (it holds
+// the file's lock): in use, under kErrFileInUse, as one being written.
+Error openElsewhere(const QString& path);
 
 // The most recent failure of any connection or recordset.
 const Error& lastError();

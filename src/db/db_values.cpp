@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "common/vb_date.h"
 #include "common/vb_math.h"
@@ -56,6 +57,8 @@ ColumnKind kindOf(const QString& declaredType) {
 
 QString isoText(vb::Date d) {
   const double serial = d.serial;
+  // Far beyond every calendar (or no number): no date text at all.
+  if (!(std::fabs(serial) < 1e12)) return vb::numberText(serial);
   // Whole seconds, rounded as the engine stores them.
   const long long totalSeconds = std::llround(serial * 86400.0);
   long long days = totalSeconds / 86400;
@@ -120,7 +123,7 @@ int digitsAt(const Text& s, int from, int n) {
 
 }  // namespace
 
-bool isStoredDate(const char* s, int n) {
+bool isStoredDate(const char* s, int n, DateForm form) {
   const auto number = [s](int from, int digits) { return digitsAt(s, from, digits); };
   // "hh:mm:ss" at `at`; the hour 24 only as the end of a day alone.
   const auto time = [&](int at, bool endOfDay) {
@@ -129,11 +132,16 @@ bool isStoredDate(const char* s, int n) {
     if (h < 0 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
     return h < 24 || (endOfDay && h == 24 && m == 0 && sec == 0);
   };
-  if (n == 8) return time(0, true);
+  const bool days = form == DateForm::Days;
+  if (n == 8) return !days && time(0, true);
   if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-') return false;
   const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
   if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d)) return false;
-  return n == 10 || (s[10] == ' ' && time(11, false));
+  // The zero date is a time of day alone, no day.
+  if (days && y == 1899 && m == 12 && d == 30) return false;
+  if (n == 10) return true;
+  if (days) return std::string_view(s + 10, 9) == " 00:00:00";
+  return s[10] == ' ' && time(11, false);
 }
 
 namespace {
@@ -208,13 +216,28 @@ vb::Variant toColumn(const vb::Variant& v, ColumnKind kind) {
   return v;
 }
 
-bool fitsColumn(const vb::Variant& v, ColumnKind kind) {
+ColumnRule columnRule(const QString& declaredType, DateForm dates) {
+  ColumnRule rule{kindOf(declaredType), 0, dates};
+  static const QRegularExpression size(QStringLiteral(R"(^\s*[A-Za-z]+\s*\(\s*(\d{1,9})\s*\))"));
+  if (rule.kind == ColumnKind::Text)
+    if (const QRegularExpressionMatch m = size.match(declaredType); m.hasMatch())
+      rule.textSize = m.captured(1).toInt();
+  return rule;
+}
+
+namespace {
+
+// Whether the value converts to the kind and lies in its range.
+bool fitsKind(const vb::Variant& v, ColumnKind kind, DateForm dates) {
   if (v.isNull() || v.isEmpty()) return true;
   bool ok = true;
   switch (kind) {
-    case ColumnKind::Date:
-      v.toDate(&ok);
-      return ok;
+    case ColumnKind::Date: {
+      // Judged in the text it is stored as, by the rule of the file check.
+      const vb::Date d = v.toDate(&ok);
+      const QByteArray stored = ok ? isoText(d).toUtf8() : QByteArray();
+      return ok && isStoredDate(stored.constData(), static_cast<int>(stored.size()), dates);
+    }
     case ColumnKind::Boolean:
     case ColumnKind::Double:
       v.toDouble(&ok);
@@ -237,6 +260,15 @@ bool fitsColumn(const vb::Variant& v, ColumnKind kind) {
       break;
   }
   return true;
+}
+
+}  // namespace
+
+Misfit columnMisfit(const vb::Variant& v, const ColumnRule& rule) {
+  if (!fitsKind(v, rule.kind, rule.dates)) return Misfit::Kind;
+  if (rule.textSize > 0 && toColumn(v, rule.kind).toString().size() > rule.textSize)
+    return Misfit::Size;
+  return Misfit::None;
 }
 
 bool numberRange(ColumnKind kind, common::NumberRange* range) {

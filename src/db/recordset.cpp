@@ -6,6 +6,7 @@
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/row_writer.h"
+#include "db/schema.h"
 
 namespace db {
 
@@ -301,7 +302,15 @@ bool Recordset::setValue(int index, const vb::Variant& v) {
   if (!d.atRow()) return d.fail(kErrNoCurrentRecord);
   const ColumnInfo& col = d.data.columns[index];
   if (col.table.isEmpty()) return d.fail(kErrErrorsOccurred);
-  if (!fitsColumn(v, col.kind)) return d.fail(kErrErrorsOccurred);
+  const ColumnRule rule = columnRule(col.declaredType, schema::dateFormOf(col.table, col.origin));
+  switch (columnMisfit(v, rule)) {
+    case Misfit::Kind:
+      return d.fail(kErrErrorsOccurred);
+    case Misfit::Size:
+      return d.failWith(Error{kErrErrorsOccurred, describeTooLong(col.name, rule.textSize)});
+    case Misfit::None:
+      break;
+  }
   const vb::Variant converted = toColumn(v, col.kind);
   if (d.editMode == adEditNone) {
     d.editMode = adEditInProgress;

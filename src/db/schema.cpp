@@ -12,13 +12,20 @@ namespace db::schema {
 namespace {
 
 Column column(const char16_t* name, const char16_t* type, bool upgradeAdds, SettingValue atAdd) {
-  Column c{QString::fromUtf16(name), QString::fromUtf16(type), upgradeAdds, atAdd, {}};
+  Column c{
+      QString::fromUtf16(name), QString::fromUtf16(type), upgradeAdds, atAdd, {}, DateForm::Any};
   // A member or shift type added without its Yes/No flags (除外, 緩和対象外)
   // takes part as usual.
   if (c.type == u"YesNo") c.defaultSql = QStringLiteral("0");
   return c;
 }
 Column col(const char16_t* name, const char16_t* type) { return column(name, type, false, {}); }
+// A date column of days alone.
+Column days(const char16_t* name) {
+  Column c = col(name, u"date");
+  c.dates = DateForm::Days;
+  return c;
+}
 Column added(const char16_t* name, const char16_t* type, SettingValue atAdd = {}) {
   return column(name, type, true, atAdd);
 }
@@ -36,7 +43,12 @@ Table settingsTable(const char16_t* name, bool keyColumn) {
     t.primaryKey = QStringList{QStringLiteral("no")};
   }
   for (const SettingKey& k : settingKeysOf(t.name)) {
-    Column c{QString::fromUtf16(k.key), QString::fromUtf16(k.type), k.upgradeAdds, k.atAdd, {}};
+    Column c{QString::fromUtf16(k.key),
+             QString::fromUtf16(k.type),
+             k.upgradeAdds,
+             k.atAdd,
+             {},
+             DateForm::Any};
     // A Yes/No key declared with a starting value has it as its default.
     if (k.atAdd.kind == SettingValue::Bool)
       c.defaultSql = k.atAdd.number != 0 ? QStringLiteral("-1") : QStringLiteral("0");
@@ -81,7 +93,7 @@ std::vector<Table> makeTables() {
   t.push_back(table(
       u"T_Work_予定休み数",
       {col(u"Id", u"int"), col(u"予定休み数", u"int"), added(u"許容日数", u"char(10)")}, u"Id"));
-  t.push_back(table(u"T_勤務表", {col(u"ID", u"int"), col(u"日付", u"date"), col(u"勤務No", u"int"),
+  t.push_back(table(u"T_勤務表", {col(u"ID", u"int"), days(u"日付"), col(u"勤務No", u"int"),
                                   col(u"休平日", u"int"), added(u"予約", u"int")}));
   t.push_back(table(u"T_DayBefore_Table", {col(u"No", u"int"), col(u"値", u"int")}));
   t.push_back(
@@ -125,9 +137,9 @@ std::vector<Table> makeTables() {
   t.push_back(table(u"T_翌日不可勤務", {added(u"勤務No", u"int"), added(u"Works", u"LONGTEXT")},
                     u"勤務No"));
   t.back().upgradeCreates = true;
-  t.push_back(table(u"T_祝日表", {col(u"日付", u"date"), col(u"祝日名", u"text(50)")}));
+  t.push_back(table(u"T_祝日表", {days(u"日付"), col(u"祝日名", u"text(50)")}));
   // 祝日 holds a date or the empty text, so it is a text column.
-  t.push_back(table(u"T_休日リスト", {col(u"No", u"int"), col(u"d", u"date"), col(u"w", u"int"),
+  t.push_back(table(u"T_休日リスト", {col(u"No", u"int"), days(u"d"), col(u"w", u"int"),
                                       col(u"祝日", u"text(10)"), col(u"固定休", u"text(1)"),
                                       col(u"休日", u"int"), col(u"祝日名", u"text(20)")}));
   t.push_back(table(u"T_動作_間", {col(u"ID", u"COUNTER"), col(u"間名", u"text(50)"),
@@ -259,6 +271,13 @@ QString declaredType(const QString& object, const QString& column) {
       if (name.compare(column, Qt::CaseInsensitive) == 0) return type;
   }
   return {};
+}
+
+DateForm dateFormOf(const QString& table, const QString& column) {
+  if (const Table* t = findTable(table))
+    for (const Column& c : t->columns)
+      if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.dates;
+  return DateForm::Any;
 }
 
 bool isTypeText(const QString& type) {

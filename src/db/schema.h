@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/db_values.h"
 #include "db/settings_keys.h"
 
 namespace db {
@@ -26,6 +27,8 @@ struct Column {
   // The default that a table made from the schema gives the column (an SQL
   // literal, "" none); the upgrade adds columns to existing files without.
   QString defaultSql;
+  // A date column of days alone, found by "yyyy-mm-dd" text.
+  DateForm dates = DateForm::Any;
 
   // "name type", as ALTER TABLE … ADD takes it.
   QString definition() const;
@@ -60,6 +63,9 @@ QString missingBaseTable(const QStringList& names);
 // The declared type of a column of a table or view of the schema, "" when
 // the schema does not declare it.
 QString declaredType(const QString& object, const QString& column);
+// What the date column of a table of the schema holds (names without
+// regard to case); Any for every other column.
+DateForm dateFormOf(const QString& table, const QString& column);
 
 // True for a declared type as the program writes one ("int", "text(100)",
 // "LONGTEXT"): a word with an optional length. Type texts are spliced into

@@ -122,11 +122,30 @@ int AddTableField() {
   widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
+  StoreDaysAlone(Cn());
   if (!tx.commit()) {
     reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
     return -1;
   }
   return 0;
+}
+
+bool StoreDaysAlone(Connection& cn) {
+  for (const schema::Table& t : schema::tables())
+    for (const schema::Column& c : t.columns) {
+      if (c.dates != DateForm::Days) continue;
+      const QString table = catalog::checkedTable(cn, t.name);
+      const QString column =
+          table.isEmpty() ? QString() : catalog::checkedColumn(cn, table, c.name);
+      if (column.isEmpty()) continue;
+      // GLOB, SQLite's own: the day's digits before the time of midnight.
+      const QString sql = QStringLiteral(
+                              "UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE [%2] GLOB "
+                              "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] 00:00:00'")
+                              .arg(table, column);
+      if (!cn.runNative(sql)) return false;
+    }
+  return true;
 }
 
 int CreateTable(const QString& table) {

@@ -13,12 +13,21 @@
 
 namespace db {
 
+class Connection;
+
 // 0 after the upgrade ran (single steps may have failed); -1, after a
 // message, when the database could not be opened (naming the base
 // database), when it declares a column that the program queries by type
 // otherwise (damaged; nothing is changed), or when the upgrade's commit
 // failed (nothing of it is kept).
 int AddTableField();
+
+// Stores the days that the columns of days (T_勤務表.日付 and the others the
+// schema declares so) hold at 00:00:00 as the day alone: the file check
+// takes both forms, and the reads of a period find only the day alone. Runs
+// in the upgrade at every open and in the transaction of every import, on
+// the main database of `cn`. False, the error on `cn`, when a write failed.
+bool StoreDaysAlone(Connection& cn);
 
 // Creates the table of the schema with its columns and key. 0 created, 1 it
 // exists, -1 any other failure.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/vb_date.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "db/db_values.h"
@@ -30,11 +31,21 @@ bool truth(const vb::Variant& v) {
   return ok && d != 0;
 }
 
+// A date argument; one beyond the years of the calendar overflows, as in a
+// script.
 bool asDate(const vb::Variant& v, vb::Date* out) {
   if (v.isNull() || v.isEmpty()) return false;
   bool ok = true;
   *out = v.toDate(&ok);
+  if (ok && !vb::inDateRange(*out)) vb::raise(vb::errOverflow);
   return ok;
+}
+
+// A whole-number argument as CLng takes it: one beyond a Long overflows.
+int32_t longOf(const vb::Variant& v) {
+  const double r = vb::roundHalfEven(v.toDouble());
+  if (!(r >= INT32_MIN && r <= INT32_MAX)) vb::raise(vb::errOverflow);
+  return static_cast<int32_t>(r);
 }
 
 // Scalar functions: each maps its arguments to a value.
@@ -67,14 +78,16 @@ vb::Variant fnWeekday(const Args& a) {
 }
 vb::Variant fnChoose(const Args& a) {
   if (a[0].isNull()) return vb::Variant::null();
-  const int i = static_cast<int>(vb::Fix(a[0].toDouble()));
-  if (i < 1 || i >= static_cast<int>(a.size())) return vb::Variant::null();
-  return a[i];
+  const double i = vb::Fix(a[0].toDouble());
+  if (!(i >= 1 && i < static_cast<double>(a.size()))) return vb::Variant::null();
+  return a[static_cast<size_t>(i)];
 }
 vb::Variant fnDateSerial(const Args& a) {
   for (const auto& v : a)
     if (v.isNull()) return vb::Variant::null();
-  return vb::Variant(vb::DateSerial(a[0].toLong(), a[1].toLong(), a[2].toLong()));
+  const vb::Date d = vb::DateSerial(longOf(a[0]), longOf(a[1]), longOf(a[2]));
+  if (!vb::inDateRange(d)) vb::raise(vb::errOverflow);
+  return vb::Variant(d);
 }
 template <int (*Part)(vb::Date)>
 vb::Variant fnDatePart(const Args& a) {
@@ -146,9 +159,22 @@ vb::Variant fnNow(const Args&) {
 }
 vb::Variant fnDate(const Args&) { return vb::Variant(vb::fromQDate(QDate::currentDate())); }
 
+// The last error that a function raised.
+vb::Error& raised() {
+  static vb::Error error(0, QString());
+  return error;
+}
+
+// An error that a function raises fails the statement with its text.
 void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto fn = reinterpret_cast<Scalar>(sqlite3_user_data(ctx));
-  setResult(ctx, fn(argsOf(argc, argv)));
+  try {
+    setResult(ctx, fn(argsOf(argc, argv)));
+  } catch (const vb::Error& e) {
+    raised() = e;
+    const QByteArray text = e.text().toUtf8();
+    sqlite3_result_error(ctx, text.constData(), static_cast<int>(text.size()));
+  }
 }
 
 // First and Last: the value of the first or last row of the group.
@@ -227,6 +253,13 @@ bool matchFrom(const QString& t, int ti, const QString& p, int pi) {
 }
 
 }  // namespace
+
+bool functionError(const QString& message, Error* error) {
+  const vb::Error& e = raised();
+  if (e.number() == 0 || message != e.text()) return false;
+  *error = Error{e.number(), e.description()};
+  return true;
+}
 
 bool likeMatch(const QString& text, const QString& pattern) {
   return matchFrom(text, 0, pattern, 0);

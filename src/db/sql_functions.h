@@ -6,12 +6,18 @@
 
 #include <QString>
 
+#include "db/db_error.h"
+
 struct sqlite3;
 
 namespace db {
 
 // 0 on success, else the SQLite error code.
 int registerSqlFunctions(sqlite3* db);
+
+// The error that a function raised (an overflow, as a script's would be),
+// when `message`, SQLite's text of a failed statement, is its text.
+bool functionError(const QString& message, Error* error);
 
 // LIKE with "*" or "%" for any run, "?" or "_" for one character, "#" for
 // one digit and [list] / [!list] classes; letters compared without regard to

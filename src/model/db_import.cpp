@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/shell_state.h"
@@ -12,6 +13,7 @@
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/schema.h"
+#include "db/schema_upgrade.h"
 #include "db/transaction.h"
 
 namespace model {
@@ -176,6 +178,15 @@ namespace {
 // table.
 long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
                 const std::function<void()>& step) {
+  // Every table of the list is replaced or reported missing from the
+  // source: a list that names none (the window could not read it) would
+  // replace only the month snapshots and still report success.
+  if (tables.isEmpty() ||
+      std::any_of(tables.cbegin(), tables.cend(), [](const QString& t) { return t.isEmpty(); })) {
+    db::Cn().fail(db::kErrUnspecified,
+                  QStringLiteral("テーブルの一覧を読めないため、インポートできません。"));
+    return -1;
+  }
   if (!checkSource(source, {.tables = tables, .snapshots = skipped != nullptr})) return -1;
   AttachedSource src(source);
   if (!src.ok()) return -1;
@@ -192,6 +203,8 @@ long copyTables(const QStringList& tables, const QString& source, QStringList* s
     if (step) step();
   }
   if (skipped && !replaceSnapshots(src)) return -1;
+  // Days are taken in the one form that the reads of a period find.
+  if (!db::StoreDaysAlone(db::Cn())) return -1;
   return tx.commit() ? copied : -1;
 }
 
@@ -261,7 +274,7 @@ int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
                             .arg(quoted(kShiftTable), cols.join(u", "), quoted(table)) +
                         where,
                     params, nullptr, &added) ||
-      !tx.commit())
+      !db::StoreDaysAlone(cn) || !tx.commit())
     return -1;
   return added;
 }

@@ -33,9 +33,10 @@ int CopyTableFromDb(const QString& table, const QString& source);
 // `skipped`. `step` runs after each table of `tables`. The source must be
 // a roster database that passes the check that a restore makes of a
 // backup, in the tables it gives, its month snapshots included (each as
-// the table it copies). The number of tables replaced, or -1 on
-// failure (nothing replaced; the error or why the source was refused on
-// db::Cn()).
+// the table it copies). A list without tables, or with a blank name (one
+// the window could not read), is refused. The number of tables replaced,
+// or -1 on failure (nothing replaced; the error or why the source was
+// refused on db::Cn()).
 long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,
                       const std::function<void()>& step = {});
 

@@ -42,19 +42,22 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   const common::RootDatabase found = common::FindRootDatabase(root);
   const QString folder = found.folder;
   const QString name = found.name.isEmpty() ? QStringLiteral("Shift_db.mde") : found.name;
+  const QString file = folder + u'/' + name;
+  const auto cannotOpen = [&](const QString& why) {
+    ui::services().msgBox(file + QStringLiteral(" を開けませんでした。\r\n\r\n") + why,
+                          ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
+  };
   // As when a roster file is opened: a database that the start would refuse
   // is refused before anything reads it, and an unsaved roster is offered
   // for storing before the switch gives it up.
-  if (const QString refusal = common::CheckDatabaseInPlace(folder + u'/' + name);
-      !refusal.isEmpty()) {
-    ui::services().msgBox(
-        folder + u'/' + name + QStringLiteral(" を開けませんでした。\r\n\r\n") + refusal,
-        ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
+  if (const QString refusal = common::CheckDatabaseInPlace(file); !refusal.isEmpty()) {
+    cannotOpen(refusal);
     common::WriteShareFile(oldFile);
     return false;
   }
   const ui::RosterReplacing replacing;
   if (replacing.cancelled()) {
+    db::lockfile::releaseUnused(file);
     common::WriteShareFile(oldFile);
     return false;
   }
@@ -72,11 +75,16 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
     db::lockfile::holdForProgram(paths::join(folder, name));
     db::lockfile::releaseUnused();
   } else {
+    // Taken meanwhile by another program, say: told as a refusal is.
+    const QString why = db::lastError().text();
     sh.SharePath = oldRoot;
     sh.DbBasePath = oldBase;
     sh.DbNameOrg = oldName;
     common::WriteShareFile(oldFile);
     replacing.stayed();
+    common::DspSplash(QString());
+    cannotOpen(why);
+    return false;
   }
   common::DspSplash(QString());
   return opened;

@@ -39,8 +39,13 @@ constexpr std::array<SolarTerm, 24> kSolarTerms = {{
     {u"小雪", 23.1189, 0.242592}, {u"大雪", 7.9152, 0.242689},  {u"冬至", 22.6587, 0.242752},
 }};
 
-int leadingYear(const QStringList& entry) {
-  return entry.isEmpty() ? 0 : static_cast<int>(vb::Val(entry[0].left(4)));
+// The year that a line begins with; false for a line whose first field
+// begins with no year of the calendar (a damaged line).
+bool leadingYear(const QStringList& entry, int* year) {
+  const double y = entry.isEmpty() ? 0 : vb::Val(entry[0].left(4));
+  if (!(y >= 0 && y <= 9999)) return false;
+  *year = static_cast<int>(y);
+  return true;
 }
 
 // Remainder that continues the cycle backwards for negative counts.
@@ -113,9 +118,11 @@ vb::Variant GetLunarInfo(vb::Date date, int kind, int form) {
   if (table.empty()) return kLunarFailure;
 
   // The first and last lines bound the years served, both excluded.
+  int first = 0, last = 0;
+  if (!leadingYear(table.front(), &first) || !leadingYear(table.back(), &last))
+    return kLunarFailure;
   const int year = vb::Year(date);
-  if (year <= leadingYear(table.front()) || year >= leadingYear(table.back()))
-    return kLunarOutOfRange;
+  if (year <= first || year >= last) return kLunarOutOfRange;
 
   const double day = std::floor(date.serial);
   const QStringList* monthLine = nullptr;

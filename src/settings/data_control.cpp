@@ -9,8 +9,10 @@
 #include <limits>
 
 #include "common/entered_text.h"
+#include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
+#include "db/db_error.h"
 #include "db/db_values.h"
 #include "db/recordset.h"
 #include "qtui/error_guard.h"
@@ -179,7 +181,17 @@ bool DataControl::validate(QWidget* control) {
   if (!b || !m_rs || !m_rs->isOpen() || m_rs->Eof() || qobject_cast<QCheckBox*>(control))
     return true;
   if (!numberColumn(b->column, &range)) {
-    setTextOf(control, storedText(control));
+    const QString text = storedText(control);
+    // A text longer than its column is refused as the column names it.
+    const db::ColumnRule rule = db::columnRule(m_rs->fieldType(m_rs->fieldIndex(b->column)));
+    if (db::columnMisfit(vb::Variant(text), rule) == db::Misfit::Size) {
+      ui::services().msgBox(db::describeTooLong(b->column, rule.textSize),
+                            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力エラー"));
+      revert(control);
+      show(*b);
+      return false;
+    }
+    setTextOf(control, text);
     return true;
   }
   if (vb::Variant n; columnNumber(*b, &n)) {

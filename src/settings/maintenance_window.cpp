@@ -93,9 +93,10 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
             showTab(index);
           }));
 
-  // A database that cannot be opened (another program holds it) is told
-  // once, and the window goes: nothing else can be read.
-  if (db::CnOpen() != 0) {
+  // A database that cannot be opened or read (another program holds it),
+  // whether or not the program's connection is open, is told once, and the
+  // window goes: nothing else can be read.
+  if (db::CnOpen() != 0 || !db::Cn().checkReadable()) {
     ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly, QString());
     QTimer::singleShot(10, this, &QWidget::close);
     return;

@@ -246,12 +246,12 @@ bool DeleteStoredMonth(const StoredMonth& month) {
   return true;
 }
 
-void LoadLatestStoredMonth(frmMain& roster) {
+bool LoadLatestStoredMonth(frmMain& roster) {
   const StoredMonthListing listing = ListStoredMonths(12);
   if (!listing.result.isEmpty())
     ui::services().msgBox(listing.result, ui::vbSystemModal, shell::state().AppTitle);
-  if (listing.selected < 0) return;
-  LoadStoredMonth(roster, listing.months[static_cast<size_t>(listing.selected)]);
+  if (listing.selected < 0) return false;
+  return LoadStoredMonth(roster, listing.months[static_cast<size_t>(listing.selected)]);
 }
 
 }  // namespace views

@@ -47,7 +47,8 @@ bool DeleteStoredMonth(const StoredMonth& month);
 
 // The window's load and 読み込み without showing it, as start-up and the
 // switch to another roster file use it: the selected month is loaded, or
-// "データがありません！" is said.
-void LoadLatestStoredMonth(frmMain& roster);
+// "データがありません！" is said. False when no month was loaded (none
+// stored, or the load refused it and said so).
+bool LoadLatestStoredMonth(frmMain& roster);
 
 }  // namespace views

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
+#include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
@@ -147,9 +149,10 @@ void frm既存シフト読込::cmd読み込み_Click() {
   if (m_loading) return;
   const StoredMonth* month = selectedMonth();
   if (!month) return;
-  // A creation not yet stored would be replaced without a word.
-  if (isVisible() && shell::state().ShiftUnsaved != 0 &&
-      generator::シフト保存確認() == ui::vbCancel)
+  // A creation not yet stored would be replaced without a word; one given
+  // up at the question stays unsaved when the load is refused after all.
+  std::optional<ui::RosterReplacing> replacing;
+  if (isVisible() && replacing.emplace([] { return generator::シフト保存確認(); }).cancelled())
     return;
   bool loaded = false;
   {
@@ -162,7 +165,10 @@ void frm既存シフト読込::cmd読み込み_Click() {
     });
     loaded = LoadStoredMonth(m_roster, *month);
   }
-  if (loaded) close();
+  if (loaded)
+    close();
+  else if (replacing)
+    replacing->stayed();
 }
 
 void frm既存シフト読込::cmd削除_Click() {

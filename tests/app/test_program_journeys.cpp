@@ -4,12 +4,14 @@
 // built program folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <functional>
 #include <map>
 
@@ -19,6 +21,7 @@
 #include "db/connection.h"
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -57,6 +60,74 @@ QStringList boxesShown(const JourneyRun& r) {
   return boxes;
 }
 
+// Waits until `ready` holds while `program` runs; false when it ended first
+// or the journey's limit passed.
+bool waitWhileRunning(QProcess& program, const std::function<bool()>& ready) {
+  const QDeadlineTimer limit(kJourneyLimitMs);
+  while (!ready()) {
+    if (program.state() == QProcess::NotRunning || limit.hasExpired()) return false;
+    program.waitForFinished(50);
+  }
+  return true;
+}
+
+// Waits until the running journey has taken the step named `step`; `out`
+// gathers what it printed.
+testing::AssertionResult tookStep(QProcess& journey, QString& out, const QString& step) {
+  if (waitWhileRunning(journey, [&] {
+        out += QString::fromUtf8(journey.readAllStandardOutput());
+        return out.contains(QStringLiteral(": ") + step + u'\n');
+      }))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "the journey did not reach \"" << step.toStdString() << "\":\n"
+         << out.toStdString() << journey.readAllStandardError().toStdString();
+}
+
+QProcessEnvironment offscreen() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
+}
+
+// The built program, copied into `folder`, run there with `commandLine`
+// until the object goes; it is killed then, as a program dies.
+class RunningProgram {
+ public:
+  RunningProgram(const QString& folder, const QStringList& commandLine) : m_folder(folder) {
+    m_p.setProcessEnvironment(offscreen());
+    m_p.start(folder + QStringLiteral("/tessaly"), commandLine);
+  }
+  ~RunningProgram() { kill(); }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  void kill() {
+    m_p.kill();
+    m_p.waitForFinished();
+  }
+  bool running() const { return m_p.state() == QProcess::Running; }
+  // Waits while it runs until its log file `name` holds `text`.
+  testing::AssertionResult logged(const QString& name, const QString& text) {
+    const QString file = m_folder + QStringLiteral("/log/") + name;
+    if (waitWhileRunning(
+            m_p, [&] { return cp932::decode(testsupport::readBytes(file)).contains(text); }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << name.toStdString() << " never held " << text.toStdString() << "\n"
+           << m_p.readAllStandardError().toStdString();
+  }
+  // Waits until the roster file it opened waits on its hint, which no one
+  // answers: the file's history is emptied last before it.
+  testing::AssertionResult waitsOnTheRosterFilesHint() {
+    return logged(QStringLiteral("TimeStamp.txt"), QStringLiteral("更新履歴消去"));
+  }
+
+ private:
+  QString m_folder;
+  QProcess m_p;
+};
+
 class ProgramJourneys : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,20 +144,17 @@ class ProgramJourneys : public testing::Test {
   }
   void TearDown() override { db::lockfile::releaseAll(); }
 
-  static QProcessEnvironment offscreen() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-  }
-
-  // The journey on the program folder `folder` (the test's own when empty).
-  JourneyRun run(const QString& journey, const QString& commandLine = {},
-                 const QString& folder = {}) {
-    QProcess p;
-    p.setProcessEnvironment(offscreen());
+  // Starts the journey on the program folder `folder` (the test's own when
+  // empty).
+  void start(QProcess& p, const QString& journey, const QString& commandLine = {},
+             const QString& folder = {}, const QProcessEnvironment& env = offscreen()) {
+    p.setProcessEnvironment(env);
     QStringList args = {journey, folder.isEmpty() ? m_folder.path() : folder};
     if (!commandLine.isEmpty()) args << commandLine;
     p.start(QStringLiteral(TESSALY_JOURNEYS), args);
+  }
+  // The journey's end; `out` holds what it printed before.
+  static JourneyRun finish(QProcess& p, const QString& out = {}) {
     JourneyRun r;
     r.finished = p.waitForFinished(kJourneyLimitMs);
     if (!r.finished) {
@@ -95,21 +163,50 @@ class ProgramJourneys : public testing::Test {
     }
     r.status = p.exitStatus();
     r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.out = out + QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
   }
+  JourneyRun run(const QString& journey, const QString& commandLine = {},
+                 const QString& folder = {}) {
+    QProcess p;
+    start(p, journey, commandLine, folder);
+    return finish(p);
+  }
+  // The test's part done: the running journey waits for this file.
+  void signal(const char* name) {
+    ASSERT_TRUE(testsupport::writeBytes(m_folder.path(QString::fromUtf8(name)), {}));
+  }
+  // The journey, with the program's own database held by another program
+  // for a write ("held") once the step `from` is taken, until the step
+  // `until` is ("released").
+  JourneyRun runWithBaseHeld(const QString& journey, const QString& argument, const QString& from,
+                             const QString& until) {
+    QProcess p;
+    start(p, journey, argument);
+    QString out;
+    if (testing::AssertionResult took = tookStep(p, out, from); took) {
+      const testsupport::OtherProcessWriter other(base(), "BEGIN EXCLUSIVE");
+      signal("held");
+      if (took = tookStep(p, out, until); !took) ADD_FAILURE() << took.message();
+    } else {
+      ADD_FAILURE() << took.message();
+    }
+    signal("released");
+    return finish(p, out);
+  }
 
-  // Rows of a query on the sample ward's file, as the program left it.
-  QStringList sampleRows(const QString& sql) {
+  // Rows of a query on a database file, as the program left it.
+  static QStringList rows(const QString& file, const QString& sql) {
     db::Connection cn;
-    if (!cn.OpenReadOnly(m_folder.sampleWard()))
-      return {QStringLiteral("cannot open the sample ward")};
+    if (!cn.OpenReadOnly(file)) return {QStringLiteral("cannot open ") + file};
     QStringList rows = testdb::dump(cn, sql);
     cn.Close();
     db::lockfile::releaseAll();
     return rows;
   }
+  QStringList sampleRows(const QString& sql) { return rows(m_folder.sampleWard(), sql); }
+  QString base() const { return m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")); }
 
   // Two good copies in the backup folder, older than the database; their
   // names and bytes.
@@ -263,17 +360,6 @@ TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUse
   db::lockfile::releaseAll();
 }
 
-// Waits until `ready` holds while `program` runs; false when it ended first
-// or the journey's limit passed.
-bool waitWhileRunning(QProcess& program, const std::function<bool()>& ready) {
-  const QDeadlineTimer limit(kJourneyLimitMs);
-  while (!ready()) {
-    if (program.state() == QProcess::NotRunning || limit.hasExpired()) return false;
-    program.waitForFinished(50);
-  }
-  return true;
-}
-
 // Two programs on one data folder. The first, started with the sample
 // ward, waits on the ward's hint 「作成例読込完了」 with no connection to its
 // own database open; the second, whose share_path.txt names the first's
@@ -283,18 +369,8 @@ TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
   const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
-  QProcess first;
-  first.setProcessEnvironment(offscreen());
-  first.start(m_folder.path(QStringLiteral("tessaly")), {apptest::kSampleWard});
-  const auto stopFirst = qScopeGuard([&first] {
-    first.kill();
-    first.waitForFinished();
-  });
-  // The ward's history is emptied last before its hint, which no one answers.
-  const QString stamps = m_folder.path(QStringLiteral("log/TimeStamp.txt"));
-  ASSERT_TRUE(waitWhileRunning(first, [&] {
-    return cp932::decode(testsupport::readBytes(stamps)).contains(QStringLiteral("更新履歴消去"));
-  })) << first.readAllStandardError().toStdString();
+  RunningProgram first(m_folder.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(first.waitsOnTheRosterFilesHint());
   const QByteArray before = testsupport::readBytes(base);
 
   apptest::ProgramFolderCopy second;
@@ -307,7 +383,7 @@ TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
       << testing::PrintToString(r);
   EXPECT_EQ(boxesShown(r),
             QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base});
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first waits on its box";
+  EXPECT_TRUE(first.running()) << "the first waits on its box";
   EXPECT_EQ(testsupport::readBytes(base), before);
 }
 
@@ -325,6 +401,219 @@ TEST_F(ProgramJourneys, TheOptimisersStopIsAnsweredDuringALongRandomExchange) {
   ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
   EXPECT_GE(m.captured(1).toInt(), 5);
   EXPECT_LT(m.captured(2).toInt(), 9999);
+}
+
+// The box the program shows when it cannot switch to `file`, as a journey
+// prints it: the program's title, the file's name, why.
+QString refusedSwitch(const QString& file, const QString& why) {
+  return QStringLiteral("Tessaly|") + QFileInfo(file).fileName() +
+         QStringLiteral(" を開けませんでした。//") + why;
+}
+
+QString writtenElsewhere(const QString& file) {
+  return QStringLiteral("3045 '") + file +
+         QStringLiteral(
+             "' は使用中です。ほかのプログラムが書き込みを終えてから、"
+             "もう一度実行して下さい。");
+}
+
+// The program's own database held by another program for a write while a
+// roster file is open: 既定のデータベース says once that it cannot open it,
+// and the program stays on the roster file, which the roster window names.
+// A cell edited and stored once the hold has ended goes into the roster
+// file; the program's own database takes no row.
+TEST_F(ProgramJourneys, ASwitchToAHeldBaseLeavesTheProgramAndItsStoresOnTheRosterFile) {
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
+  const QStringList baseRows = rows(base(), count);
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-base-switch"), apptest::kSampleWard,
+                                       QStringLiteral("the roster file is open"),
+                                       QStringLiteral("the switch is answered"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(boxesShown(r).filter(QStringLiteral("を開けませんでした")),
+            QStringList{refusedSwitch(base(), writtenElsewhere(base()))})
+      << r.out.toStdString();
+  EXPECT_EQ(r.out.count(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'), 2)
+      << r.out.toStdString();
+  EXPECT_EQ(r.out.count(QStringLiteral("/拡張シフト表/") + apptest::kSampleWard + u'\n'), 2)
+      << "the roster window's title names the roster file:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(boxesShown(r).contains(QStringLiteral("保存|保存完了！"))) << r.out.toStdString();
+  const ReportedCells edited = reportedCells(r.out, QStringLiteral("edited"));
+  ASSERT_EQ(edited.reported.size(), 1) << r.out.toStdString();
+  EXPECT_EQ(sampleRows(edited.sql), edited.reported);
+  EXPECT_EQ(rows(base(), count), baseRows);
+}
+
+// Two program folders whose 拡張シフト表 is one shared folder. The first
+// program opens the sample ward and goes back to its own database; a second
+// program then opens the ward and keeps it open. The first program's
+// opening of the ward from the file menu, and a later start of it with the
+// ward, are each refused once as in use, and leave it on its own database;
+// the ward stays as the second program has it.
+TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
+  apptest::ProgramFolderCopy other;
+  ASSERT_TRUE(other.isValid());
+  other.copyProgram();
+  other.copyParts();
+  other.copyFile(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QFile::link(m_folder.path(QStringLiteral("拡張シフト表")),
+                          other.path(QStringLiteral("拡張シフト表"))));
+  QProcess journey;
+  start(journey, QStringLiteral("roster-file-elsewhere"), apptest::kSampleWard);
+  QString out;
+  ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the program is back on its own database")));
+
+  RunningProgram second(other.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(second.waitsOnTheRosterFilesHint());
+  ASSERT_TRUE(db::lockfile::isLockedByOther(db::lockfile::lockPathFor(m_folder.sampleWard())));
+  const QByteArray ward = testsupport::readBytes(m_folder.sampleWard());
+  const QString inUse = refusedSwitch(
+      m_folder.sampleWard(), QStringLiteral("3045 '") + m_folder.sampleWard() +
+                                 QStringLiteral("' はほかのプログラムが開いています。"
+                                                "そのプログラムがこのファイルを閉じてから、"
+                                                "もう一度実行して下さい。"));
+  signal("held");
+  const JourneyRun back = finish(journey, out);
+  ASSERT_TRUE(ranToTheEnd(back));
+  EXPECT_EQ(boxesShown(back).filter(QStringLiteral("を開けませんでした")), QStringList{inUse})
+      << back.out.toStdString();
+  EXPECT_TRUE(back.out.contains(QStringLiteral("on: shift_db.mde\n"))) << back.out.toStdString();
+
+  const JourneyRun again = run(QStringLiteral("open-and-close"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(again));
+  EXPECT_EQ(boxesShown(again), QStringList{inUse});
+  EXPECT_TRUE(again.out.contains(QStringLiteral("on: shift_db.mde\n"))) << again.out.toStdString();
+  EXPECT_EQ(testsupport::readBytes(m_folder.sampleWard()), ward);
+  EXPECT_TRUE(second.running()) << "the second waits on its box";
+}
+
+// Two accounts share the program folder. The first account's program takes
+// the database's lock; its lock file is one that the second account may
+// read but not write. A start of the second account is refused as in use
+// while the first program runs, and goes on once the first was killed,
+// leaving its lock file behind.
+struct OtherAccountCase {
+  const char* name;
+  bool firstRuns;
+};
+void PrintTo(const OtherAccountCase& c, std::ostream* os) { *os << c.name; }
+
+class LockOfAnotherAccount : public ProgramJourneys,
+                             public testing::WithParamInterface<OtherAccountCase> {
+ protected:
+  static constexpr uid_t kOther = 65534;
+  // Everything in the folder becomes the second account's, as a folder both
+  // accounts write; the lock file stays the first's.
+  void shareFolder(const QString& lock) {
+    ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
+    ASSERT_TRUE(QFile::setPermissions(
+        m_folder.path(QStringLiteral("home")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray top = QFile::encodeName(m_folder.path());
+    ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
+    QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (f == lock) continue;
+      ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), kOther, kOther), 0) << f.toStdString();
+    }
+  }
+  // The journey run by the second account.
+  JourneyRun runAsOther(const QString& journey) {
+    QProcess p;
+    QProcessEnvironment env = offscreen();
+    for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
+      env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
+    p.setChildProcessModifier([] {
+      if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+    });
+    start(p, journey, {}, {}, env);
+    return finish(p);
+  }
+};
+
+TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  RunningProgram first(m_folder.path(), {});
+  ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
+  const QString lock = db::lockfile::lockPathFor(base());
+  if (!GetParam().firstRuns) first.kill();
+  struct stat made {};
+  ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &made), 0) << "the first's lock file";
+  ASSERT_EQ(made.st_mode & 0777, 0644u);
+  shareFolder(lock);
+  if (HasFatalFailure()) return;
+
+  const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
+  if (GetParam().firstRuns) {
+    ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
+        << testing::PrintToString(r);
+    EXPECT_EQ(boxesShown(r),
+              QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base()});
+  } else {
+    ASSERT_TRUE(ranToTheEnd(r));
+    EXPECT_EQ(boxesShown(r), QStringList());
+    EXPECT_TRUE(r.out.contains(QStringLiteral("on: shift_db.mde\n"))) << r.out.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
+                         testing::Values(OtherAccountCase{"FirstRuns", true},
+                                         OtherAccountCase{"FirstWasKilled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own database held by another program for a write: the
+// maintenance window says so once and goes. Once the hold has ended,
+// 全てインポート from the sample ward replaces every listed table: the
+// members and the stored roster are the ward's.
+TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEveryTable) {
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-maintenance"), m_folder.sampleWard(),
+                                       QStringLiteral("the program waits on its own database"),
+                                       QStringLiteral("the maintenance window has told and gone"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  ASSERT_FALSE(boxes.isEmpty()) << r.out.toStdString();
+  EXPECT_TRUE(boxes[0].endsWith(u'|' + writtenElsewhere(base()))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes.value(1).startsWith(QStringLiteral("テーブルのインポート|")))
+      << "one box before the import:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(boxes.last().endsWith(QStringLiteral("|インポート完了"))) << r.out.toStdString();
+  for (const char* table : {"T_名簿", "T_勤務表", "T_勤務種別表"}) {
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table);
+    EXPECT_NE(sampleRows(count), QStringList{QStringLiteral("0")}) << table;
+    EXPECT_EQ(rows(base(), count), sampleRows(count)) << table;
+  }
+}
+
+// The sample ward's newest stored month, April, kept with conditions that
+// the program cannot read, and 最新シフト自動読込 on. The start says once that
+// it refuses the month. A cell edited, then シフト表読込 of that month given
+// up at 保存確認 and refused: the roster stays unsaved, and the close asks
+// again.
+TEST_F(ProgramJourneys, ARefusedMonthLoadLeavesTheRosterUnsaved) {
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+    for (const char* sql : {"UPDATE T_設定値 SET 最新シフト自動読込 = -1",
+                            "UPDATE [202604_T_PrimeData] SET 作成年 = 'abc'"})
+      ASSERT_TRUE(cn.Execute(QString::fromUtf8(sql)))
+          << sql << ": " << cn.error().text().toStdString();
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  const JourneyRun r = run(QStringLiteral("refused-month"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^読込中止\\|"))).size(), 2)
+      << "once at the start, once at the load:\n"
+      << r.out.toStdString();
+  EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^保存確認\\|"))).size(), 2)
+      << "at the load and at the close:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("unsaved: yes\n"))) << r.out.toStdString();
 }
 
 }  // namespace

@@ -561,13 +561,15 @@ TEST_F(RosterFiles, OpeningAFileRemovesWhatABrokenOffImportLeft) {
 }
 
 // A roster file that the user may not write: the message names that file
-// (not the program's own database) and why. As the superuser writes
-// everything, the open runs in a child process that has given up the
-// superuser's rights.
+// (not the program's own database, which the user writes) and why. As the
+// superuser writes everything, the open runs in a child process that has
+// given up the superuser's rights.
 TEST_F(RosterFiles, AFileThatCannotBeWrittenIsRefusedWithWhy) {
   makeRosterFile("a.mde", "", "朝倉");
-  for (const QString& path : {m_dir.path(), folder()})
+  for (const QString& path : {m_dir.path(), folder(), m_dir.path() + QStringLiteral("/Shift")})
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+  for (const QString& own : {QFileInfo(dbFile()).path(), dbFile()})
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(inFolder("a.mde")).constData(), 0444), 0);
   const QString expected =
       QStringLiteral("データベース '%1' に書き込めません。").arg(inFolder("a.mde"));

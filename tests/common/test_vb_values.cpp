@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "common/variant.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
@@ -30,6 +33,26 @@ TEST(VbMath, ValReadsTheLeadingNumber) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf16(c.text)), c.value)
         << QString::fromUtf16(c.text).toStdString();
+}
+
+// Sixteen hex digits fill 64 bits: read as the whole number they write,
+// with no wrap into a negative one (which no Long holds either).
+TEST(VbMath, LongHexIsReadAsTheWholeNumberItWrites) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"&H100000000", 4294967296.0},
+      {"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
+      {"&H8000000000000000", 9223372036854775808.0},
+      {"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    double read = 0;
+    EXPECT_TRUE(vb::parseNumber(QString::fromUtf8(c.text), &read)) << c.text;
+    EXPECT_EQ(read, c.value) << c.text;
+  }
 }
 
 TEST(VbMath, NumberTextHasNoExponentForOrdinaryValues) {
@@ -81,6 +104,38 @@ TEST(VbDate, DateSerialRollsOver) {
   EXPECT_EQ(vb::DateSerial(1899, 12, 31).serial, 1);
   // A period from the 31st of a 30-day month starts on the 1st of the next.
   EXPECT_EQ(vb::defaultText(vb::DateSerial(2024, 4, 31)), "2024/05/01");
+}
+
+// Parts at the ends of an int roll over past the years that an int counts,
+// never wrapping into years before the epoch.
+TEST(VbDate, DateSerialOfExtremePartsRollsOverWithoutAWrap) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const vb::Date last = vb::DateSerial(9999, 12, 31);
+  EXPECT_GT(vb::DateSerial(kMax, kMax, kMax).serial, last.serial);
+  EXPECT_GT(vb::DateSerial(kMax, 1, 1).serial, last.serial);
+  EXPECT_LT(vb::DateSerial(kMin, kMin, kMin).serial, vb::DateSerial(1, 1, 1).serial);
+  // The months of the last year an int counts and of the one after it.
+  EXPECT_EQ(vb::DateSerial(kMax, 13, 1).serial - vb::DateSerial(kMax, 12, 1).serial, 31);
+  EXPECT_EQ(vb::DateSerial(kMax, 14, 1).serial - vb::DateSerial(kMax, 13, 1).serial, 31);
+  // 2^31 is a leap year.
+  EXPECT_EQ(vb::DateSerial(kMax, 24, 1).serial - vb::DateSerial(kMax, 12, 1).serial, 366);
+  EXPECT_EQ(vb::DateSerial(2024, kMax, 1).serial - vb::DateSerial(2024, kMax - 12, 1).serial,
+            vb::DateSerial(2024 + kMax / 12 + 1, 1, 1).serial -
+                vb::DateSerial(2024 + kMax / 12, 1, 1).serial);
+}
+
+// The years of the calendar, and serials beyond every calendar.
+TEST(VbDate, DatesOutsideTheYearsOfTheCalendar) {
+  EXPECT_TRUE(vb::inDateRange(vb::DateSerial(1, 1, 1)));
+  EXPECT_TRUE(vb::inDateRange(vb::Date{vb::DateSerial(9999, 12, 31).serial + 0.99}));
+  EXPECT_FALSE(vb::inDateRange(vb::DateSerial(10000, 1, 1)));
+  EXPECT_FALSE(vb::inDateRange(vb::DateSerial(0, 12, 31)));
+  EXPECT_FALSE(vb::inDateRange(vb::Date{std::nan("")}));
+  for (double far : {-1e308, 1e300, 1e16, -std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(vb::inDateRange(vb::Date{far})) << far;
+    EXPECT_FALSE(vb::toQDate(vb::Date{far}).isValid()) << far;
+    EXPECT_EQ(vb::Year(vb::Date{far}), 0) << far;
+  }
 }
 
 TEST(VbDate, WeekdayCountsSundayAsOne) {

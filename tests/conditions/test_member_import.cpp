@@ -222,6 +222,54 @@ INSTANTIATE_TEST_SUITE_P(
                     "-- クリップボード内のデータ --\r\n\r\nID フィールドがありません\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LengthCase {
+  const char* name;
+  const char* field;  // as the header names it
+  int length;         // of the text pasted into 101's row
+  const char* box;    // "" stored
+};
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportedTextLength : public MemberImport, public ::testing::WithParamInterface<LengthCase> {};
+
+// A text longer than its column is refused by the store, naming the field,
+// and 101 keeps what it held; one of the column's size is stored.
+TEST_P(ImportedTextLength, IsStoredOnlyWithinTheColumnsSize) {
+  const LengthCase& c = GetParam();
+  const QStringList before = members();
+  const QString text(c.length, u'長');
+  const bool stored = *c.box == 0;
+  // 101 keeps its name where another field is pasted.
+  const QString field = QString::fromUtf8(c.field);
+  const QString pasted = field == u"氏名"
+                             ? QStringLiteral("ID\t氏名\r\n101\t%1\r\n").arg(text)
+                             : QStringLiteral("ID\t氏名\t%1\r\n101\t青木\t%2\r\n").arg(field, text);
+  EXPECT_EQ(paste(pasted), stored);
+  if (stored) {
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM T_名簿 WHERE ID = 101").arg(c.field)),
+              QStringList{text});
+    return;
+  }
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.box)});
+  EXPECT_EQ(m_ui->shown.back().title, "エラー発生");
+  EXPECT_EQ(members(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ImportedTextLength,
+    ::testing::Values(
+        LengthCase{"NameOfTenThousand", "氏名", 10000,
+                   "-2147217887 フィールド '氏名' には 50 文字までしか入力できません。"},
+        LengthCase{"NameOfFiftyOne", "氏名", 51,
+                   "-2147217887 フィールド '氏名' には 50 文字までしか入力できません。"},
+        LengthCase{"NameOfFifty", "氏名", 50, ""},
+        LengthCase{"ReadingOfFiftyOne", "フリガナ", 51,
+                   "-2147217887 フィールド 'フリガナ' には 50 文字までしか入力できません。"},
+        LengthCase{"NoteOfTwoHundredAndOne", "メモ", 201,
+                   "-2147217887 フィールド 'メモ' には 200 文字までしか入力できません。"},
+        LengthCase{"NoteOfTwoHundred", "メモ", 200, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A row that the database refuses (here a trigger of the file) ends the
 // import; the rows before it stay stored.
 TEST_F(MemberImport, ARowTheDatabaseRefusesEndsTheImportAfterTheRowsBefore) {

@@ -245,7 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"IntervalNoNumber", [](grid::Grid& g) { g.setText(1, stcol::間隔, "一"); }, 1,
                     "[間隔] が数値ではありません！"},
         RefusalCase{"HoursNoNumber", [](grid::Grid& g) { g.setText(1, stcol::勤務時間, "8:00"); },
-                    1, "[勤務時間] が数値ではありません！"}),
+                    1, "[勤務時間] が数値ではありません！"},
+        // A text longer than its column: the name holds 50, the note 255.
+        RefusalCase{"NameOfFiftyOne",
+                    [](grid::Grid& g) { g.setText(3, stcol::勤務名, QString(51, u'名')); }, 3,
+                    "フィールド '勤務名' には 50 文字までしか入力できません。"},
+        RefusalCase{"NoteOfTwoHundredAndFiftySix",
+                    [](grid::Grid& g) { g.setText(2, stcol::メモ, QString(256, u'x')); }, 2,
+                    "フィールド 'メモ' には 255 文字までしか入力できません。"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeTables, FailedStoreLeavesTheTableAsItWas) {
@@ -392,8 +399,10 @@ struct SeqRefusalCase {
   bool required;
   const char* first;
   const char* second;
-  int col;  // 0: passes
+  int col;  // 0: passes; -1 the group, -2 the note
   const char* text;
+  const char* group = "";
+  const char* note = "";
 };
 void PrintTo(const SeqRefusalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -405,13 +414,16 @@ TEST_P(SequenceRefusal, StepsNamingNoShiftTypeAreRefused) {
   grid::Grid& g = c.required ? hi : ki;
   g.setText(6, 1, QString::fromUtf8(c.first));
   g.setText(6, 2, QString::fromUtf8(c.second));
+  const int grp = c.required ? conditions::kHissuGrpCol : conditions::kKinsiGrpCol;
+  g.setText(6, grp, QString::fromUtf8(c.group));
+  g.setText(6, grp + 1, QString::fromUtf8(c.note));
   const GridRefusal r = c.required ? conditions::CheckHissuGrid(g) : conditions::CheckKinsiGrid(g);
   if (c.col == 0) {
     EXPECT_FALSE(r.refused());
     return;
   }
   EXPECT_EQ(r.row, 6);
-  EXPECT_EQ(r.col, c.col);
+  EXPECT_EQ(r.col, c.col < 0 ? grp - c.col - 1 : c.col);
   EXPECT_EQ(r.text, QString::fromUtf8(c.text));
   EXPECT_EQ(r.title, c.required ? QStringLiteral("連続勤務必須パターン")
                                 : QStringLiteral("連続勤務禁止パターン"));
@@ -431,7 +443,15 @@ INSTANTIATE_TEST_SUITE_P(
         SeqRefusalCase{"ForbiddenMarksPass", false, "*", "-", 0, ""},
         SeqRefusalCase{"ForbiddenErr", false, "日", "Err", 2, "使用できない記号が使われています"},
         SeqRefusalCase{"ForbiddenPastedText", false, "ab", "", 1,
-                       "使用できない記号が使われています"}),
+                       "使用できない記号が使われています"},
+        // The group holds 10 characters, the note 100.
+        SeqRefusalCase{"ForbiddenGroupOfTen", false, "日", "公", 0, "", "0123456789"},
+        SeqRefusalCase{"ForbiddenGroupOfEleven", false, "日", "公", -1,
+                       "フィールド 'Grp' には 10 文字までしか入力できません。", "01234567890"},
+        SeqRefusalCase{"RequiredNoteOfAHundredAndOne", true, "日", "公", -2,
+                       "フィールド 'メモ' には 100 文字までしか入力できません。", "",
+                       "0123456789012345678901234567890123456789012345678901234567890123456789"
+                       "0123456789012345678901234567890"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

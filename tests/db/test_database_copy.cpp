@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 
 #include "db/database_copy.h"
 #include "first_db_fixture.h"
@@ -220,22 +222,32 @@ const char* const kDateColumns[][2] = {
     {"T_勤務種別表", "休憩5終了"},
 };
 
+// The date columns of whole days, which the reads of a period find by
+// "yyyy-mm-dd" text.
+const char* const kDayColumns[][2] = {
+    {"T_勤務表", "日付"}, {"T_祝日表", "日付"}, {"T_休日リスト", "d"}};
+
 struct DateValue {
   const char* name;
   const char* sql;  // the value as an SQL literal
-  bool isDate;
+  bool isDate;      // taken by a date column
+  bool isDay;       // taken by a column of days
 };
 void PrintTo(const DateValue& v, std::ostream* os) { *os << v.name; }
 
 class DateColumnHolding : public DatabaseCopyTest, public testing::WithParamInterface<DateValue> {};
 
 // A date column holding a value that is no date in the stored form is named
-// with its table; a date, a date and time, a time of day and Null pass.
+// with its table; a date, a date and time, a time of day and Null pass. A
+// column of days takes a day alone (or at midnight, which the open stores
+// as the day alone): a time belongs to no period.
 TEST_P(DateColumnHolding, IsRefusedNamingTableAndColumnUnlessADate) {
   const QString path = file(QStringLiteral("dates.mde"));
   for (const auto& [tableName, columnName] : kDateColumns) {
     const QString table = QString::fromUtf8(tableName), column = QString::fromUtf8(columnName);
     SCOPED_TRACE((table + u'.' + column).toStdString());
+    const bool days = std::any_of(std::begin(kDayColumns), std::end(kDayColumns),
+                                  [&](const auto& c) { return table == c[0] && column == c[1]; });
     QFile::remove(path);
     ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
     // One row at least, then the value in every row.
@@ -247,7 +259,7 @@ TEST_P(DateColumnHolding, IsRefusedNamingTableAndColumnUnlessADate) {
                             .constData()),
               QString());
     const QString verdict = db::CheckDatabaseFile(path);
-    if (GetParam().isDate)
+    if (days ? GetParam().isDay : GetParam().isDate)
       EXPECT_EQ(verdict, QString());
     else
       EXPECT_TRUE(
@@ -258,18 +270,26 @@ TEST_P(DateColumnHolding, IsRefusedNamingTableAndColumnUnlessADate) {
 }
 
 const DateValue kDateValues[] = {
-    {"Date", "'2024-02-29'", true},
-    {"DateAndTime", "'2024-02-03 08:30:00'", true},
-    {"TimeOfDay", "'08:30:00'", true},
-    {"Null", "NULL", true},
-    {"MonthAndDayOutOfRange", "'2024/13/45'", false},
-    {"SlashedDate", "'2024/02/03'", false},
-    {"DayTheMonthLacks", "'2024-02-30'", false},
-    {"HourOutOfRange", "'2024-02-03 25:00:00'", false},
-    {"Word", "'abc'", false},
-    {"EmptyText", "''", false},
-    {"DaySerial", "45000", false},
-    {"Fraction", "2.5", false},
+    {"Date", "'2024-02-29'", true, true},
+    {"DateAndTime", "'2024-02-03 08:30:00'", true, false},
+    {"DateAtMidnight", "'2024-02-03 00:00:00'", true, true},
+    {"TimeOfDay", "'08:30:00'", true, false},
+    {"EndOfADay", "'24:00:00'", true, false},
+    {"TheZeroDate", "'1899-12-30'", true, false},
+    {"FirstDayOfTheCalendar", "'0001-01-01'", true, true},
+    {"LastMomentOfTheCalendar", "'9999-12-31 23:59:59'", true, false},
+    {"Null", "NULL", true, true},
+    {"YearZero", "'0000-01-01'", false, false},
+    {"YearOfFiveDigits", "'10113-09-19'", false, false},
+    {"NegativeYear", "'-0018-06-18'", false, false},
+    {"MonthAndDayOutOfRange", "'2024/13/45'", false, false},
+    {"SlashedDate", "'2024/02/03'", false, false},
+    {"DayTheMonthLacks", "'2024-02-30'", false, false},
+    {"HourOutOfRange", "'2024-02-03 25:00:00'", false, false},
+    {"Word", "'abc'", false, false},
+    {"EmptyText", "''", false, false},
+    {"DaySerial", "45000", false, false},
+    {"Fraction", "2.5", false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Values, DateColumnHolding, testing::ValuesIn(kDateValues),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,7 +2,9 @@
 // open makes it "in use", across its closing and reopening of connections;
 // a file that nobody holds is free.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +154,40 @@ TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
       },
       ::testing::ExitedWithCode(0), "");
   ::chmod(folder.constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A lock file that another account made, which this one may read but not
+// write, in a folder both accounts write: free while no process holds it
+// (its program was killed), in use while one does. The check runs in a
+// child process as another account.
+TEST(LockFile, AnotherAccountsLockFileKeepsOutOnlyWhileHeld) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
+  const QByteArray lock = QFile::encodeName(db::lockfile::lockPathFor(f.path()));
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "left behind");
+    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0644), 0);
+    if (held) {
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    EXPECT_EXIT(
+        {
+          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
+          bool cannotWrite = false;
+          const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
+          _exit(taken ? 0 : cannotWrite ? 4 : 3);
+        },
+        ::testing::ExitedWithCode(held ? 3 : 0), "");
+    ::close(fd);
+  }
+  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
   GTEST_FLAG_SET(death_test_style, style);
 }
 

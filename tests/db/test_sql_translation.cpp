@@ -22,11 +22,15 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class DialectValues : public ::testing::TestWithParam<ValueCase> {};
 
+// The value, or the error "number description" of a query that fails.
 TEST_P(DialectValues, GiveTheDialectsResult) {
   dbtest::Fixture f;
-  const auto rows = dbtest::rowsOf(f.cn(), QString::fromUtf8(GetParam().sql));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(dbtest::texts(rows[0]).join(u'|'), QString::fromUtf8(GetParam().expected));
+  db::QueryResult r;
+  const QString got = f.cn().run(QString::fromUtf8(GetParam().sql), {}, &r)
+                          ? (r.rows.size() == 1 ? dbtest::texts(r.rows[0]).join(u'|')
+                                                : QStringLiteral("rows: %1").arg(r.rows.size()))
+                          : f.cn().error().text();
+  EXPECT_EQ(got, QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +67,28 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DateTimeLiteral",
                   "SELECT 更新日時 FROM T_管理_更新履歴 WHERE 更新日時 > #2024/03/05 10:00#",
                   "2024/03/05 10:20:30"},
-        ValueCase{"SnapshotNameWithDigits", "SELECT Count(*) FROM T_名簿 AS 202404_T_名簿", "4"}));
+        ValueCase{"SnapshotNameWithDigits", "SELECT Count(*) FROM T_名簿 AS 202404_T_名簿", "4"},
+        // A number that no date or Long holds gives the overflow that a
+        // script gives for it, never a wrapped value.
+
+        ValueCase{"HexOfSixteenDigits", "SELECT Val('&H8000000000000000')", "9.22337203685478E+18"},
+        ValueCase{"HexOfEightDigits", "SELECT Val('&HFFFFFFFF')", "-1"},
+        ValueCase{"DateSerialOfTheLastDay", "SELECT DateSerial(9999, 12, 31)", "9999/12/31"},
+        ValueCase{"DateSerialOfTheFirstDay", "SELECT DateSerial(1, 1, 1)", "0001/01/01"},
+        ValueCase{"DateSerialBeyondTheLastDay", "SELECT DateSerial(9999, 12, 32)",
+                  "6 オーバーフローしました。"},
+        ValueCase{"DateSerialOfTheLargestParts",
+                  "SELECT DateSerial(2147483647, 2147483647, 2147483647)",
+                  "6 オーバーフローしました。"},
+        ValueCase{"DateSerialOfTheSmallestParts",
+                  "SELECT DateSerial(-2147483648, -2147483648, -2147483648)",
+                  "6 オーバーフローしました。"},
+        ValueCase{"DateSerialOfAPartBeyondALong", "SELECT DateSerial(2024, 1, 1e10)",
+                  "6 オーバーフローしました。"},
+        ValueCase{"YearOfTheSmallestDouble", "SELECT Year(-1e308)", "6 オーバーフローしました。"},
+        ValueCase{"MonthOfATooLargeSerial", "SELECT Month(1e10)", "6 オーバーフローしました。"},
+        ValueCase{"YearOfTheLastSerial", "SELECT Year(2958465)", "9999"},
+        ValueCase{"ChooseOfAHugeIndex", "SELECT IsNull(Choose(1e300, 'a'))", "-1"}));
 
 struct DeleteCase {
   const char* name;

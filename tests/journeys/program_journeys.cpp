@@ -6,18 +6,28 @@
 //   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys shared-switch PROGRAM_FOLDER SHARED_FOLDER
 //   program_journeys shared-backup PROGRAM_FOLDER
+//   program_journeys open-and-close PROGRAM_FOLDER [ROSTER_FILE]
+//   program_journeys held-base-switch PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys roster-file-elsewhere PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys held-maintenance PROGRAM_FOLDER SOURCE_FILE
+//   program_journeys refused-month PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
-// step went wrong. The refused ones answer every message box and print it.
+// step went wrong. The refused ones and those after shared-backup answer
+// every message box and print it; some wait for the test, which puts a file
+// of the name they wait for in the program folder once it has done its part.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "app/control_form.h"
@@ -46,6 +56,7 @@
 namespace {
 
 using namespace journey;
+using namespace Qt::StringLiterals;
 namespace ctl = app::ctl;
 
 const QString kSample = QStringLiteral("作成例_一般病棟.mde");
@@ -62,6 +73,65 @@ bool idle() {
 }
 
 void chooseItem(QStringView name) { choose(control()->action(name)); }
+
+// A user who reads every message box (printed as "box: title|text", line
+// breaks as "/") and answers it, whatever the steps wait for: with the key
+// given for its title, else with Return.
+class BoxReader : public QObject {
+ public:
+  explicit BoxReader(std::map<QString, std::pair<int, QString>> keys = {})
+      : m_keys(std::move(keys)) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { look(); });
+  }
+  // Whether a box read so far had this title, or a text that begins so.
+  bool saw(const QString& titleOrLead) const {
+    return std::any_of(m_read.cbegin(), m_read.cend(), [&](const auto& box) {
+      return box.first == titleOrLead || box.second.startsWith(titleOrLead);
+    });
+  }
+  int count() const { return static_cast<int>(m_read.size()); }
+  QString lastTitle() const { return m_read.empty() ? QString() : m_read.back().first; }
+
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == m_answered) return;
+    m_answered = box;
+    m_read.emplace_back(box->windowTitle(), box->text());
+    std::printf(
+        "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
+        box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
+    std::fflush(stdout);
+    const auto key = m_keys.find(box->windowTitle());
+    if (key == m_keys.end())
+      pressKey(box, Qt::Key_Return);
+    else
+      pressKey(box, key->second.first, key->second.second);
+  }
+
+  std::map<QString, std::pair<int, QString>> m_keys;
+  std::vector<std::pair<QString, QString>> m_read;
+  QPointer<QMessageBox> m_answered;
+};
+
+// The reader of the journeys that read every box; made in main.
+std::unique_ptr<BoxReader>& boxes() {
+  static std::unique_ptr<BoxReader> reader;
+  return reader;
+}
+
+// The program folder, where the test leaves its signals.
+QString& programFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The test has done its part (held a file, let it go): a file of that name
+// is in the program folder.
+bool signalled(const char* name) {
+  return QFile::exists(programFolder() + u'/' + QString::fromUtf8(name));
+}
 
 // The modal window titled `title` answered with `key`.
 Step answer(const char* name, const QString& title, int key, const QString& text = QString()) {
@@ -93,24 +163,30 @@ bool rosterFilled() {
   return p.Member_Cnt > 0 && work > p.Member_Cnt * p.Day_Cnt / 2;
 }
 
+// The roster files window lists the sample ward alone: it is chosen (to be
+// opened at every start when `automatic`) and OK clicked.
+Step sampleWardChosen(bool automatic) {
+  return {"the sample chooser lists the sample ward",
+          [] {
+            auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+            return w && w->lst作成例->count() == 1;
+          },
+          [automatic] {
+            auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+            click(w->lst作成例->viewport(),
+                  w->lst作成例->visualItemRect(w->lst作成例->item(0)).center());
+            if (automatic) click(w->chk次回自動起動);
+            click(w->cmd閉じる[0]);
+          }};
+}
+
 // Start on the folder with the sample ward, open it from the file menu,
 // create its roster, save it, switch the automatic load of the latest
 // month on, close.
 std::vector<Step> firstMonth() {
   return {
       {"the control window waits", idle, [] { chooseItem(ctl::mnu作成例の読込); }},
-      {"the sample chooser lists the sample ward",
-       [] {
-         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
-         return w && w->lst作成例->count() == 1;
-       },
-       [] {
-         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
-         click(w->lst作成例->viewport(),
-               w->lst作成例->visualItemRect(w->lst作成例->item(0)).center());
-         click(w->chk次回自動起動);
-         click(w->cmd閉じる[0]);
-       }},
+      sampleWardChosen(true),
       answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
       {"the sample ward is open",
        [] { return idle() && shell::state().DbName == kSample && roster(); },
@@ -135,10 +211,11 @@ std::vector<Step> firstMonth() {
 
 using Roster = decltype(model::PeriodState::Time_Table);
 
-// What the second journey did, for its later steps.
+// What a journey did, for its later steps.
 struct Changes {
-  QString edited;  // the shift chosen for member row 1 on day 1
-  Roster before;   // the roster before the exchange
+  QString edited;       // the shift chosen for member row 1 on day 1
+  Roster before;        // the roster before the exchange
+  int boxesBefore = 0;  // the message boxes read before a command
 };
 Changes& changes() {
   static Changes c;
@@ -190,6 +267,35 @@ bool twoCellsOfOneDayExchanged() {
   return dayA == dayB && now[a][dayA] == before[b][dayA] && now[b][dayA] == before[a][dayA];
 }
 
+// A double click on member row 1, day 1 of the roster grid.
+void editFirstCell() {
+  qtui::GridView* view = roster()->picSheet->flxSheet;
+  doubleClick(view->viewport(), firstCell(view));
+}
+
+// The shift picker: the first shift (not the day off) that differs from the
+// cell's, and OK.
+Step anotherShiftChosen() {
+  return {"the shift picker offers the shifts",
+          [] { return dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget()); },
+          [] {
+            auto* w = dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget());
+            QComboBox* list = w->cmb勤務名リスト;
+            for (int i = 1; i < list->count() && changes().edited.isEmpty(); ++i)
+              if (const QString shift = list->itemText(i);
+                  !shift.isEmpty() && shift != model::period().RestMark && shift != cell(1, 1)) {
+                list->setCurrentIndex(i);
+                changes().edited = shift;
+              }
+            click(w->Cmd[0]);
+          }};
+}
+
+bool firstCellEdited() {
+  return idle() && !changes().edited.isEmpty() && cell(1, 1) == changes().edited &&
+         shell::state().ShiftUnsaved != 0;
+}
+
 // Start again: the sample ward and its latest stored month open by
 // themselves. Open that month from the file menu, choose another shift for
 // a cell, exchange two cells from the list of possible exchanges, close and
@@ -209,29 +315,9 @@ std::vector<Step> storedMonth() {
       }),
       {"the month is loaded and its window gone",
        [] { return idle() && !shown<views::frm既存シフト読込>() && rosterFilled(); },
-       [] {
-         qtui::GridView* view = roster()->picSheet->flxSheet;
-         doubleClick(view->viewport(), firstCell(view));
-       }},
-      {"the shift picker offers the shifts",
-       [] { return dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget()); },
-       [] {
-         auto* w = dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget());
-         QComboBox* list = w->cmb勤務名リスト;
-         // The first shift (not the day off) that differs from the cell's.
-         for (int i = 1; i < list->count() && changes().edited.isEmpty(); ++i)
-           if (const QString shift = list->itemText(i);
-               !shift.isEmpty() && shift != model::period().RestMark && shift != cell(1, 1)) {
-             list->setCurrentIndex(i);
-             changes().edited = shift;
-           }
-         click(w->Cmd[0]);
-       }},
-      {"the cell shows the chosen shift",
-       [] {
-         return idle() && !changes().edited.isEmpty() && cell(1, 1) == changes().edited &&
-                shell::state().ShiftUnsaved != 0;
-       },
+       editFirstCell},
+      anotherShiftChosen(),
+      {"the cell shows the chosen shift", firstCellEdited,
        [] { chooseItem(ctl::mnu交換可能勤務一覧); }},
       answer("the exchange check asks for a member", QStringLiteral("入替可能判定"),
              Qt::Key_Return),
@@ -475,30 +561,6 @@ std::vector<Step> sharedBackup() {
   };
 }
 
-// A user who reads every message box (printed as "box: title|text", line
-// breaks as "/") and answers it with Return, whatever the steps wait for.
-class BoxReader : public QObject {
- public:
-  BoxReader() {
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { look(); });
-  }
-
- private:
-  void look() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box == m_answered) return;
-    m_answered = box;
-    std::printf(
-        "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
-        box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
-    std::fflush(stdout);
-    pressKey(box, Qt::Key_Return);
-  }
-
-  QPointer<QMessageBox> m_answered;
-};
-
 // A start on a base database that the start refuses: the program is to end
 // by itself after its message.
 std::vector<Step> refusedBase() { return {}; }
@@ -513,6 +575,140 @@ std::vector<Step> refusedRosterFile() {
   };
 }
 
+// Prints where the program is: its database and the roster window's title.
+void reportWhere() {
+  std::printf("on: %s\ntitle: %s\n", shell::state().DbName.toUtf8().constData(),
+              roster() ? roster()->windowTitle().toUtf8().constData() : "");
+  std::fflush(stdout);
+}
+
+// The start waits, on whichever database it took; close.
+std::vector<Step> openAndClose() {
+  return {{"the control window waits", [] { return idle() && roster(); },
+           [] {
+             reportWhere();
+             click(control()->button(ctl::cmd閉じる));
+           }}};
+}
+
+// The roster file named on the command line is open, its hint read.
+Step rosterFileOpen(std::function<void()> act) {
+  return {"the roster file is open",
+          [] { return idle() && roster() && boxes()->saw(u"作成例読込完了"_s); }, std::move(act)};
+}
+
+// Start on a roster file. Once the test holds the program's own database
+// ("held"), 既定のデータベース; once it has let go ("released"), another
+// shift for member row 1 on day 1, シフト表保存, close.
+std::vector<Step> heldBaseSwitch() {
+  return {
+      rosterFileOpen({}),
+      {"the test holds the program's own database", [] { return idle() && signalled("held"); },
+       [] { chooseItem(ctl::mnu既定のデータベース); }},
+      {"the switch is answered", [] { return idle() && boxes()->saw(u"既定のデータベース"_s); },
+       reportWhere},
+      {"the test has let the database go", [] { return idle() && signalled("released"); },
+       editFirstCell},
+      anotherShiftChosen(),
+      {"the cell shows the chosen shift", firstCellEdited,
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了"_s); },
+       [] {
+         report("edited", 1, 1);
+         reportWhere();
+         click(control()->button(ctl::cmd閉じる));
+       }},
+  };
+}
+
+// Start on a roster file and go back to the program's own database; once
+// another program has opened the roster file ("held"), open it again from
+// the file menu; close.
+std::vector<Step> rosterFileElsewhere() {
+  return {
+      rosterFileOpen([] { chooseItem(ctl::mnu既定のデータベース); }),
+      {"the program is back on its own database",
+       [] { return idle() && shell::state().DbName == u"shift_db.mde"; },
+       {}},
+      {"the other program has the roster file open", [] { return idle() && signalled("held"); },
+       [] { chooseItem(ctl::mnu作成例の読込); }},
+      sampleWardChosen(false),
+      {"the opening is answered", idle,
+       [] {
+         reportWhere();
+         click(control()->button(ctl::cmd閉じる));
+       }},
+  };
+}
+
+// The maintenance window while no question is open.
+settings::frm保守* maintenance() {
+  return QApplication::activeModalWidget() ? nullptr : shown<settings::frm保守>();
+}
+
+// Start on the program's own database. Once the test holds it ("held"), the
+// maintenance window's database tab; once it has let go ("released"), the
+// tab of the table list and 全てインポート from `source`; close.
+std::vector<Step> heldMaintenance(const QString& source) {
+  return {
+      {"the program waits on its own database", [] { return idle() && roster(); }, {}},
+      {"the test holds the program's own database", [] { return idle() && signalled("held"); },
+       [] { choose(control()->action(ctl::mnu保守タブ, 0)); }},
+      {"the maintenance window has told and gone",
+       [] { return idle() && boxes()->count() > 0 && !shown<settings::frm保守>(); },
+       {}},
+      {"the test has let the database go", [] { return idle() && signalled("released"); },
+       [] { choose(control()->action(ctl::mnu保守タブ, 2)); }},
+      {"the maintenance window lists the tables",
+       [] { return maintenance() && maintenance()->tableList.rows() > 2; },
+       [source] {
+         settings::frm保守* w = maintenance();
+         w->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+         click(w->cmd全てインポート);
+       }},
+      {"the import is answered",
+       [] {
+         return maintenance() &&
+                (boxes()->saw(u"インポート完了"_s) || boxes()->saw(u"インポートエラー"_s));
+       },
+       [] { click(maintenance()->cmdClose[0]); }},
+      {"the maintenance window is closed", [] { return idle() && !shown<settings::frm保守>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+// Start on a roster file whose newest stored month the program refuses;
+// another shift for member row 1 on day 1; シフト表読込 of that month, given
+// up at 保存確認 (No); close, again No at 保存確認.
+std::vector<Step> refusedMonth() {
+  return {
+      {"the roster file is open",
+       [] { return idle() && roster() && shell::state().DbName == kSample; }, editFirstCell},
+      anotherShiftChosen(),
+      {"the cell shows the chosen shift", firstCellEdited,
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        changes().boxesBefore = boxes()->count();
+        click(w->ListV->viewport(), w->ListV->visualItemRect(w->ListV->topLevelItem(0)).center());
+        click(w->cmd読み込み);
+      }),
+      {"the load is refused",
+       [] {
+         return shown<views::frm既存シフト読込>() && !QApplication::activeModalWidget() &&
+                boxes()->count() > changes().boxesBefore && boxes()->lastTitle() == u"読込中止";
+       },
+       [] {
+         std::printf("unsaved: %s\n", shell::state().ShiftUnsaved != 0 ? "yes" : "no");
+         std::fflush(stdout);
+         click(shown<views::frm既存シフト読込>()->cmd閉じる);
+       }},
+      {"the stored months window is closed",
+       [] { return idle() && !shown<views::frm既存シフト読込>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -523,6 +719,7 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  using namespace Qt::StringLiterals;
   qInstallMessageHandler(dropPlatformNotices);
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
@@ -530,27 +727,42 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr,
                  "usage: program_journeys "
                  "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file|"
-                 "shared-switch|shared-backup PROGRAM_FOLDER "
-                 "[COMMAND_LINE|SHARED_FOLDER]\n");
+                 "shared-switch|shared-backup|open-and-close|held-base-switch|"
+                 "roster-file-elsewhere|held-maintenance|refused-month PROGRAM_FOLDER "
+                 "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
     return 64;
   }
-  std::vector<Step> steps;
-  if (args[1] == u"first-month") steps = firstMonth();
-  if (args[1] == u"stored-month") steps = storedMonth();
-  if (args[1] == u"optimiser-stop") steps = optimiserStop();
-  if (args[1] == u"shared-switch") steps = sharedSwitch(args.value(3));
-  if (args[1] == u"shared-backup") steps = sharedBackup();
-  const bool refused = args[1].startsWith(u"refused-");
-  std::unique_ptr<BoxReader> reader;
-  if (refused) reader = std::make_unique<BoxReader>();
-  if (args[1] == u"refused-base") steps = refusedBase();
-  if (args[1] == u"refused-roster-file") steps = refusedRosterFile();
-  if (steps.empty() && !refused) {
-    std::fprintf(stderr, "no journey %s\n", args[1].toUtf8().constData());
+  const QString& journey = args[1];
+  programFolder() = args[2];
+  // The journeys that answer boxes themselves; the others read every box.
+  const QStringList answering = {u"first-month"_s, u"stored-month"_s, u"optimiser-stop"_s,
+                                 u"shared-switch"_s, u"shared-backup"_s};
+  if (!answering.contains(journey))
+    boxes() = std::make_unique<BoxReader>(
+        std::map<QString, std::pair<int, QString>>{{u"保存確認"_s, {Qt::Key_N, u"n"_s}}});
+  const std::map<QString, std::function<std::vector<Step>()>> journeys = {
+      {u"first-month"_s, firstMonth},
+      {u"stored-month"_s, storedMonth},
+      {u"optimiser-stop"_s, optimiserStop},
+      {u"shared-switch"_s, [&] { return sharedSwitch(args.value(3)); }},
+      {u"shared-backup"_s, sharedBackup},
+      {u"refused-base"_s, refusedBase},
+      {u"refused-roster-file"_s, refusedRosterFile},
+      {u"open-and-close"_s, openAndClose},
+      {u"held-base-switch"_s, heldBaseSwitch},
+      {u"roster-file-elsewhere"_s, rosterFileElsewhere},
+      {u"held-maintenance"_s, [&] { return heldMaintenance(args.value(3)); }},
+      {u"refused-month"_s, refusedMonth},
+  };
+  const auto found = journeys.find(journey);
+  if (found == journeys.end()) {
+    std::fprintf(stderr, "no journey %s\n", journey.toUtf8().constData());
     return 64;
   }
-  UserPlayer player(std::move(steps), kStepLimitMs);
+  UserPlayer player(found->second(), kStepLimitMs);
   player.start();
-  // The shared folder is the journey's, not a command line of the program.
-  return app::RunProgram(args[2], args[1] == u"shared-switch" ? QString() : args.value(3));
+  // The shared folder and the import's source are the journey's, not a
+  // command line of the program.
+  const bool ownArgument = journey == u"shared-switch" || journey == u"held-maintenance";
+  return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
+#include <optional>
 
 #include "db/catalog.h"
 #include "db/db_connections.h"
@@ -119,6 +121,34 @@ TEST_F(DbImportTest, AllTablesReplaceEveryTableAndCountThem) {
   EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
             QStringList{QStringLiteral("源")});
   EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
+}
+
+// A table list that names no table, as the maintenance window's list is
+// when it could not read T_TableList: nothing is imported, not even the
+// month snapshots, and the import says why instead of reporting success.
+TEST_F(DbImportTest, AllTablesOfAListThatNamesNoTableImportNothing) {
+  exec(QStringLiteral("CREATE TABLE [202403_T_PrimeData] AS SELECT * FROM T_PrimeData"));
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  const QString everything = QStringLiteral("select name from sqlite_master order by name");
+  const QStringList tablesBefore = main(everything);
+  const QStringList membersBefore = main(QStringLiteral("select * from T_名簿 order by ID"));
+  const struct {
+    const char* name;
+    QStringList tables;
+  } cases[] = {{"no row", {}},
+               {"rows without names", {QString(), QString()}},
+               {"a row without a name", {QStringLiteral("T_名簿"), QString()}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steps = 0;
+    QStringList skipped;
+    EXPECT_EQ(model::CopyTablesFromDb(c.tables, sourceFile(), skipped, [&] { ++steps; }), -1);
+    EXPECT_EQ(db::Cn().error().text(),
+              QStringLiteral("-2147467259 テーブルの一覧を読めないため、インポートできません。"));
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(main(everything), tablesBefore);
+    EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), membersBefore);
+  }
 }
 
 // A file of an earlier installation lacks the tables that the upgrade adds:
@@ -339,6 +369,70 @@ TEST_F(ShiftImportTest, MoreRowsThanASixteenBitCountImport) {
   EXPECT_EQ(model::ImportShiftRows(sourceFile(), std::nullopt), 40000);
   EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表")),
             QStringList{QStringLiteral("40000")});
+}
+
+struct MidnightImport {
+  const char* name;
+  std::function<bool(const QString& source)> import;
+};
+void PrintTo(const MidnightImport& c, std::ostream* os) { *os << c.name; }
+
+class DaysAtMidnight : public ShiftImportTest,
+                       public ::testing::WithParamInterface<MidnightImport> {};
+
+// A source whose roster and holidays hold their days at 00:00:00: each
+// import stores them as the day alone, the form that the reads of a period
+// find, in its own transaction.
+TEST_P(DaysAtMidnight, AreImportedAsTheDaysAlone) {
+  execSource({QStringLiteral("DELETE FROM T_勤務表"), QStringLiteral("DELETE FROM T_祝日表"),
+              QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (12, "
+                             "'2024-04-01 00:00:00', 2), (12, '2024-04-30 00:00:00', 1)"),
+              QStringLiteral("INSERT INTO T_祝日表 VALUES ('2024-04-29 00:00:00', '昭和の日')")});
+  ASSERT_TRUE(GetParam().import(sourceFile())) << db::Cn().error().text().toStdString();
+  ASSERT_EQ(db::CnOpen(), 0);
+  db::QueryResult r;
+  ASSERT_TRUE(db::Cn().runNative(
+      QStringLiteral("SELECT '[' || 日付 || ']' FROM T_勤務表 WHERE ID = 12 UNION ALL "
+                     "SELECT '[' || 日付 || ']' FROM T_祝日表 WHERE 日付 GLOB '* *' ORDER BY 1"),
+      {}, &r));
+  QStringList days;
+  for (const auto& row : r.rows) days << row[0].toString();
+  // Bracketed: the stored texts, not the dates they read as.
+  EXPECT_EQ(days, QStringList({QStringLiteral("[2024-04-01]"), QStringLiteral("[2024-04-30]")}));
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表 where 日付 = #2024/04/30#")),
+            QStringList{QStringLiteral("1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, DaysAtMidnight,
+    ::testing::Values(MidnightImport{"TheRosterTable",
+                                     [](const QString& source) {
+                                       return model::CopyTableFromDb(QStringLiteral("T_勤務表"),
+                                                                     source) == 0;
+                                     }},
+                      MidnightImport{"AllTables",
+                                     [](const QString& source) {
+                                       QStringList skipped;
+                                       return model::CopyTablesFromDb({QStringLiteral("T_勤務表"),
+                                                                       QStringLiteral("T_祝日表")},
+                                                                      source, skipped) == 2;
+                                     }},
+                      MidnightImport{"EveryMembersShifts",
+                                     [](const QString& source) {
+                                       return model::ImportShiftRows(source, std::nullopt) == 2;
+                                     }},
+                      MidnightImport{"OneMembersShifts",
+                                     [](const QString& source) {
+                                       return model::ImportShiftRows(source, 12) == 2;
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShiftImportTest, HolidaysImportedAtMidnightAreTheDaysAlone) {
+  execSource({QStringLiteral("DELETE FROM T_祝日表"),
+              QStringLiteral("INSERT INTO T_祝日表 VALUES ('2024-04-29 00:00:00', '昭和の日')")});
+  ASSERT_EQ(model::CopyTableFromDb(QStringLiteral("T_祝日表"), sourceFile()), 0);
+  EXPECT_EQ(main(QStringLiteral("select 祝日名 from T_祝日表 where 日付 = #2024/04/29#")),
+            QStringList{QStringLiteral("昭和の日")});
 }
 
 TEST_F(ShiftImportTest, ASourceThatIsNoDatabaseIsNotRead) {

@@ -175,6 +175,32 @@ TEST_F(LunarCalendar, MalformedLinesAnswerFailure) {
   EXPECT_EQ(model::period().LunarTable.size(), 6u);
 }
 
+// The first and last lines bound the years served: one that begins with no
+// year of the calendar (a number beyond every year) is a damaged line, and
+// the calendar answers failure for every day.
+TEST_F(LunarCalendar, ABoundingLineOfNoYearIsDamaged) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"FirstBeyondEveryYear", "1E98/01/07\t19991201\t", "2002/01/01\t20011201\t"},
+      {"LastBeyondEveryYear", "1999/12/08\t19991101\t", "9E99/01/01\t20011201\t"},
+      {"FirstOfNegativeYears", "-1E9\t19991201\t", "2002/01/01\t20011201\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(textfile::write(model::LunarCalendarPath(),
+                              QString::fromUtf8(c.first) +
+                                  "\n2000/02/05\t20000101\t\n2000/03/06\t20000201\t\n" +
+                                  QString::fromUtf8(c.last) + "\n"),
+              "");
+    model::period().LunarTable.clear();
+    for (int kind = 0; kind <= 3; ++kind)
+      EXPECT_EQ(GetLunarInfo(ymd(2000, 2, 7), kind, 1), vb::Variant(model::kLunarFailure)) << kind;
+  }
+}
+
 TEST(LunarTable, LoadedWithTwoLinesOfTwoFields) {
   std::vector<QStringList> table;
   EXPECT_FALSE(model::IsLunarTableLoaded(table));

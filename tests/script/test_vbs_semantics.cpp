@@ -212,6 +212,10 @@ const Case kExpressions[] = {
     {"CDate(3000000)", "error 6"},
     {"CDate(-700000)", "error 6"},
     {"Round(1.7E+308, 2)", "error 6"},
+    // A text of sixteen hex digits is the whole number it writes: no Long.
+    {"CDbl(\"&H8000000000000000\")", "Double:9.22337203685478E+18"},
+    {"CLng(\"&H8000000000000000\")", "error 6"},
+    {"CLng(\"&HFFFFFFFF\")", "Long:-1"},
     {"InStr(1, \"xxABab\", \"ab\", vbTextCompare)", "Long:3"},
     {"InStrRev(\"abABx\", \"AB\", -1, vbTextCompare)", "Long:3"},
     {"Replace(\"aXbxc\", \"x\", \"-\", 1, -1, vbTextCompare)", "String:a-b-c"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -256,6 +257,59 @@ TEST_F(Customize, GoRunsTheStoredQueryOfItsOwnRow) {
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリがありません！"});
   close();
 }
+
+struct TextLengthCase {
+  const char* name;
+  const char* field;
+  int length;          // of the text typed
+  const char* stored;  // afterwards: "" the text typed, else the value before
+};
+void PrintTo(const TextLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class OfficeTextLength : public Customize, public ::testing::WithParamInterface<TextLengthCase> {
+ protected:
+  QLineEdit* field() {
+    return QString::fromUtf8(GetParam().field) == u"事業所名" ? t()->txt事業所名
+                                                              : t()->txt事業所コード;
+  }
+};
+
+// A text longer than its column, typed and left with Tab, is refused naming
+// the field, and nothing of it is stored; one of the column's size is.
+TEST_P(OfficeTextLength, IsStoredOnlyWithinTheColumnsSize) {
+  const TextLengthCase& c = GetParam();
+  exec(QStringLiteral("UPDATE T_基本設定 SET %1 = '前'").arg(c.field));
+  open(7);
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QLineEdit* edit = field();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  qttest::waitUntil([edit] { return edit->hasFocus(); }, "the field to take the focus");
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  const QString typed(c.length, u'x');
+  QTest::keyClicks(edit, typed);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  qttest::settle();
+  const bool refused = *c.stored != 0;
+  EXPECT_EQ(m_ui->texts("msgBox"),
+            refused
+                ? QStringList{QStringLiteral("フィールド '%1' には %2 文字までしか入力できません。")
+                                  .arg(c.field)
+                                  .arg(c.length - 1)}
+                : QStringList());
+  EXPECT_EQ(edit->hasFocus(), refused);
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM T_基本設定").arg(c.field)),
+            QStringList{refused ? QString::fromUtf8(c.stored) : typed});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, OfficeTextLength,
+    ::testing::Values(TextLengthCase{"NameOfTheColumnsSize", "事業所名", 100, ""},
+                      TextLengthCase{"NameOfOneMore", "事業所名", 101, "前"},
+                      TextLengthCase{"CodeOfOneMore", "事業所コード", 51, "前"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Customize, TheBoxesAreStoredWhenTheTabIsLeft) {
   exec("UPDATE T_設定値 SET 旧暦表示 = 0");

@@ -135,6 +135,29 @@ TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndLeaveTheUsersFilesAlone
                 {{"シフト保存確認", {}}, {"ChangeDb", {sh.DbPath, sh.DbName}}}));
 }
 
+// A table list that the window could not read (T_TableList gone) stays
+// empty: 全てインポート then imports nothing, the open database's month
+// snapshots included, and says why instead of reporting success.
+TEST_F(MaintenanceToolsTest, AllTablesOfAnUnreadListImportNothing) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  exec(QStringLiteral("CREATE TABLE [202403_T_PrimeData] AS SELECT * FROM T_PrimeData"));
+  exec(QStringLiteral("ALTER TABLE T_TableList RENAME TO kept"));
+  open(2);
+  ASSERT_FALSE(m_ui->shown.empty()) << "the list could not be read";
+  m_ui->shown.clear();
+  const QString everything = QStringLiteral("select name from sqlite_master order by name");
+  const QStringList before = main(everything);
+  m_chosen = sourceFile();
+  clickAllTables();
+  EXPECT_EQ(shown(), QStringList({QStringLiteral("テーブルのインポート:") + sourceFile() +
+                                      QStringLiteral(" から全てのテーブルをインポートします。"
+                                                     "\r\n\r\nよろしいですか？"),
+                                  QStringLiteral("インポートエラー:-2147467259 テーブルの一覧を"
+                                                 "読めないため、インポートできません。")}));
+  EXPECT_EQ(main(everything), before);
+  EXPECT_NE(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
+}
+
 // A file of an earlier installation lacks the tables that the upgrade
 // adds: the others are imported, and the closing message names the tables
 // kept as they were.

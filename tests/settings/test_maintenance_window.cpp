@@ -463,28 +463,36 @@ TEST_F(PaletteTest, ClosingWithUnsavedColoursAsks) {
 }
 
 // Opened while another program holds the database in the middle of its
-// work (the program's connection closed, as another window leaves it): the
-// in-use message once, nothing about a closed object, and the window goes.
+// work, with the program's connection closed (as another window leaves it)
+// or open: the in-use message once, nothing about a closed object or an
+// empty list, and the window goes.
 TEST_F(MaintenanceWindowTest, ADatabaseHeldElsewhereIsToldOnceAndTheWindowCloses) {
-  db::CnCloseAll();
-  {
-    const testsupport::OtherWriter other(dbFile(),
-                                         "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '書'");
-    shell::state().TabNoToOpen = 2;
-    w = static_cast<frm保守*>(settings::make保守());
-    w->show();
-    qttest::waitUntil(
-        [this] {
-          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-          return w.isNull();
-        },
-        "the window to close itself");
+  for (const bool connectionOpen : {false, true}) {
+    SCOPED_TRACE(connectionOpen ? "the connection open" : "the connection closed");
+    m_ui->shown.clear();
+    if (connectionOpen)
+      ASSERT_EQ(db::CnOpen(), 0);
+    else
+      db::CnCloseAll();
+    {
+      const testsupport::OtherWriter other(dbFile(),
+                                           "BEGIN EXCLUSIVE; UPDATE T_名簿 SET 氏名 = '書'");
+      shell::state().TabNoToOpen = 2;
+      w = static_cast<frm保守*>(settings::make保守());
+      w->show();
+      qttest::waitUntil(
+          [this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return w.isNull();
+          },
+          "the window to close itself");
+    }
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral(":3045 '%1' は使用中です。ほかのプログラムが書き込みを終え"
+                                         "てから、もう一度実行して下さい。")
+                              .arg(dbFile())});
+    EXPECT_EQ(shell::state().DataChanged, 0);
   }
-  EXPECT_EQ(shownTexts(),
-            QStringList{QStringLiteral(":3045 '%1' は使用中です。ほかのプログラムが書き込みを終え"
-                                       "てから、もう一度実行して下さい。")
-                            .arg(dbFile())});
-  EXPECT_EQ(shell::state().DataChanged, 0);
 }
 
 TEST_F(MaintenanceWindowTest, PaletteAndTableListPagesCanBeGrabbed) {

@@ -1,0 +1,187 @@
+// Days of the stored roster that a file holds at 00:00:00 ("2026-04-30
+// 00:00:00"): the file check takes them, and the program stores them as the
+// day alone, the one form that the reads of a period find, when it opens
+// the file (at the start, as a roster file) and when 全てインポート takes
+// them in. Every day of the sample ward's April is then read back: the
+// previous period's days of May, the stored month listed and loaded, and a
+// save of it that leaves one row a member and day.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <map>
+#include <utility>
+
+#include "app/control_names.h"
+#include "app/start_up_fixture.h"
+#include "common/member_lookup.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
+#include "model/shell_services.h"
+#include "model/tally_grids.h"
+#include "settings/maintenance_window.h"
+#include "support/damaged_files.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+#include "views/stored_months.h"
+
+namespace {
+
+using apptest::StartUp;
+namespace ctl = app::ctl;
+
+// The sample ward's April, stored for 20 members: (ID, day) → shift.
+using Roster = std::map<std::pair<int, int>, int>;
+
+const char kWard[] = "拡張シフト表/ward.mde";
+const char kApril[] = "日付 >= '2026-04-01' AND 日付 < '2026-05-01'";
+
+class StoredDays : public StartUp {
+ protected:
+  // Started as the program starts: the roster window reloads the previous
+  // period and the tallies from the database.
+  bool startAsTheProgram(const QString& commandLine = {}) {
+    model::InstallPeriodReloads();
+    model::InstallSheetRecount();
+    return start(commandLine);
+  }
+  // April's rows of a file, by its own reading of the stored text.
+  Roster aprilOf(const QString& file) {
+    db::Connection cn;
+    EXPECT_TRUE(cn.Open(file));
+    db::QueryResult r;
+    EXPECT_TRUE(cn.runNative(
+        QStringLiteral("SELECT ID, CAST(substr(日付, 9, 2) AS INTEGER), 勤務No FROM T_勤務表 "
+                       "WHERE substr(日付, 1, 7) = '2026-04'"),
+        {}, &r));
+    cn.Close();
+    db::lockfile::releaseAll();
+    Roster roster;
+    for (const auto& row : r.rows) roster[{row[0].toLong(), row[1].toLong()}] = row[2].toLong();
+    return roster;
+  }
+  // How many rows of the open file hold the text `sql` finds.
+  long count(const QString& sql) {
+    db::QueryResult r;
+    EXPECT_TRUE(
+        db::Cn().runNative(QStringLiteral("SELECT count(*) FROM T_勤務表 WHERE ") + sql, {}, &r));
+    return r.rows.empty() ? -1 : r.rows[0][0].toLong();
+  }
+  // The days before May as the opened period read them (前勤務): every
+  // member's April, from the 30th back.
+  Roster previousDays() {
+    const model::PeriodState& p = model::period();
+    Roster roster;
+    for (int r = 1; r <= p.Member_Cnt; ++r)
+      for (int back = 1; back <= 30; ++back)
+        roster[{common::GetMemberIdFromRow(r), 31 - back}] = p.PrevTimeTable[r][back];
+    return roster;
+  }
+  // April listed and loaded as the stored month: its count, and every
+  // member's day as the roster holds it.
+  std::pair<long, Roster> loadedApril() {
+    const views::StoredMonthListing listing = views::ListStoredMonths(12);
+    for (const views::StoredMonth& month : listing.months) {
+      if (month.start != vb::DateSerial(2026, 4, 1)) continue;
+      auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+      EXPECT_NE(roster, nullptr);
+      if (!roster || !views::LoadStoredMonth(*roster, month)) return {month.count, {}};
+      const model::PeriodState& p = model::period();
+      Roster loaded;
+      for (int r = 1; r <= p.Member_Cnt; ++r)
+        for (int d = 1; d <= p.Day_Cnt; ++d)
+          loaded[{common::GetMemberIdFromRow(r), d}] = p.Time_Table[r][d];
+      return {month.count, loaded};
+    }
+    ADD_FAILURE() << "April is not listed";
+    return {};
+  }
+  // Every day of April read back as `april` holds it, in the one stored
+  // form; a save of the loaded month keeps one row a member and day.
+  void expectEveryDayFound(const Roster& april) {
+    ASSERT_EQ(april.size(), 600u);
+    EXPECT_EQ(count(QStringLiteral("length(日付) <> 10")), 0);
+    EXPECT_EQ(previousDays(), april);
+    const auto [listed, loaded] = loadedApril();
+    EXPECT_EQ(listed, 600);
+    EXPECT_EQ(loaded, april);
+    // The save asks to replace the stored month; OK.
+    window->action(ctl::mnuシフト表保存)->trigger();
+    qttest::settle();
+    ASSERT_EQ(db::CnOpen(), 0);
+    EXPECT_EQ(count(QString::fromUtf8(kApril)), 600);
+    db::QueryResult twice;
+    ASSERT_TRUE(db::Cn().runNative(
+        QStringLiteral("SELECT ID, 日付 FROM T_勤務表 GROUP BY ID, 日付 HAVING count(*) > 1"), {},
+        &twice));
+    EXPECT_EQ(twice.rows.size(), 0u);
+  }
+};
+
+struct OpenCase {
+  const char* name;
+  const char* file;         // the file with the days at midnight
+  const char* commandLine;  // that opens it
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenedWithDaysAtMidnight : public StoredDays, public testing::WithParamInterface<OpenCase> {};
+
+// 102's and 105's April at midnight: the file opens, and 4/30 is 早 and 夜
+// as the file holds it, never a day off.
+TEST_P(OpenedWithDaysAtMidnight, FindsEveryDayOfTheMonth) {
+  const OpenCase& c = GetParam();
+  const QString file = path(QString::fromUtf8(c.file));
+  putSampleWard(QString::fromUtf8(c.file));
+  const Roster april = aprilOf(file);
+  ASSERT_EQ(testsupport::writeWithSqlite(
+                file,
+                "UPDATE T_勤務表 SET 日付 = 日付 || ' 00:00:00' WHERE ID IN (102, 105) AND "
+                "日付 LIKE '2026-04-%'"),
+            QString());
+  ASSERT_TRUE(startAsTheProgram(QString::fromUtf8(c.commandLine)));
+  EXPECT_TRUE(ends.isEmpty());
+  EXPECT_EQ(QFileInfo(shell::state().DbPath + u'/' + shell::state().DbName).canonicalFilePath(),
+            QFileInfo(file).canonicalFilePath());
+  for (const QString& box : boxes())
+    EXPECT_FALSE(box.contains(QStringLiteral("壊れています"))) << box.toStdString();
+  expectEveryDayFound(april);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenedWithDaysAtMidnight,
+                         testing::Values(OpenCase{"TheProgramsOwnDatabase",
+                                                  "Shift/App_Data/shift_db.mde", ""},
+                                         OpenCase{"ARosterFile", kWard, "ward.mde"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// All 600 days of a source at midnight, imported into the sample ward with
+// its period of May: 全てインポート takes them in as the days alone, and
+// every member's 4/30 is the source's shift.
+TEST_F(StoredDays, AllTablesImportedFindEveryDayOfTheMonth) {
+  putSampleWard(kDb);
+  putSampleWard(QString::fromUtf8(kWard));
+  const QString source = path(QString::fromUtf8(kWard));
+  const Roster april = aprilOf(source);
+  ASSERT_EQ(testsupport::writeWithSqlite(source, "UPDATE T_勤務表 SET 日付 = 日付 || ' 00:00:00'"),
+            QString());
+  ASSERT_TRUE(startAsTheProgram());
+  bool used = false;
+  qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [&](const QString&, const QString&, int, int) { return source; };
+    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+    QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+    used = true;
+  });
+  m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
+  window->action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  ASSERT_TRUE(used);
+  EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("インポート完了")));
+  ASSERT_EQ(db::CnOpen(), 0);
+  expectEveryDayFound(april);
+}
+
+}  // namespace
