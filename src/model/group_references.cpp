@@ -4,6 +4,9 @@
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/connection.h"
+#include "db/db_error.h"
+#include "db/db_values.h"
+#include "db/schema.h"
 #include "model/group_membership.h"
 
 namespace model {
@@ -135,8 +138,13 @@ bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
         if (place.holds == Holds::LowerLimits)
           for (int part : parts) names << row[2].toString() + QStringLiteral(" %1行目").arg(part);
       }
-      if (from != to &&
-          !cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
+      if (from == to) continue;
+      // A longer number may not fit a list's column: refused like any write.
+      const db::ColumnRule rule = db::columnRule(db::schema::declaredType(
+          QString::fromUtf16(place.table), QString::fromUtf16(place.column)));
+      if (db::columnMisfit(now, rule) == db::Misfit::Size)
+        return cn.fail(db::kErrErrorsOccurred, db::describeTooLong(column, rule.textSize));
+      if (!cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
                         {now, row[0]}))
         return false;
     }

@@ -58,3 +58,23 @@ INSTANTIATE_TEST_SUITE_P(Forms, GroupRenumbering, ::testing::ValuesIn(kStored),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A list that grows past its column with the longer number is refused
+// naming the column, as every write of a text too long is.
+using GroupRenumberingOfLists = testdb::FirstDb;
+
+TEST_F(GroupRenumberingOfLists, AListTooLongForItsColumnIsRefusedNamingIt) {
+  exec("INSERT INTO T_グループ (グループNo, グループ名, 包含Grp) VALUES (1, 'A', '')");
+  QStringList groups(33, QStringLiteral("1"));  // 65 characters
+  exec(QStringLiteral(
+           "INSERT INTO T_名簿 (ID, 氏名, グループNo, 補助GrpNo) VALUES (101, 'X', 1, '%1')")
+           .arg(groups.join(u',')));
+  EXPECT_FALSE(model::RenumberGroup(db::Cn(), QString(), 1, 1000));
+  EXPECT_EQ(db::Cn().error().number, db::kErrErrorsOccurred);
+  EXPECT_TRUE(db::Cn().error().description.contains(QStringLiteral("補助GrpNo")))
+      << db::Cn().error().description.toStdString();
+}
+
+}  // namespace
