@@ -1,6 +1,7 @@
 #include "common/grid_routines.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/color_no.h"
 #include "common/period_state.h"
@@ -75,6 +76,21 @@ void forDataCells(grid::Grid& g, F f) {
     for (int c = g.fixedCols(); c < g.cols(); ++c) f(r, c);
 }
 
+// `abbrOf` gives a type's abbreviation, none when the type is gone.
+template <typename AbbrOf>
+void showPinned(grid::Grid& g, const AbbrOf& abbrOf) {
+  forDataCells(g, [&](int r, int c) {
+    const int32_t n = g.shiftNo(r, c);
+    if (!isShiftType(n)) {
+      g.setShiftNo(r, c, grid::kNoShift);
+    } else if (const std::optional<QString> abbr = abbrOf(n); !abbr) {
+      g.setShiftNo(r, c, kInvalidShift);
+    } else if (g.text(r, c) != *abbr) {
+      g.setTextAndShift(r, c, *abbr, n);
+    }
+  });
+}
+
 }  // namespace
 
 void PinShiftNumbers(grid::Grid& g) {
@@ -87,16 +103,15 @@ void PinShiftNumbers(grid::Grid& g) {
 }
 
 void ShowPinnedShifts(grid::Grid& g) {
-  forDataCells(g, [&g](int r, int c) {
-    const int32_t n = g.shiftNo(r, c);
-    if (!isShiftType(n)) {
-      g.setShiftNo(r, c, grid::kNoShift);
-    } else if (GetShiftRowFromNo(n) <= 0) {
-      g.setShiftNo(r, c, kInvalidShift);
-    } else {
-      const QString abbr = GetShiftAbbr(n);
-      if (g.text(r, c) != abbr) g.setTextAndShift(r, c, abbr, n);
-    }
+  showPinned(g, [](int32_t n) {
+    return GetShiftRowFromNo(n) > 0 ? std::optional(GetShiftAbbr(n)) : std::nullopt;
+  });
+}
+
+void ShowPinnedShifts(grid::Grid& g, const ShiftAbbrs& types) {
+  showPinned(g, [&types](int32_t n) {
+    const auto it = types.find(n);
+    return it != types.end() ? std::optional(it->second) : std::nullopt;
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "common/grid.h"
@@ -26,6 +27,10 @@ void PinShiftNumbers(grid::Grid& g);
 // roster's store asks about before it keeps a day off; every other cell is
 // read from its text again.
 void ShowPinnedShifts(grid::Grid& g);
+// The shift types as a store writes them: each number's abbreviation.
+using ShiftAbbrs = std::map<int32_t, QString>;
+// The same under the types a store is writing, before they are loaded.
+void ShowPinnedShifts(grid::Grid& g, const ShiftAbbrs& types);
 
 // Empties the non-fixed cells from that column on: no text, white, default
 // text colour. The current cell returns to (0, 0).

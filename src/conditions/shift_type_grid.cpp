@@ -21,6 +21,7 @@
 #include "db/schema.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
+#include "model/shift_references.h"
 
 namespace conditions {
 
@@ -298,6 +299,10 @@ void ShowRefusal(grid::Grid& g, const GridRefusal& refusal) {
 }
 
 bool WriteShiftTypes(grid::Grid& g, int n) {
+  // The settings that name a type by its abbreviation follow it to the
+  // abbreviation it is written with.
+  model::PinnedShiftAbbrs references = model::PinStoredShiftAbbrs();
+  common::ShiftAbbrs written;
   db::Connection& cn = db::Cn();
   if (!cn.Execute(QStringLiteral("DELETE FROM T_勤務種別表"))) return false;
   const int unit = period().MinWorkTime;
@@ -353,8 +358,9 @@ bool WriteShiftTypes(grid::Grid& g, int n) {
     v[stcol::緩和対象外] = common::StrToBool(g.text(r, stcol::緩和対象外)) ? -1 : 0;
     v[stcol::並び順] = r;
     if (!cn.Execute(sql, v)) return false;
+    written[no] = v[stcol::略称].toString();
   }
-  return true;
+  return model::ShowStoredShiftAbbrs(references, written);
 }
 
 int StoreInTransaction(const std::function<bool()>& write) {

@@ -90,8 +90,10 @@ GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow = nullptr);
 // Selects the refused row whole and shows the refusal (system modal).
 void ShowRefusal(grid::Grid& g, const GridRefusal& refusal);
 // Writes T_勤務種別表 from rows 1 .. n in the caller's transaction; rows
-// without a number receive the lowest free one, in the grid too. False on
-// a database error (the connection holds it).
+// without a number receive the lowest free one, in the grid too. The
+// settings that name a type by its abbreviation follow the type's new
+// abbreviation in the same write (model/shift_references.h). False on a
+// database error (the connection holds it).
 bool WriteShiftTypes(grid::Grid& g, int n);
 // Check, then the table written in one transaction (a savepoint in a
 // caller's), Shift_Cnt set and the save recorded in the update history.

@@ -10,6 +10,7 @@
 
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "common/vb_math.h"
 #include "conditions/color_palette.h"
 #include "conditions/group_pickers.h"
 #include "conditions/staff_roster_tables.h"
@@ -102,7 +103,23 @@ void frm名簿設定::OpenGroupGrid() {
     return false;
   };
   hooks.checkRow = [this](int row) { return !groupRowRefused(row); };
-  hooks.confirmDelete = [](int) { return qtui::confirmRecordDelete(qtui::kDeleteRecordsQuestion); };
+  hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
+    const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
+    if (no.isEmpty() || vb::Val(newNo) == vb::Val(no)) return store();
+    if (ChangeGroupNo(m_cn, static_cast<long>(vb::Val(no)), static_cast<long>(vb::Val(newNo)),
+                      store)) {
+      // Other groups' 包含Grp may name the group.
+      m_model->readAllAfterStore();
+      return true;
+    }
+    // A refused number keeps the user on the row to mend it.
+    tabTag = QStringLiteral("Cancel");
+    return false;
+  };
+  hooks.confirmDelete = [this](int row) {
+    return qtui::confirmRecordDelete(
+        GroupDeletionQuestion(m_cn, static_cast<long>(vb::Val(m_model->text(row, groupcol::No)))));
+  };
   hooks.dataError = [this](int row, const db::Error& error) {
     reportGroupFault(error.description, row, -1);
     return true;

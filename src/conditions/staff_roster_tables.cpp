@@ -20,12 +20,15 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/group_references.h"
+#include "qtui/recordset_model.h"
 
 namespace conditions {
 
 namespace {
 
 const QString kInputError = QStringLiteral("入力エラー");
+const QString kBadInput = QStringLiteral("入力不正");
 
 // A whole number in the range of a Long, from a half-width text.
 bool wholeLong(const QString& text, double* value) {
@@ -79,6 +82,7 @@ const QStringList kMemberConditions = {QStringLiteral("T_Work_予定休み数"),
                                        QStringLiteral("T_Work")};
 const QString kStoredRoster = QStringLiteral("T_勤務表");
 const QString kMembers = QStringLiteral("T_名簿");
+const QString kGroups = QStringLiteral("T_グループ");
 
 // The tables of the file that are one of `tables` (with `live`) or a
 // monthly snapshot copy of one, as the catalog names them.
@@ -93,24 +97,40 @@ QStringList tablesIn(db::Connection& cn, const QStringList& tables, bool live) {
   return found;
 }
 
-bool holdsId(db::Connection& cn, const QString& table, long id) {
+bool holds(db::Connection& cn, const QString& table, const QString& key, long value) {
   db::QueryResult r;
-  return cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ? LIMIT 1")
-                          .arg(db::access_sql::quoteIdentifier(table)),
-                      {vb::Variant(id)}, &r) &&
+  return cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                          .arg(db::access_sql::quoteIdentifier(table), key),
+                      {vb::Variant(value)}, &r) &&
          !r.rows.empty();
+}
+
+Month monthOf(const QString& snapshot) {
+  return {snapshot.left(4).toInt(), snapshot.mid(4, 2).toInt()};
+}
+
+// The months whose snapshot copy of `table` holds `value` under `key`.
+std::set<Month> snapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
+                                      long value) {
+  std::set<Month> months;
+  for (const QString& snapshot : tablesIn(cn, {table}, false))
+    if (holds(cn, snapshot, key, value)) months.insert(monthOf(snapshot));
+  return months;
 }
 
 // The months in which stored data keep `id` for someone who is no member
 // now: stored roster days, and members of the monthly snapshots. A member
 // given that ID would take their days.
 std::set<Month> monthsHoldingId(db::Connection& cn, long id) {
-  std::set<Month> months;
+  std::set<Month> months = snapshotMonthsHolding(cn, kMembers, QStringLiteral("ID"), id);
   for (const auto& entry : storedDays(cn, id)) months.insert(entry.first);
-  for (const QString& snapshot : tablesIn(cn, {kMembers}, false))
-    if (holdsId(cn, snapshot, id))
-      months.insert({snapshot.left(4).toInt(), snapshot.mid(4, 2).toInt()});
   return months;
+}
+
+QString monthLines(const std::set<Month>& months) {
+  QString lines;
+  for (const Month& m : months) lines += QStringLiteral("\r\n　") + monthText(m);
+  return lines;
 }
 
 bool runForEach(db::Connection& cn, const QStringList& tables, const QString& sql,
@@ -234,16 +254,13 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
   const std::set<Month> held = monthsHoldingId(cn, newId);
-  if (!held.empty()) {
-    QString months;
-    for (const Month& m : held) months += QStringLiteral("\r\n　") + monthText(m);
+  if (!held.empty())
     return refuse(
         QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
-            months +
+            monthLines(held) +
             QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
                            "変更できません。"),
         kInputError);
-  }
   const QStringList conditions = tablesIn(cn, kMemberConditions, true);
   const db::Params both = {vb::Variant(newId), vb::Variant(oldId)};
   // Rows left under the new ID by a deleted member give way to the member's
@@ -258,6 +275,55 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
       !t.commit())
     return rolledBack(t, cn);
   return true;
+}
+
+QString GroupDeletionQuestion(db::Connection& cn, long no) {
+  const QString question = qtui::kDeleteRecordsQuestion;
+  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
+  // A large group's members in a few lines, so that the box fits the screen.
+  constexpr qsizetype kListedMembers = 10;
+  QStringList references = named.members.mid(0, kListedMembers);
+  if (named.members.size() > kListedMembers)
+    references << QStringLiteral("ほか %1 人").arg(named.members.size() - kListedMembers);
+  references << named.conditions;
+  if (references.isEmpty()) return question;
+  db::QueryResult name;
+  cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),
+               {vb::Variant(no)}, &name);
+  return question +
+         QStringLiteral(
+             "\r\n\r\nグループ %1 %2 は次のメンバーと条件から参照されています。"
+             "削除すると、これらは無いグループを指したままになります：")
+             .arg(no)
+             .arg(name.rows.empty() ? QString() : name.rows[0][0].toString()) +
+         QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　"));
+}
+
+bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
+  db::Transaction t(cn);
+  if (!t.active()) return rolledBack(t, cn);
+  // A group that holds the number now is the database's to refuse.
+  const std::set<Month> held =
+      holds(cn, kGroups, QStringLiteral("グループNo"), newNo)
+          ? std::set<Month>()
+          : snapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
+  if (!held.empty())
+    return refuse(
+        QStringLiteral("グループNo=%1 は保存済みの月の条件で他のグループに使われています：")
+                .arg(newNo) +
+            monthLines(held) +
+            QStringLiteral("\r\n\r\nその月の条件と混ざるため、この番号には変更できません。"),
+        kBadInput);
+  if (!store()) return false;
+  // The live tables, then every month's snapshot of them.
+  std::set<QString> prefixes{QString()};
+  for (const QString& name : db::catalog::tableNames(cn, false))
+    if (const QString copied = db::SnapshotSourceTable(name); !copied.isEmpty())
+      prefixes.insert(name.chopped(copied.size()));
+  for (const QString& prefix : prefixes)
+    if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
+      return rolledBack(t, cn);
+  return t.commit() || rolledBack(t, cn);
 }
 
 bool InitialiseRoster(db::Connection& cn) {

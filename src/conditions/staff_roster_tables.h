@@ -75,6 +75,17 @@ bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
 // months when stored data keep the new ID for someone who is no member now:
 // the member would take their days. False when nothing was written.
 bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
+// The question before group `no` goes: it names the members and conditions
+// that refer to the group, which then name no group.
+QString GroupDeletionQuestion(db::Connection& cn, long no);
+// A group's number changed from oldNo to newNo: `store` writes the group's
+// row (false: refused and told), and every member and condition that names
+// the group by number follows it in the same transaction, in the live
+// tables and in every month's snapshot of them (model/group_references.h).
+// Refused with a message that names the months when a month's snapshot
+// holds newNo for another group: the two would merge there. False when
+// nothing was written.
+bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);
 

@@ -165,25 +165,35 @@ int SaveTimeTable() {
   return -1;
 }
 
-long GetRosterCount(vb::Date first, vb::Date last) {
+std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
   // Counted by the engine: a save asks before every store. The stored rows
   // themselves: the roster query joins them only to tables keyed by what it
   // joins on, which adds no row.
-  const long n =
-      RsOpenOrRaise(
-          QStringLiteral("SELECT Count(*) From T_勤務表 WHERE (((日付) Between ? And ?));"), -1, 0,
-          {first, last})
-          .value(0)
-          .toLong();
+  Recordset& rs = RsOpenOrRaise(
+      QStringLiteral(
+          "SELECT ID, Count(*) From T_勤務表 WHERE (((日付) Between ? And ?)) GROUP BY ID;"),
+      -1, 0, {first, last});
+  std::map<long, long> rows;
+  for (; !rs.Eof(); rs.MoveNext()) rows[rs.value(0).toLong()] = rs.value(1).toLong();
   RsClose();
-  return n;
+  return rows;
 }
 
-int DeleteRosterRange(vb::Date first, vb::Date last) {
-  RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?));"), 0, {},
-         0, 0, {first, last});
+int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept) {
+  Params params{first, last};
+  for (long id : kept) params.emplace_back(id);
+  const QString others =
+      kept.empty()
+          ? QString()
+          : QStringLiteral(" And ID Not In (") +
+                QStringList(static_cast<qsizetype>(kept.size()), QStringLiteral("?")).join(u',') +
+                u')';
+  const int r =
+      RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?))") +
+                 others + u';',
+             0, {}, 0, 0, params);
   RsClose();
-  return 0;
+  return r;
 }
 
 long ReadPrevTimeTable(model::Array2<int32_t, model::kMaxMember, 31>& prev, int year, int month,

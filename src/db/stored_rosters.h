@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "common/period_state.h"
 #include "common/variant.h"
@@ -17,10 +19,11 @@ namespace db {
 // T_勤務表, all rows or none: one transaction, a savepoint inside a caller's.
 // 0 stored; -1 after a system-modal message with the error.
 int SaveTimeTable();
-// Rows of Q_勤務表 dated first .. last.
-long GetRosterCount(vb::Date first, vb::Date last);
-// Deletes the rows of T_勤務表 dated first .. last. Returns 0.
-int DeleteRosterRange(vb::Date first, vb::Date last);
+// Rows of T_勤務表 dated first .. last, counted per member Id.
+std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
+// Deletes the rows of T_勤務表 dated first .. last but those of the Ids
+// `kept`. 0, or -1 when the database refused.
+int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept = {});
 
 // The 31 stored days before the period beginning on (year, month,
 // firstDay), into [member row][days back] (1 = the day before the period);

@@ -127,7 +127,25 @@ QString GetMinKinmuShort(bool logIt, bool showBox) {
 QString GetMinKinmuGrpShort() {
   const RuleTables& t = ruleTables();
   QString text;
+  // A line whose shift type was deleted: no roster can meet it.
   for (const MinCountLine& line : t.minCountLines) {
+    if (line.shift != common::kInvalidShift) continue;
+    const int32_t group = t.groupNos[line.group];
+    text += QStringLiteral("勤務:「") + line.abbr +
+            QStringLiteral("」　勤務種別にない略称（削除された勤務）") + kCrLf +
+            QStringLiteral("　Grp:") + num(group) + u' ' + common::GetGrpName(group) +
+            QStringLiteral("　回数下限：") + num(line.minimum) + kCrLf +
+            QStringLiteral("　「個別_勤務回数下限」で勤務を選び直して下さい。") + kCrLf + kRule48 +
+            kCrLf + kCrLf;
+  }
+  return text + GetMinKinmuGrpMembersShort();
+}
+
+QString GetMinKinmuGrpMembersShort() {
+  const RuleTables& t = ruleTables();
+  QString text;
+  for (const MinCountLine& line : t.minCountLines) {
+    if (line.shift == common::kInvalidShift) continue;
     for (int r : t.groupRows[line.group]) {
       const QString block =
           GetMinKinmuGrpLine(common::GetMemberIdFromRow(r), line.shift, line.minimum, false, false);

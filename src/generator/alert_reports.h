@@ -15,8 +15,12 @@ QString GetYoinShort();
 // log_warning.txt; showBox shows the text, "不足勤務無し！" when there is none
 // (the text shown is the text returned).
 QString GetMinKinmuShort(bool logIt, bool showBox);
-// Members below the minimum of a lower-limit condition line of their group.
+// The lower-limit condition lines whose shift type was deleted, then the
+// members below the minimum of a line of their group.
 QString GetMinKinmuGrpShort();
+// The members below the minimum of a lower-limit line of their group: what
+// an adjustment can make up.
+QString GetMinKinmuGrpMembersShort();
 // The member's shortage block for the shift, "" when not short.
 QString GetMinKinmuGrpLine(int32_t memberId, int32_t shiftNo, int minimum, bool logIt,
                            bool showBox);

@@ -114,13 +114,13 @@ int AdjMinKinmuPass(bool repaint) {
 
 QString AdjMinKinmuGrp(bool repaint, bool showBox) {
   QString text = GetMinKinmuGrpShort();
-  if (!text.isEmpty()) {
+  if (!GetMinKinmuGrpMembersShort().isEmpty()) {
     const int tries = db::GetDt(db::keys::T_基本設定::勤務下限Grp試行回数).toLong();
     for (int i = 1; i <= tries && !stopped(); ++i) {
       common::DspSplash(QStringLiteral("勤務回数下限_Grp 調整中・・・・") + QString::number(i) +
                         u'/' + QString::number(tries));
       AdjMinKinmuGrpPass(repaint);
-      if (GetMinKinmuGrpShort().isEmpty()) break;
+      if (GetMinKinmuGrpMembersShort().isEmpty()) break;
       RandomExchange(model::period().Day_Cnt, 1);
       AdjOveroff(0);
       if (i % 5 == 0) model::集計総更新(false);

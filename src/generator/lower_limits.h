@@ -13,8 +13,8 @@ namespace generator {
 QString AdjMinKinmu(bool repaint, bool showBox);
 // 0, or -1 when a shift type could not be raised (later types are left).
 int AdjMinKinmuPass(bool repaint);
-// Each member's own limit (condition lines, else the type's) in tries;
-// returns GetMinKinmuGrpShort afterwards.
+// Each member's own limit (condition lines, else the type's) in tries, while
+// members are short; returns GetMinKinmuGrpShort afterwards.
 QString AdjMinKinmuGrp(bool repaint, bool showBox);
 // -1 when some member was found short, else 0.
 int AdjMinKinmuGrpPass(bool repaint);

@@ -173,7 +173,8 @@ void prepareMinCounts(RuleTables& t, const QString& text) {
     const QStringList fields = line.split(u'\t');
     if (line.isEmpty() || fields[0].isEmpty()) break;
     MinCountLine& l = t.minCountLines.emplace_back();
-    l.shift = common::GetShiftNoFromAbbr(fields[0]);
+    l.abbr = fields[0];
+    l.shift = common::GetShiftNoFromAbbr(l.abbr);
     l.group = groupOfText(t, fields.value(1));
     l.minimum = vb::CInt(vb::Val(fields.value(2)));
   }

@@ -85,6 +85,7 @@ struct FlexDay {
 };
 
 struct MinCountLine {
+  QString abbr;  // as the line names the shift
   int32_t shift = 0;
   int group = kNoGroup;
   int minimum = 0;

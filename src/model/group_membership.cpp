@@ -33,16 +33,6 @@ std::vector<int32_t> numberList(const QString& text) {
   return out;
 }
 
-// Whether the comma list names the group, read in place: a load asks this of
-// every member for every group condition.
-bool listNames(const QString& text, int32_t group) {
-  if (text.isEmpty()) return false;
-  int32_t n = 0;
-  for (const QStringView entry : QStringView(text).tokenize(u','))
-    if (entryNumber(entry, n) && n == group) return true;
-  return false;
-}
-
 bool holds(const KeyedCollection& collection, int32_t value) {
   return std::find(collection.begin(), collection.end(), value) != collection.end();
 }
@@ -71,7 +61,7 @@ int CollectGroupMembers(int32_t group, KeyedCollection& collection) {
   // the included ones: read once, not once per included group.
   std::vector<bool> byFurtherGroup(static_cast<size_t>(std::max(p.Member_Cnt2, 0)) + 1);
   for (int i = 1; i <= p.Member_Cnt2; ++i)
-    byFurtherGroup[i] = listNames(p.MemberList.get(i, membercol::補助GrpNo).toString(), group);
+    byFurtherGroup[i] = ListNamesGroup(p.MemberList.get(i, membercol::補助GrpNo).toString(), group);
   for (int32_t g : groups) {
     for (int i = 1; i <= p.Member_Cnt2; ++i) {
       const bool member =
@@ -87,6 +77,24 @@ bool IsGroupMember(int32_t memberId, int32_t group) {
   KeyedCollection members;
   CollectGroupMembers(group, members);
   return holds(members, memberId);
+}
+
+// Read in place: a load asks this of every member for every group
+// condition.
+bool ListNamesGroup(const QString& list, int32_t group) {
+  if (list.isEmpty()) return false;
+  int32_t n = 0;
+  for (const QStringView entry : QStringView(list).tokenize(u','))
+    if (entryNumber(entry, n) && n == group) return true;
+  return false;
+}
+
+QString RenumberedGroupList(const QString& list, int32_t from, int32_t to) {
+  QStringList entries = list.split(u',');
+  int32_t n = 0;
+  for (QString& entry : entries)
+    if (entryNumber(entry, n) && n == from) entry = QString::number(to);
+  return entries.join(u',');
 }
 
 }  // namespace model

@@ -22,4 +22,11 @@ int CollectGroupMembers(int32_t group, KeyedCollection& collection);
 // False for an Id that is not on the roster.
 bool IsGroupMember(int32_t memberId, int32_t group);
 
+// Whether a comma list of group numbers (補助GrpNo, 包含Grp) names the group.
+bool ListNamesGroup(const QString& list, int32_t group);
+// A comma list of group numbers (補助GrpNo, 包含Grp) whose entries, read as
+// the membership reads them, name group `from` now name `to`; every other
+// entry stays as it is written.
+QString RenumberedGroupList(const QString& list, int32_t from, int32_t to);
+
 }  // namespace model

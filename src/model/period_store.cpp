@@ -1,6 +1,8 @@
 #include "model/period_store.h"
 
 #include <QScopeGuard>
+#include <set>
+#include <vector>
 
 #include "common/log_files.h"
 #include "common/member_lookup.h"
@@ -11,6 +13,7 @@
 #include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_error.h"
+#include "common/vb_math.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
@@ -23,14 +26,38 @@ namespace model {
 
 namespace {
 
-// Replaces the rows of first .. last with the roster read back from the
-// grid, all or nothing, and takes the month's snapshot in the same commit
-// (each commit waits for the disk).
-bool storeRoster(vb::Date first, vb::Date last, bool replace) {
+// The period's stored rows: those of the members on the roster, which a
+// store replaces, and the Ids of the others (a member that 除外 leaves
+// out), whose days it keeps.
+struct StoredRows {
+  long replaced = 0;
+  std::vector<long> kept;
+};
+
+StoredRows storedRows(vb::Date first, vb::Date last) {
+  const PeriodState& p = period();
+  // The Ids as SaveTimeTable writes them.
+  std::set<long> roster;
+  for (int i = 1; i <= p.Member_Cnt; ++i)
+    roster.insert(vb::CLng(p.MemberList.get(i, membercol::Id).toDouble()));
+  StoredRows rows;
+  for (const auto& [id, count] : db::GetRosterCount(first, last)) {
+    if (roster.contains(id))
+      rows.replaced += count;
+    else
+      rows.kept.push_back(id);
+  }
+  return rows;
+}
+
+// Replaces the stored rows of first .. last of the members on the roster
+// with the roster read back from the grid, all or nothing, and takes the
+// month's snapshot in the same commit (each commit waits for the disk).
+bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   if (db::CnOpen() != 0) return false;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
-  if (replace) db::DeleteRosterRange(first, last);
+  if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
   generator::InitWorkArrays();
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
@@ -67,7 +94,8 @@ int storeShiftData(bool quiet) {
   const vb::Date last =
       vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1);
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
-  const bool stored = db::GetRosterCount(first, last) != 0;
+  const StoredRows rows = storedRows(first, last);
+  const bool stored = rows.replaced != 0;
   if (!quiet) {
     const QString unknown = unknownSheetTexts();
     if (!unknown.isEmpty() &&
@@ -88,7 +116,7 @@ int storeShiftData(bool quiet) {
     if (ui.msgBox(question, ui::vbOKCancel | ui::vbSystemModal, title) != ui::vbOK) return 2;
     common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
   }
-  if (!storeRoster(first, last, stored)) return -1;
+  if (!storeRoster(first, last, rows)) return -1;
   shell::state().ShiftUnsaved = 0;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "common/entered_text.h"
 #include "common/ui_services.h"
@@ -26,12 +27,18 @@ RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
 }
 
 void RecordsetModel::reread() {
-  beginResetModel();
-  m_rows.clear();
-  forgetRefused();
+  std::vector<QStringList> rows;
   if (m_rs->Requery())
     for (bool more = m_rs->MoveFirst(); more && !m_rs->Eof(); more = m_rs->MoveNext())
-      m_rows.push_back(currentRow());
+      rows.push_back(currentRow());
+  forgetRefused();
+  if (rows.size() == m_rows.size()) {
+    m_rows = std::move(rows);
+    if (!m_rows.empty()) emit dataChanged(index(0, 0), index(records() - 1, columnCount() - 1));
+    return;
+  }
+  beginResetModel();
+  m_rows = std::move(rows);
   endResetModel();
 }
 
@@ -228,6 +235,7 @@ bool RecordsetModel::commitRow() {
   };
   const bool adding = row >= records();
   const QStringList stored = adding ? QStringList() : m_rows[static_cast<size_t>(row)];
+  m_readAll = false;
   if (!(m_hooks->storeRow ? m_hooks->storeRow(row, stored, store) : store())) {
     if (written) {
       // The database dropped the row with the rest: the rows as it holds
@@ -240,7 +248,12 @@ bool RecordsetModel::commitRow() {
   }
   m_pendingRow = -1;
   m_pendingTexts.clear();
-  rowDone(row, adding);
+  if (!std::exchange(m_readAll, false)) {
+    rowDone(row, adding);
+  } else {
+    reread();
+    emit changed();
+  }
   return true;
 }
 

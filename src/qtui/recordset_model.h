@@ -76,6 +76,9 @@ class RecordsetModel : public QAbstractTableModel {
   int pendingRow() const { return m_pendingRow; }
   // Stores the held row. False: refused and still pending.
   bool commitRow();
+  // Called by a storeRow hook that wrote other rows of the recordset too:
+  // once the row is stored, every row is read again, not the row alone.
+  void readAllAfterStore() { m_readAll = true; }
   // Drops the held row's edits (Esc).
   void cancelRow();
   // The typed text of a refused cell, which its editor shows again until
@@ -129,7 +132,8 @@ class RecordsetModel : public QAbstractTableModel {
   bool takeText(int row, int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
   void rowDone(int row, bool adding);
-  // Every row read again from the database.
+  // Every row read again from the database; the view keeps its place while
+  // the number of rows stays.
   void reread();
   // The texts of the recordset's current row.
   QStringList currentRow() const;
@@ -141,6 +145,7 @@ class RecordsetModel : public QAbstractTableModel {
   std::optional<RowHooks> m_hooks;
   Held m_held = Held::EveryRow;
   int m_pendingRow = -1;
+  bool m_readAll = false;
   QStringList m_pendingTexts;
   QPersistentModelIndex m_refusedAt;
   QString m_refusedText;

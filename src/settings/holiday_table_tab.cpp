@@ -18,6 +18,9 @@
 #include "common/vb_date.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
+#include "db/db_values.h"
+#include "db/schema.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
 #include "qtui/error_guard.h"
@@ -246,10 +249,18 @@ QString HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
   if (!cn.Execute(QStringLiteral("DELETE FROM T_祝日表 WHERE (日付 >= ? And 日付 <= ?)"),
                   {file.first, file.last}))
     return cn.error().text();
-  for (const auto& [date, name] : file.holidays)
+  // Names from a file are held to their column as a typed one is.
+  const db::ColumnRule names = db::columnRule(
+      db::schema::declaredType(QStringLiteral("T_祝日表"), QStringLiteral("祝日名")));
+  for (const auto& [date, name] : file.holidays) {
+    if (db::columnMisfit(vb::Variant(name), names) == db::Misfit::Size)
+      return db::Error{db::kErrErrorsOccurred,
+                       db::describeTooLong(QStringLiteral("祝日名"), names.textSize)}
+          .text();
     if (!cn.Execute(QStringLiteral("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, ?)"),
                     {date, name}))
       return cn.error().text();
+  }
   if (!tx.commit()) return cn.error().text();
   return {};
 }

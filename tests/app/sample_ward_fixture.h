@@ -1,7 +1,9 @@
 #pragma once
 // The program started on a copy of the built program folder, with scripted
 // UI services, and the sample ward opened from the file menu as a new user
-// opens it: May 2026 planned, April stored.
+// opens it: May 2026 planned, April stored. And what a user does on it with
+// the windows: the roster window's cells picked, the roster created and
+// stored, the stored rows read back from the file.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "app/control_form.h"
@@ -19,13 +22,22 @@
 #include "app/qt_test_support.h"
 #include "app/sample_window.h"
 #include "app/start_up.h"
+#include "common/lock_file.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
+#include "db/first_db_fixture.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/grid_view.h"
 #include "support/module_state.h"
+#include "views/frm_main.h"
+#include "views/report_sheets.h"
+#include "views/roster_grid_pane.h"
+#include "views/shift_flag_dialogs.h"
 
 namespace apptest {
 
@@ -69,9 +81,74 @@ class SampleWardProgram : public testing::Test {
     item->trigger();
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
+  // The copy of the sample ward changed by `sql` before the program opens
+  // it, as a ward of the user's own might differ.
+  void changeSample(const QString& sql, const db::Params& params = {}) {
+    {
+      db::Connection cn;
+      ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+      ASSERT_TRUE(cn.runNative(sql, params)) << sql.toStdString();
+    }
+    db::lockfile::releaseUnused();
+  }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
   static QString cell(int member, int day) {
     return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
+  }
+
+  // "シフト表作成" of the control window, its questions answered OK.
+  void create() {
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+    m_window->button(app::ctl::cmd勤務表作成)->click();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+  }
+  // "シフト表保存" of the file menu, answered OK throughout: the titles of
+  // the boxes it showed.
+  QStringList storeByMenu() {
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+    m_window->action(app::ctl::mnuシフト表保存)->trigger();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+    return m_ui->titles("msgBox");
+  }
+  // The roster window, shown large enough for every member's row.
+  views::frmMain* rosterWindow() {
+    auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+    if (!roster) return nullptr;
+    roster->resize(1400, 820);
+    roster->show();
+    return roster;
+  }
+  // `shift` picked into the roster cell of the member whose name starts
+  // with `member`, on `day`: a click, a double click, the shift taken from
+  // the picker's list, Ok.
+  void pickIntoCell(views::frmMain* roster, const QString& member, int day, const QString& shift) {
+    qtui::GridView* view = roster->picSheet->flxSheet;
+    const grid::Grid& g = sheet();
+    int row = -1;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      if (g.text(r, g.fixedCols() - 2).startsWith(member)) row = r;
+    ASSERT_GE(row, 0) << member.toStdString();
+    const int col = g.fixedCols() + day - 1;
+    view->refresh();
+    const QRect rect = view->cellRect(row, col);
+    ASSERT_FALSE(rect.isEmpty()) << member.toStdString();  // on screen
+    const QPoint at = rect.center();
+    qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
+      qttest::pickFromList(picker->cmb勤務名リスト, shift);
+      QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    qttest::settle();
+    ASSERT_EQ(g.text(row, col), shift) << member.toStdString();
+  }
+  // The rows of a query on the open database, fields joined by "|".
+  static QStringList rows(const QString& sql) {
+    EXPECT_EQ(db::CnOpen(), 0);
+    return testdb::dump(db::Cn(), sql);
   }
 
   ProgramFolderCopy m_folder;

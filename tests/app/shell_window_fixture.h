@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
+#include "common/shell_state.h"
 #include "common/text_file.h"
 #include "db/db_connections.h"
 #include "qtui/table_windows.h"
@@ -55,6 +57,21 @@ inline void loadStoredMonth(app::frm勤務管理& control, const QString& start)
   qttest::settle();
   EXPECT_TRUE(listed) << start.toStdString();
   ASSERT_EQ(db::CnOpen(), 0);
+}
+
+// "作成例に保存(名前を付けて)" of debug mode, the file dialog taken with the
+// name it offers: the path chosen.
+inline QString saveAsSample(app::frm勤務管理& control) {
+  shell::state().DebugMode = -1;
+  control.InitMenu(false);
+  QString chosen;
+  qttest::whenModal<QFileDialog>([&chosen](QFileDialog* d) {
+    chosen = d->selectedFiles().value(0);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  control.action(app::ctl::mnu作成例に保存)->trigger();
+  qttest::settle();
+  return chosen;
 }
 
 class ShellWindow : public viewstest::RosterWindow {

@@ -16,7 +16,7 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
-#include "app/staff_roster_typing.h"
+#include "app/staff_roster_steps.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -56,21 +56,8 @@ class MemberIdChange : public apptest::MarkedRoster {
   QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }
 };
 
-// How the edited row and the window are left.
-enum class Leaving {
-  DownThenCloseButton,
-  ClickThenCloseBox,
-  EditorOpenAtTheCloseBox,
-  EditorOpenAtAPageChange
-};
-struct LeavingCase {
-  const char* name;
-  Leaving how;
-};
-void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
-
 class MemberIdChangeLeaving : public MemberIdChange,
-                              public ::testing::WithParamInterface<LeavingCase> {};
+                              public ::testing::WithParamInterface<apptest::RosterLeavingCase> {};
 
 // Member 103, the last row of the grid, becomes 123. Rows that a deleted
 // member left under 123 give way to the member's own.
@@ -96,32 +83,10 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
     ASSERT_EQ(window->model()->text(4, membercol::ID), "103");
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    const Leaving how = GetParam().how;
-    apptest::typeIntoMemberCell(
-        window, 4, membercol::ID, "123",
-        how == Leaving::DownThenCloseButton || how == Leaving::ClickThenCloseBox);
-    switch (how) {
-      case Leaving::DownThenCloseButton:
-        QTest::keyClick(window->DataGrid_名簿, Qt::Key_Down);
-        qttest::settle();
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        break;
-      case Leaving::ClickThenCloseBox:
-        apptest::clickMemberCell(window, 1, membercol::メモ);
-        qttest::settle();
-        conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
-        break;
-      case Leaving::EditorOpenAtTheCloseBox:
-        conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
-        break;
-      case Leaving::EditorOpenAtAPageChange:
-        QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
-                          window->TabStrip1->tabRect(1).center());
-        qttest::settle();
-        EXPECT_EQ(window->selectedTab(), 2);
-        QTest::mouseClick(window->cmdClose[1], Qt::LeftButton);
-        break;
-    }
+    const apptest::RosterLeaving how = GetParam().how;
+    apptest::typeIntoCell(window->DataGrid_名簿, 4, membercol::ID, "123",
+                          apptest::entersFirst(how));
+    apptest::leaveStaffRoster(window, window->DataGrid_名簿, 4, how);
   });
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID IN (103, 123)"), QStringList{"1"});
@@ -157,13 +122,8 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
   EXPECT_EQ(idRows("T_勤務表", "103"), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, MemberIdChangeLeaving,
-    ::testing::Values(LeavingCase{"DownThenCloseButton", Leaving::DownThenCloseButton},
-                      LeavingCase{"ClickThenCloseBox", Leaving::ClickThenCloseBox},
-                      LeavingCase{"EditorOpenAtTheCloseBox", Leaving::EditorOpenAtTheCloseBox},
-                      LeavingCase{"EditorOpenAtAPageChange", Leaving::EditorOpenAtAPageChange}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, MemberIdChangeLeaving, ::testing::ValuesIn(apptest::kRosterLeavings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Member 106 gone, by the Delete key on its row (the third) or by
 // "名簿初期化", and a new member given 106 in the same sitting: the new
@@ -193,9 +153,9 @@ TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
     }
     qttest::settle();
     const int adding = window->model()->records();
-    apptest::typeIntoMemberCell(window, adding, membercol::ID, "106");
-    apptest::typeIntoMemberCell(window, adding, membercol::氏名, "Kimura");
-    apptest::clickMemberCell(window, 0, membercol::メモ);
+    apptest::typeIntoCell(view, adding, membercol::ID, "106");
+    apptest::typeIntoCell(view, adding, membercol::氏名, "Kimura");
+    apptest::clickCell(view, 0, membercol::メモ);
     qttest::settle();
     QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
   });

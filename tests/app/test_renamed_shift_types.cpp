@@ -15,6 +15,7 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
+#include "app/shift_type_steps.h"
 #include "common/color_no.h"
 #include "common/grid.h"
 #include "common/period_state.h"
@@ -71,35 +72,11 @@ void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
 
 class RenamedShiftType : public apptest::MarkedRoster {
  protected:
-  // A double click on a cell of the shift-type table, with the pointer
-  // over it, as the user gives it.
-  void doubleClick(frm勤務種別* window, int row, int col) {
-    qtui::GridView* v = window->flx勤務種別表;
-    const QPoint at = v->cellRect(row, col).center();
-    m_ui->mouse = v->viewport()->mapToGlobal(at);
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
-  }
-  // The abbreviation of the type in display row `row` retyped key by key
-  // in its dialog.
   void retype(frm勤務種別* window, int row, const QString& abbr) {
-    bool typed = false;
-    conditionstest::whenModal([&](QWidget* d) {
-      auto* text = dynamic_cast<conditions::frm入力_文字*>(d);
-      ASSERT_NE(text, nullptr);
-      QTest::keyClick(text->Text1, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(text->Text1, abbr);
-      QTest::mouseClick(text->Cmd[0], Qt::LeftButton);
-      typed = true;
-    });
-    doubleClick(window, row, stcol::略称);
-    qttest::waitUntil([&] { return typed; }, "the abbreviation's dialog");
-    EXPECT_EQ(window->gridSyu.text(row, stcol::略称), abbr);
+    apptest::retypeAbbreviation(*m_ui, window, row, abbr);
   }
-  // Opens the shift types window from the control window and runs `use`
-  // in it; `use` closes it.
   void inShiftTypes(const std::function<void(frm勤務種別*)>& use) {
-    EXPECT_TRUE(qttest::useOpenedWindow<frm勤務種別>(w->action(ctl::mnu勤務種別), use));
+    apptest::inShiftTypes(*w, use);
   }
   // シフト表保存 answered OK throughout: the boxes it showed.
   QStringList storeRoster() {
@@ -194,13 +171,7 @@ TEST_F(RenamedShiftType, AGoneTypeLeavesItsCellsToTheStoresQuestion) {
   const QHash<QString, QStringList> before = rosterById();
   ASSERT_TRUE(storeRoster().size() >= 1);
   inShiftTypes([this](frm勤務種別* window) {
-    for (int col : {stcol::略称, stcol::勤務名}) {
-      qtui::GridView* v = window->flx勤務種別表;
-      const QPoint at = v->cellRect(4, col).center();
-      m_ui->mouse = v->viewport()->mapToGlobal(at);
-      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-      QTest::keyClick(v, Qt::Key_Delete);
-    }
+    apptest::clearShiftType(*m_ui, window, 4);
     QTest::mouseClick(window->cmd保存, Qt::LeftButton);
     QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
   });

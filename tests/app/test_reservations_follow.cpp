@@ -19,7 +19,7 @@
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
-#include "app/staff_roster_typing.h"
+#include "app/staff_roster_steps.h"
 #include "common/period_state.h"
 #include "conditions/staff_roster_tables.h"
 #include "db/connection.h"
@@ -143,21 +143,23 @@ class ReservationsFollow : public apptest::SampleWardProgram,
     switch (how) {
       case Change::Order:
         inStaffRoster([](frm名簿設定* window) {
-          apptest::typeIntoMemberCell(window, memberRow(window, "101"), membercol::並び順, "99");
+          apptest::typeIntoCell(window->DataGrid_名簿, memberRow(window, "101"), membercol::並び順,
+                                "99");
         });
         break;
       case Change::Exclusion:
         inStaffRoster([](frm名簿設定* window) {
-          apptest::typeIntoMemberCell(window, memberRow(window, "103"), membercol::除外, "-1");
+          apptest::typeIntoCell(window->DataGrid_名簿, memberRow(window, "103"), membercol::除外,
+                                "-1");
         });
         break;
       case Change::NewMemberFirst:
         inStaffRoster([](frm名簿設定* window) {
           const int adding = window->model()->records();
-          apptest::typeIntoMemberCell(window, adding, membercol::ID, "100");
-          apptest::typeIntoMemberCell(window, adding, membercol::氏名, "Nitta");
-          apptest::typeIntoMemberCell(window, adding, membercol::並び順, "0");
-          apptest::clickMemberCell(window, 0, membercol::メモ);
+          apptest::typeIntoCell(window->DataGrid_名簿, adding, membercol::ID, "100");
+          apptest::typeIntoCell(window->DataGrid_名簿, adding, membercol::氏名, "Nitta");
+          apptest::typeIntoCell(window->DataGrid_名簿, adding, membercol::並び順, "0");
+          apptest::clickCell(window->DataGrid_名簿, 0, membercol::メモ);
         });
         break;
       case Change::Deletion:
@@ -170,8 +172,9 @@ class ReservationsFollow : public apptest::SampleWardProgram,
         break;
       case Change::IdChange:
         inStaffRoster([](frm名簿設定* window) {
-          apptest::typeIntoMemberCell(window, memberRow(window, "102"), membercol::ID, "202");
-          apptest::clickMemberCell(window, 0, membercol::メモ);
+          apptest::typeIntoCell(window->DataGrid_名簿, memberRow(window, "102"), membercol::ID,
+                                "202");
+          apptest::clickCell(window->DataGrid_名簿, 0, membercol::メモ);
         });
         break;
       case Change::StoredApril:
@@ -212,9 +215,10 @@ TEST_P(ReservationsFollow, ReservedCellsStayWithTheirMembersAndMonth) {
     ASSERT_EQ(model::period().RosterMonth, 4);
     expected = QStringList{"110|2026/04/09"};
   } else {
+    // A member left out by 除外 keeps the stored days, their marks too; a
+    // deleted member's days go with the member.
     for (const QString& mark : mayMarks)
-      if (!(c.change == Change::Exclusion || c.change == Change::Deletion) ||
-          !mark.startsWith(u"103|"))
+      if (c.change != Change::Deletion || !mark.startsWith(u"103|"))
         expected << (c.change == Change::IdChange && mark.startsWith(u"102|")
                          ? QStringLiteral("202") + mark.mid(3)
                          : mark);

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -616,15 +615,7 @@ TEST_F(RosterReplacing, ASampleCopyWhoseStoreFailsIsNotMadeAndTheRosterStaysUnsa
   ASSERT_TRUE(db::Cn().runNative(
       QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_勤務表 WHEN NEW.ID = 102 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-  shell::state().DebugMode = -1;
-  w->InitMenu(false);
-  QString chosen;
-  qttest::whenModal<QFileDialog>([&chosen](QFileDialog* d) {
-    chosen = d->selectedFiles().value(0);
-    QMetaObject::invokeMethod(d, "accept");
-  });
-  w->action(ctl::mnu作成例に保存)->trigger();
-  qttest::settle();
+  const QString chosen = apptest::saveAsSample(*w);
 
   const QStringList texts = m_ui->texts("msgBox");
   ASSERT_FALSE(texts.isEmpty());

@@ -55,7 +55,6 @@
 
 namespace {
 
-using apptest::kSampleWard;
 using apptest::SampleWardProgram;
 
 TEST_F(SampleWardProgram, TheFileMenuOpensTheSampleAndTheRosterWindowShowsItsMay) {
@@ -259,10 +258,8 @@ struct RosterEntry {
 TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton) {
   const RosterEntry entries[] = {{"佐藤", 3, "遅"}, {"田中", 12, "日"}, {"小林", 14, "日"}};
   startAndOpenTheSample();
-  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+  views::frmMain* roster = rosterWindow();
   ASSERT_NE(roster, nullptr);
-  roster->resize(1400, 820);
-  roster->show();
   m_window->button(app::ctl::cmd勤務表クリア)->click();
   for (int m = 1; m <= model::period().Member_Cnt; ++m)
     for (int d = 1; d <= model::period().Day_Cnt; ++d)
@@ -297,30 +294,9 @@ TEST_F(SampleWardProgram, AKeptRosterKeepsThePickedEntriesThroughTheCreateButton
   ASSERT_NE(common::NullToZero(db::GetDt(db::keys::T_設定値::シフト表非初期化)), 0);
   ASSERT_TRUE(m_window->menuChecked(app::ctl::mnuReMake.toString(), -1));
 
-  // Each shift picked into its cell: a click, a double click, the shift
-  // taken from the picker's list, Ok.
-  qtui::GridView* view = roster->picSheet->flxSheet;
-  const grid::Grid& g = sheet();
-  for (const RosterEntry& e : entries) {
-    const QString shift = QString::fromUtf8(e.shift);
-    int row = -1;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-      if (g.text(r, g.fixedCols() - 2).startsWith(QString::fromUtf8(e.member))) row = r;
-    ASSERT_GE(row, 0) << e.member;
-    const int col = g.fixedCols() + e.day - 1;
-    view->refresh();
-    const QRect rect = view->cellRect(row, col);
-    ASSERT_FALSE(rect.isEmpty()) << e.member;  // on screen
-    const QPoint at = rect.center();
-    qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
-      qttest::pickFromList(picker->cmb勤務名リスト, shift);
-      QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
-    });
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    qttest::settle();
-    ASSERT_EQ(g.text(row, col), shift) << e.member;
-  }
+  // Each shift picked into its cell.
+  for (const RosterEntry& e : entries)
+    pickIntoCell(roster, QString::fromUtf8(e.member), e.day, QString::fromUtf8(e.shift));
   qttest::saveShot(roster, "sample_ward_kept_entries");
 
   m_window->button(app::ctl::cmd勤務表作成)->click();

@@ -1207,14 +1207,39 @@ TEST_F(StaffRosterWindow, GroupTooltipsFollowTheColumn) {
             "包含Grp：(任意)複数指定可　指定したグループ内の全メンバーを新メンバーとする");
 }
 
+// The question before the row goes names the members that name the group.
 TEST_F(StaffRosterWindow, DeletingAGroupAsksOnTheKeyAndBeforeTheRowGoes) {
   openOn(2);
   w->DataGrid_グループ->selectRow(2);
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
   key(w->DataGrid_グループ, Qt::Key_Delete);
-  EXPECT_EQ(boxes(), (QStringList{"選択しているレコードを削除します。よろしいですか？",
-                                  "選択レコードを削除します。よろしいですか？"}));
+  EXPECT_EQ(boxes(),
+            (QStringList{"選択しているレコードを削除します。よろしいですか？",
+                         "選択レコードを削除します。よろしいですか？\r\n\r\n"
+                         "グループ 3 C班 は次のメンバーと条件から参照されています。削除すると、"
+                         "これらは無いグループを指したままになります：\r\n"
+                         "　メンバー 106 加藤（グループNo）\r\n"
+                         "　メンバー 102 井上（補助GrpNo）\r\n"
+                         "　メンバー 103 上田（補助GrpNo）"}));
   EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"), (QStringList{"1", "2"}));
+}
+
+// A group of many members: ten of them named, the rest counted, and every
+// group and condition after them.
+TEST_F(StaffRosterWindow, ALargeGroupsDeletionQuestionCountsTheMembersBeyondTen) {
+  for (int id = 201; id <= 212; ++id)
+    exec(QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 氏名, グループNo) VALUES (%1, 0, 'M%1', 2)")
+             .arg(id));
+  exec("UPDATE T_グループ SET 包含Grp = '2' WHERE グループNo = 3");
+  ASSERT_EQ(db::CnOpen(), 0);
+  const QStringList lines =
+      conditions::GroupDeletionQuestion(db::Cn(), 2).split(QStringLiteral("\r\n　"));
+  ASSERT_EQ(lines.size(), 15) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(lines[1], "メンバー 102 井上（グループNo）");
+  EXPECT_EQ(lines[10], "メンバー 209 M209（グループNo）");
+  EXPECT_EQ(lines[11], "ほか 3 人");
+  EXPECT_EQ(lines.mid(12), (QStringList{"グループ 1 A班（包含Grp）", "グループ 3 C班（包含Grp）",
+                                        "グループ組み合わせ条件 No.3"}));
 }
 
 TEST_F(StaffRosterWindow, CopyButtonsCopyTheShownPage) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/period_state.h"
 #include "common/vb_date.h"
 #include "db/db_connections.h"
@@ -36,7 +38,13 @@ class StoredRosters : public testsupport::PeriodDb {
     for (int m = 1; m <= p.Member_Cnt; ++m)
       for (int d = 1; d <= p.Day_Cnt; ++d) p.Time_Table[m][d] = values[k++ % std::size(values)];
   }
-  long aprilRows() { return db::GetRosterCount(date(2024, 4, 1), date(2024, 4, 30)); }
+  // The stored rows of the range, of every member.
+  static long storedRows(vb::Date first, vb::Date last) {
+    long n = 0;
+    for (const auto& [id, rows] : db::GetRosterCount(first, last)) n += rows;
+    return n;
+  }
+  long aprilRows() { return storedRows(date(2024, 4, 1), date(2024, 4, 30)); }
   // A stored row for member 103 now fails.
   void failOnMember103() {
     ASSERT_TRUE(db::Cn().runNative(
@@ -64,6 +72,12 @@ TEST_F(StoredRosters, AStoredRosterIsTheNextPeriodsPreviousPeriod) {
   EXPECT_EQ(rows(QStringLiteral("SELECT 予約 FROM T_勤務表 WHERE ID=101 AND 日付=#2024/04/03#")),
             QStringList{QStringLiteral("0")});
 
+  // The days of members kept, then every day of the range.
+  const std::map<long, long> perMember = {{101, 30}, {102, 30}, {103, 30}, {105, 30}, {106, 30}};
+  EXPECT_EQ(db::GetRosterCount(date(2024, 4, 1), date(2024, 4, 30)), perMember);
+  EXPECT_EQ(db::DeleteRosterRange(date(2024, 4, 1), date(2024, 4, 30), {103, 106}), 0);
+  EXPECT_EQ(db::GetRosterCount(date(2024, 4, 1), date(2024, 4, 30)),
+            (std::map<long, long>{{103, 30}, {106, 30}}));
   EXPECT_EQ(db::DeleteRosterRange(date(2024, 4, 1), date(2024, 4, 30)), 0);
   EXPECT_EQ(aprilRows(), 0);
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表")),
@@ -131,7 +145,7 @@ TEST_F(StoredRosters, InsideACallersTransactionTheSaveNests) {
     EXPECT_TRUE(tx.commit());
   }
   EXPECT_EQ(aprilRows(), 0);
-  EXPECT_EQ(db::GetRosterCount(date(2024, 3, 1), date(2024, 3, 31)), 0);
+  EXPECT_EQ(storedRows(date(2024, 3, 1), date(2024, 3, 31)), 0);
   {
     // A save made inside is undone with the caller's transaction.
     ASSERT_TRUE(db::Cn().runNative(QStringLiteral("DROP TRIGGER refuse")));

@@ -182,6 +182,15 @@ QString block(const char* shift, int minimum, int count, const char* member) {
          QStringLiteral("\r\n") + kRule48 + QStringLiteral("\r\n\r\n");
 }
 
+// A line whose abbreviation names no shift type: a type deleted since.
+QString deletedShift(const char* abbr, const char* group, int minimum) {
+  return QStringLiteral("勤務:「") + QString::fromUtf8(abbr) +
+         QStringLiteral("」　勤務種別にない略称（削除された勤務）\r\n　Grp:") +
+         QString::fromUtf8(group) + QStringLiteral("　回数下限：") + QString::number(minimum) +
+         QStringLiteral("\r\n　「個別_勤務回数下限」で勤務を選び直して下さい。\r\n") + kRule48 +
+         QStringLiteral("\r\n\r\n");
+}
+
 // Members in the order the group collects them: group 3 rows 2
 // (sub-group), 3, 5 (sub-group), 6 and 7; group 2 row 2 alone; group 1
 // rows 1 and 5 (sub-group), then row 2 of group 2, which it includes.
@@ -199,8 +208,10 @@ const GrpCase kGrpCases[] = {
     {"MinimumOfZeroReportsNobody", QStringLiteral("夜\t3\t0"), QString()},
     {"ReadingStopsAtTheFirstEmptyLine", QStringLiteral("夜\t2\t3\r\n\r\n夜\t3\t9"),
      block("勤務:2 夜勤", 3, 2, " 2　102:井上")},
-    {"UnknownAbbreviationReportsTheWholeGroup", QStringLiteral("夕\t2\t1"),
-     block("勤務:-1 -1", 1, 0, " 2　102:井上")},
+    {"AShiftOfNoTypeIsNamedOnceAndItsGroupNotListed", QStringLiteral("夕\t2\t1"),
+     deletedShift("夕", "2 B班", 1)},
+    {"AShiftOfNoTypeGoesBeforeTheOtherLinesShortMembers", QStringLiteral("夜\t2\t3\r\n夕\t3\t2"),
+     deletedShift("夕", "3 C班", 2) + block("勤務:2 夜勤", 3, 2, " 2　102:井上")},
 };
 
 TEST_P(MinKinmuGrpShort, ReportsEachLinesShortMembers) {

@@ -130,6 +130,17 @@ TEST_F(HolidayTable, AFailureMidwayChangesNothingAndIsReported) {
   close();
 }
 
+TEST_F(HolidayTable, ANameLongerThanItsColumnChangesNothingAndIsNamed) {
+  open(5);
+  import(writeFile(cp932::encode(QStringLiteral("2025/01/01\t元日\r\n2025/01/13\t") +
+                                 QString(51, QChar(u'祝')) + QStringLiteral("\r\n"))));
+  EXPECT_EQ(holidays(), kBefore);
+  ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+  EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("'祝日名' には 50 文字まで")))
+      << m_ui->shown.back().text.toStdString();
+  close();
+}
+
 // A sheet saved by a spreadsheet program as tab-separated Shift-JIS text:
 // its text cells come quoted and its lines end with LF.
 TEST_F(HolidayTable, AFileSavedByCalcIsImported) {

@@ -1,0 +1,106 @@
+#pragma once
+// A user's steps in a data grid of the staff roster window "名簿設定": a
+// cell typed over key by key, and each way of leaving the cell and the
+// window.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <ostream>
+
+#include "app/qt_test_support.h"
+#include "conditions/condition_window_fixture.h"
+#include "conditions/staff_roster_window.h"
+#include "qtui/recordset_model.h"
+
+namespace apptest {
+
+inline QPoint cellCentre(QTableView* view, int row, int col) {
+  const QModelIndex at = view->model()->index(row, col);
+  view->scrollTo(at);
+  return view->visualRect(at).center();
+}
+
+inline void clickCell(QTableView* view, int row, int col) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, col));
+}
+
+// A double click on the cell of a data grid's model row, scrolled into view
+// first as a user scrolls, its text typed over key by key, and Enter unless
+// the editor is to be left open.
+inline void typeIntoCell(QTableView* view, int row, int col, const QString& text,
+                         bool enter = true) {
+  clickCell(view, row, col);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, col));
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] {
+        editor = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, col)));
+        return editor != nullptr;
+      },
+      "the cell editor"));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, text);
+  if (!enter) return;
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+}
+
+// How a typed cell and the staff roster window are left.
+enum class RosterLeaving {
+  DownThenCloseButton,
+  ClickThenCloseBox,
+  EditorOpenAtTheCloseBox,
+  EditorOpenAtAPageChange
+};
+struct RosterLeavingCase {
+  const char* name;
+  RosterLeaving how;
+};
+inline void PrintTo(const RosterLeavingCase& c, std::ostream* os) { *os << c.name; }
+inline const RosterLeavingCase kRosterLeavings[] = {
+    {"DownThenCloseButton", RosterLeaving::DownThenCloseButton},
+    {"ClickThenCloseBox", RosterLeaving::ClickThenCloseBox},
+    {"EditorOpenAtTheCloseBox", RosterLeaving::EditorOpenAtTheCloseBox},
+    {"EditorOpenAtAPageChange", RosterLeaving::EditorOpenAtAPageChange}};
+
+// Whether the way takes the value with Enter before it leaves.
+inline bool entersFirst(RosterLeaving how) {
+  return how == RosterLeaving::DownThenCloseButton || how == RosterLeaving::ClickThenCloseBox;
+}
+
+// Row `row` of the grid `view` typed in, left by `how`, and the window with
+// it: Down then 閉じる; a click on another row then the close box; the close
+// box or the other page's tab (then 閉じる) with the editor still open.
+inline void leaveStaffRoster(conditions::frm名簿設定* window, QTableView* view, int row,
+                             RosterLeaving how) {
+  switch (how) {
+    case RosterLeaving::DownThenCloseButton:
+      QTest::keyClick(view, Qt::Key_Down);
+      qttest::settle();
+      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+      break;
+    case RosterLeaving::ClickThenCloseBox:
+      clickCell(view, row == 1 ? 0 : 1, view->model()->columnCount() - 1);
+      qttest::settle();
+      conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+      break;
+    case RosterLeaving::EditorOpenAtTheCloseBox:
+      conditionstest::leave(window, window->cmdClose[0], conditionstest::Leaving::CloseBox);
+      break;
+    case RosterLeaving::EditorOpenAtAPageChange: {
+      const int other = window->selectedTab() == 1 ? 2 : 1;
+      QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
+                        window->TabStrip1->tabRect(other - 1).center());
+      qttest::settle();
+      EXPECT_EQ(window->selectedTab(), other);
+      QTest::mouseClick(window->cmdClose[1], Qt::LeftButton);
+      break;
+    }
+  }
+}
+
+}  // namespace apptest
