@@ -61,7 +61,11 @@ QString oneLine(const QString& text) {
 }
 
 QString tabField(const QString& text) {
-  if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n')) return text;
+  // A quote is quoted too: the paste takes a cell that begins with one for
+  // a quoted cell and would drop its quotes.
+  if (!text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n') &&
+      !text.contains(u'"'))
+    return text;
   QString t = text;
   return u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }

@@ -53,9 +53,9 @@ bool isDigitKey(QChar c);
 // becomes a blank, so that no copy of the field is split. The line end that
 // a spreadsheet puts after a copied row is dropped.
 QString oneLine(const QString& text);
-// A field of a tab-separated copy: one holding a tab or a line break is put
-// in double quotes with its own quotes doubled, as spreadsheets quote such
-// cells.
+// A field of a tab-separated copy: one holding a tab, a line break or a
+// double quote is put in double quotes with its own quotes doubled, as
+// spreadsheets quote such cells, so that tabRows reads it back whole.
 QString tabField(const QString& text);
 // The rows of cells of a pasted tab-separated text, read as tabField writes
 // them and as spreadsheets copy a block: cells end at a tab, rows at CR LF,

@@ -27,6 +27,7 @@ namespace conditions {
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
+constexpr int kMinutesPerHour = 60;
 
 // Hours and minutes carried into one day: (60 h + m) mod 1440, as "hh:mm".
 QString carriedTime(int64_t hours, int64_t minutes) {
@@ -84,15 +85,14 @@ frm入力_時刻::frm入力_時刻(QWidget* parent) : InputDialog("時刻入力"
   const auto limit = [&f](int i) { return wholeValue(dlgField(f, i)); };
   UpD1 = new UpDown(時, limit(1), limit(2), limit(3), this);
   UpD2 = new UpDown(分, limit(4), limit(5), limit(6), this);
-  // Typed values keep to the up-downs' limits; a limit not given bounds
-  // nothing.
-  const auto range = [&f, &limit](int lower, int upper) {
-    const double lo = static_cast<double>(limit(lower));
-    const double hi = dlgField(f, upper).isEmpty() ? INT32_MAX : static_cast<double>(limit(upper));
-    return common::NumberRange{lo, std::max(lo, hi), common::Fraction::Refused};
-  };
-  m_hours = range(1, 2);
-  m_minutes = range(4, 5);
+  // A typed hour keeps to the hour arrows' limits (the column's; a limit
+  // not given bounds nothing). A typed minute is any minute of the hour:
+  // the minute arrows stop at their last step (55 in steps of 5), which
+  // would refuse 56 to 59.
+  const double lo = static_cast<double>(limit(1));
+  const double hi = dlgField(f, 2).isEmpty() ? INT32_MAX : static_cast<double>(limit(2));
+  m_hours = common::NumberRange{lo, std::max(lo, hi), common::Fraction::Refused};
+  m_minutes = common::NumberRange{0, kMinutesPerHour - 1, common::Fraction::Refused};
 
   setFixedSize(196, 84);
   時->setGeometry(10, 10, 40, 24);

@@ -32,8 +32,9 @@ class UpDown : public QWidget {
 };
 
 // Fields: current time, hours lower limit, upper limit, step, the same for
-// the minutes. Ok refuses an hour or minute outside its limits and writes
-// "hh:mm", hours of the next day carried into the day.
+// the minutes. Ok refuses an hour outside the hours' limits or a minute
+// outside 0 .. 59 and writes "hh:mm", hours of the next day carried into the
+// day.
 class frm入力_時刻 : public InputDialog {
  public:
   explicit frm入力_時刻(QWidget* parent = nullptr);

@@ -217,15 +217,12 @@ void frm名簿設定::TabStrip1_Click() {
 
 bool frm名簿設定::leavePage() {
   tabTag.clear();
-  if (m_model) {
-    // The cell being typed in is left first; a refused value keeps the user
-    // in it.
-    if (!qtui::commitOpenEditor(m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ))
-      return false;
-    m_model->commitRow();
-    if (tabTag == QLatin1String("Cancel")) return false;
-    m_model->cancelRow();
-  }
+  // The cell being typed in and its row are stored first; a refused value
+  // or row keeps the user on it, with everything typed in the row.
+  if (m_model &&
+      (!qtui::storeHeldRow(m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ) ||
+       tabTag == QLatin1String("Cancel")))
+    return false;
   closeGrid();
   if (m_shownPage == kPageMembers) model::ReadMembers();
   return true;

@@ -21,6 +21,17 @@ namespace {
 // runs the same few statements thousands of times).
 constexpr int kCachedStatements = 512;
 
+// Steps of SQLite's machine between two checks of a connection's limits: a
+// few microseconds of work, so that a stop is felt at once and the check
+// costs nothing that shows.
+constexpr int kStepsPerCheck = 1000;
+
+// What a value read takes in memory: the variant, and its text.
+qint64 heldBytes(const vb::Variant& v) {
+  const qint64 text = v.type() == vb::Variant::Type::String ? v.toString().size() * 2 : 0;
+  return static_cast<qint64>(sizeof(vb::Variant)) + text;
+}
+
 // A cached statement made ready for its next run when the run ends.
 class Reset {
  public:
@@ -103,6 +114,44 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   return true;
 }
 
+void Connection::setLimits(std::optional<RunLimits> limits) {
+  if (!isOpen()) return;
+  m_limits = std::move(limits);
+  const bool checked = m_limits && m_limits->check;
+  sqlite3_progress_handler(m_db, checked ? kStepsPerCheck : 0,
+                           checked ? &Connection::checkLimits : nullptr, this);
+  const int length = m_limits ? m_limits->maxValueBytes : 0;
+  if (length > 0) {
+    const int own = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, length);
+    if (m_lengthLimit < 0) m_lengthLimit = own;
+  } else if (m_lengthLimit >= 0) {
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_lengthLimit);
+    m_lengthLimit = -1;
+  }
+}
+
+int Connection::checkLimits(void* connection) {
+  auto* c = static_cast<Connection*>(connection);
+  // Nothing may unwind through SQLite.
+  try {
+    c->m_stopped = c->m_limits->check();
+  } catch (...) {
+    c->m_stopped = describe(kErrCancelled);
+  }
+  return c->m_stopped.isEmpty() ? 0 : 1;
+}
+
+bool Connection::withinLimits(size_t rows, qint64 bytes) {
+  const RunLimits& l = *m_limits;
+  if ((l.maxRows <= 0 || rows <= static_cast<size_t>(l.maxRows)) &&
+      (l.maxBytes <= 0 || bytes <= l.maxBytes))
+    return true;
+  return fail(kErrCancelled,
+              QStringLiteral("結果が大きすぎるため中止しました（%1 行、%2 MB まで）。")
+                  .arg(l.maxRows)
+                  .arg(l.maxBytes >> 20));
+}
+
 bool Connection::checkReadable() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
   clearError();
@@ -125,6 +174,8 @@ void Connection::Close() {
   m_db = nullptr;
   m_level = 0;
   m_lost = false;
+  m_limits.reset();
+  m_lengthLimit = -1;
   ++m_generation;
   lockfile::removeUser(m_path);
 }
@@ -177,6 +228,10 @@ bool Connection::failFromSqlite(const QString& context) {
     return fail(kErrErrorsInCommand, msg);
   if (rc == SQLITE_CONSTRAINT)
     return fail(kErrIntegrityViolation, describe(kErrIntegrityViolation));
+  if (rc == SQLITE_INTERRUPT)
+    return fail(kErrCancelled, m_stopped.isEmpty() ? describe(kErrCancelled) : m_stopped);
+  if (rc == SQLITE_TOOBIG)
+    return fail(kErrUnspecified, QStringLiteral("値が大きすぎるため中止しました。"));
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
     return fail(kErrUnspecified, QStringLiteral("データベースは他のユーザーによって使用中です。"));
   if (rc == SQLITE_ERROR)
@@ -268,6 +323,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     if (bindValue(st.get(), i + 1, params[i]) != SQLITE_OK) return failFromSqlite();
   // The first step prepares a kept statement again when the schema changed
   // since, so the columns are read after it.
+  m_stopped.clear();
   int rc = sqlite3_step(st.get());
   const int cols = sqlite3_column_count(st.get());
   const bool reading = result && cols > 0;
@@ -284,10 +340,15 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
       info.kind = kindOf(info.declaredType);
     }
   }
+  qint64 held = 0;  // what the rows read take, under limits
   for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get())) {
     if (!reading) continue;
     std::vector<vb::Variant> row(cols);
     for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
+    if (m_limits) {
+      for (const vb::Variant& v : row) held += heldBytes(v);
+      if (!withinLimits(result->rows.size() + 1, held)) return false;
+    }
     result->rows.push_back(std::move(row));
     if (result->keepStored) {
       std::vector<vb::Variant> stored(cols);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/variant.h"
@@ -25,6 +27,18 @@ enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
 // How long every opening of a database file waits for a lock that another
 // program holds while it writes.
 constexpr int kBusyTimeoutMs = 200;
+
+// Limits of the statements of a connection that runs a text from outside the
+// program (a user's query), so that none runs away with the program.
+struct RunLimits {
+  // Asked every few thousand steps of SQLite's machine while a statement
+  // runs: "" goes on, a text stops the statement (kErrCancelled, the text
+  // its description). It may let pending window events run.
+  std::function<QString()> check;
+  long maxRows = 0;       // rows a query may read; 0: any
+  qint64 maxBytes = 0;    // what they may take in memory, roughly; 0: any
+  int maxValueBytes = 0;  // the longest text or blob a statement may make; 0: SQLite's own
+};
 
 // A result column: its name, declared type and, for a plain column, the
 // table and column it comes from (through views too).
@@ -64,6 +78,10 @@ class Connection {
   bool OpenReadOnly(const QString& path);
   // Creates a new, empty database file and opens it.
   bool Create(const QString& path);
+  // Every statement of this open connection runs within the limits (a query
+  // that reads more rows or bytes fails naming the limit); nullopt lifts
+  // them.
+  void setLimits(std::optional<RunLimits> limits);
   // Rolls back an unfinished transaction; closing a closed connection is a
   // no-op.
   void Close();
@@ -116,6 +134,9 @@ class Connection {
 
  private:
   bool openFile(const QString& path, bool create, bool readOnly = false);
+  static int checkLimits(void* connection);
+  // False, and failed, when the rows read so far pass the limits.
+  bool withinLimits(size_t rows, qint64 bytes);
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
   void clearCache();
   bool failLostTransaction();
@@ -130,6 +151,9 @@ class Connection {
   qint64 m_writes = 0;      // statements that write, and rollbacks
   QHash<QString, sqlite3_stmt*> m_cache;
   Error m_error;
+  std::optional<RunLimits> m_limits;
+  QString m_stopped;       // why the limits stopped the statement running
+  int m_lengthLimit = -1;  // SQLite's own, while limits hold another
 };
 
 }  // namespace db

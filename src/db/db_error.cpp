@@ -53,6 +53,8 @@ QString describe(long number, const QString& detail) {
     case kErrRowNotFound:
       return QStringLiteral(
           "更新する行が見つかりません。最後に読み込まれた後で値が変更された可能性があります。");
+    case kErrCancelled:
+      return QStringLiteral("操作は取り消されました。");
     case kErrFileInUse:
       return QStringLiteral(
                  "'%1' は使用中です。ほかのプログラムが書き込みを終えてから、"

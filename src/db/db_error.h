@@ -26,6 +26,7 @@ enum ErrorNumber : long {
   kErrErrorsOccurred = -2147217887,      // a step of an update failed
   kErrRowNotFound = -2147217864,         // the row to update is no longer there
   kErrFileInUse = 3045,                  // another program holds the file while it writes
+  kErrCancelled = 3712,                  // the statement was stopped within its limits
 };
 
 struct Error {

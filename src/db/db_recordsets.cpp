@@ -39,21 +39,23 @@ int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int
       return 0;
     err = rs.error();
   }
-  if (quiet == 0) {
-    const QString text =
-        QString::number(err.number) + QStringLiteral("  ") + err.description +
-        QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
-    if (showBox)
-      ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
-                            QStringLiteral("テーブル／クエリオープンエラー"));
-    common::WriteLogQuiet(QStringLiteral("テーブル／クエリオープンエラー ") +
-                          QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    OpenErr() = -1;
-  }
+  if (quiet == 0) ReportOpenError(err, sql, showBox);
   return -1;
 }
 
 }  // namespace
+
+void ReportOpenError(const Error& err, const QString& sql, bool showBox) {
+  const QString text =
+      QString::number(err.number) + QStringLiteral("  ") + err.description +
+      QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
+  if (showBox)
+    ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
+                          QStringLiteral("テーブル／クエリオープンエラー"));
+  common::WriteLogQuiet(QStringLiteral("テーブル／クエリオープンエラー ") +
+                        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+  OpenErr() = -1;
+}
 
 Recordset& Rs() { return module().rs; }
 Recordset& RsBase() { return module().rsBase; }

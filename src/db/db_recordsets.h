@@ -15,6 +15,11 @@ int& OpenErr();
 // -1 after the first failed RsOpen of the run; only that one shows a box.
 int& OpenErrShown();
 
+// How the opens below report a failure that is not quiet: a box titled
+// "テーブル／クエリオープンエラー" with the error and the SQL text (when
+// `showBox`), a line in the log, and OpenErr set.
+void ReportOpenError(const Error& err, const QString& sql, bool showBox = true);
+
 // Options are Integer Booleans (-1/0). 0 opened, -1 failed.
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,
            int quiet = 0, const Params& params = {});

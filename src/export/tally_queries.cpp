@@ -191,6 +191,16 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
   return {};
 }
 
+QString RawNewRowRefusal(db::Connection& cn, const QString& memberId, const QString& day,
+                         const QString& shiftNo) {
+  const QString id = QStringLiteral("ID");
+  if (QString refusal = RawRowEditRefusal(cn, id, memberId, QString(), day); !refusal.isEmpty())
+    return refusal;
+  if (vb::Date date; !vb::parseDate(day, &date))
+    return QStringLiteral("[日付] は勤務の日付を入力して下さい！");
+  return RawRowEditRefusal(cn, QStringLiteral("勤務No"), shiftNo, memberId, day);
+}
+
 QString GridSortClause(const QStringList& resultFields, int clickedColumn, QString& tag) {
   if (clickedColumn < 0) {
     tag = QStringLiteral("1");

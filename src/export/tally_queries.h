@@ -68,6 +68,11 @@ bool IsRawRowsEditableField(const QString& field);
 // a typed text that is no number or date is left to the column's own check.
 QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QString& text,
                           const QString& memberId, const QString& day);
+// Why a new row of T_勤務表 with these texts would store what no roster
+// holds, "" when it may be stored: it needs a member of T_名簿 without a row
+// on its day, a day, and a day off (0) or a shift type.
+QString RawNewRowRefusal(db::Connection& cn, const QString& memberId, const QString& day,
+                         const QString& shiftNo);
 
 // The sort clause of a grid header click: " order by [field] asc|desc"
 // when the field is one of the result's, "" otherwise. `tag` holds the

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "common/entered_text.h"
@@ -59,7 +60,10 @@ void RecordsetModel::setEditable(bool on) {
   endResetModel();
 }
 
-void RecordsetModel::setRowEdits(RowHooks hooks) { m_hooks = std::move(hooks); }
+void RecordsetModel::setRowEdits(RowHooks hooks, Held held) {
+  m_hooks = std::move(hooks);
+  m_held = held;
+}
 
 void RecordsetModel::setErrorHook(std::function<bool(const db::Error&)> hook) {
   m_errorHook = std::move(hook);
@@ -120,10 +124,22 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
   return m_fields.value(section);
 }
 
+void RecordsetModel::tell(int row, const db::Error& error) {
+  if (m_hooks && m_hooks->dataError && m_hooks->dataError(row, error)) return;
+  if (m_errorHook && m_errorHook(error)) return;
+  ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
+}
+
+bool RecordsetModel::refuse(const QModelIndex& at, const QString& typed) {
+  m_refusedAt = at;
+  m_refusedText = typed;
+  emit refused(at);
+  return false;
+}
+
 // Shows why the edit was refused and puts the row's old texts back.
 bool RecordsetModel::fail(int row, const db::Error& error) {
-  if (!m_errorHook || !m_errorHook(error))
-    ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  tell(row, error);
   m_rs->CancelUpdate();
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   return false;
@@ -162,31 +178,28 @@ bool RecordsetModel::takeText(int row, int column, QString& text) const {
   return true;
 }
 
+bool RecordsetModel::checkText(int row, int column, QString& text) const {
+  return (!m_hooks || !m_hooks->checkCell || m_hooks->checkCell(row, column, text)) &&
+         (!m_cellCheck || m_cellCheck(row, column, text)) && takeText(row, column, text);
+}
+
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
   const int row = index.row();
-  QString text = value.toString();
-  if (m_hooks) {
-    if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
-    if ((m_hooks->checkCell && !m_hooks->checkCell(row, index.column(), text)) ||
-        !takeText(row, index.column(), text)) {
-      m_refusedAt = index;
-      m_refusedText = value.toString();
-      emit refused(index);
-      return false;
-    }
-    forgetRefused();
-    return holdEdit(row, index.column(), text);
-  }
-  if ((m_cellCheck && !m_cellCheck(row, index.column(), text)) ||
-      !takeText(row, index.column(), text))
-    return false;
+  // The held row is stored before another row takes an edit.
+  if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
+  const QString typed = value.toString();
+  QString text = typed;
+  if (!checkText(row, index.column(), text)) return refuse(index, typed);
+  forgetRefused();
+  if (holds(row)) return holdEdit(row, index.column(), text);
   const bool adding = row >= records();
-  if (adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1))
-    return fail(row, m_rs->error());
-  if (!m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
-      !m_rs->Update())
-    return fail(row, m_rs->error());
+  if ((adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1)) ||
+      !m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
+      !m_rs->Update()) {
+    fail(row, m_rs->error());
+    return refuse(index, typed);
+  }
   rowDone(row, adding);
   return true;
 }
@@ -201,12 +214,8 @@ bool RecordsetModel::holdEdit(int row, int column, const QString& text) {
         adding ? QStringList(m_fields.size(), QString()) : m_rows[static_cast<size_t>(row)];
   }
   if (!m_rs->setValue(column, text.isEmpty() ? vb::Variant::null() : vb::Variant(text))) {
-    if (!m_hooks->dataError || !m_hooks->dataError(row, m_rs->error()))
-      ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
-    m_refusedAt = this->index(row, column);
-    m_refusedText = text;
-    emit refused(m_refusedAt);
-    return false;
+    tell(row, m_rs->error());
+    return refuse(index(row, column), text);
   }
   m_pendingTexts[column] = text;
   emit dataChanged(index(row, column), index(row, column));
@@ -221,8 +230,7 @@ bool RecordsetModel::commitRow() {
   bool written = false;
   const auto store = [&] {
     if (m_rs->Update()) return written = true;
-    if (!m_hooks->dataError || !m_hooks->dataError(row, m_rs->error()))
-      ui::services().msgBox(m_rs->error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    tell(row, m_rs->error());
     return false;
   };
   const bool adding = row >= records();
@@ -309,7 +317,13 @@ struct ViewState : QAbstractItemView {
 bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
 
 bool commitOpenEditor(QAbstractItemView* view) {
-  if (!view || !isEditing(view)) return true;
+  if (!view) return true;
+  // A value refused as its editor closed (the focus went to a button) is
+  // about to be shown again: the user stays on it.
+  if (auto* model = qobject_cast<RecordsetModel*>(view->model());
+      model && model->hasRefusedValue() && !isEditing(view))
+    return false;
+  if (!isEditing(view)) return true;
   const QModelIndex at = view->currentIndex();
   QWidget* editor = view->indexWidget(at);
   QAbstractItemDelegate* delegate = view->itemDelegateForIndex(at);
@@ -330,6 +344,17 @@ bool commitOpenEditors(QWidget* window) {
   for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
     taken = commitOpenEditor(view) && taken;
   return taken;
+}
+
+void dropOpenEditors(QWidget* window) {
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    if (!isEditing(view)) continue;
+    const QModelIndex at = view->currentIndex();
+    QWidget* editor = view->indexWidget(at);
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(at);
+    if (editor && delegate)
+      emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
 }
 
 void unbindModel(QAbstractItemView* view) {
@@ -381,6 +406,46 @@ class RowKeys : public QObject {
 
 }  // namespace
 
+void keepRefusedValues(QAbstractItemView* view, RecordsetModel* model) {
+  // A child of the model marks it wired; the connections go with the model.
+  const QString mark = QStringLiteral("refusedValuesKept");
+  if (model->findChild<QObject*>(mark, Qt::FindDirectChildrenOnly)) return;
+  auto* keeper = new QObject(model);
+  keeper->setObjectName(mark);
+  QObject::connect(model, &RecordsetModel::refused, keeper,
+                   qtui::reportErrors(view, [view](const QModelIndex& at) {
+                     const QPersistentModelIndex keep(at);
+                     QTimer::singleShot(0, view, [view, keep] {
+                       auto* model = qobject_cast<RecordsetModel*>(view->model());
+                       if (!keep.isValid() || keep.model() != model || view->indexWidget(keep))
+                         return;
+                       view->setCurrentIndex(keep);
+                       view->edit(keep);
+                       // A view that cannot edit now (its window closed) gives it up.
+                       if (!isEditing(view)) model->forgetRefused();
+                     });
+                   }));
+  QObject::connect(
+      view->itemDelegate(), &QAbstractItemDelegate::closeEditor, keeper,
+      qtui::reportErrors(model, [model](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        if (hint == QAbstractItemDelegate::RevertModelCache) model->forgetRefused();
+      }));
+}
+
+bool storeHeldRow(QTableView* view) {
+  auto* model = qobject_cast<RecordsetModel*>(view->model());
+  if (!model) return true;
+  if (!commitOpenEditor(view)) return false;
+  if (model->commitRow()) return true;
+  // Refused: the user is put back on the row, with what was typed in it.
+  if (const int held = model->pendingRow(); held >= 0) {
+    if (view->currentIndex().row() != held)
+      view->setCurrentIndex(model->index(held, std::max(view->currentIndex().column(), 0)));
+    view->setFocus();
+  }
+  return false;
+}
+
 void bindRowEdits(QTableView* view, RecordsetModel* model) {
   // Typing, F2 or a double-click edits the cell; moving the cursor does not.
   view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -397,20 +462,7 @@ void bindRowEdits(QTableView* view, RecordsetModel* model) {
             view->setCurrentIndex(back);
         });
       }));
-  QObject::connect(model, &RecordsetModel::refused, view,
-                   qtui::reportErrors(view, [view](const QModelIndex& at) {
-                     const QPersistentModelIndex keep(at);
-                     QTimer::singleShot(0, view, [view, keep] {
-                       if (!keep.isValid()) return;
-                       view->setCurrentIndex(keep);
-                       view->edit(keep);
-                     });
-                   }));
-  QObject::connect(
-      view->itemDelegate(), &QAbstractItemDelegate::closeEditor, model,
-      qtui::reportErrors(model, [model](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-        if (hint == QAbstractItemDelegate::RevertModelCache) model->forgetRefused();
-      }));
+  keepRefusedValues(view, model);
   if (!view->findChild<QObject*>(QStringLiteral("rowKeys"), Qt::FindDirectChildrenOnly))
     view->installEventFilter(new RowKeys(view));
 }

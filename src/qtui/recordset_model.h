@@ -5,8 +5,9 @@
 // editing is allowed, cells can be changed, rows deleted, and a last empty
 // row adds a record. By default every edit is written through the recordset
 // at once, and a refused one leaves the old value; with row edits on, a
-// row's edits are held until the row is left (commitRow), as a data grid
-// does, with hooks for its checks and questions.
+// row's edits (or only an added row's) are held until the row is left
+// (commitRow), as a data grid does, with hooks for its checks and questions.
+// A refused value is kept as typed for its editor (keepRefusedValues).
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -50,17 +51,25 @@ class RecordsetModel : public QAbstractTableModel {
         storeRow;
   };
 
+  // Which rows hold their edits until commitRow.
+  enum class Held {
+    EveryRow,
+    // Stored rows take each edit at once; an added row is written once,
+    // whole, when it is left.
+    AddedRow,
+  };
+
   explicit RecordsetModel(db::Recordset* rs, QObject* parent = nullptr);
 
   void setEditable(bool on);
   bool editable() const { return m_editable; }
-  // Holds each row's edits until commitRow.
-  void setRowEdits(RowHooks hooks);
-  // Told first when the database refuses an edit written at once: true when
-  // it reported the refusal, else the error's own text follows.
+  // Holds the rows' edits until commitRow.
+  void setRowEdits(RowHooks hooks, Held held = Held::EveryRow);
+  // Told when the database refuses an edit (after RowHooks::dataError): true
+  // when it reported the refusal, else the error's own text follows.
   void setErrorHook(std::function<bool(const db::Error& error)> hook);
-  // Asked before an edit is written at once: false refuses it (the check
-  // says why) and the cell keeps its stored value.
+  // Asked before an edit is taken: false refuses it (the check says why)
+  // and the cell keeps its stored value.
   void setCellCheck(std::function<bool(int row, int column, const QString& text)> check);
 
   // The row with held edits, -1 for none (the adding row is rowCount() - 1).
@@ -75,6 +84,7 @@ class RecordsetModel : public QAbstractTableModel {
   // The typed text of a refused cell, which its editor shows again until
   // the edit is taken or given up.
   void forgetRefused();
+  bool hasRefusedValue() const { return m_refusedAt.isValid(); }
   // A field of the held row, as typed so far, or of a stored row.
   QString text(int row, int column) const;
   int records() const { return static_cast<int>(m_rows.size()); }
@@ -107,6 +117,14 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   bool fail(int row, const db::Error& error);
+  // Tells why the database refused an edit of the row.
+  void tell(int row, const db::Error& error);
+  // The typed text is refused: kept for the cell's editor, and told to the
+  // view. Returns false.
+  bool refuse(const QModelIndex& at, const QString& typed);
+  // The checks of a typed text, in order; false: refused, and told.
+  bool checkText(int row, int column, QString& text) const;
+  bool holds(int row) const { return m_hooks && (m_held == Held::EveryRow || row >= records()); }
   // The typed text as the row's column takes it: a number column's number
   // (full width read as half), refused with the field's name when the text
   // is no number or one the column cannot hold; a text column's one line.
@@ -125,6 +143,7 @@ class RecordsetModel : public QAbstractTableModel {
   bool adds() const { return m_editable && m_editableFields.isEmpty(); }
   bool m_editable = false;
   std::optional<RowHooks> m_hooks;
+  Held m_held = Held::EveryRow;
   int m_pendingRow = -1;
   bool m_readAll = false;
   QStringList m_pendingTexts;
@@ -137,21 +156,37 @@ class RecordsetModel : public QAbstractTableModel {
   std::function<bool(int, int, const QString&)> m_cellCheck;
 };
 
+// Wires a view to its model so that a refused value opens its editor again
+// on the text typed, until the edit is taken or given up (Esc). An open
+// editor whose value is refused thus keeps its window open and its page
+// shown (commitOpenEditor). Wiring a model twice changes nothing.
+void keepRefusedValues(QAbstractItemView* view, RecordsetModel* model);
 // Wires a view to a model with row edits: leaving the held row stores it
-// (and a refusal brings the cursor back), a refused value opens its editor
-// again, Esc outside an editor drops the held row, Enter stores it and
-// moves down.
+// (and a refusal brings the cursor back), refused values are kept
+// (keepRefusedValues), Esc outside an editor drops the held row, Enter
+// stores it and moves down.
 void bindRowEdits(QTableView* view, RecordsetModel* model);
+// Stores what is typed in the view, as leaving the row does: the open
+// editor's value, then the held row. False when either was refused (and
+// told): the row stays held with everything typed in it, and the cursor is
+// put back on it, so that a window's close or page change can stay.
+bool storeHeldRow(QTableView* view);
 // True while a cell editor of the view is open.
 bool isEditing(const QAbstractItemView* view);
 // Gives the view's model the value of the open cell editor, as leaving the
-// cell does, and closes the editor. False when the model refused the value:
-// the editor stays open on it.
+// cell does, and closes the editor. False when the model refused the value
+// (now, or as the editor lost the focus): the editor stays open on it, or
+// opens again.
 bool commitOpenEditor(QAbstractItemView* view);
 // The same for every item view in `window`; false when one was refused.
 // Every window's close does this first, before its handler closes what the
 // models write through.
 bool commitOpenEditors(QWidget* window);
+// Closes the open cell editors of every item view in `window` without taking
+// their values: for a window destroyed without closing, whose recordsets
+// may go before its views (a value its page refused stays open in an
+// editor).
+void dropOpenEditors(QWidget* window);
 // Takes the model away from the view after committing its open editor; the
 // model and its selection model are deleted.
 void unbindModel(QAbstractItemView* view);

@@ -7,21 +7,30 @@
 namespace qtui {
 
 void refuseWhatNoRosterHolds(RecordsetModel* model, db::Connection& cn) {
-  model->setCellCheck([model, &cn](int row, int column, const QString& text) {
-    auto textOf = [&](const QString& field) {
-      for (int c = 0; c < model->columnCount(); ++c) {
-        const QString header = model->headerData(c, Qt::Horizontal).toString();
-        if (header.compare(field, Qt::CaseInsensitive) == 0) return model->text(row, c);
-      }
-      return QString();
-    };
-    const QString refusal =
-        exporting::RawRowEditRefusal(cn, model->headerData(column, Qt::Horizontal).toString(), text,
-                                     textOf(QStringLiteral("ID")), textOf(QStringLiteral("日付")));
+  const auto textOf = [model](int row, const QString& field) {
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QString header = model->headerData(c, Qt::Horizontal).toString();
+      if (header.compare(field, Qt::CaseInsensitive) == 0) return model->text(row, c);
+    }
+    return QString();
+  };
+  const auto told = [](const QString& refusal) {
     if (refusal.isEmpty()) return true;
     ui::services().msgBox(refusal, ui::vbOKOnly, QStringLiteral("入力エラー"));
     return false;
+  };
+  model->setCellCheck([model, &cn, textOf, told](int row, int column, const QString& text) {
+    return told(exporting::RawRowEditRefusal(
+        cn, model->headerData(column, Qt::Horizontal).toString(), text,
+        textOf(row, QStringLiteral("ID")), textOf(row, QStringLiteral("日付"))));
   });
+  RecordsetModel::RowHooks hooks;
+  hooks.checkRow = [&cn, textOf, told](int row) {
+    return told(exporting::RawNewRowRefusal(cn, textOf(row, QStringLiteral("ID")),
+                                            textOf(row, QStringLiteral("日付")),
+                                            textOf(row, QStringLiteral("勤務No"))));
+  };
+  model->setRowEdits(hooks, RecordsetModel::Held::AddedRow);
 }
 
 }  // namespace qtui

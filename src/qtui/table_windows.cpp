@@ -46,6 +46,7 @@ TableEditorWindow::TableEditorWindow(QWidget* parent) : QDialog(parent) {
   db::RsOpenObj(m_rs, sql, 0);
   m_model = new RecordsetModel(&m_rs, this);
   DataGrid_Table->setModel(m_model);
+  keepRefusedValues(DataGrid_Table, m_model);
   setWindowTitle("テーブル編集(" + sql + ")");
   connect(chkAllowEdit, &QCheckBox::toggled, this,
           qtui::reportErrors(this, &TableEditorWindow::applyEditSwitch));
@@ -54,6 +55,9 @@ TableEditorWindow::TableEditorWindow(QWidget* parent) : QDialog(parent) {
   applyEditSwitch();
   s.DlgValue = QStringLiteral("");
 }
+
+// The recordset goes before the grid.
+TableEditorWindow::~TableEditorWindow() { dropOpenEditors(this); }
 
 void TableEditorWindow::applyEditSwitch() {
   const bool editable = chkAllowEdit->isChecked();

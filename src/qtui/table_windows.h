@@ -22,6 +22,7 @@ class TableEditorWindow : public QDialog {
   Q_OBJECT
  public:
   explicit TableEditorWindow(QWidget* parent = nullptr);
+  ~TableEditorWindow() override;
 
   QCheckBox* chkAllowEdit;
   QTableView* DataGrid_Table;

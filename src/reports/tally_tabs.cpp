@@ -6,7 +6,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -186,6 +189,7 @@ void frm集計::BindGridQuery(int tab, const TallyQuery& q, int lockType) {
     qtui::refuseWhatNoRosterHolds(model, TallyCn);
   }
   setModel(grid, model);
+  qtui::keepRefusedValues(grid, model);
   m_tallyRsGrid = grid;
   if (tab == kTab全勤務データ && TallyRs.isOpen()) {
     grid->setColumnWidth(0, 1200 / kTwips);
@@ -235,6 +239,14 @@ bool frm集計::DataGrid_全勤務データ_KeyDown(int key) {
 }
 
 bool frm集計::eventFilter(QObject* o, QEvent* e) {
+  // A click on another tab leaves the page shown: a value typed there that
+  // the page refuses keeps it shown, with its editor open.
+  if (QTabBar* tabs = TabStrip1->tabBar(); o == tabs && e->type() == QEvent::MouseButtonPress) {
+    const int tab = tabs->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (tab >= 0 && tab != tabs->currentIndex() &&
+        !qtui::commitOpenEditors(TabStrip1->currentWidget()))
+      return true;
+  }
   if (o == m_grids[kTab全勤務データ - 1] && e->type() == QEvent::KeyPress)
     return DataGrid_全勤務データ_KeyDown(static_cast<QKeyEvent*>(e)->key());
   return QWidget::eventFilter(o, e);

@@ -25,6 +25,7 @@
 #include "export/tally_lists.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
+#include "qtui/recordset_model.h"
 #include "qtui/window_routines.h"
 #include "reports/report_windows.h"
 #include "views/clipboard_copies.h"
@@ -84,6 +85,7 @@ frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
   top->addWidget(cmdClose[0]);
   outer->addLayout(top);
   TabStrip1 = new QTabWidget(this);
+  TabStrip1->tabBar()->installEventFilter(this);
   outer->addWidget(TabStrip1, 1);
   auto* bottom = new QHBoxLayout;
   lblBottom =
@@ -117,7 +119,8 @@ frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
   Form_Load();
 }
 
-frm集計::~frm集計() = default;
+// The recordsets go before the grids.
+frm集計::~frm集計() { qtui::dropOpenEditors(this); }
 
 QWidget* frm集計::buildTab(int tab) {
   auto* page = new QWidget;

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -55,6 +56,11 @@ QComboBox* listOnly(QWidget* parent, int first, int last, int step, const char16
 }
 
 QString wholePart(double v) { return QString::number(static_cast<long>(v)); }
+
+// A wait time holds digits only, typed (key by key) or pasted (as a whole).
+void refuseNonDigit() {
+  ui::services().msgBox(QStringLiteral("0-9以外は入力不可"), ui::vbOKOnly, shell::state().AppTitle);
+}
 
 }  // namespace
 
@@ -195,11 +201,13 @@ CustomizeTab::CustomizeTab(frm動作設定& window)
 
   // Only the pause times are edited, and only with digits.
   setTypingRule(DataGrid_動作_間, [this](int column, QChar c) {
-    if (column == m_rsWait.fieldIndex(kTimeColumn) && c.isDigit()) return true;
-    ui::services().msgBox(column == m_rsWait.fieldIndex(kTimeColumn)
-                              ? QStringLiteral("0-9以外は入力不可")
-                              : QStringLiteral("[時間]以外は編集不可！"),
-                          ui::vbOKOnly, shell::state().AppTitle);
+    if (column != m_rsWait.fieldIndex(kTimeColumn)) {
+      ui::services().msgBox(QStringLiteral("[時間]以外は編集不可！"), ui::vbOKOnly,
+                            shell::state().AppTitle);
+      return false;
+    }
+    if (c.isDigit()) return true;
+    refuseNonDigit();
     return false;
   });
   DataGrid_動作_間->installEventFilter(this);
@@ -253,6 +261,12 @@ void CustomizeTab::openWaitTimes() {
   model->setEditableFields({kTimeColumn});
   model->setNumberFormat(kTimeColumn, QStringLiteral("#,##0"));
   model->refuseBlank(kTimeColumn);
+  // A pasted sign, point or letter is refused as a typed one is.
+  model->setCellCheck([](int, int, const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return true;
+    refuseNonDigit();
+    return false;
+  });
   const int rest = DataGrid_動作_間->viewport()->width() - 20 - 150 - 50 - 40;
   const int widths[] = {20, 150, 50, std::max(rest, 120)};
   for (int c = 0; c < 4 && c < m_rsWait.FieldCount(); ++c)

@@ -79,6 +79,7 @@ qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs) {
   auto* model = new qtui::RecordsetModel(&rs, grid);
   model->setEditable(true);
   grid->setModel(model);
+  qtui::keepRefusedValues(grid, model);
   return model;
 }
 

@@ -28,8 +28,8 @@ std::unique_ptr<SettingsTab> makeDataTab(int index, frm動作設定& window);
 // A data grid named `name`, editing in place.
 QTableView* makeDataGrid(const QString& name, QWidget* parent);
 // Binds the grid to the open recordset with a new model (edits written at
-// once) in place of its old one; nullptr and an empty grid when the
-// recordset is closed.
+// once, a refused value kept in its editor) in place of its old one;
+// nullptr and an empty grid when the recordset is closed.
 qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs);
 // Whether a typed character may enter a cell of that column; a refusal
 // drops the character. Applies to the grid's cell editors.

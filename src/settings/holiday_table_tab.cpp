@@ -182,16 +182,7 @@ void HolidayTableTab::ShowHolidays() {
   openRows(QString());
 }
 
-void HolidayTableTab::StoreHeldRow() {
-  auto* model = qobject_cast<qtui::RecordsetModel*>(DataGrid_祝日表->model());
-  if (!model) return;
-  // Leaving the cell closes its editor into the row and stores the row
-  // through its checks; a row they refused goes, after their message.
-  const bool inRow = DataGrid_祝日表->currentIndex().isValid();
-  DataGrid_祝日表->setCurrentIndex(QModelIndex());
-  if (!inRow) model->commitRow();
-  model->cancelRow();
-}
+bool HolidayTableTab::StoreHeldRow() { return qtui::storeHeldRow(DataGrid_祝日表); }
 
 void HolidayTableTab::openRows(const QString& orderBy) {
   // The window stores the grid's held row before the recordset.

@@ -43,7 +43,7 @@ class HolidayTableTab : public QObject, public SettingsTab {
   QWidget* page() override { return m_page; }
   void LoadTab() override;
   void LeaveTab() override;
-  void StoreHeldRow() override;
+  bool StoreHeldRow() override;
 
   void ShowHolidays();
   void lblSort_Click(int index);

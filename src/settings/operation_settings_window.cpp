@@ -17,6 +17,7 @@
 #include "model/holiday_list.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
+#include "qtui/recordset_model.h"
 #include "qtui/window_routines.h"
 #include "settings/creation_tab.h"
 #include "settings/data_control.h"
@@ -79,7 +80,11 @@ frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
   open();
 }
 
-frm動作設定::~frm動作設定() { unload(); }
+frm動作設定::~frm動作設定() {
+  // The tabs' recordsets go before the grids.
+  qtui::dropOpenEditors(this);
+  unload();
+}
 
 void frm動作設定::open() {
   qtui::LoadFormSizeInto(this, kFormSizeRow);
@@ -129,14 +134,18 @@ QWidget* frm動作設定::page(int index) const { return m_tabs[index]->page(); 
 
 bool frm動作設定::selectTab(int index) {
   if (!TabStrip1->isEnabled() || index < 0 || index > 6) return false;
-  if (m_current >= 0) leaveTab();
+  if (m_current >= 0 && !leaveTab()) return false;
   const QSignalBlocker block(TabStrip1);
   TabStrip1->setCurrentIndex(index);
   showTab(index);
   return true;
 }
 
-void frm動作設定::leaveTab() {
+bool frm動作設定::leaveTab() {
+  // What is typed in a grid of the tab is taken first; a value or a row
+  // that the tab refuses keeps the user on it, with everything typed.
+  SettingsTab& shown = *m_tabs[m_current];
+  if (!qtui::commitOpenEditors(shown.page()) || !shown.StoreHeldRow()) return false;
   TabStrip1->setProperty(kTagProperty, QString());
   // Moving the focus away runs the entry check of the control that had it;
   // the switch goes on whatever it says.
@@ -148,6 +157,7 @@ void frm動作設定::leaveTab() {
   storeRow();
   m_tabs[m_current]->LeaveTab();
   m_tabs[m_current]->page()->hide();
+  return true;
 }
 
 void frm動作設定::showTab(int index) {
@@ -196,12 +206,14 @@ void frm動作設定::resizeEvent(QResizeEvent* e) {
   });
 }
 
-void frm動作設定::storeRow() {
-  if (m_current >= 0) m_tabs[m_current]->StoreHeldRow();
+bool frm動作設定::storeRow() {
+  // A refused held row is never written past its checks.
+  if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
     Rs.Update();
     Rs.CancelUpdate();
   }
+  return true;
 }
 
 void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
@@ -265,7 +277,10 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
     // The close buttons and the title bar's close box leave the tab shown
     // alike: what its leave step stores is never lost.
     if (!m_unloaded && m_current >= 0) {
-      leaveTab();
+      if (!leaveTab()) {
+        e->ignore();
+        return;
+      }
       Rs.Close();
       db::Cn().Close();
     }

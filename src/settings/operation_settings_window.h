@@ -39,8 +39,9 @@ class frm動作設定 : public QWidget {
   void 休日リスト作成();
   // Saves and closes Rs, opens the table in it and binds the data control.
   void OpenTabTable(DataControl* control, const QString& table);
-  // Writes a pending edit of the bound row.
-  void storeRow();
+  // Writes a pending edit of the bound row, after the tab's held grid row
+  // (false, and nothing written, when its checks refused that row).
+  bool storeRow();
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);
@@ -67,7 +68,9 @@ class frm動作設定 : public QWidget {
  private:
   void open();
   void failOpening(const QString& error);
-  void leaveTab();
+  // False when the tab refused a value or a row typed in it: the user stays
+  // on it.
+  bool leaveTab();
   void showTab(int index);
   void arrange();
   void unload();

@@ -1,8 +1,13 @@
 #include "settings/query_csv.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "common/csv.h"
@@ -16,6 +21,7 @@
 #include "db/db_recordsets.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
+#include "qtui/progress_windows.h"
 #include "qtui/table_windows.h"
 
 namespace settings {
@@ -27,6 +33,72 @@ namespace {
 
 const std::array<db::SettingName, 3> kQueries = {
     k::T_基本設定::CustomQuery_1, k::T_基本設定::CustomQuery_2, k::T_基本設定::CustomQuery_3};
+
+// A user's query runs within limits, as a judging script runs within its
+// budgets: its time on the services' clock, the rows and the memory it
+// reads, the longest value it makes.
+constexpr qint64 kQueryTimeMs = 30000;
+constexpr long kQueryRows = 1'000'000;
+constexpr qint64 kQueryBytes = 128LL << 20;
+constexpr int kQueryValueBytes = 16 << 20;
+// How often the program's events run while a query runs.
+constexpr qint64 kEventsMs = 50;
+
+// The limits of a query starting now: the stop button of its window (which
+// sets StopFlag) and the time limit end it; pending events run every few
+// tens of milliseconds, so that the program stays alive.
+db::RunLimits queryLimits() {
+  const qint64 start = ui::services().tickMs();
+  auto eventsAt = std::make_shared<qint64>(start - kEventsMs);
+  db::RunLimits limits;
+  limits.check = [start, eventsAt]() -> QString {
+    ui::UiServices& ui = ui::services();
+    if (ui.tickMs() - *eventsAt >= kEventsMs) {
+      *eventsAt = ui.tickMs();
+      ui.doEvents();
+    }
+    if (shell::state().StopFlag != 0) return u"クエリを中止しました。"_s;
+    if (ui.tickMs() - start >= kQueryTimeMs)
+      return u"クエリの実行が %1 秒を超えたため中止しました。"_s.arg(kQueryTimeMs / 1000);
+    return {};
+  };
+  limits.maxRows = kQueryRows;
+  limits.maxBytes = kQueryBytes;
+  limits.maxValueBytes = kQueryValueBytes;
+  return limits;
+}
+
+// Opens the query on the reader within its limits, while a window that
+// keeps the program's other windows waiting offers to stop it. False: the
+// failure or the stop is told.
+bool openWithinLimits(db::Recordset& rs, db::Connection& reader, const QString& sql,
+                      const db::Params& params) {
+  reader.setLimits(queryLimits());
+  shell::ShellState& sh = shell::state();
+  sh.StopFlag = 0;
+  bool opened = false;
+  {
+    const QPointer<qtui::ProgressWindow> running = new qtui::ProgressWindow;
+    const auto closeRunning = qScopeGuard([&running] {
+      if (running) running->close();
+    });
+    running->setBothBars(true);
+    running->ProgB->setRange(0, 0);
+    running->ProgB2->hide();
+    running->lblName->setText(u"クエリ実行中・・・"_s);
+    running->setWindowModality(Qt::ApplicationModal);
+    running->show();
+    opened = db::RsOpenOn(rs, reader, sql, -1, -1, -1, params) == 0;
+  }
+  sh.StopFlag = 0;
+  if (opened) return true;
+  const db::Error& e = rs.error();
+  if (e.number == db::kErrCancelled)
+    ui::services().msgBox(e.description, ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
+  else
+    db::ReportOpenError(e, sql);
+  return false;
+}
 
 // "#BiginDate#" and "#EndDate#", written exactly so, become parameters bound
 // to the period's first and last days. Inside a quoted text they are text,
@@ -88,7 +160,7 @@ void ShowQueryAsCsv(const QString& sql) {
     return;
   }
   db::Recordset rs;
-  if (db::RsOpenOn(rs, reader, text, -1, -1, 0, params) != 0) return;
+  if (!openWithinLimits(rs, reader, text, params)) return;
   QString csv;
   try {
     csv = QueryCsv(rs);

@@ -120,10 +120,13 @@ void RawDataTab::LoadTab() {
 }
 
 void RawDataTab::LeaveTab() {
-  qtui::unbindModel(DataGrid_全勤務データ);
+  // The window stores the grid's held row before the recordset.
   m_w.storeRow();
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
 }
+
+bool RawDataTab::StoreHeldRow() { return qtui::storeHeldRow(DataGrid_全勤務データ); }
 
 void RawDataTab::FillRawDataMembers() {
   m_filling = true;
@@ -164,8 +167,8 @@ void RawDataTab::QueryRawData() {
 }
 
 void RawDataTab::openRows() {
-  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.storeRow();
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
   db::Params params;
   const QString where = BuildRawDataFilter(&params);
@@ -180,7 +183,10 @@ void RawDataTab::openRows() {
                             ui::vbOKOnly, shell::state().AppTitle);
       return false;
     });
+    // A stored row takes each edit at once; a new row is held until it is
+    // left and written once, whole.
     qtui::refuseWhatNoRosterHolds(model, db::Cn());
+    qtui::bindRowEdits(DataGrid_全勤務データ, model);
   }
   showCount();
 }
@@ -208,8 +214,8 @@ void RawDataTab::cmdDelete_Click() {
   db::Params params;
   const QString where = BuildRawDataFilter(&params);
   if (!ask(u"本当に削除して宜しいですか？", u"再確認")) return;
-  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.storeRow();
+  qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
   db::Connection& cn = db::Cn();
   {

@@ -1,7 +1,7 @@
 #pragma once
 // The stored roster rows tab ("全勤務データ"): the records of T_勤務表 for
-// a date range and optionally one member, corrected or deleted in a grid,
-// and all shown records deleted at once.
+// a date range and optionally one member, corrected, added or deleted in a
+// grid, and all shown records deleted at once.
 
 #include <QObject>
 #include <array>
@@ -26,6 +26,7 @@ class RawDataTab : public QObject, public SettingsTab {
   QWidget* page() override { return m_page; }
   void LoadTab() override;
   void LeaveTab() override;
+  bool StoreHeldRow() override;
 
   void FillRawDataMembers();
   void QueryRawData();

@@ -17,9 +17,10 @@ class SettingsTab {
   virtual void LeaveTab() {}
   virtual void ArrangeTab() {}
   // A tab whose grid holds a row's edits until the row is left stores that
-  // row through its checks, or drops it when they refuse it, before the
-  // window stores or closes the shared recordset.
-  virtual void StoreHeldRow() {}
+  // row through its checks before the window stores or closes the shared
+  // recordset. False: the checks refused it (and told why); the row stays
+  // held, the user on it.
+  virtual bool StoreHeldRow() { return true; }
 };
 
 inline const char* const kTagProperty = "Tag";

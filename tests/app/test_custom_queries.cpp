@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <deque>
 
 #include "app/control_names.h"
@@ -15,6 +19,7 @@
 #include "db/db_connections.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
+#include "qtui/progress_windows.h"
 #include "settings/query_csv.h"
 
 namespace {
@@ -165,6 +170,95 @@ TEST_F(CustomQueries, TheSaveQuestionCancelledOrAnsweredNoRunsNothing) {
   shell::state().ShiftUnsaved = 0;
   EXPECT_EQ(run(3), QStringList{"n\n6\n"});
 }
+
+// A query that runs away, run from its menu item: ended by the button of
+// the window shown while it runs (the services' clock moving on as events
+// run), by its time limit on that clock, by the rows or the memory it reads,
+// or by the length of a value it makes. Events run meanwhile, the program's
+// other windows wait, nothing is changed, and the program goes on: another
+// query then runs and shows its rows.
+qtui::ProgressWindow* runningQuery() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<qtui::ProgressWindow*>(top); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+struct RunawayCase {
+  const char* name;
+  const char* sql;
+  // At every run of events: a press of the window's button after the
+  // second, or the clock moved on by this much (ms).
+  bool pressesStop;
+  int clockStepMs;
+  const char* told;  // title|text of the box
+};
+void PrintTo(const RunawayCase& c, std::ostream* os) { *os << c.name; }
+
+class RunawayQuery : public CustomQueries, public ::testing::WithParamInterface<RunawayCase> {};
+
+TEST_P(RunawayQuery, IsEndedAndTheProgramGoesOn) {
+  const RunawayCase& c = GetParam();
+  const QStringList before = members();
+  setQuery(1, "暴走", QString::fromUtf8(c.sql));
+  setQuery(2, "人数", "SELECT COUNT(*) AS n FROM T_名簿");
+  int runs = 0;
+  bool modal = true;
+  m_ui->onDoEvents = [&] {
+    qtui::ProgressWindow* running = runningQuery();
+    if (!running) return;
+    ++runs;
+    modal = modal && QApplication::activeModalWidget() == running &&
+            running->lblName->text() == "クエリ実行中・・・";
+    if (runs == 1) qttest::saveShot(running, QStringLiteral("custom_query_running"));
+    m_ui->clockMs += c.clockStepMs;
+    if (c.pressesStop && runs == 2) QTest::mouseClick(running->cmdCancel, Qt::LeftButton);
+  };
+  EXPECT_TRUE(run(1).isEmpty());
+  m_ui->onDoEvents = nullptr;
+  EXPECT_EQ(boxes("msgBox"), QStringList{QString::fromUtf8(c.told)});
+  // The stop at the second run of events; the time limit after thirty
+  // seconds of the services' clock.
+  if (c.pressesStop) {
+    EXPECT_EQ(runs, 2);
+  } else if (c.clockStepMs > 0) {
+    EXPECT_EQ(runs, 30000 / c.clockStepMs);
+  }
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(runningQuery(), nullptr);
+  EXPECT_EQ(shell::state().StopFlag, 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(members(), before);
+  EXPECT_EQ(run(2), QStringList{"n\n6\n"});
+}
+
+const char* const kEndlessCount =
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RunawayQuery,
+    ::testing::Values(
+        RunawayCase{"StoppedByItsButton", kEndlessCount, true, 50,
+                    "Tessaly|クエリを中止しました。"},
+        RunawayCase{"EndedByItsTimeOnTheServicesClock", kEndlessCount, false, 1000,
+                    "Tessaly|クエリの実行が 30 秒を超えたため中止しました。"},
+        RunawayCase{"EndlessRows",
+                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c",
+                    false, 0,
+                    "Tessaly|結果が大きすぎるため中止しました（1000000 行、128 MB まで）。"},
+        RunawayCase{"EndlessWideRows",
+                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                    "SELECT x, printf('%.4000c', 'w') AS w FROM c",
+                    false, 0,
+                    "Tessaly|結果が大きすぎるため中止しました（1000000 行、128 MB まで）。"},
+        RunawayCase{"AnEndlesslyDoubledText",
+                    "WITH RECURSIVE c(s) AS (SELECT 'x' UNION ALL SELECT s & s FROM c) "
+                    "SELECT max(length(s)) FROM c",
+                    false, 0,
+                    "テーブル／クエリオープンエラー|-2147467259  値が大きすぎるため中止しました。"
+                    "\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = "
+                    "WITH RECURSIVE c(s) AS (SELECT 'x' UNION ALL SELECT s & s FROM c) "
+                    "SELECT max(length(s)) FROM c"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
   const char* name;

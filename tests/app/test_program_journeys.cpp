@@ -387,6 +387,28 @@ TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
   EXPECT_EQ(testsupport::readBytes(base), before);
 }
 
+// A custom query that never ends, run from the file menu on the sample
+// ward: the stop button of the window shown while it runs ends it at once
+// (the program's events run meanwhile), one box says so, and the program
+// goes on: the second custom query shows its rows, and the program closes.
+TEST_F(ProgramJourneys, ARunawayCustomQueryIsStoppedAndTheProgramGoesOn) {
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+  ASSERT_TRUE(cn.Execute(
+      QStringLiteral("UPDATE T_基本設定 SET CustomName_1 = '暴走', CustomQuery_1 = ?, "
+                     "CustomName_2 = '人数', CustomQuery_2 = 'SELECT COUNT(*) AS n FROM T_名簿'"),
+      {vb::Variant(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                                  "SELECT count(*) FROM c"))}));
+  cn.Close();
+  db::lockfile::releaseAll();
+  const JourneyRun r = run(QStringLiteral("custom-query-stop"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(boxesShown(r).count(QStringLiteral("Tessaly|クエリを中止しました。")), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("query window: clicked 1\n"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("csv: n/20/\n"))) << r.out.toStdString();
+}
+
 // A long random exchange from the optimiser's launcher: its window stays
 // up, the same window, shown, from its first showing to the end of the run;
 // one click on 中止 brings the question, and Yes ends the run long before

@@ -156,16 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the copies write is read back cell for cell.
 TEST(EnteredText, TheCopiesAreReadBackCellForCell) {
-  const QStringList cells = {"日勤", "a\tb", "1行目\r\n2行目", "\"x\"\ny", "", "say \"hi\""};
+  const QStringList cells = {"日勤",       "a\tb",  "1行目\r\n2行目", "\"x\"\ny", "",
+                             "say \"hi\"", "\"A\"", "\"a\"\"b\"",     "\"",       "\"quoted\" end"};
   QString copy;
   for (const QString& cell : cells) copy += tabField(cell) + u'\t';
   copy += QStringLiteral("end\r\n");
   EXPECT_EQ(tabRows(copy), QList<QStringList>{cells + QStringList{"end"}});
 }
 
-TEST(EnteredText, ACopiedFieldWithATabOrLineBreakIsQuotedAsSpreadsheetsQuoteIt) {
+TEST(EnteredText, ACopiedFieldWithATabALineBreakOrAQuoteIsQuotedAsSpreadsheetsQuoteIt) {
   const std::pair<const char*, const char*> cases[] = {{"日勤", "日勤"},
-                                                       {"say \"hi\"", "say \"hi\""},
+                                                       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                                                       {"\"A\"", "\"\"\"A\"\"\""},
                                                        {"a\tb", "\"a\tb\""},
                                                        {"1行目\r\n2行目", "\"1行目\r\n2行目\""},
                                                        {"\"x\"\ny", "\"\"\"x\"\"\ny\""},

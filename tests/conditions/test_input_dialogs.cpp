@@ -71,9 +71,9 @@ void PrintTo(const TimeOk& c, std::ostream* os) { *os << c.name; }
 
 class TimeDialogOk : public DialogTest, public ::testing::WithParamInterface<TimeOk> {};
 
-// Hours of the next day carry into the day; an hour or a minute outside its
-// limits (hours 0..47, minutes 0..55 here) is refused naming its box, and
-// the dialog stays open until Cancel.
+// Hours of the next day carry into the day; an hour outside its limits
+// (0..47 here) or a minute outside 0..59 (the arrows stop at 55) is refused
+// naming its box, and the dialog stays open until Cancel.
 TEST_P(TimeDialogOk, WritesTheTimeOrRefusesTheFieldOutsideItsLimits) {
   const TimeOk& c = GetParam();
   SelectedGrid target;
@@ -109,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimeOk{"NextDay", "47", "0", "23:00", ""}, TimeOk{"TwoDigits", "9", "5", "09:05", ""},
         TimeOk{"Midnight", "24", "0", "00:00", ""},
         TimeOk{"HourAboveItsLimit", "48", "0", "", refusal("時", "48", 47)},
-        TimeOk{"MinutesAboveTheirLimit", "9", "70", "", refusal("分", "70", 55)},
+        TimeOk{"MinutesBetweenTheArrowsSteps", "9", "58", "09:58", ""},
+        TimeOk{"LastMinuteOfTheHour", "9", "59", "09:59", ""},
+        TimeOk{"SixtyMinutes", "9", "60", "", refusal("分", "60", 59)},
+        TimeOk{"MinutesAboveTheirLimit", "9", "70", "", refusal("分", "70", 59)},
         TimeOk{"HourBeyondSixtyFourBits", "99999999999999999999999", "5", "",
                refusal("時", "99999999999999999999999", 47)},
         TimeOk{

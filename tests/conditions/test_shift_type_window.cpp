@@ -646,6 +646,16 @@ void pressed(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
 }
 
+// The hour typed over the one shown, Tab, the minutes typed over theirs.
+std::function<void()> hourTabMinutes(const char* hour, const char* minutes) {
+  return [hour, minutes] {
+    typed(hour);
+    pressed(Qt::Key_Tab);
+    pressed(Qt::Key_A, Qt::ControlModifier);
+    typed(minutes);
+  };
+}
+
 class TimeKeys : public ShiftTypeWindow, public ::testing::WithParamInterface<TimeKeysCase> {};
 
 TEST_P(TimeKeys, TheTypedTimeReplacesTheOneShown) {
@@ -703,7 +713,14 @@ INSTANTIATE_TEST_SUITE_P(
                        pressed(Qt::Key_Tab);
                        typed("0");
                      },
-                     "", "", "「時」の 25 は保存できません。\r\n0～23 の整数を入力して下さい。"}),
+                     "", "", "「時」の 25 は保存できません。\r\n0～23 の整数を入力して下さい。"},
+        // Minutes between the arrows' steps of 5 are typed as they are.
+        TimeKeysCase{"NineTabFiftyEight", "", hourTabMinutes("9", "58"), "09:58", "9:58:00", ""},
+        TimeKeysCase{"TwentyThreeTabFiftyNine", "", hourTabMinutes("23", "59"), "23:59", "23:59:00",
+                     ""},
+        TimeKeysCase{"StoredMinuteConfirmed", "8:58", [] {}, "08:58", "8:58:00", ""},
+        TimeKeysCase{"SixtyMinutes", "", hourTabMinutes("9", "60"), "", "",
+                     "「分」の 60 は保存できません。\r\n0～59 の整数を入力して下さい。"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {

@@ -21,7 +21,9 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest/QTest>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/qt_test_support.h"
 #include "common/period_state.h"
@@ -969,6 +971,128 @@ INSTANTIATE_TEST_SUITE_P(Exits, RefusedValueLeft,
                          ::testing::Values(Exit::CloseBox, Exit::PageChange),
                          [](const auto& info) { return std::string(exitName(info.param)); });
 
+// A row that the page refuses, left at once by the close box, 閉じる or a
+// click on the other tab: the third member's (106) 予定休み数 typed as 7 and
+// its name cleared, or its ID typed over with one that a past member's
+// stored days keep and a new name typed. The refusal is shown, the window
+// stays open on the page with the cursor on that row and everything typed
+// in it, and nothing is stored; with the refused value corrected the same
+// way out stores the whole row.
+enum class RowLeaving { CloseBox, CloseButton, PageChange };
+const char* rowLeavingName(RowLeaving e) {
+  static const char* const names[] = {"CloseBox", "CloseButton", "PageChange"};
+  return names[static_cast<int>(e)];
+}
+struct RefusedRowCase {
+  std::string name;
+  RowLeaving leaving;
+  std::vector<std::pair<int, const char*>> typed;  // column, text ("" clears)
+  const char* refusal;
+  std::pair<int, const char*> corrected;
+  std::vector<std::pair<const char*, const char*>> stored;  // query, value afterwards
+};
+void PrintTo(const RefusedRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRowLeft : public StaffRosterWindow,
+                       public ::testing::WithParamInterface<RefusedRowCase> {
+ protected:
+  // The cell of the third row typed over key by key, its editor left open.
+  void typeOver(int col, const char* text) {
+    click(2, col);
+    QTest::keyClick(w->DataGrid_名簿, Qt::Key_F2);
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    // Digits key by key; a name as an input method commits it.
+    const QString t = QString::fromUtf8(text);
+    if (t.toLatin1() == text)
+      QTest::keyClicks(editor, t);
+    else
+      editor->insert(t);
+  }
+  void leave(RowLeaving how) {
+    switch (how) {
+      case RowLeaving::CloseBox:
+        conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
+        break;
+      case RowLeaving::CloseButton:
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+        break;
+      case RowLeaving::PageChange:
+        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+        break;
+    }
+    qttest::settle();
+  }
+};
+
+TEST_P(RefusedRowLeft, KeepsTheWindowOnTheRowWithEverythingTyped) {
+  const RefusedRowCase& c = GetParam();
+  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0)");
+  const QString everyMember = "SELECT ID, 氏名 FROM T_名簿 ORDER BY ID";
+  const QString everyPlan = "SELECT Id, 予定休み数 FROM T_Work_予定休み数 ORDER BY Id";
+  const QStringList members = rows(everyMember);
+  const QStringList plans = rows(everyPlan);
+  openOn(1);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  ASSERT_EQ(model()->text(2, membercol::ID), "106");
+  for (const auto& [col, text] : c.typed) {
+    typeOver(col, text);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  leave(c.leaving);
+  EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(c.refusal)});
+  qttest::saveShot(w.get(), QString::fromStdString("staff_roster_refused_row_" + c.name));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->selectedTab(), 1);
+  EXPECT_EQ(w->DataGrid_名簿->currentIndex().row(), 2);
+  EXPECT_EQ(model()->pendingRow(), 2);
+  for (const auto& [col, text] : c.typed)
+    EXPECT_EQ(model()->text(2, col), QString::fromUtf8(text)) << col;
+  EXPECT_EQ(rows(everyMember), members);
+  EXPECT_EQ(rows(everyPlan), plans);
+
+  typeOver(c.corrected.first, c.corrected.second);
+  ASSERT_FALSE(HasFatalFailure());
+  leave(c.leaving);
+  EXPECT_EQ(boxes().size(), 1);
+  if (c.leaving == RowLeaving::PageChange)
+    EXPECT_EQ(w->selectedTab(), 2);
+  else
+    EXPECT_FALSE(w->isVisible());
+  for (const auto& [query, value] : c.stored)
+    EXPECT_EQ(rows(QString::fromUtf8(query)), QStringList{QString::fromUtf8(value)}) << query;
+}
+
+std::vector<RefusedRowCase> refusedRowCases() {
+  std::vector<RefusedRowCase> cases;
+  for (RowLeaving how : {RowLeaving::CloseBox, RowLeaving::CloseButton, RowLeaving::PageChange}) {
+    const std::string by = std::string("By") + rowLeavingName(how);
+    cases.push_back({"NameCleared" + by,
+                     how,
+                     {{membercol::予定休み数, "7"}, {membercol::氏名, ""}},
+                     "氏名 は必須です。",
+                     {membercol::氏名, "加藤改"},
+                     {{"SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id = 106", "7"},
+                      {"SELECT 氏名 FROM T_名簿 WHERE ID = 106", "加藤改"}}});
+    cases.push_back(
+        {"IdOfAPastMember" + by,
+         how,
+         {{membercol::ID, "150"}, {membercol::氏名, "新名"}},
+         "ID=150 は保存済みのデータで他のメンバーに使われています：\r\n　2024年05月\r\n\r\n"
+         "その勤務データと混ざるため、この ID には変更できません。",
+         {membercol::ID, "160"},
+         {{"SELECT 氏名 FROM T_名簿 WHERE ID = 160", "新名"},
+          {"SELECT COUNT(*) FROM T_名簿 WHERE ID IN (106, 150)", "0"}}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRowLeft, ::testing::ValuesIn(refusedRowCases()),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(StaffRosterWindow, ClosingWithoutChangeReportsNothing) {
   openOn(1);
   closeWindow();
@@ -1149,6 +1273,44 @@ TEST_F(StaffRosterWindow, TheCopiedMembersPastedBackAreAllChangedAndKeepTheirCol
   EXPECT_EQ(w->pageTag[0], "dirty");
   EXPECT_FALSE(w->txtSplash->isVisible());
 }
+
+// A name holding double quotes, typed into the grid, copied with コピー and
+// pasted back with エクセル からの貼り付け: the preview names it and the
+// member keeps it as typed, quotes and all.
+struct QuotedNameCase {
+  const char* name;
+  const char* typed;
+};
+void PrintTo(const QuotedNameCase& c, std::ostream* os) { *os << c.name; }
+
+class QuotedNameCopied : public StaffRosterWindow,
+                         public ::testing::WithParamInterface<QuotedNameCase> {};
+
+TEST_P(QuotedNameCopied, IsPastedBackWhole) {
+  const QString typed = QString::fromUtf8(GetParam().typed);
+  openOn(1);
+  click(0, membercol::氏名);
+  typeCell(typed);
+  click(1, membercol::氏名);
+  qttest::settle();
+  ASSERT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{typed});
+  QTest::mouseClick(w->cmdCopy[0], Qt::LeftButton);
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  EXPECT_EQ(boxes(),
+            QStringList{"クリップボードにコピーしました。エクセルなどに貼り付けて御利用下さい。"});
+  const QStringList asked = m_ui->texts("messageWindow");
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("変更 : 101　" + typed + "\r\n")) << asked[0].toStdString();
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{typed});
+  EXPECT_EQ(model()->text(0, membercol::氏名), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, QuotedNameCopied,
+                         ::testing::Values(QuotedNameCase{"AllInQuotes", "\"A\""},
+                                           QuotedNameCase{"DoubledQuoteInside", "\"a\"\"b\""},
+                                           QuotedNameCase{"QuoteInTheMiddle", "青\"木"},
+                                           QuotedNameCase{"QuoteFirst", "\"青木"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Members pasted without a 除外 column take part, as a member added in the
 // grid does, also in a file whose Yes/No columns have no default: the list

@@ -4,6 +4,7 @@
 //   program_journeys refused-base PROGRAM_FOLDER
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys custom-query-stop PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys shared-switch PROGRAM_FOLDER SHARED_FOLDER
 //   program_journeys shared-backup PROGRAM_FOLDER
 //   program_journeys open-and-close PROGRAM_FOLDER [ROSTER_FILE]
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -43,6 +45,8 @@
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/msg_box_window.h"
+#include "qtui/progress_windows.h"
+#include "qtui/table_windows.h"
 #include "settings/backup_window.h"
 #include "settings/maintenance_window.h"
 #include "views/frm_main.h"
@@ -716,6 +720,70 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
   std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
 }
 
+// The window of a running custom query, watched as the user's eye follows
+// it: once it shows, its stop button is clicked, once. A timer looks, since
+// the program runs events while the query runs without ever waiting.
+class QueryWatch : public QObject {
+ public:
+  QueryWatch() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+  }
+  void start() { m_timer.start(); }
+  void report() const {
+    std::printf("query window: clicked %d\n", m_clicked ? 1 : 0);
+    std::fflush(stdout);
+  }
+
+ private:
+  void look() {
+    auto* w = shown<qtui::ProgressWindow>();
+    if (!w || w->lblName->text() != QStringLiteral("クエリ実行中・・・")) return;
+    click(w->cmdCancel);
+    m_clicked = true;
+    m_timer.stop();
+  }
+
+  QTimer m_timer;
+  bool m_clicked = false;
+};
+
+QueryWatch& queryWatch() {
+  static QueryWatch* watch = new QueryWatch;
+  return *watch;
+}
+
+qtui::CsvViewerWindow* csvViewer() {
+  return dynamic_cast<qtui::CsvViewerWindow*>(QApplication::activeModalWidget());
+}
+
+// Start on the sample ward, run its first custom query (one that never
+// ends) from the file menu and stop it with its window's button; once the
+// box has said so, run the second custom query, read its rows (printed as
+// "csv: " with "/" for line breaks) and close.
+std::vector<Step> customQueryStop() {
+  return {
+      rosterFileOpen([] {
+        queryWatch().start();
+        choose(control()->action(ctl::mnuCustomQuery, 0));
+      }),
+      {"the stop is told", [] { return idle() && boxes()->saw(u"クエリを中止しました。"_s); },
+       [] {
+         queryWatch().report();
+         choose(control()->action(ctl::mnuCustomQuery, 1));
+       }},
+      {"the second query shows its rows", [] { return csvViewer() != nullptr; },
+       [] {
+         std::printf("csv: %s\n",
+                     csvViewer()->txtData->toPlainText().replace(u'\n', u'/').toUtf8().constData());
+         std::fflush(stdout);
+         pressKey(csvViewer(), Qt::Key_Escape);
+       }},
+      {"the rows are closed", [] { return idle() && !shown<qtui::CsvViewerWindow>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -726,7 +794,8 @@ int main(int argc, char* argv[]) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr,
                  "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|refused-base|refused-roster-file|"
+                 "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
+                 "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month PROGRAM_FOLDER "
                  "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
@@ -744,6 +813,7 @@ int main(int argc, char* argv[]) {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},
       {u"optimiser-stop"_s, optimiserStop},
+      {u"custom-query-stop"_s, customQueryStop},
       {u"shared-switch"_s, [&] { return sharedSwitch(args.value(3)); }},
       {u"shared-backup"_s, sharedBackup},
       {u"refused-base"_s, refusedBase},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
@@ -147,6 +149,48 @@ TEST_F(TableEditor, TheBoxOfARefusedEditStandsOnTheWindow) {
   EXPECT_FALSE(text.isEmpty());
   EXPECT_EQ(parent, m_window.get());
   EXPECT_EQ(pauseOf(0), before);
+}
+
+// A pause time too long for its column, typed with the editor still open,
+// and the close box pressed: the refusal is shown once, the viewer stays
+// open with the typed value in the open editor, and nothing is stored; Esc
+// gives it up and the close box then closes.
+TEST_F(TableEditor, ARefusedValueKeepsTheViewerOpenAtTheCloseBox) {
+  m_window->show();
+  m_window->activateWindow();
+  QApplication::setActiveWindow(m_window.get());
+  QTest::mouseClick(m_window->chkAllowEdit, Qt::LeftButton);
+  ASSERT_TRUE(m_window->chkAllowEdit->isChecked());
+  QTableView* view = m_window->DataGrid_Table;
+  const QModelIndex cell = m_model->index(1, m_col);
+  view->setCurrentIndex(cell);
+  const QStringList before = rows(kPauses);
+  QTest::keyClick(view, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "99999999999");
+  const auto closeBox = [this] {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(m_window->windowHandle(), &close);
+    qttest::settle();
+  };
+  closeBox();
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_TRUE(m_window->isVisible());
+  editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(view->currentIndex(), cell);
+  EXPECT_EQ(editor->text(), "99999999999");
+  qttest::saveShot(m_window.get(), "table_viewer_refused_value");
+  EXPECT_EQ(rows(kPauses), before);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  qttest::settle();
+  closeBox();
+  EXPECT_FALSE(m_window->isVisible());
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  EXPECT_EQ(rows(kPauses), before);
 }
 
 // Edits the database refuses leave the old value in the cell and in the

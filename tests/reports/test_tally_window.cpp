@@ -362,6 +362,66 @@ TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
 INSTANTIATE_TEST_SUITE_P(Exits, RawRowLeftOpen, ::testing::Values(Exit::CloseBox, Exit::PageChange),
                          [](const auto& i) { return std::string(exitName(i.param)); });
 
+// A shift of no type typed into 106's row, its editor still open, and the
+// window left at once by the close box or a click on another tab: the
+// refusal is shown once, the window stays open on the raw rows with the
+// typed value in the open editor, and nothing is stored; Esc gives it up
+// and the same way out then leaves.
+class RawRowRefusedLeft : public RawRowsOfEqualDays, public ::testing::WithParamInterface<Exit> {
+ protected:
+  void leave() {
+    if (GetParam() == Exit::CloseBox) {
+      QCloseEvent close;
+      QSpontaneKeyEvent::setSpontaneous(&close);
+      QApplication::sendEvent(w->windowHandle(), &close);
+    } else {
+      QTabBar* tabs = w->TabStrip1->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    qttest::settle();
+  }
+};
+
+TEST_P(RawRowRefusedLeft, KeepsTheWindowOnTheTypedValue) {
+  ASSERT_GT(row, 0);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  const QModelIndex cell = grid->model()->index(row, shiftColumn);
+  const QPoint at = grid->visualRect(cell).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("99"));
+  leave();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
+            QStringList{"[勤務No] は 0（休み）か勤務種別の No を入力して下さい！"});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->currentTab(), kTab全勤務データ);
+  editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(grid->currentIndex(), cell);
+  EXPECT_EQ(editor->text(), "99");
+  qttest::saveShot(w.get(), QStringLiteral("tally_raw_refused_") + exitName(GetParam()));
+  db::CnOpen();
+  EXPECT_EQ(storedShift(106, "2024/04/01"), 1);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  qttest::settle();
+  leave();
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+  if (GetParam() == Exit::CloseBox)
+    EXPECT_FALSE(w->isVisible());
+  else
+    EXPECT_EQ(w->currentTab(), 1);
+  db::CnOpen();
+  EXPECT_EQ(storedShift(106, "2024/04/01"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, RawRowRefusedLeft,
+                         ::testing::Values(Exit::CloseBox, Exit::PageChange),
+                         [](const auto& i) { return std::string(exitName(i.param)); });
+
 TEST_F(RawRowsOfEqualDays, ADeletedRowIsTheMembersOwn) {
   QHeaderView* header = grid->verticalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +19,8 @@
 #include "common/shell_state.h"
 #include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
+#include "qtui/progress_windows.h"
+#include "qtui/table_windows.h"
 #include "settings/customize_tab.h"
 
 namespace {
@@ -28,6 +32,26 @@ namespace kb = db::keys::T_基本設定;
 class Customize : public DataTabTest {
  protected:
   settings::CustomizeTab* t() { return tabAt<settings::CustomizeTab>(6); }
+  // The wait time of 作成完了 double-clicked as the user does: its row and
+  // column in the pause grid, and its open editor.
+  struct Cell {
+    int row = -1;
+    int column = -1;
+    QLineEdit* editor = nullptr;
+  };
+  Cell doubleClickFinishedTime() {
+    QTableView* g = t()->DataGrid_動作_間;
+    Cell c;
+    c.column = columnOf(g, "時間");
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      if (cell(g, r, columnOf(g, "間名")) == "作成完了") c.row = r;
+    if (c.row < 0) return c;
+    const QPoint at = g->visualRect(g->model()->index(c.row, c.column)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    c.editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(c.row, c.column)));
+    return c;
+  }
 };
 
 TEST_F(Customize, ColumnWidthIsStoredInTwipsAndShownInPixels) {
@@ -104,6 +128,60 @@ INSTANTIATE_TEST_SUITE_P(
                                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text pasted into the wait time of 作成完了 (a double-click on the cell,
+// Ctrl+A, Ctrl+V, Enter) is refused as a typed one is unless it holds
+// digits only: no sign, point or letter reaches the stored time, and the
+// pasted text stays in the cell's editor.
+struct PastedTimeCase {
+  const char* name;
+  const char* pasted;
+  const char* stored;  // "" when refused (the time stays 2000)
+};
+void PrintTo(const PastedTimeCase& c, std::ostream* os) { *os << c.name; }
+
+class PastedTime : public Customize, public ::testing::WithParamInterface<PastedTimeCase> {};
+
+TEST_P(PastedTime, IsTakenOnlyAsDigits) {
+  const PastedTimeCase& c = GetParam();
+  open(7);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  QTableView* g = t()->DataGrid_動作_間;
+  auto [row, column, editor] = doubleClickFinishedTime();
+  ASSERT_GT(row, 0);
+  ASSERT_NE(editor, nullptr);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(editor->text(), QString::fromUtf8(c.pasted));
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::settle();
+  const bool refused = *c.stored == 0;
+  EXPECT_EQ(m_ui->texts("msgBox"), refused ? QStringList{"0-9以外は入力不可"} : QStringList());
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"),
+            QStringList{refused ? "2000" : c.stored});
+  if (refused) {
+    ASSERT_TRUE(qttest::waitUntil(
+        [&] { return (editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()))); },
+        "the cell's editor to open again"));
+    EXPECT_EQ(editor->text(), QString::fromUtf8(c.pasted));
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+  close();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows("SELECT 時間 FROM T_動作_間 WHERE 間名 = '作成完了'"),
+            QStringList{refused ? "2000" : c.stored});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PastedTime,
+                         ::testing::Values(PastedTimeCase{"Negative", "-5", ""},
+                                           PastedTimeCase{"Signed", "+5", ""},
+                                           PastedTimeCase{"Fraction", "1.5", ""},
+                                           PastedTimeCase{"Exponent", "1e3", ""},
+                                           PastedTimeCase{"Digits", "1500", "1500"},
+                                           PastedTimeCase{"FullWidthDigits", "１５００", "1500"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Customize, TheTimeShowsThousandsAndEditsTheNumber) {
   exec("UPDATE T_動作_間 SET 時間 = 1500");
   open(7);
@@ -138,15 +216,8 @@ class PauseBlank : public Customize, public ::testing::WithParamInterface<BlankE
 TEST_P(PauseBlank, IsRefusedNamingTheField) {
   open(7);
   QTableView* g = t()->DataGrid_動作_間;
-  const int column = columnOf(g, "時間");
-  int row = -1;
-  for (int r = 0; r < g->model()->rowCount(); ++r)
-    if (cell(g, r, columnOf(g, "間名")) == "作成完了") row = r;
+  auto [row, column, editor] = doubleClickFinishedTime();
   ASSERT_GT(row, 0);
-  const QPoint at = g->visualRect(g->model()->index(row, column)).center();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, column)));
   ASSERT_NE(editor, nullptr);
   ASSERT_EQ(editor->text(), "2000");
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -256,6 +327,53 @@ TEST_F(Customize, GoRunsTheStoredQueryOfItsOwnRow) {
   t()->cmdGo[2]->click();
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリがありません！"});
   close();
+}
+
+// A query that never ends, typed into the first box and run with its
+// クエリ実行: the window shown while it runs stops it (the services' clock
+// moving on as events run), and the tab goes on: the office's name typed
+// and another query run, whose rows show, then the window's close stores
+// the name.
+TEST_F(Customize, ARunawayQueryIsStoppedAndTheTabGoesOn) {
+  shell::state().ShiftUnsaved = 0;
+  open(7);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  t()->lblCustomQuery_Click(0);
+  t()->txtQuery1[0]->setFocus();
+  QTest::keyClicks(t()->txtQuery1[0],
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                   "SELECT count(*) FROM c");
+  int runs = 0;
+  m_ui->onDoEvents = [&] {
+    qtui::ProgressWindow* running = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<qtui::ProgressWindow*>(top); p && p->isVisible()) running = p;
+    if (!running) return;
+    m_ui->clockMs += 50;
+    if (++runs == 2) QTest::mouseClick(running->cmdCancel, Qt::LeftButton);
+  };
+  QTest::mouseClick(t()->cmdGo[0], Qt::LeftButton);
+  m_ui->onDoEvents = nullptr;
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{"クエリを中止しました。"});
+  EXPECT_EQ(boxTitles(), QStringList{shell::state().AppTitle});
+  EXPECT_TRUE(w->isVisible());
+
+  t()->txt事業所名->setFocus();
+  t()->txt事業所名->insert(QStringLiteral("本院"));
+  t()->lblCustomQuery_Click(1);
+  t()->txtQuery1[1]->setFocus();
+  t()->txtQuery1[1]->insertPlainText("SELECT COUNT(*) AS n FROM T_名簿 WHERE ID < 200");
+  QString shown;
+  qttest::whenModal<qtui::CsvViewerWindow>([&](qtui::CsvViewerWindow* csv) {
+    shown = csv->txtData->toPlainText();
+    csv->close();
+  });
+  QTest::mouseClick(t()->cmdGo[1], Qt::LeftButton);
+  EXPECT_EQ(shown, "n\n6\n");
+  close();
+  EXPECT_EQ(stored(kb::事業所名), "本院");
 }
 
 struct TextLengthCase {

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest/QTest>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
@@ -86,14 +90,18 @@ class DataGridExit : public DataTabTest, public ::testing::WithParamInterface<Gr
         "INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2024-01-01', '元日'), "
         "('2024-02-11', '建国記念の日'), ('2024-04-29', '昭和の日')");
   }
+  // The window open and active on the case's tab; the case's grid.
+  QTableView* openOn(const GridCase& c) {
+    open(c.tab);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.data());
+    return c.grid(w);
+  }
 };
 
 TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   const GridCase& c = GetParam();
-  open(c.tab);
-  w->activateWindow();
-  QApplication::setActiveWindow(w.data());
-  QTableView* grid = c.grid(w);
+  QTableView* grid = openOn(c);
   const int column = columnOf(grid, c.column);
   ASSERT_GE(column, 0);
   ASSERT_GT(grid->model()->rowCount(), c.row);
@@ -126,33 +134,201 @@ TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   EXPECT_EQ(rows(stored), QStringList{c.typed});
 }
 
-std::vector<GridCase> gridCases() {
-  struct Grid {
-    const char* name;
-    int tab;
-    std::function<QTableView*(frm動作設定*)> grid;
-    int row;
-    const char* column;
-    const char* typed;
-    std::function<QString(QTableView*, int)> stored;
-  };
-  const Grid grids[] = {
-      {"StaffingFridayOfTheThird", 4, staffing, 2, "金", "5", staffingFriday},
-      {"HolidayNameOfTheSecond", 5, holidays, 1, "祝日名", "kyuujitsu", holidayName},
-      {"RawShiftOfTheSecond", 6, rawRows, 1, "勤務No", "2", rawShift},
-      {"PauseTimeOfTheSeventh", 7, pauses, 6, "時間", "1234", pauseTime}};
-  const std::pair<Exit, const char*> exits[] = {{Exit::CloseBox, "ByCloseBox"},
-                                                {Exit::PageChange, "ByPageChange"},
-                                                {Exit::CloseButton, "ByCloseButton"}};
+// A grid's cell, typed into and left by every way out of the window.
+struct Grid {
+  const char* name;
+  int tab;
+  std::function<QTableView*(frm動作設定*)> grid;
+  int row;
+  const char* column;
+  const char* typed;
+  std::function<QString(QTableView*, int)> stored;
+};
+
+const char* exitName(Exit e) {
+  static const char* const names[] = {"ByCloseBox", "ByPageChange", "ByCloseButton"};
+  return names[static_cast<int>(e)];
+}
+
+constexpr Exit kExits[] = {Exit::CloseBox, Exit::PageChange, Exit::CloseButton};
+
+std::vector<GridCase> byEveryExit(std::initializer_list<Grid> grids) {
   std::vector<GridCase> cases;
   for (const Grid& g : grids)
-    for (const auto& [exit, how] : exits)
-      cases.push_back(
-          {std::string(g.name) + how, g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit});
+    for (Exit exit : kExits)
+      cases.push_back({std::string(g.name) + exitName(exit), g.tab, g.grid, g.row, g.column,
+                       g.typed, g.stored, exit});
   return cases;
 }
 
+std::vector<GridCase> gridCases() {
+  return byEveryExit(
+      {{"StaffingFridayOfTheThird", 4, staffing, 2, "金", "5", staffingFriday},
+       {"HolidayNameOfTheSecond", 5, holidays, 1, "祝日名", "kyuujitsu", holidayName},
+       {"RawShiftOfTheSecond", 6, rawRows, 1, "勤務No", "2", rawShift},
+       {"PauseTimeOfTheSeventh", 7, pauses, 6, "時間", "1234", pauseTime}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Grids, DataGridExit, ::testing::ValuesIn(gridCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Leaves the window as `exit` says: the title bar's close box, a click on
+// another tab, or 閉じる.
+void leaveBy(frm動作設定* w, Exit exit, int tab) {
+  switch (exit) {
+    case Exit::CloseBox:
+      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
+      break;
+    case Exit::PageChange:
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
+                        w->TabStrip1->tabRect(tab == 1 ? 1 : 0).center());
+      break;
+    case Exit::CloseButton:
+      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      break;
+  }
+  qttest::settle();
+}
+
+// A value that a grid refuses, typed key by key with its editor still open,
+// and the window left at once: the refusal is shown once, the window stays
+// open on the tab with the typed value in the cell's open editor, and
+// nothing is stored; Esc gives the value up and the same way out then
+// leaves.
+class RefusedValueLeft : public DataGridExit {};
+
+TEST_P(RefusedValueLeft, KeepsTheWindowOpenWithTheValueTyped) {
+  const GridCase& c = GetParam();
+  QTableView* grid = openOn(c);
+  const int column = columnOf(grid, c.column);
+  ASSERT_GE(column, 0);
+  const QString stored = c.stored(grid, c.row);
+  const QStringList before = rows(stored);
+  grid->setFocus();
+  EXPECT_EQ(typeInto(grid, c.row, column, c.typed), c.typed);
+  leaveBy(w, c.exit, c.tab);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1) << m_ui->texts("msgBox").join('|').toStdString();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->currentTab(), c.tab - 1);
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(grid->currentIndex().row(), c.row);
+  EXPECT_EQ(editor->text(), c.typed);
+  qttest::saveShot(w.data(), QString::fromStdString("data_grid_refused_" + c.name));
+  EXPECT_EQ(rows(stored), before);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  qttest::settle();
+  leaveBy(w, c.exit, c.tab);
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  if (c.exit == Exit::PageChange) {
+    EXPECT_NE(w->currentTab(), c.tab - 1);
+    close();
+  }
+  EXPECT_TRUE(!w || !w->isVisible());
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(stored), before);
+}
+
+std::vector<GridCase> refusedCases() {
+  return byEveryExit({{"StaffingFridayAsAWord", 4, staffing, 2, "金", "abc", staffingFriday},
+                      {"HolidayDateThatIsNoDate", 5, holidays, 1, "日付", "kongetsu", holidayName},
+                      {"RawShiftOfNoType", 6, rawRows, 1, "勤務No", "99", rawShift},
+                      {"PauseTimeTooLong", 7, pauses, 6, "時間", "99999999999", pauseTime}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, RefusedValueLeft, ::testing::ValuesIn(refusedCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// A new row that its grid refuses (a holiday's name without its date, a
+// stored roster row's member without its day), typed into the adding line
+// and left at once: the refusal is shown, the window stays open on the tab
+// with the cursor on the row and what was typed in it, nothing is stored;
+// with the date typed the same way out stores the row.
+struct NewRowCase {
+  std::string name;
+  int tab;
+  std::function<QTableView*(frm動作設定*)> grid;
+  const char* column;  // typed first
+  const char* typed;
+  const char* refusal;
+  std::vector<std::pair<const char*, const char*>> completed;  // column, text typed after
+  const char* stored;  // a query of the row, and its value afterwards
+  const char* value;
+  Exit exit;
+};
+void PrintTo(const NewRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedNewRowLeft : public DataTabTest, public ::testing::WithParamInterface<NewRowCase> {
+ protected:
+  void typeNewCell(QTableView* grid, const char* column, const char* text) {
+    const int c = columnOf(grid, column);
+    ASSERT_GE(c, 0);
+    const int adding = modelOf(grid)->records();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(adding, c)).center());
+    EXPECT_EQ(typeInto(grid, adding, c, text), text);
+  }
+};
+
+TEST_P(RefusedNewRowLeft, KeepsTheWindowOpenOnTheRow) {
+  const NewRowCase& c = GetParam();
+  open(c.tab);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  QTableView* grid = c.grid(w);
+  const int adding = modelOf(grid)->records();
+  grid->setFocus();
+  typeNewCell(grid, c.column, c.typed);
+  leaveBy(w, c.exit, c.tab);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.refusal)});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->currentTab(), c.tab - 1);
+  EXPECT_EQ(grid->currentIndex().row(), adding);
+  EXPECT_EQ(modelOf(grid)->pendingRow(), adding);
+  EXPECT_EQ(modelOf(grid)->text(adding, columnOf(grid, c.column)), c.typed);
+  qttest::saveShot(w.data(), QString::fromStdString("data_grid_refused_row_" + c.name));
+  EXPECT_EQ(rows(c.stored), QStringList());
+  for (const auto& [column, text] : c.completed) typeNewCell(grid, column, text);
+  leaveBy(w, c.exit, c.tab);
+  EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
+  if (c.exit == Exit::PageChange) {
+    EXPECT_NE(w->currentTab(), c.tab - 1);
+    close();
+  }
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(c.stored), QStringList{c.value});
+}
+
+std::vector<NewRowCase> newRowCases() {
+  std::vector<NewRowCase> cases;
+  for (Exit exit : kExits) {
+    cases.push_back({std::string("HolidayNameWithoutItsDate") + exitName(exit),
+                     5,
+                     holidays,
+                     "祝日名",
+                     "kinenbi",
+                     "日付 は必須です。",
+                     {{"日付", "2024/06/10"}},
+                     "SELECT 日付 FROM T_祝日表 WHERE 祝日名 = 'kinenbi'",
+                     "2024/06/10",
+                     exit});
+    cases.push_back({std::string("RosterMemberWithoutItsDay") + exitName(exit),
+                     6,
+                     rawRows,
+                     "ID",
+                     "103",
+                     "[日付] は勤務の日付を入力して下さい！",
+                     {{"日付", "2024/04/20"}, {"勤務No", "2"}},
+                     "SELECT 勤務No FROM T_勤務表 WHERE ID = 103 AND 日付 = #2024/04/20#",
+                     "2",
+                     exit});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedNewRowLeft, ::testing::ValuesIn(newRowCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

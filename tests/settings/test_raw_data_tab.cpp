@@ -9,11 +9,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest/QTest>
 
 #include "common/shell_state.h"
+#include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
+#include "db/db_connections.h"
 #include "settings/raw_data_tab.h"
 
 namespace {
@@ -269,6 +273,100 @@ INSTANTIATE_TEST_SUITE_P(
                     {"112|2024/04/02|1", "12|2024/04/03|1", "112|2024/04/03|2", "101|2024/04/04|1",
                      "120|2024/04/05|2"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A new row typed key by key into the grid's last line: ID, Tab, the date,
+// Tab, the shift, Enter. Left by a second Enter, a click on another row, the
+// close box, a click on another tab or 閉じる, it is written once, whole:
+// one row of T_勤務表, never a row per typed cell. Its date lies outside the
+// range shown, so it leaves the grid after the requery.
+enum class RowExit { SecondEnter, ClickOnAnotherRow, CloseBox, PageChange, CloseButton };
+const char* rowExitName(RowExit e) {
+  static const char* const names[] = {"SecondEnter", "ClickOnAnotherRow", "CloseBox", "PageChange",
+                                      "CloseButton"};
+  return names[static_cast<int>(e)];
+}
+void PrintTo(RowExit e, std::ostream* os) { *os << rowExitName(e); }
+
+class NewRow : public RawData, public ::testing::WithParamInterface<RowExit> {
+ protected:
+  // Double-clicks the cell of the grid's adding line in `column`; the focus
+  // is then in its editor.
+  void editNewRowCell(const char* column) {
+    QTableView* g = t()->DataGrid_全勤務データ;
+    const QModelIndex at = g->model()->index(modelOf(g)->records(), columnOf(g, column));
+    const QPoint p = g->visualRect(at).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_TRUE(qttest::waitUntil(
+        [g] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) && qtui::isEditing(g); },
+        "the cell editor"));
+  }
+  static void typed(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+  static void pressed(int key) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+  }
+  // Leaves the grid's row as `how` says.
+  void leave(RowExit how) {
+    QTableView* g = t()->DataGrid_全勤務データ;
+    switch (how) {
+      case RowExit::SecondEnter:
+        QTest::keyClick(g, Qt::Key_Return);
+        break;
+      case RowExit::ClickOnAnotherRow:
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(1, 0)).center());
+        break;
+      case RowExit::CloseBox:
+        conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
+        break;
+      case RowExit::PageChange:
+        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(0).center());
+        break;
+      case RowExit::CloseButton:
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+        break;
+    }
+    qttest::settle();
+  }
+  QStringList rosterRows() {
+    return rows("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY 日付, ID");
+  }
+};
+
+TEST_P(NewRow, TypedKeyByKeyIsWrittenOnceWhole) {
+  const QStringList before = rosterRows();
+  open(6);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  editNewRowCell("ID");
+  ASSERT_FALSE(HasFatalFailure());
+  typed("112");
+  pressed(Qt::Key_Tab);
+  typed("2008/01/05");
+  pressed(Qt::Key_Tab);
+  typed("0");
+  pressed(Qt::Key_Return);
+  qttest::settle();
+  // Nothing is written while the row is being typed.
+  EXPECT_EQ(rosterRows(), before);
+  qttest::saveShot(w.data(), QStringLiteral("settings_raw_new_row_typed"));
+  leave(GetParam());
+  EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
+  if (w) {
+    EXPECT_EQ(t()->lblCount->text(), "5");
+    close();
+  }
+  ASSERT_EQ(db::CnOpen(), 0);
+  QStringList expected = before;
+  expected.prepend("112|2008/01/05|0");
+  EXPECT_EQ(rosterRows(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, NewRow,
+                         ::testing::Values(RowExit::SecondEnter, RowExit::ClickOnAnotherRow,
+                                           RowExit::CloseBox, RowExit::PageChange,
+                                           RowExit::CloseButton),
+                         [](const auto& info) { return std::string(rowExitName(info.param)); });
 
 TEST_F(RawData, TheDateRangeLimitsTheRows) {
   open(6);
