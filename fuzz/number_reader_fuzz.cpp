@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vb::CInt(whole);
   }
   vb::CLng(leading);
+  vb::FixLong(leading);
   bool ok = false;
   const vb::Date d = vb::Variant(text).toDate(&ok);
   if (ok) {

@@ -25,7 +25,7 @@ QString joinMsgBoxParam(const MsgBoxParam& p) {
 MsgBoxParam splitMsgBoxParam(const QString& record) {
   QStringList f = record.split(kSeparator);
   while (f.size() < kFieldCount) f << QString();
-  auto number = [&](int i) { return static_cast<long>(vb::Val(f[i])); };
+  auto number = [&](int i) { return vb::FixLong(vb::Val(f[i])); };
   MsgBoxParam p;
   p.text = f[0];
   p.buttons = number(1);

@@ -14,6 +14,8 @@ int32_t CLng(double x) {
   return static_cast<int32_t>(r);
 }
 
+int32_t FixLong(double x) { return std::isnan(x) ? 0 : CLng(std::trunc(x)); }
+
 int16_t CInt(double x) {
   double r = roundHalfEven(x);
   if (r > 32767) return 32767;

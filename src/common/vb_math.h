@@ -10,6 +10,10 @@ namespace vb {
 double roundHalfEven(double x);
 int32_t CLng(double x);
 int16_t CInt(double x);
+// The whole part toward zero, held to a Long's range (0 for no number): a
+// number read from a text may be any size, and a plain cast of one past the
+// range is undefined.
+int32_t FixLong(double x);
 // Int: the largest whole number not above x. Fix: toward zero.
 double Int(double x);
 double Fix(double x);

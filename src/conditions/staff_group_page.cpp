@@ -106,8 +106,7 @@ void frm名簿設定::OpenGroupGrid() {
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
     const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
     if (no.isEmpty() || vb::Val(newNo) == vb::Val(no)) return store();
-    if (ChangeGroupNo(m_cn, static_cast<long>(vb::Val(no)), static_cast<long>(vb::Val(newNo)),
-                      store)) {
+    if (ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), vb::FixLong(vb::Val(newNo)), store)) {
       // Other groups' 包含Grp may name the group.
       m_model->readAllAfterStore();
       return true;
@@ -118,7 +117,7 @@ void frm名簿設定::OpenGroupGrid() {
   };
   hooks.confirmDelete = [this](int row) {
     return qtui::confirmRecordDelete(
-        GroupDeletionQuestion(m_cn, static_cast<long>(vb::Val(m_model->text(row, groupcol::No)))));
+        GroupDeletionQuestion(m_cn, vb::FixLong(vb::Val(m_model->text(row, groupcol::No)))));
   };
   hooks.dataError = [this](int row, const db::Error& error) {
     reportGroupFault(error.description, row, -1);

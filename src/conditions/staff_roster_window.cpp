@@ -254,8 +254,8 @@ void frm名簿設定::OpenMemberGrid() {
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
   hooks.checkRow = [this](int row) { return CheckMemberRow(m_model->text(row, membercol::氏名)); };
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
-    const long id = stored.isEmpty() ? 0 : static_cast<long>(vb::Val(stored[membercol::ID]));
-    const long newId = static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+    const long id = stored.isEmpty() ? 0 : vb::FixLong(vb::Val(stored[membercol::ID]));
+    const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
     if (id == 0 || newId == id) return store();
     if (!ChangeMemberId(m_cn, id, newId, store)) return false;
     model::RenameRosterRow(id, newId);
@@ -338,7 +338,7 @@ void frm名簿設定::DeleteSelectedRows() {
     return;
   if (rows.empty()) return;
   QList<long> ids;
-  for (int row : rows) ids << static_cast<long>(vb::Val(m_model->text(row, membercol::ID)));
+  for (int row : rows) ids << vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
   if (ui::services().msgBox(MemberDeletionQuestion(m_cn, ids), style, title) != ui::vbOK) return;
   closeGrid();
   if (DeleteMembers(m_cn, ids)) {

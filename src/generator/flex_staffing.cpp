@@ -36,7 +36,7 @@ bool stopped() { return shell::state().StopFlag != 0; }
 // The prepared member set of the group numbered by the text; -1 when the
 // load prepared none for it.
 int preparedGroup(const RuleTables& t, const QString& group) {
-  const auto no = static_cast<int32_t>(vb::Val(group));
+  const auto no = vb::FixLong(vb::Val(group));
   const auto it = std::find(t.groupNos.begin() + 1, t.groupNos.end(), no);
   return it == t.groupNos.end() ? -1 : static_cast<int>(it - t.groupNos.begin());
 }
@@ -86,7 +86,7 @@ int fillCondition(int day, const FlexDay& fd, bool showInGrid, bool skipSums) {
       // Members of the group freed of earlier shifts can take flex shifts
       // in the second round.
       if (fd.hasGroup)
-        model::RemoveWorkOfGroup(static_cast<int32_t>(vb::Val(fd.groupText)), p.StartDayIdx, day);
+        model::RemoveWorkOfGroup(vb::FixLong(vb::Val(fd.groupText)), p.StartDayIdx, day);
     }
   }
   return staffed;

@@ -46,7 +46,7 @@ int groupIndex(RuleTables& t, int32_t groupNo) {
 }
 
 int groupOfText(RuleTables& t, const QString& text) {
-  return groupIndex(t, static_cast<int32_t>(vb::Val(text)));
+  return groupIndex(t, vb::FixLong(vb::Val(text)));
 }
 
 void prepareShifts(RuleTables& t) {
@@ -157,7 +157,7 @@ void prepareFlex(RuleTables& t) {
       day.required = vb::CInt(vb::Val(cond[0][c]));
       int sum = 0;
       for (int f = 1; f <= 5; ++f) {
-        day.fields[f - 1] = static_cast<int32_t>(vb::Val(cond[f][c]));
+        day.fields[f - 1] = vb::FixLong(vb::Val(cond[f][c]));
         sum += day.fields[f - 1];
         if (!cond[f][c].trimmed().isEmpty()) day.shifts[day.shiftCount++] = day.fields[f - 1];
       }

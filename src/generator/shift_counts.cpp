@@ -90,7 +90,7 @@ int HoldsFlexShift(int member, int day, const FlexCondArray& cond) {
   const int32_t value = rosterCell(p, member, day);
   for (int f = 1; f <= 5; ++f) {
     const QString& field = cond[f][day - 1];
-    if (!field.trimmed().isEmpty() && value == static_cast<int32_t>(vb::Val(field))) return -1;
+    if (!field.trimmed().isEmpty() && value == vb::FixLong(vb::Val(field))) return -1;
   }
   return 0;
 }

@@ -59,7 +59,7 @@ const Place kPlaces[] = {
 
 // A text that names a group by its leading number, as the loaders read one.
 bool namesGroup(const QString& text, int32_t group) {
-  return !text.trimmed().isEmpty() && static_cast<int32_t>(vb::Val(text)) == group;
+  return !text.trimmed().isEmpty() && vb::FixLong(vb::Val(text)) == group;
 }
 
 // The stored value with every reference to group `from` naming `to`;

@@ -59,12 +59,12 @@ vb::Variant answerFor(const QStringList& line, int b, int kind, int form, vb::Da
     case kLunarDate: {
       if (line.size() < 2) return kLunarFailure;
       const QString& lunar = line[1];
-      const int day = static_cast<int>(vb::Val(lunar.right(2))) + b;
+      const int day = vb::FixLong(vb::Val(lunar.right(2))) + b;
       return lunar.left(6) + QStringLiteral("%1").arg(day, 2, 10, QChar(u'0'));
     }
     case kRokuyo: {
       if (line.size() < 2) return kLunarFailure;
-      const int month = static_cast<int>(vb::Val(line[1].mid(4, 2)));
+      const int month = vb::FixLong(vb::Val(line[1].mid(4, 2)));
       const int index = cycleIndex(month - 1 + b, 6);
       if (number) return static_cast<int16_t>(index);
       return kRokuyoNames.mid(index * 3, 2);

@@ -216,7 +216,7 @@ int CountShiftOnDay(int day, const QString& group, int shift) {
   const PeriodState& p = period();
   // One collection of the group's members serves every member row.
   KeyedCollection members;
-  CollectGroupMembers(static_cast<int32_t>(vb::Val(group)), members);
+  CollectGroupMembers(vb::FixLong(vb::Val(group)), members);
   int n = 0;
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     const int32_t id = p.MemberList.get(m, membercol::Id).toLong();

@@ -400,8 +400,8 @@ void frmバックアップ::SetCommentEditMode(bool on) {
 }
 
 void frmバックアップ::cmd保存_Click() {
-  const int hours = static_cast<int>(vb::Val(cmbData[0]->currentText()));
-  const int generations = static_cast<int>(vb::Val(cmbData[1]->currentText()));
+  const int hours = vb::FixLong(vb::Val(cmbData[0]->currentText()));
+  const int generations = vb::FixLong(vb::Val(cmbData[1]->currentText()));
   ui::UiServices& ui = ui::services();
   if (const QString error = common::SaveBackupSetting(hours, generations); !error.isEmpty()) {
     ui.msgBox(error, ui::vbOKOnly, kErrorTitle);

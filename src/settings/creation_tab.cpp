@@ -447,7 +447,7 @@ void CreationTab::weekLimitChanged() {
 }
 
 void CreationTab::startWeekdayChanged() {
-  const int d = std::clamp(static_cast<int>(vb::Val(cmb基点曜日->currentText())), 0, 6);
+  const int d = std::clamp(vb::FixLong(vb::Val(cmb基点曜日->currentText())), 0, 6);
   lbl基点曜日[1]->setText(kWeekdayChars.mid(d, 1));
   cmb基点曜日->setToolTip(kWeekdayChars.mid(d, 1) + QStringLiteral("曜日 基点"));
 }
@@ -537,7 +537,7 @@ void CreationTab::cmb優先勤務_Click() {
 
 void CreationTab::cmb優先勤務倍率_Click(int i) {
   db::SetDt(i == 0 ? k::荷重_優先勤務倍率_今期 : k::荷重_優先勤務倍率,
-            static_cast<long>(vb::Val(cmb優先勤務倍率[i]->currentText())));
+            vb::FixLong(vb::Val(cmb優先勤務倍率[i]->currentText())));
 }
 
 void CreationTab::storeWeightExtras() {

@@ -212,8 +212,8 @@ bool DateTab::takesNewDate(QComboBox* combo) {
 }
 
 void DateTab::RefreshMonthDays() {
-  const int year = static_cast<int>(vb::Val(cmb年->currentText()));
-  const int month = static_cast<int>(vb::Val(cmb月->currentText()));
+  const int year = vb::FixLong(vb::Val(cmb年->currentText()));
+  const int month = vb::FixLong(vb::Val(cmb月->currentText()));
   const int n = vb::Day(vb::DateSerial(year, month + 1, 0));
   txt月日数->setText(QString::number(n));
   for (QComboBox* c : {cmb基準開始日, cmb作成開始日}) {

@@ -207,7 +207,7 @@ void FormatTab::LoadTab() {
   m_w.IsLoading = true;
   m_w.OpenTabTable(Adodc3, QStringLiteral("T_設定値"));
   fr背景図->show();
-  const int mode = static_cast<int>(vb::Val(common::NullToSpc(db::GetDt(pd::不可予約_曜日固定))));
+  const int mode = vb::FixLong(vb::Val(common::NullToSpc(db::GetDt(pd::不可予約_曜日固定))));
   if (mode == 0 || mode == 1) OptWeek[mode]->setChecked(true);
   m_w.IsLoading = false;
 }

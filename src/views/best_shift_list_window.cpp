@@ -233,7 +233,7 @@ void frmベストシフトリスト::fill() {
   qtui::SetTopMost(this, false);
   lblStatus->clear();
   // A stored mode other than 0 or 1 reads as the cumulative one.
-  const int stored = static_cast<int>(vb::Val(db::GetDt(k::T_設定値::個別勤務分散区分).toString()));
+  const int stored = vb::FixLong(vb::Val(db::GetDt(k::T_設定値::個別勤務分散区分).toString()));
   m_mode = stored == 0 ? 0 : 1;
   if (m_mode != stored) db::SetDt(k::T_設定値::個別勤務分散区分, m_mode);
   OptVar[m_mode]->setChecked(true);
@@ -318,7 +318,7 @@ void frmベストシフトリスト::lstBestShiftList_ColumnClick(int c) {
 
 long frmベストシフトリスト::selectedCandidate() const {
   const QList<QTreeWidgetItem*> items = lstBestShiftList->selectedItems();
-  return items.isEmpty() ? 0 : static_cast<long>(vb::Val(items.first()->text(0)));
+  return items.isEmpty() ? 0 : vb::FixLong(vb::Val(items.first()->text(0)));
 }
 
 void frmベストシフトリスト::lstBestShiftList_Click() {
@@ -368,7 +368,7 @@ void frmベストシフトリスト::DspAlertLink(long n) {
   QString text;
   for (int r = 0; r < lstBestShiftList->topLevelItemCount(); ++r) {
     QTreeWidgetItem* item = lstBestShiftList->topLevelItem(r);
-    if (static_cast<long>(vb::Val(item->text(0))) == n) text = item->text(detail);
+    if (vb::FixLong(vb::Val(item->text(0))) == n) text = item->text(detail);
   }
   for (QLabel* link : alert) delete link;
   alert.clear();

@@ -151,7 +151,7 @@ frmDispDt::frmDispDt(const QString& mode, grid::Grid& source, QWidget* parent)
 
 int32_t frmDispDt::mask(int m, int d) const {
   if (m >= m_source.rows() || d + 1 >= m_source.cols()) return 0;
-  return static_cast<int32_t>(vb::Val(m_source.text(m, d + 1)));
+  return vb::FixLong(vb::Val(m_source.text(m, d + 1)));
 }
 
 void frmDispDt::startLayout(int rowItems, int colItems, int colWidth) {
@@ -196,7 +196,7 @@ void frmDispDt::ShowAvailableCount() {
     const int s = common::GetShiftNoFromRow(f);
     paintLabel(dt, f + 1, 0,
                QStringLiteral("%1:").arg(s, 2) + p.ShiftTable(f, model::shiftcol::略称).toString(),
-               static_cast<int>(vb::Val(p.ShiftTable(f, model::shiftcol::色).toString())));
+               vb::FixLong(vb::Val(p.ShiftTable(f, model::shiftcol::色).toString())));
     for (int d = 1; d <= p.Day_Cnt; ++d) {
       int n = 0;
       for (int m = 1; m <= p.Member_Cnt; ++m) {
@@ -228,7 +228,7 @@ void frmDispDt::ShowPersonUnavail() {
     paintLabel(dt, f + 1, 0,
                QStringLiteral("%1:").arg(common::GetShiftNoFromRow(f), 2) +
                    p.ShiftTable(f, model::shiftcol::略称).toString(),
-               static_cast<int>(vb::Val(p.ShiftTable(f, model::shiftcol::色).toString())));
+               vb::FixLong(vb::Val(p.ShiftTable(f, model::shiftcol::色).toString())));
   Loading = false;
   cmbリスト_Click();
 }

@@ -305,8 +305,7 @@ void frmMain::cmb列幅_Click() {
 void frmMain::cmbFontSize_Click() {
   if (Building) return;
   DspStatus(QStringLiteral("処理中・・・"));
-  db::SetDt(k::T_設定値::フォントサイズ,
-            static_cast<int32_t>(vb::Val(frMain->cmbFontSize->currentText())));
+  db::SetDt(k::T_設定値::フォントサイズ, vb::FixLong(vb::Val(frMain->cmbFontSize->currentText())));
   SetFlxFontSize();
   rebuildLocked();
   DspStatus(QString());

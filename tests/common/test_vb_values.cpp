@@ -21,6 +21,28 @@ TEST(VbMath, WholeNumberConversionRoundsHalvesToEven) {
   EXPECT_EQ(vb::Fix(-1.5), -1);
 }
 
+// Texts typed into group lists, IDs and conditions are read with Val and
+// used as whole numbers: any size is held to a Long, cut toward zero.
+TEST(VbMath, FixLongCutsTowardZeroAndHoldsAnyNumberToALong) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"2.7", 2},
+      {"-2.7", -2},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", -2147483648},
+      {"1e300", 2147483647},
+      {"-1e300", -2147483648},
+      {"1e999", 2147483647},
+      {"&H8000000000000000", 2147483647},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vb::FixLong(vb::Val(QString::fromUtf8(c.text))), c.value) << c.text;
+  EXPECT_EQ(vb::FixLong(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
 TEST(VbMath, ValReadsTheLeadingNumber) {
   struct Case {
     const char16_t* text;
