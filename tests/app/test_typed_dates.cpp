@@ -26,6 +26,7 @@
 #include "export/tally_queries.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/recordset_model.h"
 #include "qtui/table_windows.h"
 #include "reports/tally_window.h"
 #include "settings/maintenance_window.h"
@@ -84,6 +85,11 @@ QStringList typeIntoCell(ui::ScriptedUi& ui, QTableView* grid, int row, const QS
   typeKeys(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
   qttest::settle();
+  // A refused value opens its editor again a turn after Enter took it.
+  const auto* model = qobject_cast<qtui::RecordsetModel*>(grid->model());
+  qttest::waitUntil(
+      [&] { return !model || !model->hasRefusedValue() || grid->indexWidget(at) != nullptr; },
+      "the refused value's editor");
   if (QWidget* left = grid->indexWidget(at)) {
     QTest::keyClick(left, Qt::Key_Escape);
     qttest::settle();
