@@ -1,5 +1,5 @@
-// The upgrade at open on the first database: it runs at every open and must
-// stay quick.
+// The upgrade at open on the first database, and on one that has stored ten
+// years of a roster: it runs at every open and must stay quick.
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +14,15 @@
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
 #include "db/schema_upgrade.h"
+#include "ten_years.h"
 
-static void BM_UpgradeAtOpen(benchmark::State& state) {
+static void upgradeAtOpen(benchmark::State& state, bool tenYears) {
   ui::ScopedScriptedUi scripted;
   QTemporaryDir dir;
   shell::setProgramFolder(dir.path());
   const QString file = dir.path() + QStringLiteral("/Shift/App_Data/shift_db.mde");
-  if (!db::createFirstDatabase(file).isEmpty()) {
-    state.SkipWithError("the first database could not be written");
+  if (tenYears ? !bench::storeTenYears(file) : !db::createFirstDatabase(file).isEmpty()) {
+    state.SkipWithError("the database could not be written");
     return;
   }
   for (auto _ : state) {
@@ -31,4 +32,7 @@ static void BM_UpgradeAtOpen(benchmark::State& state) {
   db::resetConnections();
   db::lockfile::releaseAll();
 }
+static void BM_UpgradeAtOpen(benchmark::State& state) { upgradeAtOpen(state, false); }
 BENCHMARK(BM_UpgradeAtOpen)->Unit(benchmark::kMillisecond);
+static void BM_UpgradeAtOpenOfTenYears(benchmark::State& state) { upgradeAtOpen(state, true); }
+BENCHMARK(BM_UpgradeAtOpenOfTenYears)->Unit(benchmark::kMillisecond);

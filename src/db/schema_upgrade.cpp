@@ -139,8 +139,11 @@ bool StoreDaysAlone(Connection& cn) {
           table.isEmpty() ? QString() : catalog::checkedColumn(cn, table, c.name);
       if (column.isEmpty()) continue;
       // GLOB, SQLite's own: the day's digits before the time of midnight.
+      // The length first, as it runs at every open over years of rows: a day
+      // alone is passed over without the pattern.
       const QString sql = QStringLiteral(
-                              "UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE [%2] GLOB "
+                              "UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE "
+                              "length([%2]) = 19 AND [%2] GLOB "
                               "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] 00:00:00'")
                               .arg(table, column);
       if (!cn.runNative(sql)) return false;
