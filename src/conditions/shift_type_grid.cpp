@@ -134,9 +134,10 @@ GridRefusal refusal(int row, int col, const QString& text) {
 
 GridRefusal TextTooLong(const QString& table, const QString& column, int row, int col,
                         const QString& text, const QString& title) {
-  const db::ColumnRule rule = db::columnRule(db::schema::declaredType(table, column));
-  if (db::columnMisfit(vb::Variant(text), rule) != db::Misfit::Size) return {};
-  return {row, col, title, db::describeTooLong(column, rule.textSize)};
+  const QString why =
+      db::describeIfTooLong(vb::Variant(text), db::schema::declaredType(table, column), column);
+  if (why.isEmpty()) return {};
+  return {row, col, title, why};
 }
 
 bool IsReservedMark(const QString& abbr) {

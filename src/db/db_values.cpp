@@ -10,6 +10,7 @@
 
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "db/db_error.h"
 
 namespace db {
 
@@ -269,6 +270,11 @@ Misfit columnMisfit(const vb::Variant& v, const ColumnRule& rule) {
   if (rule.textSize > 0 && toColumn(v, rule.kind).toString().size() > rule.textSize)
     return Misfit::Size;
   return Misfit::None;
+}
+
+QString describeIfTooLong(const vb::Variant& v, const QString& declaredType, const QString& field) {
+  const ColumnRule rule = columnRule(declaredType);
+  return columnMisfit(v, rule) == Misfit::Size ? describeTooLong(field, rule.textSize) : QString();
 }
 
 bool numberRange(ColumnKind kind, common::NumberRange* range) {

@@ -62,6 +62,9 @@ ColumnRule columnRule(const QString& declaredType, DateForm dates = DateForm::An
 // column's.
 enum class Misfit { None, Kind, Size };
 Misfit columnMisfit(const vb::Variant& v, const ColumnRule& rule);
+// The refusal of `v` for the column `field` of `declaredType` when its text
+// is longer than the column's (describeTooLong), empty when it fits.
+QString describeIfTooLong(const vb::Variant& v, const QString& declaredType, const QString& field);
 
 // The numbers a column of `kind` holds; false for a column of no number.
 bool numberRange(ColumnKind kind, common::NumberRange* range);

@@ -119,6 +119,8 @@ bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
     if (table.isEmpty()) continue;
     const QString column = db::catalog::checkedColumn(cn, table, QString::fromUtf16(place.column));
     if (column.isEmpty()) continue;
+    const QString declared =
+        db::schema::declaredType(QString::fromUtf16(place.table), QString::fromUtf16(place.column));
     const QString quoted = db::access_sql::quoteIdentifier(table);
     const QString field = db::access_sql::quoteIdentifier(column);
     db::QueryResult rows;
@@ -134,16 +136,15 @@ bool walk(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
       if (named) {
         QStringList& names =
             QStringView(place.table) == u"T_名簿" ? named->members : named->conditions;
-        if (place.holds != Holds::LowerLimits) names << row[2].toString();
-        if (place.holds == Holds::LowerLimits)
+        if (place.holds != Holds::LowerLimits)
+          names << row[2].toString();
+        else
           for (int part : parts) names << row[2].toString() + QStringLiteral(" %1行目").arg(part);
       }
       if (from == to) continue;
       // A longer number may not fit a list's column: refused like any write.
-      const db::ColumnRule rule = db::columnRule(db::schema::declaredType(
-          QString::fromUtf16(place.table), QString::fromUtf16(place.column)));
-      if (db::columnMisfit(now, rule) == db::Misfit::Size)
-        return cn.fail(db::kErrErrorsOccurred, db::describeTooLong(column, rule.textSize));
+      if (const QString why = db::describeIfTooLong(now, declared, column); !why.isEmpty())
+        return cn.fail(db::kErrErrorsOccurred, why);
       if (!cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
                         {now, row[0]}))
         return false;

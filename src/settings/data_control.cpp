@@ -183,10 +183,10 @@ bool DataControl::validate(QWidget* control) {
   if (!numberColumn(b->column, &range)) {
     const QString text = storedText(control);
     // A text longer than its column is refused as the column names it.
-    const db::ColumnRule rule = db::columnRule(m_rs->fieldType(m_rs->fieldIndex(b->column)));
-    if (db::columnMisfit(vb::Variant(text), rule) == db::Misfit::Size) {
-      ui::services().msgBox(db::describeTooLong(b->column, rule.textSize),
-                            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力エラー"));
+    if (const QString why = db::describeIfTooLong(
+            vb::Variant(text), m_rs->fieldType(m_rs->fieldIndex(b->column)), b->column);
+        !why.isEmpty()) {
+      ui::services().msgBox(why, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力エラー"));
       revert(control);
       show(*b);
       return false;

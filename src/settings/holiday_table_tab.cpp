@@ -250,13 +250,12 @@ QString HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
                   {file.first, file.last}))
     return cn.error().text();
   // Names from a file are held to their column as a typed one is.
-  const db::ColumnRule names = db::columnRule(
-      db::schema::declaredType(QStringLiteral("T_祝日表"), QStringLiteral("祝日名")));
+  const QString column = QStringLiteral("祝日名");
+  const QString declared = db::schema::declaredType(QStringLiteral("T_祝日表"), column);
   for (const auto& [date, name] : file.holidays) {
-    if (db::columnMisfit(vb::Variant(name), names) == db::Misfit::Size)
-      return db::Error{db::kErrErrorsOccurred,
-                       db::describeTooLong(QStringLiteral("祝日名"), names.textSize)}
-          .text();
+    if (const QString why = db::describeIfTooLong(vb::Variant(name), declared, column);
+        !why.isEmpty())
+      return db::Error{db::kErrErrorsOccurred, why}.text();
     if (!cn.Execute(QStringLiteral("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, ?)"),
                     {date, name}))
       return cn.error().text();
