@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "common/lock_file.h"
+#include "common/scripted_ui.h"
 #include "db/db_connections.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_translation.h"
@@ -242,6 +244,20 @@ class FakeClockQtUi : public qtui::QtUiServices {
   qint64 clockMs = 0;
   qint64 tickMs() override { return clockMs; }
 };
+
+// A message box of the scripted services shown as a real modal window
+// too (ScriptedUi::onMsgBox), until the user closes it with Enter: while it
+// is up, its event loop runs what the program queued before it (deferred
+// calls and deletions), as a user's box does.
+inline void showModalBox(const ui::ScriptedUi::Shown& shown) {
+  QMessageBox box(QMessageBox::Warning, shown.title, shown.text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  whenModal<QMessageBox>([](QMessageBox* up) {
+    settle();
+    QTest::keyClick(up, Qt::Key_Return);
+  });
+  box.exec();
+}
 
 // Installs services for the lifetime of the guard.
 template <typename S>
