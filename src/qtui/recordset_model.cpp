@@ -193,7 +193,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   const QString typed = value.toString();
   QString text = typed;
   if (!checkText(row, index.column(), text)) return refuse(index, typed);
-  forgetRefused();
+  // A value taken in another cell (an editor the cursor passed through on
+  // its way back) leaves a refused one standing.
+  if (index == m_refusedAt) forgetRefused();
   if (holds(row)) return holdEdit(row, index.column(), text);
   const bool adding = row >= records();
   if ((adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1)) ||
