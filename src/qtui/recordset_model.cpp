@@ -346,16 +346,16 @@ bool takeEditorValue(QAbstractItemView* view, QWidget* editor, QAbstractItemDele
 // Opens the editor of the refused cell again on the typed text, once the
 // way out that closed it is done.
 void reopenRefused(QAbstractItemView* view, const QPersistentModelIndex& keep) {
-  QTimer::singleShot(0, view, qtui::reportErrors(view, [view, keep] {
-                       auto* model = qobject_cast<RecordsetModel*>(view->model());
-                       if (!model || !keep.isValid() || keep != model->refusedIndex() ||
-                           view->indexWidget(keep))
-                         return;
-                       view->setCurrentIndex(keep);
-                       view->edit(keep);
-                       // A view that cannot edit now (its window closed) gives it up.
-                       if (!isEditing(view)) model->forgetRefused();
-                     }));
+  QTimer::singleShot(
+      0, view, qtui::reportErrors(view, [view, keep] {
+        auto* model = qobject_cast<RecordsetModel*>(view->model());
+        if (!model || !keep.isValid() || keep != model->refusedIndex() || view->indexWidget(keep))
+          return;
+        view->setCurrentIndex(keep);
+        view->edit(keep);
+        // A view that cannot edit now (its window closed) gives it up.
+        if (!isEditing(view)) model->forgetRefused();
+      }));
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ using apptest::StartUp;
 namespace ctl = app::ctl;
 
 // Typed into a date cell of April's second row: serials beyond 9999 and
-// before year 1, and a time of day alone.
-const char* const kTyped[] = {"3000000", "2958466", "-700000", "1e10", "1e300", "12:00"};
+// before year 1, a time of day alone, and the end of a day, alone or after
+// a day (which would roll over to the next day's start).
+const char* const kTyped[] = {"3000000", "2958466", "-700000", "1e10",
+                              "1e300",   "12:00",   "24:00",   "2024-02-28 24:00"};
 // A text that is no date at all, refused already before.
 const char kNoDate[] = "4月";
 

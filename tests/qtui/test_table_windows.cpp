@@ -214,7 +214,8 @@ TEST_P(RefusedValueLeft, KeepsTheViewerOpenWithTheValueTyped) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(view->currentIndex(), cell);
   EXPECT_EQ(editor->text(), "99999999999");
-  qttest::saveShot(m_window.get(), QString::fromStdString("table_viewer_refused_" + GetParam().name));
+  qttest::saveShot(m_window.get(),
+                   QString::fromStdString("table_viewer_refused_" + GetParam().name));
   EXPECT_EQ(rows(kPauses), before);
   QTest::keyClick(editor, Qt::Key_Escape);
   qttest::settle();

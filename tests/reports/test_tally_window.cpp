@@ -20,6 +20,7 @@
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
+#include "common/entered_text.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -118,6 +119,31 @@ TEST_F(TallyWindow, ListCopyPutsHeadersAndTrimmedCellsOnTheClipboard) {
                                             "  1\t101\t青木\t1\t1\t\t\r\n"
                                             "  2\t103\t上田\t\t\t1\t\r\n"));
 }
+
+// A member's name holding double quotes, copied from each list tab: the
+// copy quotes it as every other copy does, so that a paste gives it back
+// whole, quotes and all.
+class ListCopy : public TallyWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListCopy, GivesANameInQuotesBackWhole) {
+  const int tab = GetParam();
+  exec(QStringLiteral("UPDATE T_名簿 SET 氏名 = '\"A\"' WHERE ID = 101"));
+  open();
+  choose(tab);
+  QTest::mouseClick(w->cmdCopy[tab - 1], Qt::LeftButton);
+  const QList<QStringList> pasted = common::tabRows(m_ui->clipboard);
+  ASSERT_GT(pasted.size(), 1);
+  const int nameColumn = static_cast<int>(pasted[0].indexOf(QStringLiteral("氏名")));
+  ASSERT_GE(nameColumn, 0);
+  QStringList names;
+  for (const QStringList& row : pasted.mid(1)) names << row.value(nameColumn);
+  EXPECT_TRUE(names.contains(QStringLiteral("\"A\""))) << names.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ListCopy,
+                         ::testing::Range(static_cast<int>(kTab勤務日数クロス集計),
+                                          static_cast<int>(kTab休み曜日クロス集計) + 1),
+                         [](const auto& i) { return "Tab" + std::to_string(i.param); });
 
 // A copy of a day without stored rows says so in a box that stands on the
 // tally window, its parent, instead of behind it.

@@ -190,9 +190,9 @@ std::vector<GridCase> byEveryExit(std::initializer_list<Grid> grids,
     for (Exit exit : exits)
       for (Boxes b : {Boxes::Scripted, Boxes::Modal})
         if (b == Boxes::Scripted || modalBoxesToo)
-          cases.push_back({std::string(g.name) + exitName(exit) +
-                               (b == Boxes::Modal ? "WithAModalBox" : ""),
-                           g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit, b});
+          cases.push_back(
+              {std::string(g.name) + exitName(exit) + (b == Boxes::Modal ? "WithAModalBox" : ""),
+               g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit, b});
   return cases;
 }
 
