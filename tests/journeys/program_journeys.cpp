@@ -108,6 +108,16 @@ class BoxReader : public QObject {
   void look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == m_answered) return;
+    // The user reads the box first: what the program queued before it has
+    // run (in the box's event loop) by the time it is answered.
+    if (box != m_reading) {
+      m_reading = box;
+      m_readThrough = false;
+      QMetaObject::invokeMethod(
+          this, [this] { m_readThrough = true; }, Qt::QueuedConnection);
+      return;
+    }
+    if (!m_readThrough) return;
     m_answered = box;
     m_read.emplace_back(box->windowTitle(), box->text());
     std::printf(
@@ -124,6 +134,8 @@ class BoxReader : public QObject {
   std::map<QString, std::pair<int, QString>> m_keys;
   std::vector<std::pair<QString, QString>> m_read;
   QPointer<QMessageBox> m_answered;
+  QPointer<QMessageBox> m_reading;
+  bool m_readThrough = false;
 };
 
 // The reader of the journeys that read every box; made in main.
