@@ -3,7 +3,6 @@
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -328,9 +327,6 @@ namespace {
 // false, the editor left open on the value, when the model refused it.
 bool takeEditorValue(QAbstractItemView* view, QWidget* editor, QAbstractItemDelegate* delegate,
                      QAbstractItemDelegate::EndEditHint hint) {
-  // A value being given already, its refusal's box up, is not given twice.
-  if (const auto* own = qobject_cast<CellEditDelegate*>(delegate); own && own->committing())
-    return false;
   bool refused = false;
   QMetaObject::Connection watch;
   if (auto* model = qobject_cast<RecordsetModel*>(view->model()))
@@ -366,7 +362,6 @@ CellEditDelegate::CellEditDelegate(QAbstractItemView* view)
 void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
   ++m_turns;
-  const QScopedValueRollback committing(m_committing, true);
   QStyledItemDelegate::setModelData(editor, model, index);
 }
 

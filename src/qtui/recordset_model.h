@@ -175,9 +175,6 @@ class CellEditDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
-  // True while an editor's value is being given to the model (the box of a
-  // refusal may be up).
-  bool committing() const { return m_committing; }
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -187,7 +184,6 @@ class CellEditDelegate : public QStyledItemDelegate {
   // Values given and editors closed so far: an Enter that finds the count
   // moved on has been overtaken by another way out.
   mutable quint64 m_turns = 0;
-  mutable bool m_committing = false;
 };
 
 // Wires a view to its model so that a refused value stays in its editor,
