@@ -23,7 +23,11 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/lock_file.h"
 #include "common/scripted_ui.h"
@@ -257,6 +261,29 @@ inline void showModalBox(const ui::ScriptedUi::Shown& shown) {
     QTest::keyClick(up, Qt::Key_Return);
   });
   box.exec();
+}
+
+// A way out of a cell's editor (a test's own enum), taken with the scripted
+// boxes or with real modal ones (showModalBox).
+template <typename Way>
+struct WayOutCase {
+  std::string name;
+  Way way;
+  bool modalBoxes;
+};
+template <typename Way>
+void PrintTo(const WayOutCase<Way>& c, std::ostream* os) {
+  *os << c.name;
+}
+// Each way named, with scripted boxes and with modal ones ("…WithAModalBox").
+template <typename Way>
+std::vector<WayOutCase<Way>> withBothBoxes(
+    std::initializer_list<std::pair<const char*, Way>> ways) {
+  std::vector<WayOutCase<Way>> cases;
+  for (const auto& [name, way] : ways)
+    for (const bool modal : {false, true})
+      cases.push_back({std::string(name) + (modal ? "WithAModalBox" : ""), way, modal});
+  return cases;
 }
 
 // Installs services for the lifetime of the guard.

@@ -934,15 +934,8 @@ INSTANTIATE_TEST_SUITE_P(
 // window stays on the page with the typed value in the cell's open editor,
 // and nothing is stored; Esc then gives it up.
 enum class Way { CloseBox, PageChange, Enter, Tab, ClickBelow };
-struct RefusedValueCase {
-  std::string name;
-  Way way;
-  bool modalBoxes;
-};
-void PrintTo(const RefusedValueCase& c, std::ostream* os) { *os << c.name; }
-
 class RefusedValueLeft : public StaffRosterWindow,
-                         public ::testing::WithParamInterface<RefusedValueCase> {};
+                         public ::testing::WithParamInterface<qttest::WayOutCase<Way>> {};
 
 TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
   if (GetParam().modalBoxes) m_ui->onMsgBox = qttest::showModalBox;
@@ -992,21 +985,14 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
   EXPECT_EQ(boxes().size(), 1);
 }
 
-std::vector<RefusedValueCase> refusedValueCases() {
-  const std::pair<const char*, Way> ways[] = {{"CloseBox", Way::CloseBox},
-                                              {"PageChange", Way::PageChange},
-                                              {"Enter", Way::Enter},
-                                              {"Tab", Way::Tab},
-                                              {"ClickBelow", Way::ClickBelow}};
-  std::vector<RefusedValueCase> cases;
-  for (const auto& [name, way] : ways)
-    for (const bool modal : {false, true})
-      cases.push_back({std::string(name) + (modal ? "WithAModalBox" : ""), way, modal});
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Exits, RefusedValueLeft, ::testing::ValuesIn(refusedValueCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, RefusedValueLeft,
+    ::testing::ValuesIn(qttest::withBothBoxes<Way>({{"CloseBox", Way::CloseBox},
+                                                    {"PageChange", Way::PageChange},
+                                                    {"Enter", Way::Enter},
+                                                    {"Tab", Way::Tab},
+                                                    {"ClickBelow", Way::ClickBelow}})),
+    [](const auto& info) { return info.param.name; });
 
 // A row that the page refuses, left at once by the close box, 閉じる or a
 // click on the other tab: the third member's (106) 予定休み数 typed as 7 and

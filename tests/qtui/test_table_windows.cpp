@@ -158,15 +158,8 @@ TEST_F(TableEditor, TheBoxOfARefusedEditStandsOnTheWindow) {
 // stays open with the typed value in the cell's open editor, and nothing is
 // stored; Esc gives it up and the close box then closes.
 enum class Way { CloseBox, Enter, Tab, ClickBelow };
-struct RefusedValueCase {
-  std::string name;
-  Way way;
-  bool modalBoxes;
-};
-void PrintTo(const RefusedValueCase& c, std::ostream* os) { *os << c.name; }
-
 class RefusedValueLeft : public TableEditor,
-                         public ::testing::WithParamInterface<RefusedValueCase> {};
+                         public ::testing::WithParamInterface<qttest::WayOutCase<Way>> {};
 
 TEST_P(RefusedValueLeft, KeepsTheViewerOpenWithTheValueTyped) {
   if (GetParam().modalBoxes) m_ui->onMsgBox = qttest::showModalBox;
@@ -225,20 +218,13 @@ TEST_P(RefusedValueLeft, KeepsTheViewerOpenWithTheValueTyped) {
   EXPECT_EQ(rows(kPauses), before);
 }
 
-std::vector<RefusedValueCase> refusedValueCases() {
-  const std::pair<const char*, Way> ways[] = {{"CloseBox", Way::CloseBox},
-                                              {"Enter", Way::Enter},
-                                              {"Tab", Way::Tab},
-                                              {"ClickBelow", Way::ClickBelow}};
-  std::vector<RefusedValueCase> cases;
-  for (const auto& [name, way] : ways)
-    for (const bool modal : {false, true})
-      cases.push_back({std::string("By") + name + (modal ? "WithAModalBox" : ""), way, modal});
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, RefusedValueLeft, ::testing::ValuesIn(refusedValueCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RefusedValueLeft,
+    ::testing::ValuesIn(qttest::withBothBoxes<Way>({{"ByCloseBox", Way::CloseBox},
+                                                    {"ByEnter", Way::Enter},
+                                                    {"ByTab", Way::Tab},
+                                                    {"ByClickBelow", Way::ClickBelow}})),
+    [](const auto& info) { return info.param.name; });
 
 // Edits the database refuses leave the old value in the cell and in the
 // table, and say why.

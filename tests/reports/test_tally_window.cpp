@@ -71,6 +71,22 @@ class TallyWindow : public testsupport::TallyDb {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w->grid(kTab全勤務データ), &press);
   }
+  // The cell of the raw rows double-clicked, all of its text chosen with
+  // Ctrl+A and `text` typed; its open editor.
+  QLineEdit* typeInto(const QModelIndex& cell, const QString& text) {
+    QTableView* grid = w->grid(kTab全勤務データ);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    if (!editor) {
+      ADD_FAILURE() << "no editor opened";
+      return nullptr;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    return editor;
+  }
 
   std::unique_ptr<reports::frm集計> w;
 };
@@ -359,14 +375,7 @@ TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
   ASSERT_GT(row, 0);
   w->activateWindow();
   QApplication::setActiveWindow(w.get());
-  const QPoint at = grid->visualRect(grid->model()->index(row, shiftColumn)).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-  auto* editor =
-      qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, shiftColumn)));
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, QStringLiteral("2"));
+  ASSERT_NE(typeInto(grid->model()->index(row, shiftColumn), QStringLiteral("2")), nullptr);
   if (GetParam() == Exit::CloseBox) {
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
@@ -413,13 +422,8 @@ TEST_P(RawRowRefusedLeft, KeepsTheWindowOnTheTypedValue) {
   w->activateWindow();
   QApplication::setActiveWindow(w.get());
   const QModelIndex cell = grid->model()->index(row, shiftColumn);
-  const QPoint at = grid->visualRect(cell).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  auto* editor = typeInto(cell, QStringLiteral("99"));
   ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, QStringLiteral("99"));
   leave();
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
             QStringList{"[勤務No] は 0（休み）か勤務種別の No を入力して下さい！"});
@@ -546,13 +550,8 @@ TEST_P(RawValueRefused, KeepsTheValueInItsEditor) {
   ASSERT_GE(column, 0);
   ASSERT_GT(m->rowCount(), 1);
   const QModelIndex cell = m->index(0, column);
-  const QPoint at = grid->visualRect(cell).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  auto* editor = typeInto(cell, QString::fromUtf8(c.typed));
   ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, QString::fromUtf8(c.typed));
   leave(cell, editor);
   // Enter takes the value a turn after the key: the editor is waited for.
   qttest::waitUntil([&] { return grid->indexWidget(cell) != nullptr; }, "the refused value");
