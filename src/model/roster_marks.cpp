@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
@@ -69,6 +70,7 @@ void RestoreSheetText() {
   grid::Grid& g = sheets().flxSheet;
   const auto& snap = shell::state().SheetTextSnapshot;
   const PeriodState& p = period();
+  std::set<int> comingIn;
   for (int i = g.fixedRows(); i < g.rows(); ++i) {
     const auto found = std::find_if(
         snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
@@ -77,9 +79,15 @@ void RestoreSheetText() {
       for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)
         g.setText(i, c, (*found)[c]);
     } else {
+      comingIn.insert(i - g.fixedRows() + 1);
       for (int c = g.fixedCols(); c < g.fixedCols() + p.Day_Cnt && c < g.cols(); ++c)
         g.setText(i, c, p.RestMark);
     }
+  }
+  // A member taken back in after 除外 finds the days stored meanwhile.
+  if (!comingIn.empty()) {
+    const auto [first, last] = StoredPeriodDays();
+    ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
   }
   g.touch();
 }
