@@ -47,6 +47,7 @@ void FillNumbered(QComboBox* combo, const std::vector<NumberedItem>& items);
 int32_t NumberShown(const QComboBox* combo, int32_t (*byName)(const QString&));
 // Shows the item of number `no`, else `text` alone.
 void ShowNumber(QComboBox* combo, int32_t no, const QString& text);
+// The shift type of a name, as NumberShown asks for it.
 int32_t ShiftNoFromName(const QString& name);
 // The tooltip of a shift box: number, abbreviation, name.
 QString ShiftTooltip(const QComboBox* shift);
