@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // renamed 日勤: a condition stored on that number shows the name, and a
 // save without a change stores the number again; in the next group rows the
 // second and the first item of that name are picked, and each is stored as
-// its own number.
+// its own number, also when the rows change places.
 struct RepeatedNameCase {
   const char* name;
   QStringList changes;  // of the sample ward, before the start
@@ -198,6 +200,9 @@ TEST_P(RepeatedName, KeepsTheNumberThroughLoadPickAndSave) {
       // The second of the name in row 2, the first in row 3.
       qttest::pickFromList(row.*c.picked, QString::fromUtf8(c.pickedName), pos == 1 ? 2 : 1);
     }
+    // Row 2 moved down: the rows change places.
+    QTest::mouseClick(page.rows[1].cmb_Group->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(page.UpDownDown, Qt::LeftButton);
     save(window);
   });
   EXPECT_TRUE(m_ui->texts("msgBox").contains("保存完了"));
@@ -227,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
             "B班",
             "SELECT [No], 勤務, 人数, グループ FROM T_Work_組み合せ条件_Group WHERE [No] <= 3 "
             "ORDER BY [No]",
-            {"1|4|2|8", "2|1|2|8", "3|1|2|3"}},
+            {"1|4|2|8", "2|1|2|3", "3|1|2|8"}},
         RepeatedNameCase{
             "ShiftNamedAsAnother",
             {"UPDATE T_勤務種別表 SET 勤務名 = '日勤' WHERE [No] = 3",
@@ -245,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT 'M', [No], 勤務 FROM T_Work_組み合せ条件 WHERE [No] = 1 UNION ALL "
             "SELECT 'G', [No], 勤務 FROM T_Work_組み合せ条件_Group WHERE [No] IN (2, 3) "
             "ORDER BY 1 DESC, 2",
-            {"M|1|3", "G|2|3", "G|3|1"}}),
+            {"M|1|3", "G|2|1", "G|3|3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
