@@ -7,6 +7,7 @@
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
+#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -79,7 +80,8 @@ void RestoreSheetText() {
       for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)
         g.setText(i, c, (*found)[c]);
     } else {
-      comingIn.insert(i - g.fixedRows() + 1);
+      if (const int member = common::GetMemberRowFromId(g.text(i, 0).toInt()); member > 0)
+        comingIn.insert(member);
       for (int c = g.fixedCols(); c < g.fixedCols() + p.Day_Cnt && c < g.cols(); ++c)
         g.setText(i, c, p.RestMark);
     }
