@@ -86,7 +86,8 @@ void RestoreSheetText() {
         g.setText(i, c, p.RestMark);
     }
   }
-  // A member taken back in after 除外 finds the days stored meanwhile.
+  // A member new to the grid (one taken back in after 除外) shows the days
+  // stored for the period.
   if (!comingIn.empty()) {
     const auto [first, last] = StoredPeriodDays();
     ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
