@@ -174,6 +174,11 @@ int AddTableField() {
     DropPrimaryKey(str(name));
   widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)"));
   widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
+  // Paths that the program writes itself are kept whole, whatever their
+  // length: files laid down earlier held them to a size meant for typing.
+  for (const SettingName& key :
+       {keys::T_設定値::前回使用DB, keys::T_PrimeData::AppPath, keys::T_保守::HTML_PATH})
+    widen(key.tableName(), key.keyName(), schema::declaredType(key.tableName(), key.keyName()));
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());

@@ -1,10 +1,11 @@
 #pragma once
 // The upgrade at open: brings the roster database now open to the layout of
 // the schema (missing columns with their starting values, the two tables that
-// older files lack, keys set and removed, two columns widened, fixed rows,
-// the shift-keyed tables). It runs at every open, in one transaction on the
-// open connection, and changes nothing on a file that is up to date. The
-// table probes and copies that other subsystems use live here too.
+// older files lack, keys set and removed, columns widened, fixed rows, the
+// shift-keyed tables, the days stored alone). It runs at every open, in one
+// transaction on the open connection, and changes nothing on a file that is
+// up to date. The table probes and copies that other subsystems use live
+// here too.
 
 #include <QString>
 #include <QStringList>

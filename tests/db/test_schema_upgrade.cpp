@@ -193,6 +193,29 @@ TEST_F(FirstDb, NarrowDayColumnsAreWidened) {
   }
 }
 
+// A file of an earlier build holds the paths that the program writes itself
+// to a size meant for typing: the upgrade widens those columns, and a path
+// of any length is then stored whole.
+TEST_F(FirstDb, ThePathsTheProgramWritesItselfAreKeptWhole) {
+  const std::pair<db::SettingName, const char*> narrow[] = {
+      {db::keys::T_設定値::前回使用DB, "text(100)"},
+      {db::keys::T_PrimeData::AppPath, "text(255)"},
+      {db::keys::T_保守::HTML_PATH, "text(255)"}};
+  for (const auto& [key, type] : narrow) {
+    db::AlterColumnType(key.tableName(), key.keyName(), QString::fromUtf8(type));
+    ASSERT_EQ(db::catalog::columnType(db::Cn(), key.tableName(), key.keyName()).toLower(),
+              QString::fromUtf8(type));
+  }
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  const QString path = u"/"_qs + QString(299, u'p');
+  for (const auto& [key, type] : narrow) {
+    SCOPED_TRACE(key.keyName().toStdString());
+    EXPECT_EQ(db::SetDt(key, path), QString());
+    EXPECT_EQ(db::GetDt(key).toString(), path);
+  }
+}
+
 TEST_F(FirstDb, RebuildKeepsEveryRowAndLeavesNoCopy) {
   exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
   exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
