@@ -1,10 +1,11 @@
 // Days of the stored roster that a file holds at 00:00:00 ("2026-04-30
 // 00:00:00"): the file check takes them, and the program stores them as the
-// day alone, the one form that the reads of a period find, when it opens
-// the file (at the start, as a roster file) and when 全てインポート takes
-// them in. Every day of the sample ward's April is then read back: the
-// previous period's days of May, the stored month listed and loaded, and a
-// save of it that leaves one row a member and day.
+// day alone, the one form that the reads of a period find, when it first
+// opens a file of an earlier build (at the start, as a roster file) and when
+// an import takes them in; a member's day held both ways keeps one row.
+// Every day of the sample ward's April is then read back: the previous
+// period's days of May, the stored month listed and loaded, the tallies, and
+// a save of it that leaves one row a member and day.
 
 #include <gtest/gtest.h>
 
