@@ -36,6 +36,7 @@ ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0)
 
 int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
   shown.push_back({QStringLiteral("msgBox"), prompt, title, style});
+  if (onMsgBox) onMsgBox(shown.back());
   if (msgBoxAnswers.empty()) return msgBoxButtons(style)[msgBoxDefaultIndex(style)];
   int a = msgBoxAnswers.front();
   msgBoxAnswers.pop_front();

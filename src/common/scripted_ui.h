@@ -42,6 +42,9 @@ class ScriptedUi : public UiServices {
   int doEventsCount = 0;
   // Called at every doEvents (a test may press a stop button from here).
   std::function<void()> onDoEvents;
+  // Called at every message box once it is recorded (a test may show a real
+  // modal window from here, whose event loop runs what is queued).
+  std::function<void(const Shown&)> onMsgBox;
 
   // The fake clock.
   qint64 clockMs = 0;

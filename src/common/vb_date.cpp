@@ -99,14 +99,14 @@ QString defaultText(Date d) {
   return s == 0 ? date : date + u' ' + time;
 }
 
-bool parseDate(const QString& text, Date* out) {
+bool parseDateParts(const QString& text, Date* day, double* time) {
   static const QRegularExpression ymd(QStringLiteral(
       R"(^\s*(\d{4})[/\-](\d{1,2})[/\-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
   static const QRegularExpression mdy(QStringLiteral(
       R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
   static const QRegularExpression hms(
       QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
-  auto time = [](const QRegularExpressionMatch& m, int first) {
+  auto timeOf = [](const QRegularExpressionMatch& m, int first) {
     if (m.captured(first).isEmpty()) return 0.0;
     return TimeSerial(m.captured(first).toInt(), m.captured(first + 1).toInt(),
                       m.captured(first + 2).toInt())
@@ -117,21 +117,31 @@ bool parseDate(const QString& text, Date* out) {
   double t = 0;
   if (m.hasMatch()) {
     y = m.captured(1).toInt(), mo = m.captured(2).toInt(), da = m.captured(3).toInt();
-    t = time(m, 4);
+    t = timeOf(m, 4);
   } else if ((m = mdy.match(text)).hasMatch()) {
     mo = m.captured(1).toInt(), da = m.captured(2).toInt(), y = m.captured(3).toInt();
-    t = time(m, 4);
+    t = timeOf(m, 4);
   } else if ((m = hms.match(text)).hasMatch()) {
     int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
     int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
     if (h > 24 || mi > 59 || s > 59) return false;
-    if (out) *out = TimeSerial(h, mi, s);
+    *day = Date{0};
+    *time = TimeSerial(h, mi, s).serial;
     return true;
   } else {
     return false;
   }
   if (!QDate::isValid(y, mo, da)) return false;
-  if (out) *out = Date{fromQDate(QDate(y, mo, da)).serial + t};
+  *day = fromQDate(QDate(y, mo, da));
+  *time = t;
+  return true;
+}
+
+bool parseDate(const QString& text, Date* out) {
+  Date day;
+  double time = 0;
+  if (!parseDateParts(text, &day, &time)) return false;
+  if (out) *out = Date{day.serial + time};
   return true;
 }
 

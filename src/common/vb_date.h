@@ -36,5 +36,8 @@ QString defaultText(Date d);
 // Reads "yyyy/mm/dd", "yyyy-mm-dd", "m/d/yyyy", optionally with a time
 // "h:mm[:ss]", or a time alone.
 bool parseDate(const QString& text, Date* out);
+// The same text read as its day (the zero date for a time alone) and the
+// time of day it writes, as a fraction of a day: "24:00" writes a whole one.
+bool parseDateParts(const QString& text, Date* day, double* time);
 
 }  // namespace vb

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "common/shell_state.h"
@@ -34,12 +33,12 @@ constexpr int kGroupWidths[] = {600, 1800, 1300, 2500, 3000};  // twips
 const QString kBadInput = QStringLiteral("入力不正");
 
 // The cell editors of the group grid: a colour takes digits only.
-class GroupCellDelegate : public QStyledItemDelegate {
+class GroupCellDelegate : public qtui::CellEditDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using CellEditDelegate::CellEditDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = CellEditDelegate::createEditor(parent, option, index);
     if (index.column() == groupcol::色)
       dropKeys(editor, [](const QKeyEvent& k) {
         const QString typed = k.text();

@@ -234,6 +234,13 @@ bool fitsKind(const vb::Variant& v, ColumnKind kind, DateForm dates) {
   bool ok = true;
   switch (kind) {
     case ColumnKind::Date: {
+      // A text that writes a time of day is no day, even one ("24:00") that
+      // ends on a day's start.
+      vb::Date day;
+      double time = 0;
+      if (dates == DateForm::Days && v.isString() &&
+          vb::parseDateParts(v.toString(), &day, &time) && time != 0)
+        return false;
       // Judged in the text it is stored as, by the rule of the file check.
       const vb::Date d = v.toDate(&ok);
       const QByteArray stored = ok ? isoText(d).toUtf8() : QByteArray();

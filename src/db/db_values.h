@@ -57,9 +57,10 @@ ColumnRule columnRule(const QString& declaredType, DateForm dates = DateForm::An
 // Why a value cannot go into a column, as the desktop engine refuses it
 // where SQLite would keep it. Kind: it does not convert to the column's
 // kind, is a number out of its range (a Long column takes 32 bits, an
-// Integer 16) or a date that isStoredDate refuses in the text it would be
-// stored as. Size: its text, as toColumn converts it, is longer than the
-// column's.
+// Integer 16), a date that isStoredDate refuses in the text it would be
+// stored as, or, for a column of days, a text that writes a time of day
+// (one that ends a day, "24:00", too). Size: its text, as toColumn
+// converts it, is longer than the column's.
 enum class Misfit { None, Kind, Size };
 Misfit columnMisfit(const vb::Variant& v, const ColumnRule& rule);
 // The refusal of `v` for the column `field` of `declaredType` when its text

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -191,14 +192,18 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   const QString typed = value.toString();
   QString text = typed;
   if (!checkText(row, index.column(), text)) return refuse(index, typed);
-  forgetRefused();
+  // A value taken in another cell (an editor the cursor passed through on
+  // its way back) leaves a refused one standing.
+  if (index == m_refusedAt) forgetRefused();
   if (holds(row)) return holdEdit(row, index.column(), text);
   const bool adding = row >= records();
   if ((adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1)) ||
       !m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
       !m_rs->Update()) {
-    fail(row, m_rs->error());
-    return refuse(index, typed);
+    // Kept first, so that an open editor keeps the typed text as the row's
+    // old texts come back.
+    refuse(index, typed);
+    return fail(row, m_rs->error());
   }
   rowDone(row, adding);
   return true;
@@ -316,6 +321,85 @@ struct ViewState : QAbstractItemView {
 
 bool isEditing(const QAbstractItemView* view) { return ViewState::editing(view); }
 
+namespace {
+
+// Gives the model the value of `editor` and closes the editor with `hint`;
+// false, the editor left open on the value, when the model refused it.
+bool takeEditorValue(QAbstractItemView* view, QWidget* editor, QAbstractItemDelegate* delegate,
+                     QAbstractItemDelegate::EndEditHint hint) {
+  bool refused = false;
+  QMetaObject::Connection watch;
+  if (auto* model = qobject_cast<RecordsetModel*>(view->model()))
+    watch = QObject::connect(model, &RecordsetModel::refused, view, [&refused] { refused = true; });
+  const QPointer<QWidget> alive(editor);
+  emit delegate->commitData(editor);
+  QObject::disconnect(watch);
+  if (refused) return false;
+  if (alive) emit delegate->closeEditor(editor, hint);
+  return true;
+}
+
+// Opens the editor of the refused cell again on the typed text, once the
+// way out that closed it is done.
+void reopenRefused(QAbstractItemView* view, const QPersistentModelIndex& keep) {
+  QTimer::singleShot(
+      0, view, qtui::reportErrors(view, [view, keep] {
+        auto* model = qobject_cast<RecordsetModel*>(view->model());
+        if (!model || !keep.isValid() || keep != model->refusedIndex() || view->indexWidget(keep))
+          return;
+        view->setCurrentIndex(keep);
+        view->edit(keep);
+        // A view that cannot edit now (its window closed) gives it up.
+        if (!isEditing(view)) model->forgetRefused();
+      }));
+}
+
+}  // namespace
+
+CellEditDelegate::CellEditDelegate(QAbstractItemView* view)
+    : QStyledItemDelegate(view), m_view(view) {}
+
+void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+  ++m_turns;
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void CellEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  ++m_turns;
+  QStyledItemDelegate::destroyEditor(editor, index);
+  if (const auto* model = qobject_cast<const RecordsetModel*>(index.model());
+      model && index == model->refusedIndex())
+    reopenRefused(m_view, index);
+}
+
+bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (!editor || event->type() != QEvent::KeyPress)
+    return QStyledItemDelegate::eventFilter(object, event);
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Tab:
+      takeEditorValue(m_view, editor, this, EditNextItem);
+      return true;
+    case Qt::Key_Backtab:
+      takeEditorValue(m_view, editor, this, EditPreviousItem);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      QMetaObject::invokeMethod(
+          this,
+          qtui::reportErrors(m_view,
+                             [this, editor = QPointer<QWidget>(editor), turn = m_turns] {
+                               if (editor && turn == m_turns)
+                                 takeEditorValue(m_view, editor, this, SubmitModelCache);
+                             }),
+          Qt::QueuedConnection);
+      return false;
+    default:
+      return QStyledItemDelegate::eventFilter(object, event);
+  }
+}
+
 bool commitOpenEditor(QAbstractItemView* view) {
   if (!view) return true;
   // A value refused as its editor closed (the focus went to a button) is
@@ -328,15 +412,7 @@ bool commitOpenEditor(QAbstractItemView* view) {
   QWidget* editor = view->indexWidget(at);
   QAbstractItemDelegate* delegate = view->itemDelegateForIndex(at);
   if (!editor || !delegate) return true;
-  bool refused = false;
-  QMetaObject::Connection watch;
-  if (auto* model = qobject_cast<RecordsetModel*>(view->model()))
-    watch = QObject::connect(model, &RecordsetModel::refused, view, [&refused] { refused = true; });
-  emit delegate->commitData(editor);
-  QObject::disconnect(watch);
-  if (refused) return false;
-  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  return true;
+  return takeEditorValue(view, editor, delegate, QAbstractItemDelegate::NoHint);
 }
 
 bool commitOpenEditors(QWidget* window) {
@@ -407,23 +483,17 @@ class RowKeys : public QObject {
 }  // namespace
 
 void keepRefusedValues(QAbstractItemView* view, RecordsetModel* model) {
+  if (!qobject_cast<CellEditDelegate*>(view->itemDelegate()))
+    view->setItemDelegate(new CellEditDelegate(view));
   // A child of the model marks it wired; the connections go with the model.
   const QString mark = QStringLiteral("refusedValuesKept");
   if (model->findChild<QObject*>(mark, Qt::FindDirectChildrenOnly)) return;
   auto* keeper = new QObject(model);
   keeper->setObjectName(mark);
+  // An open editor keeps the value, or opens again on it as it closes.
   QObject::connect(model, &RecordsetModel::refused, keeper,
                    qtui::reportErrors(view, [view](const QModelIndex& at) {
-                     const QPersistentModelIndex keep(at);
-                     QTimer::singleShot(0, view, [view, keep] {
-                       auto* model = qobject_cast<RecordsetModel*>(view->model());
-                       if (!keep.isValid() || keep.model() != model || view->indexWidget(keep))
-                         return;
-                       view->setCurrentIndex(keep);
-                       view->edit(keep);
-                       // A view that cannot edit now (its window closed) gives it up.
-                       if (!isEditing(view)) model->forgetRefused();
-                     });
+                     if (!view->indexWidget(at)) reopenRefused(view, at);
                    }));
   QObject::connect(
       view->itemDelegate(), &QAbstractItemDelegate::closeEditor, keeper,

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,6 +86,8 @@ class RecordsetModel : public QAbstractTableModel {
   // the edit is taken or given up.
   void forgetRefused();
   bool hasRefusedValue() const { return m_refusedAt.isValid(); }
+  // The refused cell, invalid for none.
+  QModelIndex refusedIndex() const { return m_refusedAt; }
   // A field of the held row, as typed so far, or of a stored row.
   QString text(int row, int column) const;
   int records() const { return static_cast<int>(m_rows.size()); }
@@ -156,10 +159,38 @@ class RecordsetModel : public QAbstractTableModel {
   std::function<bool(int, int, const QString&)> m_cellCheck;
 };
 
-// Wires a view to its model so that a refused value opens its editor again
-// on the text typed, until the edit is taken or given up (Esc). An open
-// editor whose value is refused thus keeps its window open and its page
-// shown (commitOpenEditor). Wiring a model twice changes nothing.
+// The cell editors of a view over a RecordsetModel (keepRefusedValues sets
+// one; a window's own delegate derives from it). Enter, Tab and Backtab give
+// the model the editor's value and close the editor; a value the model
+// refuses leaves its editor open on it. Enter does so a turn later, once the
+// editor and the view have seen the key, unless a way out took the value
+// meanwhile (a handler of Enter that moves the current cell): no editor is
+// taken twice, nor closed while the box of its refusal is up. An editor of
+// a refused value that closes all the same (the current cell moved, the
+// focus left) opens again on the value.
+class CellEditDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit CellEditDelegate(QAbstractItemView* view);
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  QAbstractItemView* m_view;
+  // Values given and editors closed so far: an Enter that finds the count
+  // moved on has been overtaken by another way out.
+  mutable quint64 m_turns = 0;
+};
+
+// Wires a view to its model so that a refused value stays in its editor,
+// or opens it again on the text typed, until the edit is taken or given up
+// (Esc); the view gets a CellEditDelegate unless it has one. An open editor
+// whose value is refused thus keeps its window open and its page shown
+// (commitOpenEditor). Wiring a model twice changes nothing.
 void keepRefusedValues(QAbstractItemView* view, RecordsetModel* model);
 // Wires a view to a model with row edits: leaving the held row stores it
 // (and a refusal brings the cursor back), refused values are kept

@@ -218,6 +218,8 @@ void frm集計::LstV_ColumnClick(int tab, int column) {
 bool frm集計::DataGrid_全勤務データ_KeyDown(int key) {
   QTableView* grid = m_grids[kTab全勤務データ - 1];
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // The value being typed is taken first: one refused keeps its cell.
+    if (!qtui::commitOpenEditor(grid)) return true;
     const QModelIndex at = grid->currentIndex();
     if (at.isValid() && at.row() + 1 < grid->model()->rowCount())
       grid->setCurrentIndex(at.sibling(at.row() + 1, at.column()));

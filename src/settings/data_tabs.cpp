@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "db/recordset.h"
@@ -20,13 +19,13 @@ namespace settings {
 namespace {
 
 // Cell editors that drop the characters their column refuses.
-class TypingDelegate : public QStyledItemDelegate {
+class TypingDelegate : public qtui::CellEditDelegate {
  public:
-  TypingDelegate(std::function<bool(int, QChar)> accepts, QObject* parent)
-      : QStyledItemDelegate(parent), m_accepts(std::move(accepts)) {}
+  TypingDelegate(std::function<bool(int, QChar)> accepts, QAbstractItemView* view)
+      : CellEditDelegate(view), m_accepts(std::move(accepts)) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = CellEditDelegate::createEditor(parent, option, index);
     if (editor) editor->setProperty("column", index.column());
     if (editor) editor->installEventFilter(const_cast<TypingDelegate*>(this));
     return editor;
@@ -43,7 +42,7 @@ class TypingDelegate : public QStyledItemDelegate {
           !m_accepts(o->property("column").toInt(), t[0]))
         return true;
     }
-    return QStyledItemDelegate::eventFilter(o, e);
+    return CellEditDelegate::eventFilter(o, e);
   }
 
  private:

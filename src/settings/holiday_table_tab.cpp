@@ -78,8 +78,13 @@ bool ReadTypedHoliday(const QString& text, int thisYear, vb::Date* date) {
     *date = vb::DateSerial(thisYear, month, day);
     return true;
   }
-  // A time of day alone reads as a date of no day.
-  return vb::parseDate(text, date) && (date->serial < 0 || date->serial >= 1);
+  // A time of day alone reads as a date of no day; one that ends its day
+  // ("24:00") would write the next.
+  vb::Date day;
+  double time = 0;
+  if (!vb::parseDateParts(text, &day, &time) || day.serial == 0 || time >= 1) return false;
+  *date = day;
+  return true;
 }
 
 HolidayTableTab::HolidayTableTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {

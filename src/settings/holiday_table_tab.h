@@ -33,8 +33,9 @@ struct HolidayFile {
 HolidayFile ReadHolidayLines(const QString& text);
 
 // A date typed into the holiday table: with its year, or a month and day
-// ("5/15") of `thisYear`, as the note beside the grid offers. False when the
-// text is no date.
+// ("5/15") of `thisYear`, as the note beside the grid offers; a time of day
+// after it is dropped. False when the text is no date, a time alone or a
+// time that ends its day.
 bool ReadTypedHoliday(const QString& text, int thisYear, vb::Date* date);
 
 class HolidayTableTab : public QObject, public SettingsTab {

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "common/clipboard_routines.h"
+#include "common/entered_text.h"
 #include "common/ui_services.h"
 #include "export/grid_export.h"
 #include "export/recordset_copy.h"
@@ -39,12 +40,15 @@ void CopyRsToClipboard(QWidget* control, db::Recordset& rs) {
 void CopyListViewToClipboard(QTreeWidget* listView) {
   QString text;
   const QTreeWidgetItem* header = listView->headerItem();
-  for (int c = 0; c < listView->columnCount(); ++c) text += header->text(c) + u'\t';
+  // Quoted as every copy is, so that a paste gives each text back whole.
+  for (int c = 0; c < listView->columnCount(); ++c)
+    text += common::tabField(header->text(c)) + u'\t';
   text += QStringLiteral("\r\n");
   for (int i = 0; i < listView->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = listView->topLevelItem(i);
-    text += item->text(0) + u'\t';
-    for (int c = 1; c < listView->columnCount(); ++c) text += item->text(c).trimmed() + u'\t';
+    text += common::tabField(item->text(0)) + u'\t';
+    for (int c = 1; c < listView->columnCount(); ++c)
+      text += common::tabField(item->text(c).trimmed()) + u'\t';
     text += QStringLiteral("\r\n");
   }
   if (!place(text)) return;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -22,9 +23,14 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/lock_file.h"
+#include "common/scripted_ui.h"
 #include "db/db_connections.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_translation.h"
@@ -245,6 +251,43 @@ class FakeClockQtUi : public qtui::QtUiServices {
   qint64 clockMs = 0;
   qint64 tickMs() override { return clockMs; }
 };
+
+// A message box of the scripted services shown as a real modal window
+// too (ScriptedUi::onMsgBox), until the user closes it with Enter: while it
+// is up, its event loop runs what the program queued before it (deferred
+// calls and deletions), as a user's box does.
+inline void showModalBox(const ui::ScriptedUi::Shown& shown) {
+  QMessageBox box(QMessageBox::Warning, shown.title, shown.text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  whenModal<QMessageBox>([](QMessageBox* up) {
+    settle();
+    QTest::keyClick(up, Qt::Key_Return);
+  });
+  box.exec();
+}
+
+// A way out of a cell's editor (a test's own enum), taken with the scripted
+// boxes or with real modal ones (showModalBox).
+template <typename Way>
+struct WayOutCase {
+  std::string name;
+  Way way;
+  bool modalBoxes;
+};
+template <typename Way>
+void PrintTo(const WayOutCase<Way>& c, std::ostream* os) {
+  *os << c.name;
+}
+// Each way named, with scripted boxes and with modal ones ("…WithAModalBox").
+template <typename Way>
+std::vector<WayOutCase<Way>> withBothBoxes(
+    std::initializer_list<std::pair<const char*, Way>> ways) {
+  std::vector<WayOutCase<Way>> cases;
+  for (const auto& [name, way] : ways)
+    for (const bool modal : {false, true})
+      cases.push_back({std::string(name) + (modal ? "WithAModalBox" : ""), way, modal});
+  return cases;
+}
 
 // Installs services for the lifetime of the guard.
 template <typename S>

@@ -656,6 +656,33 @@ TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEv
   }
 }
 
+// The tally window's raw rows on the sample ward from April 1st, with the
+// program's real message boxes: 3000000 typed into 日付 of the first row
+// (101 on 4/1) and Enter, Esc, then 99 into its 勤務No and Enter, Esc. Each
+// refusal is shown once and the typed value stays in its cell's editor on
+// that row; the program goes on to its close; the file keeps every stored
+// day as it was, and no lock is left.
+TEST_F(ProgramJourneys, RefusedRawRowValuesLeftByEnterStayInTheirEditors) {
+  const QString days =
+      QStringLiteral("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表 ORDER BY ID, 日付");
+  const QStringList before = sampleRows(days);
+  ASSERT_FALSE(before.isEmpty());
+  const JourneyRun r = run(QStringLiteral("refused-raw-rows"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("row 1: 2026/04/01|101\n"))) << r.out.toStdString();
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 3) << r.out.toStdString();
+  EXPECT_EQ(boxes.mid(1),
+            (QStringList{QStringLiteral("Tessaly|-2147217887 複数ステップの操作でエラーが発生しま"
+                                        "した。各状態の値を確認してください。"),
+                         QStringLiteral("入力エラー|[勤務No] は 0（休み）か勤務種別の No "
+                                        "を入力して下さい！")}));
+  for (const char* kept : {"kept: 日付|3000000 at row 1\n", "kept: 勤務No|99 at row 1\n"})
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(kept))) << kept << r.out.toStdString();
+  EXPECT_EQ(sampleRows(days), before);
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(m_folder.sampleWard())));
+}
+
 // The sample ward's newest stored month, April, kept with conditions that
 // the program cannot read, and 最新シフト自動読込 on. The start says once that
 // it refuses the month. A cell edited, then シフト表読込 of that month given

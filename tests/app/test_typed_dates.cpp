@@ -29,6 +29,7 @@
 #include "qtui/recordset_model.h"
 #include "qtui/table_windows.h"
 #include "reports/tally_window.h"
+#include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
 #include "settings/raw_data_tab.h"
@@ -40,8 +41,10 @@ using apptest::StartUp;
 namespace ctl = app::ctl;
 
 // Typed into a date cell of April's second row: serials beyond 9999 and
-// before year 1, and a time of day alone.
-const char* const kTyped[] = {"3000000", "2958466", "-700000", "1e10", "1e300", "12:00"};
+// before year 1, a time of day alone, and the end of a day, alone or after
+// a day (which would roll over to the next day's start).
+const char* const kTyped[] = {"3000000", "2958466", "-700000", "1e10",
+                              "1e300",   "12:00",   "24:00",   "2024-02-28 24:00"};
 // A text that is no date at all, refused already before.
 const char kNoDate[] = "4月";
 
@@ -97,13 +100,15 @@ QStringList typeIntoCell(ui::ScriptedUi& ui, QTableView* grid, int row, const QS
   return ui.texts(QStringLiteral("msgBox"));
 }
 
-// Each typed value refused with the boxes of a text that is no date; a
-// picture of the window after each.
+// Each typed value refused with the boxes of a text that is no date (naming
+// the typed text where they name it); a picture of the window after each.
 void expectRefusedAsNoDate(ui::ScriptedUi& ui, QTableView* grid, const QString& shot) {
   const QStringList noDate = typeIntoCell(ui, grid, 1, QString::fromUtf8(kNoDate));
   EXPECT_FALSE(noDate.isEmpty());
   for (const char* typed : kTyped) {
-    EXPECT_EQ(typeIntoCell(ui, grid, 1, QString::fromUtf8(typed)), noDate) << typed;
+    QStringList boxes = noDate;
+    boxes.replaceInStrings(QString::fromUtf8(kNoDate), QString::fromUtf8(typed));
+    EXPECT_EQ(typeIntoCell(ui, grid, 1, QString::fromUtf8(typed)), boxes) << typed;
     qttest::saveShot(
         grid->window(),
         QStringLiteral("typed_date_%1_%2").arg(shot, QString::fromUtf8(typed).replace(u':', u'-')));
@@ -117,19 +122,36 @@ struct WindowCase {
   std::function<void(app::frm勤務管理&, ui::ScriptedUi&)> type;
 };
 
-void inRawDataTab(app::frm勤務管理& control, ui::ScriptedUi& ui) {
+// The settings window on its tab `Tab` (at `index`); `grid` readies the tab
+// and gives the grid typed into.
+template <class Tab>
+void inSettingsTab(app::frm勤務管理& control, ui::ScriptedUi& ui, int index, const QString& shot,
+                   const std::function<QTableView*(Tab&)>& grid) {
   const bool used = qttest::useOpenedWindow<settings::frm動作設定>(
-      control.action(ctl::mnu作成日設定), [&ui](settings::frm動作設定* w) {
-        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(5).center());
+      control.action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(index).center());
         qttest::settle();
-        auto* tab = dynamic_cast<settings::RawDataTab*>(w->tab(5));
+        auto* tab = dynamic_cast<Tab*>(w->tab(index));
         ASSERT_NE(tab, nullptr);
-        tab->DTP_全勤務データ[0]->setDate(QDate(2026, 4, 1));
-        tab->DTP_全勤務データ[1]->setDate(QDate(2026, 4, 30));
-        expectRefusedAsNoDate(ui, tab->DataGrid_全勤務データ, QStringLiteral("raw_data_tab"));
+        expectRefusedAsNoDate(ui, grid(*tab), shot);
         QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
       });
   EXPECT_TRUE(used);
+}
+
+void inRawDataTab(app::frm勤務管理& control, ui::ScriptedUi& ui) {
+  inSettingsTab<settings::RawDataTab>(control, ui, 5, QStringLiteral("raw_data_tab"),
+                                      [](settings::RawDataTab& tab) {
+                                        tab.DTP_全勤務データ[0]->setDate(QDate(2026, 4, 1));
+                                        tab.DTP_全勤務データ[1]->setDate(QDate(2026, 4, 30));
+                                        return tab.DataGrid_全勤務データ;
+                                      });
+}
+
+void inHolidayTab(app::frm勤務管理& control, ui::ScriptedUi& ui) {
+  inSettingsTab<settings::HolidayTableTab>(
+      control, ui, 4, QStringLiteral("holiday_tab"),
+      [](settings::HolidayTableTab& tab) { return tab.DataGrid_祝日表; });
 }
 
 void inTallyWindow(app::frm勤務管理& control, ui::ScriptedUi& ui) {
@@ -215,6 +237,7 @@ TEST_P(TypedDates, AreRefusedWhereTypedAndTheNextStartTakesTheFile) {
 
 std::vector<TypedDateCase> typedDateCases() {
   const WindowCase windows[] = {{"RawDataTab", inRawDataTab},
+                                {"HolidayTab", inHolidayTab},
                                 {"TallyWindow", inTallyWindow},
                                 {"HolidayViewer", inHolidayViewer}};
   std::vector<TypedDateCase> cases;

@@ -857,8 +857,6 @@ TEST_F(StaffRosterWindow, GroupEntryOfTheMemberGrid) {
 // tab. The value is stored as every other way out of the cell stores it,
 // on either page, with no box.
 enum class Exit { CloseBox, PageChange };
-const char* exitName(Exit e) { return e == Exit::CloseBox ? "CloseBox" : "PageChange"; }
-void PrintTo(Exit e, std::ostream* os) { *os << exitName(e); }
 struct OpenEditorCase {
   const char* name;
   int tab;  // 1 members, 2 groups
@@ -930,15 +928,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A value the page refuses (予定休み数 of the third member), typed and left
-// by the close box or by a click on the other tab: the refusal is shown
-// once, the window stays on the page with the typed value in its open
-// editor, and nothing is stored; Esc then gives it up.
-class RefusedValueLeft : public StaffRosterWindow, public ::testing::WithParamInterface<Exit> {};
+// by the close box, a click on the other tab, Enter, Tab or a click on the
+// row below, with the boxes scripted or real modal windows (whose event
+// loop runs what was queued before them): the refusal is shown once, the
+// window stays on the page with the typed value in the cell's open editor,
+// and nothing is stored; Esc then gives it up.
+enum class Way { CloseBox, PageChange, Enter, Tab, ClickBelow };
+class RefusedValueLeft : public StaffRosterWindow,
+                         public ::testing::WithParamInterface<qttest::WayOutCase<Way>> {};
 
 TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
+  if (GetParam().modalBoxes) m_ui->onMsgBox = qttest::showModalBox;
   openOn(1);
   w->activateWindow();
   QApplication::setActiveWindow(w.get());
+  const QModelIndex cell = model()->index(2, membercol::予定休み数);
   click(2, membercol::予定休み数);
   // The first key opens the editor, which takes the next.
   QTest::keyClick(w->DataGrid_名簿, '3');
@@ -946,10 +950,23 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, '2');
   ASSERT_EQ(editor->text(), "32");
-  if (GetParam() == Exit::CloseBox)
-    conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
-  else
-    QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+  switch (GetParam().way) {
+    case Way::CloseBox:
+      conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
+      break;
+    case Way::PageChange:
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+      break;
+    case Way::Enter:
+      QTest::keyClick(editor, Qt::Key_Return);
+      break;
+    case Way::Tab:
+      QTest::keyClick(editor, Qt::Key_Tab);
+      break;
+    case Way::ClickBelow:
+      click(3, membercol::予定休み数);
+      break;
+  }
   qttest::settle();
   EXPECT_EQ(boxes(),
             QStringList{"予定休み数 以上　かつ　31以下の数字、もしくは、空白を入力して下さい！"});
@@ -957,6 +974,7 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
   EXPECT_EQ(w->selectedTab(), 1);
   editor = openEditor();
   ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(w->DataGrid_名簿->currentIndex(), cell);
   EXPECT_EQ(editor->text(), "32");
   qttest::saveShot(w.get(), "staff_roster_refused_value_kept_open");
   const char* stored = "SELECT 予定休み数 FROM T_Work_予定休み数 WHERE Id = 106";
@@ -967,9 +985,14 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOnItsPageWithTheEditorOpen) {
   EXPECT_EQ(boxes().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, RefusedValueLeft,
-                         ::testing::Values(Exit::CloseBox, Exit::PageChange),
-                         [](const auto& info) { return std::string(exitName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, RefusedValueLeft,
+    ::testing::ValuesIn(qttest::withBothBoxes<Way>({{"CloseBox", Way::CloseBox},
+                                                    {"PageChange", Way::PageChange},
+                                                    {"Enter", Way::Enter},
+                                                    {"Tab", Way::Tab},
+                                                    {"ClickBelow", Way::ClickBelow}})),
+    [](const auto& info) { return info.param.name; });
 
 // A row that the page refuses, left at once by the close box, 閉じる or a
 // click on the other tab: the third member's (106) 予定休み数 typed as 7 and

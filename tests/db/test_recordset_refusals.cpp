@@ -145,18 +145,21 @@ TEST_P(RosterDays, HoldOnlyWholeDaysOfTheCalendar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recordset, RosterDays,
-    ::testing::Values(DayCase{"DayText", vb::Variant(QStringLiteral("2024/04/05")), "2024-04-05"},
-                      DayCase{"DayAtMidnight", vb::Variant(QStringLiteral("2024-04-05 00:00:00")),
-                              "2024-04-05"},
-                      DayCase{"DaySerial", vb::Variant(45387), "2024-04-05"},
-                      DayCase{"LastDay", vb::Variant(QStringLiteral("9999/12/31")), "9999-12-31"},
-                      DayCase{"TimeAlone", vb::Variant(QStringLiteral("12:00")), ""},
-                      DayCase{"DayWithATime", vb::Variant(QStringLiteral("2024/04/05 9:00")), ""},
-                      DayCase{"SerialWithATime", vb::Variant(45387.5), ""},
-                      DayCase{"TheZeroDate", vb::Variant(QStringLiteral("1899/12/30")), ""},
-                      DayCase{"ThreeMillion", vb::Variant(QStringLiteral("3000000")), ""},
-                      DayCase{"JustAfterTheLastDay", vb::Variant(2958466), ""},
-                      DayCase{"FarBack", vb::Variant(-700000), ""}),
+    ::testing::Values(
+        DayCase{"DayText", vb::Variant(QStringLiteral("2024/04/05")), "2024-04-05"},
+        DayCase{"DayAtMidnight", vb::Variant(QStringLiteral("2024-04-05 00:00:00")), "2024-04-05"},
+        DayCase{"DaySerial", vb::Variant(45387), "2024-04-05"},
+        DayCase{"LastDay", vb::Variant(QStringLiteral("9999/12/31")), "9999-12-31"},
+        DayCase{"TimeAlone", vb::Variant(QStringLiteral("12:00")), ""},
+        DayCase{"EndOfADayAlone", vb::Variant(QStringLiteral("24:00")), ""},
+        DayCase{"DayWithATime", vb::Variant(QStringLiteral("2024/04/05 9:00")), ""},
+        DayCase{"DayAtItsEnd", vb::Variant(QStringLiteral("2024-02-28 24:00")), ""},
+        DayCase{"DayAtAMinuteThatEndsIt", vb::Variant(QStringLiteral("2024/02/28 23:60")), ""},
+        DayCase{"SerialWithATime", vb::Variant(45387.5), ""},
+        DayCase{"TheZeroDate", vb::Variant(QStringLiteral("1899/12/30")), ""},
+        DayCase{"ThreeMillion", vb::Variant(QStringLiteral("3000000")), ""},
+        DayCase{"JustAfterTheLastDay", vb::Variant(2958466), ""},
+        DayCase{"FarBack", vb::Variant(-700000), ""}),
     [](const ::testing::TestParamInfo<DayCase>& info) { return std::string(info.param.name); });
 
 TEST(Recordset, ANullKeyIsRefusedUnlessSqliteNumbersIt) {

@@ -12,6 +12,7 @@
 //   program_journeys roster-file-elsewhere PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys held-maintenance PROGRAM_FOLDER SOURCE_FILE
 //   program_journeys refused-month PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys refused-raw-rows PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys member-back-in PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys month-reloaded PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -56,6 +59,7 @@
 #include "qtui/progress_windows.h"
 #include "qtui/recordset_model.h"
 #include "qtui/table_windows.h"
+#include "reports/tally_window.h"
 #include "settings/backup_window.h"
 #include "settings/date_tab.h"
 #include "settings/holiday_table_tab.h"
@@ -113,6 +117,16 @@ class BoxReader : public QObject {
   void look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == m_answered) return;
+    // The user reads the box first: what the program queued before it has
+    // run (in the box's event loop) by the time it is answered.
+    if (box != m_reading) {
+      m_reading = box;
+      m_readThrough = false;
+      QMetaObject::invokeMethod(
+          this, [this] { m_readThrough = true; }, Qt::QueuedConnection);
+      return;
+    }
+    if (!m_readThrough) return;
     m_answered = box;
     m_read.emplace_back(box->windowTitle(), box->text());
     std::printf(
@@ -129,6 +143,8 @@ class BoxReader : public QObject {
   std::map<QString, std::pair<int, QString>> m_keys;
   std::vector<std::pair<QString, QString>> m_read;
   QPointer<QMessageBox> m_answered;
+  QPointer<QMessageBox> m_reading;
+  bool m_readThrough = false;
 };
 
 // The reader of the journeys that read every box; made in main.
@@ -725,6 +741,117 @@ std::vector<Step> refusedMonth() {
   };
 }
 
+// The tally window while no question is open.
+reports::frm集計* tally() {
+  return QApplication::activeModalWidget() ? nullptr : shown<reports::frm集計>();
+}
+
+QTableView* rawRows() { return tally()->grid(exporting::kTab全勤務データ); }
+
+// The cell of the raw rows' first row under the column `field`.
+QModelIndex firstRawCell(const QString& field) {
+  QAbstractItemModel* m = rawRows()->model();
+  for (int c = 0; m && c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+      return m->index(0, c);
+  return {};
+}
+
+// The raw rows' first row double-clicked in `field`, all of its text chosen
+// with Ctrl+A, `typed` typed key by key and Enter pressed.
+std::vector<Step> typedIntoFirstRawRow(const QString& field, const QString& typed) {
+  return {
+      {"the raw rows wait",
+       [field] { return tally() && !qtui::isEditing(rawRows()) && firstRawCell(field).isValid(); },
+       [field] {
+         QTableView* grid = rawRows();
+         doubleClick(grid->viewport(), grid->visualRect(firstRawCell(field)).center());
+       }},
+      {"the cell's editor is open",
+       [field] {
+         // The keys go where the window's focus is, active or not.
+         QWidget* editor = tally() ? rawRows()->indexWidget(firstRawCell(field)) : nullptr;
+         return editor && tally()->focusWidget() == editor;
+       },
+       [typed] {
+         reports::frm集計* w = tally();
+         pressKey(w, Qt::Key_A, QString(), Qt::ControlModifier);
+         for (const QChar c : typed) pressKey(w, Qt::Key_0 + c.digitValue(), QString(c));
+         pressKey(w, Qt::Key_Return);
+       }},
+      // The box is read and answered meanwhile.
+      {"the refused value stays in its editor",
+       [field, typed] {
+         const auto* editor =
+             tally() ? qobject_cast<QLineEdit*>(rawRows()->indexWidget(firstRawCell(field)))
+                     : nullptr;
+         return editor && editor->text() == typed && boxes()->count() > changes().boxesBefore;
+       },
+       [field] {
+         const QModelIndex at = rawRows()->currentIndex();
+         std::printf("kept: %s|%s at row %d\n", field.toUtf8().constData(),
+                     qobject_cast<QLineEdit*>(rawRows()->indexWidget(firstRawCell(field)))
+                         ->text()
+                         .toUtf8()
+                         .constData(),
+                     at.row() + 1);
+         std::fflush(stdout);
+         changes().boxesBefore = boxes()->count();
+         pressKey(tally(), Qt::Key_Escape);
+       }},
+  };
+}
+
+// Start on the sample ward; the tally window from the data menu, its raw
+// rows (全勤務データ) from April 1st (the period's month stepped back with
+// Down); 3000000 typed into 日付 of the first row and Enter, Esc; 99 into its
+// 勤務No and Enter, Esc; close the tally window and the program.
+std::vector<Step> refusedRawRows() {
+  std::vector<Step> steps = {
+      rosterFileOpen([] { chooseItem(ctl::mnu集計表); }),
+      {"the tally window is open",
+       [] { return tally() && tally()->TabStrip1->tabBar()->isEnabled(); },
+       [] {
+         QTabBar* tabs = tally()->TabStrip1->tabBar();
+         click(tabs, tabs->tabRect(exporting::kTab全勤務データ - 1).center());
+       }},
+      {"the raw rows are shown",
+       [] {
+         return tally() && tally()->currentTab() == exporting::kTab全勤務データ &&
+                tally()->TabStrip1->tabBar()->isEnabled();
+       },
+       [] {
+         // The first day's month, one back: the caret to the month, Down.
+         QDateEdit* from = tally()->dtp(exporting::kTab全勤務データ, 0);
+         pressKey(from, Qt::Key_Home);
+         for (int i = 0; i < 5; ++i) pressKey(from, Qt::Key_Right);
+         pressKey(from, Qt::Key_Down);
+       }},
+      {"the raw rows begin on April 1st",
+       [] {
+         return tally() &&
+                tally()->dtp(exporting::kTab全勤務データ, 0)->date() == QDate(2026, 4, 1) &&
+                firstRawCell(QStringLiteral("日付")).data().toString() == u"2026/04/01";
+       },
+       [] {
+         const QModelIndex id = firstRawCell(QStringLiteral("ID"));
+         std::printf("row 1: %s|%s\n",
+                     firstRawCell(QStringLiteral("日付")).data().toString().toUtf8().constData(),
+                     id.data().toString().toUtf8().constData());
+         std::fflush(stdout);
+         changes().boxesBefore = boxes()->count();
+       }},
+  };
+  for (const auto& [field, typed] : {std::pair{u"日付"_s, u"3000000"_s}, {u"勤務No"_s, u"99"_s}})
+    for (Step& step : typedIntoFirstRawRow(field, typed)) steps.push_back(std::move(step));
+  steps.push_back({"the shift is given up", [] { return tally() && !qtui::isEditing(rawRows()); },
+                   [] { click(tally()->cmdClose[0]); }});
+  steps.push_back({"the tally window is closed",
+                   [] { return idle() && !shown<reports::frm集計>(); },
+                   [] { click(control()->button(ctl::cmd閉じる)); }});
+  return steps;
+}
+
 // Start on the sample ward, create its roster and save it; the roster as
 // it comes is printed as "first: " lines.
 std::vector<Step> createAndSave(std::function<void()> then) {
@@ -1059,7 +1186,7 @@ int main(int argc, char* argv[]) {
                  "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-                 "month-reloaded|long-holiday-name PROGRAM_FOLDER "
+                 "month-reloaded|refused-raw-rows|long-holiday-name PROGRAM_FOLDER "
                  "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
     return 64;
   }
@@ -1086,6 +1213,7 @@ int main(int argc, char* argv[]) {
       {u"roster-file-elsewhere"_s, rosterFileElsewhere},
       {u"held-maintenance"_s, [&] { return heldMaintenance(args.value(3)); }},
       {u"refused-month"_s, refusedMonth},
+      {u"refused-raw-rows"_s, refusedRawRows},
       {u"member-back-in"_s, memberBackIn},
       {u"month-reloaded"_s, monthReloaded},
       {u"long-holiday-name"_s, longHolidayName},

@@ -152,10 +152,17 @@ TEST_F(TableEditor, TheBoxOfARefusedEditStandsOnTheWindow) {
 }
 
 // A pause time too long for its column, typed with the editor still open,
-// and the close box pressed: the refusal is shown once, the viewer stays
-// open with the typed value in the open editor, and nothing is stored; Esc
-// gives it up and the close box then closes.
-TEST_F(TableEditor, ARefusedValueKeepsTheViewerOpenAtTheCloseBox) {
+// and the cell left: by the close box, Enter, Tab or a click on the row
+// below, with the boxes scripted or real modal windows (whose event loop
+// runs what was queued before them). The refusal is shown once, the viewer
+// stays open with the typed value in the cell's open editor, and nothing is
+// stored; Esc gives it up and the close box then closes.
+enum class Way { CloseBox, Enter, Tab, ClickBelow };
+class RefusedValueLeft : public TableEditor,
+                         public ::testing::WithParamInterface<qttest::WayOutCase<Way>> {};
+
+TEST_P(RefusedValueLeft, KeepsTheViewerOpenWithTheValueTyped) {
+  if (GetParam().modalBoxes) m_ui->onMsgBox = qttest::showModalBox;
   m_window->show();
   m_window->activateWindow();
   QApplication::setActiveWindow(m_window.get());
@@ -176,14 +183,32 @@ TEST_F(TableEditor, ARefusedValueKeepsTheViewerOpenAtTheCloseBox) {
     QApplication::sendEvent(m_window->windowHandle(), &close);
     qttest::settle();
   };
-  closeBox();
+  switch (GetParam().way) {
+    case Way::CloseBox:
+      closeBox();
+      break;
+    case Way::Enter:
+      QTest::keyClick(editor, Qt::Key_Return);
+      break;
+    case Way::Tab:
+      QTest::keyClick(editor, Qt::Key_Tab);
+      break;
+    case Way::ClickBelow:
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                        view->visualRect(m_model->index(2, m_col)).center());
+      break;
+  }
+  // Enter takes the value a turn after the key: the editor is waited for.
+  qttest::waitUntil([&] { return view->indexWidget(cell) != nullptr; }, "the refused value");
+  qttest::settle();
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
   EXPECT_TRUE(m_window->isVisible());
   editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(view->currentIndex(), cell);
   EXPECT_EQ(editor->text(), "99999999999");
-  qttest::saveShot(m_window.get(), "table_viewer_refused_value");
+  qttest::saveShot(m_window.get(),
+                   QString::fromStdString("table_viewer_refused_" + GetParam().name));
   EXPECT_EQ(rows(kPauses), before);
   QTest::keyClick(editor, Qt::Key_Escape);
   qttest::settle();
@@ -192,6 +217,14 @@ TEST_F(TableEditor, ARefusedValueKeepsTheViewerOpenAtTheCloseBox) {
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
   EXPECT_EQ(rows(kPauses), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RefusedValueLeft,
+    ::testing::ValuesIn(qttest::withBothBoxes<Way>({{"ByCloseBox", Way::CloseBox},
+                                                    {"ByEnter", Way::Enter},
+                                                    {"ByTab", Way::Tab},
+                                                    {"ByClickBelow", Way::ClickBelow}})),
+    [](const auto& info) { return info.param.name; });
 
 // Edits the database refuses leave the old value in the cell and in the
 // table, and say why.

@@ -20,6 +20,7 @@
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
+#include "common/entered_text.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -70,6 +71,22 @@ class TallyWindow : public testsupport::TallyDb {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w->grid(kTab全勤務データ), &press);
   }
+  // The cell of the raw rows double-clicked, all of its text chosen with
+  // Ctrl+A and `text` typed; its open editor.
+  QLineEdit* typeInto(const QModelIndex& cell, const QString& text) {
+    QTableView* grid = w->grid(kTab全勤務データ);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    if (!editor) {
+      ADD_FAILURE() << "no editor opened";
+      return nullptr;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    return editor;
+  }
 
   std::unique_ptr<reports::frm集計> w;
 };
@@ -118,6 +135,31 @@ TEST_F(TallyWindow, ListCopyPutsHeadersAndTrimmedCellsOnTheClipboard) {
                                             "  1\t101\t青木\t1\t1\t\t\r\n"
                                             "  2\t103\t上田\t\t\t1\t\r\n"));
 }
+
+// A member's name holding double quotes, copied from each list tab: the
+// copy quotes it as every other copy does, so that a paste gives it back
+// whole, quotes and all.
+class ListCopy : public TallyWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListCopy, GivesANameInQuotesBackWhole) {
+  const int tab = GetParam();
+  exec(QStringLiteral("UPDATE T_名簿 SET 氏名 = '\"A\"' WHERE ID = 101"));
+  open();
+  choose(tab);
+  QTest::mouseClick(w->cmdCopy[tab - 1], Qt::LeftButton);
+  const QList<QStringList> pasted = common::tabRows(m_ui->clipboard);
+  ASSERT_GT(pasted.size(), 1);
+  const int nameColumn = static_cast<int>(pasted[0].indexOf(QStringLiteral("氏名")));
+  ASSERT_GE(nameColumn, 0);
+  QStringList names;
+  for (const QStringList& row : pasted.mid(1)) names << row.value(nameColumn);
+  EXPECT_TRUE(names.contains(QStringLiteral("\"A\""))) << names.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ListCopy,
+                         ::testing::Range(static_cast<int>(kTab勤務日数クロス集計),
+                                          static_cast<int>(kTab休み曜日クロス集計) + 1),
+                         [](const auto& i) { return "Tab" + std::to_string(i.param); });
 
 // A copy of a day without stored rows says so in a box that stands on the
 // tally window, its parent, instead of behind it.
@@ -333,14 +375,7 @@ TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
   ASSERT_GT(row, 0);
   w->activateWindow();
   QApplication::setActiveWindow(w.get());
-  const QPoint at = grid->visualRect(grid->model()->index(row, shiftColumn)).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-  auto* editor =
-      qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, shiftColumn)));
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, QStringLiteral("2"));
+  ASSERT_NE(typeInto(grid->model()->index(row, shiftColumn), QStringLiteral("2")), nullptr);
   if (GetParam() == Exit::CloseBox) {
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
@@ -387,13 +422,8 @@ TEST_P(RawRowRefusedLeft, KeepsTheWindowOnTheTypedValue) {
   w->activateWindow();
   QApplication::setActiveWindow(w.get());
   const QModelIndex cell = grid->model()->index(row, shiftColumn);
-  const QPoint at = grid->visualRect(cell).center();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  auto* editor = typeInto(cell, QStringLiteral("99"));
   ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, QStringLiteral("99"));
   leave();
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
             QStringList{"[勤務No] は 0（休み）か勤務種別の No を入力して下さい！"});
@@ -421,6 +451,160 @@ TEST_P(RawRowRefusedLeft, KeepsTheWindowOnTheTypedValue) {
 INSTANTIATE_TEST_SUITE_P(Exits, RawRowRefusedLeft,
                          ::testing::Values(Exit::CloseBox, Exit::PageChange),
                          [](const auto& i) { return std::string(exitName(i.param)); });
+
+// A value that no roster holds (a date beyond the years, a shift of no
+// type), typed into member 101's first raw row with its editor still open,
+// and the cell left by each way out: Enter, Tab, a click on the row below,
+// the title bar's close box, a click on another tab, 閉じる. The boxes are
+// the scripted answers, or real modal windows that stay up while their
+// event loop runs what was queued before them (Enter's own taking of the
+// value, deferred deletions). The refusal is shown once, the window stays
+// on the raw rows with the typed value in the cell's open editor, nothing
+// is stored; Esc gives the value up, and the same way out then leaves.
+enum class WayOut { Enter, Tab, ClickBelow, CloseBox, PageChange, CloseButton };
+enum class Boxes { Scripted, Modal };
+
+struct RefusedRawCase {
+  std::string name;
+  const char* field;
+  const char* typed;
+  const char* refusal;
+  WayOut way;
+  Boxes boxes;
+};
+void PrintTo(const RefusedRawCase& c, std::ostream* os) { *os << c.name; }
+
+class RawValueRefused : public TallyWindow, public ::testing::WithParamInterface<RefusedRawCase> {
+ protected:
+  void SetUp() override {
+    TallyWindow::SetUp();
+    if (HasFatalFailure()) return;
+    if (GetParam().boxes == Boxes::Modal) m_ui->onMsgBox = qttest::showModalBox;
+    open();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    choose(kTab全勤務データ);
+    w->cmb氏名->setCurrentIndex(w->cmb氏名->findData(101));
+    emit w->cmb氏名->activated(w->cmb氏名->currentIndex());
+    grid = w->grid(kTab全勤務データ);
+  }
+  // Leaves the cell `at` the case's way; `editor` takes the keys, else the
+  // grid.
+  void leave(const QModelIndex& at, QWidget* editor) {
+    QWidget* keys = editor ? editor : grid;
+    switch (GetParam().way) {
+      case WayOut::Enter:
+        QTest::keyClick(keys, Qt::Key_Return);
+        break;
+      case WayOut::Tab:
+        QTest::keyClick(keys, Qt::Key_Tab);
+        break;
+      case WayOut::ClickBelow:
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(at.sibling(at.row() + 1, at.column())).center());
+        break;
+      case WayOut::CloseBox: {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::sendEvent(w->windowHandle(), &close);
+        break;
+      }
+      case WayOut::PageChange: {
+        QTabBar* tabs = w->TabStrip1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        break;
+      }
+      case WayOut::CloseButton:
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+        break;
+    }
+    qttest::settle();
+  }
+  // Whether the way out has left the cell `at`.
+  bool left(const QModelIndex& at) const {
+    switch (GetParam().way) {
+      case WayOut::Enter:
+      case WayOut::ClickBelow:
+        return grid->currentIndex().row() == at.row() + 1;
+      case WayOut::Tab:
+        return grid->currentIndex().row() == at.row() &&
+               grid->currentIndex().column() == at.column() + 1;
+      case WayOut::CloseBox:
+      case WayOut::CloseButton:
+        return !w->isVisible();
+      case WayOut::PageChange:
+        return w->currentTab() == 1;
+    }
+    return false;
+  }
+
+  QTableView* grid = nullptr;
+};
+
+TEST_P(RawValueRefused, KeepsTheValueInItsEditor) {
+  const RefusedRawCase& c = GetParam();
+  QAbstractItemModel* m = grid->model();
+  int column = -1;
+  for (int k = 0; k < m->columnCount(); ++k)
+    if (m->headerData(k, Qt::Horizontal).toString() == QString::fromUtf8(c.field)) column = k;
+  ASSERT_GE(column, 0);
+  ASSERT_GT(m->rowCount(), 1);
+  const QModelIndex cell = m->index(0, column);
+  auto* editor = typeInto(cell, QString::fromUtf8(c.typed));
+  ASSERT_NE(editor, nullptr);
+  leave(cell, editor);
+  // Enter takes the value a turn after the key: the editor is waited for.
+  qttest::waitUntil([&] { return grid->indexWidget(cell) != nullptr; }, "the refused value");
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{QString::fromUtf8(c.refusal)});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->currentTab(), kTab全勤務データ);
+  EXPECT_EQ(grid->currentIndex(), cell);
+  editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
+  db::CnOpen();
+  EXPECT_EQ(rows(QStringLiteral("select 日付, 勤務No from T_勤務表 where ID=101 and "
+                                "日付>=#2024/04/01# order by 日付")),
+            kRowsOf101);
+
+  QTest::keyClick(editor, Qt::Key_Escape);
+  qttest::settle();
+  leave(cell, nullptr);
+  EXPECT_TRUE(left(cell));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+  db::CnOpen();
+  EXPECT_EQ(rows(QStringLiteral("select 日付, 勤務No from T_勤務表 where ID=101 and "
+                                "日付>=#2024/04/01# order by 日付")),
+            kRowsOf101);
+}
+
+std::vector<RefusedRawCase> refusedRawCases() {
+  struct Value {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* refusal;
+  };
+  const Value values[] = {
+      {"DateBeyondTheYears", "日付", "3000000",
+       "-2147217887 複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"},
+      {"ShiftOfNoType", "勤務No", "99", "[勤務No] は 0（休み）か勤務種別の No を入力して下さい！"}};
+  const std::pair<const char*, WayOut> ways[] = {
+      {"Enter", WayOut::Enter},           {"Tab", WayOut::Tab},
+      {"ClickBelow", WayOut::ClickBelow}, {"CloseBox", WayOut::CloseBox},
+      {"PageChange", WayOut::PageChange}, {"CloseButton", WayOut::CloseButton}};
+  std::vector<RefusedRawCase> cases;
+  for (const Value& v : values)
+    for (const auto& [way, exit] : ways)
+      for (const Boxes boxes : {Boxes::Scripted, Boxes::Modal})
+        cases.push_back({std::string(v.name) + "By" + way +
+                             (boxes == Boxes::Modal ? "WithAModalBox" : "WithAScriptedBox"),
+                         v.field, v.typed, v.refusal, exit, boxes});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RawValueRefused, ::testing::ValuesIn(refusedRawCases()),
+                         [](const auto& i) { return i.param.name; });
 
 TEST_F(RawRowsOfEqualDays, ADeletedRowIsTheMembersOwn) {
   QHeaderView* header = grid->verticalHeader();

@@ -1,7 +1,9 @@
 // A value typed into a data grid of the settings window, its cell editor
 // still open on a row below the first, and the window left at once: by the
 // title bar's close box, by a click on another tab, or by 閉じる. The value
-// is stored in every grid, and no box about a closed object shows.
+// is stored in every grid, and no box about a closed object shows. A value
+// that a grid refuses stays in its editor by every way out, the cell's own
+// too, with the boxes real modal windows as well.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +31,9 @@ namespace {
 using settings::frm動作設定;
 using settingstest::DataTabTest;
 
-enum class Exit { CloseBox, PageChange, CloseButton };
+// The window's ways out, then the cell's.
+enum class Exit { CloseBox, PageChange, CloseButton, Enter, Tab, ClickBelow };
+enum class Boxes { Scripted, Modal };
 
 struct GridCase {
   std::string name;
@@ -40,6 +45,7 @@ struct GridCase {
   // The query of the stored value, from the texts of the edited row.
   std::function<QString(QTableView*, int row)> stored;
   Exit exit;
+  Boxes boxes = Boxes::Scripted;
 };
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
@@ -92,12 +98,43 @@ class DataGridExit : public DataTabTest, public ::testing::WithParamInterface<Gr
   }
   // The window open and active on the case's tab; the case's grid.
   QTableView* openOn(const GridCase& c) {
+    if (c.boxes == Boxes::Modal) m_ui->onMsgBox = qttest::showModalBox;
     open(c.tab);
     w->activateWindow();
     QApplication::setActiveWindow(w.data());
     return c.grid(w);
   }
 };
+
+// Leaves the window as `exit` says: the title bar's close box, a click on
+// another tab, or 閉じる; or the current cell of `grid`: Enter or Tab (in its
+// open editor, if any), a click on the cell below.
+void leaveBy(frm動作設定* w, Exit exit, int tab, QTableView* grid) {
+  const QModelIndex at = grid->currentIndex();
+  switch (exit) {
+    case Exit::CloseBox:
+      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
+      break;
+    case Exit::PageChange:
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
+                        w->TabStrip1->tabRect(tab == 1 ? 1 : 0).center());
+      break;
+    case Exit::CloseButton:
+      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      break;
+    case Exit::Enter:
+      settingstest::typeKey(grid, Qt::Key_Return);
+      break;
+    case Exit::Tab:
+      settingstest::typeKey(grid, Qt::Key_Tab);
+      break;
+    case Exit::ClickBelow:
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(at.sibling(at.row() + 1, at.column())).center());
+      break;
+  }
+  qttest::settle();
+}
 
 TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   const GridCase& c = GetParam();
@@ -111,24 +148,12 @@ TEST_P(DataGridExit, StoresTheTypedValueWithoutABox) {
   EXPECT_EQ(typeInto(grid, c.row, column, c.typed), c.typed);
   ASSERT_TRUE(qtui::isEditing(grid));
   qttest::saveShot(w.data(), QString::fromStdString("data_grid_exit_" + c.name));
-  switch (c.exit) {
-    case Exit::CloseBox:
-      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
-      EXPECT_TRUE(!w || !w->isVisible());
-      break;
-    case Exit::PageChange: {
-      const int other = c.tab == 1 ? 1 : 0;
-      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(other).center());
-      qttest::settle();
-      EXPECT_EQ(w->currentTab(), other);
-      close();
-      break;
-    }
-    case Exit::CloseButton:
-      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
-      qttest::settle();
-      break;
+  leaveBy(w, c.exit, c.tab, grid);
+  if (c.exit == Exit::PageChange) {
+    EXPECT_EQ(w->currentTab(), c.tab == 1 ? 1 : 0);
+    close();
   }
+  EXPECT_TRUE(!w || !w->isVisible());
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList());
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(rows(stored), QStringList{c.typed});
@@ -146,18 +171,28 @@ struct Grid {
 };
 
 const char* exitName(Exit e) {
-  static const char* const names[] = {"ByCloseBox", "ByPageChange", "ByCloseButton"};
+  static const char* const names[] = {"ByCloseBox", "ByPageChange", "ByCloseButton",
+                                      "ByEnter",    "ByTab",        "ByClickBelow"};
   return names[static_cast<int>(e)];
 }
 
 constexpr Exit kExits[] = {Exit::CloseBox, Exit::PageChange, Exit::CloseButton};
+constexpr Exit kWindowAndCellExits[] = {Exit::CloseBox, Exit::PageChange, Exit::CloseButton,
+                                        Exit::Enter,    Exit::Tab,        Exit::ClickBelow};
 
-std::vector<GridCase> byEveryExit(std::initializer_list<Grid> grids) {
+// The grids' cases by the ways out given, with scripted boxes, and with
+// modal ones too when asked.
+std::vector<GridCase> byEveryExit(std::initializer_list<Grid> grids,
+                                  std::span<const Exit> exits = kExits,
+                                  bool modalBoxesToo = false) {
   std::vector<GridCase> cases;
   for (const Grid& g : grids)
-    for (Exit exit : kExits)
-      cases.push_back({std::string(g.name) + exitName(exit), g.tab, g.grid, g.row, g.column,
-                       g.typed, g.stored, exit});
+    for (Exit exit : exits)
+      for (Boxes b : {Boxes::Scripted, Boxes::Modal})
+        if (b == Boxes::Scripted || modalBoxesToo)
+          cases.push_back(
+              {std::string(g.name) + exitName(exit) + (b == Boxes::Modal ? "WithAModalBox" : ""),
+               g.tab, g.grid, g.row, g.column, g.typed, g.stored, exit, b});
   return cases;
 }
 
@@ -172,29 +207,12 @@ std::vector<GridCase> gridCases() {
 INSTANTIATE_TEST_SUITE_P(Grids, DataGridExit, ::testing::ValuesIn(gridCases()),
                          [](const auto& info) { return info.param.name; });
 
-// Leaves the window as `exit` says: the title bar's close box, a click on
-// another tab, or 閉じる.
-void leaveBy(frm動作設定* w, Exit exit, int tab) {
-  switch (exit) {
-    case Exit::CloseBox:
-      conditionstest::leave(w, nullptr, conditionstest::Leaving::CloseBox);
-      break;
-    case Exit::PageChange:
-      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {},
-                        w->TabStrip1->tabRect(tab == 1 ? 1 : 0).center());
-      break;
-    case Exit::CloseButton:
-      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
-      break;
-  }
-  qttest::settle();
-}
-
 // A value that a grid refuses, typed key by key with its editor still open,
-// and the window left at once: the refusal is shown once, the window stays
-// open on the tab with the typed value in the cell's open editor, and
-// nothing is stored; Esc gives the value up and the same way out then
-// leaves.
+// and the window or the cell left at once, with the boxes scripted or real
+// modal windows (whose event loop runs what was queued before them): the
+// refusal is shown once, the window stays open on the tab with the typed
+// value in the cell's open editor, and nothing is stored; Esc gives the
+// value up, and the same way out then leaves with no box.
 class RefusedValueLeft : public DataGridExit {};
 
 TEST_P(RefusedValueLeft, KeepsTheWindowOpenWithTheValueTyped) {
@@ -206,25 +224,28 @@ TEST_P(RefusedValueLeft, KeepsTheWindowOpenWithTheValueTyped) {
   const QStringList before = rows(stored);
   grid->setFocus();
   EXPECT_EQ(typeInto(grid, c.row, column, c.typed), c.typed);
-  leaveBy(w, c.exit, c.tab);
+  const QModelIndex cell = grid->currentIndex();
+  leaveBy(w, c.exit, c.tab, grid);
   ASSERT_TRUE(w);
+  // Enter takes the value a turn after the key: the editor is waited for.
+  qttest::waitUntil([&] { return grid->indexWidget(cell) != nullptr; }, "the refused value");
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1) << m_ui->texts("msgBox").join('|').toStdString();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->currentTab(), c.tab - 1);
   auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(grid->currentIndex().row(), c.row);
+  EXPECT_EQ(grid->currentIndex(), cell);
   EXPECT_EQ(editor->text(), c.typed);
   qttest::saveShot(w.data(), QString::fromStdString("data_grid_refused_" + c.name));
   EXPECT_EQ(rows(stored), before);
   QTest::keyClick(editor, Qt::Key_Escape);
   qttest::settle();
-  leaveBy(w, c.exit, c.tab);
+  leaveBy(w, c.exit, c.tab, grid);
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
   if (c.exit == Exit::PageChange) {
     EXPECT_NE(w->currentTab(), c.tab - 1);
-    close();
   }
+  if (c.exit == Exit::PageChange || c.exit >= Exit::Enter) close();
   EXPECT_TRUE(!w || !w->isVisible());
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(rows(stored), before);
@@ -234,7 +255,8 @@ std::vector<GridCase> refusedCases() {
   return byEveryExit({{"StaffingFridayAsAWord", 4, staffing, 2, "金", "abc", staffingFriday},
                       {"HolidayDateThatIsNoDate", 5, holidays, 1, "日付", "kongetsu", holidayName},
                       {"RawShiftOfNoType", 6, rawRows, 1, "勤務No", "99", rawShift},
-                      {"PauseTimeTooLong", 7, pauses, 6, "時間", "99999999999", pauseTime}});
+                      {"PauseTimeTooLong", 7, pauses, 6, "時間", "99999999999", pauseTime}},
+                     kWindowAndCellExits, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedValueLeft, ::testing::ValuesIn(refusedCases()),
@@ -280,7 +302,7 @@ TEST_P(RefusedNewRowLeft, KeepsTheWindowOpenOnTheRow) {
   const int adding = modelOf(grid)->records();
   grid->setFocus();
   typeNewCell(grid, c.column, c.typed);
-  leaveBy(w, c.exit, c.tab);
+  leaveBy(w, c.exit, c.tab, grid);
   ASSERT_TRUE(w);
   EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.refusal)});
   EXPECT_TRUE(w->isVisible());
@@ -291,7 +313,7 @@ TEST_P(RefusedNewRowLeft, KeepsTheWindowOpenOnTheRow) {
   qttest::saveShot(w.data(), QString::fromStdString("data_grid_refused_row_" + c.name));
   EXPECT_EQ(rows(c.stored), QStringList());
   for (const auto& [column, text] : c.completed) typeNewCell(grid, column, text);
-  leaveBy(w, c.exit, c.tab);
+  leaveBy(w, c.exit, c.tab, grid);
   EXPECT_EQ(m_ui->texts("msgBox").size(), 1);
   if (c.exit == Exit::PageChange) {
     EXPECT_NE(w->currentTab(), c.tab - 1);

@@ -210,15 +210,18 @@ TEST_P(TypedHoliday, ReadsAMonthAndDayAsThisYearsAndRefusesWhatIsNoDate) {
   EXPECT_EQ(read ? vb::Format(vb::Variant(d), "yyyy/mm/dd") : QString(), c.read);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedHoliday,
-    ::testing::Values(TypedDateCase{"MonthAndDay", "5/15", "2025/05/15"},
-                      TypedDateCase{"MonthAndDayInBlanks", " 1/2 ", "2025/01/02"},
-                      TypedDateCase{"NoSuchDay", "2/29", ""},
-                      TypedDateCase{"WithTheYear", "2026/5/15", "2026/05/15"},
-                      TypedDateCase{"YearLast", "5/15/2024", "2024/05/15"},
-                      TypedDateCase{"TimeOfDay", "12:30", ""}, TypedDateCase{"Words", "来月", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TypedHoliday,
+                         ::testing::Values(TypedDateCase{"MonthAndDay", "5/15", "2025/05/15"},
+                                           TypedDateCase{"MonthAndDayInBlanks", " 1/2 ",
+                                                         "2025/01/02"},
+                                           TypedDateCase{"NoSuchDay", "2/29", ""},
+                                           TypedDateCase{"WithTheYear", "2026/5/15", "2026/05/15"},
+                                           TypedDateCase{"YearLast", "5/15/2024", "2024/05/15"},
+                                           TypedDateCase{"TimeOfDay", "12:30", ""},
+                                           TypedDateCase{"EndOfADayAlone", "24:00", ""},
+                                           TypedDateCase{"DayAtItsEnd", "2024-02-28 24:00", ""},
+                                           TypedDateCase{"Words", "来月", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The new row's cells as the user fills them: a click, the keys, Enter.
 class HolidayTyping : public HolidayTable {
