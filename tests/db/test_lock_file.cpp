@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <optional>
 
 #include "common/lock_file.h"
@@ -148,9 +152,9 @@ TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
       {
         // _exit: the forked child leaves the parent's temporary files alone.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-        bool cannotWrite = false;
-        const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
-        _exit(taken ? 3 : cannotWrite ? 0 : 4);
+        db::lockfile::Refused why = db::lockfile::Refused::No;
+        const bool taken = db::lockfile::acquire(f.path(), &why);
+        _exit(taken ? 3 : why == db::lockfile::Refused::FolderTakesNoFile ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
   ::chmod(folder.constData(), 0700);
@@ -180,9 +184,9 @@ TEST(LockFile, AnotherAccountsLockFileKeepsOutOnlyWhileHeld) {
     EXPECT_EXIT(
         {
           if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-          bool cannotWrite = false;
-          const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
-          _exit(taken ? 0 : cannotWrite ? 4 : 3);
+          db::lockfile::Refused why = db::lockfile::Refused::No;
+          const bool taken = db::lockfile::acquire(f.path(), &why);
+          _exit(taken ? 0 : why == db::lockfile::Refused::InUse ? 3 : 4);
         },
         ::testing::ExitedWithCode(held ? 3 : 0), "");
     ::close(fd);
@@ -215,6 +219,154 @@ TEST(LockFile, TheProgramEndsWithItsMainConnectionOpen) {
       ::testing::ExitedWithCode(0), "");
   qunsetenv(kVar);
   EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(path)));
+}
+
+// Another name of a database that another process holds: a symbolic link,
+// a hard link, its folder reached through a link. The lock belongs to the
+// file: by each name it is in use while the other process holds it, and
+// free once that one has switched away.
+struct OtherName {
+  const char* name;
+  // Makes the other name of the database `db` in its folder.
+  std::function<QString(const QString& db, const QString& folder)> make;
+};
+void PrintTo(const OtherName& c, std::ostream* os) { *os << c.name; }
+
+class LockByAnotherName : public testing::TestWithParam<OtherName> {};
+
+TEST_P(LockByAnotherName, IsInUseWhileAnotherProcessHoldsTheFile) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  const QString name = GetParam().make(f.path(), f.folder());
+  ASSERT_FALSE(name.isEmpty());
+  Holder other(f.path());
+  ASSERT_TRUE(other.ready());
+  EXPECT_EQ(db::ChkUsingDb(name), -1);
+  db::Connection cn;
+  EXPECT_FALSE(cn.Open(name));
+  EXPECT_EQ(cn.error().number, db::kErrFileInUse) << cn.error().text().toStdString();
+  other.send('r');
+  EXPECT_EQ(db::ChkUsingDb(name), 0);
+  EXPECT_TRUE(cn.Open(name)) << cn.error().text().toStdString();
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
+QString linkedName(const QString& db, const QString& name, bool hard) {
+  const QByteArray target = QFile::encodeName(db), link = QFile::encodeName(name);
+  const int rc = hard ? ::link(target.constData(), link.constData())
+                      : ::symlink(target.constData(), link.constData());
+  return rc == 0 ? name : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LockByAnotherName,
+    testing::Values(
+        OtherName{"SymbolicLink",
+                  [](const QString& db, const QString& folder) {
+                    return linkedName(db, folder + QStringLiteral("/link.mde"), false);
+                  }},
+        OtherName{"HardLink",
+                  [](const QString& db, const QString& folder) {
+                    return linkedName(db, folder + QStringLiteral("/hard.mde"), true);
+                  }},
+        OtherName{"FolderThroughALink",
+                  [](const QString& db, const QString& folder) {
+                    const QString through = linkedName(folder, folder + QStringLiteral("/loop"), false);
+                    return through.isEmpty() ? through
+                                             : through + u'/' + QFileInfo(db).fileName();
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Within the program, the names of one file share its one lock, with its
+// one lock file beside the name first used; none keeps another out.
+TEST(LockFile, TheNamesOfOneFileShareOneLockWithinTheProgram) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  testsupport::resetAllState();
+  const QString hard = linkedName(f.path(), f.folder() + QStringLiteral("/hard.mde"), true);
+  const QString soft = linkedName(f.path(), f.folder() + QStringLiteral("/link.mde"), false);
+  ASSERT_EQ(db::CnOpen(f.path()), 0);
+  db::Connection byHardLink, bySymbolicLink;
+  EXPECT_TRUE(byHardLink.Open(hard)) << byHardLink.error().text().toStdString();
+  EXPECT_TRUE(bySymbolicLink.Open(soft)) << bySymbolicLink.error().text().toStdString();
+  EXPECT_TRUE(db::lockfile::isHeld(hard));
+  EXPECT_TRUE(db::lockfile::isHeld(soft));
+  EXPECT_EQ(QDir(f.folder()).entryList({QStringLiteral("*.ldb")}, QDir::Files),
+            QStringList{QFileInfo(db::lockfile::lockPathFor(f.path())).fileName()});
+  byHardLink.Close();
+  bySymbolicLink.Close();
+  testsupport::resetAllState();
+  EXPECT_EQ(QDir(f.folder()).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList());
+}
+
+// A lock file that this account may not even read (another account's
+// program was killed; a holder makes its lock file readable to all), beside
+// a database no program holds: it keeps no one out, but is put aside and
+// the lock taken. The superuser reads every file: the check runs as another
+// account then; an ordinary user reads no file without a mode bit.
+TEST(LockFile, AnUnreadableLockFileOfAFreeDatabaseIsPutAside) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), 0666), 0);
+  const QByteArray lock = QFile::encodeName(db::lockfile::lockPathFor(f.path()));
+  const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, 0), 0);
+  ::close(fd);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
+        db::lockfile::Refused why = db::lockfile::Refused::No;
+        if (!db::lockfile::acquire(f.path(), &why)) _exit(static_cast<int>(why) + 10);
+        struct stat made {};
+        _exit(::stat(lock.constData(), &made) == 0 && made.st_uid == ::geteuid() &&
+                      (made.st_mode & 0777) == 0644
+                  ? 0
+                  : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Neither the database nor its lock file readable to this account: whether
+// a program holds the database is unknown, and the refusal says so; the
+// message names the lock file and its owner.
+TEST(LockFile, WhetherADatabaseItMayNotReadIsHeldCannotBeTold) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), 0), 0);
+  const QString lock = db::lockfile::lockPathFor(f.path());
+  const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, 0), 0);
+  ::close(fd);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
+        db::lockfile::Refused why = db::lockfile::Refused::No;
+        const bool taken = db::lockfile::acquire(f.path(), &why);
+        _exit(taken ? 3 : why == db::lockfile::Refused::CannotTell ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const struct passwd* me = ::getpwuid(::geteuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(db::lockfile::describeLockFile(f.path()),
+            lock + QStringLiteral("（所有者: ") + QString::fromLocal8Bit(me->pw_name) +
+                QStringLiteral("）"));
+  ::chmod(QFile::encodeName(f.path()).constData(), 0600);
+  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
