@@ -577,8 +577,9 @@ TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
   if (HasFatalFailure()) return;
   // The superuser reads any file: the other account may not read a 0600
   // one; an ordinary user, none that has no mode bit.
-  if (GetParam().privateLockFile)
+  if (GetParam().privateLockFile) {
     ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), asSuperuser() ? 0600 : 0), 0);
+  }
 
   const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
   if (GetParam().firstRuns) {
