@@ -202,7 +202,7 @@ bool frm作成例::isOpenFile(const QString& name) const {
   return model::isOpenDatabase(pathOf(name));
 }
 
-bool frm作成例::inUseElsewhere(const QString& name) const {
+bool frm作成例::heldElsewhere(const QString& name) const {
   const QString path = pathOf(name);
   if (!db::lockfile::heldElsewhere(path)) return false;
   db::lockfile::releaseUnused(path);
@@ -242,7 +242,7 @@ void frm作成例::mnuDelete_Click() {
   // never as a pattern.
   if (isOpenFile(name) || !isRosterFileName(name)) {
     ui.msgBox(vb::errorText(vb::errPermissionDenied), ui::vbOKOnly, shell::state().AppTitle);
-  } else if (!inUseElsewhere(name)) {
+  } else if (!heldElsewhere(name)) {
     common::KillFile(pathOf(name), true);
     db::lockfile::releaseUnused(pathOf(name));
   }
@@ -266,7 +266,7 @@ void frm作成例::mnuRename_Click() {
             ui::vbOKCancel | ui::vbDefaultButton2, u"リネーム確認"_s) != ui::vbOK)
       return;
     if (!isOpenFile(name) && isRosterFileName(typed)) {
-      if (inUseElsewhere(name)) return;
+      if (heldElsewhere(name)) return;
       const bool moved = common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty();
       db::lockfile::releaseUnused(pathOf(name));
       if (moved) {

@@ -64,7 +64,7 @@ class frm作成例 : public QDialog {
   // A file that another program holds is neither deleted nor renamed under
   // it: true after telling that it is in use. Otherwise its lock is this
   // program's until the change is done, so that none opens it meanwhile.
-  bool inUseElsewhere(const QString& name) const;
+  bool heldElsewhere(const QString& name) const;
   void showDescription();
   void pollClock();
 

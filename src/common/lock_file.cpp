@@ -31,7 +31,9 @@ struct Identity {
   dev_t dev = 0;
   ino_t ino = 0;
   bool known = false;
-  bool operator==(const Identity& o) const { return known && o.known && dev == o.dev && ino == o.ino; }
+  bool operator==(const Identity& o) const {
+    return known && o.known && dev == o.dev && ino == o.ino;
+  }
 };
 
 Identity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, true}; }
@@ -53,13 +55,13 @@ Name nameOf(const QString& dbPath) {
 }
 
 struct Held {
-  QString named;      // the database as first named, absolute
-  QString canonical;  // and with its links resolved
-  QString lockPath;   // the lock file beside the name first used
-  int fileFd = -1;    // the database, its byte locked
-  Identity file;      // of that descriptor's file
-  int fd = -1;        // the lock file, flocked
-  int users = 0;      // open connections to the database
+  QString named;         // the database as first named, absolute
+  QString canonical;     // and with its links resolved
+  QString lockPath;      // the lock file beside the name first used
+  int fileFd = -1;       // the database, its byte locked
+  Identity file;         // of that descriptor's file
+  int fd = -1;           // the lock file, flocked
+  int users = 0;         // open connections to the database
   bool program = false;  // the program's own database (holdForProgram)
   bool held() const { return fd >= 0 || fileFd >= 0; }
   // Whether the name reaches this database: the same spelling, the same
@@ -93,20 +95,21 @@ Held& entryFor(const QString& dbPath, const Name& n) {
   return registry().emplace_back(std::move(h));
 }
 
-bool lockByte(int fd, short type) {
+// A lock of `type` on the database's byte.
+struct flock byteLock(short type) {
   struct flock l {};
   l.l_type = type;
   l.l_whence = SEEK_SET;
   l.l_start = kFileLockByte;
   l.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+  return l;
 }
 
 // The database file opened for its lock: for writing when this account may
 // write it (a write lock), else for reading (a read lock, which still keeps
 // out a writer). -1 for a file that is missing or that this account may not
 // read; `unreadable` tells the latter.
-int openDatabase(const QString& path, bool* writable, bool* unreadable) {
+int openForLock(const QString& path, bool* writable, bool* unreadable) {
   const QByteArray native = QFile::encodeName(path);
   *writable = true;
   *unreadable = false;
@@ -130,9 +133,9 @@ int openDatabase(const QString& path, bool* writable, bool* unreadable) {
 // alone speaks for it then.
 bool lockDatabase(Held& h, const Name& n, bool* unreadable) {
   bool writable = true;
-  const int fd = openDatabase(n.absolute, &writable, unreadable);
+  const int fd = openForLock(n.absolute, &writable, unreadable);
   if (fd < 0) return true;
-  if (!lockByte(fd, writable ? F_WRLCK : F_RDLCK)) {
+  if (struct flock l = byteLock(writable ? F_WRLCK : F_RDLCK); ::fcntl(fd, F_OFD_SETLK, &l) != 0) {
     ::close(fd);
     return false;
   }
@@ -281,22 +284,16 @@ bool heldElsewhere(const QString& dbPath) {
   return !acquire(dbPath, &why) && why == Refused::InUse && shell::state().DebugMode == 0;
 }
 
-bool inUseElsewhere(const QString& dbPath) {
+bool fileHeldElsewhere(const QString& dbPath) {
   const Name n = nameOf(dbPath);
   if (const Held* h = find(n); h && h->held()) return false;
   bool writable = true, unreadable = false;
-  bool held = false;
-  if (const int fd = openDatabase(n.absolute, &writable, &unreadable); fd >= 0) {
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = kFileLockByte;
-    l.l_len = 1;
-    held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-    ::close(fd);
-  }
-  const QString lock = lockPathFor(dbPath);
-  return held || (QFile::exists(lock) && isLockedByOther(lock));
+  const int fd = openForLock(n.absolute, &writable, &unreadable);
+  if (fd < 0) return false;
+  struct flock l = byteLock(F_WRLCK);
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
 }
 
 QString describeLockFile(const QString& dbPath) {

@@ -38,9 +38,10 @@ bool isHeld(const QString& dbPath);
 // program's use, and in debug mode (shell state DebugMode) a file in use
 // counts as free, as at the start.
 bool heldElsewhere(const QString& dbPath);
-// Whether another program holds the database (the file itself, or the lock
-// file beside this name), without taking anything.
-bool inUseElsewhere(const QString& dbPath);
+// Whether another program holds the lock of the database file itself,
+// without taking anything. A file this program holds is not looked at: a
+// descriptor closed on it would drop the locks of SQLite's connections.
+bool fileHeldElsewhere(const QString& dbPath);
 // The lock file beside the database and the account that owns it, for a
 // message: "path（所有者: name）".
 QString describeLockFile(const QString& dbPath);

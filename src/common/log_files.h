@@ -30,7 +30,7 @@ struct LogFilesState {
   qint64 seriesStart = 0;                              // tick of the series' start line
   HeldLog analyze{u"log_analyze.txt"};                 // AnalyzeLogBatch
   HeldLog result{u"log_result.txt", true};             // ResultLogBatch
-  bool toldUnwritable = false;  // a log that cannot be written was told
+  bool toldUnwritable = false;                         // a log that cannot be written was told
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).

@@ -11,8 +11,8 @@
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/schema_change.h"
-#include "db/sqlite_files.h"
 #include "db/sql_functions.h"
+#include "db/sqlite_files.h"
 
 namespace db {
 

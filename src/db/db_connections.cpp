@@ -153,9 +153,13 @@ QString CnOpenCheck(const QString& path, const QString& password) {
 QString GetDsn() { return QStringLiteral("DSN=") + DsnName() + QStringLiteral(";DriverId=25;"); }
 
 int ChkUsingDb(const QString& path) {
-  if (!lockfile::inUseElsewhere(path)) return 0;
+  // The file itself by whatever name, or the lock file beside this one.
+  const QString lock = lockfile::lockPathFor(path);
+  const bool inUse =
+      lockfile::fileHeldElsewhere(path) || (QFile::exists(lock) && IsFileLocked(lock));
+  if (!inUse) return 0;
   if (shell::state().DebugMode != 0) {
-    common::MyMsgBox(QFileInfo(lockfile::lockPathFor(path)).fileName() + QStringLiteral(" 使用中"), 0,
+    common::MyMsgBox(QFileInfo(lock).fileName() + QStringLiteral(" 使用中"), 0,
                      QStringLiteral("ChkUsingDb"), 300, 100, 3000, {}, -1, {}, -1, {}, -1, 1);
     return 0;
   }

@@ -56,7 +56,7 @@ bool splitResolved(const char* name, QByteArray* folder, QByteArray* file) {
   QByteArray full = resolved(name);
   if (full.isEmpty()) {
     const char* slash = std::strrchr(name, '/');
-    const QByteArray parent = !slash ? QByteArray(".")
+    const QByteArray parent = !slash          ? QByteArray(".")
                               : slash == name ? QByteArray("/")
                                               : QByteArray(name, slash - name);
     full = resolved(parent.constData());
@@ -103,16 +103,18 @@ int openSqlite(const QString& path, sqlite3** db, int flags) {
 QString describeIfPathTooLong(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   if (bytes.size() >= PATH_MAX)
-    return QStringLiteral("パス '%1' は長すぎます（%2 文字、%3 バイト）。"
-                          "ファイルシステムが扱えるパスは %4 バイトまでです。")
+    return QStringLiteral(
+               "パス '%1' は長すぎます（%2 文字、%3 バイト）。"
+               "ファイルシステムが扱えるパスは %4 バイトまでです。")
         .arg(path)
         .arg(path.size())
         .arg(bytes.size())
         .arg(PATH_MAX - 1);
   for (const QByteArray& name : bytes.split('/'))
     if (name.size() > NAME_MAX)
-      return QStringLiteral("パス '%1' の名前 '%2' は長すぎます（%3 バイト）。"
-                            "ファイルシステムが扱える名前は %4 バイトまでです。")
+      return QStringLiteral(
+                 "パス '%1' の名前 '%2' は長すぎます（%3 バイト）。"
+                 "ファイルシステムが扱える名前は %4 バイトまでです。")
           .arg(path, QFile::decodeName(name))
           .arg(name.size())
           .arg(NAME_MAX);

@@ -22,7 +22,7 @@ class ProgramFolderCopy {
   ProgramFolderCopy() = default;
   // The program folder at `subfolder` of the temporary one.
   explicit ProgramFolderCopy(const QString& subfolder) : m_sub(subfolder) {
-    QDir().mkpath(path());
+    if (isValid()) QDir().mkpath(path());
   }
   bool isValid() const { return m_tmp.isValid(); }
   QString path() const { return m_sub.isEmpty() ? m_tmp.path() : m_tmp.path() + u'/' + m_sub; }

@@ -50,7 +50,8 @@ const MarchDamage kDamages[] = {
     // user never typed in.
     {"ShiftAbbreviationLongerThanItsColumn",
      "UPDATE [202403_T_勤務種別表] SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2",
-     "(202403_T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '早番早番早番早番早番早'))"},
+     "(202403_T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: "
+     "'早番早番早番早番早番早'))"},
 };
 
 // March stored with its conditions in the open database, April the period.

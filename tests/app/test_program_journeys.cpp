@@ -594,12 +594,12 @@ TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LockOfAnotherAccount,
-    testing::Values(OtherAccountCase{"FirstRuns", true, false},
-                    OtherAccountCase{"FirstWasKilled", false, false},
-                    OtherAccountCase{"FirstWasKilledLeavingAPrivateLockFile", false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
+                         testing::Values(OtherAccountCase{"FirstRuns", true, false},
+                                         OtherAccountCase{"FirstWasKilled", false, false},
+                                         OtherAccountCase{"FirstWasKilledLeavingAPrivateLockFile",
+                                                          false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A log file of the program folder that the program may not write (the
 // first account's, or one without a write bit): the start tells so once,
@@ -721,8 +721,9 @@ class SharedRosterFolder : public ProgramJourneys {
   }
   static QString openElsewhere(const QString& file) {
     return QStringLiteral("3045 '") + file +
-           QStringLiteral("' はほかのプログラムが開いています。"
-                          "そのプログラムがこのファイルを閉じてから、もう一度実行して下さい。");
+           QStringLiteral(
+               "' はほかのプログラムが開いています。"
+               "そのプログラムがこのファイルを閉じてから、もう一度実行して下さい。");
   }
 
   apptest::ProgramFolderCopy m_other;
@@ -769,13 +770,14 @@ TEST_P(OneFileByEveryName, IsInUseToASecondProgramAndTheFirstsStoreStays) {
     EXPECT_EQ(testsupport::readBytes(base()), before);
   } else {
     const QString name = c.hardLink ? QStringLiteral("hard_a.mde") : QStringLiteral("link_a.mde");
-    const JourneyRun second =
-        run(c.way == WayIn::FileMenu ? QStringLiteral("open-named") : QStringLiteral("open-and-close"),
-            name, m_other.path());
+    const JourneyRun second = run(
+        c.way == WayIn::FileMenu ? QStringLiteral("open-named") : QStringLiteral("open-and-close"),
+        name, m_other.path());
     ASSERT_TRUE(ranToTheEnd(second));
     EXPECT_EQ(boxesShown(second),
               QStringList{refusedSwitch(seenByOther(name), openElsewhere(seenByOther(name)))});
-    EXPECT_TRUE(second.out.contains(QStringLiteral("on: shift_db.mde\n"))) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("on: shift_db.mde\n")))
+        << second.out.toStdString();
   }
   expectTheFirstStores();
 }
@@ -809,7 +811,8 @@ TEST_P(AFileAnotherProgramHolds, IsNeitherDeletedNorRenamedByASecondProgram) {
       run(QString::fromUtf8(GetParam().journey), QStringLiteral("ward_a.mde"), m_other.path());
   ASSERT_TRUE(ranToTheEnd(second));
   EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
-            QStringList{QStringLiteral("使用中|") + openElsewhere(seenByOther(QStringLiteral("ward_a.mde")))})
+            QStringList{QStringLiteral("使用中|") +
+                        openElsewhere(seenByOther(QStringLiteral("ward_a.mde")))})
       << second.out.toStdString();
   EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
   EXPECT_TRUE(QFileInfo(ward()).isFile());
@@ -848,7 +851,8 @@ TEST_F(ProgramJourneys, AProgramFolderOfALongPathOpensItsFilesAndRestoresItsBack
   ASSERT_TRUE(ranToTheEnd(backup));
   const QStringList boxes = boxesShown(backup);
   ASSERT_EQ(boxes.size(), 3) << backup.out.toStdString();
-  EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！")))
+      << boxes[0].toStdString();
   EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
 }
 

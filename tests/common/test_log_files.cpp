@@ -238,26 +238,26 @@ TEST_P(LogThatCannotBeWritten, IsToldOnceAndEndsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, LogThatCannotBeWritten,
-    testing::Values(
-        UnwritableLog{"WriteLog", "log.txt", [] { common::WriteLog(QStringLiteral("a")); }},
-        UnwritableLog{"WriteResultLog", "log_result.txt",
-                      [] { common::WriteResultLog(QStringLiteral("a")); }},
-        UnwritableLog{"WriteExlLog", "log_exl.txt",
-                      [] { common::WriteExlLog(QStringLiteral("a")); }},
-        UnwritableLog{"WriteWarningLog", "log_warning.txt",
-                      [] {
-                        QString message = QStringLiteral("a");
-                        common::WriteWarningLog(1, message);
-                      }},
-        UnwritableLog{"WriteAnalyzeLog", "log_analyze.txt",
-                      [] { common::WriteAnalyzeLog(QStringLiteral("a"), 1); }},
-        UnwritableLog{"WriteBootLog", "log_boot.txt",
-                      [] { common::WriteBootLog(QStringLiteral("a")); }},
-        UnwritableLog{"WriteTimeStamp", "TimeStamp.txt",
-                      [] {
-                        QString text = QStringLiteral("a");
-                        common::WriteTimeStamp(text);
-                      }}),
+    testing::Values(UnwritableLog{"WriteLog", "log.txt",
+                                  [] { common::WriteLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteResultLog", "log_result.txt",
+                                  [] { common::WriteResultLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteExlLog", "log_exl.txt",
+                                  [] { common::WriteExlLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteWarningLog", "log_warning.txt",
+                                  [] {
+                                    QString message = QStringLiteral("a");
+                                    common::WriteWarningLog(1, message);
+                                  }},
+                    UnwritableLog{"WriteAnalyzeLog", "log_analyze.txt",
+                                  [] { common::WriteAnalyzeLog(QStringLiteral("a"), 1); }},
+                    UnwritableLog{"WriteBootLog", "log_boot.txt",
+                                  [] { common::WriteBootLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteTimeStamp", "TimeStamp.txt",
+                                  [] {
+                                    QString text = QStringLiteral("a");
+                                    common::WriteTimeStamp(text);
+                                  }}),
     [](const auto& info) { return std::string(info.param.writer); });
 
 TEST_F(LogFiles, BootLogNumbersAtMost201Lines) {

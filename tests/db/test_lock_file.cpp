@@ -161,40 +161,6 @@ TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
   GTEST_FLAG_SET(death_test_style, style);
 }
 
-// A lock file that another account made, which this one may read but not
-// write, in a folder both accounts write: free while no process holds it
-// (its program was killed), in use while one does. The check runs in a
-// child process as another account.
-TEST(LockFile, AnotherAccountsLockFileKeepsOutOnlyWhileHeld) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "fast");
-  dbtest::Fixture f;
-  f.cn().Close();
-  db::lockfile::releaseAll();
-  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
-  const QByteArray lock = QFile::encodeName(db::lockfile::lockPathFor(f.path()));
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held" : "left behind");
-    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fchmod(fd, 0644), 0);
-    if (held) {
-      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    }
-    EXPECT_EXIT(
-        {
-          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-          db::lockfile::Refused why = db::lockfile::Refused::No;
-          const bool taken = db::lockfile::acquire(f.path(), &why);
-          _exit(taken ? 0 : why == db::lockfile::Refused::InUse ? 3 : 4);
-        },
-        ::testing::ExitedWithCode(held ? 3 : 0), "");
-    ::close(fd);
-  }
-  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
-  GTEST_FLAG_SET(death_test_style, style);
-}
-
 // The program ends with its main connection still open: it closes, the lock
 // file goes, and the program exits normally. The ending runs in a fresh
 // process, so that its state is built in the order a program builds it; the
@@ -262,21 +228,22 @@ QString linkedName(const QString& db, const QString& name, bool hard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, LockByAnotherName,
-    testing::Values(
-        OtherName{"SymbolicLink",
-                  [](const QString& db, const QString& folder) {
-                    return linkedName(db, folder + QStringLiteral("/link.mde"), false);
-                  }},
-        OtherName{"HardLink",
-                  [](const QString& db, const QString& folder) {
-                    return linkedName(db, folder + QStringLiteral("/hard.mde"), true);
-                  }},
-        OtherName{"FolderThroughALink",
-                  [](const QString& db, const QString& folder) {
-                    const QString through = linkedName(folder, folder + QStringLiteral("/loop"), false);
-                    return through.isEmpty() ? through
-                                             : through + u'/' + QFileInfo(db).fileName();
-                  }}),
+    testing::Values(OtherName{"SymbolicLink",
+                              [](const QString& db, const QString& folder) {
+                                return linkedName(db, folder + QStringLiteral("/link.mde"), false);
+                              }},
+                    OtherName{"HardLink",
+                              [](const QString& db, const QString& folder) {
+                                return linkedName(db, folder + QStringLiteral("/hard.mde"), true);
+                              }},
+                    OtherName{"FolderThroughALink",
+                              [](const QString& db, const QString& folder) {
+                                const QString through =
+                                    linkedName(folder, folder + QStringLiteral("/loop"), false);
+                                return through.isEmpty()
+                                           ? through
+                                           : through + u'/' + QFileInfo(db).fileName();
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Within the program, the names of one file share its one lock, with its
@@ -301,72 +268,80 @@ TEST(LockFile, TheNamesOfOneFileShareOneLockWithinTheProgram) {
   EXPECT_EQ(QDir(f.folder()).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList());
 }
 
-// A lock file that this account may not even read (another account's
-// program was killed; a holder makes its lock file readable to all), beside
-// a database no program holds: it keeps no one out, but is put aside and
-// the lock taken. The superuser reads every file: the check runs as another
-// account then; an ordinary user reads no file without a mode bit.
-TEST(LockFile, AnUnreadableLockFileOfAFreeDatabaseIsPutAside) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "fast");
-  dbtest::Fixture f;
-  f.cn().Close();
-  db::lockfile::releaseAll();
-  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), 0666), 0);
-  const QByteArray lock = QFile::encodeName(db::lockfile::lockPathFor(f.path()));
-  const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::fchmod(fd, 0), 0);
-  ::close(fd);
-  EXPECT_EXIT(
-      {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-        db::lockfile::Refused why = db::lockfile::Refused::No;
-        if (!db::lockfile::acquire(f.path(), &why)) _exit(static_cast<int>(why) + 10);
-        struct stat made {};
-        _exit(::stat(lock.constData(), &made) == 0 && made.st_uid == ::geteuid() &&
-                      (made.st_mode & 0777) == 0644
-                  ? 0
-                  : 4);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
-  GTEST_FLAG_SET(death_test_style, style);
-}
+// The lock file of another account's program, in a folder both accounts
+// write, beside a database the other account may read (and not write) or
+// not even read. The check runs in a child process, as the other account
+// when the tests run as the superuser (whom no mode bit stops); an ordinary
+// user reads no file without a mode bit either.
+struct OtherAccountsLock {
+  const char* name;
+  mode_t lockMode;
+  bool held;  // its program still holds it
+  mode_t databaseMode;
+  db::lockfile::Refused refused;
+};
+void PrintTo(const OtherAccountsLock& c, std::ostream* os) { *os << c.name; }
 
-// Neither the database nor its lock file readable to this account: whether
-// a program holds the database is unknown, and the refusal says so; the
-// message names the lock file and its owner.
-TEST(LockFile, WhetherADatabaseItMayNotReadIsHeldCannotBeTold) {
+class LockFileOfAnotherAccount : public testing::TestWithParam<OtherAccountsLock> {};
+
+TEST_P(LockFileOfAnotherAccount, KeepsOutOnlyWhileHeldOrWhenNoOneCanTell) {
+  const OtherAccountsLock& c = GetParam();
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "fast");
   dbtest::Fixture f;
   f.cn().Close();
   db::lockfile::releaseAll();
   ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), 0), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), c.databaseMode), 0);
   const QString lock = db::lockfile::lockPathFor(f.path());
-  const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0);
+  const QByteArray native = QFile::encodeName(lock);
+  const int fd = ::open(native.constData(), O_RDWR | O_CREAT, 0);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::fchmod(fd, 0), 0);
-  ::close(fd);
+  ASSERT_EQ(::fchmod(fd, c.lockMode), 0);
+  if (c.held) {
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
+        if (::geteuid() != other && (::setgid(other) != 0 || ::setuid(other) != 0)) _exit(99);
         db::lockfile::Refused why = db::lockfile::Refused::No;
         const bool taken = db::lockfile::acquire(f.path(), &why);
-        _exit(taken ? 3 : why == db::lockfile::Refused::CannotTell ? 0 : 4);
+        _exit(taken == (why == db::lockfile::Refused::No) ? static_cast<int>(why) : 98);
       },
-      ::testing::ExitedWithCode(0), "");
-  const struct passwd* me = ::getpwuid(::geteuid());
-  ASSERT_NE(me, nullptr);
-  EXPECT_EQ(db::lockfile::describeLockFile(f.path()),
-            lock + QStringLiteral("（所有者: ") + QString::fromLocal8Bit(me->pw_name) +
-                QStringLiteral("）"));
+      ::testing::ExitedWithCode(static_cast<int>(c.refused)), "");
+  ::close(fd);
+  struct stat now {};
+  ASSERT_EQ(::stat(native.constData(), &now), 0);
+  if (c.refused == db::lockfile::Refused::No) {
+    // Taken: a lock file the other account reads, its own where the one
+    // left could not be read.
+    EXPECT_EQ(now.st_mode & 0777, 0644u);
+    EXPECT_EQ(now.st_uid, c.lockMode == 0 ? other : ::geteuid());
+  }
+  if (c.refused == db::lockfile::Refused::CannotTell) {
+    const struct passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(db::lockfile::describeLockFile(f.path()), lock + QStringLiteral("（所有者: ") +
+                                                            QString::fromLocal8Bit(me->pw_name) +
+                                                            QStringLiteral("）"));
+  }
   ::chmod(QFile::encodeName(f.path()).constData(), 0600);
   ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
   GTEST_FLAG_SET(death_test_style, style);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockFileOfAnotherAccount,
+    testing::Values(OtherAccountsLock{"LeftBehind", 0644, false, 0644, db::lockfile::Refused::No},
+                    OtherAccountsLock{"Held", 0644, true, 0644, db::lockfile::Refused::InUse},
+                    // A holder makes its lock file readable to all: one the other
+                    // account may not read, beside a database no program holds, is a
+                    // killed program's, and is put aside.
+                    OtherAccountsLock{"LeftBehindUnreadable", 0, false, 0666,
+                                      db::lockfile::Refused::No},
+                    OtherAccountsLock{"UnreadableBesideAnUnreadableDatabase", 0, false, 0,
+                                      db::lockfile::Refused::CannotTell}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -92,22 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   return path + QStringLiteral("/x.mde");
                                 },
                                 [](const QString& path) {
-                                  return QStringLiteral("パス '%1' は長すぎます（%2 文字、%3 バイト）。")
+                                  return QStringLiteral(
+                                             "パス '%1' は長すぎます（%2 文字、%3 バイト）。")
                                       .arg(path)
                                       .arg(path.size())
                                       .arg(QFile::encodeName(path).size());
                                 }},
-                    TooLongPath{"NameLongerThanNameMax",
-                                [](const QString& folder) {
-                                  return folder + u'/' + QString(90, QChar(u'名')) +
-                                         QStringLiteral(".mde");
-                                },
-                                [](const QString& path) {
-                                  const QString name = QFileInfo(path).fileName();
-                                  return QStringLiteral("パス '%1' の名前 '%2' は長すぎます（%3 バイト）。")
-                                      .arg(path, name)
-                                      .arg(QFile::encodeName(name).size());
-                                }}),
+                    TooLongPath{
+                        "NameLongerThanNameMax",
+                        [](const QString& folder) {
+                          return folder + u'/' + QString(90, QChar(u'名')) + QStringLiteral(".mde");
+                        },
+                        [](const QString& path) {
+                          const QString name = QFileInfo(path).fileName();
+                          return QStringLiteral("パス '%1' の名前 '%2' は長すぎます（%3 バイト）。")
+                              .arg(path, name)
+                              .arg(QFile::encodeName(name).size());
+                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

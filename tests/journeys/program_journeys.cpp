@@ -665,7 +665,8 @@ app::frm作成例* rosterFilesWindow() {
 // The line of the roster files window that names `name`.
 QListWidgetItem* listed(const QString& name) {
   const app::frm作成例* w = rosterFilesWindow();
-  const auto found = w ? w->lst作成例->findItems(name, Qt::MatchExactly) : QList<QListWidgetItem*>();
+  const auto found =
+      w ? w->lst作成例->findItems(name, Qt::MatchExactly) : QList<QListWidgetItem*>();
   return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -959,9 +960,8 @@ int main(int argc, char* argv[]) {
   player.start();
   // The shared folder, the import's source and a file name to choose are the
   // journey's, not a command line of the program.
-  const bool ownArgument =
-      QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s, u"delete-named"_s,
-                  u"rename-named"_s}
-          .contains(journey);
+  const bool ownArgument = QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
+                                       u"delete-named"_s, u"rename-named"_s}
+                               .contains(journey);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

@@ -246,7 +246,8 @@ const RefusedSource kRefusedSources[] = {
     {"ShiftAbbreviationLongerThanItsColumn",
      {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2")},
      {QStringLiteral("T_名簿"), QStringLiteral("T_勤務種別表")},
-     QStringLiteral("T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '早番早番早番早番早番早')"),
+     QStringLiteral(
+         "T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '早番早番早番早番早番早')"),
      false},
 };
 

@@ -183,7 +183,8 @@ TEST_F(MaintenanceToolsTest, AllTablesFromAnOlderFileNameTheTablesItLacks) {
 // row, and the open database's shift types stay as they are, so that their
 // window saves them as before.
 TEST_F(MaintenanceToolsTest, AllTablesRefuseASourceWithATextLongerThanItsColumn) {
-  execSource({QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2")});
+  execSource(
+      {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2")});
   open(2);
   const QStringList before = main(QStringLiteral("select * from T_勤務種別表 order by [No]"));
   m_chosen = sourceFile();
