@@ -405,18 +405,36 @@ QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds
   });
 }
 
+// too_long(value, type): 1 for a value that a save into a column declared
+// `type` refuses as too long (describeIfTooLong), which counts UTF-16 units,
+// not SQLite's characters.
+void tooLongFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto text = [](sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+  };
+  sqlite3_result_int(
+      ctx, !describeIfTooLong(vb::Variant(text(argv[0])), text(argv[1]), {}).isEmpty() ? 1 : 0);
+}
+
 // The first row of the judged table whose text in `column` is longer than
-// `size` characters, as its key ("ID = 3: ") and that text in quotes; ""
-// when none (also for a missing table or column).
+// the column `type` takes, as its key ("ID = 3: ") and that text in quotes;
+// "" when none (also for a missing table or column).
 QString rowLongerThan(sqlite3* db, const JudgedTable& t, const schema::Table& declared,
-                      const QString& column, int size) {
-  const QByteArray sql = QStringLiteral("SELECT * FROM [%1] WHERE length([%2]) > %3 LIMIT 1")
-                             .arg(t.name, column)
-                             .arg(size)
-                             .toUtf8();
+                      const QString& column, const QString& type, int size) {
+  // A text of more UTF-16 units than `size` has more than half as many
+  // characters: most rows are passed over without the function.
+  const QByteArray sql =
+      QStringLiteral("SELECT * FROM [%1] WHERE length([%2]) > %3 AND too_long([%2], ?) LIMIT 1")
+          .arg(t.name, column)
+          .arg(size / 2)
+          .toUtf8();
+  const QByteArray declaredType = type.toUtf8();
   sqlite3_stmt* st = nullptr;
   QString row;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(st, 1, declaredType.constData(), static_cast<int>(declaredType.size()),
+                        SQLITE_TRANSIENT) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW) {
     QStringList key;
     QString text;
@@ -446,7 +464,7 @@ QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
     for (const schema::Column& c : declared->columns) {
       const ColumnRule rule = columnRule(c.type);
       if (rule.kind != ColumnKind::Text || rule.textSize <= 0) continue;
-      if (const QString row = rowLongerThan(db, t, *declared, c.name, rule.textSize);
+      if (const QString row = rowLongerThan(db, t, *declared, c.name, c.type, rule.textSize);
           !row.isEmpty())
         return QStringLiteral("%1.%2 に %3 文字を超える値があります (%4)")
             .arg(t.name, c.name)
@@ -463,6 +481,8 @@ QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
 QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool texts) {
   sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              isStoredDateFn, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "too_long", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             tooLongFn, nullptr, nullptr, nullptr);
   if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
     return c + QStringLiteral(" の型が正しくありません");
   if (const QString c = columnHolding(db, judged, Holds::Number, noWholeNumber); !c.isEmpty())

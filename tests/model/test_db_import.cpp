@@ -249,6 +249,14 @@ const RefusedSource kRefusedSources[] = {
      QStringLiteral(
          "T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '早番早番早番早番早番早')"),
      false},
+    // Ten characters, one of them outside the basic plane: eleven UTF-16
+    // units, as the saves count them.
+    {"ShiftAbbreviationLongerThanItsColumnAsTheSavesCount",
+     {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '𠮷早番早番早番早番早' WHERE [No] = 2")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務種別表")},
+     QStringLiteral(
+         "T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '𠮷早番早番早番早番早')"),
+     false},
 };
 
 class RefusedSourceTest : public DbImportTest, public ::testing::WithParamInterface<RefusedSource> {
