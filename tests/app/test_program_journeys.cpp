@@ -872,8 +872,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, AFileAnotherProgramHolds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A program folder whose path runs past 512 bytes (four folders of fifty
-// Japanese characters): a start with the sample ward opens the ward, and a
-// manual backup made there is restored.
+// Japanese characters): a start with the sample ward opens the ward, the
+// program's own database keeps the folder whole, and a manual backup made
+// there is restored.
 TEST_F(ProgramJourneys, AProgramFolderOfALongPathOpensItsFilesAndRestoresItsBackup) {
   const QString folder = QString(50, QChar(u'長'));
   apptest::ProgramFolderCopy deep(QStringList(4, folder).join(u'/'));
@@ -892,6 +893,9 @@ TEST_F(ProgramJourneys, AProgramFolderOfALongPathOpensItsFilesAndRestoresItsBack
   ASSERT_TRUE(ranToTheEnd(ward));
   EXPECT_TRUE(ward.out.contains(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'))
       << ward.out.toStdString();
+  EXPECT_EQ(rows(deep.path(QStringLiteral("Shift/App_Data/shift_db.mde")),
+                 QStringLiteral("select AppPath from T_PrimeData")),
+            QStringList{deep.path()});
 
   const JourneyRun backup = run(QStringLiteral("shared-backup"), {}, deep.path());
   ASSERT_TRUE(ranToTheEnd(backup));
