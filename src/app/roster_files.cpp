@@ -164,9 +164,9 @@ class DatabaseSwitch {
         m_oldName(shell::state().DbName) {
     m_keep.emplace(paths::join(m_oldPath, m_oldName));
     // Only a file that SQLite finds damaged or that is no roster database
-    // is helped by a copy in its place, never one in use.
+    // is helped by a copy in its place, never one in use or not reached.
     if (const QString refusal = common::CheckDatabaseInPlace(m_file); !refusal.isEmpty()) {
-      tell(db::IsInUseVerdict(refusal)
+      tell(!db::IsContentVerdict(refusal)
                ? refusal
                : refusal + kCrLf + kCrLf +
                      u"正常なコピーがあれば、このファイルと置き換えて下さい。"_s);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,13 +14,16 @@
 
 #include "app/roster_files.h"
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
+#include "db/db_error.h"
 #include "db/file_peek.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "model/db_import.h"
 #include "qtui/error_guard.h"
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
@@ -197,9 +199,16 @@ QString frm作成例::selectedName() const {
 QString frm作成例::pathOf(const QString& name) const { return paths::join(SampleFolder(), name); }
 
 bool frm作成例::isOpenFile(const QString& name) const {
-  const shell::ShellState& s = shell::state();
-  return QFileInfo(pathOf(name)).absoluteFilePath() ==
-         QFileInfo(paths::join(s.DbPath, s.DbName)).absoluteFilePath();
+  return model::isOpenDatabase(pathOf(name));
+}
+
+bool frm作成例::heldElsewhere(const QString& name) const {
+  const QString path = pathOf(name);
+  if (!db::lockfile::heldElsewhere(path)) return false;
+  db::lockfile::releaseUnused(path);
+  ui::services().msgBox(db::openElsewhere(path).text(), ui::vbOKOnly | ui::vbExclamation,
+                        u"使用中"_s);
+  return true;
 }
 
 void frm作成例::showDescription() {
@@ -231,10 +240,12 @@ void frm作成例::mnuDelete_Click() {
     return;
   // The file the program works on stays; other names are removed exactly,
   // never as a pattern.
-  if (isOpenFile(name) || !isRosterFileName(name))
+  if (isOpenFile(name) || !isRosterFileName(name)) {
     ui.msgBox(vb::errorText(vb::errPermissionDenied), ui::vbOKOnly, shell::state().AppTitle);
-  else
+  } else if (!heldElsewhere(name)) {
     common::KillFile(pathOf(name), true);
+    db::lockfile::releaseUnused(pathOf(name));
+  }
   Form_Load();
   if (lst作成例->count() == 0) txt説明->clear();
 }
@@ -254,11 +265,15 @@ void frm作成例::mnuRename_Click() {
             name + u" を"_s + u"\r\n"_s + typed + u"\r\n"_s + u"に変更します。よろしいですか？"_s,
             ui::vbOKCancel | ui::vbDefaultButton2, u"リネーム確認"_s) != ui::vbOK)
       return;
-    if (!isOpenFile(name) && isRosterFileName(typed) &&
-        common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty()) {
-      Form_Load();
-      lst作成例->setCurrentRow(position);
-      return;
+    if (!isOpenFile(name) && isRosterFileName(typed)) {
+      if (heldElsewhere(name)) return;
+      const bool moved = common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty();
+      db::lockfile::releaseUnused(pathOf(name));
+      if (moved) {
+        Form_Load();
+        lst作成例->setCurrentRow(position);
+        return;
+      }
     }
     ui.msgBox(u"リネームに失敗しました。入力したファイル名の文字を確認して下さい。"_s, ui::vbOKOnly,
               shell::state().AppTitle);

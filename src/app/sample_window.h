@@ -58,8 +58,13 @@ class frm作成例 : public QDialog {
  private:
   QString selectedName() const;
   QString pathOf(const QString& name) const;
-  // The file that the program has open: never deleted or renamed under it.
+  // The file that the program has open, by any name: never deleted or
+  // renamed under it.
   bool isOpenFile(const QString& name) const;
+  // A file that another program holds is neither deleted nor renamed under
+  // it: true after telling that it is in use. Otherwise its lock is this
+  // program's until the change is done, so that none opens it meanwhile.
+  bool heldElsewhere(const QString& name) const;
   void showDescription();
   void pollClock();
 

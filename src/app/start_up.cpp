@@ -127,11 +127,13 @@ bool loginError(const QString& why, const QString& path) {
 // A database that SQLite finds damaged, that lacks a table of the program or
 // declares a date column otherwise: refused with one message before the
 // backup and the upgrade touch it, so that no later read of it ends the
-// program. One that another program is writing is in use, and sound.
+// program. One that another program is writing is in use, and sound; one
+// that is not reached may be sound too: only a refusal of what the file
+// holds advises a backup in its place.
 bool checkDatabase(const QString& path) {
   const QString refusal = common::CheckDatabaseInPlace(path);
   if (refusal.isEmpty()) return true;
-  if (db::IsInUseVerdict(refusal)) return loginError(refusal, path);
+  if (!db::IsContentVerdict(refusal)) return loginError(refusal, path);
   return loginError(refusal + kCrLf + kCrLf + restoreAdvice(path), path);
 }
 
@@ -205,13 +207,23 @@ bool findDatabase() {
   // Checking and taking the lock is one step, so two programs started
   // together cannot both pass.
   const QString dbFile = paths::join(s.DbBasePath, s.DbName);
-  bool cannotWrite = false;
-  if (s.DebugMode == 0 && !db::lockfile::acquire(dbFile, &cannotWrite)) {
-    if (cannotWrite)
+  using db::lockfile::Refused;
+  Refused why = Refused::No;
+  if (s.DebugMode == 0 && !db::lockfile::acquire(dbFile, &why)) {
+    if (why == Refused::FolderTakesNoFile)
       return failExit(u"データベースのフォルダに書き込めません。"_s + kCrLf + kCrLf + s.DbBasePath +
                           kCrLf + kCrLf + u"フォルダに書き込みができるかお確かめ下さい。"_s +
                           kCrLf + kCrLf + u"プログラムを停止します。"_s,
                       ui::vbOKOnly, u"書き込み不可"_s);
+    if (why == Refused::CannotTell)
+      return failExit(u"データベース"_s + kCrLf + kCrLf + dbFile + kCrLf + kCrLf +
+                          u"がほかのプログラムで使用中かどうか確かめられません。"_s + kCrLf +
+                          u"このアカウントでは、データベースもロックファイル"_s + kCrLf + kCrLf +
+                          db::lockfile::describeLockFile(dbFile) + kCrLf + kCrLf +
+                          u"も読めません。そのプログラムが動いていなければ、"_s +
+                          u"所有者にロックファイルを削除してもらってから起動して下さい。"_s +
+                          kCrLf + kCrLf + u"プログラムを停止します。"_s,
+                      ui::vbOKOnly, u"使用状況不明"_s);
     return failExit(u"データベースは使用中です。"_s + kCrLf + kCrLf + dbFile, ui::vbOKOnly,
                     u"使用中"_s);
   }

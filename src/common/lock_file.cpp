@@ -2,13 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <list>
+#include <vector>
 
 #include "common/shell_state.h"
 
@@ -16,33 +18,232 @@ namespace db::lockfile {
 
 namespace {
 
-struct Held {
-  int fd = -1;    // -1: another process holds the lock
-  int users = 0;  // open connections to the database
+// The byte of the database that carries its lock: past the bytes that
+// SQLite locks on its lock page (from 1 GiB, 512 of them), so that the two
+// never meet. An open-file-description lock on it belongs to the file,
+// whatever name reached it, and lasts while the descriptor stays open,
+// whatever SQLite opens and closes meanwhile. The descriptor is opened only
+// while no connection of this process holds SQLite's locks on the file:
+// closing any descriptor of a file drops every such lock of the process.
+constexpr off_t kFileLockByte = 0x40000000 + 1024;
+
+struct Identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool known = false;
+  bool operator==(const Identity& o) const {
+    return known && o.known && dev == o.dev && ino == o.ino;
+  }
 };
 
-// Keyed by the lock file's absolute path.
-struct Registry {
-  QHash<QString, Held> locks;
-  QString program;  // the key that holdForProgram keeps used
-  static void drop(const QString& lockPath, Held& h) {
-    if (h.fd < 0) return;
-    QFile::remove(lockPath);
-    flock(h.fd, LOCK_UN);
-    close(h.fd);
-    h.fd = -1;
+Identity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, true}; }
+
+// A database as it was named: the name made absolute, with its links
+// resolved, and the file it names now.
+struct Name {
+  QString absolute;
+  QString canonical;  // "" when the file is missing
+  Identity file;
+};
+
+Name nameOf(const QString& dbPath) {
+  const QFileInfo info(dbPath);
+  Name n{info.absoluteFilePath(), info.canonicalFilePath(), {}};
+  struct stat st {};
+  if (::stat(QFile::encodeName(n.absolute).constData(), &st) == 0) n.file = identityOf(st);
+  return n;
+}
+
+struct Held {
+  QString named;         // the database as first named, absolute
+  QString canonical;     // and with its links resolved
+  QString lockPath;      // the lock file beside the name first used
+  int fileFd = -1;       // the database, its byte locked
+  Identity file;         // of that descriptor's file
+  int fd = -1;           // the lock file, flocked
+  int users = 0;         // open connections to the database
+  bool program = false;  // the program's own database (holdForProgram)
+  bool held() const { return fd >= 0 || fileFd >= 0; }
+  // Whether the name reaches this database: the same spelling, the same
+  // file after links, or the file whose lock is held (a hard link).
+  bool isNamedBy(const Name& n) const {
+    return named == n.absolute || (!n.canonical.isEmpty() && canonical == n.canonical) ||
+           (fileFd >= 0 && file == n.file);
   }
 };
 
 // Never destroyed: a connection that closes during the program's exit still
 // finds it, whatever the order of destruction. The owner of the connections
 // releases the locks at exit (releaseAll).
-Registry& registry() {
-  static Registry* r = new Registry;
+std::list<Held>& registry() {
+  static auto* r = new std::list<Held>;
   return *r;
 }
 
-QString keyFor(const QString& dbPath) { return QFileInfo(lockPathFor(dbPath)).absoluteFilePath(); }
+Held* find(const Name& n) {
+  for (Held& h : registry())
+    if (h.isNamedBy(n)) return &h;
+  return nullptr;
+}
+
+Held& entryFor(const QString& dbPath, const Name& n) {
+  if (Held* h = find(n)) return *h;
+  Held h;
+  h.named = n.absolute;
+  h.canonical = n.canonical;
+  h.lockPath = QFileInfo(lockPathFor(dbPath)).absoluteFilePath();
+  return registry().emplace_back(std::move(h));
+}
+
+// A lock of `type` on the database's byte.
+struct flock byteLock(short type) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = kFileLockByte;
+  l.l_len = 1;
+  return l;
+}
+
+// The database file opened for its lock: for writing when this account may
+// write it (a write lock), else for reading (a read lock, which still keeps
+// out a writer). -1 for a file that is missing or that this account may not
+// read; `unreadable` tells the latter.
+int openForLock(const QString& path, bool* writable, bool* unreadable) {
+  const QByteArray native = QFile::encodeName(path);
+  *writable = true;
+  *unreadable = false;
+  // Never waits on a special file that merely bears the name.
+  int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    *writable = false;
+    fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    *unreadable = fd < 0 && errno == EACCES;
+  }
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// Takes the lock of the database file itself. True also when the file
+// cannot be opened (missing, or unreadable: `unreadable`): the lock file
+// alone speaks for it then.
+bool lockDatabase(Held& h, const Name& n, bool* unreadable) {
+  bool writable = true;
+  const int fd = openForLock(n.absolute, &writable, unreadable);
+  if (fd < 0) return true;
+  if (struct flock l = byteLock(writable ? F_WRLCK : F_RDLCK); ::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+    ::close(fd);
+    return false;
+  }
+  struct stat st {};
+  ::fstat(fd, &st);
+  h.fileFd = fd;
+  h.file = identityOf(st);
+  return true;
+}
+
+// Takes the lock file. `databaseFree`: no program holds the database (its
+// lock is this program's, or it has none), so that an unreadable lock file
+// is no running program's.
+bool lockMarkFile(Held& h, bool databaseFree, Refused* why) {
+  // "x.mde" and "x.mdb" share one lock file: the other's holder here holds
+  // it for both.
+  for (const Held& other : registry())
+    if (other.fd >= 0 && other.lockPath == h.lockPath) return true;
+  const QByteArray path = QFile::encodeName(h.lockPath);
+  // A holder that releases removes the file: a lock taken on a file that
+  // was removed meanwhile is worth nothing, so try again on the new one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // Another account's lock file, which this one may not write: flock asks
+    // only that the file be open, so the lock is taken through a descriptor
+    // that reads. Held by its program, it is in use; left by a program that
+    // ended, it is free.
+    if (fd < 0 && errno == EACCES) {
+      fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      if (fd < 0 && errno == EACCES) {
+        // One this account may not even read: every holder makes its lock
+        // file readable, so with the database free it is a lock that a
+        // program left when it was killed. It goes, or stays unused where
+        // this account may not remove it.
+        if (!databaseFree) {
+          *why = Refused::CannotTell;
+          return false;
+        }
+        if (::unlink(path.constData()) == 0) continue;
+        return true;
+      }
+    }
+    if (fd < 0) {
+      // A folder that takes no lock file of ours.
+      *why = Refused::FolderTakesNoFile;
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      *why = Refused::InUse;
+      return false;
+    }
+    // Every account that shares the folder can read a lock file of ours, and
+    // so tell whether it is held, whatever the creating process's umask.
+    ::fchmod(fd, 0644);
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+        identityOf(held) == identityOf(named)) {
+      h.fd = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  *why = Refused::InUse;
+  return false;
+}
+
+void unlockDatabase(Held& h) {
+  if (h.fileFd < 0) return;
+  ::close(h.fileFd);
+  h.fileFd = -1;
+  h.file = {};
+}
+
+void drop(Held& h) {
+  if (h.fd >= 0) {
+    QFile::remove(h.lockPath);
+    ::flock(h.fd, LOCK_UN);
+    ::close(h.fd);
+    h.fd = -1;
+  }
+  unlockDatabase(h);
+}
+
+// A held database that another file has replaced under its name (a
+// restore, an import), or one made since its lock was taken: the lock goes
+// to the file there now. False when another program holds that file.
+bool followFile(Held& h, const Name& n) {
+  if (!n.file.known || (h.fileFd >= 0 && h.file == n.file)) return true;
+  Held taken;
+  bool unreadable = false;
+  if (!lockDatabase(taken, n, &unreadable)) return false;
+  if (taken.fileFd < 0) return true;
+  unlockDatabase(h);
+  h.fileFd = taken.fileFd;
+  h.file = taken.file;
+  return true;
+}
+
+QString ownerName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found)
+    return QString::fromLocal8Bit(found->pw_name);
+  return QString::number(uid);
+}
 
 }  // namespace
 
@@ -50,82 +251,85 @@ QString lockPathFor(const QString& dbPath) {
   return dbPath.left(dbPath.size() - 4) + QStringLiteral(".ldb");
 }
 
-bool acquire(const QString& dbPath, bool* cannotWrite) {
-  if (cannotWrite) *cannotWrite = false;
-  const QString key = keyFor(dbPath);
-  Held& h = registry().locks[key];
-  if (h.fd >= 0) return true;
-  const QByteArray path = key.toUtf8();
-  // A holder that releases removes the file: a lock taken on a file that
-  // was removed meanwhile is worth nothing, so try again on the new one.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // Another account's lock file, which this one may not write: flock asks
-    // only that the file be open, so the lock is taken through a descriptor
-    // that reads. Held by its program, it is in use; left by a program that
-    // ended, it is free.
-    if (fd < 0 && errno == EACCES) {
-      fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-      // None there: the folder takes no new file.
-      if (fd < 0 && errno == ENOENT) errno = EACCES;
-    }
-    if (fd < 0) {
-      // One that this account may not even read, or a folder that takes no
-      // lock file of ours.
-      if (cannotWrite) *cannotWrite = errno != ENOENT && !isLockedByOther(key);
-      return false;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      close(fd);
-      return false;
-    }
-    // Every account that shares the folder can read a lock file of ours, and
-    // so tell whether it is held, whatever the creating process's umask.
-    fchmod(fd, 0644);
-    struct stat held {
-    }, named{};
-    if (fstat(fd, &held) == 0 && stat(path.constData(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-      h.fd = fd;
-      return true;
-    }
-    close(fd);
+bool acquire(const QString& dbPath, Refused* why) {
+  Refused ignored = Refused::No;
+  Refused& w = why ? *why : ignored;
+  w = Refused::No;
+  const Name n = nameOf(dbPath);
+  Held& h = entryFor(dbPath, n);
+  if (h.held()) {
+    if (followFile(h, n)) return true;
+    w = Refused::InUse;
+    return false;
   }
-  return false;
+  bool unreadable = false;
+  if (!lockDatabase(h, n, &unreadable)) {
+    w = Refused::InUse;
+    return false;
+  }
+  if (!lockMarkFile(h, h.fileFd >= 0 || !unreadable, &w)) {
+    unlockDatabase(h);
+    return false;
+  }
+  return true;
 }
 
 bool isHeld(const QString& dbPath) {
-  auto it = registry().locks.constFind(keyFor(dbPath));
-  return it != registry().locks.cend() && it->fd >= 0;
+  const Held* h = find(nameOf(dbPath));
+  return h && h->held();
 }
 
 bool heldElsewhere(const QString& dbPath) {
-  bool cannotWrite = false;
-  return !acquire(dbPath, &cannotWrite) && !cannotWrite && shell::state().DebugMode == 0;
+  Refused why = Refused::No;
+  return !acquire(dbPath, &why) && why == Refused::InUse && shell::state().DebugMode == 0;
 }
 
-void addUser(const QString& dbPath) { ++registry().locks[keyFor(dbPath)].users; }
+bool fileHeldElsewhere(const QString& dbPath) {
+  const Name n = nameOf(dbPath);
+  if (const Held* h = find(n); h && h->held()) return false;
+  bool writable = true, unreadable = false;
+  const int fd = openForLock(n.absolute, &writable, &unreadable);
+  if (fd < 0) return false;
+  struct flock l = byteLock(F_WRLCK);
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
+QString describeLockFile(const QString& dbPath) {
+  const QString lock = QFileInfo(lockPathFor(dbPath)).absoluteFilePath();
+  struct stat st {};
+  const QString owner = ::stat(QFile::encodeName(lock).constData(), &st) == 0
+                            ? ownerName(st.st_uid)
+                            : QStringLiteral("不明");
+  return lock + QStringLiteral("（所有者: ") + owner + QStringLiteral("）");
+}
+
+void addUser(const QString& dbPath) { ++entryFor(dbPath, nameOf(dbPath)).users; }
 
 void removeUser(const QString& dbPath) {
-  auto it = registry().locks.find(keyFor(dbPath));
-  if (it != registry().locks.end() && it->users > 0) --it->users;
+  Held* h = find(nameOf(dbPath));
+  if (h && h->users > 0) --h->users;
 }
 
 void holdForProgram(const QString& dbPath) {
-  Registry& r = registry();
-  const QString key = keyFor(dbPath);
-  acquire(key);
-  if (r.program == key) return;
-  if (!r.program.isEmpty()) removeUser(r.program);
-  addUser(key);
-  r.program = key;
+  acquire(dbPath);
+  Held& h = entryFor(dbPath, nameOf(dbPath));
+  if (h.program) return;
+  for (Held& other : registry())
+    if (other.program) {
+      other.program = false;
+      if (other.users > 0) --other.users;
+    }
+  h.program = true;
+  ++h.users;
 }
 
 void releaseUnused() {
-  auto& locks = registry().locks;
+  auto& locks = registry();
   for (auto it = locks.begin(); it != locks.end();) {
     if (it->users == 0) {
-      Registry::drop(it.key(), it.value());
+      drop(*it);
       it = locks.erase(it);
     } else {
       ++it;
@@ -134,22 +338,24 @@ void releaseUnused() {
 }
 
 void releaseUnused(const QString& dbPath) {
-  auto& locks = registry().locks;
-  const auto it = locks.find(keyFor(dbPath));
-  if (it == locks.end() || it->users > 0) return;
-  Registry::drop(it.key(), it.value());
-  locks.erase(it);
+  auto& locks = registry();
+  const Name n = nameOf(dbPath);
+  for (auto it = locks.begin(); it != locks.end(); ++it)
+    if (it->isNamedBy(n)) {
+      if (it->users > 0) return;
+      drop(*it);
+      locks.erase(it);
+      return;
+    }
 }
 
 void releaseAll() {
-  auto& locks = registry().locks;
-  for (auto it = locks.begin(); it != locks.end(); ++it) Registry::drop(it.key(), it.value());
-  locks.clear();
-  registry().program.clear();
+  for (Held& h : registry()) drop(h);
+  registry().clear();
 }
 
 bool isLockedByOther(const QString& lockPath) {
-  const int fd = ::open(lockPath.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // A lock of another open file description (another process, or a holder
   // within this one) refuses ours.

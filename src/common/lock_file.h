@@ -1,20 +1,36 @@
 #pragma once
-// The lock file beside a database: the path with its last four characters
-// replaced by ".ldb", held with a non-blocking flock from the first open of
-// that database until the program switches files or ends, and removed when
-// released. A file that no one holds (left by a crash) means "free".
+// The lock of a database file. It belongs to the file itself: one byte of
+// the database, past the bytes that SQLite locks, is locked through a
+// descriptor of the program's own, so that every name of the file (a
+// symbolic link, a hard link, another spelling of its folder) meets the
+// same lock. Beside the database, as the user sees it, lies the lock file:
+// the name used with its last four characters replaced by ".ldb", held with
+// a non-blocking flock. Both are held from the first open of that database
+// until the program switches files or ends, and the lock file is removed
+// when released. Either held by another program means "in use"; a lock file
+// that no one holds (left by a crash) means "free".
 
 #include <QString>
 
 namespace db::lockfile {
 
 QString lockPathFor(const QString& dbPath);
-// Takes the lock of the database (at most once per process); false when
-// another process holds it, whichever account it runs under, or when the
-// lock file cannot be made: then `cannotWrite` is set, as the folder takes
-// no new file (read-only, no rights, full). A lock file that another
-// account left and no process holds is taken as it is.
-bool acquire(const QString& dbPath, bool* cannotWrite = nullptr);
+// Why acquire took no lock.
+enum class Refused {
+  No,
+  InUse,              // another program holds the file or its lock file
+  FolderTakesNoFile,  // no lock file can be made there (read-only, no rights, full)
+  // A lock file that this account may neither read nor remove, beside a
+  // database it may not read either: whether a program holds it is unknown.
+  CannotTell,
+};
+// Takes the lock of the database (at most once per process, by whatever
+// name); false, with the reason in `why`, when it took none. A lock file
+// that another account left and no process holds is taken as it is; one
+// that this account may not even read is no lock of a running program once
+// the database itself is free (every holder makes its lock file readable),
+// and is put aside.
+bool acquire(const QString& dbPath, Refused* why = nullptr);
 bool isHeld(const QString& dbPath);
 // Takes the lock of the database for this program as acquire does; true
 // when another program has the file open (holds the lock), so that this
@@ -22,6 +38,13 @@ bool isHeld(const QString& dbPath);
 // program's use, and in debug mode (shell state DebugMode) a file in use
 // counts as free, as at the start.
 bool heldElsewhere(const QString& dbPath);
+// Whether another program holds the lock of the database file itself,
+// without taking anything. A file this program holds is not looked at: a
+// descriptor closed on it would drop the locks of SQLite's connections.
+bool fileHeldElsewhere(const QString& dbPath);
+// The lock file beside the database and the account that owns it, for a
+// message: "path（所有者: name）".
+QString describeLockFile(const QString& dbPath);
 // An open connection counts as a user of its database's lock.
 void addUser(const QString& dbPath);
 void removeUser(const QString& dbPath);

@@ -16,7 +16,6 @@
 #include "common/text_file.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
-#include "common/vb_error.h"
 #include "common/vb_format.h"
 
 namespace common {
@@ -30,19 +29,28 @@ QString logPath(const QString& fileName) { return paths::join(logFolder(), fileN
 
 vb::Date now() { return vb::fromQDateTime(ui::services().now()); }
 
-// Opens the file afresh or for appending and writes the text as it is.
-void writeText(const QString& fileName, const QString& text, bool append) {
+// Opens the file afresh or for appending and writes the text as it is. A
+// log that cannot be written ends nothing: the write is passed over, and
+// the first such failure of the run is told, naming the file, unless
+// `quiet` (a write while another failure is being reported).
+void writeText(const QString& fileName, const QString& text, bool append, bool quiet = false) {
   QFile f(logPath(fileName));
   const QByteArray bytes = cp932::encode(text);
-  if (!f.open(append ? QIODevice::WriteOnly | QIODevice::Append
-                     : QIODevice::WriteOnly | QIODevice::Truncate) ||
-      f.write(bytes) != bytes.size())
-    vb::raise(vb::errPathNotFound);
+  if (f.open(append ? QIODevice::WriteOnly | QIODevice::Append
+                    : QIODevice::WriteOnly | QIODevice::Truncate) &&
+      f.write(bytes) == bytes.size() && f.flush())
+    return;
+  if (quiet || std::exchange(logFiles().toldUnwritable, true)) return;
+  ui::services().msgBox(QStringLiteral("ログファイル") + kCrLf + kCrLf + f.fileName() + kCrLf +
+                            kCrLf + QStringLiteral("に書き込めません。") + kCrLf +
+                            QStringLiteral("書き込めないログは、記録せずに続けます。"),
+                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("ログ書き込み不可"));
 }
 
 // One entry: the line with CR LF, or nothing for an empty text.
-void writeEntry(const QString& fileName, const QString& text, const QString& line, bool append) {
-  writeText(fileName, text.isEmpty() ? QString() : line + kCrLf, append);
+void writeEntry(const QString& fileName, const QString& text, const QString& line, bool append,
+                bool quiet = false) {
+  writeText(fileName, text.isEmpty() ? QString() : line + kCrLf, append, quiet);
 }
 
 void ensureFolder() {
@@ -52,12 +60,19 @@ void ensureFolder() {
 QString fileOf(const HeldLog& held) { return QString::fromUtf16(held.file); }
 
 // The held lines of a log file, written in one go.
-void flush(HeldLog& held) {
+void flush(HeldLog& held, bool quiet = false) {
   if (held.pending.isEmpty() && !held.pendingOverwrites) return;
   const QString text = std::exchange(held.pending, QString());
   const bool append = !std::exchange(held.pendingOverwrites, false);
   if (held.makesFolder) ensureFolder();
-  writeText(fileOf(held), text, append);
+  writeText(fileOf(held), text, append, quiet);
+}
+
+void writeLogLine(const QString& fileName, const QString& text, bool overwrite, bool noStamp,
+                  bool quiet) {
+  ensureFolder();
+  writeEntry(fileName, text, noStamp ? text : vb::defaultText(now()) + u',' + text, !overwrite,
+             quiet);
 }
 
 // Holds the text when a batch of the file is open; false when it is not.
@@ -83,8 +98,7 @@ void resetLogFiles() { logFiles() = LogFilesState(); }
 QString logFolder() { return paths::join(shell::state().MyPath, QStringLiteral("log")); }
 
 void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp) {
-  ensureFolder();
-  writeEntry(fileName, text, noStamp ? text : vb::defaultText(now()) + u',' + text, !overwrite);
+  writeLogLine(fileName, text, overwrite, noStamp, false);
 }
 
 qint64 LogFileLength(const QString& fileName) { return GetFileLen(logPath(fileName)); }
@@ -99,10 +113,7 @@ void WriteLog(const QString& text, bool overwrite) {
 }
 
 void WriteLogQuiet(const QString& text) {
-  try {
-    WriteLog(text);
-  } catch (const vb::Error&) {
-  }
+  writeLogLine(QStringLiteral("log.txt"), text, false, false, true);
 }
 
 void WriteResultLog(const QString& text, bool overwrite) {
@@ -136,20 +147,17 @@ AnalyzeLogBatch::AnalyzeLogBatch() : LogBatch(logFiles().analyze) {}
 
 ResultLogBatch::ResultLogBatch() : LogBatch(logFiles().result) {}
 
-LogBatch::~LogBatch() {
-  if (!m_open) return;
-  try {
-    close();
-  } catch (const vb::Error&) {
-    // Ending by an error already: the log line is not worth a second one.
-  }
-}
+// Ending by an error already, the batch writes quietly: the log is not worth
+// a second report.
+LogBatch::~LogBatch() { finish(true); }
 
-void LogBatch::close() {
+void LogBatch::close() { finish(false); }
+
+void LogBatch::finish(bool quiet) {
   if (!m_open) return;
   m_open = false;
   if (--m_held.batches > 0) return;
-  flush(m_held);
+  flush(m_held, quiet);
 }
 
 QString ReadAnalyzeLog() {
@@ -180,12 +188,9 @@ void WriteBootHeader(long bootMs) {
       QStringLiteral("App.Path  : ") + s.MyPath,
       QStringLiteral("boot time : ") + QString::number(bootMs),
   };
-  try {
-    // Each line ends in CR LF and the write adds one more: the empty last line.
-    writeText(QStringLiteral("log.txt"), lines.join(kCrLf) + kCrLf + kCrLf, false);
-  } catch (const vb::Error&) {
-    // The header is a courtesy: a start-up does not fail for it.
-  }
+  // Each line ends in CR LF and the write adds one more: the empty last line.
+  // The header is a courtesy: a start-up says nothing of it.
+  writeText(QStringLiteral("log.txt"), lines.join(kCrLf) + kCrLf + kCrLf, false, true);
 }
 
 void WriteBootLog(const QString& text, bool first) {

@@ -1,8 +1,9 @@
 #pragma once
 // The log files in the folder "log" beside the program: one writer per file
 // over one generic writer, the viewer, and the read-back of the analysis log.
-// Every file is CP932 with CR LF after each entry. Writers raise vb::Error
-// when the folder or the file cannot be opened.
+// Every file is CP932 with CR LF after each entry. A log that cannot be
+// written ends nothing: its writes are passed over, and the first such
+// failure of a run is told, naming the file.
 
 #include <QString>
 #include <utility>
@@ -29,6 +30,7 @@ struct LogFilesState {
   qint64 seriesStart = 0;                              // tick of the series' start line
   HeldLog analyze{u"log_analyze.txt"};                 // AnalyzeLogBatch
   HeldLog result{u"log_result.txt", true};             // ResultLogBatch
+  bool toldUnwritable = false;                         // a log that cannot be written was told
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).
@@ -43,8 +45,8 @@ QString logFolder();
 // without it stays as it was.
 void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp);
 void WriteLog(const QString& text, bool overwrite = false);  // log.txt, stamped
-// WriteLog of a line that must not turn a report into a failure: a log that
-// cannot be written is passed over.
+// WriteLog of a line of a report of another failure: a log that cannot be
+// written is passed over without a word.
 void WriteLogQuiet(const QString& text);
 void WriteResultLog(const QString& text, bool overwrite = false);  // log_result.txt
 void WriteExlLog(const QString& text, bool overwrite = false);     // log_exl.txt, stamped
@@ -64,8 +66,8 @@ void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwr
 // a "致命的エラー" box, then the program ends.
 QString ReadAnalyzeLog();
 // While a batch of a log file is open its lines are held and go out in one
-// write: at close() (which reports a failure as the writer does), or quietly
-// when the batch ends by an error. Nested batches write when the outermost
+// write: at close() (a failure told as the writers tell it), or quietly when
+// the batch ends by an error. Nested batches write when the outermost
 // closes.
 class LogBatch {
  public:
@@ -78,6 +80,8 @@ class LogBatch {
   explicit LogBatch(HeldLog& held);
 
  private:
+  void finish(bool quiet);
+
   HeldLog& m_held;
   bool m_open = true;
 };
@@ -93,7 +97,7 @@ class ResultLogBatch : public LogBatch {
  public:
   ResultLogBatch();
 };
-// Rewrites log.txt with the start-up header; failures are swallowed.
+// Rewrites log.txt with the start-up header; a failure is not told.
 void WriteBootHeader(long bootMs);
 // First: log_boot.txt begins afresh with the bare text. Otherwise a numbered
 // line (the number right-aligned in five); at most 201 numbered lines a run.

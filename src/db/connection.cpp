@@ -12,6 +12,7 @@
 #include "db/catalog.h"
 #include "db/schema_change.h"
 #include "db/sql_functions.h"
+#include "db/sqlite_files.h"
 
 namespace db {
 
@@ -61,6 +62,8 @@ bool Connection::Create(const QString& path) { return openFile(path, true); }
 bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (isOpen()) return fail(kErrObjectOpen, describe(kErrObjectOpen));
   clearError();
+  if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
+    return fail(kErrUnspecified, tooLong);
   const QFileInfo file(path);
   if (!create && !file.isFile())
     return fail(kErrUnspecified, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
@@ -79,7 +82,7 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
       SQLITE_OPEN_NOMUTEX |
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+  if (openSqlite(path, &db, flags) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return fail(kErrUnspecified, QStringLiteral("ファイル '%1' を開けません。").arg(path));
   }
@@ -428,8 +431,7 @@ std::array<qint64, 4> Connection::contentStamp() const {
 bool Connection::backupTo(const QString& targetPath) {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
   sqlite3* target = nullptr;
-  int rc = sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = openSqlite(targetPath, &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc == SQLITE_OK) {
     sqlite3_backup* b = sqlite3_backup_init(target, "main", m_db, "main");
     if (b) {

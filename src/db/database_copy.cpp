@@ -19,6 +19,7 @@
 #include "db/db_values.h"
 #include "db/month_snapshots.h"
 #include "db/schema.h"
+#include "db/sqlite_files.h"
 
 namespace db {
 
@@ -42,8 +43,7 @@ std::filesystem::path fsPath(const QString& path) {
 // writer's lock is waited for as the program's connections wait.
 sqlite3* openReadOnly(const QString& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
-                      SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READONLY) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -88,8 +88,7 @@ QString copyPages(const QString& src, const QString& dst) {
   sqlite3* from = openReadOnly(src);
   if (!from) return cannotOpen(src);
   sqlite3* to = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(paths::toNative(dst)).constData(), &to,
-                           SQLITE_OPEN_READWRITE, nullptr);
+  int rc = openSqlite(paths::toNative(dst), &to, SQLITE_OPEN_READWRITE);
   bool brokenOff = false;
   if (rc == SQLITE_OK) {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
@@ -142,6 +141,11 @@ QString copyBytes(const QString& src, QFile& to) {
 }  // namespace
 
 DatabaseCopy::DatabaseCopy(const QString& src, const QString& folder, bool asIs) {
+  for (const QString& path : {src, folder})
+    if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty()) {
+      m_error = failure(tooLong);
+      return;
+    }
   QTemporaryFile file(QDir(paths::toNative(folder)).filePath(QStringLiteral(".copy-XXXXXX")));
   file.setAutoRemove(false);
   if (!file.open()) {
@@ -208,9 +212,17 @@ QStringList integrityFindings(sqlite3* db, int* code) {
   return findings;
 }
 
-QString notADatabase(const QString& path) {
-  return failure(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(path));
+// What a file holds, refused: a sound copy in its place would help, as
+// IsContentVerdict tells.
+const QString kNotADatabase = QStringLiteral("' は認識できないデータベース形式です。");
+const QString kDamaged = QStringLiteral("' は壊れています。");
+const QString kNoRosterDatabase = QStringLiteral("' はシフト表のデータベースではありません。");
+QString refusedContent(const QString& path, const QString& refusal, const QString& detail = {}) {
+  return failure(u'\'' + path + refusal +
+                 (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)));
 }
+
+QString notADatabase(const QString& path) { return refusedContent(path, kNotADatabase); }
 
 QString inUse(const QString& path) {
   return Error{kErrFileInUse, describe(kErrFileInUse, path)}.text();
@@ -393,26 +405,104 @@ QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds
   });
 }
 
-QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
+// too_long(value, type): 1 for a value that a save into a column declared
+// `type` refuses as too long (describeIfTooLong), which counts UTF-16 units,
+// not SQLite's characters.
+void tooLongFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto text = [](sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+  };
+  sqlite3_result_int(
+      ctx, !describeIfTooLong(vb::Variant(text(argv[0])), text(argv[1]), {}).isEmpty() ? 1 : 0);
+}
+
+// The first row of the judged table whose text in `column` is longer than
+// the column `type` takes, as its key ("ID = 3: ") and that text in quotes;
+// "" when none (also for a missing table or column).
+QString rowLongerThan(sqlite3* db, const JudgedTable& t, const schema::Table& declared,
+                      const QString& column, const QString& type, int size) {
+  // A text of more UTF-16 units than `size` has more than half as many
+  // characters: most rows are passed over without the function.
+  const QByteArray sql =
+      QStringLiteral("SELECT * FROM [%1] WHERE length([%2]) > %3 AND too_long([%2], ?) LIMIT 1")
+          .arg(t.name, column)
+          .arg(size / 2)
+          .toUtf8();
+  const QByteArray declaredType = type.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  QString row;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(st, 1, declaredType.constData(), static_cast<int>(declaredType.size()),
+                        SQLITE_TRANSIENT) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    QStringList key;
+    QString text;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+      const QString value =
+          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+      if (name.compare(column, Qt::CaseInsensitive) == 0)
+        text = value;
+      else if (declared.primaryKey.contains(name, Qt::CaseInsensitive))
+        key << name + QStringLiteral(" = ") + value;
+    }
+    row = (key.isEmpty() ? QString() : key.join(QStringLiteral(", ")) + QStringLiteral(": ")) +
+          u'\'' + text + u'\'';
+  }
+  sqlite3_finalize(st);
+  return row;
+}
+
+// A text longer than its column of the schema takes, which every save of
+// the program refuses: "table.column に n 文字を超える値があります (row)",
+// or "".
+QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
+  for (const JudgedTable& t : judged) {
+    const schema::Table* declared = schema::findTable(t.schemaTable);
+    if (!declared) continue;
+    for (const schema::Column& c : declared->columns) {
+      const ColumnRule rule = columnRule(c.type);
+      if (rule.kind != ColumnKind::Text || rule.textSize <= 0) continue;
+      if (const QString row = rowLongerThan(db, t, *declared, c.name, c.type, rule.textSize);
+          !row.isEmpty())
+        return QStringLiteral("%1.%2 に %3 文字を超える値があります (%4)")
+            .arg(t.name, c.name)
+            .arg(rule.textSize)
+            .arg(row);
+    }
+  }
+  return QString();
+}
+
+// `texts`: the tables are named ones that come into the live tables (an
+// import, a stored month): their texts are judged too. A file judged as a
+// whole is the program's own, whose texts its windows show and mend.
+QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool texts) {
   sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              isStoredDateFn, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "too_long", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             tooLongFn, nullptr, nullptr, nullptr);
   if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
     return c + QStringLiteral(" の型が正しくありません");
   if (const QString c = columnHolding(db, judged, Holds::Number, noWholeNumber); !c.isEmpty())
     return c + QStringLiteral(" に数値でない値があります");
   if (const QString c = columnHolding(db, judged, Holds::Date, noDate); !c.isEmpty())
     return c + QStringLiteral(" に日付でない値があります");
-  return QString();
+  return texts ? overlongText(db, judged) : QString();
 }
 
 }  // namespace
 
-bool IsInUseVerdict(const QString& verdict) {
-  return verdict.startsWith(QString::number(kErrFileInUse) + u' ');
+bool IsContentVerdict(const QString& verdict) {
+  return verdict.contains(kNotADatabase) || verdict.contains(kDamaged) ||
+         verdict.contains(kNoRosterDatabase);
 }
 
 QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings) {
   if (findings) findings->clear();
+  if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
+    return failure(tooLong);
   const QFileInfo file(paths::toNative(path));
   if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
   // SQLite would take an empty file for an empty database.
@@ -437,7 +527,7 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
     if (imported.snapshots)
       for (const QString& t : tables)
         if (!SnapshotSourceTable(t).isEmpty()) judged << t;
-    damaged = damagedColumn(db, judgedTables(judged));
+    damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty());
   }
   sqlite3_close_v2(db);
   if (isLockCode(code)) return inUse(path);
@@ -445,8 +535,7 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   if (!sound) {
     // The listing runs to many lines: the user reads one, the log the rest.
     if (findings) *findings = found.join(QStringLiteral("\r\n"));
-    return failure(
-        QStringLiteral("'%1' は壊れています。 (SQLite の検査で異常が見つかりました)").arg(path));
+    return refusedContent(path, kDamaged, QStringLiteral("SQLite の検査で異常が見つかりました"));
   }
   // Tables that the upgrade creates may be missing from an older file; an
   // import keeps the open database's table where the source has none.
@@ -457,17 +546,14 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
     for (const QString& t : {QStringLiteral("T_PrimeData"), QStringLiteral("T_勤務表")})
       if (missing.isEmpty() && !tables.contains(t, Qt::CaseInsensitive)) missing = t;
   if (!missing.isEmpty())
-    return failure(QStringLiteral("'%1' はシフト表のデータベースではありません。 (%2 がありません)")
-                       .arg(path, missing));
-  if (!damaged.isEmpty())
-    return failure(QStringLiteral("'%1' は壊れています。 (%2)").arg(path, damaged));
+    return refusedContent(path, kNoRosterDatabase, missing + QStringLiteral(" がありません"));
+  if (!damaged.isEmpty()) return refusedContent(path, kDamaged, damaged);
   return QString();
 }
 
 ExclusiveHold::ExclusiveHold(const QString& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
-                      SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -488,8 +574,7 @@ ExclusiveHold::~ExclusiveHold() {
 void RollBackJournal(const QString& path) {
   if (!QFileInfo::exists(paths::toNative(path + QStringLiteral("-journal")))) return;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(paths::toNative(path)).constData(), &db,
-                      SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+  if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK)
     sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);
 }
@@ -499,7 +584,7 @@ QString MistypedColumn(sqlite3* db, const QStringList& tables) {
 }
 
 QString DamagedColumn(sqlite3* db, const QStringList& tables) {
-  return damagedColumn(db, judgedTables(tables));
+  return damagedColumn(db, judgedTables(tables), !tables.isEmpty());
 }
 
 QString RemoveStaleCopies(const QString& folder) {

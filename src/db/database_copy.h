@@ -47,8 +47,9 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs = fal
 // reads as dates or numbers are declared and filled so. With `tables`
 // given it is judged as the source of an import of those tables: it is a
 // roster database (it has T_PrimeData and T_勤務表), and those of the
-// imported tables that it has pass the column test; with `snapshots` so
-// do its month snapshots, each as the table it copies. The program's own
+// imported tables that it has pass the column test, their texts fitting
+// their columns too; with `snapshots` so do its month snapshots, each as
+// the table it copies. The program's own
 // month snapshots are judged when a stored month is loaded (SnapshotDamage),
 // never at the start or a restore: a damaged one reaches no live table.
 struct ImportedTables {
@@ -62,11 +63,14 @@ struct ImportedTables {
 // and the imports judge a database by this one test. SQLite's findings on a
 // damaged file, many lines, go to `findings` when given (for the log), else
 // "". A file that another program keeps locked for writing longer than the
-// program's connections wait is in use, not damaged: IsInUseVerdict tells
-// that text.
+// program's connections wait is in use (kErrFileInUse), not damaged; a path
+// longer than the file system takes is said so.
 QString CheckDatabaseFile(const QString& path, const ImportedTables& imported = {},
                           QString* findings = nullptr);
-bool IsInUseVerdict(const QString& verdict);
+// True for a verdict on what the file holds (no database, damaged, no
+// roster database), which a sound copy in its place mends; any other (in
+// use, not reached) may be of a sound file.
+bool IsContentVerdict(const QString& verdict);
 
 // The file taken for this program alone while the object lives: an
 // exclusive transaction, begun within the time the program's connections
@@ -81,7 +85,7 @@ class ExclusiveHold {
   ExclusiveHold(const ExclusiveHold&) = delete;
   ExclusiveHold& operator=(const ExclusiveHold&) = delete;
 
-  // The in-use verdict (IsInUseVerdict) when another program reads or
+  // The in-use verdict (kErrFileInUse) when another program reads or
   // writes the file, else "" (also for a file that SQLite cannot take for
   // another reason: the check of the file names that).
   const QString& inUse() const { return m_inUse; }
@@ -110,7 +114,9 @@ QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
 // as MistypedColumn finds it ("table.column の型が正しくありません"), a
 // number column holding no whole number ("… に数値でない値があります") or
 // a column that the schema declares a date holding no date in the stored
-// form ("… に日付でない値があります"); "" when none. One query a column.
+// form ("… に日付でない値があります"); of tables named, also a text longer
+// than its column of the schema takes, which every save refuses ("… に n
+// 文字を超える値があります (key: 'text')"); "" when none. One query a column.
 QString DamagedColumn(sqlite3* db, const QStringList& tables = {});
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of

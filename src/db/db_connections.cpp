@@ -153,8 +153,10 @@ QString CnOpenCheck(const QString& path, const QString& password) {
 QString GetDsn() { return QStringLiteral("DSN=") + DsnName() + QStringLiteral(";DriverId=25;"); }
 
 int ChkUsingDb(const QString& path) {
+  // The file itself by whatever name, or the lock file beside this one.
   const QString lock = lockfile::lockPathFor(path);
-  const bool inUse = QFile::exists(lock) && IsFileLocked(lock);
+  const bool inUse =
+      lockfile::fileHeldElsewhere(path) || (QFile::exists(lock) && IsFileLocked(lock));
   if (!inUse) return 0;
   if (shell::state().DebugMode != 0) {
     common::MyMsgBox(QFileInfo(lock).fileName() + QStringLiteral(" 使用中"), 0,

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include "db/sqlite_files.h"
+
 namespace db {
 
 std::optional<QString> PeekText(const QString& path, const QString& sql) {
@@ -11,8 +13,7 @@ std::optional<QString> PeekText(const QString& path, const QString& sql) {
   const QFileInfo file(path);
   if (!file.isFile() || file.size() == 0) return std::nullopt;
   sqlite3* cn = nullptr;
-  if (sqlite3_open_v2(file.absoluteFilePath().toUtf8().constData(), &cn, SQLITE_OPEN_READONLY,
-                      nullptr) != SQLITE_OK) {
+  if (openSqlite(file.absoluteFilePath(), &cn, SQLITE_OPEN_READONLY) != SQLITE_OK) {
     sqlite3_close_v2(cn);
     return std::nullopt;
   }

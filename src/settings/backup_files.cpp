@@ -127,9 +127,10 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   const QString base = BaseDatabaseFile();
   // The backup is judged where it lies, as the user chose it: one that
   // SQLite cannot read is named as damaged, not as a copy that failed; one
-  // that another program is writing is sound and to be waited for.
+  // that another program is writing is sound and to be waited for, and one
+  // not reached is said so.
   if (const QString error = common::CheckDatabaseLogged(source); !error.isEmpty()) {
-    if (db::IsInUseVerdict(error)) return error;
+    if (!db::IsContentVerdict(error)) return error;
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
                        .arg(name)) +

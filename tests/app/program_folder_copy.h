@@ -19,9 +19,14 @@ inline const QString kSampleWard = QStringLiteral("作成例_一般病棟.mde");
 
 class ProgramFolderCopy {
  public:
+  ProgramFolderCopy() = default;
+  // The program folder at `subfolder` of the temporary one.
+  explicit ProgramFolderCopy(const QString& subfolder) : m_sub(subfolder) {
+    if (isValid()) QDir().mkpath(path());
+  }
   bool isValid() const { return m_tmp.isValid(); }
-  QString path() const { return m_tmp.path(); }
-  QString path(const QString& name) const { return m_tmp.path() + u'/' + name; }
+  QString path() const { return m_sub.isEmpty() ? m_tmp.path() : m_tmp.path() + u'/' + m_sub; }
+  QString path(const QString& name) const { return path() + u'/' + name; }
   QString sampleWard() const { return path(QStringLiteral("拡張シフト表/") + kSampleWard); }
 
   // The built program as delivered: its database, the sample ward, the
@@ -58,6 +63,7 @@ class ProgramFolderCopy {
   }
 
   QTemporaryDir m_tmp;
+  QString m_sub;
 };
 
 }  // namespace apptest

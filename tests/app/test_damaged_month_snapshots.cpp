@@ -46,6 +46,12 @@ const MarchDamage kDamages[] = {
      "(202403_T_PrimeData.作成年 に数値でない値があります)"},
     {"ShiftStartThatIsNoTime", "UPDATE [202403_T_勤務種別表] SET 開始時刻 = '25時'",
      "(202403_T_勤務種別表.開始時刻 に日付でない値があります)"},
+    // Every save of the shift types would refuse it, naming a field the
+    // user never typed in.
+    {"ShiftAbbreviationLongerThanItsColumn",
+     "UPDATE [202403_T_勤務種別表] SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2",
+     "(202403_T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: "
+     "'早番早番早番早番早番早'))"},
 };
 
 // March stored with its conditions in the open database, April the period.

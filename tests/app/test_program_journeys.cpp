@@ -231,6 +231,43 @@ class ProgramJourneys : public testing::Test {
       EXPECT_EQ(testsupport::readBytes(file), bytes) << file.toStdString();
   }
 
+  // A second account shares the program folder: run by the superuser, the
+  // tests give every file of it but `kept` to that account and run its
+  // journeys as it; run by an ordinary user, who has no second account,
+  // the folder stays the user's, and `kept` is made one the user may not
+  // write.
+  static constexpr uid_t kOther = 65534;
+  static bool asSuperuser() { return ::geteuid() == 0; }
+  void shareFolder(const QString& kept) {
+    ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
+    ASSERT_TRUE(QFile::setPermissions(
+        m_folder.path(QStringLiteral("home")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (!asSuperuser()) return;
+    const QByteArray top = QFile::encodeName(m_folder.path());
+    ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
+    QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (f == kept) continue;
+      ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), kOther, kOther), 0) << f.toStdString();
+    }
+  }
+  // The journey run by the second account.
+  JourneyRun runAsOther(const QString& journey) {
+    QProcess p;
+    QProcessEnvironment env = offscreen();
+    for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
+      env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
+    if (asSuperuser())
+      p.setChildProcessModifier([] {
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+      });
+    start(p, journey, {}, {}, env);
+    return finish(p);
+  }
+
   apptest::ProgramFolderCopy m_folder;
 };
 
@@ -560,47 +597,17 @@ TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
 // the database's lock; its lock file is one that the second account may
 // read but not write. A start of the second account is refused as in use
 // while the first program runs, and goes on once the first was killed,
-// leaving its lock file behind.
+// leaving its lock file behind, also when that lock file is one the second
+// account may not even read (made private after the first was killed).
 struct OtherAccountCase {
   const char* name;
   bool firstRuns;
+  bool privateLockFile;
 };
 void PrintTo(const OtherAccountCase& c, std::ostream* os) { *os << c.name; }
 
 class LockOfAnotherAccount : public ProgramJourneys,
-                             public testing::WithParamInterface<OtherAccountCase> {
- protected:
-  static constexpr uid_t kOther = 65534;
-  // Everything in the folder becomes the second account's, as a folder both
-  // accounts write; the lock file stays the first's.
-  void shareFolder(const QString& lock) {
-    ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
-    ASSERT_TRUE(QFile::setPermissions(
-        m_folder.path(QStringLiteral("home")),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QByteArray top = QFile::encodeName(m_folder.path());
-    ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
-    QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString f = it.next();
-      if (f == lock) continue;
-      ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), kOther, kOther), 0) << f.toStdString();
-    }
-  }
-  // The journey run by the second account.
-  JourneyRun runAsOther(const QString& journey) {
-    QProcess p;
-    QProcessEnvironment env = offscreen();
-    for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
-      env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
-    p.setChildProcessModifier([] {
-      if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
-    });
-    start(p, journey, {}, {}, env);
-    return finish(p);
-  }
-};
+                             public testing::WithParamInterface<OtherAccountCase> {};
 
 TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
   m_folder.copyProgram();
@@ -614,6 +621,11 @@ TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
   ASSERT_EQ(made.st_mode & 0777, 0644u);
   shareFolder(lock);
   if (HasFatalFailure()) return;
+  // The superuser reads any file: the other account may not read a 0600
+  // one; an ordinary user, none that has no mode bit.
+  if (GetParam().privateLockFile) {
+    ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), asSuperuser() ? 0600 : 0), 0);
+  }
 
   const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
   if (GetParam().firstRuns) {
@@ -629,9 +641,31 @@ TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
-                         testing::Values(OtherAccountCase{"FirstRuns", true},
-                                         OtherAccountCase{"FirstWasKilled", false}),
+                         testing::Values(OtherAccountCase{"FirstRuns", true, false},
+                                         OtherAccountCase{"FirstWasKilled", false, false},
+                                         OtherAccountCase{"FirstWasKilledLeavingAPrivateLockFile",
+                                                          false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A log file of the program folder that the program may not write (the
+// first account's, or one without a write bit): the start tells so once,
+// naming the file, and the program works on to its close; the file stays
+// as it was.
+TEST_F(ProgramJourneys, ALogFileTheProgramMayNotWriteIsToldOnceAndEndsNothing) {
+  const QString log = m_folder.path(QStringLiteral("log/log.txt"));
+  ASSERT_TRUE(testsupport::writeBytes(log, "an earlier start\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), asSuperuser() ? 0644 : 0444), 0);
+  shareFolder(log);
+  if (HasFatalFailure()) return;
+
+  const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(boxesShown(r), QStringList{QStringLiteral("ログ書き込み不可|ログファイル//") + log +
+                                       QStringLiteral("//に書き込めません。/"
+                                                      "書き込めないログは、記録せずに続けます。")});
+  EXPECT_TRUE(r.out.contains(QStringLiteral("on: shift_db.mde\n"))) << r.out.toStdString();
+  EXPECT_EQ(testsupport::readBytes(log), QByteArray("an earlier start\r\n"));
+}
 
 // The program's own database held by another program for a write: the
 // maintenance window says so once and goes. Once the hold has ended,
@@ -709,6 +743,194 @@ TEST_F(ProgramJourneys, ARefusedMonthLoadLeavesTheRosterUnsaved) {
       << "at the load and at the close:\n"
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("unsaved: yes\n"))) << r.out.toStdString();
+}
+
+// Two program folders whose 拡張シフト表 is one shared folder. In it lie
+// ward_a.mde (the sample ward), link_a.mde (a symbolic link to it) and
+// hard_a.mde (a hard link). The first program opens ward_a.mde and keeps it
+// open while a second program tries it; once the test signals "tried", the
+// first stores a cell and closes.
+class SharedRosterFolder : public ProgramJourneys {
+ protected:
+  void SetUp() override {
+    ProgramJourneys::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(QFile::copy(m_folder.sampleWard(), ward()));
+    ASSERT_EQ(::symlink(QFile::encodeName(ward()).constData(),
+                        QFile::encodeName(sharedFile(QStringLiteral("link_a.mde"))).constData()),
+              0);
+    ASSERT_EQ(::link(QFile::encodeName(ward()).constData(),
+                     QFile::encodeName(sharedFile(QStringLiteral("hard_a.mde"))).constData()),
+              0);
+    ASSERT_TRUE(m_other.isValid());
+    m_other.copyParts();
+    m_other.copyFile(QStringLiteral("Shift/App_Data/shift_db.mde"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(QFile::link(m_folder.path(QStringLiteral("拡張シフト表")),
+                            m_other.path(QStringLiteral("拡張シフト表"))));
+  }
+  QString sharedFile(const QString& name) const {
+    return m_folder.path(QStringLiteral("拡張シフト表/") + name);
+  }
+  QString ward() const { return sharedFile(QStringLiteral("ward_a.mde")); }
+  // The same file as the second program's folder names it.
+  QString seenByOther(const QString& name) const {
+    return m_other.path(QStringLiteral("拡張シフト表/") + name);
+  }
+  // The first program, on ward_a.mde.
+  testing::AssertionResult startFirst() {
+    start(m_first, QStringLiteral("hold-roster-file"), QStringLiteral("ward_a.mde"));
+    return tookStep(m_first, m_firstOut, QStringLiteral("the roster file is open"));
+  }
+  // The first program's store once the second has tried, read back.
+  void expectTheFirstStores() {
+    signal("tried");
+    const JourneyRun first = finish(m_first, m_firstOut);
+    ASSERT_TRUE(ranToTheEnd(first));
+    const ReportedCells edited = reportedCells(first.out, QStringLiteral("edited"));
+    ASSERT_EQ(edited.reported.size(), 1) << first.out.toStdString();
+    EXPECT_EQ(rows(ward(), edited.sql), edited.reported);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("on: ward_a.mde\n"))) << first.out.toStdString();
+  }
+  static QString openElsewhere(const QString& file) {
+    return QStringLiteral("3045 '") + file +
+           QStringLiteral(
+               "' はほかのプログラムが開いています。"
+               "そのプログラムがこのファイルを閉じてから、もう一度実行して下さい。");
+  }
+
+  apptest::ProgramFolderCopy m_other;
+  QProcess m_first;
+  QString m_firstOut;
+};
+
+// The ways a second program reaches the first's files by another name.
+enum class WayIn { FileMenu, CommandLine, Base };
+struct OtherName {
+  const char* name;
+  bool hardLink;  // else a symbolic link
+  WayIn way;
+};
+void PrintTo(const OtherName& c, std::ostream* os) { *os << c.name; }
+
+class OneFileByEveryName : public SharedRosterFolder,
+                           public testing::WithParamInterface<OtherName> {};
+
+// A roster file, or the program's own database, that the first program has
+// open is in use to the second by every other name of it: the roster file
+// is refused once and leaves the second on its own database; a start on a
+// data root whose database is a link to the first's base is refused as a
+// second start. The first's store afterwards is in its file.
+TEST_P(OneFileByEveryName, IsInUseToASecondProgramAndTheFirstsStoreStays) {
+  const OtherName& c = GetParam();
+  ASSERT_TRUE(startFirst());
+  if (c.way == WayIn::Base) {
+    const QString root = m_other.path(QStringLiteral("root"));
+    const QString linked = root + QStringLiteral("/App_Data/shift_db.mde");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/App_Data")));
+    const QByteArray target = QFile::encodeName(base()), name = QFile::encodeName(linked);
+    ASSERT_EQ(c.hardLink ? ::link(target.constData(), name.constData())
+                         : ::symlink(target.constData(), name.constData()),
+              0);
+    ASSERT_TRUE(
+        testsupport::writeBytes(m_other.path(QStringLiteral("share_path.txt")), root.toUtf8()));
+    const QByteArray before = testsupport::readBytes(base());
+    const JourneyRun second = run(QStringLiteral("refused-base"), {}, m_other.path());
+    ASSERT_TRUE(second.finished && second.status == QProcess::NormalExit && second.code == 1)
+        << testing::PrintToString(second);
+    EXPECT_EQ(boxesShown(second),
+              QStringList{QStringLiteral("使用中|データベースは使用中です。//") + linked});
+    EXPECT_EQ(testsupport::readBytes(base()), before);
+  } else {
+    const QString name = c.hardLink ? QStringLiteral("hard_a.mde") : QStringLiteral("link_a.mde");
+    const JourneyRun second = run(
+        c.way == WayIn::FileMenu ? QStringLiteral("open-named") : QStringLiteral("open-and-close"),
+        name, m_other.path());
+    ASSERT_TRUE(ranToTheEnd(second));
+    EXPECT_EQ(boxesShown(second),
+              QStringList{refusedSwitch(seenByOther(name), openElsewhere(seenByOther(name)))});
+    EXPECT_TRUE(second.out.contains(QStringLiteral("on: shift_db.mde\n")))
+        << second.out.toStdString();
+  }
+  expectTheFirstStores();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OneFileByEveryName,
+    testing::Values(OtherName{"SymbolicLinkFromTheFileMenu", false, WayIn::FileMenu},
+                    OtherName{"HardLinkFromTheFileMenu", true, WayIn::FileMenu},
+                    OtherName{"SymbolicLinkOnTheCommandLine", false, WayIn::CommandLine},
+                    OtherName{"HardLinkOnTheCommandLine", true, WayIn::CommandLine},
+                    OtherName{"SymbolicLinkAsTheBase", false, WayIn::Base},
+                    OtherName{"HardLinkAsTheBase", true, WayIn::Base}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FileChange {
+  const char* name;
+  const char* journey;
+};
+void PrintTo(const FileChange& c, std::ostream* os) { *os << c.name; }
+
+class AFileAnotherProgramHolds : public SharedRosterFolder,
+                                 public testing::WithParamInterface<FileChange> {};
+
+// The roster files window of the second program: 削除 and 名前の変更 of the
+// file the first program has open are refused once, naming it as in use;
+// the file stays under its name, no other name appears, and the first's
+// store afterwards is in it.
+TEST_P(AFileAnotherProgramHolds, IsNeitherDeletedNorRenamedByASecondProgram) {
+  ASSERT_TRUE(startFirst());
+  const JourneyRun second =
+      run(QString::fromUtf8(GetParam().journey), QStringLiteral("ward_a.mde"), m_other.path());
+  ASSERT_TRUE(ranToTheEnd(second));
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
+            QStringList{QStringLiteral("使用中|") +
+                        openElsewhere(seenByOther(QStringLiteral("ward_a.mde")))})
+      << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
+  EXPECT_TRUE(QFileInfo(ward()).isFile());
+  EXPECT_FALSE(QFileInfo::exists(sharedFile(QStringLiteral("renamed.mde"))));
+  expectTheFirstStores();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AFileAnotherProgramHolds,
+                         testing::Values(FileChange{"Delete", "delete-named"},
+                                         FileChange{"Rename", "rename-named"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program folder whose path runs past 512 bytes (four folders of fifty
+// Japanese characters): a start with the sample ward opens the ward, the
+// program's own database keeps the folder whole, and a manual backup made
+// there is restored.
+TEST_F(ProgramJourneys, AProgramFolderOfALongPathOpensItsFilesAndRestoresItsBackup) {
+  const QString folder = QString(50, QChar(u'長'));
+  apptest::ProgramFolderCopy deep(QStringList(4, folder).join(u'/'));
+  ASSERT_TRUE(deep.isValid());
+  deep.copyBuilt();
+  if (HasFatalFailure()) return;
+  ASSERT_GT(QFile::encodeName(deep.path()).size(), 600);
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(deep.sampleWard())) << cn.error().text().toStdString();
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  const JourneyRun ward = run(QStringLiteral("open-and-close"), apptest::kSampleWard, deep.path());
+  ASSERT_TRUE(ranToTheEnd(ward));
+  EXPECT_TRUE(ward.out.contains(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'))
+      << ward.out.toStdString();
+  EXPECT_EQ(rows(deep.path(QStringLiteral("Shift/App_Data/shift_db.mde")),
+                 QStringLiteral("select AppPath from T_PrimeData")),
+            QStringList{deep.path()});
+
+  const JourneyRun backup = run(QStringLiteral("shared-backup"), {}, deep.path());
+  ASSERT_TRUE(ranToTheEnd(backup));
+  const QStringList boxes = boxesShown(backup);
+  ASSERT_EQ(boxes.size(), 3) << backup.out.toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
 }
 
 }  // namespace

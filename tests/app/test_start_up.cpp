@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -29,6 +30,7 @@
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
+#include "common/vb_error.h"
 #include "db/db_connections.h"
 #include "db/db_password.h"
 #include "db/first_db_fixture.h"
@@ -510,8 +512,14 @@ TEST_F(StartUp, AnErrorRaisedWhileStartingIsReportedNotCarriedOut) {
   };
   const char* missingParameter = "1 つ以上の必要なパラメータの値が設定されていません。";
   const Case cases[] = {
-      {"the log cannot be written", [](StartUp& t) { t.put("log", "a file, no folder"); }, "",
-       false, "76 "},
+      // The first pending events run while the start checks its database.
+      {"the start's events raise once",
+       [](StartUp& t) {
+         t.m_ui->onDoEvents = [raised = false]() mutable {
+           if (!std::exchange(raised, true)) vb::raise(vb::errDeviceIO);
+         };
+       },
+       "", false, "57 "},
       {"the newest stored month cannot be read", [&](StartUp& t) { t.change(unreadableMonth); }, "",
        true, missingParameter},
       {"the roster file's newest month cannot be read",

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 
 #include "common/cp932.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
-#include "common/vb_error.h"
 #include "program_folder_fixture.h"
 
 namespace {
@@ -14,6 +15,21 @@ class LogFiles : public ProgramFolderTest {
  protected:
   void SetUp() override { ProgramFolderTest::SetUp(); }
   QByteArray log(const QString& name) const { return bytes(QStringLiteral("log/") + name); }
+  // A folder where the log file should be: the file cannot be opened.
+  void blockLog(const QString& name) const {
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("log/") + name)));
+  }
+  // The boxes that told of a log that cannot be written.
+  QStringList toldUnwritable() {
+    QStringList told;
+    for (const auto& s : m_ui->shown)
+      if (s.kind == u"msgBox" && s.title == u"ログ書き込み不可") told << s.text;
+    return told;
+  }
+  QString unwritableText(const QString& name) const {
+    return QStringLiteral("ログファイル\r\n\r\n") + path(QStringLiteral("log/") + name) +
+           QStringLiteral("\r\n\r\nに書き込めません。\r\n書き込めないログは、記録せずに続けます。");
+  }
 };
 
 TEST_F(LogFiles, WarningLineIsCp932WithCrLf) {
@@ -75,8 +91,12 @@ TEST_F(LogFiles, AnalyzeLogWritesAndReadsBack) {
   EXPECT_EQ(common::ReadAnalyzeLog(), QStringLiteral("作成月\t3\r\nrate\t0.5\r\nnull\t\r\n"));
 }
 
-TEST_F(LogFiles, AnalyzeLogNeedsTheFolder) {
-  EXPECT_THROW(common::WriteAnalyzeLog(QStringLiteral("a"), 1, true), vb::Error);
+// The analysis log does not make the folder: without it the line is passed
+// over, and told.
+TEST_F(LogFiles, AnalyzeLogWithoutTheFolderIsPassedOver) {
+  EXPECT_NO_THROW(common::WriteAnalyzeLog(QStringLiteral("a"), 1, true));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("log"))));
+  EXPECT_EQ(toldUnwritable(), QStringList{unwritableText(QStringLiteral("log_analyze.txt"))});
 }
 
 TEST_F(LogFiles, AnalyzeLinesOfABatchGoOutWhenItCloses) {
@@ -101,16 +121,18 @@ TEST_F(LogFiles, AnalyzeLinesOfABatchGoOutWhenItCloses) {
             QByteArray("first\t1\r\nsecond\t2\r\nthird\t3\r\n"));
 }
 
-TEST_F(LogFiles, AnalyzeBatchReportsAMissingFolderAtCloseAndNotWhenEndedByAnError) {
+TEST_F(LogFiles, AnalyzeBatchTellsAMissingFolderAtCloseAndNotWhenEndedByAnError) {
   {
     common::AnalyzeLogBatch batch;
     common::WriteAnalyzeLog(QStringLiteral("a"), 1, true);
-    EXPECT_THROW(batch.close(), vb::Error);
   }
-  EXPECT_NO_THROW({
+  EXPECT_EQ(toldUnwritable(), QStringList());
+  {
     common::AnalyzeLogBatch batch;
     common::WriteAnalyzeLog(QStringLiteral("a"), 1, true);
-  });
+    batch.close();
+  }
+  EXPECT_EQ(toldUnwritable(), QStringList{unwritableText(QStringLiteral("log_analyze.txt"))});
   // Nothing is held for a later batch.
   common::WriteLog(QStringLiteral("creates the folder"));
   {
@@ -139,12 +161,13 @@ TEST_F(LogFiles, ResultLogOfABatchGoesOutAsTheLastRewriteLeftItWhenItCloses) {
   EXPECT_EQ(log(QStringLiteral("log_result.txt")), QByteArray());
 }
 
-TEST_F(LogFiles, ResultBatchReportsAFailedWriteAtClose) {
-  // A folder where the file should be: the file cannot be opened.
-  ASSERT_TRUE(QDir().mkpath(common::logFolder() + QStringLiteral("/log_result.txt")));
+TEST_F(LogFiles, ResultBatchTellsAFailedWriteAtClose) {
+  blockLog(QStringLiteral("log_result.txt"));
   common::ResultLogBatch batch;
   common::WriteResultLog(QStringLiteral("a"), true);
-  EXPECT_THROW(batch.close(), vb::Error);
+  EXPECT_EQ(toldUnwritable(), QStringList());
+  EXPECT_NO_THROW(batch.close());
+  EXPECT_EQ(toldUnwritable(), QStringList{unwritableText(QStringLiteral("log_result.txt"))});
 }
 
 TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
@@ -179,16 +202,63 @@ TEST_F(LogFiles, BootHeaderWithoutFolderFailsQuietly) {
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("log"))));
 }
 
-// Reports that log on their way must not fail for the log's sake.
-TEST_F(LogFiles, QuietLogLineWritesOrPassesOverAFailure) {
+// Reports of another failure that log on their way say nothing more of
+// the log.
+TEST_F(LogFiles, QuietLogLineWritesOrPassesOverAFailureWithoutAWord) {
   common::WriteLogQuiet(QStringLiteral("a"));
   EXPECT_EQ(log(QStringLiteral("log.txt")), QByteArray("2026/01/01 9:00:00,a\r\n"));
-  // A folder where log.txt should be: the file cannot be opened.
   ASSERT_TRUE(QFile::remove(path(QStringLiteral("log/log.txt"))));
-  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("log/log.txt"))));
-  EXPECT_THROW(common::WriteLog(QStringLiteral("b")), vb::Error);
+  blockLog(QStringLiteral("log.txt"));
   EXPECT_NO_THROW(common::WriteLogQuiet(QStringLiteral("b")));
+  EXPECT_EQ(toldUnwritable(), QStringList());
+  EXPECT_NO_THROW(common::WriteLog(QStringLiteral("b")));
+  EXPECT_EQ(toldUnwritable(), QStringList{unwritableText(QStringLiteral("log.txt"))});
 }
+
+// Every writer of a log that cannot be written goes on: the first failure
+// of the run is told, naming the file, and no later one.
+struct UnwritableLog {
+  const char* writer;
+  const char* file;
+  std::function<void()> write;
+};
+void PrintTo(const UnwritableLog& c, std::ostream* os) { *os << c.writer; }
+
+class LogThatCannotBeWritten : public LogFiles,
+                               public testing::WithParamInterface<UnwritableLog> {};
+
+TEST_P(LogThatCannotBeWritten, IsToldOnceAndEndsNothing) {
+  const QString file = QString::fromUtf8(GetParam().file);
+  blockLog(file);
+  EXPECT_NO_THROW(GetParam().write());
+  EXPECT_NO_THROW(GetParam().write());
+  EXPECT_EQ(toldUnwritable(), QStringList{unwritableText(file)});
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, LogThatCannotBeWritten,
+    testing::Values(UnwritableLog{"WriteLog", "log.txt",
+                                  [] { common::WriteLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteResultLog", "log_result.txt",
+                                  [] { common::WriteResultLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteExlLog", "log_exl.txt",
+                                  [] { common::WriteExlLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteWarningLog", "log_warning.txt",
+                                  [] {
+                                    QString message = QStringLiteral("a");
+                                    common::WriteWarningLog(1, message);
+                                  }},
+                    UnwritableLog{"WriteAnalyzeLog", "log_analyze.txt",
+                                  [] { common::WriteAnalyzeLog(QStringLiteral("a"), 1); }},
+                    UnwritableLog{"WriteBootLog", "log_boot.txt",
+                                  [] { common::WriteBootLog(QStringLiteral("a")); }},
+                    UnwritableLog{"WriteTimeStamp", "TimeStamp.txt",
+                                  [] {
+                                    QString text = QStringLiteral("a");
+                                    common::WriteTimeStamp(text);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.writer); });
 
 TEST_F(LogFiles, BootLogNumbersAtMost201Lines) {
   common::WriteBootLog(QStringLiteral("Start Init 2026/01/01 09:00:00"), true);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/vb_error.h"
 #include "db/database_copy.h"
 #include "first_db_fixture.h"
 #include "support/damaged_files.h"
@@ -321,15 +322,15 @@ TEST_F(DatabaseCopyTest, AFileLockedForWritingIsInUseNotDamaged) {
             SQLITE_OK);
   QString findings = QStringLiteral("stale");
   const QString verdict = db::CheckDatabaseFile(path, {}, &findings);
-  EXPECT_TRUE(db::IsInUseVerdict(verdict)) << verdict.toStdString();
-  EXPECT_TRUE(verdict.contains(QStringLiteral("'%1' は使用中です。").arg(path)))
+  EXPECT_TRUE(verdict.startsWith(QStringLiteral("3045 '%1' は使用中です。").arg(path)))
       << verdict.toStdString();
   EXPECT_FALSE(verdict.contains(QStringLiteral("壊れています"))) << verdict.toStdString();
   EXPECT_EQ(findings, QString());
   ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(writer);
   EXPECT_EQ(db::CheckDatabaseFile(path), QString());
-  EXPECT_FALSE(db::IsInUseVerdict(db::CheckDatabaseFile(file(QStringLiteral("none.mde")))));
+  EXPECT_EQ(db::CheckDatabaseFile(file(QStringLiteral("none.mde"))),
+            vb::errorText(vb::errFileNotFound));
 }
 
 // As the source of an import, a file is a roster database (its settings and

@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <optional>
 
 #include "common/lock_file.h"
@@ -148,46 +152,12 @@ TEST(LockFile, AFolderThatTakesNoFileIsToldFromOneInUse) {
       {
         // _exit: the forked child leaves the parent's temporary files alone.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-        bool cannotWrite = false;
-        const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
-        _exit(taken ? 3 : cannotWrite ? 0 : 4);
+        db::lockfile::Refused why = db::lockfile::Refused::No;
+        const bool taken = db::lockfile::acquire(f.path(), &why);
+        _exit(taken ? 3 : why == db::lockfile::Refused::FolderTakesNoFile ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
   ::chmod(folder.constData(), 0700);
-  GTEST_FLAG_SET(death_test_style, style);
-}
-
-// A lock file that another account made, which this one may read but not
-// write, in a folder both accounts write: free while no process holds it
-// (its program was killed), in use while one does. The check runs in a
-// child process as another account.
-TEST(LockFile, AnotherAccountsLockFileKeepsOutOnlyWhileHeld) {
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "fast");
-  dbtest::Fixture f;
-  f.cn().Close();
-  db::lockfile::releaseAll();
-  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
-  const QByteArray lock = QFile::encodeName(db::lockfile::lockPathFor(f.path()));
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held" : "left behind");
-    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fchmod(fd, 0644), 0);
-    if (held) {
-      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    }
-    EXPECT_EXIT(
-        {
-          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(5);
-          bool cannotWrite = false;
-          const bool taken = db::lockfile::acquire(f.path(), &cannotWrite);
-          _exit(taken ? 0 : cannotWrite ? 4 : 3);
-        },
-        ::testing::ExitedWithCode(held ? 3 : 0), "");
-    ::close(fd);
-  }
-  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
   GTEST_FLAG_SET(death_test_style, style);
 }
 
@@ -216,5 +186,162 @@ TEST(LockFile, TheProgramEndsWithItsMainConnectionOpen) {
   qunsetenv(kVar);
   EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(path)));
 }
+
+// Another name of a database that another process holds: a symbolic link,
+// a hard link, its folder reached through a link. The lock belongs to the
+// file: by each name it is in use while the other process holds it, and
+// free once that one has switched away.
+struct OtherName {
+  const char* name;
+  // Makes the other name of the database `db` in its folder.
+  std::function<QString(const QString& db, const QString& folder)> make;
+};
+void PrintTo(const OtherName& c, std::ostream* os) { *os << c.name; }
+
+class LockByAnotherName : public testing::TestWithParam<OtherName> {};
+
+TEST_P(LockByAnotherName, IsInUseWhileAnotherProcessHoldsTheFile) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  const QString name = GetParam().make(f.path(), f.folder());
+  ASSERT_FALSE(name.isEmpty());
+  Holder other(f.path());
+  ASSERT_TRUE(other.ready());
+  EXPECT_EQ(db::ChkUsingDb(name), -1);
+  db::Connection cn;
+  EXPECT_FALSE(cn.Open(name));
+  EXPECT_EQ(cn.error().number, db::kErrFileInUse) << cn.error().text().toStdString();
+  other.send('r');
+  EXPECT_EQ(db::ChkUsingDb(name), 0);
+  EXPECT_TRUE(cn.Open(name)) << cn.error().text().toStdString();
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
+QString linkedName(const QString& db, const QString& name, bool hard) {
+  const QByteArray target = QFile::encodeName(db), link = QFile::encodeName(name);
+  const int rc = hard ? ::link(target.constData(), link.constData())
+                      : ::symlink(target.constData(), link.constData());
+  return rc == 0 ? name : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LockByAnotherName,
+    testing::Values(OtherName{"SymbolicLink",
+                              [](const QString& db, const QString& folder) {
+                                return linkedName(db, folder + QStringLiteral("/link.mde"), false);
+                              }},
+                    OtherName{"HardLink",
+                              [](const QString& db, const QString& folder) {
+                                return linkedName(db, folder + QStringLiteral("/hard.mde"), true);
+                              }},
+                    OtherName{"FolderThroughALink",
+                              [](const QString& db, const QString& folder) {
+                                const QString through =
+                                    linkedName(folder, folder + QStringLiteral("/loop"), false);
+                                return through.isEmpty()
+                                           ? through
+                                           : through + u'/' + QFileInfo(db).fileName();
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Within the program, the names of one file share its one lock, with its
+// one lock file beside the name first used; none keeps another out.
+TEST(LockFile, TheNamesOfOneFileShareOneLockWithinTheProgram) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  testsupport::resetAllState();
+  const QString hard = linkedName(f.path(), f.folder() + QStringLiteral("/hard.mde"), true);
+  const QString soft = linkedName(f.path(), f.folder() + QStringLiteral("/link.mde"), false);
+  ASSERT_EQ(db::CnOpen(f.path()), 0);
+  db::Connection byHardLink, bySymbolicLink;
+  EXPECT_TRUE(byHardLink.Open(hard)) << byHardLink.error().text().toStdString();
+  EXPECT_TRUE(bySymbolicLink.Open(soft)) << bySymbolicLink.error().text().toStdString();
+  EXPECT_TRUE(db::lockfile::isHeld(hard));
+  EXPECT_TRUE(db::lockfile::isHeld(soft));
+  EXPECT_EQ(QDir(f.folder()).entryList({QStringLiteral("*.ldb")}, QDir::Files),
+            QStringList{QFileInfo(db::lockfile::lockPathFor(f.path())).fileName()});
+  byHardLink.Close();
+  bySymbolicLink.Close();
+  testsupport::resetAllState();
+  EXPECT_EQ(QDir(f.folder()).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList());
+}
+
+// The lock file of another account's program, in a folder both accounts
+// write, beside a database the other account may read (and not write) or
+// not even read. The check runs in a child process, as the other account
+// when the tests run as the superuser (whom no mode bit stops); an ordinary
+// user reads no file without a mode bit either.
+struct OtherAccountsLock {
+  const char* name;
+  mode_t lockMode;
+  bool held;  // its program still holds it
+  mode_t databaseMode;
+  db::lockfile::Refused refused;
+};
+void PrintTo(const OtherAccountsLock& c, std::ostream* os) { *os << c.name; }
+
+class LockFileOfAnotherAccount : public testing::TestWithParam<OtherAccountsLock> {};
+
+TEST_P(LockFileOfAnotherAccount, KeepsOutOnlyWhileHeldOrWhenNoOneCanTell) {
+  const OtherAccountsLock& c = GetParam();
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  ASSERT_EQ(::chmod(QFile::encodeName(f.folder()).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.path()).constData(), c.databaseMode), 0);
+  const QString lock = db::lockfile::lockPathFor(f.path());
+  const QByteArray native = QFile::encodeName(lock);
+  const int fd = ::open(native.constData(), O_RDWR | O_CREAT, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, c.lockMode), 0);
+  if (c.held) {
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
+  EXPECT_EXIT(
+      {
+        if (::geteuid() != other && (::setgid(other) != 0 || ::setuid(other) != 0)) _exit(99);
+        db::lockfile::Refused why = db::lockfile::Refused::No;
+        const bool taken = db::lockfile::acquire(f.path(), &why);
+        _exit(taken == (why == db::lockfile::Refused::No) ? static_cast<int>(why) : 98);
+      },
+      ::testing::ExitedWithCode(static_cast<int>(c.refused)), "");
+  ::close(fd);
+  struct stat now {};
+  ASSERT_EQ(::stat(native.constData(), &now), 0);
+  if (c.refused == db::lockfile::Refused::No) {
+    // Taken: a lock file the other account reads, its own where the one
+    // left could not be read.
+    EXPECT_EQ(now.st_mode & 0777, 0644u);
+    EXPECT_EQ(now.st_uid, c.lockMode == 0 ? other : ::geteuid());
+  }
+  if (c.refused == db::lockfile::Refused::CannotTell) {
+    const struct passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(db::lockfile::describeLockFile(f.path()), lock + QStringLiteral("（所有者: ") +
+                                                            QString::fromLocal8Bit(me->pw_name) +
+                                                            QStringLiteral("）"));
+  }
+  ::chmod(QFile::encodeName(f.path()).constData(), 0600);
+  ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockFileOfAnotherAccount,
+    testing::Values(OtherAccountsLock{"LeftBehind", 0644, false, 0644, db::lockfile::Refused::No},
+                    OtherAccountsLock{"Held", 0644, true, 0644, db::lockfile::Refused::InUse},
+                    // A holder makes its lock file readable to all: one the other
+                    // account may not read, beside a database no program holds, is a
+                    // killed program's, and is put aside.
+                    OtherAccountsLock{"LeftBehindUnreadable", 0, false, 0666,
+                                      db::lockfile::Refused::No},
+                    OtherAccountsLock{"UnreadableBesideAnUnreadableDatabase", 0, false, 0,
+                                      db::lockfile::Refused::CannotTell}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,10 @@
 //   program_journeys refused-raw-rows PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys member-back-in PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys month-reloaded PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys hold-roster-file PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys open-named PROGRAM_FOLDER FILE_NAME
+//   program_journeys delete-named PROGRAM_FOLDER FILE_NAME
+//   program_journeys rename-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
@@ -26,10 +30,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,12 +101,14 @@ bool idle() {
 void chooseItem(QStringView name) { choose(control()->action(name)); }
 
 // A user who reads every message box (printed as "box: title|text", line
-// breaks as "/") and answers it, whatever the steps wait for: with the key
-// given for its title, else with Return.
+// breaks as "/") and answers it, whatever the steps wait for: with a click
+// on the button given for its title, with the key given for it, else with
+// Return.
 class BoxReader : public QObject {
  public:
-  explicit BoxReader(std::map<QString, std::pair<int, QString>> keys = {})
-      : m_keys(std::move(keys)) {
+  BoxReader(std::map<QString, std::pair<int, QString>> keys,
+            std::map<QString, QMessageBox::StandardButton> buttons)
+      : m_keys(std::move(keys)), m_buttons(std::move(buttons)) {
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { look(); });
   }
@@ -133,6 +141,10 @@ class BoxReader : public QObject {
         "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
         box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
     std::fflush(stdout);
+    if (const auto button = m_buttons.find(box->windowTitle()); button != m_buttons.end()) {
+      click(box->button(button->second));
+      return;
+    }
     const auto key = m_keys.find(box->windowTitle());
     if (key == m_keys.end())
       pressKey(box, Qt::Key_Return);
@@ -141,6 +153,7 @@ class BoxReader : public QObject {
   }
 
   std::map<QString, std::pair<int, QString>> m_keys;
+  std::map<QString, QMessageBox::StandardButton> m_buttons;
   std::vector<std::pair<QString, QString>> m_read;
   QPointer<QMessageBox> m_answered;
   QPointer<QMessageBox> m_reading;
@@ -629,11 +642,29 @@ Step rosterFileOpen(std::function<void()> act) {
           [] { return idle() && roster() && boxes()->saw(u"作成例読込完了"_s); }, std::move(act)};
 }
 
+// `first` (ending with a step whose act edits member row 1 on day 1), then
+// another shift for that cell, シフト表保存, close; the cell stored is
+// printed as "edited: ".
+std::vector<Step> thenEditSaveAndClose(std::vector<Step> first) {
+  first.push_back(anotherShiftChosen());
+  first.push_back({"the cell shows the chosen shift", firstCellEdited,
+                   [] { chooseItem(ctl::mnuシフト表保存); }});
+  first.push_back(
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了"_s); },
+       [] {
+         report("edited", 1, 1);
+         reportWhere();
+         click(control()->button(ctl::cmd閉じる));
+       }});
+  return first;
+}
+
 // Start on a roster file. Once the test holds the program's own database
 // ("held"), 既定のデータベース; once it has let go ("released"), another
 // shift for member row 1 on day 1, シフト表保存, close.
 std::vector<Step> heldBaseSwitch() {
-  return {
+  return thenEditSaveAndClose({
       rosterFileOpen({}),
       {"the test holds the program's own database", [] { return idle() && signalled("held"); },
        [] { chooseItem(ctl::mnu既定のデータベース); }},
@@ -641,17 +672,106 @@ std::vector<Step> heldBaseSwitch() {
        reportWhere},
       {"the test has let the database go", [] { return idle() && signalled("released"); },
        editFirstCell},
-      anotherShiftChosen(),
-      {"the cell shows the chosen shift", firstCellEdited,
-       [] { chooseItem(ctl::mnuシフト表保存); }},
-      {"the roster is stored",
-       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了"_s); },
+  });
+}
+
+// Start on a roster file and keep it open; once another program has tried
+// it ("tried"), another shift for member row 1 on day 1, シフト表保存, close.
+std::vector<Step> holdRosterFile() {
+  return thenEditSaveAndClose({
+      rosterFileOpen({}),
+      {"the other program has tried the file", [] { return idle() && signalled("tried"); },
+       editFirstCell},
+  });
+}
+
+// The roster files window, open on top.
+app::frm作成例* rosterFilesWindow() {
+  return dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+}
+
+// The line of the roster files window that names `name`.
+QListWidgetItem* listed(const QString& name) {
+  const app::frm作成例* w = rosterFilesWindow();
+  const auto found =
+      w ? w->lst作成例->findItems(name, Qt::MatchExactly) : QList<QListWidgetItem*>();
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+QPoint centreOf(const app::frm作成例* w, QListWidgetItem* item) {
+  return w->lst作成例->visualItemRect(item).center();
+}
+
+// The roster files window once it lists `name`; `act` done on it.
+Step rosterFileListed(const QString& name, std::function<void(app::frm作成例*)> act) {
+  return {"the roster files window lists the file", [name] { return listed(name) != nullptr; },
+          [act] { act(rosterFilesWindow()); }};
+}
+
+// Start on the program's own database and open the roster file `name` from
+// the file menu; once the opening is answered, close.
+std::vector<Step> openNamed(const QString& name) {
+  return {
+      {"the control window waits", [] { return idle() && roster(); },
+       [] { chooseItem(ctl::mnu作成例の読込); }},
+      rosterFileListed(name,
+                       [name](app::frm作成例* w) {
+                         click(w->lst作成例->viewport(), centreOf(w, listed(name)));
+                         click(w->cmd閉じる[0]);
+                       }),
+      {"the opening is answered", [] { return idle() && boxes()->count() > 0; },
        [] {
-         report("edited", 1, 1);
          reportWhere();
          click(control()->button(ctl::cmd閉じる));
        }},
   };
+}
+
+// Start on the program's own database; in the roster files window the right
+// button on `name`, then 削除, or 名前の変更 to "renamed.mde" (each agreed
+// to); once answered, whether the window still lists `name` is printed as
+// "listed: yes" or "no", the window cancelled and the program closed.
+std::vector<Step> changeNamed(const QString& name, bool rename) {
+  std::vector<Step> steps = {
+      {"the control window waits", [] { return idle() && roster(); },
+       [] { chooseItem(ctl::mnu作成例の読込); }},
+      rosterFileListed(name,
+                       [name](app::frm作成例* w) {
+                         rightClick(w->lst作成例->viewport(), centreOf(w, listed(name)));
+                       }),
+      {"the shortcut menu is open",
+       [] {
+         return rosterFilesWindow() &&
+                QApplication::activePopupWidget() == rosterFilesWindow()->mnuShortcut;
+       },
+       [rename] {
+         QMenu* menu = rosterFilesWindow()->mnuShortcut;
+         QAction* item = rename ? rosterFilesWindow()->mnuRename : rosterFilesWindow()->mnuDelete;
+         click(menu, menu->actionGeometry(item).center());
+       }},
+  };
+  if (rename)
+    steps.push_back({"the new name is asked",
+                     [] { return qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); },
+                     [] {
+                       QWidget* dialog = QApplication::activeModalWidget();
+                       pressKey(dialog, Qt::Key_A, {}, Qt::ControlModifier);
+                       typeText(dialog, u"renamed.mde"_s);
+                       pressKey(dialog, Qt::Key_Return);
+                     }});
+  steps.push_back({"the change is answered",
+                   [name] {
+                     return rosterFilesWindow() && boxes()->count() > 0 &&
+                            (boxes()->count() > 1 || !listed(name));
+                   },
+                   [name] {
+                     std::printf("listed: %s\n", listed(name) ? "yes" : "no");
+                     std::fflush(stdout);
+                     click(rosterFilesWindow()->cmd閉じる[1]);
+                   }});
+  steps.push_back({"the roster files window is closed", [] { return idle() && roster(); },
+                   [] { click(control()->button(ctl::cmd閉じる)); }});
+  return steps;
 }
 
 // Start on a roster file and go back to the program's own database; once
@@ -1186,8 +1306,9 @@ int main(int argc, char* argv[]) {
                  "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-                 "month-reloaded|refused-raw-rows|long-holiday-name PROGRAM_FOLDER "
-                 "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
+                 "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
+                 "rename-named|long-holiday-name "
+                 "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
   const QString& journey = args[1];
@@ -1198,7 +1319,9 @@ int main(int argc, char* argv[]) {
                                  u"month-reloaded"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(
-        std::map<QString, std::pair<int, QString>>{{u"保存確認"_s, {Qt::Key_N, u"n"_s}}});
+        std::map<QString, std::pair<int, QString>>{{u"保存確認"_s, {Qt::Key_N, u"n"_s}}},
+        std::map<QString, QMessageBox::StandardButton>{{u"削除確認"_s, QMessageBox::Ok},
+                                                       {u"リネーム確認"_s, QMessageBox::Ok}});
   const std::map<QString, std::function<std::vector<Step>()>> journeys = {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},
@@ -1216,6 +1339,10 @@ int main(int argc, char* argv[]) {
       {u"refused-raw-rows"_s, refusedRawRows},
       {u"member-back-in"_s, memberBackIn},
       {u"month-reloaded"_s, monthReloaded},
+      {u"hold-roster-file"_s, holdRosterFile},
+      {u"open-named"_s, [&] { return openNamed(args.value(3)); }},
+      {u"delete-named"_s, [&] { return changeNamed(args.value(3), false); }},
+      {u"rename-named"_s, [&] { return changeNamed(args.value(3), true); }},
       {u"long-holiday-name"_s, longHolidayName},
   };
   const auto found = journeys.find(journey);
@@ -1225,8 +1352,10 @@ int main(int argc, char* argv[]) {
   }
   UserPlayer player(found->second(), kStepLimitMs);
   player.start();
-  // The shared folder and the import's source are the journey's, not a
-  // command line of the program.
-  const bool ownArgument = journey == u"shared-switch" || journey == u"held-maintenance";
+  // The shared folder, the import's source and a file name to choose are the
+  // journey's, not a command line of the program.
+  const bool ownArgument = QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
+                                       u"delete-named"_s, u"rename-named"_s}
+                               .contains(journey);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

@@ -12,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -103,12 +104,13 @@ class UserPlayer : public QObject {
 
 // ---- A hand on the mouse and the keyboard -----------------------------
 
-inline void postMouse(QWidget* target, QEvent::Type type, QPoint at) {
+inline void postMouse(QWidget* target, QEvent::Type type, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton) {
   const QPointF local(at);
   const QPointF global(target->mapToGlobal(at));
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QCoreApplication::postEvent(
-      target, new QMouseEvent(type, local, global, Qt::LeftButton, held, Qt::NoModifier));
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+  QCoreApplication::postEvent(target,
+                              new QMouseEvent(type, local, global, button, held, Qt::NoModifier));
 }
 
 // A left click at `at` of `target` (its centre when not given).
@@ -116,6 +118,15 @@ inline void click(QWidget* target, QPoint at = QPoint(-1, -1)) {
   if (at.x() < 0) at = target->rect().center();
   postMouse(target, QEvent::MouseButtonPress, at);
   postMouse(target, QEvent::MouseButtonRelease, at);
+}
+
+// A click of the right button at `at` of `target`, which asks for its
+// shortcut menu.
+inline void rightClick(QWidget* target, QPoint at) {
+  postMouse(target, QEvent::MouseButtonPress, at, Qt::RightButton);
+  postMouse(target, QEvent::MouseButtonRelease, at, Qt::RightButton);
+  QCoreApplication::postEvent(
+      target, new QContextMenuEvent(QContextMenuEvent::Mouse, at, target->mapToGlobal(at)));
 }
 
 inline void doubleClick(QWidget* target, QPoint at) {
@@ -130,6 +141,12 @@ inline void pressKey(QWidget* window, int key, const QString& text = QString(),
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+// Typed key by key where the window's keyboard focus is (ASCII letters,
+// digits and punctuation).
+inline void typeText(QWidget* window, const QString& text) {
+  for (const QChar c : text) pressKey(window, c.toUpper().unicode(), QString(c));
 }
 
 // A menu item chosen: it runs once the event loop takes it up.

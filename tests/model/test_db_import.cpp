@@ -241,6 +241,22 @@ const RefusedSource kRefusedSources[] = {
      {QStringLiteral("T_名簿"), QStringLiteral("T_勤務表")},
      QStringLiteral("T_勤務表.ID に数値でない値があります"),
      true},
+    // The engine keeps a text longer than its column, which every save of
+    // the shift types would then refuse.
+    {"ShiftAbbreviationLongerThanItsColumn",
+     {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務種別表")},
+     QStringLiteral(
+         "T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '早番早番早番早番早番早')"),
+     false},
+    // Ten characters, one of them outside the basic plane: eleven UTF-16
+    // units, as the saves count them.
+    {"ShiftAbbreviationLongerThanItsColumnAsTheSavesCount",
+     {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '𠮷早番早番早番早番早' WHERE [No] = 2")},
+     {QStringLiteral("T_名簿"), QStringLiteral("T_勤務種別表")},
+     QStringLiteral(
+         "T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: '𠮷早番早番早番早番早')"),
+     false},
 };
 
 class RefusedSourceTest : public DbImportTest, public ::testing::WithParamInterface<RefusedSource> {
@@ -252,7 +268,8 @@ class RefusedSourceTest : public DbImportTest, public ::testing::WithParamInterf
   }
   QStringList stored() {
     return main(QStringLiteral("select * from T_名簿 order by ID")) +
-           main(QStringLiteral("select * from T_勤務表 order by ID, 日付"));
+           main(QStringLiteral("select * from T_勤務表 order by ID, 日付")) +
+           main(QStringLiteral("select * from T_勤務種別表 order by [No]"));
   }
   void expectRefused(const RefusedSource& c) {
     EXPECT_FALSE(db::Cn().error().ok());

@@ -178,6 +178,24 @@ TEST_F(MaintenanceToolsTest, AllTablesFromAnOlderFileNameTheTablesItLacks) {
   EXPECT_EQ(main(QStringLiteral("select * from T_曜日別条件 order by 1")), weekdays);
 }
 
+// A source whose shift abbreviation is longer than its column takes (11
+// characters for 10): 全てインポート refuses it, naming the table, column and
+// row, and the open database's shift types stay as they are, so that their
+// window saves them as before.
+TEST_F(MaintenanceToolsTest, AllTablesRefuseASourceWithATextLongerThanItsColumn) {
+  execSource(
+      {QStringLiteral("UPDATE T_勤務種別表 SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2")});
+  open(2);
+  const QStringList before = main(QStringLiteral("select * from T_勤務種別表 order by [No]"));
+  m_chosen = sourceFile();
+  clickAllTables();
+  EXPECT_EQ(shown().last(), QStringLiteral("インポートエラー:-2147467259 '") + sourceFile() +
+                                QStringLiteral("' は壊れています。 (T_勤務種別表.略称 に 10 "
+                                               "文字を超える値があります (No = 2: "
+                                               "'早番早番早番早番早番早'))"));
+  EXPECT_EQ(main(QStringLiteral("select * from T_勤務種別表 order by [No]")), before);
+}
+
 // Only a damaged file or one that is no roster database refuses the whole
 // import; nothing is written and no work file stays.
 TEST_F(MaintenanceToolsTest, ARefusedSourceIsAnErrorAndWritesNothing) {
