@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "db/first_db_fixture.h"
-#include "model/group_references.h"
+#include "model/references.h"
 #include "support/case_printer.h"
 
 namespace {
