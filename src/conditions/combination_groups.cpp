@@ -52,18 +52,30 @@ void setBackColor(QComboBox* c, long color) {
   c->setPalette(pal);
 }
 
+// The group number a row was loaded with: a deleted group's shows as
+// "Err", and keeps its number while the row is left so.
+const char* const kLoadedGroup = "loadedGroup";
+
 void SwapComboValues(QComboBox* a, QComboBox* b) {
   const QString text = a->currentText();
   const long color = backColor(a);
+  const QVariant loaded = a->property(kLoadedGroup);
   a->setEditText(b->currentText());
   setBackColor(a, backColor(b));
+  a->setProperty(kLoadedGroup, b->property(kLoadedGroup));
   b->setEditText(text);
   setBackColor(b, color);
+  b->setProperty(kLoadedGroup, loaded);
 }
 
-int32_t groupNo(const QString& name) {
+int32_t groupNo(const QComboBox* c) {
+  const QString name = c->currentText();
   vb::Variant v(name);
-  return common::GetGrpNoFromName(v);
+  const int32_t no = common::GetGrpNoFromName(v);
+  const QVariant loaded = c->property(kLoadedGroup);
+  if (no == -1 && loaded.isValid() && common::GetGrpName(loaded.toInt()) == name)
+    return loaded.toInt();
+  return no;
 }
 
 }  // namespace
@@ -94,6 +106,7 @@ void CombinationPage::loadGroups() {
     }
     if (g.cmb勤務_Group->currentText().isEmpty()) continue;
     g.cmb_Group->setEditText(common::GetGrpName(r.グループ));
+    g.cmb_Group->setProperty(kLoadedGroup, r.グループ);
     if (r.人数 >= 1) g.cmb人数_Group->setEditText(QString::number(r.人数));
     g.cmb条件No_Group->setEditText(r.条件No);
     SetGroupTooltip(pos);
@@ -108,7 +121,7 @@ bool CombinationPage::saveGroups() {
   for (int pos = 0; pos < kGroupRows; ++pos) {
     const GroupRow& g = rows[pos];
     const GroupRecord r{common::GetShiftNoFromName(g.cmb勤務_Group->currentText()),
-                        countOf(g.cmb人数_Group), groupNo(g.cmb_Group->currentText()),
+                        countOf(g.cmb人数_Group), groupNo(g.cmb_Group),
                         g.cmb条件No_Group->currentText(), g.chk努力_Group->isChecked() ? 1 : 0};
     if (!cn.Execute(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Group "
                                    "([No], 勤務, 人数, グループ, 条件No, 努力) "
@@ -155,7 +168,7 @@ void CombinationPage::SetGroupTooltip(int pos) {
   QComboBox* c = rows[pos].cmb_Group;
   c->setToolTip(QString());
   const QString text = c->currentText();
-  if (!text.isEmpty()) c->setToolTip(QStringLiteral("%1 %2").arg(groupNo(text)).arg(text));
+  if (!text.isEmpty()) c->setToolTip(QStringLiteral("%1 %2").arg(groupNo(c)).arg(text));
 }
 
 void CombinationPage::SetGroupRowColor(int pos, long color) {

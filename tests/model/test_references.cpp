@@ -78,3 +78,126 @@ TEST_F(GroupRenumberingOfLists, AListTooLongForItsColumnIsRefusedNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shift type 3 renumbered 8 while type 5 goes, in each form a stored value
+// names a shift type, as the loaders read each: a number, a mask bit by
+// bit, the lines of a flex condition that hold shifts, the comma list of
+// the adjusted types (the older form without commas names display rows),
+// and the abbreviations of the lower limits, which follow the types'
+// abbreviations after the store. What a place holds of type 5 goes: the
+// bit, the entry, the field, the line, or the row where nothing is left.
+struct ShiftStored {
+  const char* name;
+  const char* table;
+  const char* column;
+  const char* before;
+  const char* after;  // "" when the row goes
+};
+void PrintTo(const ShiftStored& c, std::ostream* os) { *os << c.name; }
+
+const ShiftStored kShiftStored[] = {
+    {"NextDayMaskBitByBit", "T_DayBefore_Table", "値", "28", "136"},
+    {"ForbiddenStepLeftWithoutAShiftTakesItsRule", "T_KinsiPattern", "d2", "16", ""},
+    {"ForbiddenStepKeepsItsOtherShifts", "T_KinsiPattern", "d2", "20", "128"},
+    {"RequiredStepOfTheTypeGone", "T_HissuPattern", "d2", "16", ""},
+    {"RequiredStepMoved", "T_HissuPattern", "d2", "4", "128"},
+    {"UnavailableMask", "T_Work_不可", "勤務", "21", "129"},
+    {"UnavailableOfTheGoneTypeOnly", "T_Work_不可", "勤務", "16", ""},
+    {"Reservation", "T_Work_予約", "勤務", "3", "8"},
+    {"ReservationOfTheTypeGone", "T_Work_予約", "勤務", "5", ""},
+    {"DailyHeadCount", "T_Work_要員", "No", "3", "8"},
+    {"DailyHeadCountOfTheTypeGone", "T_Work_要員", "No", "5", ""},
+    {"MemberCombinationShiftBecomesNone", "T_Work_組み合せ条件", "勤務", "5", "0"},
+    {"GroupCombinationShift", "T_Work_組み合せ条件_Group", "勤務", "3", "8"},
+    {"FlexConditionOnItsShiftLines", "T_基本設定", "個人条件_フレックス要員_2",
+     "3\t\r\n3\t5\t\r\n5\t\r\n1\t\r\n\r\n\r\n3\t\r\n", "3\t\r\n8\t\t\r\n\t\r\n1\t\r\n\r\n\r\n3\t\r\n"},
+    {"AdjustedTypesEntryByEntry", "T_基本設定", "勤務リスト", "3,5,1,", "8,1,"},
+    {"AdjustedTypesOfTheOlderFormByRow", "T_基本設定", "勤務リスト", "0101", "0101"},
+    {"LowerLimitsByAbbreviationUpToTheFirstLineWithoutOne", "T_基本設定", "個人条件_勤務回数下限",
+     "遅\t1\t2\t\r\n明\t1\t1\t\r\n\r\n明\t2\t1\t\r\n", "晩\t1\t2\t\r\n\r\n明\t2\t1\t\r\n"},
+    {"PriorityAbbreviationOfTheTypeGone", "T_基本設定", "優先勤務略称", "明", ""},
+};
+
+class ShiftRenumbering : public testdb::FirstDb,
+                        public ::testing::WithParamInterface<ShiftStored> {
+ protected:
+  // 3 becomes 8 (whose number 3 is then free), 5 goes; 3 is named 晩 after.
+  bool renumber() {
+    const model::ShiftAbbrs before{{1, "日"}, {3, "遅"}, {5, "明"}};
+    const model::ShiftAbbrs after{{1, "日"}, {8, "晩"}};
+    model::NumberChange change;
+    change.move = [](int32_t n) { return n == 3 ? 8 : n == 8 ? 3 : n; };
+    change.gone = [](int32_t n) { return n == 5 || n == 8; };
+    change.before = &before;
+    change.after = &after;
+    change.watched = {3, 5, 8};
+    return model::RewriteReferences(db::Cn(), QString(), model::Owner::Shift,
+                                    model::kConditions | model::kAbbreviations, change);
+  }
+};
+
+TEST_P(ShiftRenumbering, FollowsTheFormTheLoadersRead) {
+  const ShiftStored& c = GetParam();
+  const QString table = QString::fromUtf8(c.table), column = QString::fromUtf8(c.column);
+  exec("UPDATE T_設定値 SET フラグNo基準 = 1");
+  if (table != "T_基本設定")
+    ASSERT_TRUE(db::Cn().runNative(
+        QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(table, column),
+        {QString::fromUtf8(c.before)}));
+  else
+    ASSERT_TRUE(db::Cn().runNative(QStringLiteral("UPDATE T_基本設定 SET \"%1\" = ?").arg(column),
+                                   {QString::fromUtf8(c.before)}));
+  ASSERT_TRUE(renumber());
+  const QString after = QString::fromUtf8(c.after);
+  EXPECT_EQ(rows(QStringLiteral("SELECT [%2] FROM [%1]").arg(table, column)),
+            after.isEmpty() && table != "T_基本設定" ? QStringList() : QStringList{after});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShiftRenumbering, ::testing::ValuesIn(kShiftStored),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A row that stands for a number (one per shift number): the type's row
+// takes its new number, the row of the number it takes that no type had
+// is emptied and takes the number the type leaves, so that each number
+// keeps one row.
+TEST_F(ShiftRenumbering, KeyedRowsChangeNumbersWithTheirTypes) {
+  exec("UPDATE T_休平日要人数 SET 日 = 2, 月 = 3 WHERE 勤務種別 = 3");
+  exec("UPDATE T_休平日要人数 SET 日 = 9 WHERE 勤務種別 = 8");
+  exec("INSERT INTO T_DayBefore_Table ([No], 値) VALUES (3, 2), (8, 64)");
+  ASSERT_TRUE(renumber());
+  EXPECT_EQ(rows("SELECT 勤務種別, 日, 月 FROM T_休平日要人数 WHERE 勤務種別 IN (3, 8) "
+                 "ORDER BY 勤務種別"),
+            (QStringList{"3|<null>|<null>", "8|2|3"}));
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_休平日要人数"), QStringList{"100"});
+  EXPECT_EQ(rows("SELECT [No], 値 FROM T_DayBefore_Table ORDER BY [No]"),
+            (QStringList{"3|0", "8|2"}));
+}
+
+// A member who goes takes every condition row along, and no other.
+using MemberRows = testdb::FirstDb;
+
+TEST_F(MemberRows, GoWithTheMemberAndNoOther) {
+  for (const char* table : {"T_Work_不可", "T_Work_予約", "T_Work"})
+    exec(QStringLiteral("INSERT INTO %1 (Id, 日付, 勤務) VALUES (119, 1, 2), (120, 1, 2)")
+             .arg(QString::fromUtf8(table)));
+  exec("INSERT INTO T_Work_予定休み数 (Id, 予定休み数) VALUES (119, 9), (120, 8)");
+  exec("INSERT INTO T_Work_組み合せ条件_Sub ([No], Id) VALUES (1, 119), (1, 120)");
+  model::NumberChange change;
+  change.gone = [](int32_t n) { return n == 119; };
+  change.watched = {119};
+  EXPECT_EQ(model::CountedNames(
+                model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions, change)),
+            (QStringList{"予定休み数", "不可勤務", "予約勤務", "メンバー組み合わせ条件 No.1",
+                         "T_Work"}));
+  ASSERT_TRUE(model::RewriteReferences(db::Cn(), QString(), model::Owner::Member,
+                                       model::kConditions, change));
+  for (const char* table :
+       {"T_Work_不可", "T_Work_予約", "T_Work", "T_Work_予定休み数", "T_Work_組み合せ条件_Sub"})
+    EXPECT_EQ(rows(QStringLiteral("SELECT Id FROM %1").arg(QString::fromUtf8(table))),
+              QStringList{"120"})
+        << table;
+}
+
+}  // namespace
