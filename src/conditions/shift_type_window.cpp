@@ -424,6 +424,10 @@ bool frm勤務種別::storeAll(bool withTab) {
   });
   if (stored != 0) return false;
   PinShiftTypeRows(gridSyu, plan.numbers);
+  // The rules that went with a deleted type leave the rule grids too, which
+  // their load does not empty.
+  if (!plan.deleted.empty())
+    for (grid::Grid* g : {&gridKinsi, &gridHissu}) common::ClearGrid(*g, 1);
   // The roster's cells follow their types' new numbers.
   model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes(plan.cells));
   return true;
