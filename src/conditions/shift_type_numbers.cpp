@@ -34,8 +34,9 @@ std::set<int32_t> numbersInHistory(db::Connection& cn) {
   for (const QString& prefix : model::SnapshotPrefixes(cn)) {
     const QString table = db::catalog::checkedTable(cn, prefix + QStringLiteral("T_勤務種別表"));
     if (!table.isEmpty() &&
-        cn.runNative(QStringLiteral("SELECT [No] FROM %1").arg(db::access_sql::quoteIdentifier(table)),
-                     {}, &r))
+        cn.runNative(
+            QStringLiteral("SELECT [No] FROM %1").arg(db::access_sql::quoteIdentifier(table)), {},
+            &r))
       for (const auto& row : r.rows) held.insert(row[0].toLong());
   }
   return held;
@@ -51,11 +52,13 @@ std::set<model::Month> monthsHolding(db::Connection& cn, int32_t no) {
 }
 
 GridRefusal heldNumber(db::Connection& cn, int row, int32_t no) {
-  QString text = QStringLiteral("No=%1 は保存済みの月で削除された勤務種別に使われています：").arg(no);
+  QString text =
+      QStringLiteral("No=%1 は保存済みの月で削除された勤務種別に使われています：").arg(no);
   for (const model::Month& m : monthsHolding(cn, no))
     text += QStringLiteral("\r\n　") + model::MonthText(m);
-  return {row, stcol::No, QStringLiteral("入力不正"),
-          text + QStringLiteral("\r\n\r\nその月の勤務データと混ざるため、この番号にはできません。")};
+  return {
+      row, stcol::No, QStringLiteral("入力不正"),
+      text + QStringLiteral("\r\n\r\nその月の勤務データと混ざるため、この番号にはできません。")};
 }
 
 model::NumberChange changeOf(const ShiftTypePlan& plan) {
@@ -181,22 +184,25 @@ QString ShiftDeletionQuestion(const ShiftTypePlan& plan) {
               conditions.join(QStringLiteral("\r\n　"));
     if (days.empty()) continue;
     text += QStringLiteral("\r\n\r\n") + type +
-            QStringLiteral(" の保存済みの勤務データは削除された勤務として残り、"
-                           "この番号は他の勤務種別には付けられません：");
+            QStringLiteral(
+                " の保存済みの勤務データは削除された勤務として残り、"
+                "この番号は他の勤務種別には付けられません：");
     for (const auto& [month, count] : days)
       text += QStringLiteral("\r\n　") + model::MonthText(month) +
               QStringLiteral("：%1日分").arg(count);
   }
-  return text.isEmpty() ? QString() : QStringLiteral("勤務種別を削除します。よろしいですか？") + text;
+  return text.isEmpty() ? QString()
+                        : QStringLiteral("勤務種別を削除します。よろしいですか？") + text;
 }
 
 bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after) {
   db::Connection& cn = db::Cn();
   model::NumberChange change = changeOf(plan);
   change.after = &after;
-  if (!model::RewriteReferences(cn, QString(), model::Owner::Shift,
-                                model::kConditions | model::kAbbreviations, change))
-    return false;
+  // Abbreviations follow a rename too; the rest only a number that changes.
+  const int reach = change.watched.empty() ? model::kAbbreviations
+                                           : model::kConditions | model::kAbbreviations;
+  if (!model::RewriteReferences(cn, QString(), model::Owner::Shift, reach, change)) return false;
   if (plan.moves.empty()) return true;
   // The stored days and the months' snapshots keep what a deleted type left.
   change.gone = [](int32_t) { return false; };

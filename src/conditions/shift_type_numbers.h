@@ -21,9 +21,9 @@
 namespace conditions {
 
 struct ShiftTypePlan {
-  GridRefusal refusal;           // a number the grid may not give
-  std::vector<int32_t> numbers;  // the number of each grid row 1 .. n (index = row)
-  model::ShiftAbbrs before;      // the types stored: number to abbreviation
+  GridRefusal refusal;               // a number the grid may not give
+  std::vector<int32_t> numbers;      // the number of each grid row 1 .. n (index = row)
+  model::ShiftAbbrs before;          // the types stored: number to abbreviation
   std::map<int32_t, QString> names;  // and to name
   std::set<int32_t> deleted;         // stored types that no row stands for
   // Every number that a place may name, to the number it names after (the

@@ -79,12 +79,12 @@ QString monthLines(const std::set<Month>& months) {
   return lines;
 }
 
-// What names the number `no` goes with its owner, or gives way to a new
+// What names one of the numbers goes with its owner, or gives way to a new
 // owner given the number.
-model::NumberChange goneNumber(long no) {
+model::NumberChange goneNumbers(const QList<long>& numbers) {
   model::NumberChange change;
-  change.gone = [no](int32_t n) { return n == no; };
-  change.watched = {static_cast<int32_t>(no)};
+  for (long no : numbers) change.watched.insert(static_cast<int32_t>(no));
+  change.gone = [gone = change.watched](int32_t n) { return gone.count(n) > 0; };
   return change;
 }
 
@@ -197,7 +197,7 @@ QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
     for (const auto& [month, count] : model::StoredDaysBy(cn, QStringLiteral("ID"), id))
       days[month] += count;
     const QStringList named = model::CountedNames(
-        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumber(id)));
+        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id})));
     if (named.isEmpty()) continue;
     db::QueryResult name;
     cn.runNative(QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID = ?"), {vb::Variant(id)}, &name);
@@ -213,9 +213,10 @@ QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
                   QStringLiteral("：%1日分").arg(count);
   }
   if (!conditions.isEmpty())
-    question += QStringLiteral("\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：") +
-                QStringLiteral("\r\n　") +
-                atMost(conditions, QStringLiteral("ほか %1 人")).join(QStringLiteral("\r\n　"));
+    question +=
+        QStringLiteral("\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：") +
+        QStringLiteral("\r\n　") +
+        atMost(conditions, QStringLiteral("ほか %1 人")).join(QStringLiteral("\r\n　"));
   return question + QStringLiteral(
                         "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 にして下さい。"
                         "保存済みの勤務データと条件は残ります。");
@@ -226,17 +227,16 @@ bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
   bool ok = t.active();
   std::set<QString> prefixes = model::SnapshotPrefixes(cn);
   prefixes.insert(QString());
-  for (qsizetype n = 0; ok && n < ids.size(); ++n)
-    for (auto prefix = prefixes.begin(); ok && prefix != prefixes.end(); ++prefix)
-      ok = model::RewriteReferences(cn, *prefix, model::Owner::Member,
-                                    model::kOwnRow | model::kHistory | model::kConditions,
-                                    goneNumber(ids[n]));
+  const model::NumberChange gone = goneNumbers(ids);
+  for (auto prefix = prefixes.begin(); ok && prefix != prefixes.end(); ++prefix)
+    ok = model::RewriteReferences(cn, *prefix, model::Owner::Member,
+                                  model::kOwnRow | model::kHistory | model::kConditions, gone);
   return ok && t.commit() ? true : rolledBack(t, cn);
 }
 
 bool ClearLeftMemberRows(db::Connection& cn, long id) {
   return model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
-                                  goneNumber(id));
+                                  goneNumbers({id}));
 }
 
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store) {
@@ -303,12 +303,14 @@ QString leftByDeletedGroup(db::Connection& cn, long no) {
   const QStringList references =
       atMost(named.members, QStringLiteral("ほか %1 人")) + named.conditions;
   if (references.isEmpty()) return QString();
-  return QStringLiteral("グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
-                        "残っています：")
+  return QStringLiteral(
+             "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
+             "残っています：")
              .arg(no) +
          QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　")) +
-         QStringLiteral("\r\n\r\nそれらを引き継ぐことになるため、この番号にはできません。"
-                        "先にそれらのグループを選び直して下さい。");
+         QStringLiteral(
+             "\r\n\r\nそれらを引き継ぐことになるため、この番号にはできません。"
+             "先にそれらのグループを選び直して下さい。");
 }
 
 }  // namespace

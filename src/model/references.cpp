@@ -250,9 +250,9 @@ class Rewriter {
     for (const auto& [no, a] : *m_change.before)
       if (a == abbr) n = no;
     if (n < 0) {
-      const bool taken = m_change.after && std::any_of(m_change.after->begin(),
-                                                       m_change.after->end(),
-                                                       [&](const auto& t) { return t.second == abbr; });
+      const bool taken =
+          m_change.after && std::any_of(m_change.after->begin(), m_change.after->end(),
+                                        [&](const auto& t) { return t.second == abbr; });
       return taken ? std::nullopt : std::optional(abbr);
     }
     if (gone(n)) return std::nullopt;
@@ -438,10 +438,10 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
     db::Params watched;
     if ((place.holds == Holds::Number || place.holds == Holds::Key) && !change.watched.empty()) {
       for (int32_t n : change.watched) watched.emplace_back(n);
-      where = QStringLiteral(" WHERE %1 IN (%2)")
-                  .arg(field, QStringList(static_cast<qsizetype>(watched.size()),
-                                          QStringLiteral("?"))
-                                  .join(u','));
+      where =
+          QStringLiteral(" WHERE %1 IN (%2)")
+              .arg(field, QStringList(static_cast<qsizetype>(watched.size()), QStringLiteral("?"))
+                              .join(u','));
     }
     db::QueryResult rows;
     if (!cn.runNative(
@@ -475,8 +475,8 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
             place.blank ? QString::fromUtf16(place.blank)
                         : others.join(QStringLiteral(" = NULL, ")) + QStringLiteral(" = NULL");
         if (!others.isEmpty() &&
-            !cn.runNative(
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted, values), {row[0]}))
+            !cn.runNative(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted, values),
+                          {row[0]}))
           return false;
       }
       if (!r.changed) continue;
@@ -508,8 +508,7 @@ bool RewriteReferences(db::Connection& cn, const QString& prefix, Owner owner, i
   return walk(cn, prefix, owner, reach, change, true, nullptr);
 }
 
-QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach,
-                           const NumberChange& change) {
+QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach, const NumberChange& change) {
   QStringList named;
   walk(cn, QString(), owner, reach, change, false, &named);
   return named;
@@ -571,8 +570,8 @@ std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, lo
   return days;
 }
 
-std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
-                                      const QString& key, long value) {
+std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
+                                      long value) {
   std::set<Month> months;
   for (const QString& prefix : SnapshotPrefixes(cn)) {
     const QString snapshot = db::catalog::checkedTable(cn, prefix + table);

@@ -60,8 +60,7 @@ bool RewriteReferences(db::Connection& cn, const QString& prefix, Owner owner, i
 // The rows of the live places of `reach` that hold something of a number
 // that `change.gone` takes, as a question names them (a line of a text
 // named with its line number), in the order of the table; nothing written.
-QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach,
-                           const NumberChange& change);
+QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach, const NumberChange& change);
 // Equal names joined into one with their count: "不可勤務（31件）".
 QStringList CountedNames(const QStringList& names);
 
@@ -86,7 +85,7 @@ QString MonthText(Month m);  // "2026年04月"
 // counted by the month whose period holds each day.
 std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, long value);
 // The months whose snapshot copy of `table` holds `value` under `key`.
-std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
-                                      const QString& key, long value);
+std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
+                                      long value);
 
 }  // namespace model

@@ -152,8 +152,9 @@ void readGroupConditions(GroupList& ng, GroupList& must) {
     g->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
     if (g->人数 > 0 && g->勤務 > 0 && !namesAGroup(g->グループ)) {
       // No roster can meet it, or it binds no one: left out, and named.
-      analyzeLog(u"組合せ条件_Group",
-                 QStringLiteral("No.%1 グループ %2 なし（削除されたグループ）").arg(no).arg(g->グループ));
+      analyzeLog(
+          u"組合せ条件_Group",
+          QStringLiteral("No.%1 グループ %2 なし（削除されたグループ）").arg(no).arg(g->グループ));
       p.CombGroupsGone.emplace_back(no, g->グループ);
       g->人数 = 0;
     }

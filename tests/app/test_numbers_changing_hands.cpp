@@ -192,8 +192,8 @@ class NumbersChangingHands : public apptest::SampleWardProgram,
       QTableView* view = window->DataGrid_グループ;
       if (*c.deleted) {
         m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        apptest::deleteByRowHeaders(
-            view, {apptest::rowShowing(view, QString::fromUtf8(c.deleted), 0)});
+        apptest::deleteByRowHeaders(view,
+                                    {apptest::rowShowing(view, QString::fromUtf8(c.deleted), 0)});
       }
       const int row = *c.from ? apptest::rowShowing(view, QString::fromUtf8(c.from), 0)
                               : window->model()->records();
@@ -289,9 +289,9 @@ TEST_P(NumbersChangingHands, PassNothingToAnother) {
   }
   const QStringList boxes = m_ui->texts("msgBox");
   if (*c.refused) {
-    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
-                            [&](const QString& b) { return b.startsWith(c.refused); }))
-        << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& b) {
+      return b.startsWith(c.refused);
+    })) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(m_ui->titles("msgBox").contains("入力不正"));
   }
   for (const Read& read : c.reads)
@@ -304,7 +304,8 @@ const char* const kLateShiftNamed[] = {
     "INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (103, 5, 3)",
     "INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (105, 9, 4)",
     "UPDATE T_DayBefore_Table SET 値 = 4 WHERE [No] = 4",
-    "INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, メモ) VALUES (1, 3, 4, 4, 4, '遅は2日まで')",
+    "INSERT INTO T_KinsiPattern ([No], cnt, d1, d2, d3, メモ) VALUES (1, 3, 4, 4, 4, "
+    "'遅は2日まで')",
     "INSERT INTO T_Work_組み合せ条件_Group ([No], 勤務, 人数, グループ, 条件No, 努力) "
     "VALUES (11, 3, 3, 3, '', 0)",
     "UPDATE T_基本設定 SET 勤務リスト = '3,1,'",
@@ -379,8 +380,14 @@ void deletedGroupIsNamed(NumbersChangingHands& t) {
 }
 
 const HandsCase kCases[] = {
-    {"MemberDeletedThenANewOneGivenTheId", Owner::Member, joined(kMembersNamed), "119,120", "",
-     "119,120", "", false,
+    {"MemberDeletedThenANewOneGivenTheId",
+     Owner::Member,
+     joined(kMembersNamed),
+     "119,120",
+     "",
+     "119,120",
+     "",
+     false,
      {{"SELECT COUNT(*) FROM T_Work_予約 WHERE Id IN (119, 120)", "0"},
       {"SELECT COUNT(*) FROM T_Work_不可 WHERE Id IN (119, 120)", "0"},
       {"SELECT COUNT(*) FROM T_Work_予定休み数 WHERE Id IN (119, 120)", "0"},
@@ -404,7 +411,14 @@ const HandsCase kCases[] = {
          EXPECT_EQ(p.UnavailTable.get(t.memberRow(120), d), 0) << d;
        }
      }},
-    {"MemberRenumbered", Owner::Member, joined(kMembersNamed), "", "119", "130", "", false,
+    {"MemberRenumbered",
+     Owner::Member,
+     joined(kMembersNamed),
+     "",
+     "119",
+     "130",
+     "",
+     false,
      {{"SELECT Id, 日付, 勤務 FROM T_Work_予約 WHERE Id IN (119, 130)", "130|27|6"},
       {"SELECT [No], Id FROM T_Work_組み合せ条件_Sub WHERE Id IN (119, 130)", "1|130"},
       {"SELECT Id, 予定休み数 FROM T_Work_予定休み数 WHERE Id IN (119, 130)", "130|14"},
@@ -414,14 +428,20 @@ const HandsCase kCases[] = {
        // The roster window: the member's previous days under the new ID.
        const int m = t.memberRow(130);
        ASSERT_GT(m, 0);
-       EXPECT_EQ(QString::number(model::period().PrevTimeTable[m][1]),
-                 t.query("SELECT 勤務No FROM T_勤務表 WHERE ID = 130 AND 日付 = '2026-04-30'")
-                     .value(0));
+       EXPECT_EQ(
+           QString::number(model::period().PrevTimeTable[m][1]),
+           t.query("SELECT 勤務No FROM T_勤務表 WHERE ID = 130 AND 日付 = '2026-04-30'").value(0));
        t.createRoster();
        EXPECT_EQ(model::period().Time_Table[t.memberRow(130)][27], 6);
      }},
-    {"MemberRenumberedOntoADeletedOnesId", Owner::Member, joined(kMembersNamed), "120", "119",
-     "120", "", false,
+    {"MemberRenumberedOntoADeletedOnesId",
+     Owner::Member,
+     joined(kMembersNamed),
+     "120",
+     "119",
+     "120",
+     "",
+     false,
      {{"SELECT COUNT(*) FROM T_Work_不可 WHERE Id IN (119, 120)", "0"},
       {"SELECT Id, 日付, 勤務 FROM T_Work_予約 WHERE Id IN (119, 120)", "120|27|6"},
       {"SELECT [No], Id FROM T_Work_組み合せ条件_Sub WHERE Id IN (119, 120)", "1|120"},
@@ -436,8 +456,14 @@ const HandsCase kCases[] = {
        for (int d = 1; d <= p.Day_Cnt; ++d) EXPECT_EQ(p.UnavailTable.get(m, d), 0) << d;
      }},
 
-    {"ShiftTypeDeletedThenANewOneGivenTheNumber", Owner::Shift, joined(kLateShiftNamed), "3", "",
-     "", "", true,
+    {"ShiftTypeDeletedThenANewOneGivenTheNumber",
+     Owner::Shift,
+     joined(kLateShiftNamed),
+     "3",
+     "",
+     "",
+     "",
+     true,
      {{kTypes, "1|日;2|早;4|夜;5|明;6|希;7|応"},
       {"SELECT COUNT(*) FROM T_Work_要員 WHERE [No] IN (3, 7)", "0"},
       {"SELECT COUNT(*) FROM T_DayBefore_Table", "31"},
@@ -455,8 +481,9 @@ const HandsCase kCases[] = {
      [](NumbersChangingHands& t) {
        // The question named what went, and the days that keep the number.
        const QString asked = t.ui().texts("msgBox").value(0);
-       EXPECT_TRUE(asked.startsWith("勤務種別を削除します。よろしいですか？\r\n\r\n"
-                                    "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます："))
+       EXPECT_TRUE(
+           asked.startsWith("勤務種別を削除します。よろしいですか？\r\n\r\n"
+                            "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます："))
            << asked.toStdString();
        EXPECT_TRUE(asked.contains("　2026年04月：60日分")) << asked.toStdString();
        t.expectCreatedCells(3, common::kInvalidShift, "遅");
@@ -468,7 +495,14 @@ const HandsCase kCases[] = {
        t.createRoster();
        EXPECT_EQ(t.perDay(7), std::vector<int>(model::period().Day_Cnt + 1, 0));
      }},
-    {"ShiftTypeRenumbered", Owner::Shift, joined(kLateShiftNamed), "", "3", "8", "", true,
+    {"ShiftTypeRenumbered",
+     Owner::Shift,
+     joined(kLateShiftNamed),
+     "",
+     "3",
+     "8",
+     "",
+     true,
      {{kTypes, "1|日;2|早;4|夜;5|明;6|希;8|遅"},
       {"SELECT [No], COUNT(*), SUM(人数) FROM T_Work_要員 WHERE [No] IN (3, 8) GROUP BY [No]",
        "8|31|62"},
@@ -498,8 +532,14 @@ const HandsCase kCases[] = {
        for (int d = 1; d <= p.Day_Cnt; ++d) EXPECT_EQ(late[d], p.NeedTable[row][d]) << d;
        EXPECT_EQ(p.NeedTable[row][1], 2);
      }},
-    {"ShiftTypeRenumberedOntoADeletedOnesNumber", Owner::Shift,
-     joined(kLateShiftNamed, kTraining), "7", "3", "7", "", false,
+    {"ShiftTypeRenumberedOntoADeletedOnesNumber",
+     Owner::Shift,
+     joined(kLateShiftNamed, kTraining),
+     "7",
+     "3",
+     "7",
+     "",
+     false,
      {{kTypes, "1|日;2|早;4|夜;5|明;6|希;7|遅"},
       {"SELECT [No], COUNT(*), SUM(人数) FROM T_Work_要員 WHERE [No] IN (3, 7) GROUP BY [No]",
        "7|31|62"},
@@ -513,38 +553,67 @@ const HandsCase kCases[] = {
            << asked.toStdString();
        EXPECT_TRUE(asked.contains("個別_勤務回数下限 2行目")) << asked.toStdString();
      }},
-    {"ShiftTypeRenumberedOntoTheNumberOfADeletedOnesStoredDays", Owner::Shift,
+    {"ShiftTypeRenumberedOntoTheNumberOfADeletedOnesStoredDays",
+     Owner::Shift,
      joined(kTraining, kTrainingStored),
-     "7", "3", "7",
+     "7",
+     "3",
+     "7",
      "No=7 は保存済みの月で削除された勤務種別に使われています：\r\n　2026年04月\r\n\r\n"
-     "その月の勤務データと混ざるため、この番号にはできません。", false,
+     "その月の勤務データと混ざるため、この番号にはできません。",
+     false,
      {{kTypes, "1|日;2|早;3|遅;4|夜;5|明;6|希;7|研"},
       {"SELECT COUNT(*) FROM T_Work_要員 WHERE [No] = 3", "31"},
       {"SELECT COUNT(*) FROM T_勤務表 WHERE 勤務No = 3", "60"}},
      nullptr},
 
-    {"GroupDeletedThenANewOneGivenTheNumber", Owner::Group, joined(kTraineeGroup), "5", "", "5",
-     kGoneRefusal, false,
+    {"GroupDeletedThenANewOneGivenTheNumber",
+     Owner::Group,
+     joined(kTraineeGroup),
+     "5",
+     "",
+     "5",
+     kGoneRefusal,
+     false,
      {{"SELECT グループNo FROM T_グループ ORDER BY グループNo", "1;2;3"},
       {"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
       {"SELECT グループ FROM T_Work_組み合せ条件_Group WHERE [No] = 26", "5"},
       {kLowerLimits, "夜,5,3,/"}},
      deletedGroupIsNamed},
-    {"GroupRenumbered", Owner::Group, {}, "", "2", "8", "", false,
+    {"GroupRenumbered",
+     Owner::Group,
+     {},
+     "",
+     "2",
+     "8",
+     "",
+     false,
      {{"SELECT グループNo FROM T_グループ ORDER BY グループNo", "1;3;8"},
       {"SELECT COUNT(*) FROM T_名簿 WHERE グループNo = 8", "7"},
       {"SELECT COUNT(*) FROM [202604_T_名簿] WHERE グループNo = 8", "7"}},
      nullptr},
-    {"GroupRenumberedOntoADeletedOnesNumber", Owner::Group, joined(kTraineeGroup), "5", "2", "5",
-     kGoneRefusal, false,
+    {"GroupRenumberedOntoADeletedOnesNumber",
+     Owner::Group,
+     joined(kTraineeGroup),
+     "5",
+     "2",
+     "5",
+     kGoneRefusal,
+     false,
      {{"SELECT グループNo FROM T_グループ ORDER BY グループNo", "1;2;3"},
       {"SELECT COUNT(*) FROM T_名簿 WHERE グループNo = 2", "7"},
       {"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
       {kLowerLimits, "夜,5,3,/"}},
      nullptr},
 
-    {"AbbreviationOfADeletedTypeGivenToANewOne", Owner::Abbreviation, joined(kTraining), "7", "",
-     "研", "", true,
+    {"AbbreviationOfADeletedTypeGivenToANewOne",
+     Owner::Abbreviation,
+     joined(kTraining),
+     "7",
+     "",
+     "研",
+     "",
+     true,
      {{"SELECT [No], 勤務名, 略称 FROM T_勤務種別表 WHERE [No] = 7", "7|会議|研"},
       {"SELECT COUNT(*) FROM T_Work_要員 WHERE [No] = 7", "0"},
       {"SELECT COUNT(*) FROM T_Work_予約 WHERE 勤務 = 7", "0"},
@@ -553,11 +622,24 @@ const HandsCase kCases[] = {
        t.expectCreatedCells(7, common::kInvalidShift, "研");
        EXPECT_FALSE(t.checkSays(ctl::mnuChkWorkLowLimitGrp).contains("研"));
      }},
-    {"AbbreviationRenamed", Owner::Abbreviation, joined(kLateShiftNamed), "", "遅", "晩", "", false,
+    {"AbbreviationRenamed",
+     Owner::Abbreviation,
+     joined(kLateShiftNamed),
+     "",
+     "遅",
+     "晩",
+     "",
+     false,
      {{"SELECT 略称 FROM T_勤務種別表 WHERE [No] = 3", "晩"}, {kLowerLimits, "晩,3,1,/"}},
      nullptr},
-    {"AbbreviationRenamedOntoADeletedTypesOne", Owner::Abbreviation,
-     joined(kLateShiftNamed, kTraining), "7", "遅", "研", "", false,
+    {"AbbreviationRenamedOntoADeletedTypesOne",
+     Owner::Abbreviation,
+     joined(kLateShiftNamed, kTraining),
+     "7",
+     "遅",
+     "研",
+     "",
+     false,
      {{kTypes, "1|日;2|早;3|研;4|夜;5|明;6|希"}, {kLowerLimits, "研,3,1,/"}},
      [](NumbersChangingHands& t) {
        EXPECT_FALSE(t.checkSays(ctl::mnuChkWorkLowLimitGrp).contains("Grp:2"));

@@ -287,12 +287,13 @@ TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
   {
     db::Connection cn;
     ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-    for (const char* sql : {
-             "INSERT INTO T_グループ (グループNo, グループ名, 色, 包含Grp) VALUES (5, '研修生', 1, '')",
-             "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo) "
-             "VALUES (121, 0, 21, '研修　太郎', 5, '')",
-             "UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '5' || char(9) || "
-             "'3' || char(9) || char(13, 10)"})
+    for (const char* sql :
+         {"INSERT INTO T_グループ (グループNo, グループ名, 色, 包含Grp) VALUES (5, '研修生', 1, "
+          "'')",
+          "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo) "
+          "VALUES (121, 0, 21, '研修　太郎', 5, '')",
+          "UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '5' || char(9) || "
+          "'3' || char(9) || char(13, 10)"})
       ASSERT_TRUE(cn.runNative(QString::fromUtf8(sql))) << sql;
     cn.Close();
     db::lockfile::releaseAll();
@@ -318,8 +319,9 @@ TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
       "メンバーの条件も、保存済みの月の条件からも一緒に削除されます：/"
       "　119 斎藤　萌：予定休み数、予約勤務/　120 清水　陽子：予定休み数、不可勤務（31件）")))
       << boxes.join(u'\n').toStdString();
-  EXPECT_TRUE(shown(QStringLiteral("削除確認|勤務種別を削除します。よろしいですか？//"
-                                   "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます：")))
+  EXPECT_TRUE(
+      shown(QStringLiteral("削除確認|勤務種別を削除します。よろしいですか？//"
+                           "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます：")))
       << boxes.join(u'\n').toStdString();
   EXPECT_TRUE(shown(QStringLiteral(
       "入力不正|グループNo=5 は削除されたグループの番号として次のメンバーと条件に残っています：/"

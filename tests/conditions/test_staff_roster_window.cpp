@@ -668,8 +668,8 @@ TEST_P(MemberDeletionQuestion, NamesTheStoredDaysThatGoWithTheMember) {
   const QString conditions = QString::fromUtf8(c.conditions);
   QString goes;
   if (!months.isEmpty())
-    goes += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") +
-            months;
+    goes +=
+        QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") + months;
   if (!conditions.isEmpty())
     goes += QStringLiteral(
                 "\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：\r\n　") +

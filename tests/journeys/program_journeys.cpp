@@ -847,8 +847,7 @@ void pickRows(QTableView* view, int first, int last) {
 // A key pressed and released on `target`.
 void keyOn(QWidget* target, int key, const QString& text = {}) {
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-  QCoreApplication::postEvent(target,
-                              new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
 }
 // A text typed into `target` one character at a time, as the keyboard or
 // the input method gives them.
@@ -876,9 +875,7 @@ bool noModal() { return QApplication::activeModalWidget() == nullptr; }
 
 // A cell of the shift-type table pointed at and cleared with Delete.
 Step typeCellCleared(const char* name, int row, int col) {
-  return {name, [row, col] {
-            return noModal() && !shiftTypes()->gridSyu.text(row, col).isEmpty();
-          },
+  return {name, [row, col] { return noModal() && !shiftTypes()->gridSyu.text(row, col).isEmpty(); },
           [row, col] {
             pointAtType(row, col, false);
             keyOn(shiftTypes()->flx勤務種別表, Qt::Key_Delete);
@@ -1040,7 +1037,8 @@ std::vector<Step> replacedOwners() {
          keyOn(v, Qt::Key_Delete);
        }},
       {"group 5 is gone",
-       [] { return noModal() && gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) < 0; }, {}},
+       [] { return noModal() && gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) < 0; },
+       {}},
   };
   steps.insert(steps.end(), rest.begin(), rest.end());
   for (const auto& [name, col, text] :
@@ -1100,10 +1098,10 @@ int main(int argc, char* argv[]) {
   const QStringList answering = {u"first-month"_s, u"stored-month"_s, u"optimiser-stop"_s,
                                  u"shared-switch"_s, u"shared-backup"_s};
   if (!answering.contains(journey))
-    boxes() = std::make_unique<BoxReader>(std::map<QString, Answer>{
-        {u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
-        {u"レコード削除"_s, clickOk()},
-        {u"削除確認"_s, clickOk()}});
+    boxes() = std::make_unique<BoxReader>(
+        std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
+                                  {u"レコード削除"_s, clickOk()},
+                                  {u"削除確認"_s, clickOk()}});
   const std::map<QString, std::function<std::vector<Step>()>> journeys = {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},

@@ -112,7 +112,8 @@ const ShiftStored kShiftStored[] = {
     {"MemberCombinationShiftBecomesNone", "T_Work_組み合せ条件", "勤務", "5", "0"},
     {"GroupCombinationShift", "T_Work_組み合せ条件_Group", "勤務", "3", "8"},
     {"FlexConditionOnItsShiftLines", "T_基本設定", "個人条件_フレックス要員_2",
-     "3\t\r\n3\t5\t\r\n5\t\r\n1\t\r\n\r\n\r\n3\t\r\n", "3\t\r\n8\t\t\r\n\t\r\n1\t\r\n\r\n\r\n3\t\r\n"},
+     "3\t\r\n3\t5\t\r\n5\t\r\n1\t\r\n\r\n\r\n3\t\r\n",
+     "3\t\r\n8\t\t\r\n\t\r\n1\t\r\n\r\n\r\n3\t\r\n"},
     {"AdjustedTypesEntryByEntry", "T_基本設定", "勤務リスト", "3,5,1,", "8,1,"},
     {"AdjustedTypesOfTheOlderFormByRow", "T_基本設定", "勤務リスト", "0101", "0101"},
     {"LowerLimitsByAbbreviationUpToTheFirstLineWithoutOne", "T_基本設定", "個人条件_勤務回数下限",
@@ -120,8 +121,7 @@ const ShiftStored kShiftStored[] = {
     {"PriorityAbbreviationOfTheTypeGone", "T_基本設定", "優先勤務略称", "明", ""},
 };
 
-class ShiftRenumbering : public testdb::FirstDb,
-                        public ::testing::WithParamInterface<ShiftStored> {
+class ShiftRenumbering : public testdb::FirstDb, public ::testing::WithParamInterface<ShiftStored> {
  protected:
   // 3 becomes 8 (whose number 3 is then free), 5 goes; 3 is named 晩 after.
   bool renumber() {
@@ -187,10 +187,10 @@ TEST_F(MemberRows, GoWithTheMemberAndNoOther) {
   model::NumberChange change;
   change.gone = [](int32_t n) { return n == 119; };
   change.watched = {119};
-  EXPECT_EQ(model::CountedNames(
-                model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions, change)),
-            (QStringList{"予定休み数", "不可勤務", "予約勤務", "メンバー組み合わせ条件 No.1",
-                         "T_Work"}));
+  EXPECT_EQ(
+      model::CountedNames(
+          model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions, change)),
+      (QStringList{"予定休み数", "不可勤務", "予約勤務", "メンバー組み合わせ条件 No.1", "T_Work"}));
   ASSERT_TRUE(model::RewriteReferences(db::Cn(), QString(), model::Owner::Member,
                                        model::kConditions, change));
   for (const char* table :
