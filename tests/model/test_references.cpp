@@ -12,14 +12,16 @@
 
 namespace {
 
+// A value stored in a column, and what a change makes of it.
 struct Stored {
   const char* name;
   const char* column;  // of the table below, or of the settings row
   const char* table;
   const char* before;
-  const char* after;
+  const char* after;  // "" for a table's row that goes
 };
 void PrintTo(const Stored& c, std::ostream* os) { *os << c.name; }
+std::string storedName(const ::testing::TestParamInfo<Stored>& info) { return info.param.name; }
 
 const Stored kStored[] = {
     {"FurtherGroupsEntryByEntry", "補助GrpNo", "T_名簿", "1,11,01,3", "7,11,7,3"},
@@ -54,8 +56,7 @@ TEST_P(GroupRenumbering, FollowsTheFormTheLoadersRead) {
   EXPECT_EQ(rows("SELECT グループNo FROM T_グループ ORDER BY グループNo"), (QStringList{"2", "7"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GroupRenumbering, ::testing::ValuesIn(kStored),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, GroupRenumbering, ::testing::ValuesIn(kStored), storedName);
 
 }  // namespace
 
@@ -88,40 +89,31 @@ namespace {
 // and the abbreviations of the lower limits, which follow the types'
 // abbreviations after the store. What a place holds of type 5 goes: the
 // bit, the entry, the field, the line, or the row where nothing is left.
-struct ShiftStored {
-  const char* name;
-  const char* table;
-  const char* column;
-  const char* before;
-  const char* after;  // "" when the row goes
-};
-void PrintTo(const ShiftStored& c, std::ostream* os) { *os << c.name; }
-
-const ShiftStored kShiftStored[] = {
-    {"NextDayMaskBitByBit", "T_DayBefore_Table", "値", "28", "136"},
-    {"ForbiddenStepLeftWithoutAShiftTakesItsRule", "T_KinsiPattern", "d2", "16", ""},
-    {"ForbiddenStepKeepsItsOtherShifts", "T_KinsiPattern", "d2", "20", "128"},
-    {"RequiredStepOfTheTypeGone", "T_HissuPattern", "d2", "16", ""},
-    {"RequiredStepMoved", "T_HissuPattern", "d2", "4", "128"},
-    {"UnavailableMask", "T_Work_不可", "勤務", "21", "129"},
-    {"UnavailableOfTheGoneTypeOnly", "T_Work_不可", "勤務", "16", ""},
-    {"Reservation", "T_Work_予約", "勤務", "3", "8"},
-    {"ReservationOfTheTypeGone", "T_Work_予約", "勤務", "5", ""},
-    {"DailyHeadCount", "T_Work_要員", "No", "3", "8"},
-    {"DailyHeadCountOfTheTypeGone", "T_Work_要員", "No", "5", ""},
-    {"MemberCombinationShiftBecomesNone", "T_Work_組み合せ条件", "勤務", "5", "0"},
-    {"GroupCombinationShift", "T_Work_組み合せ条件_Group", "勤務", "3", "8"},
-    {"FlexConditionOnItsShiftLines", "T_基本設定", "個人条件_フレックス要員_2",
+const Stored kShiftStored[] = {
+    {"NextDayMaskBitByBit", "値", "T_DayBefore_Table", "28", "136"},
+    {"ForbiddenStepLeftWithoutAShiftTakesItsRule", "d2", "T_KinsiPattern", "16", ""},
+    {"ForbiddenStepKeepsItsOtherShifts", "d2", "T_KinsiPattern", "20", "128"},
+    {"RequiredStepOfTheTypeGone", "d2", "T_HissuPattern", "16", ""},
+    {"RequiredStepMoved", "d2", "T_HissuPattern", "4", "128"},
+    {"UnavailableMask", "勤務", "T_Work_不可", "21", "129"},
+    {"UnavailableOfTheGoneTypeOnly", "勤務", "T_Work_不可", "16", ""},
+    {"Reservation", "勤務", "T_Work_予約", "3", "8"},
+    {"ReservationOfTheTypeGone", "勤務", "T_Work_予約", "5", ""},
+    {"DailyHeadCount", "No", "T_Work_要員", "3", "8"},
+    {"DailyHeadCountOfTheTypeGone", "No", "T_Work_要員", "5", ""},
+    {"MemberCombinationShiftBecomesNone", "勤務", "T_Work_組み合せ条件", "5", "0"},
+    {"GroupCombinationShift", "勤務", "T_Work_組み合せ条件_Group", "3", "8"},
+    {"FlexConditionOnItsShiftLines", "個人条件_フレックス要員_2", "T_基本設定",
      "3\t\r\n3\t5\t\r\n5\t\r\n1\t\r\n\r\n\r\n3\t\r\n",
      "3\t\r\n8\t\t\r\n\t\r\n1\t\r\n\r\n\r\n3\t\r\n"},
-    {"AdjustedTypesEntryByEntry", "T_基本設定", "勤務リスト", "3,5,1,", "8,1,"},
-    {"AdjustedTypesOfTheOlderFormByRow", "T_基本設定", "勤務リスト", "0101", "0101"},
-    {"LowerLimitsByAbbreviationUpToTheFirstLineWithoutOne", "T_基本設定", "個人条件_勤務回数下限",
+    {"AdjustedTypesEntryByEntry", "勤務リスト", "T_基本設定", "3,5,1,", "8,1,"},
+    {"AdjustedTypesOfTheOlderFormByRow", "勤務リスト", "T_基本設定", "0101", "0101"},
+    {"LowerLimitsByAbbreviationUpToTheFirstLineWithoutOne", "個人条件_勤務回数下限", "T_基本設定",
      "遅\t1\t2\t\r\n明\t1\t1\t\r\n\r\n明\t2\t1\t\r\n", "晩\t1\t2\t\r\n\r\n明\t2\t1\t\r\n"},
-    {"PriorityAbbreviationOfTheTypeGone", "T_基本設定", "優先勤務略称", "明", ""},
+    {"PriorityAbbreviationOfTheTypeGone", "優先勤務略称", "T_基本設定", "明", ""},
 };
 
-class ShiftRenumbering : public testdb::FirstDb, public ::testing::WithParamInterface<ShiftStored> {
+class ShiftRenumbering : public testdb::FirstDb, public ::testing::WithParamInterface<Stored> {
  protected:
   // 3 becomes 8 (whose number 3 is then free), 5 goes; 3 is named 晩 after.
   bool renumber() {
@@ -139,7 +131,7 @@ class ShiftRenumbering : public testdb::FirstDb, public ::testing::WithParamInte
 };
 
 TEST_P(ShiftRenumbering, FollowsTheFormTheLoadersRead) {
-  const ShiftStored& c = GetParam();
+  const Stored& c = GetParam();
   const QString table = QString::fromUtf8(c.table), column = QString::fromUtf8(c.column);
   exec("UPDATE T_設定値 SET フラグNo基準 = 1");
   if (table != "T_基本設定")
@@ -155,8 +147,7 @@ TEST_P(ShiftRenumbering, FollowsTheFormTheLoadersRead) {
             after.isEmpty() && table != "T_基本設定" ? QStringList() : QStringList{after});
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ShiftRenumbering, ::testing::ValuesIn(kShiftStored),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, ShiftRenumbering, ::testing::ValuesIn(kShiftStored), storedName);
 
 // A row that stands for a number (one per shift number): the type's row
 // takes its new number, the row of the number it takes that no type had
