@@ -52,28 +52,36 @@ void setBackColor(QComboBox* c, long color) {
   c->setPalette(pal);
 }
 
-// The group number a row was loaded with: a deleted group's shows as
-// "Err", and keeps its number while the row is left so.
+// The group number a row was loaded with: a deleted group's has no item
+// and shows "Err", and keeps its number while the row is left so.
 const char* const kLoadedGroup = "loadedGroup";
 
+// The item shown goes along with the text, so that a shift or group keeps
+// its number.
 void SwapComboValues(QComboBox* a, QComboBox* b) {
+  const int index = a->currentIndex();
   const QString text = a->currentText();
   const long color = backColor(a);
   const QVariant loaded = a->property(kLoadedGroup);
+  a->setCurrentIndex(b->currentIndex());
   a->setEditText(b->currentText());
   setBackColor(a, backColor(b));
   a->setProperty(kLoadedGroup, b->property(kLoadedGroup));
+  b->setCurrentIndex(index);
   b->setEditText(text);
   setBackColor(b, color);
   b->setProperty(kLoadedGroup, loaded);
 }
 
-int32_t groupNo(const QComboBox* c) {
-  const QString name = c->currentText();
+int32_t groupNoFromName(const QString& name) {
   vb::Variant v(name);
-  const int32_t no = common::GetGrpNoFromName(v);
+  return common::GetGrpNoFromName(v);
+}
+
+int32_t groupNo(const QComboBox* c) {
+  const int32_t no = NumberShown(c, groupNoFromName);
   const QVariant loaded = c->property(kLoadedGroup);
-  if (no == -1 && loaded.isValid() && common::GetGrpName(loaded.toInt()) == name)
+  if (no == -1 && loaded.isValid() && common::GetGrpName(loaded.toInt()) == c->currentText())
     return loaded.toInt();
   return no;
 }
@@ -101,11 +109,11 @@ void CombinationPage::loadGroups() {
     GroupRow& g = rows[pos];
     const QString shift = common::GetShiftName(r.勤務);
     if (!shift.isEmpty()) {
-      g.cmb勤務_Group->setEditText(shift);
+      ShowNumber(g.cmb勤務_Group, r.勤務, shift);
       SetGroupShiftTooltip(pos);
     }
     if (g.cmb勤務_Group->currentText().isEmpty()) continue;
-    g.cmb_Group->setEditText(common::GetGrpName(r.グループ));
+    ShowNumber(g.cmb_Group, r.グループ, common::GetGrpName(r.グループ));
     g.cmb_Group->setProperty(kLoadedGroup, r.グループ);
     if (r.人数 >= 1) g.cmb人数_Group->setEditText(QString::number(r.人数));
     g.cmb条件No_Group->setEditText(r.条件No);
@@ -120,9 +128,9 @@ bool CombinationPage::saveGroups() {
     return false;
   for (int pos = 0; pos < kGroupRows; ++pos) {
     const GroupRow& g = rows[pos];
-    const GroupRecord r{common::GetShiftNoFromName(g.cmb勤務_Group->currentText()),
-                        countOf(g.cmb人数_Group), groupNo(g.cmb_Group),
-                        g.cmb条件No_Group->currentText(), g.chk努力_Group->isChecked() ? 1 : 0};
+    const GroupRecord r{NumberShown(g.cmb勤務_Group, ShiftNoFromName), countOf(g.cmb人数_Group),
+                        groupNo(g.cmb_Group), g.cmb条件No_Group->currentText(),
+                        g.chk努力_Group->isChecked() ? 1 : 0};
     if (!cn.Execute(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Group "
                                    "([No], 勤務, 人数, グループ, 条件No, 努力) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -161,7 +169,7 @@ void CombinationPage::ClearGroupCondition(int pos) {
 }
 
 void CombinationPage::SetGroupShiftTooltip(int pos) {
-  rows[pos].cmb勤務_Group->setToolTip(ShiftTooltip(rows[pos].cmb勤務_Group->currentText()));
+  rows[pos].cmb勤務_Group->setToolTip(ShiftTooltip(rows[pos].cmb勤務_Group));
 }
 
 void CombinationPage::SetGroupTooltip(int pos) {
