@@ -349,395 +349,392 @@ TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
   EXPECT_EQ(sampleRows(QStringLiteral("SELECT 勤務No, COUNT(*) FROM T_勤務表 WHERE 勤務No IN "
                                       "(3, 4, 7, 8) GROUP BY 勤務No")),
             (QStringList{QStringLiteral("3|") + late, QStringLiteral("8|") + nights}));
+}
 
-  // A member left out by 除外 and taken back in before the close stores the
-  // month: the roster window shows the member's stored days again, and the
-  // store keeps them.
-  TEST_F(ProgramJourneys, AMemberTakenBackInFindsTheStoredDays) {
-    const JourneyRun r = run(QStringLiteral("member-back-in"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    const ReportedCells stored = reportedCells(r.out, QStringLiteral("stored"));
-    ASSERT_EQ(stored.reported.size(), 31) << r.out.toStdString();
-    EXPECT_EQ(reportedCells(r.out, QStringLiteral("shown")).reported, stored.reported);
-    QStringList saved = sampleRows(stored.sql);
-    saved.sort();
-    EXPECT_EQ(saved, stored.reported);
+// A member left out by 除外 and taken back in before the close stores the
+// month: the roster window shows the member's stored days again, and the
+// store keeps them.
+TEST_F(ProgramJourneys, AMemberTakenBackInFindsTheStoredDays) {
+  const JourneyRun r = run(QStringLiteral("member-back-in"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const ReportedCells stored = reportedCells(r.out, QStringLiteral("stored"));
+  ASSERT_EQ(stored.reported.size(), 31) << r.out.toStdString();
+  EXPECT_EQ(reportedCells(r.out, QStringLiteral("shown")).reported, stored.reported);
+  QStringList saved = sampleRows(stored.sql);
+  saved.sort();
+  EXPECT_EQ(saved, stored.reported);
+}
+
+// May created and saved, a reserved cell emptied by hand, May loaded again
+// without saving, and saved: the five reservations are stored as reserved.
+TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
+  const JourneyRun r = run(QStringLiteral("month-reloaded"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT ID, Day(日付) FROM T_勤務表 WHERE 予約 <> 0 AND "
+                                      "日付 >= #2026/05/01# ORDER BY ID, 日付")),
+            (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
+}
+
+// A base database whose stored rosters have damaged pages: the start ends
+// after one message that names it and the newest good backup, without an
+// abort; the database and every backup stay as they were, and SQLite's
+// findings are in log.txt.
+TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryBackup) {
+  const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  std::map<QString, QByteArray> kept = putGoodBackups();
+  ASSERT_EQ(testsupport::damagePages(base, QStringLiteral("T_勤務表")), QString());
+  kept[base] = testsupport::readBytes(base);
+
+  const JourneyRun r = run(QStringLiteral("refused-base"));
+  ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
+      << testing::PrintToString(r);
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  const QString& box = boxes[0];
+  EXPECT_TRUE(box.startsWith(QStringLiteral("ログインエラー|"))) << box.toStdString();
+  EXPECT_TRUE(box.contains(base + QStringLiteral("' は壊れています"))) << box.toStdString();
+  EXPECT_TRUE(
+      box.contains(m_folder.path(QStringLiteral("Shift/BackUp/shift_db_20251202_0800.mde"))))
+      << box.toStdString();
+  expectKept(kept);
+  QFile log(m_folder.path(QStringLiteral("log/log.txt")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
+}
+
+// A roster file with damaged pages named on the command line: one message
+// names it, and the program goes on with its own database until the user
+// closes it; the file and every backup stay as they were.
+TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnDatabase) {
+  std::map<QString, QByteArray> kept = putGoodBackups();
+  ASSERT_EQ(testsupport::damagePages(m_folder.sampleWard(), QStringLiteral("T_勤務表")), QString());
+  kept[m_folder.sampleWard()] = testsupport::readBytes(m_folder.sampleWard());
+
+  const JourneyRun r = run(QStringLiteral("refused-roster-file"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
+  EXPECT_TRUE(boxes[0].contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
+      << boxes[0].toStdString();
+  expectKept(kept);
+}
+
+// A shared folder whose database is spelled Shift_Db.mde, chosen in the
+// maintenance window: the next start opens that file, a manual backup
+// copies it and says so, and a restore replaces that same file and keeps
+// it in the shared folder's BackUp; no file of another spelling appears.
+TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUseItsDatabase) {
+  const QString shared = m_folder.path(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/App_Data")));
+  const QString base = shared + QStringLiteral("/App_Data/Shift_Db.mde");
+  ASSERT_TRUE(QFile::copy(m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")), base));
+
+  const JourneyRun switched = run(QStringLiteral("shared-switch"), shared);
+  ASSERT_TRUE(ranToTheEnd(switched));
+  EXPECT_EQ(testsupport::readBytes(m_folder.path(QStringLiteral("share_path.txt"))),
+            shared.toUtf8());
+
+  const JourneyRun again = run(QStringLiteral("shared-backup"));
+  ASSERT_TRUE(ranToTheEnd(again));
+  EXPECT_TRUE(again.out.contains(QStringLiteral("base: ") + base + u'\n'))
+      << again.out.toStdString();
+  const QStringList boxes = boxesShown(again);
+  ASSERT_EQ(boxes.size(), 3) << again.out.toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！//既定のデータベース/　") +
+                                base + QStringLiteral("/を [ shift_db_")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].contains(QStringLiteral(" として [ BackUp ] フォルダに保存されます。")))
+      << boxes[1].toStdString();
+  EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
+  EXPECT_EQ(
+      QDir(shared + QStringLiteral("/App_Data")).entryList({QStringLiteral("*.md?")}, QDir::Files),
+      QStringList{QStringLiteral("Shift_Db.mde")});
+  EXPECT_EQ(QDir(shared + QStringLiteral("/BackUp"))
+                .entryList({QStringLiteral("shift_db_*_x.mde")}, QDir::Files)
+                .size(),
+            1);
+  db::Connection cn;
+  EXPECT_TRUE(cn.Open(base)) << "the restored database opens";
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
+// Two programs on one data folder. The first, started with the sample
+// ward, waits on the ward's hint 「作成例読込完了」 with no connection to its
+// own database open; the second, whose share_path.txt names the first's
+// data folder, starts then: it is refused as a second start, and the
+// first's database stays as it is (closing the second compacted it).
+TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  RunningProgram first(m_folder.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(first.waitsOnTheRosterFilesHint());
+  const QByteArray before = testsupport::readBytes(base);
+
+  apptest::ProgramFolderCopy second;
+  ASSERT_TRUE(second.isValid());
+  second.copyParts();
+  ASSERT_TRUE(testsupport::writeBytes(second.path(QStringLiteral("share_path.txt")),
+                                      m_folder.path(QStringLiteral("Shift")).toUtf8()));
+  const JourneyRun r = run(QStringLiteral("refused-base"), {}, second.path());
+  ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
+      << testing::PrintToString(r);
+  EXPECT_EQ(boxesShown(r),
+            QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base});
+  EXPECT_TRUE(first.running()) << "the first waits on its box";
+  EXPECT_EQ(testsupport::readBytes(base), before);
+}
+
+// A custom query that never ends, run from the file menu on the sample
+// ward: the stop button of the window shown while it runs ends it at once
+// (the program's events run meanwhile), one box says so, and the program
+// goes on: the second custom query shows its rows, and the program closes.
+TEST_F(ProgramJourneys, ARunawayCustomQueryIsStoppedAndTheProgramGoesOn) {
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+  ASSERT_TRUE(cn.Execute(
+      QStringLiteral("UPDATE T_基本設定 SET CustomName_1 = '暴走', CustomQuery_1 = ?, "
+                     "CustomName_2 = '人数', CustomQuery_2 = 'SELECT COUNT(*) AS n FROM T_名簿'"),
+      {vb::Variant(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                                  "SELECT count(*) FROM c"))}));
+  cn.Close();
+  db::lockfile::releaseAll();
+  const JourneyRun r = run(QStringLiteral("custom-query-stop"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(boxesShown(r).count(QStringLiteral("Tessaly|クエリを中止しました。")), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("query window: clicked 1\n"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("csv: n/20/\n"))) << r.out.toStdString();
+}
+
+// A long random exchange from the optimiser's launcher: its window stays
+// up, the same window, shown, from its first showing to the end of the run;
+// one click on 中止 brings the question, and Yes ends the run long before
+// its last round.
+TEST_F(ProgramJourneys, TheOptimisersStopIsAnsweredDuringALongRandomExchange) {
+  const JourneyRun r = run(QStringLiteral("optimiser-stop"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("optimiser window: replaced 0, hidden 0\n")))
+      << r.out.toStdString();
+  const QRegularExpression rounds(QStringLiteral("rounds: clicked at (\\d+), last (\\d+) of 9999"));
+  const QRegularExpressionMatch m = rounds.match(r.out);
+  ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+  EXPECT_GE(m.captured(1).toInt(), 5);
+  EXPECT_LT(m.captured(2).toInt(), 9999);
+}
+
+// The box the program shows when it cannot switch to `file`, as a journey
+// prints it: the program's title, the file's name, why.
+QString refusedSwitch(const QString& file, const QString& why) {
+  return QStringLiteral("Tessaly|") + QFileInfo(file).fileName() +
+         QStringLiteral(" を開けませんでした。//") + why;
+}
+
+QString writtenElsewhere(const QString& file) {
+  return QStringLiteral("3045 '") + file +
+         QStringLiteral(
+             "' は使用中です。ほかのプログラムが書き込みを終えてから、"
+             "もう一度実行して下さい。");
+}
+
+// The program's own database held by another program for a write while a
+// roster file is open: 既定のデータベース says once that it cannot open it,
+// and the program stays on the roster file, which the roster window names.
+// A cell edited and stored once the hold has ended goes into the roster
+// file; the program's own database takes no row.
+TEST_F(ProgramJourneys, ASwitchToAHeldBaseLeavesTheProgramAndItsStoresOnTheRosterFile) {
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
+  const QStringList baseRows = rows(base(), count);
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-base-switch"), apptest::kSampleWard,
+                                       QStringLiteral("the roster file is open"),
+                                       QStringLiteral("the switch is answered"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(boxesShown(r).filter(QStringLiteral("を開けませんでした")),
+            QStringList{refusedSwitch(base(), writtenElsewhere(base()))})
+      << r.out.toStdString();
+  EXPECT_EQ(r.out.count(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'), 2)
+      << r.out.toStdString();
+  EXPECT_EQ(r.out.count(QStringLiteral("/拡張シフト表/") + apptest::kSampleWard + u'\n'), 2)
+      << "the roster window's title names the roster file:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(boxesShown(r).contains(QStringLiteral("保存|保存完了！"))) << r.out.toStdString();
+  const ReportedCells edited = reportedCells(r.out, QStringLiteral("edited"));
+  ASSERT_EQ(edited.reported.size(), 1) << r.out.toStdString();
+  EXPECT_EQ(sampleRows(edited.sql), edited.reported);
+  EXPECT_EQ(rows(base(), count), baseRows);
+}
+
+// Two program folders whose 拡張シフト表 is one shared folder. The first
+// program opens the sample ward and goes back to its own database; a second
+// program then opens the ward and keeps it open. The first program's
+// opening of the ward from the file menu, and a later start of it with the
+// ward, are each refused once as in use, and leave it on its own database;
+// the ward stays as the second program has it.
+TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
+  apptest::ProgramFolderCopy other;
+  ASSERT_TRUE(other.isValid());
+  other.copyProgram();
+  other.copyParts();
+  other.copyFile(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QFile::link(m_folder.path(QStringLiteral("拡張シフト表")),
+                          other.path(QStringLiteral("拡張シフト表"))));
+  QProcess journey;
+  start(journey, QStringLiteral("roster-file-elsewhere"), apptest::kSampleWard);
+  QString out;
+  ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the program is back on its own database")));
+
+  RunningProgram second(other.path(), {apptest::kSampleWard});
+  ASSERT_TRUE(second.waitsOnTheRosterFilesHint());
+  ASSERT_TRUE(db::lockfile::isLockedByOther(db::lockfile::lockPathFor(m_folder.sampleWard())));
+  const QByteArray ward = testsupport::readBytes(m_folder.sampleWard());
+  const QString inUse = refusedSwitch(
+      m_folder.sampleWard(), QStringLiteral("3045 '") + m_folder.sampleWard() +
+                                 QStringLiteral("' はほかのプログラムが開いています。"
+                                                "そのプログラムがこのファイルを閉じてから、"
+                                                "もう一度実行して下さい。"));
+  signal("held");
+  const JourneyRun back = finish(journey, out);
+  ASSERT_TRUE(ranToTheEnd(back));
+  EXPECT_EQ(boxesShown(back).filter(QStringLiteral("を開けませんでした")), QStringList{inUse})
+      << back.out.toStdString();
+  EXPECT_TRUE(back.out.contains(QStringLiteral("on: shift_db.mde\n"))) << back.out.toStdString();
+
+  const JourneyRun again = run(QStringLiteral("open-and-close"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(again));
+  EXPECT_EQ(boxesShown(again), QStringList{inUse});
+  EXPECT_TRUE(again.out.contains(QStringLiteral("on: shift_db.mde\n"))) << again.out.toStdString();
+  EXPECT_EQ(testsupport::readBytes(m_folder.sampleWard()), ward);
+  EXPECT_TRUE(second.running()) << "the second waits on its box";
+}
+
+// Two accounts share the program folder. The first account's program takes
+// the database's lock; its lock file is one that the second account may
+// read but not write. A start of the second account is refused as in use
+// while the first program runs, and goes on once the first was killed,
+// leaving its lock file behind.
+struct OtherAccountCase {
+  const char* name;
+  bool firstRuns;
+};
+void PrintTo(const OtherAccountCase& c, std::ostream* os) { *os << c.name; }
+
+class LockOfAnotherAccount : public ProgramJourneys,
+                             public testing::WithParamInterface<OtherAccountCase> {
+ protected:
+  static constexpr uid_t kOther = 65534;
+  // Everything in the folder becomes the second account's, as a folder both
+  // accounts write; the lock file stays the first's.
+  void shareFolder(const QString& lock) {
+    ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
+    ASSERT_TRUE(QFile::setPermissions(
+        m_folder.path(QStringLiteral("home")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray top = QFile::encodeName(m_folder.path());
+    ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
+    QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (f == lock) continue;
+      ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), kOther, kOther), 0) << f.toStdString();
+    }
   }
-
-  // May created and saved, a reserved cell emptied by hand, May loaded again
-  // without saving, and saved: the five reservations are stored as reserved.
-  TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
-    const JourneyRun r = run(QStringLiteral("month-reloaded"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    EXPECT_EQ(sampleRows(QStringLiteral("SELECT ID, Day(日付) FROM T_勤務表 WHERE 予約 <> 0 AND "
-                                        "日付 >= #2026/05/01# ORDER BY ID, 日付")),
-              (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
+  // The journey run by the second account.
+  JourneyRun runAsOther(const QString& journey) {
+    QProcess p;
+    QProcessEnvironment env = offscreen();
+    for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
+      env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
+    p.setChildProcessModifier([] {
+      if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+    });
+    start(p, journey, {}, {}, env);
+    return finish(p);
   }
+};
 
-  // A base database whose stored rosters have damaged pages: the start ends
-  // after one message that names it and the newest good backup, without an
-  // abort; the database and every backup stay as they were, and SQLite's
-  // findings are in log.txt.
-  TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryBackup) {
-    const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
-    std::map<QString, QByteArray> kept = putGoodBackups();
-    ASSERT_EQ(testsupport::damagePages(base, QStringLiteral("T_勤務表")), QString());
-    kept[base] = testsupport::readBytes(base);
+TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  RunningProgram first(m_folder.path(), {});
+  ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
+  const QString lock = db::lockfile::lockPathFor(base());
+  if (!GetParam().firstRuns) first.kill();
+  struct stat made {};
+  ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &made), 0) << "the first's lock file";
+  ASSERT_EQ(made.st_mode & 0777, 0644u);
+  shareFolder(lock);
+  if (HasFatalFailure()) return;
 
-    const JourneyRun r = run(QStringLiteral("refused-base"));
-    ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
-        << testing::PrintToString(r);
-    const QStringList boxes = boxesShown(r);
-    ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
-    const QString& box = boxes[0];
-    EXPECT_TRUE(box.startsWith(QStringLiteral("ログインエラー|"))) << box.toStdString();
-    EXPECT_TRUE(box.contains(base + QStringLiteral("' は壊れています"))) << box.toStdString();
-    EXPECT_TRUE(
-        box.contains(m_folder.path(QStringLiteral("Shift/BackUp/shift_db_20251202_0800.mde"))))
-        << box.toStdString();
-    expectKept(kept);
-    QFile log(m_folder.path(QStringLiteral("log/log.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
-  }
-
-  // A roster file with damaged pages named on the command line: one message
-  // names it, and the program goes on with its own database until the user
-  // closes it; the file and every backup stay as they were.
-  TEST_F(ProgramJourneys, AStartWithADamagedRosterFileGoesOnWithTheProgramsOwnDatabase) {
-    std::map<QString, QByteArray> kept = putGoodBackups();
-    ASSERT_EQ(testsupport::damagePages(m_folder.sampleWard(), QStringLiteral("T_勤務表")),
-              QString());
-    kept[m_folder.sampleWard()] = testsupport::readBytes(m_folder.sampleWard());
-
-    const JourneyRun r = run(QStringLiteral("refused-roster-file"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    const QStringList boxes = boxesShown(r);
-    ASSERT_EQ(boxes.size(), 1) << testing::PrintToString(r);
-    EXPECT_TRUE(boxes[0].contains(m_folder.sampleWard() + QStringLiteral("' は壊れています")))
-        << boxes[0].toStdString();
-    expectKept(kept);
-  }
-
-  // A shared folder whose database is spelled Shift_Db.mde, chosen in the
-  // maintenance window: the next start opens that file, a manual backup
-  // copies it and says so, and a restore replaces that same file and keeps
-  // it in the shared folder's BackUp; no file of another spelling appears.
-  TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUseItsDatabase) {
-    const QString shared = m_folder.path(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/App_Data")));
-    const QString base = shared + QStringLiteral("/App_Data/Shift_Db.mde");
-    ASSERT_TRUE(QFile::copy(m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")), base));
-
-    const JourneyRun switched = run(QStringLiteral("shared-switch"), shared);
-    ASSERT_TRUE(ranToTheEnd(switched));
-    EXPECT_EQ(testsupport::readBytes(m_folder.path(QStringLiteral("share_path.txt"))),
-              shared.toUtf8());
-
-    const JourneyRun again = run(QStringLiteral("shared-backup"));
-    ASSERT_TRUE(ranToTheEnd(again));
-    EXPECT_TRUE(again.out.contains(QStringLiteral("base: ") + base + u'\n'))
-        << again.out.toStdString();
-    const QStringList boxes = boxesShown(again);
-    ASSERT_EQ(boxes.size(), 3) << again.out.toStdString();
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("手動バックアップ完了！//既定のデータベース/　") +
-                                  base + QStringLiteral("/を [ shift_db_")))
-        << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[1].contains(QStringLiteral(" として [ BackUp ] フォルダに保存されます。")))
-        << boxes[1].toStdString();
-    EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
-    EXPECT_EQ(QDir(shared + QStringLiteral("/App_Data"))
-                  .entryList({QStringLiteral("*.md?")}, QDir::Files),
-              QStringList{QStringLiteral("Shift_Db.mde")});
-    EXPECT_EQ(QDir(shared + QStringLiteral("/BackUp"))
-                  .entryList({QStringLiteral("shift_db_*_x.mde")}, QDir::Files)
-                  .size(),
-              1);
-    db::Connection cn;
-    EXPECT_TRUE(cn.Open(base)) << "the restored database opens";
-    cn.Close();
-    db::lockfile::releaseAll();
-  }
-
-  // Two programs on one data folder. The first, started with the sample
-  // ward, waits on the ward's hint 「作成例読込完了」 with no connection to its
-  // own database open; the second, whose share_path.txt names the first's
-  // data folder, starts then: it is refused as a second start, and the
-  // first's database stays as it is (closing the second compacted it).
-  TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {
-    m_folder.copyProgram();
-    if (HasFatalFailure()) return;
-    const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
-    RunningProgram first(m_folder.path(), {apptest::kSampleWard});
-    ASSERT_TRUE(first.waitsOnTheRosterFilesHint());
-    const QByteArray before = testsupport::readBytes(base);
-
-    apptest::ProgramFolderCopy second;
-    ASSERT_TRUE(second.isValid());
-    second.copyParts();
-    ASSERT_TRUE(testsupport::writeBytes(second.path(QStringLiteral("share_path.txt")),
-                                        m_folder.path(QStringLiteral("Shift")).toUtf8()));
-    const JourneyRun r = run(QStringLiteral("refused-base"), {}, second.path());
+  const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
+  if (GetParam().firstRuns) {
     ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
         << testing::PrintToString(r);
     EXPECT_EQ(boxesShown(r),
-              QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base});
-    EXPECT_TRUE(first.running()) << "the first waits on its box";
-    EXPECT_EQ(testsupport::readBytes(base), before);
+              QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base()});
+  } else {
+    ASSERT_TRUE(ranToTheEnd(r));
+    EXPECT_EQ(boxesShown(r), QStringList());
+    EXPECT_TRUE(r.out.contains(QStringLiteral("on: shift_db.mde\n"))) << r.out.toStdString();
   }
+}
 
-  // A custom query that never ends, run from the file menu on the sample
-  // ward: the stop button of the window shown while it runs ends it at once
-  // (the program's events run meanwhile), one box says so, and the program
-  // goes on: the second custom query shows its rows, and the program closes.
-  TEST_F(ProgramJourneys, ARunawayCustomQueryIsStoppedAndTheProgramGoesOn) {
+INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
+                         testing::Values(OtherAccountCase{"FirstRuns", true},
+                                         OtherAccountCase{"FirstWasKilled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own database held by another program for a write: the
+// maintenance window says so once and goes. Once the hold has ended,
+// 全てインポート from the sample ward replaces every listed table: the
+// members and the stored roster are the ward's.
+TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEveryTable) {
+  const JourneyRun r = runWithBaseHeld(QStringLiteral("held-maintenance"), m_folder.sampleWard(),
+                                       QStringLiteral("the program waits on its own database"),
+                                       QStringLiteral("the maintenance window has told and gone"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  ASSERT_FALSE(boxes.isEmpty()) << r.out.toStdString();
+  EXPECT_TRUE(boxes[0].endsWith(u'|' + writtenElsewhere(base()))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes.value(1).startsWith(QStringLiteral("テーブルのインポート|")))
+      << "one box before the import:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(boxes.last().endsWith(QStringLiteral("|インポート完了"))) << r.out.toStdString();
+  for (const char* table : {"T_名簿", "T_勤務表", "T_勤務種別表"}) {
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table);
+    EXPECT_NE(sampleRows(count), QStringList{QStringLiteral("0")}) << table;
+    EXPECT_EQ(rows(base(), count), sampleRows(count)) << table;
+  }
+}
+
+// The sample ward's newest stored month, April, kept with conditions that
+// the program cannot read, and 最新シフト自動読込 on. The start says once that
+// it refuses the month. A cell edited, then シフト表読込 of that month given
+// up at 保存確認 and refused: the roster stays unsaved, and the close asks
+// again.
+TEST_F(ProgramJourneys, ARefusedMonthLoadLeavesTheRosterUnsaved) {
+  {
     db::Connection cn;
     ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-    ASSERT_TRUE(cn.Execute(
-        QStringLiteral("UPDATE T_基本設定 SET CustomName_1 = '暴走', CustomQuery_1 = ?, "
-                       "CustomName_2 = '人数', CustomQuery_2 = 'SELECT COUNT(*) AS n FROM T_名簿'"),
-        {vb::Variant(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
-                                    "SELECT count(*) FROM c"))}));
+    for (const char* sql : {"UPDATE T_設定値 SET 最新シフト自動読込 = -1",
+                            "UPDATE [202604_T_PrimeData] SET 作成年 = 'abc'"})
+      ASSERT_TRUE(cn.Execute(QString::fromUtf8(sql)))
+          << sql << ": " << cn.error().text().toStdString();
     cn.Close();
     db::lockfile::releaseAll();
-    const JourneyRun r = run(QStringLiteral("custom-query-stop"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    EXPECT_EQ(boxesShown(r).count(QStringLiteral("Tessaly|クエリを中止しました。")), 1)
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("query window: clicked 1\n"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("csv: n/20/\n"))) << r.out.toStdString();
   }
-
-  // A long random exchange from the optimiser's launcher: its window stays
-  // up, the same window, shown, from its first showing to the end of the run;
-  // one click on 中止 brings the question, and Yes ends the run long before
-  // its last round.
-  TEST_F(ProgramJourneys, TheOptimisersStopIsAnsweredDuringALongRandomExchange) {
-    const JourneyRun r = run(QStringLiteral("optimiser-stop"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("optimiser window: replaced 0, hidden 0\n")))
-        << r.out.toStdString();
-    const QRegularExpression rounds(
-        QStringLiteral("rounds: clicked at (\\d+), last (\\d+) of 9999"));
-    const QRegularExpressionMatch m = rounds.match(r.out);
-    ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
-    EXPECT_GE(m.captured(1).toInt(), 5);
-    EXPECT_LT(m.captured(2).toInt(), 9999);
-  }
-
-  // The box the program shows when it cannot switch to `file`, as a journey
-  // prints it: the program's title, the file's name, why.
-  QString refusedSwitch(const QString& file, const QString& why) {
-    return QStringLiteral("Tessaly|") + QFileInfo(file).fileName() +
-           QStringLiteral(" を開けませんでした。//") + why;
-  }
-
-  QString writtenElsewhere(const QString& file) {
-    return QStringLiteral("3045 '") + file +
-           QStringLiteral(
-               "' は使用中です。ほかのプログラムが書き込みを終えてから、"
-               "もう一度実行して下さい。");
-  }
-
-  // The program's own database held by another program for a write while a
-  // roster file is open: 既定のデータベース says once that it cannot open it,
-  // and the program stays on the roster file, which the roster window names.
-  // A cell edited and stored once the hold has ended goes into the roster
-  // file; the program's own database takes no row.
-  TEST_F(ProgramJourneys, ASwitchToAHeldBaseLeavesTheProgramAndItsStoresOnTheRosterFile) {
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
-    const QStringList baseRows = rows(base(), count);
-    const JourneyRun r = runWithBaseHeld(QStringLiteral("held-base-switch"), apptest::kSampleWard,
-                                         QStringLiteral("the roster file is open"),
-                                         QStringLiteral("the switch is answered"));
-    ASSERT_TRUE(ranToTheEnd(r));
-    EXPECT_EQ(boxesShown(r).filter(QStringLiteral("を開けませんでした")),
-              QStringList{refusedSwitch(base(), writtenElsewhere(base()))})
-        << r.out.toStdString();
-    EXPECT_EQ(r.out.count(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'), 2)
-        << r.out.toStdString();
-    EXPECT_EQ(r.out.count(QStringLiteral("/拡張シフト表/") + apptest::kSampleWard + u'\n'), 2)
-        << "the roster window's title names the roster file:\n"
-        << r.out.toStdString();
-    EXPECT_TRUE(boxesShown(r).contains(QStringLiteral("保存|保存完了！"))) << r.out.toStdString();
-    const ReportedCells edited = reportedCells(r.out, QStringLiteral("edited"));
-    ASSERT_EQ(edited.reported.size(), 1) << r.out.toStdString();
-    EXPECT_EQ(sampleRows(edited.sql), edited.reported);
-    EXPECT_EQ(rows(base(), count), baseRows);
-  }
-
-  // Two program folders whose 拡張シフト表 is one shared folder. The first
-  // program opens the sample ward and goes back to its own database; a second
-  // program then opens the ward and keeps it open. The first program's
-  // opening of the ward from the file menu, and a later start of it with the
-  // ward, are each refused once as in use, and leave it on its own database;
-  // the ward stays as the second program has it.
-  TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
-    apptest::ProgramFolderCopy other;
-    ASSERT_TRUE(other.isValid());
-    other.copyProgram();
-    other.copyParts();
-    other.copyFile(QStringLiteral("Shift/App_Data/shift_db.mde"));
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(QFile::link(m_folder.path(QStringLiteral("拡張シフト表")),
-                            other.path(QStringLiteral("拡張シフト表"))));
-    QProcess journey;
-    start(journey, QStringLiteral("roster-file-elsewhere"), apptest::kSampleWard);
-    QString out;
-    ASSERT_TRUE(tookStep(journey, out, QStringLiteral("the program is back on its own database")));
-
-    RunningProgram second(other.path(), {apptest::kSampleWard});
-    ASSERT_TRUE(second.waitsOnTheRosterFilesHint());
-    ASSERT_TRUE(db::lockfile::isLockedByOther(db::lockfile::lockPathFor(m_folder.sampleWard())));
-    const QByteArray ward = testsupport::readBytes(m_folder.sampleWard());
-    const QString inUse = refusedSwitch(
-        m_folder.sampleWard(), QStringLiteral("3045 '") + m_folder.sampleWard() +
-                                   QStringLiteral("' はほかのプログラムが開いています。"
-                                                  "そのプログラムがこのファイルを閉じてから、"
-                                                  "もう一度実行して下さい。"));
-    signal("held");
-    const JourneyRun back = finish(journey, out);
-    ASSERT_TRUE(ranToTheEnd(back));
-    EXPECT_EQ(boxesShown(back).filter(QStringLiteral("を開けませんでした")), QStringList{inUse})
-        << back.out.toStdString();
-    EXPECT_TRUE(back.out.contains(QStringLiteral("on: shift_db.mde\n"))) << back.out.toStdString();
-
-    const JourneyRun again = run(QStringLiteral("open-and-close"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(again));
-    EXPECT_EQ(boxesShown(again), QStringList{inUse});
-    EXPECT_TRUE(again.out.contains(QStringLiteral("on: shift_db.mde\n")))
-        << again.out.toStdString();
-    EXPECT_EQ(testsupport::readBytes(m_folder.sampleWard()), ward);
-    EXPECT_TRUE(second.running()) << "the second waits on its box";
-  }
-
-  // Two accounts share the program folder. The first account's program takes
-  // the database's lock; its lock file is one that the second account may
-  // read but not write. A start of the second account is refused as in use
-  // while the first program runs, and goes on once the first was killed,
-  // leaving its lock file behind.
-  struct OtherAccountCase {
-    const char* name;
-    bool firstRuns;
-  };
-  void PrintTo(const OtherAccountCase& c, std::ostream* os) { *os << c.name; }
-
-  class LockOfAnotherAccount : public ProgramJourneys,
-                               public testing::WithParamInterface<OtherAccountCase> {
-   protected:
-    static constexpr uid_t kOther = 65534;
-    // Everything in the folder becomes the second account's, as a folder both
-    // accounts write; the lock file stays the first's.
-    void shareFolder(const QString& lock) {
-      ASSERT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("home"))));
-      ASSERT_TRUE(QFile::setPermissions(
-          m_folder.path(QStringLiteral("home")),
-          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-      const QByteArray top = QFile::encodeName(m_folder.path());
-      ASSERT_EQ(::chown(top.constData(), kOther, kOther), 0);
-      QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                      QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString f = it.next();
-        if (f == lock) continue;
-        ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), kOther, kOther), 0) << f.toStdString();
-      }
-    }
-    // The journey run by the second account.
-    JourneyRun runAsOther(const QString& journey) {
-      QProcess p;
-      QProcessEnvironment env = offscreen();
-      for (const char* var : {"HOME", "XDG_RUNTIME_DIR"})
-        env.insert(QString::fromUtf8(var), m_folder.path(QStringLiteral("home")));
-      p.setChildProcessModifier([] {
-        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
-      });
-      start(p, journey, {}, {}, env);
-      return finish(p);
-    }
-  };
-
-  TEST_P(LockOfAnotherAccount, KeepsASecondStartOutOnlyWhileItsProgramRuns) {
-    m_folder.copyProgram();
-    if (HasFatalFailure()) return;
-    RunningProgram first(m_folder.path(), {});
-    ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
-    const QString lock = db::lockfile::lockPathFor(base());
-    if (!GetParam().firstRuns) first.kill();
-    struct stat made {};
-    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &made), 0) << "the first's lock file";
-    ASSERT_EQ(made.st_mode & 0777, 0644u);
-    shareFolder(lock);
-    if (HasFatalFailure()) return;
-
-    const JourneyRun r = runAsOther(QStringLiteral("open-and-close"));
-    if (GetParam().firstRuns) {
-      ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 1)
-          << testing::PrintToString(r);
-      EXPECT_EQ(boxesShown(r),
-                QStringList{QStringLiteral("使用中|データベースは使用中です。//") + base()});
-    } else {
-      ASSERT_TRUE(ranToTheEnd(r));
-      EXPECT_EQ(boxesShown(r), QStringList());
-      EXPECT_TRUE(r.out.contains(QStringLiteral("on: shift_db.mde\n"))) << r.out.toStdString();
-    }
-  }
-
-  INSTANTIATE_TEST_SUITE_P(Cases, LockOfAnotherAccount,
-                           testing::Values(OtherAccountCase{"FirstRuns", true},
-                                           OtherAccountCase{"FirstWasKilled", false}),
-                           [](const auto& info) { return std::string(info.param.name); });
-
-  // The program's own database held by another program for a write: the
-  // maintenance window says so once and goes. Once the hold has ended,
-  // 全てインポート from the sample ward replaces every listed table: the
-  // members and the stored roster are the ward's.
-  TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEveryTable) {
-    const JourneyRun r =
-        runWithBaseHeld(QStringLiteral("held-maintenance"), m_folder.sampleWard(),
-                        QStringLiteral("the program waits on its own database"),
-                        QStringLiteral("the maintenance window has told and gone"));
-    ASSERT_TRUE(ranToTheEnd(r));
-    const QStringList boxes = boxesShown(r);
-    ASSERT_FALSE(boxes.isEmpty()) << r.out.toStdString();
-    EXPECT_TRUE(boxes[0].endsWith(u'|' + writtenElsewhere(base()))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes.value(1).startsWith(QStringLiteral("テーブルのインポート|")))
-        << "one box before the import:\n"
-        << r.out.toStdString();
-    EXPECT_TRUE(boxes.last().endsWith(QStringLiteral("|インポート完了"))) << r.out.toStdString();
-    for (const char* table : {"T_名簿", "T_勤務表", "T_勤務種別表"}) {
-      const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table);
-      EXPECT_NE(sampleRows(count), QStringList{QStringLiteral("0")}) << table;
-      EXPECT_EQ(rows(base(), count), sampleRows(count)) << table;
-    }
-  }
-
-  // The sample ward's newest stored month, April, kept with conditions that
-  // the program cannot read, and 最新シフト自動読込 on. The start says once that
-  // it refuses the month. A cell edited, then シフト表読込 of that month given
-  // up at 保存確認 and refused: the roster stays unsaved, and the close asks
-  // again.
-  TEST_F(ProgramJourneys, ARefusedMonthLoadLeavesTheRosterUnsaved) {
-    {
-      db::Connection cn;
-      ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
-      for (const char* sql : {"UPDATE T_設定値 SET 最新シフト自動読込 = -1",
-                              "UPDATE [202604_T_PrimeData] SET 作成年 = 'abc'"})
-        ASSERT_TRUE(cn.Execute(QString::fromUtf8(sql)))
-            << sql << ": " << cn.error().text().toStdString();
-      cn.Close();
-      db::lockfile::releaseAll();
-    }
-    const JourneyRun r = run(QStringLiteral("refused-month"), apptest::kSampleWard);
-    ASSERT_TRUE(ranToTheEnd(r));
-    const QStringList boxes = boxesShown(r);
-    EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^読込中止\\|"))).size(), 2)
-        << "once at the start, once at the load:\n"
-        << r.out.toStdString();
-    EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^保存確認\\|"))).size(), 2)
-        << "at the load and at the close:\n"
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("unsaved: yes\n"))) << r.out.toStdString();
-  }
+  const JourneyRun r = run(QStringLiteral("refused-month"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^読込中止\\|"))).size(), 2)
+      << "once at the start, once at the load:\n"
+      << r.out.toStdString();
+  EXPECT_EQ(boxes.filter(QRegularExpression(QStringLiteral("^保存確認\\|"))).size(), 2)
+      << "at the load and at the close:\n"
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("unsaved: yes\n"))) << r.out.toStdString();
+}
 
 }  // namespace
