@@ -200,8 +200,8 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
   model::NumberChange change = changeOf(plan);
   change.after = &after;
   // Abbreviations follow a rename too; the rest only a number that changes.
-  const int reach = change.watched.empty() ? model::kAbbreviations
-                                           : model::kConditions | model::kAbbreviations;
+  const int reach =
+      change.watched.empty() ? model::kAbbreviations : model::kConditions | model::kAbbreviations;
   if (!model::RewriteReferences(cn, QString(), model::Owner::Shift, reach, change)) return false;
   if (plan.moves.empty()) return true;
   // The stored days and the months' snapshots keep what a deleted type left.
