@@ -76,21 +76,6 @@ void forDataCells(grid::Grid& g, F f) {
     for (int c = g.fixedCols(); c < g.cols(); ++c) f(r, c);
 }
 
-// `abbrOf` gives a type's abbreviation, none when the type is gone.
-template <typename AbbrOf>
-void showPinned(grid::Grid& g, const AbbrOf& abbrOf) {
-  forDataCells(g, [&](int r, int c) {
-    const int32_t n = g.shiftNo(r, c);
-    if (!isShiftType(n)) {
-      g.setShiftNo(r, c, grid::kNoShift);
-    } else if (const std::optional<QString> abbr = abbrOf(n); !abbr) {
-      g.setShiftNo(r, c, kInvalidShift);
-    } else if (g.text(r, c) != *abbr) {
-      g.setTextAndShift(r, c, *abbr, n);
-    }
-  });
-}
-
 }  // namespace
 
 void PinShiftNumbers(grid::Grid& g) {
@@ -98,20 +83,32 @@ void PinShiftNumbers(grid::Grid& g) {
     const int32_t cached = g.shiftNo(r, c);
     const bool known =
         cached != grid::kNoShift && (!isShiftType(cached) || GetShiftRowFromNo(cached) > 0);
-    if (!known) g.setShiftNo(r, c, GetShiftNoFromAbbr(g.text(r, c)));
+    if (known) return;
+    // A text that names no type now is read again later: only a type that
+    // went pins its cells as gone.
+    const int32_t n = GetShiftNoFromAbbr(g.text(r, c));
+    g.setShiftNo(r, c, n == kInvalidShift ? grid::kNoShift : n);
+  });
+}
+
+void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves) {
+  forDataCells(g, [&](int r, int c) {
+    if (const auto it = moves.find(g.shiftNo(r, c)); it != moves.end())
+      g.setShiftNo(r, c, it->second);
   });
 }
 
 void ShowPinnedShifts(grid::Grid& g) {
-  showPinned(g, [](int32_t n) {
-    return GetShiftRowFromNo(n) > 0 ? std::optional(GetShiftAbbr(n)) : std::nullopt;
-  });
-}
-
-void ShowPinnedShifts(grid::Grid& g, const ShiftAbbrs& types) {
-  showPinned(g, [&types](int32_t n) {
-    const auto it = types.find(n);
-    return it != types.end() ? std::optional(it->second) : std::nullopt;
+  forDataCells(g, [&](int r, int c) {
+    const int32_t n = g.shiftNo(r, c);
+    if (n == kInvalidShift) return;
+    if (!isShiftType(n)) {
+      g.setShiftNo(r, c, grid::kNoShift);
+    } else if (GetShiftRowFromNo(n) <= 0) {
+      g.setShiftNo(r, c, kInvalidShift);
+    } else if (const QString abbr = GetShiftAbbr(n); g.text(r, c) != abbr) {
+      g.setTextAndShift(r, c, abbr, n);
+    }
   });
 }
 

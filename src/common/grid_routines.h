@@ -19,18 +19,21 @@ namespace common {
 void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int32_t shiftNo);
 
 // Shift types are about to be loaded again: every non-fixed cell keeps the
-// number its text stands for under the types still loaded.
+// number its text stands for under the types still loaded (a text that
+// names none is read again after).
 void PinShiftNumbers(grid::Grid& g);
+// The shift types are stored with new numbers: a cell pinned to a type
+// that was given another number is pinned to that number, one pinned to a
+// type that went is pinned to kInvalidShift (`moves`: old number to new).
+using ShiftMoves = std::map<int32_t, int32_t>;
+void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves);
 // The shift types were loaded again: a cell pinned to a shift type shows
 // that type's abbreviation now, so a renamed type keeps its cells; a cell
-// whose type is gone keeps its text and reads as no shift type, which the
-// roster's store asks about before it keeps a day off; every other cell is
-// read from its text again.
+// whose type is gone keeps its text and reads as no shift type, at every
+// later load too, whichever type takes its abbreviation or number, until
+// it is written again; the roster's store asks about such cells before it
+// keeps a day off. Every other cell is read from its text again.
 void ShowPinnedShifts(grid::Grid& g);
-// The shift types as a store writes them: each number's abbreviation.
-using ShiftAbbrs = std::map<int32_t, QString>;
-// The same under the types a store is writing, before they are loaded.
-void ShowPinnedShifts(grid::Grid& g, const ShiftAbbrs& types);
 
 // Empties the non-fixed cells from that column on: no text, white, default
 // text colour. The current cell returns to (0, 0).

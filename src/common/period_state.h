@@ -159,6 +159,10 @@ struct PeriodState {
   vb::VArray2 HissuPtnTable;
   std::vector<CombCondition> CombNgList;
   std::vector<CombCondition> CombMustList;
+  // The group conditions in use whose group no group holds now (a deleted
+  // group's number): their No and that number. Left out of the lists above,
+  // so that no creation tries to meet them; the checks name them.
+  std::vector<std::pair<int32_t, int32_t>> CombGroupsGone;
   std::array<int32_t, 2> WeekCondOn{};
   vb::VArray2 WeekCondTable{8, 7};
   int32_t KakuhoRelax = 0;

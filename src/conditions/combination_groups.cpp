@@ -52,18 +52,25 @@ void setBackColor(QComboBox* c, long color) {
   c->setPalette(pal);
 }
 
+// The group number a row was loaded with: a deleted group's has no item
+// and shows "Err", and keeps its number while the row is left so.
+const char* const kLoadedGroup = "loadedGroup";
+
 // The item shown goes along with the text, so that a shift or group keeps
 // its number.
 void SwapComboValues(QComboBox* a, QComboBox* b) {
   const int index = a->currentIndex();
   const QString text = a->currentText();
   const long color = backColor(a);
+  const QVariant loaded = a->property(kLoadedGroup);
   a->setCurrentIndex(b->currentIndex());
   a->setEditText(b->currentText());
   setBackColor(a, backColor(b));
+  a->setProperty(kLoadedGroup, b->property(kLoadedGroup));
   b->setCurrentIndex(index);
   b->setEditText(text);
   setBackColor(b, color);
+  b->setProperty(kLoadedGroup, loaded);
 }
 
 int32_t groupNoFromName(const QString& name) {
@@ -71,7 +78,13 @@ int32_t groupNoFromName(const QString& name) {
   return common::GetGrpNoFromName(v);
 }
 
-int32_t groupNo(const QComboBox* c) { return NumberShown(c, groupNoFromName); }
+int32_t groupNo(const QComboBox* c) {
+  const int32_t no = NumberShown(c, groupNoFromName);
+  const QVariant loaded = c->property(kLoadedGroup);
+  if (no == -1 && loaded.isValid() && common::GetGrpName(loaded.toInt()) == c->currentText())
+    return loaded.toInt();
+  return no;
+}
 
 }  // namespace
 
@@ -101,6 +114,7 @@ void CombinationPage::loadGroups() {
     }
     if (g.cmb勤務_Group->currentText().isEmpty()) continue;
     ShowNumber(g.cmb_Group, r.グループ, common::GetGrpName(r.グループ));
+    g.cmb_Group->setProperty(kLoadedGroup, r.グループ);
     if (r.人数 >= 1) g.cmb人数_Group->setEditText(QString::number(r.人数));
     g.cmb条件No_Group->setEditText(r.条件No);
     SetGroupTooltip(pos);

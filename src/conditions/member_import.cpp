@@ -11,6 +11,7 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
+#include "conditions/staff_roster_tables.h"
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_values.h"
@@ -182,6 +183,8 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
   for (int r = 1; r < n; ++r) {
     const QStringList& row = table.rows[r];
     const vb::Variant id = idOf(table, r);
+    // A new member starts with no condition of anyone who had the ID before.
+    if (table.isNew[r] && !ClearLeftMemberRows(cn, id.toLong())) return failed(cn.error());
     db::Recordset rs;
     if (planCol >= 0 || allowCol >= 0) {
       if (!rs.Open(QStringLiteral("select Id,予定休み数,許容日数 From T_Work_予定休み数 "

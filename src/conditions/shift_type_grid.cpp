@@ -15,13 +15,13 @@
 #include "common/vb_date.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
+#include "conditions/shift_type_numbers.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
 #include "db/schema.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
-#include "model/shift_references.h"
 
 namespace conditions {
 
@@ -223,6 +223,9 @@ void FillShiftTypeGrid(grid::Grid& g) {
                    std::max<long>(1, common::ColorNoToRGB(common::GetComplementColorNo(colorNo))));
     if (t(i, sc::緩和対象外).toBool()) g.setText(i, stcol::緩和対象外, QStringLiteral("Yes"));
   }
+  std::vector<int32_t> filled(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+  for (int i = 1; i <= n; ++i) filled[i] = common::NullToZero(p.ShiftTable(i, sc::No));
+  PinShiftTypeRows(g, filled);
   g.setRedraw(true);
 }
 
@@ -299,11 +302,8 @@ void ShowRefusal(grid::Grid& g, const GridRefusal& refusal) {
   ui::services().msgBox(refusal.text, ui::vbSystemModal, refusal.title);
 }
 
-bool WriteShiftTypes(grid::Grid& g, int n) {
-  // The settings that name a type by its abbreviation follow it to the
-  // abbreviation it is written with.
-  model::PinnedShiftAbbrs references = model::PinStoredShiftAbbrs();
-  common::ShiftAbbrs written;
+bool WriteShiftTypes(grid::Grid& g, int n, const ShiftTypePlan& plan) {
+  model::ShiftAbbrs written;
   db::Connection& cn = db::Cn();
   if (!cn.Execute(QStringLiteral("DELETE FROM T_勤務種別表"))) return false;
   const int unit = period().MinWorkTime;
@@ -318,14 +318,8 @@ bool WriteShiftTypes(grid::Grid& g, int n) {
     return d;
   };
   for (int r = 1; r <= n; ++r) {
-    int no = wholeNumber(g.text(r, stcol::No));
-    if (no == 0) {
-      QSet<int> used;
-      for (int k = 1; k <= n; ++k) used.insert(wholeNumber(g.text(k, stcol::No)));
-      for (no = 1; no <= 31 && used.contains(no); ++no) {
-      }
-      g.setText(r, stcol::No, QString::number(no));
-    }
+    const int no = plan.numbers[r];
+    if (wholeNumber(g.text(r, stcol::No)) != no) g.setText(r, stcol::No, QString::number(no));
     db::Params v(stcol::Count);
     v[stcol::No] = no;
     v[stcol::勤務名] = stripCrLf(g.text(r, stcol::勤務名));
@@ -361,7 +355,21 @@ bool WriteShiftTypes(grid::Grid& g, int n) {
     if (!cn.Execute(sql, v)) return false;
     written[no] = v[stcol::略称].toString();
   }
-  return model::ShowStoredShiftAbbrs(references, written);
+  return MoveShiftReferences(plan, written);
+}
+
+int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan) {
+  *plan = PlanShiftTypes(g, n);
+  if (plan->refusal.refused()) {
+    ShowRefusal(g, plan->refusal);
+    return -1;
+  }
+  const QString question = ShiftDeletionQuestion(*plan);
+  if (!question.isEmpty() &&
+      ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
+                            QStringLiteral("削除確認")) != ui::vbOK)
+    return -1;
+  return 0;
 }
 
 int StoreInTransaction(const std::function<bool()>& write) {
@@ -387,13 +395,17 @@ int SaveShiftTypes(grid::Grid& g) {
     ShowRefusal(g, r);
     return -1;
   }
+  ShiftTypePlan plan;
+  if (PlanShiftTypeStore(g, n, &plan) != 0) return -1;
   const int stored = StoreInTransaction([&] {
-    if (!WriteShiftTypes(g, n)) return false;
+    if (!WriteShiftTypes(g, n, plan)) return false;
     db::WriteUpdateHistory(QStringLiteral("T_勤務種別表"));
     return true;
   });
-  if (stored == 0) period().Shift_Cnt = n;
-  return stored;
+  if (stored != 0) return stored;
+  period().Shift_Cnt = n;
+  PinShiftTypeRows(g, plan.numbers);
+  return 0;
 }
 
 }  // namespace conditions

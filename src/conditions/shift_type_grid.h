@@ -89,16 +89,22 @@ QString AbbrInUseText(const QString& abbr, const QString& owner);
 GridRefusal CheckShiftTypeGrid(const grid::Grid& g, int* lastRow = nullptr);
 // Selects the refused row whole and shows the refusal (system modal).
 void ShowRefusal(grid::Grid& g, const GridRefusal& refusal);
-// Writes T_勤務種別表 from rows 1 .. n in the caller's transaction; rows
-// without a number receive the lowest free one, in the grid too. The
-// settings that name a type by its abbreviation follow the type's new
-// abbreviation in the same write (model/shift_references.h). False on a
-// database error (the connection holds it).
-bool WriteShiftTypes(grid::Grid& g, int n);
-// Check, then the table written in one transaction (a savepoint in a
+struct ShiftTypePlan;  // conditions/shift_type_numbers.h
+
+// The store of rows 1 .. n worked out (`plan`): 0 to go on; -1 when a number
+// was refused (message shown, row selected) or the user kept the deleted
+// types at the question that names what goes with them.
+int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan);
+// Writes T_勤務種別表 from rows 1 .. n in the caller's transaction, each
+// with the number of the plan (written into the grid too). Every place
+// that names a type follows it to its new number and abbreviation, and the
+// conditions of the deleted types go with them. False on a database error
+// (the connection holds it).
+bool WriteShiftTypes(grid::Grid& g, int n, const ShiftTypePlan& plan);
+// Check, plan, then the table written in one transaction (a savepoint in a
 // caller's), Shift_Cnt set and the save recorded in the update history.
-// 0 written; -1 refused (message shown, row selected) or failed (error
-// shown, table unchanged).
+// 0 written; -1 refused (message shown, row selected), kept by the user or
+// failed (error shown, table unchanged).
 int SaveShiftTypes(grid::Grid& g);
 
 // `write` in one transaction (a savepoint in a caller's): 0 committed; -1

@@ -26,6 +26,7 @@
 #include "conditions/editor_commands.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
+#include "conditions/shift_type_numbers.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
@@ -403,18 +404,32 @@ bool frm勤務種別::storeAll(bool withTab) {
     flx勤務種別表->setFocus();
     return false;
   }
+  ShiftTypePlan plan;
+  if (PlanShiftTypeStore(gridSyu, n, &plan) != 0) {
+    selectTab(1);
+    flx勤務種別表->setFocus();
+    return false;
+  }
   const bool skip = chkSkipHoliday->isChecked();
   const int tab = selectedTab();
+  // The rule grids name the types as they were loaded: they are written
+  // first, and then follow the types with every other reference.
   const int stored = StoreInTransaction([&] {
-    if (!WriteShiftTypes(gridSyu, n)) return false;
+    if (!WriteNextDayTable(gridFuka) || !WriteKinsiPatterns(gridKinsi) ||
+        !WriteHissuPatterns(gridHissu, skip) || !WriteShiftTypes(gridSyu, n, plan))
+      return false;
     db::WriteUpdateHistory(QStringLiteral("T_勤務種別表"));
-    return WriteNextDayTable(gridFuka) && WriteKinsiPatterns(gridKinsi) &&
-           WriteHissuPatterns(gridHissu, skip) &&
-           db::SetDt(最小勤務時間, model::period().MinWorkTime).isEmpty() &&
+    return db::SetDt(最小勤務時間, model::period().MinWorkTime).isEmpty() &&
            (!withTab || db::SetDt(勤務種別タブNo, tab).isEmpty());
   });
   if (stored != 0) return false;
-  model::period().Shift_Cnt = n;
+  PinShiftTypeRows(gridSyu, plan.numbers);
+  // The rules that went with a deleted type leave the rule grids too, which
+  // their load does not empty.
+  if (!plan.deleted.empty())
+    for (grid::Grid* g : {&gridKinsi, &gridHissu}) common::ClearGrid(*g, 1);
+  // The roster's cells follow their types' new numbers.
+  model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes(plan.cells));
   return true;
 }
 

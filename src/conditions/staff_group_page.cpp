@@ -104,15 +104,17 @@ void frm名簿設定::OpenGroupGrid() {
   hooks.checkRow = [this](int row) { return !groupRowRefused(row); };
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
     const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
-    if (no.isEmpty() || vb::Val(newNo) == vb::Val(no)) return store();
-    if (ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), vb::FixLong(vb::Val(newNo)), store)) {
-      // Other groups' 包含Grp may name the group.
-      m_model->readAllAfterStore();
-      return true;
+    if (!no.isEmpty() && vb::Val(newNo) == vb::Val(no)) return store();
+    const long number = vb::FixLong(vb::Val(newNo));
+    if (no.isEmpty() ? !AddGroup(m_cn, number, store)
+                     : !ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), number, store)) {
+      // A refused number keeps the user on the row to mend it.
+      tabTag = QStringLiteral("Cancel");
+      return false;
     }
-    // A refused number keeps the user on the row to mend it.
-    tabTag = QStringLiteral("Cancel");
-    return false;
+    // Other groups' 包含Grp may name the group.
+    if (!no.isEmpty()) m_model->readAllAfterStore();
+    return true;
   };
   hooks.confirmDelete = [this](int row) {
     return qtui::confirmRecordDelete(

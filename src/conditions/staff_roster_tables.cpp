@@ -20,7 +20,7 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
-#include "model/group_references.h"
+#include "model/references.h"
 #include "qtui/recordset_model.h"
 
 namespace conditions {
@@ -50,52 +50,10 @@ bool refuse(const QString& message, const QString& title) {
   return false;
 }
 
-using Month = std::pair<int, int>;  // year, month
+using model::Month;
 
-QString monthText(Month m) {
-  return QStringLiteral("%1年%2月").arg(m.first).arg(m.second, 2, 10, QChar(u'0'));
-}
-
-// The member's stored roster days, counted by the month whose period holds
-// each day.
-std::map<Month, long> storedDays(db::Connection& cn, long id) {
-  const int startDay = std::clamp(
-      static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_PrimeData::基準開始日))), 1, 31);
-  std::map<Month, long> days;
-  db::Recordset rs;
-  if (!rs.Open(QStringLiteral("SELECT 日付 FROM T_勤務表 WHERE ID = ?"), cn, db::adOpenForwardOnly,
-               db::adLockReadOnly, {vb::Variant(id)}))
-    return days;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const vb::Date day{rs.value(0).toDate().serial - (startDay - 1)};
-    ++days[{vb::Year(day), vb::Month(day)}];
-  }
-  return days;
-}
-
-// The tables besides T_名簿 that keep a member's rows under the member's
-// ID: the member conditions, which the monthly snapshots copy with T_名簿,
-// and the stored roster, which they do not.
-const QStringList kMemberConditions = {QStringLiteral("T_Work_予定休み数"),
-                                       QStringLiteral("T_Work_不可"), QStringLiteral("T_Work_予約"),
-                                       QStringLiteral("T_Work_組み合せ条件_Sub"),
-                                       QStringLiteral("T_Work")};
-const QString kStoredRoster = QStringLiteral("T_勤務表");
 const QString kMembers = QStringLiteral("T_名簿");
 const QString kGroups = QStringLiteral("T_グループ");
-
-// The tables of the file that are one of `tables` (with `live`) or a
-// monthly snapshot copy of one, as the catalog names them.
-QStringList tablesIn(db::Connection& cn, const QStringList& tables, bool live) {
-  QStringList found;
-  for (const QString& name : db::catalog::tableNames(cn, false)) {
-    const QString copied = db::SnapshotSourceTable(name);
-    if ((!copied.isEmpty() || live) &&
-        tables.contains(copied.isEmpty() ? name : copied, Qt::CaseInsensitive))
-      found << name;
-  }
-  return found;
-}
 
 bool holds(db::Connection& cn, const QString& table, const QString& key, long value) {
   db::QueryResult r;
@@ -105,39 +63,46 @@ bool holds(db::Connection& cn, const QString& table, const QString& key, long va
          !r.rows.empty();
 }
 
-Month monthOf(const QString& snapshot) {
-  return {snapshot.left(4).toInt(), snapshot.mid(4, 2).toInt()};
-}
-
-// The months whose snapshot copy of `table` holds `value` under `key`.
-std::set<Month> snapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
-                                      long value) {
-  std::set<Month> months;
-  for (const QString& snapshot : tablesIn(cn, {table}, false))
-    if (holds(cn, snapshot, key, value)) months.insert(monthOf(snapshot));
-  return months;
-}
-
 // The months in which stored data keep `id` for someone who is no member
 // now: stored roster days, and members of the monthly snapshots. A member
 // given that ID would take their days.
 std::set<Month> monthsHoldingId(db::Connection& cn, long id) {
-  std::set<Month> months = snapshotMonthsHolding(cn, kMembers, QStringLiteral("ID"), id);
-  for (const auto& entry : storedDays(cn, id)) months.insert(entry.first);
+  std::set<Month> months = model::SnapshotMonthsHolding(cn, kMembers, QStringLiteral("ID"), id);
+  for (const auto& entry : model::StoredDaysBy(cn, QStringLiteral("ID"), id))
+    months.insert(entry.first);
   return months;
 }
 
 QString monthLines(const std::set<Month>& months) {
   QString lines;
-  for (const Month& m : months) lines += QStringLiteral("\r\n　") + monthText(m);
+  for (const Month& m : months) lines += QStringLiteral("\r\n　") + model::MonthText(m);
   return lines;
 }
 
-bool runForEach(db::Connection& cn, const QStringList& tables, const QString& sql,
-                const db::Params& params) {
-  for (const QString& table : tables)
-    if (!cn.runNative(sql.arg(db::access_sql::quoteIdentifier(table)), params)) return false;
-  return true;
+// What names one of the numbers goes with its owner, or gives way to a new
+// owner given the number.
+model::NumberChange goneNumbers(const QList<long>& numbers) {
+  model::NumberChange change;
+  for (long no : numbers) change.watched.insert(static_cast<int32_t>(no));
+  change.gone = [gone = change.watched](int32_t n) { return gone.count(n) > 0; };
+  return change;
+}
+
+model::NumberChange movedNumber(long from, long to) {
+  model::NumberChange change;
+  change.move = [from, to](int32_t n) { return n == from ? static_cast<int32_t>(to) : n; };
+  change.watched = {static_cast<int32_t>(from)};
+  return change;
+}
+
+// A question lists at most this many lines of members, so that its box
+// fits the screen.
+constexpr qsizetype kListedMembers = 10;
+
+QStringList atMost(const QStringList& lines, const QString& more) {
+  QStringList shown = lines.mid(0, kListedMembers);
+  if (lines.size() > kListedMembers) shown << more.arg(lines.size() - kListedMembers);
+  return shown;
 }
 
 }  // namespace
@@ -227,26 +192,58 @@ QString GroupCellFault(int column, const QString& text) {
 QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
   QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   std::map<Month, long> days;
-  for (long id : ids)
-    for (const auto& [month, count] : storedDays(cn, id)) days[month] += count;
-  if (days.empty()) return question;
-  question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：");
-  for (const auto& [month, count] : days)
-    question += QStringLiteral("\r\n　") + monthText(month) + QStringLiteral("：%1日分").arg(count);
+  QStringList conditions;
+  for (long id : ids) {
+    for (const auto& [month, count] : model::StoredDaysBy(cn, QStringLiteral("ID"), id))
+      days[month] += count;
+    const QStringList named = model::CountedNames(
+        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id})));
+    if (named.isEmpty()) continue;
+    db::QueryResult name;
+    cn.runNative(QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID = ?"), {vb::Variant(id)}, &name);
+    conditions << QStringLiteral("%1 %2：").arg(id).arg(
+                      name.rows.empty() ? QString() : name.rows[0][0].toString()) +
+                      named.join(u'、');
+  }
+  if (days.empty() && conditions.isEmpty()) return question;
+  if (!days.empty()) {
+    question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：");
+    for (const auto& [month, count] : days)
+      question += QStringLiteral("\r\n　") + model::MonthText(month) +
+                  QStringLiteral("：%1日分").arg(count);
+  }
+  if (!conditions.isEmpty())
+    question +=
+        QStringLiteral("\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：") +
+        QStringLiteral("\r\n　") +
+        atMost(conditions, QStringLiteral("ほか %1 人")).join(QStringLiteral("\r\n　"));
   return question + QStringLiteral(
                         "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 にして下さい。"
-                        "保存済みの勤務データは残ります。");
+                        "保存済みの勤務データと条件は残ります。");
 }
 
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
   db::Transaction t(cn);
   bool ok = t.active();
-  for (qsizetype n = 0; ok && n < ids.size(); ++n) {
-    const db::Params id = {vb::Variant(ids[n])};
-    ok = cn.Execute(QStringLiteral("DELETE FROM T_勤務表 WHERE ID = ?"), id) &&
-         cn.Execute(QStringLiteral("DELETE FROM T_名簿 WHERE ID = ?"), id);
-  }
+  std::set<QString> prefixes = model::SnapshotPrefixes(cn);
+  prefixes.insert(QString());
+  const model::NumberChange gone = goneNumbers(ids);
+  for (auto prefix = prefixes.begin(); ok && prefix != prefixes.end(); ++prefix)
+    ok = model::RewriteReferences(cn, *prefix, model::Owner::Member,
+                                  model::kOwnRow | model::kHistory | model::kConditions, gone);
   return ok && t.commit() ? true : rolledBack(t, cn);
+}
+
+bool ClearLeftMemberRows(db::Connection& cn, long id) {
+  return model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
+                                  goneNumbers({id}));
+}
+
+bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store) {
+  db::Transaction t(cn);
+  if (!t.active() || !ClearLeftMemberRows(cn, id)) return rolledBack(t, cn);
+  if (!store()) return false;
+  return t.commit() || rolledBack(t, cn);
 }
 
 bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
@@ -261,31 +258,27 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
             QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
                            "変更できません。"),
         kInputError);
-  const QStringList conditions = tablesIn(cn, kMemberConditions, true);
-  const db::Params both = {vb::Variant(newId), vb::Variant(oldId)};
   // Rows left under the new ID by a deleted member give way to the member's
   // own; then the member's row takes the ID, and every row of the member
-  // follows it.
-  if (!runForEach(cn, conditions, QStringLiteral("DELETE FROM %1 WHERE ID = ?"),
-                  {vb::Variant(newId)}))
-    return rolledBack(t, cn);
+  // follows it, in every month's snapshot too.
+  if (!ClearLeftMemberRows(cn, newId)) return rolledBack(t, cn);
   if (!store()) return false;
-  if (!runForEach(cn, conditions + QStringList{kStoredRoster} + tablesIn(cn, {kMembers}, false),
-                  QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?"), both) ||
-      !t.commit())
+  const model::NumberChange moved = movedNumber(oldId, newId);
+  if (!model::RewriteReferences(cn, QString(), model::Owner::Member,
+                                model::kHistory | model::kConditions, moved))
     return rolledBack(t, cn);
-  return true;
+  for (const QString& prefix : model::SnapshotPrefixes(cn))
+    if (!model::RewriteReferences(cn, prefix, model::Owner::Member,
+                                  model::kOwnRow | model::kConditions, moved))
+      return rolledBack(t, cn);
+  return t.commit() || rolledBack(t, cn);
 }
 
 QString GroupDeletionQuestion(db::Connection& cn, long no) {
   const QString question = qtui::kDeleteRecordsQuestion;
   const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
-  // A large group's members in a few lines, so that the box fits the screen.
-  constexpr qsizetype kListedMembers = 10;
-  QStringList references = named.members.mid(0, kListedMembers);
-  if (named.members.size() > kListedMembers)
-    references << QStringLiteral("ほか %1 人").arg(named.members.size() - kListedMembers);
-  references << named.conditions;
+  const QStringList references =
+      atMost(named.members, QStringLiteral("ほか %1 人")) + named.conditions;
   if (references.isEmpty()) return question;
   db::QueryResult name;
   cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),
@@ -299,14 +292,45 @@ QString GroupDeletionQuestion(db::Connection& cn, long no) {
          QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　"));
 }
 
+namespace {
+
+// A number that no group has while members and conditions a deleted group
+// left still name it: a group given it would take them over. The refusal,
+// naming them; "" when the number is free of them.
+QString leftByDeletedGroup(db::Connection& cn, long no) {
+  if (holds(cn, kGroups, QStringLiteral("グループNo"), no)) return QString();
+  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
+  const QStringList references =
+      atMost(named.members, QStringLiteral("ほか %1 人")) + named.conditions;
+  if (references.isEmpty()) return QString();
+  return QStringLiteral(
+             "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
+             "残っています：")
+             .arg(no) +
+         QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　")) +
+         QStringLiteral(
+             "\r\n\r\nそれらを引き継ぐことになるため、この番号にはできません。"
+             "先にそれらのグループを選び直して下さい。");
+}
+
+}  // namespace
+
+bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store) {
+  if (const QString refusal = leftByDeletedGroup(cn, no); !refusal.isEmpty())
+    return refuse(refusal, kBadInput);
+  return store();
+}
+
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
+  if (const QString refusal = leftByDeletedGroup(cn, newNo); !refusal.isEmpty())
+    return refuse(refusal, kBadInput);
   // A group that holds the number now is the database's to refuse.
   const std::set<Month> held =
       holds(cn, kGroups, QStringLiteral("グループNo"), newNo)
           ? std::set<Month>()
-          : snapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
+          : model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
   if (!held.empty())
     return refuse(
         QStringLiteral("グループNo=%1 は保存済みの月の条件で他のグループに使われています：")
@@ -316,10 +340,8 @@ bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::functi
         kBadInput);
   if (!store()) return false;
   // The live tables, then every month's snapshot of them.
-  std::set<QString> prefixes{QString()};
-  for (const QString& name : db::catalog::tableNames(cn, false))
-    if (const QString copied = db::SnapshotSourceTable(name); !copied.isEmpty())
-      prefixes.insert(name.chopped(copied.size()));
+  std::set<QString> prefixes = model::SnapshotPrefixes(cn);
+  prefixes.insert(QString());
   for (const QString& prefix : prefixes)
     if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
       return rolledBack(t, cn);

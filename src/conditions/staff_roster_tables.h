@@ -60,12 +60,20 @@ GroupRowFault CheckGroupRow(const QStringList& row);
 QString GroupCellFault(int column, const QString& text);
 
 // The question before the members go: it names their stored roster days
-// that go with them, per month, and how to leave a member out of the
-// rosters with the days kept.
+// that go with them, per month, the conditions that go with them, and how
+// to leave a member out of the rosters with the days and conditions kept.
 QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
-// Deletes the members and their stored roster rows together; false when
-// rolled back, after the failure was reported. Their planned days off stay.
+// Deletes the members with their stored roster rows and every condition
+// that names them, in the monthly snapshots too, all together; false when
+// rolled back, after the failure was reported.
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
+// Rows that someone gone left under `id` in the member conditions give way
+// to a new member given the ID; false on a database error.
+bool ClearLeftMemberRows(db::Connection& cn, long id);
+// A new member given `id`: rows that someone gone left under the ID give
+// way, and `store` writes the member's row (false: refused and told), in
+// one transaction. False when nothing was written.
+bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
 // row (false: refused and told), and every row kept under the old ID goes
 // with it in the same transaction: the stored roster days, the planned days
@@ -78,13 +86,19 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::funct
 // The question before group `no` goes: it names the members and conditions
 // that refer to the group, which then name no group.
 QString GroupDeletionQuestion(db::Connection& cn, long no);
+// A new group given `no`: refused with a message that names the members
+// and conditions that a deleted group left under the number, which the
+// group would take over; else `store` writes it. False when nothing was
+// written.
+bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store);
 // A group's number changed from oldNo to newNo: `store` writes the group's
 // row (false: refused and told), and every member and condition that names
 // the group by number follows it in the same transaction, in the live
-// tables and in every month's snapshot of them (model/group_references.h).
-// Refused with a message that names the months when a month's snapshot
-// holds newNo for another group: the two would merge there. False when
-// nothing was written.
+// tables and in every month's snapshot of them (model/references.h).
+// Refused, as a new group's number is, when what a deleted group left
+// names newNo, and with a message that names the months when a month's
+// snapshot holds newNo for another group: the two would merge there. False
+// when nothing was written.
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);

@@ -256,7 +256,8 @@ void frm名簿設定::OpenMemberGrid() {
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
     const long id = stored.isEmpty() ? 0 : vb::FixLong(vb::Val(stored[membercol::ID]));
     const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
-    if (id == 0 || newId == id) return store();
+    if (newId == id) return store();
+    if (id == 0) return AddMember(m_cn, newId, store);
     if (!ChangeMemberId(m_cn, id, newId, store)) return false;
     model::RenameRosterRow(id, newId);
     return true;

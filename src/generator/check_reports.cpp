@@ -154,6 +154,15 @@ QString UnmetConditionReport(bool noReload) {
     ReadTimeTable(1, last, false);
   }
   QString text;
+  // A required group condition whose group is gone: no roster meets it.
+  for (const auto& [no, group] : period().CombGroupsGone)
+    if ((no >= 6 && no <= 10) || no >= 26)
+      text += QStringLiteral(
+                  "グループ組み合わせ必須条件 %1：グループNo=%2 がありません"
+                  "（削除されたグループ）。「要員設定」で選び直して下さい。")
+                  .arg(no <= 10 ? no - 5 : no - 20)
+                  .arg(group) +
+              kCrLf;
   for (int d = 1; d <= period().Day_Cnt; ++d) {
     QString reason;
     if (generator::ChkHissuCombo(d, reason) != 0) continue;

@@ -89,11 +89,19 @@ bool ListNamesGroup(const QString& list, int32_t group) {
   return false;
 }
 
-QString RenumberedGroupList(const QString& list, int32_t from, int32_t to) {
-  QStringList entries = list.split(u',');
+QString RewrittenNumberList(const QString& list,
+                            const std::function<std::optional<int32_t>(int32_t)>& to) {
+  QStringList entries;
   int32_t n = 0;
-  for (QString& entry : entries)
-    if (entryNumber(entry, n) && n == from) entry = QString::number(to);
+  for (const QString& entry : list.split(u',')) {
+    if (!entryNumber(entry, n)) {
+      entries << entry;
+    } else if (const std::optional<int32_t> now = to(n); !now) {
+      continue;
+    } else {
+      entries << (*now == n ? entry : QString::number(*now));
+    }
+  }
   return entries.join(u',');
 }
 

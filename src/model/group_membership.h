@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace model {
@@ -24,9 +26,11 @@ bool IsGroupMember(int32_t memberId, int32_t group);
 
 // Whether a comma list of group numbers (補助GrpNo, 包含Grp) names the group.
 bool ListNamesGroup(const QString& list, int32_t group);
-// A comma list of group numbers (補助GrpNo, 包含Grp) whose entries, read as
-// the membership reads them, name group `from` now name `to`; every other
-// entry stays as it is written.
-QString RenumberedGroupList(const QString& list, int32_t from, int32_t to);
+// A comma list of numbers (補助GrpNo, 包含Grp, 勤務リスト) with each entry
+// that names a number, read as the membership reads it, naming `to` of it
+// instead, or left out when that is none; every other entry stays as it is
+// written.
+QString RewrittenNumberList(const QString& list,
+                            const std::function<std::optional<int32_t>(int32_t)>& to);
 
 }  // namespace model

@@ -68,13 +68,16 @@ void fillMember(PeriodState& p, db::Recordset& rs, int m) {
 
 }  // namespace
 
-long ReadShiftTypes() {
+long ReadShiftTypes(const common::ShiftMoves& moves) {
   PeriodState& p = period();
   // The roster's cells, and those of the previous period, stand for shift
   // numbers: a renamed type keeps its cells, under its new abbreviation.
   SheetGrids& s = sheets();
   const std::array<grid::Grid*, 2> shiftGrids{&s.flxSheet, &s.flxPast10};
-  for (grid::Grid* g : shiftGrids) common::PinShiftNumbers(*g);
+  for (grid::Grid* g : shiftGrids) {
+    common::PinShiftNumbers(*g);
+    common::MovePinnedShifts(*g, moves);
+  }
   vb::VArray2 work;
   const long n = db::LoadTableToArray(
       work,

@@ -147,10 +147,12 @@ void ReadPrimeData() {
         logWhenSet(u"（休日対象外）", p.HolidayExcl);
       },
       [&] {
-        p.RestMark = common::NullToSpc(db::GetDt(T_基本設定::休み記号));
+        const QString mark = common::NullToSpc(db::GetDt(T_基本設定::休み記号));
+        // Cells read back by their text: a new mark reads differently. The
+        // others keep the types they stand for, a type gone among them.
+        if (mark != p.RestMark) sheets().flxSheet.clearShiftCache();
+        p.RestMark = mark;
         p.RestColor = lng(db::GetDt(T_基本設定::休み色));
-        // Cells read back by their text: a new mark reads differently.
-        sheets().flxSheet.clearShiftCache();
       },
       [&] {
         p.BaseWeekday = lng(db::GetDt(T_基本設定::基点曜日));

@@ -129,7 +129,15 @@ GroupCondition* groupSlot(int32_t no, GroupList& ng, GroupList& must) {
   return nullptr;
 }
 
+// Whether a group condition's number names a group now ("*" all of them).
+bool namesAGroup(int32_t group) {
+  const QString name = common::GetGrpName(group);
+  return group == kAllGroups || (!name.isEmpty() && name != common::kErrText);
+}
+
 void readGroupConditions(GroupList& ng, GroupList& must) {
+  PeriodState& p = period();
+  p.CombGroupsGone.clear();
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral("select * from T_Work_組み合せ条件_Group order by [No]"), -1);
   long forbidding = 0, requiring = 0;
@@ -142,6 +150,14 @@ void readGroupConditions(GroupList& ng, GroupList& must) {
     g->グループ = valLong(rs.value(QStringLiteral("グループ")));
     g->条件No = common::NullToSpc(rs.value(QStringLiteral("条件No")));
     g->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
+    if (g->人数 > 0 && g->勤務 > 0 && !namesAGroup(g->グループ)) {
+      // No roster can meet it, or it binds no one: left out, and named.
+      analyzeLog(
+          u"組合せ条件_Group",
+          QStringLiteral("No.%1 グループ %2 なし（削除されたグループ）").arg(no).arg(g->グループ));
+      p.CombGroupsGone.emplace_back(no, g->グループ);
+      g->人数 = 0;
+    }
     if (g->人数 > 0) ++(g >= ng.data() && g < ng.data() + ng.size() ? forbidding : requiring);
   }
   db::RsClose();

@@ -32,31 +32,62 @@ inline void doubleClickShiftType(ui::ScriptedUi& ui, conditions::frm勤務種別
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
 }
 
-// The abbreviation of the type in display row `row` retyped key by key in
-// its dialog.
-inline void retypeAbbreviation(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row,
-                               const QString& abbr) {
-  bool typed = false;
+// A text of the type in display row `row` (its name or abbreviation,
+// column `col`) retyped key by key in its dialog.
+inline void retypeShiftTypeText(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row,
+                                int col, const QString& typed) {
+  bool done = false;
   conditionstest::whenModal([&](QWidget* d) {
     auto* text = dynamic_cast<conditions::frm入力_文字*>(d);
     ASSERT_NE(text, nullptr);
     QTest::keyClick(text->Text1, Qt::Key_A, Qt::ControlModifier);
     // Character by character as the keyboard (or the input method) gives
     // them, Japanese ones too.
-    for (const QChar c : abbr)
+    for (const QChar c : typed)
       QTest::sendKeyEvent(QTest::Click, text->Text1, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::mouseClick(text->Cmd[0], Qt::LeftButton);
-    typed = true;
+    done = true;
   });
-  doubleClickShiftType(ui, window, row, conditions::stcol::略称);
-  qttest::waitUntil([&] { return typed; }, "the abbreviation's dialog");
-  EXPECT_EQ(window->gridSyu.text(row, conditions::stcol::略称), abbr);
+  doubleClickShiftType(ui, window, row, col);
+  qttest::waitUntil([&] { return done; }, "the text's dialog");
+  EXPECT_EQ(window->gridSyu.text(row, col), typed);
+}
+
+inline void retypeAbbreviation(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row,
+                               const QString& abbr) {
+  retypeShiftTypeText(ui, window, row, conditions::stcol::略称, abbr);
+}
+
+// The number of the type in display row `row` picked from the list of the
+// free numbers in its dialog.
+inline void renumberShiftType(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row,
+                              int no) {
+  bool picked = false;
+  qttest::whenModal<conditions::frm入力_リスト>([&](conditions::frm入力_リスト* d) {
+    qttest::pickFromList(d->cmbリスト, QString::number(no));
+    QTest::mouseClick(d->Cmd[0], Qt::LeftButton);
+    picked = true;
+  });
+  doubleClickShiftType(ui, window, row, conditions::stcol::No);
+  qttest::waitUntil([&] { return picked; }, "the number's dialog");
+  EXPECT_EQ(window->gridSyu.text(row, conditions::stcol::No), QString::number(no));
+}
+
+// The type in display row `row` moved down to row `to` with the order
+// button, a row a click.
+inline void moveShiftTypeDown(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row,
+                              int to) {
+  qtui::GridView* v = window->flx勤務種別表;
+  const QPoint at = v->cellRect(row, conditions::stcol::勤務名).center();
+  ui.mouse = v->viewport()->mapToGlobal(at);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  for (int r = row; r < to; ++r) QTest::mouseClick(window->cmdOrder[1], Qt::LeftButton);
 }
 
 // The type in display row `row` deleted as a user deletes one: its
-// abbreviation and its name each clicked and cleared with Delete.
+// number, abbreviation and name each clicked and cleared with Delete.
 inline void clearShiftType(ui::ScriptedUi& ui, conditions::frm勤務種別* window, int row) {
-  for (int col : {conditions::stcol::略称, conditions::stcol::勤務名}) {
+  for (int col : {conditions::stcol::No, conditions::stcol::略称, conditions::stcol::勤務名}) {
     qtui::GridView* v = window->flx勤務種別表;
     const QPoint at = v->cellRect(row, col).center();
     ui.mouse = v->viewport()->mapToGlobal(at);

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest/QTest>
+#include <functional>
 #include <ostream>
+#include <vector>
 
+#include "app/control_form.h"
+#include "app/control_names.h"
 #include "app/qt_test_support.h"
 #include "conditions/condition_window_fixture.h"
 #include "conditions/staff_roster_window.h"
@@ -43,7 +48,13 @@ inline void typeIntoCell(QTableView* view, int row, int col, const QString& text
       },
       "the cell editor"));
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(editor, text);
+  // Character by character as the keyboard (or the input method) gives
+  // them, Japanese ones too.
+  for (const QChar c : text)
+    if (c.unicode() < 0x80)
+      QTest::keyClick(editor, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
   if (!enter) return;
   QTest::keyClick(editor, Qt::Key_Return);
   qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
@@ -101,6 +112,43 @@ inline void leaveStaffRoster(conditions::frm名簿設定* window, QTableView* vi
       break;
     }
   }
+}
+
+// Opens 名簿設定 from the control window on page `tab` (1 the members, 2
+// the groups) and runs `use` in it; `use` closes it.
+inline void inStaffRoster(app::frm勤務管理& control, int tab,
+                          const std::function<void(conditions::frm名簿設定*)>& use) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      control.action(app::ctl::mnu名簿設定), [&](conditions::frm名簿設定* window) {
+        if (window->selectedTab() != tab) {
+          QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
+                            window->TabStrip1->tabRect(tab - 1).center());
+          qttest::settle();
+        }
+        ASSERT_EQ(window->selectedTab(), tab);
+        use(window);
+      }));
+}
+
+// The model row of a data grid whose first column shows `key`; -1 none.
+inline int rowShowing(QTableView* view, const QString& key, int col) {
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    if (view->model()->index(r, col).data().toString() == key) return r;
+  return -1;
+}
+
+// The rows picked by their row headers, the first by a click and the
+// others by Ctrl and a click, and the Delete key pressed on them.
+inline void deleteByRowHeaders(QTableView* view, const std::vector<int>& rows) {
+  QHeaderView* header = view->verticalHeader();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    view->scrollTo(view->model()->index(rows[i], 0));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton,
+                      i == 0 ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                      QPoint(header->width() / 2, header->sectionViewportPosition(rows[i]) + 4));
+  }
+  QTest::keyClick(view, Qt::Key_Delete);
+  qttest::settle();
 }
 
 }  // namespace apptest

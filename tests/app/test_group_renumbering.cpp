@@ -60,15 +60,10 @@ class GroupReferences : public apptest::SampleWardProgram {
   // Opens 名簿設定 from the control window on the page グループ設定 and runs
   // `use` in it; `use` closes it.
   void onGroupPage(const std::function<void(frm名簿設定*)>& use) {
-    EXPECT_TRUE(qttest::useOpenedWindow<frm名簿設定>(
-        m_window->action(ctl::mnu名簿設定), [&](frm名簿設定* window) {
-          QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
-                            window->TabStrip1->tabRect(1).center());
-          qttest::settle();
-          ASSERT_EQ(window->selectedTab(), 2);
-          ASSERT_EQ(window->model()->text(0, groupcol::グループ名), "リーダー");
-          use(window);
-        }));
+    apptest::inStaffRoster(*m_window, 2, [&](frm名簿設定* window) {
+      ASSERT_EQ(window->model()->text(0, groupcol::グループ名), "リーダー");
+      use(window);
+    });
   }
   // Every stored reference to group `no`, as the program stores each.
   QStringList referencesTo(const QString& no) {

@@ -313,6 +313,81 @@ TEST_F(ProgramJourneys, ANewUsersMonthIsCreatedSavedOpenedAgainEditedAndSaved) {
   EXPECT_EQ(sampleRows(exchanged.sql), exchanged.reported);
 }
 
+// The sample ward with a group 5 研修生 (member 121 and a lower limit of
+// nights for it), its members, shift types and group replaced by a user in
+// the real windows (replaced-owners): what each deleted one left goes with
+// it or keeps its number, and passes to none of the new ones; 夜勤's new
+// number takes its conditions and stored days along, and 応援, stored with
+// it, takes the number 夜勤 left with none of them (遅番's number stays
+// with 遅番's stored days).
+TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+    for (const char* sql :
+         {"INSERT INTO T_グループ (グループNo, グループ名, 色, 包含Grp) VALUES (5, '研修生', 1, "
+          "'')",
+          "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo, 補助GrpNo) "
+          "VALUES (121, 0, 21, '研修　太郎', 5, '')",
+          "UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '5' || char(9) || "
+          "'3' || char(9) || char(13, 10)"})
+      ASSERT_TRUE(cn.runNative(QString::fromUtf8(sql))) << sql;
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  // The stored days of 遅番 and 夜勤 that stay, those of 119 and 120 going.
+  const auto kept = [this](int shift) {
+    return sampleRows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 勤務No = %1 AND "
+                                     "ID NOT IN (119, 120)")
+                          .arg(shift))
+        .value(0);
+  };
+  const QString late = kept(3), nights = kept(4);
+  const JourneyRun r = run(QStringLiteral("replaced-owners"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  const auto shown = [&](const QString& lead) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const QString& b) { return b.startsWith(lead); });
+  };
+  EXPECT_TRUE(shown(QStringLiteral(
+      "レコード削除|選択しているレコードを削除します。よろしいですか？//"
+      "保存済みの勤務データも一緒に削除され、元には戻せません：/　2026年04月：60日分//"
+      "メンバーの条件も、保存済みの月の条件からも一緒に削除されます：/"
+      "　119 斎藤　萌：予定休み数、予約勤務/　120 清水　陽子：予定休み数、不可勤務（31件）")))
+      << boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      shown(QStringLiteral("削除確認|勤務種別を削除します。よろしいですか？//"
+                           "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます：")))
+      << boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(shown(QStringLiteral(
+      "入力不正|グループNo=5 は削除されたグループの番号として次のメンバーと条件に残っています：/"
+      "　メンバー 121 研修　太郎（グループNo）/　個別_勤務回数下限 1行目")))
+      << boxes.join(u'\n').toStdString();
+
+  const std::pair<const char*, const char*> reads[] = {
+      {"SELECT ID, 氏名 FROM T_名簿 WHERE ID IN (119, 120)", "119|新人一郎"},
+      {"SELECT COUNT(*) FROM T_Work_予約 WHERE Id IN (119, 120)", "0"},
+      {"SELECT COUNT(*) FROM T_Work_不可 WHERE Id IN (119, 120)", "0"},
+      {"SELECT COUNT(*) FROM T_Work_予定休み数 WHERE Id IN (119, 120)", "0"},
+      {"SELECT COUNT(*) FROM [202604_T_名簿] WHERE ID IN (119, 120)", "0"},
+      {"SELECT [No], 略称 FROM T_勤務種別表 ORDER BY [No]", "1|日;2|早;4|応;5|明;6|希;8|夜"},
+      {"SELECT [No], COUNT(*) FROM T_Work_要員 WHERE [No] IN (3, 4, 7, 8) GROUP BY [No]", "8|31"},
+      {"SELECT [No], 値 FROM T_DayBefore_Table WHERE 値 <> 0", ""},
+      {"SELECT d1, d2 FROM T_HissuPattern", "128|16"},
+
+      {"SELECT [No], 略称 FROM [202604_T_勤務種別表] WHERE [No] IN (3, 4, 8) ORDER BY [No]",
+       "3|遅;8|夜"},
+      {"SELECT グループNo FROM T_グループ ORDER BY グループNo", "1;2;3"},
+      {"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
+  };
+  for (const auto& [sql, expected] : reads)
+    EXPECT_EQ(sampleRows(QString::fromUtf8(sql)).join(u';').toStdString(), expected) << sql;
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT 勤務No, COUNT(*) FROM T_勤務表 WHERE 勤務No IN "
+                                      "(3, 4, 7, 8) GROUP BY 勤務No")),
+            (QStringList{QStringLiteral("3|") + late, QStringLiteral("8|") + nights}));
+}
+
 // A member left out by 除外 and taken back in before the close stores the
 // month: the roster window shows the member's stored days again, and the
 // store keeps them.

@@ -4,8 +4,8 @@
 // user stores them: the stored line follows its type, and the check
 // 勤務回数下限(Grp)チェック and a creation's warnings say what they said
 // before the rename; so does the priority shift an earlier version named by
-// abbreviation. A type deleted leaves its line, which both name as a deleted
-// type's.
+// abbreviation. A line that names no type, left by an earlier version, both
+// name as a deleted type's.
 
 #include <gtest/gtest.h>
 
@@ -187,29 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "N\t2\t6\t\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// 研修 (研, number 7, the last row), added to the sample for the test, with a
-// lower limit of 1 for A班, then deleted in the shift types window: the line
-// stays as it was, and the check and a creation's warnings name it as a
-// deleted type's, once, instead of listing every member of A班 under a
-// shift -1.
-TEST_F(ShiftReferences, ADeletedShiftsLineIsNamedAsSuch) {
-  changeSample(
-      "INSERT INTO T_勤務種別表 ([No], 勤務名, 略称, 区分, 勤務時間, 色, 並び順) "
-      "VALUES (7, '研修', '研', 1, 7.75, 40, 7)");
-  startAndOpenTheSample();
-  putLowerLimit("研", 2, 1);
+// A line left by a type deleted before its line went with it (研, a type
+// the sample no longer has, for A班): the check and a creation's warnings
+// name it as a deleted type's, once, instead of listing every member of A班
+// under a shift -1.
+TEST_F(ShiftReferences, ALineOfATypeNoLongerThereIsNamedAsSuch) {
   const QString line = QStringLiteral("研\t2\t1\t\r\n");
+  changeSample("UPDATE T_基本設定 SET 個人条件_勤務回数下限 = ?", {line});
+  startAndOpenTheSample();
   ASSERT_EQ(storedLimits().toStdString(), line.toStdString());
-
-  apptest::inShiftTypes(*m_window, [this](frm勤務種別* window) {
-    ASSERT_EQ(window->gridSyu.text(7, stcol::略称), "研");
-    apptest::clearShiftType(*m_ui, window, 7);
-    m_ui->msgBoxAnswers = {ui::vbOK};
-    QTest::mouseClick(window->cmd保存, Qt::LeftButton);
-    QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-  });
-  ASSERT_EQ(rows("SELECT COUNT(*) FROM T_勤務種別表 WHERE [No] = 7"), QStringList{"0"});
-  EXPECT_EQ(storedLimits().toStdString(), line.toStdString());
 
   const QString named = QStringLiteral(
       "勤務:「研」　勤務種別にない略称（削除された勤務）\r\n　Grp:2 A班　回数下限：1\r\n");

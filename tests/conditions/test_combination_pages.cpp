@@ -271,7 +271,9 @@ TEST_F(CombinationPages, AFailedWriteLeavesEveryTableAsItWas) {
   EXPECT_EQ(shell::state().DataChanged, -1);
 }
 
-TEST_F(CombinationPages, DeletedShiftAndGroupShowAsTheirFailureTextsAndSaveAsMinusOne) {
+// A shift number that names no type shows and saves as -1; a deleted
+// group's number shows "Err" and is kept by a save that left it so.
+TEST_F(CombinationPages, DeletedShiftSavesAsMinusOneAndADeletedGroupKeepsItsNumber) {
   exec(QStringLiteral("UPDATE T_Work_組み合せ条件 SET 勤務 = 9 WHERE [No] = 1"));
   exec(QStringLiteral("UPDATE T_Work_組み合せ条件_Group SET グループ = 7 WHERE [No] = 12"));
   exec(QStringLiteral("UPDATE T_Work_組み合せ条件_Group SET 勤務 = 8 WHERE [No] = 7"));
@@ -283,7 +285,7 @@ TEST_F(CombinationPages, DeletedShiftAndGroupShowAsTheirFailureTextsAndSaveAsMin
   EXPECT_EQ(rows("SELECT 勤務 FROM T_Work_組み合せ条件 WHERE [No] = 1"), QStringList{"-1"});
   EXPECT_EQ(rows("SELECT [No], 勤務, グループ FROM T_Work_組み合せ条件_Group "
                  "WHERE [No] IN (7, 12) ORDER BY [No]"),
-            (QStringList{"7|-1|999", "12|2|-1"}));
+            (QStringList{"7|-1|999", "12|2|7"}));
 }
 
 // The count check: what is set, and where the save stops.

@@ -10,6 +10,7 @@
 #include "common/grid.h"
 #include "common/period_state.h"
 #include "common/shift_mask.h"
+#include "common/ui_services.h"
 #include "conditions/sequence_grids.h"
 #include "conditions/shift_type_grid.h"
 #include "db/settings_store.h"
@@ -185,12 +186,19 @@ TEST_F(ShiftTypeTables, SaveWritesTheGridValues) {
   EXPECT_EQ(rows("SELECT 更新テーブル FROM T_管理_更新履歴"), QStringList({"T_勤務種別表"}));
 }
 
-TEST_F(ShiftTypeTables, EmptyGridEmptiesTheTable) {
+// Every type deleted: the question names what goes with them; OK empties
+// the table, Cancel keeps it.
+TEST_F(ShiftTypeTables, EmptyGridEmptiesTheTableAfterTheQuestion) {
   for (int r = 1; r < 32; ++r) st.setText(r, stcol::勤務名, "");
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  EXPECT_EQ(conditions::SaveShiftTypes(st), -1);
+  EXPECT_EQ(shiftRows().size(), 4);
+  m_ui->msgBoxAnswers = {ui::vbOK};
   ASSERT_EQ(conditions::SaveShiftTypes(st), 0);
   EXPECT_EQ(model::period().Shift_Cnt, 0);
   EXPECT_TRUE(shiftRows().isEmpty());
-  EXPECT_TRUE(m_ui->texts("msgBox").isEmpty());
+  EXPECT_EQ(m_ui->titles("msgBox"), (QStringList{"削除確認", "削除確認"}));
+  EXPECT_TRUE(m_ui->texts("msgBox").value(0).startsWith("勤務種別を削除します。よろしいですか？"));
 }
 
 struct RefusalCase {

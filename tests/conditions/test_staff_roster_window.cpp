@@ -609,7 +609,7 @@ void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class MemberDelete : public StaffRosterWindow, public ::testing::WithParamInterface<DeleteCase> {};
 
-TEST_P(MemberDelete, AsksTwiceAndRemovesTheStoredRosterRowsOnly) {
+TEST_P(MemberDelete, AsksTwiceAndRemovesTheStoredRosterRowsAndConditions) {
   openOn(1);
   const QStringList roster = rows("SELECT ID FROM T_勤務表 WHERE ID = 101");
   ASSERT_FALSE(roster.isEmpty());
@@ -620,7 +620,8 @@ TEST_P(MemberDelete, AsksTwiceAndRemovesTheStoredRosterRowsOnly) {
   EXPECT_EQ(m_ui->texts("msgBox").size(), GetParam().answers.size());
   EXPECT_EQ(rows("SELECT ID FROM T_名簿 WHERE ID = 101").size(), deleted ? 0 : 1);
   EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID = 101"), deleted ? QStringList{} : roster);
-  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id = 101"), QStringList{"101"});
+  EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id = 101"),
+            deleted ? QStringList{} : QStringList{"101"});
   EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID = 102").isEmpty(), false);
   EXPECT_EQ(w->frMiddle->title(), deleted ? "全4件" : "全5件");
 }
@@ -635,13 +636,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, MemberDelete,
 // A member picked by its row header and deleted with the Delete key: the
 // key's question, then the one before the row goes, which names the stored
 // roster days that go with the member, per month of the periods that start
-// on the period's first day, and how 除外 keeps them.
+// on the period's first day, the member's conditions that go too, and how
+// 除外 keeps them.
 struct DeletionQuestionCase {
   const char* name;
   int firstDay;  // of the periods
   int row;       // in the grid: 101, 102, 106, 105, 103
   const char* id;
-  const char* months;  // the days listed per month; "" none
+  const char* months;      // the days listed per month; "" none
+  const char* conditions;  // the member's line of conditions; "" none
 };
 void PrintTo(const DeletionQuestionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -662,14 +665,19 @@ TEST_P(MemberDeletionQuestion, NamesTheStoredDaysThatGoWithTheMember) {
   QTest::keyClick(view, Qt::Key_Delete);
   const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   const QString months = QString::fromUtf8(c.months);
-  const QString goes =
-      months.isEmpty()
-          ? QString()
-          : QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") +
-                months +
-                QStringLiteral(
-                    "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 "
-                    "にして下さい。保存済みの勤務データは残ります。");
+  const QString conditions = QString::fromUtf8(c.conditions);
+  QString goes;
+  if (!months.isEmpty())
+    goes +=
+        QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") + months;
+  if (!conditions.isEmpty())
+    goes += QStringLiteral(
+                "\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：\r\n　") +
+            conditions;
+  if (!goes.isEmpty())
+    goes += QStringLiteral(
+        "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 "
+        "にして下さい。保存済みの勤務データと条件は残ります。");
   EXPECT_EQ(boxes(), (QStringList{question, question + goes}));
   EXPECT_EQ(titles(), (QStringList{"レコード削除", "レコード削除"}));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE ID = ") + c.id),
@@ -683,11 +691,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeletionQuestionCase{
             "MonthsOfTheLast", 1, 4, "103",
-            "\r\n　2023年12月：1日分\r\n　2024年02月：1日分\r\n　2024年03月：1日分"},
+            "\r\n　2023年12月：1日分\r\n　2024年02月：1日分\r\n　2024年03月：1日分",
+            "103 上田：予定休み数、予約勤務（2件）、メンバー組み合わせ条件 No.6"},
         DeletionQuestionCase{
             "PeriodsFromThe21st", 21, 0, "101",
-            "\r\n　2023年12月：1日分\r\n　2024年01月：2日分\r\n　2024年03月：2日分"},
-        DeletionQuestionCase{"NoStoredDays", 1, 3, "105", ""}),
+            "\r\n　2023年12月：1日分\r\n　2024年01月：2日分\r\n　2024年03月：2日分",
+            "101 青木：予定休み数、不可勤務（2件）、予約勤務、メンバー組み合わせ条件 No.1"},
+        DeletionQuestionCase{"NoStoredDays", 1, 3, "105", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffRosterWindow, RowsPickedApartAreDeletedWithExactlyTheirRosterRows) {
@@ -702,7 +712,7 @@ TEST_F(StaffRosterWindow, RowsPickedApartAreDeletedWithExactlyTheirRosterRows) {
   EXPECT_EQ(rows("SELECT DISTINCT ID FROM T_勤務表 ORDER BY ID"),
             (QStringList{"101", "104", "106"}));
   EXPECT_EQ(rows("SELECT Id FROM T_Work_予定休み数 WHERE Id IN (102, 103) ORDER BY Id"),
-            (QStringList{"102", "103"}));
+            QStringList());
   EXPECT_EQ(column(membercol::ID), (QStringList{"101", "106", "105"}));
   EXPECT_EQ(w->frMiddle->title(), "全3件");
   EXPECT_EQ(w->pageTag[0], "dirty");

@@ -19,6 +19,7 @@
 //   program_journeys open-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys delete-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys rename-named PROGRAM_FOLDER FILE_NAME
+//   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
@@ -28,8 +29,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -46,6 +49,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -55,6 +59,9 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
+#include "conditions/input_dialogs.h"
+#include "conditions/shift_type_grid.h"
+#include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "journeys/user_player.h"
@@ -100,15 +107,22 @@ bool idle() {
 
 void chooseItem(QStringView name) { choose(control()->action(name)); }
 
+// How a box is answered: a key pressed, or a button clicked.
+using Answer = std::function<void(QMessageBox*)>;
+Answer byKey(int key, const QString& text = {}) {
+  return [key, text](QMessageBox* box) { pressKey(box, key, text); };
+}
+// A click on OK, as a user answers a question whose default is キャンセル.
+Answer clickOk() {
+  return [](QMessageBox* box) { click(box->button(QMessageBox::Ok)); };
+}
+
 // A user who reads every message box (printed as "box: title|text", line
-// breaks as "/") and answers it, whatever the steps wait for: with a click
-// on the button given for its title, with the key given for it, else with
-// Return.
+// breaks as "/") and answers it, whatever the steps wait for: as given for
+// its title, else with Return.
 class BoxReader : public QObject {
  public:
-  BoxReader(std::map<QString, std::pair<int, QString>> keys,
-            std::map<QString, QMessageBox::StandardButton> buttons)
-      : m_keys(std::move(keys)), m_buttons(std::move(buttons)) {
+  explicit BoxReader(std::map<QString, Answer> answers = {}) : m_answers(std::move(answers)) {
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { look(); });
   }
@@ -141,19 +155,14 @@ class BoxReader : public QObject {
         "box: %s|%s\n", box->windowTitle().toUtf8().constData(),
         box->text().replace(QStringLiteral("\r\n"), QStringLiteral("/")).toUtf8().constData());
     std::fflush(stdout);
-    if (const auto button = m_buttons.find(box->windowTitle()); button != m_buttons.end()) {
-      click(box->button(button->second));
-      return;
-    }
-    const auto key = m_keys.find(box->windowTitle());
-    if (key == m_keys.end())
+    const auto answer = m_answers.find(box->windowTitle());
+    if (answer == m_answers.end())
       pressKey(box, Qt::Key_Return);
     else
-      pressKey(box, key->second.first, key->second.second);
+      answer->second(box);
   }
 
-  std::map<QString, std::pair<int, QString>> m_keys;
-  std::map<QString, QMessageBox::StandardButton> m_buttons;
+  std::map<QString, Answer> m_answers;
   std::vector<std::pair<QString, QString>> m_read;
   QPointer<QMessageBox> m_answered;
   QPointer<QMessageBox> m_reading;
@@ -1292,6 +1301,276 @@ std::vector<Step> customQueryStop() {
   };
 }
 
+// ---- Numbers that change hands ----------------------------------------
+
+conditions::frm勤務種別* shiftTypes() { return shown<conditions::frm勤務種別>(); }
+template <typename W>
+W* modalOf() {
+  return dynamic_cast<W*>(QApplication::activeModalWidget());
+}
+
+// The model row of a data grid that shows `key` in column `col`; -1 none.
+int gridRow(QTableView* view, const QString& key, int col) {
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    if (view->model()->index(r, col).data().toString() == key) return r;
+  return -1;
+}
+QString gridText(QTableView* view, int row, int col) {
+  return view->model()->index(row, col).data().toString();
+}
+// The centre of a data grid's cell, scrolled into view.
+QPoint gridCell(QTableView* view, int row, int col) {
+  const QModelIndex at = view->model()->index(row, col);
+  view->scrollTo(at);
+  return view->visualRect(at).center();
+}
+QLineEdit* cellEditor(QTableView* view, int row, int col) {
+  return qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, col)));
+}
+// The rows `first` .. `last` picked by their headers: a press on the first
+// row's header, a drag to the last one's, the button let go there.
+void pickRows(QTableView* view, int first, int last) {
+  view->scrollTo(view->model()->index(last, 0));
+  view->scrollTo(view->model()->index(first, 0));
+  QHeaderView* header = view->verticalHeader();
+  const auto at = [header](int row) {
+    return QPoint(header->width() / 2, header->sectionViewportPosition(row) + 4);
+  };
+  postMouse(header->viewport(), QEvent::MouseButtonPress, at(first));
+  postMouse(header->viewport(), QEvent::MouseMove, at(last));
+  postMouse(header->viewport(), QEvent::MouseButtonRelease, at(last));
+}
+// A key pressed and released on `target`.
+void keyOn(QWidget* target, int key, const QString& text = {}) {
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+// A text typed into `target` one character at a time, as the keyboard or
+// the input method gives them.
+void typeInto(QWidget* target, const QString& text) {
+  for (const QChar c : text) keyOn(target, Qt::Key_unknown, QString(c));
+}
+// A cell of the shift-type table clicked (twice for a double click) with
+// the pointer over it, as the window reads the pointer.
+void pointAtType(int row, int col, bool twice) {
+  qtui::GridView* view = shiftTypes()->flx勤務種別表;
+  const QPoint at = view->cellRect(row, col).center();
+  QCursor::setPos(view->viewport()->mapToGlobal(at));
+  if (twice)
+    doubleClick(view->viewport(), at);
+  else
+    click(view->viewport(), at);
+}
+int typeRow(const QString& name) {
+  const grid::Grid& g = shiftTypes()->gridSyu;
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, conditions::stcol::勤務名) == name) return r;
+  return -1;
+}
+bool noModal() { return QApplication::activeModalWidget() == nullptr; }
+
+// A cell of the shift-type table pointed at and cleared with Delete.
+Step typeCellCleared(const char* name, int row, int col) {
+  return {name, [row, col] { return noModal() && !shiftTypes()->gridSyu.text(row, col).isEmpty(); },
+          [row, col] {
+            pointAtType(row, col, false);
+            keyOn(shiftTypes()->flx勤務種別表, Qt::Key_Delete);
+          }};
+}
+// The text dialog of a shift type's cell answered with `text`.
+Step typeTextEntered(const char* name, const QString& text) {
+  return {name, [] { return modalOf<conditions::frm入力_文字>() != nullptr; },
+          [text] {
+            auto* d = modalOf<conditions::frm入力_文字>();
+            QCoreApplication::postEvent(
+                d->Text1, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier));
+            typeInto(d->Text1, text);
+            click(d->Cmd[0]);
+          }};
+}
+// A new row of a data grid: its cell double-clicked, `text` typed, Enter.
+Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
+                   const QString& text) {
+  return {name,
+          [view, col] {
+            QTableView* v = staffRoster() ? view() : nullptr;
+            if (!v) return false;
+            const int row = v->model()->rowCount() - 1;
+            return cellEditor(v, row, col) || gridText(v, row, col).isEmpty();
+          },
+          [view, col, text] {
+            QTableView* v = view();
+            const int row = v->model()->rowCount() - 1;
+            if (!cellEditor(v, row, col)) {
+              doubleClick(v->viewport(), gridCell(v, row, col));
+              return;
+            }
+            QLineEdit* editor = cellEditor(v, row, col);
+            QCoreApplication::postEvent(
+                editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier));
+            typeInto(editor, text);
+            keyOn(editor, Qt::Key_Return);
+          }};
+}
+
+// Start on the sample ward. 名簿設定: members 119 and 120 deleted (both
+// questions answered OK), a new member 119 新人一郎 added, 閉じる.
+// 勤務種別: 遅番 moved to the last row and its number, abbreviation and
+// name cleared, 保存 (the deletion's question answered OK); 応援 / 応 typed
+// into that row, 夜勤's number 4 → 8 picked from its list, 保存, 閉じる.
+// グループ設定: group 5 deleted (OK), a new group 5 新班 typed and refused;
+// Esc, 閉じる; close the program.
+std::vector<Step> replacedOwners() {
+  const auto members = [] { return staffRoster()->DataGrid_名簿; };
+  const auto groups = [] { return staffRoster()->DataGrid_グループ; };
+  namespace mc = conditions::membercol;
+  namespace stc = conditions::stcol;
+  std::vector<Step> steps = {
+      rosterFileOpen([] { chooseItem(ctl::mnu名簿設定); }),
+      {"the member page lists 119 and 120",
+       [] {
+         return staffRoster() && staffRoster()->model() && noModal() &&
+                gridRow(staffRoster()->DataGrid_名簿, u"120"_s, mc::ID) >= 0;
+       },
+       [] {
+         QTableView* v = staffRoster()->DataGrid_名簿;
+         pickRows(v, gridRow(v, u"119"_s, mc::ID), gridRow(v, u"120"_s, mc::ID));
+       }},
+      {"119 and 120 are picked",
+       [] {
+         QTableView* v = staffRoster()->DataGrid_名簿;
+         return noModal() && v->selectionModel()->selectedRows().size() == 2;
+       },
+       [] { keyOn(staffRoster()->DataGrid_名簿, Qt::Key_Delete); }},
+      {"the two members are gone",
+       [] {
+         return noModal() && gridRow(staffRoster()->DataGrid_名簿, u"119"_s, mc::ID) < 0 &&
+                boxes()->count() == 3;
+       },
+       {}},
+  };
+  // The editor opens on the first double click, the text goes in on the next look.
+  for (const auto& [name, col, text] :
+       {std::tuple{"the new member's ID is opened", mc::ID, u"119"_s},
+        std::tuple{"the new member's ID is typed", mc::ID, u"119"_s},
+        std::tuple{"the new member's name is opened", mc::氏名, u"新人一郎"_s},
+        std::tuple{"the new member's name is typed", mc::氏名, u"新人一郎"_s}})
+    steps.push_back(gridCellTyped(name, members, col, text));
+  const std::vector<Step> rest = {
+      {"the new member's row is left",
+       [] {
+         QTableView* v = staffRoster()->DataGrid_名簿;
+         const int row = v->model()->rowCount() - 1;
+         return noModal() && !cellEditor(v, row, mc::氏名) &&
+                gridText(v, row, mc::氏名) == u"新人一郎"_s;
+       },
+       [] {
+         QTableView* v = staffRoster()->DataGrid_名簿;
+         click(v->viewport(), gridCell(v, 0, mc::メモ));
+       }},
+      {"the new member is stored",
+       [] { return noModal() && staffRoster()->model()->pendingRow() < 0; },
+       [] { click(staffRoster()->cmdClose[0]); }},
+      {"the staff roster window is closed", [] { return idle() && !staffRoster(); },
+       [] { chooseItem(ctl::mnu勤務種別); }},
+      {"the shift types window shows 遅番 in row 3",
+       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
+       [] {
+         pointAtType(3, stc::勤務名, false);
+         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
+       }},
+      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
+      typeCellCleared("遅番's number is cleared", 6, stc::No),
+      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
+      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
+      {"row 6 is empty",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
+       [] { click(shiftTypes()->cmd保存); }},
+      {"遅番 is deleted",
+       [] { return noModal() && boxes()->saw(u"保存完了"_s) && model::period().Shift_Cnt == 5; },
+       [] { pointAtType(6, stc::勤務名, true); }},
+      typeTextEntered("応援 is typed", u"応援"_s),
+      {"row 6 is named 応援",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名) == u"応援"_s; },
+       [] { pointAtType(6, stc::略称, true); }},
+      typeTextEntered("応 is typed", u"応"_s),
+      {"row 6 is abbreviated 応",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::略称) == u"応"_s; },
+       [] { pointAtType(typeRow(u"夜勤"_s), stc::No, true); }},
+      {"夜勤's number list is open",
+       [] { return modalOf<conditions::frm入力_リスト>() != nullptr; },
+       [] {
+         // Down to 8, the list's keys taking one item a key.
+         auto* d = modalOf<conditions::frm入力_リスト>();
+         for (int i = d->cmbリスト->currentIndex(); i < d->cmbリスト->findText(u"8"_s); ++i)
+           keyOn(d->cmbリスト, Qt::Key_Down);
+         click(d->Cmd[0]);
+       }},
+      {"夜勤 is numbered 8",
+       [] {
+         return noModal() && shiftTypes()->gridSyu.text(typeRow(u"夜勤"_s), stc::No) == u"8"_s;
+       },
+       [] {
+         changes().boxesBefore = boxes()->count();
+         click(shiftTypes()->cmd保存);
+       }},
+      {"the types are stored",
+       [] {
+         return noModal() && boxes()->count() > changes().boxesBefore &&
+                boxes()->lastTitle() != u"入力不正"_s && model::period().Shift_Cnt == 6;
+       },
+       [] { click(shiftTypes()->cmd閉じる); }},
+      {"the shift types window is closed", [] { return idle() && !shiftTypes(); },
+       [] { chooseItem(ctl::mnuグループ設定); }},
+      {"the group page lists group 5",
+       [] {
+         return staffRoster() && staffRoster()->model() && noModal() &&
+                staffRoster()->selectedTab() == 2 &&
+                gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) >= 0;
+       },
+       [] {
+         QTableView* v = staffRoster()->DataGrid_グループ;
+         pickRows(v, gridRow(v, u"5"_s, 0), gridRow(v, u"5"_s, 0));
+         keyOn(v, Qt::Key_Delete);
+       }},
+      {"group 5 is gone",
+       [] { return noModal() && gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) < 0; },
+       {}},
+  };
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  for (const auto& [name, col, text] :
+       {std::tuple{"the new group's number is opened", int(conditions::groupcol::No), u"5"_s},
+        std::tuple{"the new group's number is typed", int(conditions::groupcol::No), u"5"_s},
+        std::tuple{"the new group's name is opened", int(conditions::groupcol::グループ名),
+                   u"新班"_s},
+        std::tuple{"the new group's name is typed", int(conditions::groupcol::グループ名),
+                   u"新班"_s}})
+    steps.push_back(gridCellTyped(name, groups, col, text));
+  const std::vector<Step> last = {
+      {"the new group's row is left",
+       [] {
+         QTableView* v = staffRoster()->DataGrid_グループ;
+         const int row = v->model()->rowCount() - 1;
+         return noModal() && !cellEditor(v, row, conditions::groupcol::グループ名) &&
+                gridText(v, row, conditions::groupcol::グループ名) == u"新班"_s;
+       },
+       [] {
+         QTableView* v = staffRoster()->DataGrid_グループ;
+         click(v->viewport(), gridCell(v, 0, conditions::groupcol::メモ));
+       }},
+      {"the number is refused",
+       [] { return noModal() && boxes()->saw(u"グループNo=5 は削除されたグループ"_s); },
+       [] {
+         keyOn(staffRoster()->DataGrid_グループ, Qt::Key_Escape);
+         click(staffRoster()->cmdClose[1]);
+       }},
+      {"the staff roster window is closed again", [] { return idle() && !staffRoster(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+  steps.insert(steps.end(), last.begin(), last.end());
+  return steps;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -1307,7 +1586,7 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|long-holiday-name "
+                 "rename-named|replaced-owners|long-holiday-name "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1319,9 +1598,10 @@ int main(int argc, char* argv[]) {
                                  u"month-reloaded"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(
-        std::map<QString, std::pair<int, QString>>{{u"保存確認"_s, {Qt::Key_N, u"n"_s}}},
-        std::map<QString, QMessageBox::StandardButton>{{u"削除確認"_s, QMessageBox::Ok},
-                                                       {u"リネーム確認"_s, QMessageBox::Ok}});
+        std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
+                                  {u"レコード削除"_s, clickOk()},
+                                  {u"削除確認"_s, clickOk()},
+                                  {u"リネーム確認"_s, clickOk()}});
   const std::map<QString, std::function<std::vector<Step>()>> journeys = {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},
@@ -1343,6 +1623,7 @@ int main(int argc, char* argv[]) {
       {u"open-named"_s, [&] { return openNamed(args.value(3)); }},
       {u"delete-named"_s, [&] { return changeNamed(args.value(3), false); }},
       {u"rename-named"_s, [&] { return changeNamed(args.value(3), true); }},
+      {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
   };
   const auto found = journeys.find(journey);

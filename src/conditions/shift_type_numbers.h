@@ -1,0 +1,56 @@
+#pragma once
+// Which stored shift type each row of the shift-type table stands for, and
+// the number a store gives each row. A row stands for the type it was
+// filled with, through every change of its number and the row moves, so
+// that a new number takes the type's references along; a row pasted over
+// whole stands for the stored type of the number it holds. A stored type
+// that no row stands for is deleted: its
+// conditions go with it, while the stored roster days and the monthly
+// snapshots keep its number, which no other type is given then.
+
+#include <QString>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "common/grid.h"
+#include "common/grid_routines.h"
+#include "conditions/shift_type_grid.h"
+#include "model/references.h"
+
+namespace conditions {
+
+struct ShiftTypePlan {
+  GridRefusal refusal;               // a number the grid may not give
+  std::vector<int32_t> numbers;      // the number of each grid row 1 .. n (index = row)
+  model::ShiftAbbrs before;          // the types stored: number to abbreviation
+  std::map<int32_t, QString> names;  // and to name
+  std::set<int32_t> deleted;         // stored types that no row stands for
+  // Every number that a place may name, to the number it names after (the
+  // types that stay, and the numbers they free taking those they take).
+  std::map<int32_t, int32_t> moves;
+  // What the conditions hold of these numbers goes: the deleted types', and
+  // what names a number that a type takes while no stored type had it.
+  std::set<int32_t> gone;
+  // The roster's cells: a type's new number, kInvalidShift for one deleted.
+  common::ShiftMoves cells;
+};
+
+// The plan of a store of rows 1 .. n (checked by CheckShiftTypeGrid). A
+// number that the stored roster days or a month's snapshot give a type that
+// no row stands for is refused where it is typed and passed over where a
+// row without a number is given the lowest free one.
+ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
+// The question before deleted types go: the conditions that go with each,
+// and the stored days that keep its number; "" when nothing names them.
+QString ShiftDeletionQuestion(const ShiftTypePlan& plan);
+// The types were written as `after`: every reference follows its type's
+// new number and abbreviation, in the stored days and in every month's
+// snapshot too, and what the deleted types leave in the conditions goes.
+// Inside the caller's transaction; false on a database error.
+bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after);
+// Each row stands for the type filled into it, or written from it by a
+// store (rows 1 .. numbers.size() - 1; the others stand for none).
+void PinShiftTypeRows(grid::Grid& g, const std::vector<int32_t>& numbers);
+
+}  // namespace conditions

@@ -1,0 +1,91 @@
+#pragma once
+// Every place of a roster file that names a member by ID, a shift type by
+// its number (a few settings by its abbreviation) or a group by its number,
+// in one table: each read as the program's loaders read it and written back
+// in the form they take. The places of an owner fall into its own row, its
+// history (the stored roster days) and the conditions that name it; the
+// monthly snapshots ("yyyymm_" and the table's name) copy own rows and
+// conditions.
+//
+// An owner's new number takes every place along. What a place names when
+// its owner goes is removed as the place keeps it: the row goes, or the
+// entry, bit, field or line, or the value becomes "none". What names a
+// number that no owner holds gives way to the owner that takes the number.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace db {
+class Connection;
+}
+
+namespace model {
+
+enum class Owner { Member, Shift, Group };
+
+// Which places of an owner a walk takes (flags).
+enum Reach : int {
+  kOwnRow = 1,        // the owner's row in its own table
+  kHistory = 2,       // stored roster days (never copied by the snapshots)
+  kConditions = 4,    // conditions and settings that name the owner by number
+  kAbbreviations = 8  // settings that name a shift type by its abbreviation
+};
+
+// What becomes of the numbers that places name: each number `n` a place
+// names is named `move(n)` after, unless `gone(n)`, when what the place
+// holds of it is removed. A shift type is named by abbreviation through
+// the types before and after (number to abbreviation).
+using ShiftAbbrs = std::map<int32_t, QString>;
+struct NumberChange {
+  std::function<int32_t(int32_t)> move = [](int32_t n) { return n; };
+  std::function<bool(int32_t)> gone = [](int32_t) { return false; };
+  const ShiftAbbrs* before = nullptr;
+  const ShiftAbbrs* after = nullptr;
+  // The numbers that move or go, so that the rows of a column holding one
+  // number are read only where they hold one of them.
+  std::set<int32_t> watched;
+};
+
+// The change written into the places of `reach` under `prefix` ("" the live
+// tables, "yyyymm_" a month's snapshot); tables and columns that an older
+// file lacks are passed over. Inside the caller's transaction; false on a
+// database error (the connection holds it).
+bool RewriteReferences(db::Connection& cn, const QString& prefix, Owner owner, int reach,
+                       const NumberChange& change);
+// The rows of the live places of `reach` that hold something of a number
+// that `change.gone` takes, as a question names them (a line of a text
+// named with its line number), in the order of the table; nothing written.
+QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach, const NumberChange& change);
+// Equal names joined into one with their count: "不可勤務（31件）".
+QStringList CountedNames(const QStringList& names);
+
+// "yyyymm_" of every month that has a snapshot of a condition table.
+std::set<QString> SnapshotPrefixes(db::Connection& cn);
+
+// Group `from` named `to` everywhere under `prefix`, its own row too.
+bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to);
+
+// The places of the live tables, besides the group's own row, that name a
+// group: a line each, for the question before the group goes.
+struct GroupReferenceNames {
+  QStringList members;     // whose main or further group it is
+  QStringList conditions;  // groups, shift types and conditions
+};
+GroupReferenceNames GroupReferences(db::Connection& cn, int32_t no);
+
+// A year and a month.
+using Month = std::pair<int, int>;
+QString MonthText(Month m);  // "2026年04月"
+// The stored roster days whose `column` ("ID" or "勤務No") holds `value`,
+// counted by the month whose period holds each day.
+std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, long value);
+// The months whose snapshot copy of `table` holds `value` under `key`.
+std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
+                                      long value);
+
+}  // namespace model
