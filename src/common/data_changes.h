@@ -1,0 +1,28 @@
+#pragma once
+// What one window changes under the windows that stay open beside it: the
+// tally, the report sheets and the stored-months window keep rows, lists
+// and a file from when they read them. Whatever stores the roster or reads
+// the members, the conditions, the period or another file again tells
+// them, and each reads again what it shows (or closes).
+
+#include <QObject>
+#include <functional>
+
+namespace common {
+
+enum DataChange : unsigned {
+  // Rows of T_勤務表 were written or deleted.
+  kStoredRowsChanged = 1,
+  // The members, conditions and period were read again and the roster
+  // window rebuilt: after a settings window, a month load, a switch of
+  // file or a forced refresh.
+  kConditionsReloaded = 2,
+};
+
+// Tells every follower, in the order they began to follow; `changes` is a
+// set of DataChange.
+void TellDataChanged(unsigned changes);
+// `react` runs with each told set while `owner` lives.
+void FollowDataChanges(QObject* owner, std::function<void(unsigned changes)> react);
+
+}  // namespace common
