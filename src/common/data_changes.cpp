@@ -1,6 +1,9 @@
 #include "common/data_changes.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -12,25 +15,43 @@ struct Follower {
   std::function<void(unsigned)> react;
 };
 
-std::vector<Follower>& followers() {
-  static std::vector<Follower> list;
-  return list;
+struct Followers {
+  std::vector<Follower> list;
+  unsigned pending = 0;  // told, not yet delivered
+};
+
+Followers& followers() {
+  static Followers f;
+  return f;
+}
+
+void deliver() {
+  Followers& f = followers();
+  const unsigned changes = std::exchange(f.pending, 0);
+  // A reaction may close a window or open another: those told are the ones
+  // that followed when the change was delivered, each only while it lives.
+  const std::vector<Follower> told = f.list;
+  for (const Follower& follower : told)
+    if (follower.owner) follower.react(changes);
 }
 
 }  // namespace
 
 void TellDataChanged(unsigned changes) {
-  std::vector<Follower>& list = followers();
-  std::erase_if(list, [](const Follower& f) { return !f.owner; });
-  // A reaction may close a window or open another: the ones told are those
-  // that followed when the change was told, and each only while it lives.
-  const std::vector<Follower> told = list;
-  for (const Follower& f : told)
-    if (f.owner) f.react(changes);
+  Followers& f = followers();
+  std::erase_if(f.list, [](const Follower& follower) { return !follower.owner; });
+  if (f.list.empty()) return;
+  const bool scheduled = f.pending != 0;
+  f.pending |= changes;
+  if (scheduled) return;
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QTimer::singleShot(0, app, deliver);
+  else
+    deliver();
 }
 
 void FollowDataChanges(QObject* owner, std::function<void(unsigned)> react) {
-  followers().push_back({owner, std::move(react)});
+  followers().list.push_back({owner, std::move(react)});
 }
 
 }  // namespace common
