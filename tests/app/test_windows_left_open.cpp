@@ -116,8 +116,7 @@ std::unique_ptr<views::ReportSheet> builtNow(const QString& formName) {
   return std::make_unique<views::frmSheet_時間帯表>();
 }
 
-class WindowsLeftOpen : public apptest::SampleWardProgram,
-                        public testing::WithParamInterface<ChangeCase> {
+class LeftOpen : public apptest::SampleWardProgram {
  protected:
   void TearDown() override {
     for (QPointer<QWidget>& w : m_open)
@@ -187,6 +186,18 @@ class WindowsLeftOpen : public apptest::SampleWardProgram,
     qttest::settle();
   }
 
+  // 作成日・動作設定 opened on its dates tab, June picked from the month
+  // list, `meanwhile` done, 閉じる.
+  void inDatesTabOnJune(const std::function<void()>& meanwhile) {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+        m_window->action(ctl::mnu作成日設定), [&meanwhile](settings::frm動作設定* window) {
+          pickMonth(window, QStringLiteral("6"));
+          meanwhile();
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+
   // The tally window on 全勤務データ, its first row's 予約 typed 0.
   void openTally() {
     auto* tally = dynamic_cast<reports::frm集計*>(reports::make集計(nullptr));
@@ -252,13 +263,7 @@ class WindowsLeftOpen : public apptest::SampleWardProgram,
         return;
       }
       case Change::PeriodChange:
-        db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-        EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-            m_window->action(ctl::mnu作成日設定), [](settings::frm動作設定* window) {
-              pickMonth(window, QStringLiteral("6"));
-              QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-            }));
-        return;
+        return inDatesTabOnJune([] {});
       case Change::OtherFile:
         qttest::whenModal<QDialog>([](QDialog* d) {
           auto* chooser = dynamic_cast<app::frm作成例*>(d);
@@ -470,6 +475,8 @@ class WindowsLeftOpen : public apptest::SampleWardProgram,
   QList<QPointer<QWidget>> m_open;
 };
 
+class WindowsLeftOpen : public LeftOpen, public testing::WithParamInterface<ChangeCase> {};
+
 TEST_P(WindowsLeftOpen, FollowWhatAnotherWindowChanged) {
   const Change change = GetParam().change;
   startAndOpenTheSample();
@@ -521,6 +528,84 @@ INSTANTIATE_TEST_SUITE_P(Changes, WindowsLeftOpen,
                                          ChangeCase{"MonthLoad", Change::MonthLoad},
                                          ChangeCase{"PeriodChange", Change::PeriodChange},
                                          ChangeCase{"OtherFile", Change::OtherFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The roster window beside 作成日・動作設定 whose dates tab names June
+// (T_PrimeData says June at once) while the roster shown is May: May stored
+// from the roster window's right-click menu, or April loaded from the
+// stored-months window opened before. May's snapshot names May's period;
+// once the settings window is closed, May loaded again opens as May with
+// its 31 days and its stored rows, and the next store offers May's days.
+enum class Beside { Store, MonthLoad };
+struct BesideCase {
+  const char* name;
+  Beside change;
+};
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.name; }
+
+class RosterBesideTheDatesTab : public LeftOpen, public testing::WithParamInterface<BesideCase> {
+ protected:
+  // The roster shown and the stored days of May 2026, "ID|day|shift".
+  static QStringList shownMay() {
+    const model::PeriodState& p = model::period();
+    QStringList cells;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        cells << QStringLiteral("%1|%2|%3")
+                     .arg(common::GetMemberIdFromRow(m))
+                     .arg(d)
+                     .arg(model::GetSheetShift(m, d));
+    cells.sort();
+    return cells;
+  }
+  static QStringList storedMay() {
+    QStringList cells = rows(
+        "SELECT ID, CAST(substr(日付, 9, 2) AS INTEGER), 勤務No FROM T_勤務表 WHERE 日付 BETWEEN "
+        "'2026-05-01' AND '2026-05-31 99'");
+    cells.sort();
+    return cells;
+  }
+};
+
+TEST_P(RosterBesideTheDatesTab, KeepsEachMonthUnderItsOwnPeriod) {
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  m_roster = rosterWindow();
+  ASSERT_NE(m_roster, nullptr);
+  const QStringList may = storedMay();
+  ASSERT_EQ(may, shownMay());
+  if (GetParam().change == Beside::MonthLoad) openStoredMonths();
+
+  inDatesTabOnJune([this] {
+    ASSERT_EQ(rows("SELECT 作成月 FROM T_PrimeData"), QStringList{"6"});
+    ASSERT_EQ(model::period().RosterMonth, 5) << "the roster shown is May's";
+    if (GetParam().change == Beside::Store) {
+      storeFromRosterWindow();
+    } else {
+      make(Change::MonthLoad);
+      EXPECT_EQ(model::period().RosterMonth, 4);
+      EXPECT_EQ(model::period().Day_Cnt, 30);
+    }
+  });
+  EXPECT_EQ(rows("SELECT 作成年, 作成月, 基準開始日, 月日数 FROM [202605_T_PrimeData]"),
+            QStringList{"2026|5|1|31"});
+  EXPECT_EQ(storedMay(), may);
+
+  apptest::loadStoredMonth(*m_window, QStringLiteral("2026/05/01"));
+  EXPECT_EQ(model::period().RosterMonth, 5);
+  EXPECT_EQ(model::period().Day_Cnt, 31);
+  EXPECT_EQ(rows("SELECT 作成月, 月日数 FROM T_PrimeData"), QStringList{"5|31"});
+  EXPECT_EQ(shownMay(), may);
+  storeByMenu();
+  EXPECT_TRUE(m_ui->texts("msgBox").value(0).startsWith(QStringLiteral("2026/05/01～2026/05/31")))
+      << m_ui->texts("msgBox").join(u'\n').toStdString();
+  EXPECT_EQ(storedMay(), may);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RosterBesideTheDatesTab,
+                         testing::Values(BesideCase{"Store", Beside::Store},
+                                         BesideCase{"MonthLoad", Beside::MonthLoad}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
