@@ -48,6 +48,7 @@
 #include "reports/website_dialog.h"
 #include "settings/date_tab.h"
 #include "settings/operation_settings_window.h"
+#include "settings/raw_data_tab.h"
 #include "views/stored_months_window.h"
 
 namespace {
@@ -607,5 +608,60 @@ INSTANTIATE_TEST_SUITE_P(Changes, RosterBesideTheDatesTab,
                          testing::Values(BesideCase{"Store", Beside::Store},
                                          BesideCase{"MonthLoad", Beside::MonthLoad}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 作成日・動作設定 open on its "全勤務データ" over May beside the roster
+// window, 佐藤 (101) moved last since May was stored, the first row's 予約
+// typed 0: May stored again from the roster window's right-click menu. The
+// rows are read again, in the order the file now gives them, and the shift
+// typed into the first row reaches the member and day it shows.
+TEST_F(LeftOpen, TheSettingsWindowsRawRowsFollowAStoreFromTheRosterWindow) {
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  typeForMember(QStringLiteral("101"), membercol::並び順, QStringLiteral("99"));
+  m_roster = rosterWindow();
+  ASSERT_NE(m_roster, nullptr);
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      m_window->action(ctl::mnu作成日設定), [this](settings::frm動作設定* window) {
+        QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
+                          window->TabStrip1->tabRect(5).center());
+        qttest::settle();
+        auto* tab = dynamic_cast<settings::RawDataTab*>(window->tab(5));
+        ASSERT_NE(tab, nullptr);
+        QTableView* grid = tab->DataGrid_全勤務データ;
+        ASSERT_TRUE(grid->model() && grid->model()->rowCount() > 1);
+        apptest::typeIntoCell(grid, 0, columnOf(grid, QStringLiteral("予約")), QStringLiteral("0"));
+        // The tab reads its rows again after an edit of its own.
+        qttest::settle();
+        storeFromRosterWindow();
+        qttest::settle();
+
+        const auto shown = [grid] {
+          QStringList lines;
+          for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (const char* field : {"ID", "日付", "勤務No", "予約"})
+              cells << grid->model()
+                           ->index(r, columnOf(grid, QString::fromUtf8(field)))
+                           .data()
+                           .toString();
+            if (!cells[0].isEmpty()) lines << cells.join(u'|');
+          }
+          return lines;
+        };
+        EXPECT_EQ(shown(), rows("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表 WHERE 日付 >= "
+                                "'2026-05-01' AND 日付 <= '2026-05-31'"));
+        const QString member = shown().value(0).section(u'|', 0, 0);
+        const QString day = shown().value(0).section(u'|', 1, 1);
+        QStringList expected = rows(allDays());
+        apptest::typeIntoCell(grid, 0, columnOf(grid, QStringLiteral("勤務No")),
+                              QStringLiteral("2"));
+        for (QString& row : expected)
+          if (row.startsWith(member + u'|' + day + u'|'))
+            row = member + u'|' + day + QStringLiteral("|2|") + row.section(u'|', 3);
+        EXPECT_EQ(rows(allDays()), expected) << member.toStdString() << " on " << day.toStdString();
+        QTest::mouseClick(window->cmdClose[1], Qt::LeftButton);
+      }));
+}
 
 }  // namespace
