@@ -172,7 +172,12 @@ void mnu強制情報更新_Click(frm勤務管理& window, int) {
   const QString message = u"強制情報更新中・・・"_s;
   common::DspSplash(message);
   const std::pair<QString, std::function<void()>> steps[] = {
-      {u"ReadPrimeData"_s, model::ReadPrimeData},
+      {u"ReadPrimeData"_s,
+       [] {
+         model::ReadPrimeData();
+         // The month's reservations as stored now; the roster's own edits stay.
+         model::ShowStoredReservations();
+       }},
       {u"強制情報更新_後処理"_s, [&window] { 強制情報更新_後処理(window); }},
       {u"過去結果読込"_s, model::過去結果読込},
       {u"勤務色設定"_s, model::勤務色設定},

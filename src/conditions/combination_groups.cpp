@@ -52,19 +52,26 @@ void setBackColor(QComboBox* c, long color) {
   c->setPalette(pal);
 }
 
+// The item shown goes along with the text, so that a shift or group keeps
+// its number.
 void SwapComboValues(QComboBox* a, QComboBox* b) {
+  const int index = a->currentIndex();
   const QString text = a->currentText();
   const long color = backColor(a);
+  a->setCurrentIndex(b->currentIndex());
   a->setEditText(b->currentText());
   setBackColor(a, backColor(b));
+  b->setCurrentIndex(index);
   b->setEditText(text);
   setBackColor(b, color);
 }
 
-int32_t groupNo(const QString& name) {
+int32_t groupNoFromName(const QString& name) {
   vb::Variant v(name);
   return common::GetGrpNoFromName(v);
 }
+
+int32_t groupNo(const QComboBox* c) { return NumberShown(c, groupNoFromName); }
 
 }  // namespace
 
@@ -89,11 +96,11 @@ void CombinationPage::loadGroups() {
     GroupRow& g = rows[pos];
     const QString shift = common::GetShiftName(r.勤務);
     if (!shift.isEmpty()) {
-      g.cmb勤務_Group->setEditText(shift);
+      ShowNumber(g.cmb勤務_Group, r.勤務, shift);
       SetGroupShiftTooltip(pos);
     }
     if (g.cmb勤務_Group->currentText().isEmpty()) continue;
-    g.cmb_Group->setEditText(common::GetGrpName(r.グループ));
+    ShowNumber(g.cmb_Group, r.グループ, common::GetGrpName(r.グループ));
     if (r.人数 >= 1) g.cmb人数_Group->setEditText(QString::number(r.人数));
     g.cmb条件No_Group->setEditText(r.条件No);
     SetGroupTooltip(pos);
@@ -107,9 +114,9 @@ bool CombinationPage::saveGroups() {
     return false;
   for (int pos = 0; pos < kGroupRows; ++pos) {
     const GroupRow& g = rows[pos];
-    const GroupRecord r{common::GetShiftNoFromName(g.cmb勤務_Group->currentText()),
-                        countOf(g.cmb人数_Group), groupNo(g.cmb_Group->currentText()),
-                        g.cmb条件No_Group->currentText(), g.chk努力_Group->isChecked() ? 1 : 0};
+    const GroupRecord r{NumberShown(g.cmb勤務_Group, ShiftNoFromName), countOf(g.cmb人数_Group),
+                        groupNo(g.cmb_Group), g.cmb条件No_Group->currentText(),
+                        g.chk努力_Group->isChecked() ? 1 : 0};
     if (!cn.Execute(QStringLiteral("INSERT INTO T_Work_組み合せ条件_Group "
                                    "([No], 勤務, 人数, グループ, 条件No, 努力) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -148,14 +155,14 @@ void CombinationPage::ClearGroupCondition(int pos) {
 }
 
 void CombinationPage::SetGroupShiftTooltip(int pos) {
-  rows[pos].cmb勤務_Group->setToolTip(ShiftTooltip(rows[pos].cmb勤務_Group->currentText()));
+  rows[pos].cmb勤務_Group->setToolTip(ShiftTooltip(rows[pos].cmb勤務_Group));
 }
 
 void CombinationPage::SetGroupTooltip(int pos) {
   QComboBox* c = rows[pos].cmb_Group;
   c->setToolTip(QString());
   const QString text = c->currentText();
-  if (!text.isEmpty()) c->setToolTip(QStringLiteral("%1 %2").arg(groupNo(text)).arg(text));
+  if (!text.isEmpty()) c->setToolTip(QStringLiteral("%1 %2").arg(groupNo(c)).arg(text));
 }
 
 void CombinationPage::SetGroupRowColor(int pos, long color) {

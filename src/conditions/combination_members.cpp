@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <map>
 #include <vector>
 
 #include "common/member_lookup.h"
@@ -34,6 +35,17 @@ struct MemberRecord {
 };
 
 int32_t number(const vb::Variant& v) { return vb::CLng(vb::Val(common::NullToSpc(v))); }
+
+// The members that 除外 leaves off the roster, by Id.
+std::map<int32_t, QString> leftOutMembers() {
+  std::map<int32_t, QString> names;
+  if (db::RsOpen(QStringLiteral("SELECT ID, 氏名 FROM T_名簿 WHERE 除外 <> 0"), -1) != 0)
+    return names;
+  for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext())
+    names[number(rs["ID"].value())] = common::NullToSpc(rs["氏名"].value());
+  db::RsClose();
+  return names;
+}
 
 // The rows of the page's conditions: the require page owns No 6 .. 10, the
 // forbid page every other row, so that stray rows go with its rewrite.
@@ -76,19 +88,23 @@ void CombinationPage::loadMembers() {
     }
     db::RsClose();
   }
+  const std::map<int32_t, QString> leftOut = leftOutMembers();
   for (int i = 0; i < kMemberColumns; ++i) {
     const MemberRecord& r = records[i];
     MemberColumn& m = columns[i];
+    m_leftOut[i].clear();
     m_counting = true;
     for (int32_t id : r.ids) {
       const int row = common::GetMemberRowFromId(id);
       if (row > 0 && row <= m.ListV->topLevelItemCount())
         m.ListV->topLevelItem(row - 1)->setCheckState(0, Qt::Checked);
+      else if (const auto found = leftOut.find(id); found != leftOut.end())
+        m_leftOut[i].push_back(*found);
     }
     m_counting = false;
     const QString shift = common::GetShiftName(r.勤務);
     if (!shift.isEmpty()) {
-      m.cmb勤務->setEditText(shift);
+      ShowNumber(m.cmb勤務, r.勤務, shift);
       SetShiftTooltip(i);
     }
     if (r.人数 >= 1) {
@@ -112,7 +128,10 @@ bool CombinationPage::saveMembers() {
       if (it->checkState(0) == Qt::Checked && static_cast<int>(r.ids.size()) < kMaxConditionIds)
         r.ids.push_back(vb::CLng(vb::Val(it->text(1))));
     }
-    r.勤務 = common::GetShiftNoFromName(m.cmb勤務->currentText());
+    // Members left out by 除外 stay in the condition for when they are back.
+    for (const auto& [id, name] : m_leftOut[i])
+      if (static_cast<int>(r.ids.size()) < kMaxConditionIds) r.ids.push_back(id);
+    r.勤務 = NumberShown(m.cmb勤務, ShiftNoFromName);
     r.人数 = countOf(m.cmb人数);
     r.条件No = m.cmb条件No->currentText();
     r.努力 = m.chk努力->isChecked() ? 1 : 0;
@@ -148,12 +167,22 @@ bool CombinationPage::checkMembers() {
   for (int i = 0; i < kMemberColumns; ++i) {
     const MemberColumn& m = columns[i];
     if (m.cmb勤務->currentText().isEmpty()) continue;
-    if (!m.cmb人数->currentText().isEmpty() && vb::Val(m.ChkCnt->text()) >= countOf(m.cmb人数))
-      continue;
+    const double ticked = vb::Val(m.ChkCnt->text());
+    const int32_t count = countOf(m.cmb人数);
+    if (!m.cmb人数->currentText().isEmpty() && ticked >= count) continue;
+    // Members left out by 除外 are kept in the condition but not counted.
+    QString leftOut;
+    if (!m.cmb人数->currentText().isEmpty() &&
+        ticked + static_cast<double>(m_leftOut[i].size()) >= count) {
+      QStringList names;
+      for (const auto& [id, name] : m_leftOut[i]) names << QString::number(id) + u' ' + name;
+      leftOut = QStringLiteral("\r\n\r\n除外中のため数えないメンバー：") +
+                names.join(QStringLiteral("、"));
+    }
     ui::services().msgBox(
         (page == 0 ? QStringLiteral("メンバー組み合わせ「禁止」条件(人以上・・・)")
                    : QStringLiteral("メンバー組み合わせ「必須」条件(人以上・・・)")) +
-            QStringLiteral(" \r\n必要人数"),
+            QStringLiteral(" \r\n必要人数") + leftOut,
         ui::vbOKOnly, QStringLiteral("人数入力不正"));
     m_window.selectTab(page + 1);
     qtui::SetFocusAndCursor(m.cmb人数, true);
@@ -168,6 +197,7 @@ void CombinationPage::ClearMemberCondition(int i) {
   m.cmb勤務->setEditText(QString());
   m.cmb人数->setCurrentIndex(-1);
   m.ChkCnt->clear();
+  m_leftOut[i].clear();
   m_counting = true;
   for (int item = 0; item < m.ListV->topLevelItemCount(); ++item)
     m.ListV->topLevelItem(item)->setCheckState(0, Qt::Unchecked);
@@ -195,7 +225,7 @@ void CombinationPage::ListV_ItemCheck(int i) {
 }
 
 void CombinationPage::SetShiftTooltip(int i) {
-  columns[i].cmb勤務->setToolTip(ShiftTooltip(columns[i].cmb勤務->currentText()));
+  columns[i].cmb勤務->setToolTip(ShiftTooltip(columns[i].cmb勤務));
 }
 
 void CombinationPage::SortMemberList(int i, int column) {

@@ -42,6 +42,7 @@ constexpr int kColumnPx = 204;
 constexpr int kBottomPx = 76;
 constexpr int kGroupTop = 72;
 constexpr int kMemberTop = 44;
+constexpr int32_t kAllGroups = 999;  // "*"
 
 const QString kSoftTip =
     QStringLiteral("オン：努力項目（条件を満たさなくても続行）、オフ：条件厳守");
@@ -77,13 +78,14 @@ int dropWidth(const QComboBox* c) {
   return static_cast<int>(std::lround(qtui::pxToTwips(c->width()) * 0.08));
 }
 
-QString shiftList() {
+// The working shift types, each with its No.
+std::vector<NumberedItem> workShifts() {
   const model::PeriodState& p = model::period();
-  QString text;
+  std::vector<NumberedItem> items;
   for (int r = 1; r <= p.Shift_Cnt; ++r)
-    if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
-      text += QStringLiteral("\r\n") + p.ShiftTable.get(r, model::shiftcol::勤務名).toString();
-  return text;
+    if (const int no = common::GetShiftNoFromRow(r); !common::IsRestShift(no))
+      items.push_back({p.ShiftTable.get(r, model::shiftcol::勤務名).toString(), no});
+  return items;
 }
 
 QString countList() {
@@ -105,10 +107,36 @@ void FillScopeList(QComboBox* combo) {
   combo->setProperty("scope", true);
 }
 
-QString ShiftTooltip(const QString& name) {
+QString ShiftTooltip(const QComboBox* shift) {
+  const QString name = shift->currentText();
   if (name.isEmpty()) return QString();
-  const int no = common::GetShiftNoFromName(name);
+  const int32_t no = NumberShown(shift, ShiftNoFromName);
   return QStringLiteral("%1 (%2) %3").arg(no).arg(common::GetShiftAbbr(no), name);
+}
+
+int32_t ShiftNoFromName(const QString& name) { return common::GetShiftNoFromName(name); }
+
+void FillNumbered(QComboBox* combo, const std::vector<NumberedItem>& items) {
+  QString text;
+  for (const NumberedItem& item : items) text += QStringLiteral("\r\n") + item.text;
+  qtui::FillCombo(combo, text);
+  for (size_t i = 0; i < items.size(); ++i)
+    combo->setItemData(static_cast<int>(i) + 1, items[i].no);
+}
+
+int32_t NumberShown(const QComboBox* combo, int32_t (*byName)(const QString&)) {
+  const int i = combo->currentIndex();
+  const QVariant no = i >= 0 ? combo->itemData(i) : QVariant();
+  if (no.isValid() && combo->itemText(i) == combo->currentText()) return no.toInt();
+  return byName(combo->currentText());
+}
+
+void ShowNumber(QComboBox* combo, int32_t no, const QString& text) {
+  const int i = combo->findData(no);
+  if (i >= 0)
+    combo->setCurrentIndex(i);
+  else
+    combo->setEditText(text);
 }
 
 std::vector<int> GroupDisplayOrder(int page) {
@@ -259,7 +287,7 @@ void CombinationPage::setUpColumn(int i, QWidget* parent) {
       m.Fr_Bottom, forbid ? QStringLiteral("人以上組合せ禁止") : QStringLiteral("人以上組合せ必須"),
       106, 4);
   m.cmb勤務 = combo(m.Fr_Bottom, 2, 26, 120, true);
-  qtui::FillCombo(m.cmb勤務, shiftList());
+  FillNumbered(m.cmb勤務, workShifts());
   m.cmb勤務->setEditText(QString());
   qtui::SetComboDropWidth(m.cmb勤務, dropWidth(m.cmb勤務));
   m.lbl条件No = label(m.Fr_Bottom, QStringLiteral("曜日条件"), 2, 52);
@@ -294,13 +322,15 @@ void CombinationPage::setUpRow(int pos, QWidget* parent) {
   g.lblNo = label(parent, QString::number(pos + 1), 2, y + 2);
   g.cmb条件No_Group = combo(parent, kNoShiftPx, y, 36, true);
   g.cmb勤務_Group = combo(parent, 72, y, 80, true);
-  qtui::FillCombo(g.cmb勤務_Group, shiftList());
+  FillNumbered(g.cmb勤務_Group, workShifts());
   g.cmb_Group = combo(parent, 153, y, 60, true);
   const model::PeriodState& p = model::period();
-  QString groups = QStringLiteral("\r\n*");
+  std::vector<NumberedItem> groups = {{QStringLiteral("*"), kAllGroups}};
   for (int r = 1; r <= p.Group_Cnt; ++r)
-    groups += QStringLiteral("\r\n") + p.GroupTable.get(r, model::groupcol::グループ名).toString();
-  qtui::FillCombo(g.cmb_Group, groups);
+    groups.push_back(
+        {p.GroupTable.get(r, model::groupcol::グループ名).toString(),
+         static_cast<int32_t>(p.GroupTable.get(r, model::groupcol::グループNo).toLong())});
+  FillNumbered(g.cmb_Group, groups);
   g.cmb人数_Group = combo(parent, 214, y, 38, true);
   qtui::FillCombo(g.cmb人数_Group, countList());
   for (QComboBox* c : {g.cmb勤務_Group, g.cmb_Group, g.cmb人数_Group}) c->setEditText(QString());

@@ -7,8 +7,10 @@
 // two saves together rewrite the three tables.
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "conditions/staffing_pages.h"
@@ -31,8 +33,24 @@ constexpr long kSelectedRowBack = 0xFFE0E0;
 
 // The eleven scope letters, an empty one first.
 void FillScopeList(QComboBox* combo);
-// The tooltip of a shift box showing `name`: number, abbreviation, name.
-QString ShiftTooltip(const QString& name);
+// A shift or group item of a box, with the number it stands for.
+struct NumberedItem {
+  QString text;
+  int32_t no;
+};
+// An empty line, then the items, each carrying its number.
+void FillNumbered(QComboBox* combo, const std::vector<NumberedItem>& items);
+// The number a shift or group box stands for: its item's while it shows
+// the item, so that a name two items share keeps the number it was stored
+// or picked with; else what `byName` makes of the text shown (0 for none,
+// -1 for a text no item has).
+int32_t NumberShown(const QComboBox* combo, int32_t (*byName)(const QString&));
+// Shows the item of number `no`, else `text` alone.
+void ShowNumber(QComboBox* combo, int32_t no, const QString& text);
+// The shift type of a name, as NumberShown asks for it.
+int32_t ShiftNoFromName(const QString& name);
+// The tooltip of a shift box: number, abbreviation, name.
+QString ShiftTooltip(const QComboBox* shift);
 // The rows r (No - 1) of page p in display order.
 std::vector<int> GroupDisplayOrder(int page);
 // The row before (direction -1) or after (+1) `row` in `order`; -1 when the
@@ -146,6 +164,9 @@ class CombinationPage : public QObject, public StaffingPage {
 
   frm要員設定& m_window;
   QWidget* m_frame;
+  // Per member column: the members it names that 除外 leaves off the
+  // roster (Id, 氏名), kept through a save.
+  std::array<std::vector<std::pair<int32_t, QString>>, kMemberColumns> m_leftOut;
   std::vector<int> m_order;
   int m_selected = -1;  // display position
   int m_upDownValue = 0;

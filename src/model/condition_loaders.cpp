@@ -169,24 +169,33 @@ void ReadReservations(MemberDayArray& table) {
   readReservations(table, [](int, int, int32_t) {});
 }
 
+void TakeStoredReservations() {
+  PeriodState& p = period();
+  ReadReservations(p.ReserveTable);
+  p.ReserveTableOrg = p.ReserveTable;
+  p.ReservedFor = CurrentPeriodKey();
+}
+
 void KeepReservationsWithMembers() {
   PeriodState& p = period();
   if (p.ReserveTable.ubound1() < 0) return;
   PeriodKey now = CurrentPeriodKey();
   if (p.ReservedFor == now) return;
+  if (!p.ReservedFor.samePeriod(now)) {
+    TakeStoredReservations();
+    return;
+  }
   MemberDayArray held;
   ReadReservations(held);
   MemberDayArray loaded = held;
-  if (p.ReservedFor.samePeriod(now)) {
-    const std::vector<long>& was = p.ReservedFor.memberIds;
-    for (int m = 1; m <= p.Member_Cnt; ++m) {
-      const auto found = std::find(was.begin(), was.end(), now.memberIds[m - 1]);
-      if (found == was.end()) continue;
-      const int from = static_cast<int>(found - was.begin()) + 1;
-      for (int d = 0; d <= held.ubound2(); ++d) {
-        held(m, d) = p.ReserveTable.get(from, d);
-        loaded(m, d) = p.ReserveTableOrg.get(from, d);
-      }
+  const std::vector<long>& was = p.ReservedFor.memberIds;
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    const auto found = std::find(was.begin(), was.end(), now.memberIds[m - 1]);
+    if (found == was.end()) continue;
+    const int from = static_cast<int>(found - was.begin()) + 1;
+    for (int d = 0; d <= held.ubound2(); ++d) {
+      held(m, d) = p.ReserveTable.get(from, d);
+      loaded(m, d) = p.ReserveTableOrg.get(from, d);
     }
   }
   p.ReserveTable = std::move(held);

@@ -20,6 +20,10 @@ void ReadReservedShifts(int fromDay);
 // The reserved shifts alone, into a table of the caller's: nothing else
 // changes and nothing is logged.
 void ReadReservations(MemberDayArray& table);
+// ReserveTable and ReserveTableOrg are the stored reservations of the
+// members and the period loaded now, as a load of the month takes them: no
+// hold released by hand, none that a creation added.
+void TakeStoredReservations();
 // ReserveTable and ReserveTableOrg for the members and the period loaded
 // now, as ReadPrimeData calls it after the members: a member the arrays held keeps its row
 // (the holds of required sequences and their releases by hand included),

@@ -12,10 +12,12 @@
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "db/db_connections.h"
+#include "db/db_recordsets.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
@@ -89,11 +91,8 @@ QString unknownSheetTexts() {
 // Asks, then stores the period's roster: 0 stored, 2 cancelled, -1 failed
 // (told). A table that cannot be read raises.
 int storeShiftData(bool quiet) {
-  const PeriodState& p = period();
   ui::UiServices& ui = ui::services();
-  const vb::Date first = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
-  const vb::Date last =
-      vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1);
+  const auto [first, last] = StoredPeriodDays();
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
   const bool stored = rows.replaced != 0;
@@ -124,6 +123,34 @@ int storeShiftData(bool quiet) {
 }
 
 }  // namespace
+
+PeriodDays StoredPeriodDays() {
+  const PeriodState& p = period();
+  return {vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay),
+          vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1)};
+}
+
+void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
+                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
+      -1, -1, {first, last});
+  grid::Grid& sheet = sheets().flxSheet;
+  sheet.setRedraw(false);
+  PeriodState& p = period();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ui::services().doEvents();
+    const int r = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
+    const int day =
+        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - first.serial) + 1;
+    if (r <= 0 || day < 1 || day >= kMaxDay || (take && !take(r))) continue;
+    const int32_t no = common::NullToZero(rs.value(QStringLiteral("勤務No")));
+    SetSheetText(r, day, common::GetShiftAbbr(no), false, no);
+    p.Time_Table[r][day] = no;
+  }
+  sheet.setRedraw(true);
+  db::RsClose();
+}
 
 int SaveConditionSnapshot() {
   const PeriodState& p = period();

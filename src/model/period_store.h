@@ -5,7 +5,22 @@
 
 #include <functional>
 
+#include "common/vb_date.h"
+
 namespace model {
+
+// The first and last day of the period on the screen, as a store writes
+// them.
+struct PeriodDays {
+  vb::Date first, last;
+};
+PeriodDays StoredPeriodDays();
+
+// The stored days of first .. last into the roster grid and Time_Table,
+// for the member rows that `take` accepts (every row when it is empty);
+// the days of a member no longer listed are passed over, and a day with no
+// stored row is left as it was.
+void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take = {});
 
 // Unless quiet, asks before storing and says when it is done; save false
 // only refreshes the snapshot. The delete of the period's old rows, the

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
+#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -69,6 +71,7 @@ void RestoreSheetText() {
   grid::Grid& g = sheets().flxSheet;
   const auto& snap = shell::state().SheetTextSnapshot;
   const PeriodState& p = period();
+  std::set<int> comingIn;
   for (int i = g.fixedRows(); i < g.rows(); ++i) {
     const auto found = std::find_if(
         snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
@@ -77,9 +80,17 @@ void RestoreSheetText() {
       for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)
         g.setText(i, c, (*found)[c]);
     } else {
+      if (const int member = common::GetMemberRowFromId(g.text(i, 0).toInt()); member > 0)
+        comingIn.insert(member);
       for (int c = g.fixedCols(); c < g.fixedCols() + p.Day_Cnt && c < g.cols(); ++c)
         g.setText(i, c, p.RestMark);
     }
+  }
+  // A member new to the grid (one taken back in after 除外) shows the days
+  // stored for the period.
+  if (!comingIn.empty()) {
+    const auto [first, last] = StoredPeriodDays();
+    ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
   }
   g.touch();
 }

@@ -11,7 +11,8 @@ namespace model {
 // Every cell text of flxSheet into the shell's SheetTextSnapshot.
 void SnapshotSheetText();
 // Puts the snapshot back into the rebuilt flxSheet, each member row matched
-// by its ID text; a member the snapshot lacks gets RestMark on every day.
+// by its ID text; a member the snapshot lacks shows the period's stored
+// days (a member taken back in after 除外), RestMark on every other day.
 void RestoreSheetText();
 // RestoreSheetText, then the roster, its tallies and its colours read from
 // what the grid shows.

@@ -23,6 +23,7 @@
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
+#include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
@@ -90,30 +91,6 @@ void restoreConditions(vb::Date s) {
                                            "現在の条件データが引き続き使用されます。"),
                         ui::vbOKOnly, QStringLiteral("保存データなし"));
   moveToMonth(s);
-}
-
-// The stored rows into the roster grid and Time_Table; members no longer
-// listed are passed over.
-void readStoredRows(vb::Date s, vb::Date e) {
-  db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
-                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
-      -1, -1, {s, e});
-  grid::Grid& sheet = model::sheets().flxSheet;
-  sheet.setRedraw(false);
-  model::PeriodState& p = model::period();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    ui::services().doEvents();
-    const int r = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
-    const int day =
-        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - s.serial) + 1;
-    if (r <= 0 || day < 1 || day >= model::kMaxDay) continue;
-    const int32_t no = common::NullToZero(rs.value(QStringLiteral("勤務No")));
-    model::SetSheetText(r, day, common::GetShiftAbbr(no), false, no);
-    p.Time_Table[r][day] = no;
-  }
-  sheet.setRedraw(true);
-  db::RsClose();
 }
 
 }  // namespace
@@ -208,6 +185,9 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   restoreConditions(s);
   bar(7);
   model::ReadPrimeData();
+  // The roster shown goes: so do its holds released by hand or added by a
+  // creation.
+  model::TakeStoredReservations();
   db::AddTableField();
   bar(6);
   const model::PeriodState& p = model::period();
@@ -218,7 +198,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   roster.シフト表表示(false);
   db::RsClose();
   db::CnCloseAll();
-  readStoredRows(s, e);
+  model::ReadStoredRows(s, e);
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);

@@ -204,9 +204,12 @@ inline QImage screenShot() {
   return image;
 }
 
-// The item taken from the open list with the keys, as the user does.
-inline void pickFromList(QComboBox* combo, const QString& item) {
-  const int index = combo->findText(item);
+// The item taken from the open list with the keys, as the user does; of
+// items that read alike, the occurrence-th.
+inline void pickFromList(QComboBox* combo, const QString& item, int occurrence = 1) {
+  int index = -1;
+  for (int i = 0; i < combo->count() && occurrence > 0; ++i)
+    if (combo->itemText(i) == item && --occurrence == 0) index = i;
   ASSERT_GE(index, 0) << item.toStdString();
   combo->showPopup();
   waitUntil([combo] { return combo->view()->isVisible(); }, "the open list");

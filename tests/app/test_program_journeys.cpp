@@ -276,6 +276,30 @@ TEST_F(ProgramJourneys, ANewUsersMonthIsCreatedSavedOpenedAgainEditedAndSaved) {
   EXPECT_EQ(sampleRows(exchanged.sql), exchanged.reported);
 }
 
+// A member left out by 除外 and taken back in before the close stores the
+// month: the roster window shows the member's stored days again, and the
+// store keeps them.
+TEST_F(ProgramJourneys, AMemberTakenBackInFindsTheStoredDays) {
+  const JourneyRun r = run(QStringLiteral("member-back-in"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const ReportedCells stored = reportedCells(r.out, QStringLiteral("stored"));
+  ASSERT_EQ(stored.reported.size(), 31) << r.out.toStdString();
+  EXPECT_EQ(reportedCells(r.out, QStringLiteral("shown")).reported, stored.reported);
+  QStringList saved = sampleRows(stored.sql);
+  saved.sort();
+  EXPECT_EQ(saved, stored.reported);
+}
+
+// May created and saved, a reserved cell emptied by hand, May loaded again
+// without saving, and saved: the five reservations are stored as reserved.
+TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
+  const JourneyRun r = run(QStringLiteral("month-reloaded"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT ID, Day(日付) FROM T_勤務表 WHERE 予約 <> 0 AND "
+                                      "日付 >= #2026/05/01# ORDER BY ID, 日付")),
+            (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
+}
+
 // A base database whose stored rosters have damaged pages: the start ends
 // after one message that names it and the newest good backup, without an
 // abort; the database and every backup stay as they were, and SQLite's

@@ -219,9 +219,10 @@ TEST_P(CombinationSave, WritesTenAndFortyRowsAndTheLoaderReadsWhatWasShown) {
     EXPECT_EQ(rows("SELECT count(*) FROM T_Work_組み合せ条件_Sub"), QStringList{"0"});
     return;
   }
-  // 上田 (103) sorts before 青木 (101) by name.
+  // 上田 (103) sorts before 青木 (101) by name; 104, left out by 除外, stays
+  // in condition 1 after the members shown.
   EXPECT_EQ(rows("SELECT [No], Id FROM T_Work_組み合せ条件_Sub ORDER BY rowid"),
-            (QStringList{"1|101", "1|102", "2|106", "6|103", "6|101"}));
+            (QStringList{"1|101", "1|102", "1|104", "2|106", "6|103", "6|101"}));
   EXPECT_EQ(rows("SELECT [No], 勤務, 人数, 条件No, 努力 FROM T_Work_組み合せ条件 WHERE [No] <= 6"),
             (QStringList{"1|2|2|A|0", "2|1|1||0", "3|0|0||0", "4|0|0||0", "5|0|0||0", "6|1|1||1"}));
   EXPECT_EQ(rows("SELECT [No], 勤務, 人数, グループ, 条件No, 努力 FROM T_Work_組み合せ条件_Group "

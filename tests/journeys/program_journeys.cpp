@@ -12,6 +12,8 @@
 //   program_journeys roster-file-elsewhere PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys held-maintenance PROGRAM_FOLDER SOURCE_FILE
 //   program_journeys refused-month PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys member-back-in PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys month-reloaded PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
@@ -725,6 +727,160 @@ std::vector<Step> refusedMonth() {
   };
 }
 
+// Start on the sample ward, create its roster and save it; the roster as
+// it comes is printed as "first: " lines.
+std::vector<Step> createAndSave(std::function<void()> then) {
+  return {
+      answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
+      {"the sample ward is open", [] { return idle() && roster(); },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with a filled roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      answer("the save asks to add the month", QStringLiteral("確認"), Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+      {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       std::move(then)},
+  };
+}
+
+// Prints member `id`'s roster as "what: ID|day|shift number" lines.
+void reportMember(const char* what, int id) {
+  const int m = common::GetMemberRowFromId(id);
+  for (int d = 1; m > 0 && d <= model::period().Day_Cnt; ++d) report(what, m, d);
+}
+
+conditions::frm名簿設定* staffRoster() {
+  return QApplication::activeModalWidget() ? nullptr : shown<conditions::frm名簿設定>();
+}
+
+// The staff roster window's cell of 除外 of member `id`.
+QModelIndex exclusionCell(int id) {
+  const conditions::frm名簿設定* w = staffRoster();
+  if (!w || !w->model()) return {};
+  for (int r = 0; r < w->model()->records(); ++r)
+    if (w->model()->text(r, conditions::membercol::ID) == QString::number(id))
+      return w->model()->index(r, conditions::membercol::除外);
+  return {};
+}
+
+// In the staff roster window (all members shown when `showAll`): 除外 of
+// member `id` typed over with `value` and Enter, then 閉じる, after which
+// the roster has `members` members.
+std::vector<Step> typeExclusion(int id, const QString& value, bool showAll, int members) {
+  return {
+      {"the staff roster window lists the members",
+       [id, showAll] {
+         return staffRoster() && exclusionCell(id).isValid() &&
+                staffRoster()->chk全て表示->isChecked() == showAll;
+       },
+       [id] {
+         QTableView* grid = staffRoster()->DataGrid_名簿;
+         const QModelIndex at = exclusionCell(id);
+         grid->scrollTo(at);
+         doubleClick(grid->viewport(), grid->visualRect(at).center());
+       }},
+      {"the cell's editor is open",
+       [id] {
+         return staffRoster() && staffRoster()->DataGrid_名簿->indexWidget(exclusionCell(id));
+       },
+       [value] {
+         QWidget* window = staffRoster();
+         pressKey(window, Qt::Key_A, QString(), Qt::ControlModifier);
+         for (const QChar c : value)
+           pressKey(window, c == u'-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - u'0'),
+                    QString(c));
+         pressKey(window, Qt::Key_Return);
+       }},
+      {"the value is taken",
+       [id] { return staffRoster() && !qtui::isEditing(staffRoster()->DataGrid_名簿); },
+       [] { click(staffRoster()->cmdClose[0]); }},
+      {"the staff roster window is closed",
+       [members] {
+         return idle() && !shown<conditions::frm名簿設定>() &&
+                model::period().Member_Cnt == members;
+       },
+       {}},
+  };
+}
+
+// Start on the sample ward; create, save. 除外 of 119 set to -1 in the staff
+// roster window, then, with 全て表示, to 0; another shift for member row 1
+// on day 1; close, はい to the save. 119's days are printed as saved first
+// ("stored: ") and as shown once back ("shown: ").
+std::vector<Step> memberBackIn() {
+  std::vector<Step> steps = createAndSave([] {
+    reportMember("stored", 119);
+    chooseItem(ctl::mnu名簿設定);
+  });
+  const auto add = [&steps](std::vector<Step> more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  };
+  add(typeExclusion(119, QStringLiteral("-1"), false, 19));
+  steps.back().act = [] { chooseItem(ctl::mnu名簿設定); };
+  add({{"the staff roster window is open again", [] { return staffRoster() != nullptr; },
+        [] { click(staffRoster()->chk全て表示); }}});
+  add(typeExclusion(119, QStringLiteral("0"), true, 20));
+  steps.back().act = [] {
+    reportMember("shown", 119);
+    editFirstCell();
+  };
+  add({anotherShiftChosen(),
+       {"the cell shows the chosen shift", firstCellEdited,
+        [] { click(control()->button(ctl::cmd閉じる)); }},
+       answer("the close asks to save", QStringLiteral("保存確認"), Qt::Key_Y, QStringLiteral("y")),
+       answer("the save asks to replace the month", QStringLiteral("既存データあり"),
+              Qt::Key_Return),
+       answer("the save is done", QStringLiteral("保存"), Qt::Key_Return)});
+  return steps;
+}
+
+// The roster's grid point of member `id` on day `day`.
+QPoint rosterCell(int id, int day) {
+  qtui::GridView* view = roster()->picSheet->flxSheet;
+  const grid::Grid& g = view->grid();
+  return view->cellRect(g.fixedRows() + common::GetMemberRowFromId(id) - 1, g.fixedCols() + day - 1)
+      .center();
+}
+
+// Start on the sample ward; create, save. 108's reserved 20 May emptied with
+// Delete; シフト表読込 of May, いいえ to the save; シフト表保存; close.
+std::vector<Step> monthReloaded() {
+  std::vector<Step> steps = createAndSave([] {
+    qtui::GridView* view = roster()->picSheet->flxSheet;
+    click(view->viewport(), rosterCell(108, 20));
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, {}));
+  });
+  const std::vector<Step> more = {
+      {"the reserved cell is emptied",
+       [] {
+         return idle() && cell(common::GetMemberRowFromId(108), 20).isEmpty() &&
+                shell::state().ShiftUnsaved != 0;
+       },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        click(w->ListV->viewport(), w->ListV->visualItemRect(w->ListV->topLevelItem(0)).center());
+        click(w->cmd読み込み);
+      }),
+      answer("the load asks to save", QStringLiteral("保存確認"), Qt::Key_N, QStringLiteral("n")),
+      {"the stored month is on the screen",
+       [] {
+         return idle() && !shown<views::frm既存シフト読込>() &&
+                !cell(common::GetMemberRowFromId(108), 20).isEmpty();
+       },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      answer("the save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+      {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -835,7 +991,6 @@ int headerColumn(const QTableView* view, const QString& name) {
   return -1;
 }
 
-conditions::frm名簿設定* staffRoster() { return shown<conditions::frm名簿設定>(); }
 reports::frm集計* tally() { return shown<reports::frm集計>(); }
 QTableView* rawRows() { return tally()->grid(exporting::kTab全勤務データ); }
 views::frmSheet_個人別* personSheet() { return shown<views::frmSheet_個人別>(); }
@@ -855,11 +1010,12 @@ std::vector<Step> orderOf101(const QString& order, std::function<void()> after) 
        [row101] {
          doubleClickCell(staffRoster()->DataGrid_名簿, row101(), conditions::membercol::並び順);
        }},
-      {"the order's editor is open", [] { return editorOpenIn(staffRoster()->DataGrid_名簿); },
+      {"the order's editor is open",
+       [] { return staffRoster() && editorOpenIn(staffRoster()->DataGrid_名簿); },
        [order] { typeIntoEditor(staffRoster()->DataGrid_名簿, order); }},
       {"the order is taken",
        [row101, order] {
-         return !editorOpenIn(staffRoster()->DataGrid_名簿) &&
+         return staffRoster() && !editorOpenIn(staffRoster()->DataGrid_名簿) &&
                 staffRoster()->model()->text(row101(), conditions::membercol::並び順) == order;
        },
        [] { click(staffRoster()->cmdClose[0]); }},
@@ -1062,16 +1218,17 @@ int main(int argc, char* argv[]) {
                  "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
                  "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
-                 "roster-file-elsewhere|held-maintenance|refused-month|windows-left-open "
-                 "PROGRAM_FOLDER "
+                 "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
+                 "month-reloaded|windows-left-open PROGRAM_FOLDER "
                  "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
     return 64;
   }
   const QString& journey = args[1];
   programFolder() = args[2];
   // The journeys that answer boxes themselves; the others read every box.
-  const QStringList answering = {u"first-month"_s, u"stored-month"_s, u"optimiser-stop"_s,
-                                 u"shared-switch"_s, u"shared-backup"_s};
+  const QStringList answering = {u"first-month"_s,   u"stored-month"_s,  u"optimiser-stop"_s,
+                                 u"shared-switch"_s, u"shared-backup"_s, u"member-back-in"_s,
+                                 u"month-reloaded"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(
         std::map<QString, std::pair<int, QString>>{{u"保存確認"_s, {Qt::Key_N, u"n"_s}}});
@@ -1089,6 +1246,8 @@ int main(int argc, char* argv[]) {
       {u"roster-file-elsewhere"_s, rosterFileElsewhere},
       {u"held-maintenance"_s, [&] { return heldMaintenance(args.value(3)); }},
       {u"refused-month"_s, refusedMonth},
+      {u"member-back-in"_s, memberBackIn},
+      {u"month-reloaded"_s, monthReloaded},
       {u"windows-left-open"_s, windowsLeftOpen},
   };
   const auto found = journeys.find(journey);

@@ -1,0 +1,149 @@
+// A member left out by "除外" and taken back in finds the stored days: May
+// of the sample ward created and stored, 119 (reserved on 27 May) set to
+// 除外 -1 in the staff roster window, then, with 全て表示, to 0 again. The
+// roster window shows 119's stored days and holds the reservation, and
+// each way a user stores May keeps them.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "app/roster_marks.h"
+#include "app/sample_ward_fixture.h"
+#include "app/staff_roster_steps.h"
+#include "common/member_lookup.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "conditions/staff_roster_tables.h"
+#include "conditions/staff_roster_window.h"
+#include "db/settings_store.h"
+#include "settings/date_tab.h"
+#include "settings/operation_settings_window.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+namespace membercol = conditions::membercol;
+using conditions::frm名簿設定;
+
+// How May is stored once 119 is back.
+enum class Store { Menu, CloseAnsweringYes, NewCreation };
+struct StoreCase {
+  const char* name;
+  Store how;
+};
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberTakenBackIn : public apptest::SampleWardProgram,
+                          public ::testing::WithParamInterface<StoreCase> {
+ protected:
+  // 119's stored days of May, "day|shift", all or those marked 予約.
+  static QStringList storedDays(bool reserved = false) {
+    return rows(QStringLiteral("SELECT Day(日付), 勤務No FROM T_勤務表 WHERE ID = 119 AND 日付 >= "
+                               "#2026/05/01# AND 日付 < #2026/06/01#%1 ORDER BY 日付")
+                    .arg(reserved ? QStringLiteral(" AND 予約 <> 0") : QString()));
+  }
+  // 除外 of 119 typed in the staff roster window, Enter, 閉じる; with
+  // 全て表示 clicked first when `showAll`.
+  void setExclusion(const char* value, bool showAll) {
+    EXPECT_TRUE(qttest::useOpenedWindow<frm名簿設定>(
+        m_window->action(ctl::mnu名簿設定), [value, showAll](frm名簿設定* window) {
+          if (showAll) {
+            QTest::mouseClick(window->chk全て表示, Qt::LeftButton);
+            qttest::settle();
+          }
+          int row = -1;
+          for (int r = 0; r < window->model()->records(); ++r)
+            if (window->model()->text(r, membercol::ID) == "119") row = r;
+          ASSERT_GE(row, 0);
+          apptest::typeIntoCell(window->DataGrid_名簿, row, membercol::除外, value);
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+  // 作成開始日 16 picked from its list on the dates tab of "各種設定", then
+  // 閉じる.
+  void startCreationOn16th() {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+    qttest::whenShown<settings::frm動作設定>([](settings::frm動作設定* window) {
+      QComboBox* day = window->date->cmb作成開始日;
+      qttest::waitUntil([day] { return day->currentText() == "1"; },
+                        "the dates tab to show the first day");
+      const int sixteenth = day->findText("16");
+      day->setCurrentIndex(sixteenth);
+      emit day->activated(sixteenth);
+      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+    });
+    m_window->action(ctl::mnu作成日設定)->trigger();
+    qttest::settle();
+    ASSERT_EQ(model::period().StartDayIdx, 16);
+  }
+  // 119's days as the roster window shows them, "day|shift".
+  static QStringList shownDays() {
+    const QStringList texts = apptest::rosterById().value("119");
+    QStringList days;
+    for (int d = 0; d < texts.size(); ++d)
+      days << QStringLiteral("%1|%2").arg(d + 1).arg(common::GetShiftNoFromAbbr(texts[d]));
+    return days;
+  }
+};
+
+TEST_P(MemberTakenBackIn, FindsTheStoredDaysThroughEveryStore) {
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  const QStringList stored = storedDays();
+  ASSERT_EQ(stored.size(), 31);
+  ASSERT_TRUE(storedDays(true).contains("27|6"));
+
+  setExclusion("-1", false);
+  ASSERT_EQ(model::period().Member_Cnt, 19);
+  setExclusion("0", true);
+  ASSERT_EQ(model::period().Member_Cnt, 20);
+  EXPECT_EQ(shownDays(), stored);
+  const int row = common::GetMemberRowFromId(119);
+  EXPECT_EQ(model::period().ReserveTable.get(row, 27), 6);
+  EXPECT_EQ(model::period().Time_Table[row][27], 6);
+
+  switch (GetParam().how) {
+    case Store::Menu:
+      storeByMenu();
+      EXPECT_EQ(storedDays(), stored);
+      EXPECT_TRUE(storedDays(true).contains("27|6"));
+      break;
+    case Store::CloseAnsweringYes: {
+      views::frmMain* roster = rosterWindow();
+      ASSERT_NE(roster, nullptr);
+      pickIntoCell(roster, QStringLiteral("佐藤"), 2, QStringLiteral("遅"));
+      // 保存確認: はい; the store's questions: OK.
+      m_ui->msgBoxAnswers = {ui::vbYes, ui::vbOK, ui::vbOK};
+      m_window->button(ctl::cmd閉じる)->click();
+      qttest::settle();
+      ASSERT_TRUE(m_ui->titles("msgBox").contains("保存確認"));
+      EXPECT_EQ(storedDays(), stored);
+      EXPECT_TRUE(storedDays(true).contains("27|6"));
+      break;
+    }
+    case Store::NewCreation: {
+      // The creation starts on the 16th: the days before stay as shown.
+      startCreationOn16th();
+      create();
+      storeByMenu();
+      const QStringList again = storedDays();
+      ASSERT_EQ(again.size(), 31);
+      EXPECT_EQ(again.mid(0, 15), stored.mid(0, 15));
+      break;
+    }
+  }
+  EXPECT_EQ(shell::state().ShiftUnsaved, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MemberTakenBackIn,
+                         ::testing::Values(StoreCase{"Menu", Store::Menu},
+                                           StoreCase{"CloseAnsweringYes", Store::CloseAnsweringYes},
+                                           StoreCase{"NewCreation", Store::NewCreation}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
