@@ -301,6 +301,9 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
             QStringList{u("0")});
   EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '202404%'")),
             QStringList{u("0")});
+  // The list is read again once the delete has ended, as after a change
+  // made in another window.
+  qttest::settle();
   EXPECT_EQ(listTexts(w), QStringList{u("  1|2024/03/21|2024/04/20|2|-")});
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
