@@ -149,12 +149,13 @@ void frm既存シフト読込::relist() {
       chosen ? std::optional<vb::Date>(chosen->start) : std::nullopt;
   fillList(m_listedMonths);
   if (!start) return;
-  for (size_t i = 0; i < m_listing.months.size(); ++i)
-    if (m_listing.months[i].start == *start) {
-      QTreeWidgetItem* item = ListV->topLevelItem(static_cast<int>(i));
-      ListV->setCurrentItem(item);
-      ListV->scrollToItem(item);
-    }
+  const auto& months = m_listing.months;
+  const auto kept = std::find_if(months.begin(), months.end(),
+                                 [&start](const StoredMonth& m) { return m.start == *start; });
+  if (kept == months.end()) return;
+  QTreeWidgetItem* item = ListV->topLevelItem(static_cast<int>(kept - months.begin()));
+  ListV->setCurrentItem(item);
+  ListV->scrollToItem(item);
 }
 
 const StoredMonth* frm既存シフト読込::selectedMonth() const {

@@ -221,11 +221,20 @@ class LeftOpen : public apptest::SampleWardProgram {
       m_open << sheet;
     }
   }
+  // The stored-months window, April clicked in its list.
   void openStoredMonths() {
     m_storedMonths = views::make既存シフト読込(*m_roster);
     m_storedMonths->show();
     m_open << m_storedMonths.data();
     qttest::settle();
+    clickApril();
+  }
+  void clickApril() {
+    QTreeWidget* list = m_storedMonths->ListV;
+    const QList<QTreeWidgetItem*> april = list->findItems("2026/04/01", Qt::MatchExactly, 1);
+    ASSERT_EQ(april.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->indexFromItem(april[0])).center());
   }
 
   void make(Change change) {
@@ -254,11 +263,7 @@ class LeftOpen : public apptest::SampleWardProgram {
       case Change::Store:
         return storeFromRosterWindow();
       case Change::MonthLoad: {
-        QTreeWidget* list = m_storedMonths->ListV;
-        const QList<QTreeWidgetItem*> april = list->findItems("2026/04/01", Qt::MatchExactly, 1);
-        ASSERT_EQ(april.size(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->indexFromItem(april[0])).center());
+        clickApril();
         QTest::mouseClick(m_storedMonths->cmd読み込み, Qt::LeftButton);
         qttest::settle();
         return;
@@ -405,8 +410,8 @@ class LeftOpen : public apptest::SampleWardProgram {
     }
   }
 
-  // The list names the file open now and holds its months; 削除 of April
-  // deletes April there, and nowhere else.
+  // The list names the file open now and holds its months; 削除 of April,
+  // chosen before the change, deletes April there, and nowhere else.
   void checkStoredMonths() {
     ASSERT_TRUE(m_storedMonths);
     EXPECT_TRUE(m_storedMonths->windowTitle().endsWith(shell::state().DbName))
@@ -423,11 +428,10 @@ class LeftOpen : public apptest::SampleWardProgram {
     const QString open = shell::state().DbName;
     const QString other = open == kOtherWard ? apptest::kSampleWard : kOtherWard;
     const QStringList otherBefore = fileRows(other, allDays());
-    QTreeWidget* list = m_storedMonths->ListV;
-    const QList<QTreeWidgetItem*> april = list->findItems("2026/04/01", Qt::MatchExactly, 1);
-    ASSERT_EQ(april.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->indexFromItem(april[0])).center());
+    // April, clicked before the change, is still the month chosen.
+    const QList<QTreeWidgetItem*> chosen = m_storedMonths->ListV->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+    ASSERT_EQ(chosen[0]->text(1), "2026/04/01");
     m_ui->msgBoxAnswers = {ui::vbOK};
     QTest::mouseClick(m_storedMonths->cmd削除, Qt::LeftButton);
     qttest::settle();
