@@ -132,7 +132,7 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
     return false;
   }
   // Also for a data root switched to, which no upgrade has opened.
-  db::StoreDaysAlone(db::Cn());
+  db::StoreDaysAloneOnce(db::Cn());
   reloadPeriod();
   model::ClearRosterGrids(1);
   reloadConditions();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 #include "db/access_sql.h"
 #include "db/catalog.h"
@@ -30,6 +31,9 @@ struct Recordset::Impl {
   long posBeforeAdd = -1;
   std::vector<vb::Variant> buffer;
   std::vector<bool> dirty;
+  // What each column takes, worked out at its first write: a store of many
+  // rows writes the same columns again and again.
+  std::vector<std::optional<ColumnRule>> rules;
   Error error;
 
   bool fail(long number, const QString& detail = {}) {
@@ -55,6 +59,14 @@ struct Recordset::Impl {
   }
   const std::vector<vb::Variant>& row() const {
     return editMode != adEditNone ? buffer : data.rows[view[pos]];
+  }
+  const ColumnRule& ruleOf(int index) {
+    std::optional<ColumnRule>& rule = rules[index];
+    if (!rule) {
+      const ColumnInfo& col = data.columns[index];
+      rule = columnRule(col.declaredType, schema::dateFormOf(col.table, col.origin));
+    }
+    return *rule;
   }
 };
 
@@ -117,6 +129,7 @@ void Recordset::Close() {
   Impl& d = *m_d;
   d.opened = false;
   d.data = QueryResult{};
+  d.rules.clear();
   d.view.clear();
   d.pos = -1;
   d.endEdit();
@@ -145,6 +158,7 @@ bool Recordset::Requery() {
   if (!r.isQuery) return true;
   nameDuplicates(r.columns);
   d.data = std::move(r);
+  d.rules.assign(d.data.columns.size(), std::nullopt);
   // Reading the keys from the catalog costs more than the read itself.
   d.writer = d.lockType == adLockReadOnly ? RowWriter() : RowWriter(*d.cn, d.data, d.source);
   d.view.resize(d.data.rows.size());
@@ -302,7 +316,7 @@ bool Recordset::setValue(int index, const vb::Variant& v) {
   if (!d.atRow()) return d.fail(kErrNoCurrentRecord);
   const ColumnInfo& col = d.data.columns[index];
   if (col.table.isEmpty()) return d.fail(kErrErrorsOccurred);
-  const ColumnRule rule = columnRule(col.declaredType, schema::dateFormOf(col.table, col.origin));
+  const ColumnRule& rule = d.ruleOf(index);
   switch (columnMisfit(v, rule)) {
     case Misfit::Kind:
       return d.fail(kErrErrorsOccurred);

@@ -95,6 +95,7 @@ std::vector<Table> makeTables() {
       {col(u"Id", u"int"), col(u"予定休み数", u"int"), added(u"許容日数", u"char(10)")}, u"Id"));
   t.push_back(table(u"T_勤務表", {col(u"ID", u"int"), days(u"日付"), col(u"勤務No", u"int"),
                                   col(u"休平日", u"int"), added(u"予約", u"int")}));
+  t.back().oneRowPer = QStringList{QStringLiteral("ID"), QStringLiteral("日付")};
   t.push_back(table(u"T_DayBefore_Table", {col(u"No", u"int"), col(u"値", u"int")}));
   t.push_back(
       table(u"T_KinsiPattern",

@@ -39,6 +39,9 @@ struct Table {
   std::vector<Column> columns;
   QStringList primaryKey;       // empty: no key
   bool upgradeCreates = false;  // created by the upgrade when missing
+  // The columns of which the table holds one row each (a member's day),
+  // though it has no key: the rewrite of its days keeps one row of each.
+  QStringList oneRowPer{};
 };
 
 struct View {

@@ -1,10 +1,12 @@
 #include "db/schema_upgrade.h"
 
+#include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
+#include "db/connection.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
@@ -82,6 +84,58 @@ void reportFailure(const QString& text) {
   ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
 }
 
+// The steps of the upgrade that run once per file mark the file done in
+// its header (SQLite's user_version), which a file of an earlier build, or
+// of another program, holds at 0.
+constexpr long kDaysStoredAlone = 1;
+
+// A day of the column at 00:00:00, in SQLite's own GLOB. The length first:
+// a day alone is passed over without the pattern.
+QString atMidnight(const QString& column) {
+  return QStringLiteral(
+             "length([%1]) = 19 AND [%1] GLOB "
+             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] 00:00:00'")
+      .arg(column);
+}
+
+// A table of one row per member and day that holds a day at midnight beside
+// the same day alone (earlier builds left such a pair on a period's last
+// day), or twice at midnight, keeps one row of the day: the day alone, which
+// the later store wrote, else the row stored last. Every row dropped is
+// named in log.txt.
+bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
+                      const QString& column) {
+  QStringList owners;
+  for (const QString& name : t.oneRowPer) {
+    if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
+    const QString owner = catalog::checkedColumn(cn, table, name);
+    if (owner.isEmpty()) return true;
+    owners << u'[' + owner + u']';
+  }
+  const QString day = QStringLiteral("substr([%1], 1, 10)").arg(column);
+  QueryResult dropped;
+  if (!cn.runNative(
+          QStringLiteral(
+              "SELECT r, %1, d FROM (SELECT rowid AS r, %1, [%3], %2 AS d, row_number() OVER "
+              "(PARTITION BY %1, %2 ORDER BY length([%3]), rowid DESC) AS k FROM main.[%4] "
+              "WHERE %2 IN (SELECT %2 FROM main.[%4] WHERE %5)) WHERE k > 1 AND %5")
+              .arg(owners.join(QStringLiteral(", ")), day, column, table, atMidnight(column)),
+          {}, &dropped))
+    return false;
+  for (const std::vector<vb::Variant>& row : dropped.rows) {
+    if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table), {row[0]}))
+      return false;
+    QStringList of;
+    for (qsizetype i = 0; i < owners.size(); ++i)
+      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + row[i + 1].toString();
+    common::WriteLogQuiet(
+        QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
+                       "時刻 00:00:00 付きの行を削除しました。")
+            .arg(table, of.join(QStringLiteral("、")), row.back().toString()));
+  }
+  return true;
+}
+
 }  // namespace
 
 int AddTableField() {
@@ -120,9 +174,14 @@ int AddTableField() {
     DropPrimaryKey(str(name));
   widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)"));
   widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
+  // Paths that the program writes itself are kept whole, whatever their
+  // length: files laid down earlier held them to a size meant for typing.
+  for (const SettingName& key :
+       {keys::T_設定値::前回使用DB, keys::T_PrimeData::AppPath, keys::T_保守::HTML_PATH})
+    widen(key.tableName(), key.keyName(), schema::declaredType(key.tableName(), key.keyName()));
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
-  StoreDaysAlone(Cn());
+  StoreDaysAloneOnce(Cn());
   if (!tx.commit()) {
     reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
     return -1;
@@ -138,17 +197,29 @@ bool StoreDaysAlone(Connection& cn) {
       const QString column =
           table.isEmpty() ? QString() : catalog::checkedColumn(cn, table, c.name);
       if (column.isEmpty()) continue;
-      // GLOB, SQLite's own: the day's digits before the time of midnight.
-      // The length first, as it runs at every open over years of rows: a day
-      // alone is passed over without the pattern.
-      const QString sql = QStringLiteral(
-                              "UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE "
-                              "length([%2]) = 19 AND [%2] GLOB "
-                              "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] 00:00:00'")
-                              .arg(table, column);
-      if (!cn.runNative(sql)) return false;
+      // Most files hold no day at midnight: one pass finds that out.
+      QueryResult found;
+      if (!cn.runNative(QStringLiteral("SELECT 1 FROM main.[%1] WHERE %2 LIMIT 1")
+                            .arg(table, atMidnight(column)),
+                        {}, &found))
+        return false;
+      if (found.rows.empty()) continue;
+      if (t.oneRowPer.contains(c.name) && !keepOneRowPerDay(cn, t, table, column)) return false;
+      if (!cn.runNative(QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3")
+                            .arg(table, column, atMidnight(column))))
+        return false;
     }
   return true;
+}
+
+bool StoreDaysAloneOnce(Connection& cn) {
+  QueryResult version;
+  if (!cn.runNative(QStringLiteral("PRAGMA main.user_version"), {}, &version)) return false;
+  if (!version.rows.empty() && version.rows[0][0].toLong() >= kDaysStoredAlone) return true;
+  Transaction tx(cn);
+  return tx.active() && StoreDaysAlone(cn) &&
+         cn.runNative(QStringLiteral("PRAGMA main.user_version = %1").arg(kDaysStoredAlone)) &&
+         tx.commit();
 }
 
 int CreateTable(const QString& table) {

@@ -1,10 +1,11 @@
 #pragma once
 // The upgrade at open: brings the roster database now open to the layout of
 // the schema (missing columns with their starting values, the two tables that
-// older files lack, keys set and removed, two columns widened, fixed rows,
-// the shift-keyed tables). It runs at every open, in one transaction on the
-// open connection, and changes nothing on a file that is up to date. The
-// table probes and copies that other subsystems use live here too.
+// older files lack, keys set and removed, columns widened, fixed rows, the
+// shift-keyed tables, the days stored alone). It runs at every open, in one
+// transaction on the open connection, and changes nothing on a file that is
+// up to date. The table probes and copies that other subsystems use live
+// here too.
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +25,15 @@ int AddTableField();
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the
 // schema declares so) hold at 00:00:00 as the day alone: the file check
-// takes both forms, and the reads of a period find only the day alone. Runs
-// in the upgrade at every open and in the transaction of every import, on
+// takes both forms, and the reads of a period find only the day alone. A
+// table of one row per member and day keeps one row of a day it held in
+// both forms (the day alone). Runs in the transaction of every import, on
 // the main database of `cn`. False, the error on `cn`, when a write failed.
 bool StoreDaysAlone(Connection& cn);
+// StoreDaysAlone once per file: the upgrade at open and the switch of the
+// data root run it on a file that has not had it (one of an earlier build)
+// and mark the file, so that later opens pass over its rows.
+bool StoreDaysAloneOnce(Connection& cn);
 
 // Creates the table of the schema with its columns and key. 0 created, 1 it
 // exists, -1 any other failure.

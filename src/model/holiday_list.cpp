@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/db_values.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
@@ -32,6 +33,13 @@ QString classifyRows() {
     return db::lastError().text();
   const QString flags = fixedDaysOff();
   const bool noHolidays = noNationalHoliday();
+  // The list's name is narrower than the holiday table's: a copy shortened
+  // to it, as nothing reads the name from the list.
+  const int nameSize =
+      db::columnRule(rs.fieldType(rs.fieldIndex(QStringLiteral("祝日名")))).textSize;
+  const auto listedName = [nameSize](const vb::Variant& name) {
+    return nameSize > 0 && name.isString() ? vb::Variant(name.toString().left(nameSize)) : name;
+  };
   for (; !rs.Eof(); rs.MoveNext()) {
     const vb::Variant d = rs.value(QStringLiteral("d"));
     bool ok = rs.setValue(QStringLiteral("休日"), 0);
@@ -45,7 +53,8 @@ QString classifyRows() {
         return db::lastError().text();
       if (!holiday.Eof())
         ok = rs.setValue(QStringLiteral("祝日"), d) && rs.setValue(QStringLiteral("休日"), 1) &&
-             rs.setValue(QStringLiteral("祝日名"), holiday.value(QStringLiteral("祝日名")));
+             rs.setValue(QStringLiteral("祝日名"),
+                         listedName(holiday.value(QStringLiteral("祝日名"))));
     }
     if (!ok || !rs.Update()) return rs.error().text();
   }

@@ -12,6 +12,7 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
+#include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "model/loader_values.h"
 #include "model/sheet_grids.h"
@@ -158,22 +159,49 @@ int ReadHolidayList() {
     db::RsClose();
   } else {
     kept.valid = false;
-    if (db::RsOpen(QStringLiteral("select 休日 from T_休日リスト"), -1, {}, -1) != 0) {
-      const db::Error& e = db::lastError();
-      ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
-      return 0;
-    }
-    db::Recordset& rs = db::Rs();
-    kept.classes.clear();
-    kept.overflow = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      if (kept.classes.size() == 31) {
-        kept.overflow = true;
-        break;
+    // Whether the rows read are the period's days, the first day first.
+    bool periods = true;
+    const auto read = [&]() -> bool {
+      if (db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) != 0) {
+        const db::Error& e = db::lastError();
+        ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
+        return false;
       }
-      kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(0))));
+      db::Recordset& rs = db::Rs();
+      kept.classes.clear();
+      kept.overflow = false;
+      periods = true;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        if (kept.classes.size() == 31) {
+          kept.overflow = true;
+          break;
+        }
+        const vb::Variant d = rs.value(0);
+        periods = periods && d.isDate() &&
+                  d.toDate().serial ==
+                      p.PeriodStartDate.serial + static_cast<double>(kept.classes.size());
+        kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(1))));
+      }
+      db::RsClose();
+      return true;
+    };
+    if (!read()) return 0;
+    // A list of other days than the loaded period's (one whose rebuild
+    // failed when the period changed) is made again for it, never used.
+    if (!periods && p.Day_Cnt > 0) {
+      const QString error = db::RebuildHolidayList(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+      if (!error.isEmpty()) {
+        ui::services().msgBox(
+            QStringLiteral("休日リストを作成期間の日付で作り直せませんでした。\r\n"
+                           "休日・祝日は平日として扱われます。\r\n\r\n") +
+                error,
+            ui::vbOKOnly + ui::vbExclamation, QStringLiteral("エラー発生"));
+        kept.classes.assign(31, 0);
+        kept.overflow = false;
+      } else if (!read()) {
+        return 0;
+      }
     }
-    db::RsClose();
     kept.stamp = db::Cn().contentStamp();
     kept.valid = true;
   }

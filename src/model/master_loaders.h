@@ -19,7 +19,9 @@ vb::Variant ReadMembers();
 // Called by each command and creation run before it loads, so that the
 // user hears of left-out members once per run.
 void ResetMemberOverflowNotice();
-// DayClass(1 .. 31) from T_休日リスト; days beyond a shorter list stay.
+// DayClass(1 .. 31) from T_休日リスト; days beyond a shorter list stay. A
+// list whose days are not the period's is rebuilt for the period first (a
+// rebuild that fails is told, and every day is then a working day).
 int ReadHolidayList();
 
 }  // namespace model

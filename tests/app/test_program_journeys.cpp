@@ -300,6 +300,28 @@ TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
             (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
 }
 
+// In the sample ward, 振替休日's name typed over with one of 23 characters
+// (the holiday table takes 50, the holiday list 20), the month changed to
+// June and back to May, a roster created and stored: no box refuses the
+// name, the holiday list is May's with 5/3 to 5/6 holidays, and the stored
+// roster keeps those days as holidays (休平日 1) for all 20 members.
+TEST_F(ProgramJourneys, AHolidayNameLongerThanTheListKeepsTheMonthsHolidays) {
+  const JourneyRun r = run(QStringLiteral("long-holiday-name"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  for (const QString& box : boxesShown(r))
+    EXPECT_FALSE(box.contains(QStringLiteral("祝日名"))) << box.toStdString();
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT 祝日名 FROM T_祝日表 WHERE 日付 = #2026/05/06#")),
+            QStringList{QStringLiteral("振替休日（５月３日の憲法記念日が日曜日のため）")});
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT d FROM T_休日リスト WHERE 休日 = 1 ORDER BY No")),
+            QStringList({QStringLiteral("2026/05/03"), QStringLiteral("2026/05/04"),
+                         QStringLiteral("2026/05/05"), QStringLiteral("2026/05/06")}));
+  EXPECT_EQ(sampleRows(QStringLiteral(
+                "SELECT Day(日付), COUNT(*) FROM T_勤務表 WHERE 日付 BETWEEN #2026/05/03# AND "
+                "#2026/05/06# AND 休平日 = 1 GROUP BY 日付 ORDER BY 日付")),
+            QStringList({QStringLiteral("3|20"), QStringLiteral("4|20"), QStringLiteral("5|20"),
+                         QStringLiteral("6|20")}));
+}
+
 // A base database whose stored rosters have damaged pages: the start ends
 // after one message that names it and the newest good backup, without an
 // abort; the database and every backup stay as they were, and SQLite's

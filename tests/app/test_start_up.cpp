@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
+#include "app/sample_window.h"
 #include "app/start_up.h"
 #include "app/start_up_fixture.h"
 #include "common/lock_file.h"
@@ -347,6 +350,52 @@ TEST_F(StartUp, TheRosterFileToOpenAndTheNameStoredForTheNextStart) {
     for (const QString& box : boxes()) titles << box.section(u'|', 0, 0);
     EXPECT_EQ(titles, c.titles);
   }
+}
+
+// With 次回から自動起動, a roster file of a name longer than a field of the
+// settings takes (110 characters) opened from the file menu after another:
+// the program's own database remembers the name whole, and the next start
+// opens that file.
+TEST_F(StartUp, ARosterFileOfALongNameIsOpenedAgainAtTheNextStart) {
+  const QString first = u"第一病棟.mde"_s;
+  const QString longName = u"第二病棟"_s + QString(102, u'w') + u".mde"_s;
+  ASSERT_EQ(longName.size(), 110);
+  putRosterFile(first);
+  putRosterFile(longName);
+  exec(u"update T_設定値 set 前回使用DB自動起動 = -1, 前回使用DB = '"_s + first + u"'"_s);
+  ASSERT_TRUE(start());
+  ASSERT_EQ(shell::state().DbName, first);
+  bool chosen = false;
+  qttest::whenModal<app::frm作成例>([&](app::frm作成例* chooser) {
+    const QList<QListWidgetItem*> found = chooser->lst作成例->findItems(longName, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    chooser->lst作成例->setCurrentItem(found.first());
+    chooser->cmd閉じる[0]->click();
+    chosen = true;
+  });
+  window->action(ctl::mnu作成例の読込)->trigger();
+  qttest::settle();
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(shell::state().DbName, longName);
+  EXPECT_TRUE(boxes().last().startsWith(u"作成例読込完了|"_s)) << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), longName);
+
+  ASSERT_TRUE(startAgain());
+  EXPECT_EQ(shell::state().DbName, longName);
+  EXPECT_EQ(db::GetDtFromBase(db::keys::T_設定値::前回使用DB).toString(), longName);
+}
+
+// A program folder whose path is longer than 255 characters: the start
+// stores it whole as the folder of the last start.
+TEST_F(StartUp, AProgramFolderOfALongPathIsStoredWhole) {
+  const QString folder = path(QString(200, u'a') + u'/' + QString(100, u'b'));
+  ASSERT_GT(folder.size(), 255);
+  ASSERT_TRUE(QDir().mkpath(folder + u"/Shift/App_Data"_s));
+  ASSERT_TRUE(QFile::copy(path(kDb), folder + u'/' + kDb));
+  window = std::make_unique<app::frm勤務管理>();
+  ASSERT_TRUE(app::Form_Initialize(*window, folder, {}));
+  EXPECT_TRUE(ends.isEmpty());
+  EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::AppPath).toString(), folder);
 }
 
 // A roster file with damaged pages, named on the command line or opened

@@ -1,15 +1,17 @@
 // Days of the stored roster that a file holds at 00:00:00 ("2026-04-30
 // 00:00:00"): the file check takes them, and the program stores them as the
-// day alone, the one form that the reads of a period find, when it opens
-// the file (at the start, as a roster file) and when 全てインポート takes
-// them in. Every day of the sample ward's April is then read back: the
-// previous period's days of May, the stored month listed and loaded, and a
-// save of it that leaves one row a member and day.
+// day alone, the one form that the reads of a period find, when it first
+// opens a file of an earlier build (at the start, as a roster file) and when
+// an import takes them in; a member's day held both ways keeps one row.
+// Every day of the sample ward's April is then read back: the previous
+// period's days of May, the stored month listed and loaded, the tallies, and
+// a save of it that leaves one row a member and day.
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -20,9 +22,12 @@
 #include "common/shell_state.h"
 #include "db/connection.h"
 #include "db/db_connections.h"
+#include "db/recordset.h"
+#include "export/tally_queries.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "settings/maintenance_window.h"
+#include "settings/table_viewer_driver.h"
 #include "support/damaged_files.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
@@ -40,13 +45,43 @@ const char kWard[] = "拡張シフト表/ward.mde";
 const char kApril[] = "日付 >= '2026-04-01' AND 日付 < '2026-05-01'";
 
 class StoredDays : public StartUp {
- protected:
+ public:  // the tables of cases arrange through these
   // Started as the program starts: the roster window reloads the previous
   // period and the tallies from the database.
   bool startAsTheProgram(const QString& commandLine = {}) {
     model::InstallPeriodReloads();
     model::InstallSheetRecount();
     return start(commandLine);
+  }
+  // The sample ward, opened as the program opens it or imported from
+  // `source` into the program's own database by 全てインポート or by the
+  // roster table's panel (every member).
+  void importAll(const QString& source) {
+    importWith(source, [](settings::frm保守* maintenance) {
+      QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+    });
+  }
+  void importRosterTable(const QString& source) {
+    importWith(source, [](settings::frm保守* maintenance) {
+      settingstest::importTable(*maintenance, QStringLiteral("T_勤務表"));
+      maintenance->cmb個人別->setCurrentIndex(0);
+      QTest::mouseClick(maintenance->cmd勤務インポート, Qt::LeftButton);
+    });
+  }
+
+ protected:
+  void importWith(const QString& source, const std::function<void(settings::frm保守*)>& act) {
+    bool used = false;
+    qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
+      maintenance->chooseFile = [&](const QString&, const QString&, int, int) { return source; };
+      act(maintenance);
+      QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+      used = true;
+    });
+    m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
+    window->action(ctl::mnu保守タブ, 2)->trigger();
+    qttest::settle();
+    ASSERT_TRUE(used);
   }
   // April's rows of a file, by its own reading of the stored text.
   Roster aprilOf(const QString& file) {
@@ -137,7 +172,7 @@ TEST_P(OpenedWithDaysAtMidnight, FindsEveryDayOfTheMonth) {
   const QString file = path(QString::fromUtf8(c.file));
   putSampleWard(QString::fromUtf8(c.file));
   const Roster april = aprilOf(file);
-  ASSERT_EQ(testsupport::writeWithSqlite(
+  ASSERT_EQ(testsupport::writeAsAnEarlierBuild(
                 file,
                 "UPDATE T_勤務表 SET 日付 = 日付 || ' 00:00:00' WHERE ID IN (102, 105) AND "
                 "日付 LIKE '2026-04-%'"),
@@ -168,20 +203,101 @@ TEST_F(StoredDays, AllTablesImportedFindEveryDayOfTheMonth) {
   ASSERT_EQ(testsupport::writeWithSqlite(source, "UPDATE T_勤務表 SET 日付 = 日付 || ' 00:00:00'"),
             QString());
   ASSERT_TRUE(startAsTheProgram());
-  bool used = false;
-  qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
-    maintenance->chooseFile = [&](const QString&, const QString&, int, int) { return source; };
-    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
-    QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
-    used = true;
-  });
-  m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
-  window->action(ctl::mnu保守タブ, 2)->trigger();
-  qttest::settle();
-  ASSERT_TRUE(used);
+  importAll(source);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("インポート完了")));
   ASSERT_EQ(db::CnOpen(), 0);
   expectEveryDayFound(april);
 }
+
+// The tally window's questions over April as texts, each tab's rows: 日別要員
+// on 4/30 and 個人別集計 of member 106.
+QStringList aprilTallies(db::Connection& cn) {
+  namespace ex = exporting;
+  const vb::Date from = vb::DateSerial(2026, 4, 1), to = vb::DateSerial(2026, 4, 30);
+  std::vector<ex::TallyQuery> queries = {ex::DailyStaffingQuery(to),
+                                         ex::PersonQuery(106, from, to)};
+  for (int tab = ex::kTab勤務日数クロス集計; tab <= ex::kTab休み曜日クロス集計; ++tab)
+    queries.push_back(ex::CrosstabQuery(tab, from, to));
+  queries.push_back(ex::RawRowsQuery(from, to, 0));
+  QStringList tallies;
+  for (const ex::TallyQuery& q : queries) {
+    db::Recordset rs;
+    if (!rs.Open(q.sql, cn, db::adOpenStatic, db::adLockReadOnly, q.params)) {
+      tallies << QStringLiteral("failed: ") + q.sql;
+      continue;
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList fields;
+      for (int i = 0; i < rs.FieldCount(); ++i) fields << rs.value(i).toString();
+      tallies << fields.join(u'|');
+    }
+  }
+  return tallies;
+}
+
+struct TwiceCase {
+  const char* name;
+  const char* file;  // the sample ward that holds member 106's 4/30 twice
+  // Brings it into the program.
+  std::function<bool(StoredDays&, const QString& file)> bringIn;
+};
+void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ADayStoredTwice : public StoredDays, public testing::WithParamInterface<TwiceCase> {};
+
+// Member 106's 4/30, a day off, stored a second time at midnight as 日勤 (as
+// earlier builds could leave a period's last day): the file opened or
+// imported keeps the day alone, and every tally and the roster count the day
+// once, as they count it in the ward that holds it once.
+TEST_P(ADayStoredTwice, IsCountedOnce) {
+  const TwiceCase& c = GetParam();
+  const QString file = path(QString::fromUtf8(c.file));
+  putSampleWard(QString::fromUtf8(c.file));
+  const Roster april = aprilOf(file);
+  ASSERT_EQ(april.at({106, 30}), 0);
+  QStringList once;
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(file));
+    once = aprilTallies(cn);
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  ASSERT_EQ(
+      testsupport::writeAsAnEarlierBuild(file,
+                                         "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES "
+                                         "(106, '2026-04-30 00:00:00', 2, 0)"),
+      QString());
+  ASSERT_TRUE(c.bringIn(*this, file));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(aprilTallies(db::Cn()), once);
+  expectEveryDayFound(april);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ADayStoredTwice,
+    testing::Values(TwiceCase{"OpenedAsTheProgramsOwnDatabase", "Shift/App_Data/shift_db.mde",
+                              [](StoredDays& t, const QString&) { return t.startAsTheProgram(); }},
+                    TwiceCase{"OpenedAsARosterFile", kWard,
+                              [](StoredDays& t, const QString&) {
+                                return t.startAsTheProgram("ward.mde");
+                              }},
+                    TwiceCase{"AllTablesImported", kWard,
+                              [](StoredDays& t, const QString& file) {
+                                t.putSampleWard(t.kDb);
+                                if (!t.startAsTheProgram()) return false;
+                                t.importAll(file);
+                                return true;
+                              }},
+                    TwiceCase{"TheRosterTableImported", kWard,
+                              [](StoredDays& t, const QString& file) {
+                                t.putSampleWard(t.kDb);
+                                if (!t.startAsTheProgram()) return false;
+                                t.importRosterTable(file);
+                                return true;
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

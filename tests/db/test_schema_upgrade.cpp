@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
+
+#include "common/cp932.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/db_recordsets.h"
@@ -190,6 +193,29 @@ TEST_F(FirstDb, NarrowDayColumnsAreWidened) {
   }
 }
 
+// A file of an earlier build holds the paths that the program writes itself
+// to a size meant for typing: the upgrade widens those columns, and a path
+// of any length is then stored whole.
+TEST_F(FirstDb, ThePathsTheProgramWritesItselfAreKeptWhole) {
+  const std::pair<db::SettingName, const char*> narrow[] = {
+      {db::keys::T_設定値::前回使用DB, "text(100)"},
+      {db::keys::T_PrimeData::AppPath, "text(255)"},
+      {db::keys::T_保守::HTML_PATH, "text(255)"}};
+  for (const auto& [key, type] : narrow) {
+    db::AlterColumnType(key.tableName(), key.keyName(), QString::fromUtf8(type));
+    ASSERT_EQ(db::catalog::columnType(db::Cn(), key.tableName(), key.keyName()).toLower(),
+              QString::fromUtf8(type));
+  }
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  const QString path = u"/"_qs + QString(299, u'p');
+  for (const auto& [key, type] : narrow) {
+    SCOPED_TRACE(key.keyName().toStdString());
+    EXPECT_EQ(db::SetDt(key, path), QString());
+    EXPECT_EQ(db::GetDt(key).toString(), path);
+  }
+}
+
 TEST_F(FirstDb, RebuildKeepsEveryRowAndLeavesNoCopy) {
   exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
   exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
@@ -275,6 +301,92 @@ TEST_F(FirstDb, AFailedCommitIsReported) {
             u"データベースは他のユーザーによって使用中です。"_qs);
   reader.Close();
   EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_曜日別条件"_qs));
+}
+
+// A stored roster of an earlier build, whose days the upgrade has not
+// stored alone yet: the file holds no mark of that step.
+class EarlierRoster : public FirstDb {
+ protected:
+  void store(const std::vector<const char*>& values) {
+    exec(u"delete from T_勤務表"_qs);
+    for (const char* v : values)
+      exec(u"insert into T_勤務表 (ID, 日付, 勤務No) values "_qs + QString::fromUtf8(v));
+    ASSERT_TRUE(db::Cn().runNative(u"PRAGMA user_version = 0"_qs));
+  }
+  // The rows as the file holds them, the day's text unconverted.
+  QStringList stored() {
+    db::QueryResult r;
+    EXPECT_TRUE(db::Cn().runNative(
+        u"select ID || '|' || 日付 || '|' || 勤務No from T_勤務表 order by ID, 日付"_qs, {}, &r));
+    QStringList lines;
+    for (const auto& row : r.rows) lines << row[0].toString();
+    return lines;
+  }
+  QString log() const {
+    QFile f(m_dir.path() + u"/log/log.txt"_qs);
+    return f.open(QIODevice::ReadOnly) ? cp932::decode(f.readAll()) : QString();
+  }
+};
+
+struct PairCase {
+  const char* name;
+  std::vector<const char*> rows;  // inserted in this order
+  QStringList kept;
+  bool logged;  // a row dropped is named in log.txt
+};
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+class OneRowPerMemberAndDay : public EarlierRoster,
+                              public ::testing::WithParamInterface<PairCase> {};
+
+// A member's day held both as the day alone and at midnight is counted
+// once: the upgrade keeps one row of it.
+TEST_P(OneRowPerMemberAndDay, IsKeptOfADayHeldInBothForms) {
+  store(GetParam().rows);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(stored(), GetParam().kept);
+  EXPECT_EQ(log().contains(u"T_勤務表 の ID 106、2026/04/30 の行が二つありました。"_qs),
+            GetParam().logged)
+      << log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneRowPerMemberAndDay,
+    ::testing::Values(PairCase{"TheDayAloneStoredFirst",
+                               {"(106, '2026-04-30', 0)", "(106, '2026-04-30 00:00:00', 1)"},
+                               {"106|2026-04-30|0"},
+                               true},
+                      PairCase{"TheDayAtMidnightStoredFirst",
+                               {"(106, '2026-04-30 00:00:00', 1)", "(106, '2026-04-30', 0)"},
+                               {"106|2026-04-30|0"},
+                               true},
+                      PairCase{
+                          "TwiceAtMidnight",
+                          {"(106, '2026-04-30 00:00:00', 1)", "(106, '2026-04-30 00:00:00', 2)"},
+                          {"106|2026-04-30|2"},
+                          true},
+                      PairCase{"AnotherMembersDay",
+                               {"(105, '2026-04-30', 3)", "(106, '2026-04-30 00:00:00', 1)",
+                                "(106, '2026-04-29', 2)"},
+                               {"105|2026-04-30|3", "106|2026-04-29|2", "106|2026-04-30|1"},
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The days are stored alone at the first open of a file of an earlier
+// build; later opens read none of its rows: a day that another program puts
+// at midnight afterwards stays so.
+TEST_F(EarlierRoster, HasItsDaysStoredAloneAtItsFirstOpenOnly) {
+  store({"(106, '2026-04-30 00:00:00', 1)"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(stored(), QStringList{"106|2026-04-30|1"});
+  exec(u"insert into T_勤務表 (ID, 日付, 勤務No) values (107, '2026-04-30 00:00:00', 2)"_qs);
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(stored(), QStringList({"106|2026-04-30|1", "107|2026-04-30 00:00:00|2"}));
 }
 
 }  // namespace

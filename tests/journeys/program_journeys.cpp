@@ -14,6 +14,7 @@
 //   program_journeys refused-month PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys member-back-in PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys month-reloaded PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,7 +63,10 @@
 #include "qtui/table_windows.h"
 #include "reports/tally_window.h"
 #include "settings/backup_window.h"
+#include "settings/date_tab.h"
+#include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
+#include "settings/operation_settings_window.h"
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
 #include "views/optimize_weights_window.h"
@@ -881,6 +886,101 @@ std::vector<Step> monthReloaded() {
   return steps;
 }
 
+// The settings window while no question is open.
+settings::frm動作設定* settingsWindow() {
+  return QApplication::activeModalWidget() ? nullptr : shown<settings::frm動作設定>();
+}
+
+void clickSettingsTab(int index) {
+  QTabBar* tabs = settingsWindow()->TabStrip1;
+  click(tabs, tabs->tabRect(index).center());
+}
+
+QTableView* holidayGrid() {
+  return static_cast<settings::HolidayTableTab*>(settingsWindow()->tab(4))->DataGrid_祝日表;
+}
+
+// The name cell of 2026/05/06 in the holiday grid, when listed.
+QModelIndex substituteHolidayName() {
+  const QAbstractItemModel* m = holidayGrid()->model();
+  for (int r = 0; m && r < m->rowCount(); ++r)
+    if (m->index(r, 0).data().toString() == u"2026/05/06") return m->index(r, 1);
+  return {};
+}
+
+const QString kLongHolidayName = u"振替休日（５月３日の憲法記念日が日曜日のため）"_s;
+
+QComboBox* monthBox() { return settingsWindow()->date->cmb月; }
+
+// The month box clicked, its text selected and typed over, Enter.
+void typeMonth(const QString& month) {
+  QLineEdit* box = monthBox()->lineEdit();
+  click(box);
+  pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
+  pressKey(box, Qt::Key_0 + month.toInt(), month);
+  pressKey(box, Qt::Key_Return);
+}
+
+// Start on the sample ward. In 作成日・動作設定, 祝日表: 2026/05/06's name
+// typed over with a name of 23 characters (committed as an input method
+// commits it), Enter; 日付設定: the month typed over with June, then with
+// May again; 閉じる. Then create the month's roster, store it, close.
+std::vector<Step> longHolidayName() {
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
+      {"the settings window is open", [] { return settingsWindow() != nullptr; },
+       [] { clickSettingsTab(4); }},
+      {"the holiday table lists 2026/05/06",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 4 &&
+                substituteHolidayName().isValid();
+       },
+       [] {
+         const QModelIndex name = substituteHolidayName();
+         doubleClick(holidayGrid()->viewport(), holidayGrid()->visualRect(name).center());
+       }},
+      {"the name's editor is open",
+       [] {
+         return settingsWindow() && qobject_cast<QLineEdit*>(holidayGrid()->indexWidget(
+                                        holidayGrid()->currentIndex())) != nullptr;
+       },
+       [] {
+         QWidget* editor = holidayGrid()->indexWidget(holidayGrid()->currentIndex());
+         pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+         auto* commit = new QInputMethodEvent;
+         commit->setCommitString(kLongHolidayName);
+         QCoreApplication::postEvent(editor, commit);
+         pressKey(editor, Qt::Key_Return);
+       }},
+      {"the name is taken",
+       [] {
+         return settingsWindow() && !qtui::isEditing(holidayGrid()) &&
+                substituteHolidayName().data().toString() == kLongHolidayName;
+       },
+       [] { clickSettingsTab(0); }},
+      {"the dates tab shows May",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 0 &&
+                monthBox()->currentText() == u"5";
+       },
+       [] { typeMonth(QStringLiteral("6")); }},
+      {"the month is June", [] { return settingsWindow() && monthBox()->currentText() == u"6"; },
+       [] { typeMonth(QStringLiteral("5")); }},
+      {"the month is May again",
+       [] { return settingsWindow() && monthBox()->currentText() == u"5"; },
+       [] { click(settingsWindow()->cmdClose[0]); }},
+      {"the settings window is closed", [] { return idle() && !shown<settings::frm動作設定>(); },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with a filled roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -1219,7 +1319,7 @@ int main(int argc, char* argv[]) {
                  "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-                 "month-reloaded|windows-left-open PROGRAM_FOLDER "
+                 "month-reloaded|long-holiday-name|windows-left-open PROGRAM_FOLDER "
                  "[COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE]\n");
     return 64;
   }
@@ -1248,6 +1348,7 @@ int main(int argc, char* argv[]) {
       {u"refused-month"_s, refusedMonth},
       {u"member-back-in"_s, memberBackIn},
       {u"month-reloaded"_s, monthReloaded},
+      {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
   };
   const auto found = journeys.find(journey);

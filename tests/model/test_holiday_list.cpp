@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/period_state.h"
+#include "common/vb_date.h"
 #include "db/first_db_fixture.h"
+#include "db/schema.h"
 #include "model/holiday_list.h"
+#include "model/master_loaders.h"
+#include "model/period_loader.h"
 #include "support/setting_keys_guard.h"
 
 namespace {
@@ -131,5 +135,63 @@ TEST_F(HolidayList, TheListFollowsTPrimeDataAndLosesNothingOnFailure) {
   EXPECT_NE(model::休日リスト作成(), QString());
   EXPECT_EQ(rows(QStringLiteral("select d from T_休日リスト")), days);
 }
+
+// A holiday name longer than the list's column, which the holiday table
+// takes: the list takes the name shortened to its column, and the day is a
+// holiday.
+TEST_F(HolidayList, ANameLongerThanTheListsColumnIsListedShortened) {
+  const QString name = QStringLiteral("振替休日（５月３日の憲法記念日が日曜日のため）");
+  ASSERT_EQ(name.size(), 23);
+  ASSERT_TRUE(db::Cn().Execute(
+      QStringLiteral("update T_祝日表 set 祝日名 = ? where 日付 = #2024/05/06#"), {name}));
+  ASSERT_EQ(model::休日リスト作成(), QString());
+  EXPECT_EQ(rows(QStringLiteral("select 休日, 祝日名 from T_休日リスト where d = #2024/05/06#")),
+            QStringList{QStringLiteral("1|") + name.left(20)});
+}
+
+struct OtherDaysCase {
+  const char* name;
+  // Run after June's list is made: keeps the list from being made again.
+  const char* spoil;
+  QString classes;  // DayClass(1 .. 31) of April's period afterwards
+  int boxes;        // the boxes that say that the list was not made again
+};
+void PrintTo(const OtherDaysCase& c, std::ostream* os) { *os << c.name; }
+
+class ListOfOtherDays : public HolidayList, public ::testing::WithParamInterface<OtherDaysCase> {};
+
+// A list left of June's days while the period is April's (its rebuild
+// failed when the month changed back): the load of the period never takes
+// June's classes. It makes the list again for the period; a list that
+// cannot be made again is told, and no day is a holiday.
+TEST_P(ListOfOtherDays, IsNeverTakenForThePeriods) {
+  exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=6, 基準開始日=1"));
+  ASSERT_EQ(model::休日リスト作成(), QString());
+  if (*GetParam().spoil) {
+    ASSERT_EQ(db::schema::runOwnSql(db::Cn(), QString::fromUtf8(GetParam().spoil)), QString());
+  }
+  exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=4, 基準開始日=21"));
+  model::ReadPrimeData();
+  ASSERT_EQ(model::period().PeriodStartDate.serial, vb::DateSerial(2024, 4, 21).serial);
+  model::ReadHolidayList();
+  QString classes;
+  for (int d = 1; d <= 31; ++d) classes += QString::number(model::period().DayClass[d]);
+  EXPECT_EQ(classes, GetParam().classes);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
+                .filter(QStringLiteral("休日リストを作成期間の日付で作り直せませんでした。"))
+                .size(),
+            GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListOfOtherDays,
+    ::testing::Values(
+        //        21 April ... 27   28 29 30   1 2   3 .. 6   7 .. 10  11 12  13 .. 17  18 19  20 21
+        OtherDaysCase{"MadeAgain", "", QStringLiteral("2000002210001111000022000002200"), 0},
+        OtherDaysCase{"NotMadeAgain",
+                      "CREATE TRIGGER refused BEFORE INSERT ON T_休日リスト "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      QString(31, u'0'), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST_F(WebsiteDialog, APickedFolderIsShownNamedAndStored) {
   EXPECT_EQ(stored(HTML_PATH), home("Desktop"));
 }
 
+// A folder of a path longer than 255 characters picked with 変更: it is
+// stored whole, and 作成開始 writes the site into it, none into the folder
+// stored before.
+TEST_F(WebsiteDialog, AFolderOfALongPathIsStoredWholeAndTakesTheSite) {
+  const QString folder = m_dir.path() + u'/' + QString(200, u'a') + u'/' + QString(60, u'b');
+  ASSERT_GT(folder.size(), 255);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  store(QStringLiteral("1"), out());
+  open();
+  answerPicker(folder);
+  w->cmd変更->click();
+  EXPECT_EQ(stored(HTML_PATH), folder);
+  w->cmd開始->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/ShiftHtml/top.html")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(site()));
+}
+
 TEST_F(WebsiteDialog, WithoutAnyFolderStartStaysOffUntilTheNextOpening) {
   open();
   EXPECT_EQ(w->txtPath->text(), home("Public"));

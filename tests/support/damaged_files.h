@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "common/lock_file.h"
@@ -70,6 +71,13 @@ inline QString writeWithSqlite(const QString& file, const char* sql) {
   sqlite3_free(error);
   sqlite3_close_v2(db);
   return text;
+}
+
+// `sql` run on the file as another program writes it, the file then left as
+// a file of an earlier build: without the mark of the upgrade's steps that
+// run once per file (SQLite's user_version). "" or the error text.
+inline QString writeAsAnEarlierBuild(const QString& file, const char* sql) {
+  return writeWithSqlite(file, (std::string(sql) + "; PRAGMA user_version = 0").c_str());
 }
 
 // The roster of `file` given rows whose shift number is a text, in a
