@@ -6,6 +6,7 @@
 #include "app/control_form.h"
 #include "app/creation_menus.h"
 #include "app/custom_queries.h"
+#include "common/data_changes.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -115,6 +116,7 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   log(u"frmMain.Form_Resize"_s);
   views::DummyLockWindow(nullptr);
   log(u"DummyLockWindow 0&"_s);
+  common::TellDataChanged(common::kConditionsReloaded);
 }
 
 void 強制情報更新_後処理(frm勤務管理& window) {
@@ -163,6 +165,7 @@ void 強制情報更新_後処理(frm勤務管理& window) {
   db::CloseDb();
   log(u"Call CloseDb"_s);
   common::WriteLog(u"強制情報更新_後処理: End"_s);
+  common::TellDataChanged(common::kConditionsReloaded);
 }
 
 void mnu強制情報更新_Click(frm勤務管理& window, int) {

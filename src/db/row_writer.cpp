@@ -115,9 +115,28 @@ long long RowWriter::find(int table, const std::vector<vb::Variant>& values) {
   return r.rows.empty() ? kMissing : static_cast<long long>(r.rows[0][0].toDouble());
 }
 
+bool RowWriter::holds(int table, long long rowId, const std::vector<vb::Variant>& values) {
+  const Table& t = m_tables[table];
+  QStringList where{QStringLiteral("rowid = ?")};
+  Params params{vb::Variant(static_cast<double>(rowId))};
+  for (const MatchColumn& m : t.match) {
+    where << quoteIdentifier(m.column) + QStringLiteral(" IS ?");
+    params.push_back(values[m.source]);
+  }
+  QueryResult r;
+  return m_cn->runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                             .arg(quoteIdentifier(t.name), where.join(QStringLiteral(" AND "))),
+                         params, &r) &&
+         !r.rows.empty();
+}
+
 // The row id of the table's row behind a result row, found as it was read.
+// A row id kept from before is trusted while its row still holds what was
+// read there: the table may have been written afresh meanwhile (the roster
+// stored again from another window), and the id then names another row.
 long long RowWriter::resolve(int row, int table) {
   long long& id = m_rowIds[row][table];
+  if (id != kUnknown && id != kMissing && !holds(table, id, m_data->stored[row])) id = kUnknown;
   if (id != kUnknown) return id;
   const Table& t = m_tables[table];
   const std::vector<vb::Variant>& stored = m_data->stored[row];

@@ -66,6 +66,8 @@ class RowWriter {
   // The row id of the table's row that the match columns of `values` name,
   // kMissing when there is none, kUnknown after a failure.
   long long find(int table, const std::vector<vb::Variant>& values);
+  // Whether the table's row `rowId` holds the match columns of `values`.
+  bool holds(int table, long long rowId, const std::vector<vb::Variant>& values);
   long long resolve(int row, int table);
   bool failNullKey() const;
   bool insertInto(int table, const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "common/data_changes.h"
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -117,6 +118,7 @@ int storeShiftData(bool quiet) {
   }
   if (!storeRoster(first, last, rows)) return -1;
   shell::state().ShiftUnsaved = 0;
+  common::TellDataChanged(common::kStoredRowsChanged);
   return 0;
 }
 
@@ -152,8 +154,22 @@ void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int 
 
 int SaveConditionSnapshot() {
   const PeriodState& p = period();
-  return db::SaveCondTables(db::GetCondTableList(), QString(),
-                            db::MonthPrefix(p.RosterYear, p.RosterMonth));
+  const QString prefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
+  if (db::CnOpen() != 0) return -1;
+  db::Transaction tx(db::Cn());
+  if (!tx.active()) return -1;
+  if (const int copied = db::SaveCondTables(db::GetCondTableList(), QString(), prefix); copied != 0)
+    return copied;
+  // The live T_PrimeData may already name the period that an open settings
+  // window is setting: the month's copy names the month's own period, the
+  // one of the roster shown, so that loading the month opens that month.
+  if (!db::Cn().runNative(
+          QStringLiteral("UPDATE [%1T_PrimeData] SET 作成年 = ?, 作成月 = ?, 基準開始日 = ?, "
+                         "作成開始日 = ?, 月日数 = ?")
+              .arg(prefix),
+          {p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.MakeStartDay, p.Day_Cnt}))
+    return -1;
+  return tx.commit() ? 0 : -1;
 }
 
 int SaveShiftData(bool quiet, bool save) {

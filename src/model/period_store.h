@@ -31,7 +31,9 @@ void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int 
 int SaveShiftData(bool quiet, bool save);
 
 // The live condition tables copied over the current period's snapshot, all
-// or nothing: 0, or the failure (the previous snapshot kept).
+// or nothing: 0, or the failure (the previous snapshot kept). The copy of
+// T_PrimeData names the period in memory, the roster's own, whatever the
+// live table names meanwhile.
 int SaveConditionSnapshot();
 
 // Marks the roster on the screen changed since it was stored: closing, or

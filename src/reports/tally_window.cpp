@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -64,6 +65,18 @@ void fillMemberCombo(QComboBox* combo, const QString& extraItem) {
   for (const db::MemberComboItem& item : db::MemberComboItems(extraItem))
     combo->addItem(item.text, item.id);
   combo->setCurrentIndex(0);
+}
+
+// The entry of the list that holds `data` chosen again, when it is still
+// there.
+void reselect(QComboBox* combo, const QVariant& data) {
+  const QSignalBlocker block(combo);
+  if (const int at = combo->findData(data); at >= 0) combo->setCurrentIndex(at);
+}
+
+QString openFile() {
+  const shell::ShellState& s = shell::state();
+  return s.DbPath + u'/' + s.DbName;
 }
 
 }  // namespace
@@ -191,8 +204,8 @@ QWidget* frm集計::buildTab(int tab) {
 void frm集計::Form_Load() {
   qtui::SetTopMost(this, false);
   qtui::DisableCloseButton(this);
-  const shell::ShellState& s = shell::state();
-  if (!TallyCn.Open(s.DbPath + u'/' + s.DbName)) {
+  m_file = openFile();
+  if (!TallyCn.Open(m_file)) {
     ui::services().msgBox(TallyCn.error().text(), ui::vbOKOnly, QString());
     QTimer::singleShot(10, this, [this] { close(); });
     return;
@@ -210,6 +223,8 @@ void frm集計::Form_Load() {
       SplitWidthLists(common::NullToSpc(db::GetDt(集計表列幅)), kTallyTabCount);
   for (int i = 0; i < kTallyTabCount; ++i) TabColumnWidths[i] = widths[i];
   m_loaded = true;
+  common::FollowDataChanges(
+      this, [this](unsigned) { qtui::runReportingErrors(this, [this] { FollowStoredData(); }); });
 
   TabSwitching = true;
   TabStrip1->setCurrentIndex(tab - 1);
@@ -229,6 +244,12 @@ void frm集計::SetPeriodDates(int tab) {
 }
 
 void frm集計::PrepareTab(int tab) {
+  FillTabLists(tab);
+  SetPeriodDates(tab);
+  RunTabQuery(tab);
+}
+
+void frm集計::FillTabLists(int tab) {
   if (tab == kTab個人別集計) fillMemberCombo(cmb個人別, QString());
   if (tab == kTab全勤務データ) fillMemberCombo(cmb氏名, QStringLiteral("*"));
   if (tab == kTab種別曜日クロス集計) {
@@ -238,7 +259,27 @@ void frm集計::PrepareTab(int tab) {
       cmb勤務->addItem(item.text, item.shiftNo);
     cmb勤務->setCurrentIndex(0);
   }
-  SetPeriodDates(tab);
+}
+
+void frm集計::FollowStoredData() {
+  if (!m_loaded) return;
+  // Its connection reads the file it opened: on another file the window
+  // goes, and keeps its layout for the file it came from.
+  if (openFile() != m_file) {
+    m_loaded = false;
+    close();
+    return;
+  }
+  // The rows shown may have been written afresh: what the grid holds of
+  // them (an open editor included) goes, and the shown tab reads them
+  // again with the dates and the choices of its lists kept.
+  qtui::dropOpenEditors(this);
+  const int tab = currentTab();
+  const std::array<QComboBox*, 3> lists{cmb個人別, cmb勤務, cmb氏名};
+  std::array<QVariant, 3> chosen;
+  for (size_t i = 0; i < lists.size(); ++i) chosen[i] = lists[i]->currentData();
+  FillTabLists(tab);
+  for (size_t i = 0; i < lists.size(); ++i) reselect(lists[i], chosen[i]);
   RunTabQuery(tab);
 }
 

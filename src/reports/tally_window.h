@@ -3,7 +3,9 @@
 // over a day or a range of days shown in a data grid (tabs 1, 2 and 9) or a
 // list (tabs 3 to 8), each with a copy button. Tab 9 edits the stored rows.
 // The window works on a connection of its own and remembers its tab, size
-// and column widths; it is closed only through its two close buttons.
+// and column widths; it is closed only through its two close buttons, or
+// by the program when another file is opened. A store of the roster or a
+// reload of the data elsewhere has the shown tab queried again.
 
 #include <QWidget>
 #include <array>
@@ -73,6 +75,12 @@ class frm集計 : public QWidget {
   void Form_Load();
   void Form_Unload();
   void PrepareTab(int tab);
+  // The lists of the tab filled, their first entries chosen.
+  void FillTabLists(int tab);
+  // After another window stored the roster or the program read its data
+  // again: the shown tab queried again, or the window closed when another
+  // file is open now.
+  void FollowStoredData();
   void SetPeriodDates(int tab);
   // The size stored at closing: "width,height" in twips, within the
   // screen and at least 400 pixels each.
@@ -103,6 +111,8 @@ class frm集計 : public QWidget {
   bool TabSwitching = false;
   // False after a failed opening: closing then stores nothing.
   bool m_loaded = false;
+  // The database file that TallyCn reads.
+  QString m_file;
 };
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/data_changes.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -97,6 +98,12 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
   connect(cmdDelete, &QPushButton::clicked, this,
           qtui::reportErrors(this, &RawDataTab::cmdDelete_Click));
   DataGrid_全勤務データ->installEventFilter(this);
+  // The roster stored from the roster window meanwhile: the rows shown are
+  // read again.
+  common::FollowDataChanges(this, [this](unsigned changes) {
+    if (changes & common::kStoredRowsChanged)
+      qtui::runReportingErrors(m_page, [this] { requery(); });
+  });
 }
 
 bool RawDataTab::eventFilter(QObject* o, QEvent* e) {

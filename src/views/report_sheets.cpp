@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 #include <functional>
 
+#include "common/data_changes.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -151,14 +153,31 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
           }));
 
   InitSheetForm(this, frame, false);
-  // The period label right after the title, as wide as their texts.
+  placeTitle();
+  qtui::LoadFormSizeInto(this, sizeNo);
+  const QSize screen = ui::services().screenSize();
+  qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
+  // Lists filled by member row, dates of the period and a grid built from
+  // them would otherwise show another member's or another month's roster.
+  common::FollowDataChanges(this, [this](unsigned changes) {
+    if (changes & common::kConditionsReloaded) qtui::runReportingErrors(this, [this] { Reload(); });
+  });
+}
+
+void ReportSheet::placeTitle() {
   frame.lblTitle->adjustSize();
   frame.lblDate->adjustSize();
   frame.lblDate->move(frame.lblTitle->width() + 6, 0);
   frame.FrTitle->resize(frame.lblDate->geometry().right() + 1, frame.lblTitle->height());
-  qtui::LoadFormSizeInto(this, sizeNo);
-  const QSize screen = ui::services().screenSize();
-  qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
+}
+
+void ReportSheet::Reload() {
+  Loading = true;
+  InitSheetForm(this, frame, false);
+  placeTitle();
+  fill();
+  Loading = false;
+  Form_Resize();
 }
 
 QString ReportSheet::month() const {
@@ -232,17 +251,9 @@ frmSheet_シフト一覧::frmSheet_シフト一覧()
   auto* legend = new QLabel(QStringLiteral("★：予約"), frmBottom);
   legend->move(10, 10);
 
-  LayoutShiftList(grid);
   cmbSeparator->setCurrentIndex(0);
+  fill();
   Loading = false;
-  cmbGrp->addItem(QStringLiteral("*"));
-  vb::VArray2 groups;
-  const long n = db::LoadTableToArray(groups, QStringLiteral("T_グループ"));
-  for (long r = 1; r <= n; ++r)
-    cmbGrp->addItem(common::PadLeftB(groups(r, 0), 2) + u' ' + groups(r, 1).toString());
-  cmbGrp->setCurrentIndex(0);
-  model::ReadReservations(m_reserved);
-  BuildSheet();
   connect(chkLastName, &QCheckBox::toggled, this,
           qtui::reportErrors(this, [this] { BuildSheet(); }));
   for (QComboBox* box : {cmbSeparator, cmbGrp})
@@ -250,6 +261,24 @@ frmSheet_シフト一覧::frmSheet_シフト一覧()
               if (!Loading) BuildSheet();
             }));
   Form_Resize();
+}
+
+void frmSheet_シフト一覧::fill() {
+  const QString group = cmbGrp->currentText();
+  {
+    const QSignalBlocker block(cmbGrp);
+    cmbGrp->clear();
+    cmbGrp->addItem(QStringLiteral("*"));
+    vb::VArray2 groups;
+    const long n = db::LoadTableToArray(groups, QStringLiteral("T_グループ"));
+    for (long r = 1; r <= n; ++r)
+      cmbGrp->addItem(common::PadLeftB(groups(r, 0), 2) + u' ' + groups(r, 1).toString());
+    cmbGrp->setCurrentIndex(std::max(0, cmbGrp->findText(group)));
+  }
+  // By member row, as the rows stand now.
+  model::ReadReservations(m_reserved);
+  LayoutShiftList(grid);
+  BuildSheet();
 }
 
 void frmSheet_シフト一覧::BuildSheet() {
@@ -274,17 +303,26 @@ frmSheet_シフト別::frmSheet_シフト別()
   placeTw(frOptions, 2910, 60, 2000, kControlHeight);
   placeTw(new QLabel(QStringLiteral("勤務"), frOptions), 0, 60, 435, kControlHeight - 60);
   cmb勤務 = dropDown(frOptions, 480, 1512);
-  const model::PeriodState& p = model::period();
-  for (int i = 1; i <= p.Shift_Cnt; ++i)
-    cmb勤務->addItem(p.ShiftTable(i, model::shiftcol::勤務名).toString());
-  if (cmb勤務->count() > 0) cmb勤務->setCurrentIndex(0);
-  LayoutByShift(grid);
+  fill();
   Loading = false;
-  BuildSheet(common::GetShiftNoFromName(cmb勤務->currentText()));
   connect(cmb勤務, &QComboBox::currentIndexChanged, this, qtui::reportErrors(this, [this] {
             BuildSheet(common::GetShiftNoFromName(cmb勤務->currentText()));
           }));
   Form_Resize();
+}
+
+void frmSheet_シフト別::fill() {
+  const QString shift = cmb勤務->currentText();
+  {
+    const QSignalBlocker block(cmb勤務);
+    cmb勤務->clear();
+    const model::PeriodState& p = model::period();
+    for (int i = 1; i <= p.Shift_Cnt; ++i)
+      cmb勤務->addItem(p.ShiftTable(i, model::shiftcol::勤務名).toString());
+    if (cmb勤務->count() > 0) cmb勤務->setCurrentIndex(std::max(0, cmb勤務->findText(shift)));
+  }
+  LayoutByShift(grid);
+  BuildByShift(grid, common::GetShiftNoFromName(cmb勤務->currentText()));
 }
 
 void frmSheet_シフト別::BuildSheet(int shiftNo) {
@@ -306,17 +344,26 @@ frmSheet_個人別::frmSheet_個人別()
                   QStringLiteral("個人別カレンダー"), 22) {
   placeTw(frOptions, 3000, 60, 1995, kControlHeight);
   cmbName = dropDown(frOptions, 0, 1995);
-  for (int m = 1; m <= model::period().Member_Cnt; ++m)
-    cmbName->addItem(common::GetMemberNameFromRow(m));
-  if (cmbName->count() > 0) cmbName->setCurrentIndex(0);
   flxSheet->setFont(qtui::gothicFont(14.25, true));
-  LayoutCalendar(grid);
-  model::ReadHolidayList();
-  BuildSheet(cmbName->currentIndex() + 1);
+  fill();
   Loading = false;
   connect(cmbName, &QComboBox::currentIndexChanged, this,
           qtui::reportErrors(this, [this](int index) { BuildSheet(index + 1); }));
   Form_Resize();
+}
+
+void frmSheet_個人別::fill() {
+  const QVariant member = cmbName->currentData();
+  {
+    const QSignalBlocker block(cmbName);
+    cmbName->clear();
+    for (int m = 1; m <= model::period().Member_Cnt; ++m)
+      cmbName->addItem(common::GetMemberNameFromRow(m), common::GetMemberIdFromRow(m));
+    if (cmbName->count() > 0) cmbName->setCurrentIndex(std::max(0, cmbName->findData(member)));
+  }
+  LayoutCalendar(grid);
+  model::ReadHolidayList();
+  BuildSheet(cmbName->currentIndex() + 1);
 }
 
 void frmSheet_個人別::BuildSheet(int member) { BuildCalendar(grid, member); }
@@ -340,17 +387,20 @@ DatedSheet::DatedSheet(const QString& formName, const QString& caption, const QS
   cmbDate = dropDown(frOptions, 0, 1755);
   HSDate = new QScrollBar(Qt::Horizontal, frOptions);
   placeTw(HSDate, 4656 - 2820, 0, 465, 285);
+  HSDate->setSingleStep(1);
+  HSDate->setPageStep(4);
+  connect(HSDate, &QScrollBar::valueChanged, cmbDate, &QComboBox::setCurrentIndex);
 }
 
 void DatedSheet::fillDates() {
+  const QString chosen = cmbDate->currentText();
+  const QStringList entries = PeriodDateEntries();
+  const QSignalBlocker blockList(cmbDate), blockBar(HSDate);
   cmbDate->clear();
-  cmbDate->addItems(PeriodDateEntries());
-  cmbDate->setCurrentIndex(0);
+  cmbDate->addItems(entries);
+  cmbDate->setCurrentIndex(std::max(0, static_cast<int>(entries.indexOf(chosen))));
   HSDate->setRange(0, cmbDate->count() - 1);
-  HSDate->setSingleStep(1);
-  HSDate->setPageStep(4);
   HSDate->setValue(cmbDate->currentIndex());
-  connect(HSDate, &QScrollBar::valueChanged, cmbDate, &QComboBox::setCurrentIndex);
 }
 
 // ---- 日別
@@ -358,13 +408,17 @@ void DatedSheet::fillDates() {
 frmSheet_日別::frmSheet_日別()
     : DatedSheet(QStringLiteral("frmSheet_日別"), QStringLiteral("日別勤務状況"),
                  QStringLiteral("日別勤務表"), 24) {
-  fillDates();
-  LayoutByDay(grid);
+  fill();
   Loading = false;
-  cmbDate_Click();
   connect(cmbDate, &QComboBox::currentIndexChanged, this,
           qtui::reportErrors(this, [this] { cmbDate_Click(); }));
   Form_Resize();
+}
+
+void frmSheet_日別::fill() {
+  fillDates();
+  LayoutByDay(grid);
+  BuildByDay(grid, cmbDate->currentIndex() + 1);
 }
 
 void frmSheet_日別::cmbDate_Click() {
@@ -390,14 +444,18 @@ frmSheet_時間帯表::frmSheet_時間帯表()
                      QStringLiteral("前日"), QStringLiteral("勤務"), QStringLiteral("開始時刻"),
                      QStringLiteral("終了時刻")});
   cmbSort->setCurrentIndex(0);
-  fillDates();
-  LayoutTimeBand(grid);
+  fill();
   Form_Resize();
   Loading = false;
-  BuildSheet();
   for (QComboBox* box : {cmbDate, cmbSort})
     connect(box, &QComboBox::currentIndexChanged, this,
             qtui::reportErrors(this, [this] { BuildSheet(); }));
+}
+
+void frmSheet_時間帯表::fill() {
+  fillDates();
+  LayoutTimeBand(grid);
+  BuildTimeBand(grid, cmbDate->currentIndex() + 1, cmbSort->currentText());
 }
 
 void frmSheet_時間帯表::BuildSheet() {

@@ -2,9 +2,12 @@
 // The windows of the five report sheets. Each is one instance reached by its
 // form name, built from the roster grid when it loads and whenever its
 // selection changes (also when code sets the list index, as the web-site
-// export does). They share the frame of sheet_frame.h: the jump buttons, the
-// copy button, the right-click export menu, the stored size and the resize
-// rules; the grids come from sheet_builders.h and time_band.h.
+// export does). When the program reads its members, conditions and period
+// again (another window changed the members, loaded a month, set another
+// period or opened another file), an open sheet fills its lists and marks
+// again and rebuilds. They share the frame of sheet_frame.h: the jump
+// buttons, the copy button, the right-click export menu, the stored size and
+// the resize rules; the grids come from sheet_builders.h and time_band.h.
 
 #include <QRect>
 #include <QString>
@@ -55,9 +58,17 @@ class ReportSheet : public QWidget {
   void copyHtm_Click();
   void dispBrowser_Click();
   void Form_Resize();
+  // The period label, the lists and the marks read again from the program's
+  // data and the grid rebuilt; a choice still offered stays chosen (the
+  // member by ID, the date, the shift type and group by name), otherwise
+  // the first entry is.
+  void Reload();
 
  protected:
   ReportSheet(const QString& formName, const QString& caption, const QString& title, long sizeNo);
+  // Fills the sheet's lists, keeping the choice as Reload says, and lays
+  // out and builds the grid; run at load and by Reload, with Loading set.
+  virtual void fill() = 0;
   // The grid's rectangle (twips) in a window whose inner size is given.
   virtual QRect gridRect(int scaleWidth, int scaleHeight) = 0;
   // The browser page's subtitle; the period's month unless a sheet adds its
@@ -69,6 +80,8 @@ class ReportSheet : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // The period label right after the title, as wide as their texts.
+  void placeTitle();
   QString m_title;
   long m_sizeNo;
 };
@@ -84,6 +97,7 @@ class frmSheet_シフト一覧 : public ReportSheet {
 
  protected:
   QRect gridRect(int scaleWidth, int scaleHeight) override;
+  void fill() override;
 
  private:
   // The reservations for the stars, read for this window alone.
@@ -99,17 +113,20 @@ class frmSheet_シフト別 : public ReportSheet {
  protected:
   QRect gridRect(int scaleWidth, int scaleHeight) override;
   QString subtitle() const override;
+  void fill() override;
 };
 
 class frmSheet_個人別 : public ReportSheet {
  public:
   frmSheet_個人別();
+  // Each entry's data is the member's ID.
   QComboBox* cmbName;
   void BuildSheet(int member);
 
  protected:
   QRect gridRect(int scaleWidth, int scaleHeight) override;
   QString subtitle() const override;
+  void fill() override;
 };
 
 // The date list and its scroll bar, shared by the by-day and time-band
@@ -121,7 +138,8 @@ class DatedSheet : public ReportSheet {
 
  protected:
   DatedSheet(const QString& formName, const QString& caption, const QString& title, long sizeNo);
-  // Fills the list (first day selected) and sets the bar's range.
+  // Fills the list with the period's days (the date chosen before kept,
+  // else the first day) and sets the bar's range and value.
   void fillDates();
 };
 
@@ -133,6 +151,7 @@ class frmSheet_日別 : public DatedSheet {
  protected:
   QRect gridRect(int scaleWidth, int scaleHeight) override;
   QString subtitle() const override;
+  void fill() override;
 };
 
 class frmSheet_時間帯表 : public DatedSheet {
@@ -143,6 +162,7 @@ class frmSheet_時間帯表 : public DatedSheet {
 
  protected:
   QRect gridRect(int scaleWidth, int scaleHeight) override;
+  void fill() override;
 };
 
 }  // namespace views

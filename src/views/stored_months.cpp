@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 
+#include "common/data_changes.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_procedures.h"
@@ -63,14 +64,8 @@ long rowCount(vb::Date s, vb::Date e) {
 
 void noData() { ui::services().msgBox(kNoData, ui::vbSystemModal, shell::state().AppTitle); }
 
-// The condition snapshot over the live tables; without one the live
-// conditions stay and only the period moves.
-void restoreConditions(vb::Date s) {
-  if (db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString()) == 0) return;
-  ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
-                            QStringLiteral("の条件データは保存されていません。\r\n"
-                                           "現在の条件データが引き続き使用されます。"),
-                        ui::vbOKOnly, QStringLiteral("保存データなし"));
+// The period put on the month of s, with the days of that month.
+void moveToMonth(vb::Date s) {
   model::PeriodState& p = model::period();
   p.RosterYear = vb::Year(s);
   p.RosterMonth = vb::Month(s);
@@ -78,6 +73,24 @@ void restoreConditions(vb::Date s) {
   db::SetDt(k::T_PrimeData::作成年, p.RosterYear);
   db::SetDt(k::T_PrimeData::作成月, p.RosterMonth);
   db::SetDt(k::T_PrimeData::月日数, p.Day_Cnt);
+}
+
+// The condition snapshot over the live tables; without one the live
+// conditions stay and only the period moves. A copy that names another
+// month (kept while a settings window set another period) opens as the
+// month it was kept for.
+void restoreConditions(vb::Date s) {
+  if (db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString()) == 0) {
+    if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
+        common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
+      moveToMonth(s);
+    return;
+  }
+  ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+                            QStringLiteral("の条件データは保存されていません。\r\n"
+                                           "現在の条件データが引き続き使用されます。"),
+                        ui::vbOKOnly, QStringLiteral("保存データなし"));
+  moveToMonth(s);
 }
 
 }  // namespace
@@ -223,6 +236,7 @@ bool DeleteStoredMonth(const StoredMonth& month) {
   if (db::DropCondTables(db::GetCondTableList(), monthPrefix(month.start)) != 0) return false;
   if (!tx.commit()) return false;
   shell::state().DataChanged = 1;
+  common::TellDataChanged(common::kStoredRowsChanged);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/data_changes.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -31,6 +32,7 @@ namespace k = db::keys;
 
 namespace {
 
+const QString kCaption = QStringLiteral("既存シフト読込");
 constexpr int kDefaultMonths = 12;
 constexpr int kAllMonths = 240;
 constexpr int kMargin = 30;  // twips
@@ -51,7 +53,7 @@ int px(int twips) { return qtui::twipsToPx(twips); }
 frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* parent)
     : QWidget(parent, Qt::Window), m_roster(roster) {
   setObjectName(QStringLiteral("frm既存シフト読込"));
-  setWindowTitle(QStringLiteral("既存シフト読込"));
+  setWindowTitle(kCaption);
   lblMsg = new QLabel(QStringLiteral("読み込むデータを指定して下さい。"), this);
   cmdDispAll = new QPushButton(QStringLiteral("全期間表示"), this);
   ListV = new QTreeWidget(this);
@@ -86,6 +88,12 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   // The roster window a month loads into may be closed (and so deleted)
   // first; this window goes with it.
   connect(&roster, &QObject::destroyed, this, &QWidget::close);
+  // A store, a delete or another file elsewhere: the list is read again
+  // from the file open now, so that 読み込み and 削除 act on what it shows.
+  // The window's own load closes it.
+  common::FollowDataChanges(this, [this](unsigned) {
+    if (!m_loading) qtui::runReportingErrors(this, [this] { relist(); });
+  });
 
   resize(px(6600), px(4500));
   Form_Load();
@@ -108,6 +116,8 @@ void frm既存シフト読込::Form_Load() {
 }
 
 QString frm既存シフト読込::fillList(int n) {
+  setWindowTitle(kCaption + QStringLiteral("　") + shell::state().DbName);
+  m_listedMonths = n;
   ListV->clear();
   {
     // The button counts the months while they are read.
@@ -133,6 +143,21 @@ QString frm既存シフト読込::fillList(int n) {
   return m_listing.result;
 }
 
+void frm既存シフト読込::relist() {
+  const StoredMonth* chosen = selectedMonth();
+  const std::optional<vb::Date> start =
+      chosen ? std::optional<vb::Date>(chosen->start) : std::nullopt;
+  fillList(m_listedMonths);
+  if (!start) return;
+  const auto& months = m_listing.months;
+  const auto kept = std::find_if(months.begin(), months.end(),
+                                 [&start](const StoredMonth& m) { return m.start == *start; });
+  if (kept == months.end()) return;
+  QTreeWidgetItem* item = ListV->topLevelItem(static_cast<int>(kept - months.begin()));
+  ListV->setCurrentItem(item);
+  ListV->scrollToItem(item);
+}
+
 const StoredMonth* frm既存シフト読込::selectedMonth() const {
   const QList<QTreeWidgetItem*> items = ListV->selectedItems();
   if (items.isEmpty()) return nullptr;
@@ -147,8 +172,9 @@ void frm既存シフト読込::setButtons(bool on) {
 
 void frm既存シフト読込::cmd読み込み_Click() {
   if (m_loading) return;
-  const StoredMonth* month = selectedMonth();
-  if (!month) return;
+  const StoredMonth* selected = selectedMonth();
+  if (!selected) return;
+  const StoredMonth month = *selected;
   // A creation not yet stored would be replaced without a word; one given
   // up at the question stays unsaved when the load is refused after all.
   std::optional<ui::RosterReplacing> replacing;
@@ -163,7 +189,7 @@ void frm既存シフト読込::cmd読み込み_Click() {
     const auto buttons = qScopeGuard([&] {
       if (!loaded) setButtons(true);
     });
-    loaded = LoadStoredMonth(m_roster, *month);
+    loaded = LoadStoredMonth(m_roster, month);
   }
   if (loaded)
     close();
@@ -180,8 +206,9 @@ void frm既存シフト読込::cmd削除_Click() {
                             ui::vbOKCancel | ui::vbSystemModal,
                             QStringLiteral("削除確認")) == ui::vbCancel)
     return;
+  // The delete tells the windows that follow the stored rows, this one
+  // among them: the list is read again.
   if (!DeleteStoredMonth(chosen)) return;
-  fillList(kDefaultMonths);
   m_roster.シフト表表示(false);
   ui::services().msgBox(QStringLiteral("削除完了"), ui::vbSystemModal, shell::state().AppTitle);
 }

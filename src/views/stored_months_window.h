@@ -1,7 +1,9 @@
 #pragma once
 // "既存シフト読込": the stored months with their row counts and whether
 // their conditions were kept; one is loaded as the current period or
-// deleted. Start-up uses its load unseen (LoadLatestStoredMonth).
+// deleted. Its title names the file listed; a store, a delete, a reload or
+// another file elsewhere has the list read again from the file open now.
+// Start-up uses its load unseen (LoadLatestStoredMonth).
 
 #include <QWidget>
 
@@ -45,11 +47,14 @@ class frm既存シフト読込 : public QWidget {
  private:
   // The list filled from ListStoredMonths(n); its result.
   QString fillList(int n);
+  // The list filled again as many months back, the month chosen kept.
+  void relist();
   const StoredMonth* selectedMonth() const;
   void setButtons(bool on);
 
   frmMain& m_roster;
   StoredMonthListing m_listing;
+  int m_listedMonths = 0;
   bool m_loading = false;
 };
 

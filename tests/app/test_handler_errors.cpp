@@ -116,7 +116,7 @@ TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick
 
   const QStringList shown = errorBoxes();
   ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
-  EXPECT_TRUE(shown[0].startsWith(u"既存シフト読込|"_s)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].startsWith(u"既存シフト読込　shift_db.mde|"_s)) << shown[0].toStdString();
   EXPECT_TRUE(logged(shown[0].section(u'|', 1)));
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->isVisible());

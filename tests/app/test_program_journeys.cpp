@@ -1008,4 +1008,48 @@ TEST_F(ProgramJourneys, AProgramFolderOfALongPathOpensItsFilesAndRestoresItsBack
   EXPECT_TRUE(boxes[2].contains(QStringLiteral("復元完了！"))) << boxes[2].toStdString();
 }
 
+// The windows left open beside the roster window, with the real windows on
+// the sample ward and a second ward 第一病棟.mde as it ships (April stored).
+// The tally's first raw row, edited after the roster window stored May
+// again, changes the stored day of the member and day it showed; the
+// calendar of 佐藤, picked in the person sheet after 名簿設定 moved 佐藤,
+// shows 佐藤's stored May; the stored-months window, left open while
+// 第一病棟.mde was opened, names and lists that file, and its delete of
+// April reaches that file alone.
+TEST_F(ProgramJourneys, WindowsLeftOpenFollowWhatAnotherWindowChanged) {
+  const QString other = m_folder.path(QStringLiteral("拡張シフト表/第一病棟.mde"));
+  ASSERT_TRUE(QFile::copy(m_folder.sampleWard(), other));
+  const JourneyRun r = run(QStringLiteral("windows-left-open"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  for (const QString& box : boxesShown(r))
+    EXPECT_FALSE(box.contains(QStringLiteral("エラー"))) << box.toStdString();
+
+  const QRegularExpression tally(QStringLiteral("tally: (\\d+)\\|(\\d{4}/\\d\\d/\\d\\d)\\|2\n"));
+  const QRegularExpressionMatch edited = tally.match(r.out);
+  ASSERT_TRUE(edited.hasMatch()) << r.out.toStdString();
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND 日付 = #%2#")
+                           .arg(edited.captured(1), edited.captured(2))),
+            QStringList{QStringLiteral("2")});
+
+  QStringList calendar;
+  for (const QString& line : r.out.split(u'\n'))
+    if (line.startsWith(QStringLiteral("calendar: "))) calendar << line.mid(10);
+  ASSERT_EQ(calendar.size(), 31) << r.out.toStdString();
+  EXPECT_TRUE(calendar[0].startsWith(QStringLiteral("101|"))) << calendar[0].toStdString();
+  QStringList stored = sampleRows(QStringLiteral(
+      "SELECT ID, Day(日付), 勤務No FROM T_勤務表 WHERE ID = 101 AND 日付 >= #2026/05/01# "
+      "ORDER BY 日付"));
+  EXPECT_EQ(calendar, stored);
+
+  EXPECT_TRUE(
+      r.out.contains(QStringLiteral("listed: 既存シフト読込　第一病棟.mde|2026/04/01 600\n")))
+      << r.out.toStdString();
+  const QString april = QStringLiteral(
+      "SELECT COUNT(*) FROM T_勤務表 WHERE 日付 BETWEEN #2026/04/01# AND #2026/04/30#");
+  EXPECT_EQ(rows(other, april), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(sampleRows(april), QStringList{QStringLiteral("600")});
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 >= #2026/05/01#")),
+            QStringList{QStringLiteral("620")});
+}
+
 }  // namespace

@@ -256,6 +256,85 @@ TEST(Recordset, AJoinedRowIsFoundByTheKeyItsPartnerHolds) {
             1);
 }
 
+// The stored days of 1 March beside their members, the row of 101 edited
+// once (its row found and kept), and then the whole of T_勤務表 written
+// afresh, as another window stores the roster: the members in another order,
+// so that 101's row now lies where 103's first row was. The next edit or
+// delete of 101's shown row reaches 101's row, or is refused when that row
+// no longer holds what was read; never another member's.
+enum class NextStep { Edit, Delete };
+struct RewrittenCase {
+  const char* name;
+  bool changedMeanwhile;  // 101's 勤務No stored anew as 3
+  NextStep step;
+};
+void PrintTo(const RewrittenCase& c, std::ostream* os) { *os << c.name; }
+
+class RewrittenTable : public testing::TestWithParam<RewrittenCase> {};
+
+QStringList storedDays(db::Connection& cn) {
+  QStringList rows;
+  for (const auto& row : dbtest::rowsOf(
+           cn, QStringLiteral("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表 ORDER BY ID, 日付")))
+    rows << dbtest::texts(row).join(u'|');
+  return rows;
+}
+
+TEST_P(RewrittenTable, AShownRowIsWrittenOnlyWhereItsMembersDayIs) {
+  const RewrittenCase& c = GetParam();
+  dbtest::Fixture f;
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(
+      QStringLiteral("SELECT T_勤務表.日付, T_勤務表.勤務No, T_勤務表.予約, T_名簿.ID, T_名簿.氏名 "
+                     "FROM T_勤務表 INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID "
+                     "WHERE T_勤務表.日付 = #2024/03/01# ORDER BY T_名簿.ID"),
+      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_EQ(rs.value(QStringLiteral("ID")).toLong(), 101);
+  rs[QStringLiteral("予約")] = 1;
+  ASSERT_TRUE(rs.Update());
+
+  for (const char* sql :
+       {"CREATE TEMP TABLE kept AS SELECT * FROM T_勤務表", "DELETE FROM T_勤務表",
+        "INSERT INTO T_勤務表 SELECT * FROM kept ORDER BY ID DESC, 日付", "DROP TABLE kept"}) {
+    ASSERT_TRUE(f.cn().runNative(QString::fromUtf8(sql))) << sql;
+  }
+  if (c.changedMeanwhile) {
+    ASSERT_TRUE(f.cn().Execute(
+        QStringLiteral("UPDATE T_勤務表 SET 勤務No = 3 WHERE ID = 101 AND 日付 = #2024/03/01#")));
+  }
+  QStringList expected = storedDays(f.cn());
+
+  const QString day = QStringLiteral("101|2024/03/01|%1|1").arg(c.changedMeanwhile ? 3 : 1);
+  const int at = static_cast<int>(expected.indexOf(day));
+  ASSERT_GE(at, 0) << testing::PrintToString(expected);
+  bool done = false;
+  if (c.step == NextStep::Edit) {
+    rs[QStringLiteral("勤務No")] = 4;
+    done = rs.Update();
+    if (done) {
+      expected[at] = QStringLiteral("101|2024/03/01|4|1");
+    }
+  } else {
+    done = rs.Delete();
+    if (done) {
+      expected.removeAt(at);
+    }
+  }
+  EXPECT_EQ(done, !c.changedMeanwhile);
+  if (!done) {
+    EXPECT_EQ(rs.error().number, db::kErrRowNotFound);
+  }
+  EXPECT_EQ(storedDays(f.cn()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewrittenTable,
+    testing::Values(RewrittenCase{"EditAfterTheSameRows", false, NextStep::Edit},
+                    RewrittenCase{"DeleteAfterTheSameRows", false, NextStep::Delete},
+                    RewrittenCase{"EditAfterAChangedRow", true, NextStep::Edit},
+                    RewrittenCase{"DeleteAfterAChangedRow", true, NextStep::Delete}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A row added without a value for a Yes/No column that has no default of
 // its own stores false there, so that it reads as a flag left off: through
 // a table and through the outer side of a join. A value given, Null

@@ -21,6 +21,7 @@
 //   program_journeys rename-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -59,11 +60,13 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
+#include "common/vb_date.h"
 #include "conditions/input_dialogs.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
+#include "export/tally_queries.h"
 #include "journeys/user_player.h"
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
@@ -81,6 +84,7 @@
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
 #include "views/optimize_weights_window.h"
+#include "views/report_sheets.h"
 #include "views/roster_grid_pane.h"
 #include "views/shift_flag_dialogs.h"
 #include "views/stored_months_window.h"
@@ -1571,6 +1575,259 @@ std::vector<Step> replacedOwners() {
   return steps;
 }
 
+// ---- Windows left open beside the roster window
+
+// The open cell editor of `view`, nullptr when none is open.
+QLineEdit* editorOf(const QAbstractItemView* view) {
+  return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+}
+bool editorOpenIn(const QAbstractItemView* view) { return editorOf(view) != nullptr; }
+
+// The text typed into the open cell editor of `view`, key by key, and Return.
+void typeIntoEditor(QAbstractItemView* view, const QString& text) {
+  QLineEdit* editor = editorOf(view);
+  const auto key = [editor](int code, const QString& typed, Qt::KeyboardModifiers modifiers) {
+    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, code, modifiers, typed));
+    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyRelease, code, modifiers, typed));
+  };
+  key(Qt::Key_A, {}, Qt::ControlModifier);
+  for (const QChar c : text) key(Qt::Key_0 + (c.unicode() - u'0'), QString(c), Qt::NoModifier);
+  key(Qt::Key_Return, {}, Qt::NoModifier);
+}
+
+// A double click on the cell of a data grid, its window taken up first as a
+// click into it does.
+void doubleClickCell(QTableView* view, int row, int column) {
+  view->window()->activateWindow();
+  const QModelIndex at = view->model()->index(row, column);
+  view->scrollTo(at);
+  doubleClick(view->viewport(), view->visualRect(at).center());
+}
+
+int headerColumn(const QTableView* view, const QString& name) {
+  for (int c = 0; c < view->model()->columnCount(); ++c)
+    if (view->model()
+            ->headerData(c, Qt::Horizontal)
+            .toString()
+            .compare(name, Qt::CaseInsensitive) == 0)
+      return c;
+  return -1;
+}
+
+reports::frm集計* tally() { return shown<reports::frm集計>(); }
+QTableView* rawRows() { return tally()->grid(exporting::kTab全勤務データ); }
+views::frmSheet_個人別* personSheet() { return shown<views::frmSheet_個人別>(); }
+
+// The member page of 名簿設定 opened from the control window: 並び順 of 佐藤
+// (101) typed as `order`, Enter, 閉じる.
+std::vector<Step> orderOf101(const QString& order, std::function<void()> after) {
+  const auto row101 = [] {
+    const conditions::frm名簿設定* w = staffRoster();
+    for (int r = 0; r < w->model()->records(); ++r)
+      if (w->model()->text(r, conditions::membercol::ID) == u"101") return r;
+    return -1;
+  };
+  return {
+      {"the member page lists the members",
+       [row101] { return staffRoster() && !QApplication::activeModalWidget() && row101() >= 0; },
+       [row101] {
+         doubleClickCell(staffRoster()->DataGrid_名簿, row101(), conditions::membercol::並び順);
+       }},
+      {"the order's editor is open",
+       [] { return staffRoster() && editorOpenIn(staffRoster()->DataGrid_名簿); },
+       [order] { typeIntoEditor(staffRoster()->DataGrid_名簿, order); }},
+      {"the order is taken",
+       [row101, order] {
+         return staffRoster() && !editorOpenIn(staffRoster()->DataGrid_名簿) &&
+                staffRoster()->model()->text(row101(), conditions::membercol::並び順) == order;
+       },
+       [] { click(staffRoster()->cmdClose[0]); }},
+      {"the member page is closed", [] { return idle() && !staffRoster(); }, std::move(after)},
+  };
+}
+
+// What the person sheet's calendar shows, as "calendar: ID|day|shift
+// number", the ID that of the member it is titled with.
+void reportCalendar() {
+  const views::frmSheet_個人別* sheet = personSheet();
+  const model::PeriodState& p = model::period();
+  int id = 0;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    if (common::GetMemberNameFromRow(m) == sheet->cmbName->currentText())
+      id = common::GetMemberIdFromRow(m);
+  const int lead = vb::Weekday(p.PeriodStartDate) - 1;
+  for (int d = 1; d <= p.Day_Cnt; ++d) {
+    const int pos = lead + d - 1;
+    std::printf("calendar: %d|%d|%d\n", id, d,
+                common::GetShiftNoFromAbbr(sheet->grid.text(1 + 4 * (pos / 7) + 3, pos % 7)));
+  }
+  std::fflush(stdout);
+}
+
+// Start on the sample ward and create and store its May; 佐藤 (101) last in
+// 名簿設定. The tally's raw rows: the first row's 予約 typed 0; the roster
+// window's right-click シフト表保存; the first row's 勤務No typed 2 (printed
+// as "tally: ID|day|2"), 閉じる. The person sheet ("個人別"); 佐藤 first again in 名簿設定; 佐藤
+// picked in the sheet (the calendar printed). シフト表読込, and without closing it
+// 拡張シフト表の読込 of 第一病棟.mde; the stored-months window (printed as "listed: title|first
+// days and counts") then deletes April; close.
+std::vector<Step> windowsLeftOpen() {
+  std::vector<Step> steps = {
+      rosterFileOpen([] { click(control()->button(ctl::cmd勤務表作成)); }),
+      answer("the creation run reports its end", u"作成完了"_s, Qt::Key_Return),
+      {"the creation run ends with a filled roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了"_s); },
+       [] { chooseItem(ctl::mnu名簿設定); }},
+  };
+  const auto add = [&steps](std::vector<Step> more) {
+    for (Step& s : more) steps.push_back(std::move(s));
+  };
+  add(orderOf101(u"99"_s, [] { chooseItem(ctl::mnu集計表); }));
+  add({
+      {"the tally is open",
+       [] { return tally() && tally()->isEnabled() && !QApplication::activeModalWidget(); },
+       [] {
+         QTabBar* tabs = tally()->TabStrip1->tabBar();
+         click(tabs, tabs->tabRect(exporting::kTab全勤務データ - 1).center());
+       }},
+      {"the raw rows are shown",
+       [] {
+         return tally()->currentTab() == exporting::kTab全勤務データ && rawRows()->model() &&
+                rawRows()->model()->rowCount() > 1;
+       },
+       [] { doubleClickCell(rawRows(), 0, headerColumn(rawRows(), u"予約"_s)); }},
+      {"the reservation's editor is open", [] { return editorOpenIn(rawRows()); },
+       [] {
+         changes().boxesBefore = boxes()->count();
+         typeIntoEditor(rawRows(), u"0"_s);
+       }},
+      {"the reservation is taken",
+       [] {
+         return !editorOpenIn(rawRows()) && rawRows()
+                                                    ->model()
+                                                    ->index(0, headerColumn(rawRows(), u"予約"_s))
+                                                    .data()
+                                                    .toString() == u"0";
+       },
+       [] {
+         QWidget* viewport = roster()->picSheet->flxSheet->viewport();
+         const QPoint at = firstCell(roster()->picSheet->flxSheet);
+         QCoreApplication::postEvent(viewport, new QContextMenuEvent(QContextMenuEvent::Mouse, at,
+                                                                     viewport->mapToGlobal(at)));
+       }},
+      {"the roster's menu is open",
+       [] {
+         auto* menu = roster()->picSheet->flxSheet->findChild<QMenu*>();
+         return menu && menu->isVisible();
+       },
+       [] {
+         auto* menu = roster()->picSheet->flxSheet->findChild<QMenu*>();
+         for (QAction* a : menu->actions())
+           if (a->text() == u"シフト表保存") click(menu, menu->actionGeometry(a).center());
+       }},
+      {"the roster is stored again",
+       [] {
+         return tally() && !QApplication::activeModalWidget() &&
+                boxes()->count() >= changes().boxesBefore + 2 && boxes()->lastTitle() == u"保存" &&
+                rawRows()->model() && rawRows()->model()->rowCount() > 1;
+       },
+       [] { doubleClickCell(rawRows(), 0, headerColumn(rawRows(), u"勤務No"_s)); }},
+      {"the shift's editor is open", [] { return editorOpenIn(rawRows()); },
+       [] {
+         const QAbstractItemModel* m = rawRows()->model();
+         std::printf(
+             "tally: %s|%s|2\n",
+             m->index(0, headerColumn(rawRows(), u"Id"_s)).data().toString().toUtf8().constData(),
+             m->index(0, headerColumn(rawRows(), u"日付"_s))
+                 .data()
+                 .toString()
+                 .toUtf8()
+                 .constData());
+         std::fflush(stdout);
+         typeIntoEditor(rawRows(), u"2"_s);
+       }},
+      {"the shift is taken", [] { return !editorOpenIn(rawRows()); },
+       [] { click(tally()->cmdClose[0]); }},
+      // The roster window's 集計表 waits for its sheet by running events
+      // itself, where no step is looked at: the sheet is shown as a jump
+      // button shows it.
+      {"the tally is closed", [] { return idle() && !tally(); },
+       [] { views::ShowSheetForm(u"frmSheet_個人別"_s); }},
+      {"the person sheet is shown", [] { return personSheet() && idle(); },
+       [] { chooseItem(ctl::mnu名簿設定); }},
+  });
+  add(orderOf101(u"1"_s, [] { click(personSheet()->cmbName); }));
+  add({
+      {"the name list is open", [] { return personSheet()->cmbName->view()->isVisible(); },
+       [] {
+         // With the keys: a click that soon after the opening is not taken.
+         QComboBox* names = personSheet()->cmbName;
+         QAbstractItemView* list = names->view();
+         const auto key = [list](int code) {
+           QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier));
+           QCoreApplication::postEvent(list,
+                                       new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier));
+         };
+         key(Qt::Key_Home);
+         for (int i = names->findText(u"佐藤　美咲"_s); i > 0; --i) key(Qt::Key_Down);
+         key(Qt::Key_Return);
+       }},
+      {"the calendar is 佐藤's",
+       [] {
+         return !personSheet()->cmbName->view()->isVisible() &&
+                personSheet()->cmbName->currentText() == u"佐藤　美咲";
+       },
+       [] {
+         reportCalendar();
+         chooseItem(ctl::mnuシフト表読込);
+       }},
+      storedMonthsListed([](views::frm既存シフト読込*) { chooseItem(ctl::mnu作成例の読込); }),
+      {"the chooser lists both wards",
+       [] {
+         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+         return w && w->lst作成例->count() == 2;
+       },
+       [] {
+         auto* w = dynamic_cast<app::frm作成例*>(QApplication::activeModalWidget());
+         QListWidgetItem* ward = w->lst作成例->findItems(u"第一病棟.mde"_s, Qt::MatchExactly)[0];
+         click(w->lst作成例->viewport(), w->lst作成例->visualItemRect(ward).center());
+         click(w->cmd閉じる[0]);
+       }},
+      {"the other ward is open",
+       [] {
+         return shell::state().DbName == u"第一病棟.mde" && !QApplication::activeModalWidget() &&
+                boxes()->lastTitle() == u"作成例読込完了" && shown<views::frm既存シフト読込>();
+       },
+       [] {
+         const auto* w = shown<views::frm既存シフト読込>();
+         QStringList months;
+         for (int i = 0; i < w->ListV->topLevelItemCount(); ++i)
+           months << w->ListV->topLevelItem(i)->text(1) + u' ' + w->ListV->topLevelItem(i)->text(3);
+         std::printf("listed: %s|%s\n", w->windowTitle().toUtf8().constData(),
+                     months.join(u',').toUtf8().constData());
+         std::fflush(stdout);
+         const QList<QTreeWidgetItem*> april =
+             w->ListV->findItems(u"2026/04/01"_s, Qt::MatchExactly, 1);
+         if (april.isEmpty()) fail(u"the other ward is open"_s, u"April is not listed"_s);
+         click(w->ListV->viewport(), w->ListV->visualItemRect(april[0]).center());
+         click(w->cmd削除);
+       }},
+      {"the delete is done",
+       [] {
+         return boxes()->lastTitle() == u"Tessaly" && boxes()->saw(u"削除完了"_s) &&
+                !QApplication::activeModalWidget() && shown<views::frm既存シフト読込>();
+       },
+       [] { click(shown<views::frm既存シフト読込>()->cmd閉じる); }},
+      {"the stored months window is closed",
+       [] { return idle() && !shown<views::frm既存シフト読込>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  });
+  return steps;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -1586,7 +1843,7 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|replaced-owners|long-holiday-name "
+                 "rename-named|replaced-owners|long-holiday-name|windows-left-open "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1625,6 +1882,7 @@ int main(int argc, char* argv[]) {
       {u"rename-named"_s, [&] { return changeNamed(args.value(3), true); }},
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
+      {u"windows-left-open"_s, windowsLeftOpen},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {

@@ -217,6 +217,44 @@ TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   EXPECT_EQ(static_cast<size_t>(tablesWithPrefix(u("202404_")).size()), kCondTables);
 }
 
+// The settings window's dates tab writes a new period into T_PrimeData at
+// once, while the roster shown (and its store) is still April's: the
+// month's copy names April's period, whether the roster is stored or only
+// the snapshot refreshed (at closing); the live table keeps the new period.
+struct ShownPeriodCase {
+  const char* name;
+  bool save;
+};
+void PrintTo(const ShownPeriodCase& c, std::ostream* os) { *os << c.name; }
+
+class SnapshotPeriods : public PeriodStore,
+                        public ::testing::WithParamInterface<ShownPeriodCase> {};
+
+TEST_P(SnapshotPeriods, NameThePeriodOfTheRosterShown) {
+  const model::PeriodState& p = period();
+  ASSERT_EQ(p.RosterMonth, 4);
+  const QString columns = u("作成年, 作成月, 基準開始日, 作成開始日, 月日数, 概要");
+  exec(
+      u("UPDATE T_PrimeData SET 作成年 = 2025, 作成月 = 6, 基準開始日 = 1, 作成開始日 = 1, "
+        "月日数 = 30, 概要 = '六月'"));
+  const QStringList live = rows(u("SELECT ") + columns + u(" FROM T_PrimeData"));
+  EXPECT_EQ(model::SaveShiftData(true, GetParam().save), 0);
+  EXPECT_EQ(rows(u("SELECT ") + columns + u(" FROM [202404_T_PrimeData]")),
+            QStringList{QStringLiteral("%1|%2|%3|%4|%5|六月")
+                            .arg(p.RosterYear)
+                            .arg(p.RosterMonth)
+                            .arg(p.PeriodStartDay)
+                            .arg(p.MakeStartDay)
+                            .arg(p.Day_Cnt)});
+  EXPECT_EQ(rows(u("SELECT ") + columns + u(" FROM T_PrimeData")), live);
+  EXPECT_EQ(tablesWithPrefix(u("202506_")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SnapshotPeriods,
+                         ::testing::Values(ShownPeriodCase{"Stored", true},
+                                           ShownPeriodCase{"SnapshotOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PeriodStore, StoringTwiceInAMonthKeepsOneCopyOfEachTable) {
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   exec(u("INSERT INTO T_名簿 (ID, 除外, 氏名) VALUES (201, 0, '木村')"));

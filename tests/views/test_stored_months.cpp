@@ -210,6 +210,25 @@ TEST_F(StoredMonths, ALoadBrokenOffClosesItsProgressWindow) {
     EXPECT_EQ(qobject_cast<qtui::ProgressWindow*>(top), nullptr) << "the progress window is left";
 }
 
+// A month kept while the settings window's dates tab named another period
+// (its copy of T_PrimeData says June): the load opens the month listed,
+// with the rest of its kept conditions.
+TEST_F(StoredMonths, AMonthKeptUnderAnotherPeriodOpensAsItself) {
+  exec("UPDATE [202404_T_PrimeData] SET 作成月=6, 月日数=30");
+  views::frm既存シフト読込 w(*m_form);
+  w.cmd読み込み_Click();
+  EXPECT_EQ(boxes(), QStringList());
+  ASSERT_EQ(db::CnOpen(), 0) << "the load ends with the database closed";
+  EXPECT_EQ(rows(u("SELECT 作成年, 作成月, 基準開始日 FROM T_PrimeData")),
+            QStringList{u("2024|4|21")});
+  EXPECT_EQ(rows(u("SELECT 勤務名 FROM T_勤務種別表 WHERE [No]=1")), QStringList{u("日勤")});
+  const model::PeriodState& p = period();
+  EXPECT_EQ(p.RosterMonth, 4);
+  EXPECT_EQ(p.Day_Cnt, 30);
+  EXPECT_EQ(p.Time_Table[1][1], 1) << "101 on 04-21";
+  EXPECT_EQ(p.Time_Table[1][30], 2) << "101 on 05-20";
+}
+
 TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
   views::frm既存シフト読込 w(*m_form);
   w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
@@ -282,6 +301,9 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
             QStringList{u("0")});
   EXPECT_EQ(rows(u("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '202404%'")),
             QStringList{u("0")});
+  // The list is read again once the delete has ended, as after a change
+  // made in another window.
+  qttest::settle();
   EXPECT_EQ(listTexts(w), QStringList{u("  1|2024/03/21|2024/04/20|2|-")});
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
