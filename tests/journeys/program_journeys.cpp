@@ -1604,18 +1604,6 @@ void doubleClickCell(QTableView* view, int row, int column) {
   doubleClick(view->viewport(), view->visualRect(at).center());
 }
 
-int headerColumn(const QTableView* view, const QString& name) {
-  for (int c = 0; c < view->model()->columnCount(); ++c)
-    if (view->model()
-            ->headerData(c, Qt::Horizontal)
-            .toString()
-            .compare(name, Qt::CaseInsensitive) == 0)
-      return c;
-  return -1;
-}
-
-reports::frm集計* tally() { return shown<reports::frm集計>(); }
-QTableView* rawRows() { return tally()->grid(exporting::kTab全勤務データ); }
 views::frmSheet_個人別* personSheet() { return shown<views::frmSheet_個人別>(); }
 
 // The member page of 名簿設定 opened from the control window: 並び順 of 佐藤
@@ -1695,22 +1683,19 @@ std::vector<Step> windowsLeftOpen() {
        }},
       {"the raw rows are shown",
        [] {
-         return tally()->currentTab() == exporting::kTab全勤務データ && rawRows()->model() &&
-                rawRows()->model()->rowCount() > 1;
+         return tally() && tally()->currentTab() == exporting::kTab全勤務データ &&
+                rawRows()->model() && rawRows()->model()->rowCount() > 1;
        },
-       [] { doubleClickCell(rawRows(), 0, headerColumn(rawRows(), u"予約"_s)); }},
-      {"the reservation's editor is open", [] { return editorOpenIn(rawRows()); },
+       [] { doubleClickCell(rawRows(), 0, firstRawCell(u"予約"_s).column()); }},
+      {"the reservation's editor is open", [] { return tally() && editorOpenIn(rawRows()); },
        [] {
          changes().boxesBefore = boxes()->count();
          typeIntoEditor(rawRows(), u"0"_s);
        }},
       {"the reservation is taken",
        [] {
-         return !editorOpenIn(rawRows()) && rawRows()
-                                                    ->model()
-                                                    ->index(0, headerColumn(rawRows(), u"予約"_s))
-                                                    .data()
-                                                    .toString() == u"0";
+         return tally() && !editorOpenIn(rawRows()) &&
+                firstRawCell(u"予約"_s).data().toString() == u"0";
        },
        [] {
          QWidget* viewport = roster()->picSheet->flxSheet->viewport();
@@ -1734,22 +1719,16 @@ std::vector<Step> windowsLeftOpen() {
                 boxes()->count() >= changes().boxesBefore + 2 && boxes()->lastTitle() == u"保存" &&
                 rawRows()->model() && rawRows()->model()->rowCount() > 1;
        },
-       [] { doubleClickCell(rawRows(), 0, headerColumn(rawRows(), u"勤務No"_s)); }},
-      {"the shift's editor is open", [] { return editorOpenIn(rawRows()); },
+       [] { doubleClickCell(rawRows(), 0, firstRawCell(u"勤務No"_s).column()); }},
+      {"the shift's editor is open", [] { return tally() && editorOpenIn(rawRows()); },
        [] {
-         const QAbstractItemModel* m = rawRows()->model();
-         std::printf(
-             "tally: %s|%s|2\n",
-             m->index(0, headerColumn(rawRows(), u"Id"_s)).data().toString().toUtf8().constData(),
-             m->index(0, headerColumn(rawRows(), u"日付"_s))
-                 .data()
-                 .toString()
-                 .toUtf8()
-                 .constData());
+         std::printf("tally: %s|%s|2\n",
+                     firstRawCell(u"Id"_s).data().toString().toUtf8().constData(),
+                     firstRawCell(u"日付"_s).data().toString().toUtf8().constData());
          std::fflush(stdout);
          typeIntoEditor(rawRows(), u"2"_s);
        }},
-      {"the shift is taken", [] { return !editorOpenIn(rawRows()); },
+      {"the shift is taken", [] { return tally() && !editorOpenIn(rawRows()); },
        [] { click(tally()->cmdClose[0]); }},
       // The roster window's 集計表 waits for its sheet by running events
       // itself, where no step is looked at: the sheet is shown as a jump
