@@ -122,11 +122,9 @@ void readMemberConditions() {
 // The list and slot of a group condition row by its No; null for a No
 // that the staffing window does not write.
 GroupCondition* groupSlot(int32_t no, GroupList& ng, GroupList& must) {
-  if (no >= 1 && no <= 5) return &ng[no];
-  if (no >= 11 && no <= 25) return &ng[no - 5];
-  if (no >= 6 && no <= 10) return &must[no - 5];
-  if (no >= 26 && no <= 40) return &must[no - 20];
-  return nullptr;
+  const GroupConditionPlace at = GroupConditionOf(no);
+  if (at.place == 0) return nullptr;
+  return &(at.requiring ? must : ng)[at.place];
 }
 
 // Whether a group condition's number names a group now ("*" all of them).
@@ -225,6 +223,14 @@ void readWeekdayClasses() {
 }
 
 }  // namespace
+
+GroupConditionPlace GroupConditionOf(int32_t no) {
+  if (no >= 1 && no <= 5) return {false, no};
+  if (no >= 11 && no <= 25) return {false, no - 5};
+  if (no >= 6 && no <= 10) return {true, no - 5};
+  if (no >= 26 && no <= 40) return {true, no - 20};
+  return {};
+}
 
 void ReadStaffingConditions() {
   PeriodState& p = period();
