@@ -127,12 +127,6 @@ GroupCondition* groupSlot(int32_t no, GroupList& ng, GroupList& must) {
   return &(at.requiring ? must : ng)[at.place];
 }
 
-// Whether a group condition's number names a group now ("*" all of them).
-bool namesAGroup(int32_t group) {
-  const QString name = common::GetGrpName(group);
-  return group == kAllGroups || (!name.isEmpty() && name != common::kErrText);
-}
-
 void readGroupConditions(GroupList& ng, GroupList& must) {
   PeriodState& p = period();
   p.CombGroupsGone.clear();
@@ -148,7 +142,7 @@ void readGroupConditions(GroupList& ng, GroupList& must) {
     g->グループ = valLong(rs.value(QStringLiteral("グループ")));
     g->条件No = common::NullToSpc(rs.value(QStringLiteral("条件No")));
     g->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
-    if (g->人数 > 0 && g->勤務 > 0 && !namesAGroup(g->グループ)) {
+    if (g->人数 > 0 && g->勤務 > 0 && !common::IsGroupNo(g->グループ)) {
       // No roster can meet it, or it binds no one: left out, and named.
       analyzeLog(
           u"組合せ条件_Group",
