@@ -94,6 +94,8 @@ QString GetGrpName(int grpNo) {
   return r > 0 ? groups().get(r, model::groupcol::グループ名).toString() : kErrText;
 }
 
+bool IsGroupNo(int grpNo) { return grpNo == 999 || (grpNo >= 0 && groupRowOfNumber(grpNo) > 0); }
+
 int GetGrpNoFromName(vb::Variant& name) {
   nullToEmptyText(name);
   const QString text = name.toString();

@@ -24,6 +24,8 @@ int GetGrpNoFromRow(int row);
 
 // "" for a negative number, "*" for 999, "Err" when not found.
 QString GetGrpName(int grpNo);
+// Whether a number names a group of the last load, or all of them (999).
+bool IsGroupNo(int grpNo);
 // "" gives 0, "*" 999; -1 when not found. Null turns into "" first.
 int GetGrpNoFromName(vb::Variant& name);
 // Row 1 .. n; "" gives 0; -1 when not found. Null turns into "" first.

@@ -99,10 +99,18 @@ model::NumberChange movedNumber(long from, long to) {
 // fits the screen.
 constexpr qsizetype kListedMembers = 10;
 
-QStringList atMost(const QStringList& lines, const QString& more) {
-  QStringList shown = lines.mid(0, kListedMembers);
-  if (lines.size() > kListedMembers) shown << more.arg(lines.size() - kListedMembers);
+QStringList atMost(const QStringList& members) {
+  QStringList shown = members.mid(0, kListedMembers);
+  if (members.size() > kListedMembers)
+    shown << QStringLiteral("ほか %1 人").arg(members.size() - kListedMembers);
   return shown;
+}
+
+// What names group `no` besides its own row, as lines of a question: the
+// members first.
+QStringList groupReferenceLines(db::Connection& cn, long no) {
+  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
+  return atMost(named.members) + named.conditions;
 }
 
 }  // namespace
@@ -215,8 +223,7 @@ QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
   if (!conditions.isEmpty())
     question +=
         QStringLiteral("\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：") +
-        QStringLiteral("\r\n　") +
-        atMost(conditions, QStringLiteral("ほか %1 人")).join(QStringLiteral("\r\n　"));
+        QStringLiteral("\r\n　") + atMost(conditions).join(QStringLiteral("\r\n　"));
   return question + QStringLiteral(
                         "\r\n\r\nシフトから外すだけなら、削除せずに「除外」を -1 にして下さい。"
                         "保存済みの勤務データと条件は残ります。");
@@ -276,9 +283,7 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
 
 QString GroupDeletionQuestion(db::Connection& cn, long no) {
   const QString question = qtui::kDeleteRecordsQuestion;
-  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
-  const QStringList references =
-      atMost(named.members, QStringLiteral("ほか %1 人")) + named.conditions;
+  const QStringList references = groupReferenceLines(cn, no);
   if (references.isEmpty()) return question;
   db::QueryResult name;
   cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),
@@ -299,9 +304,7 @@ namespace {
 // naming them; "" when the number is free of them.
 QString leftByDeletedGroup(db::Connection& cn, long no) {
   if (holds(cn, kGroups, QStringLiteral("グループNo"), no)) return QString();
-  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
-  const QStringList references =
-      atMost(named.members, QStringLiteral("ほか %1 人")) + named.conditions;
+  const QStringList references = groupReferenceLines(cn, no);
   if (references.isEmpty()) return QString();
   return QStringLiteral(
              "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"

@@ -131,15 +131,14 @@ QString GetMinKinmuGrpShort() {
   // group was deleted names nobody.
   for (const MinCountLine& line : t.minCountLines) {
     const int32_t group = t.groupNos[line.group];
-    const QString groupName = common::GetGrpName(group);
     if (line.shift == common::kInvalidShift)
       text += QStringLiteral("勤務:「") + line.abbr +
               QStringLiteral("」　勤務種別にない略称（削除された勤務）") + kCrLf +
-              QStringLiteral("　Grp:") + num(group) + u' ' + groupName +
+              QStringLiteral("　Grp:") + num(group) + u' ' + common::GetGrpName(group) +
               QStringLiteral("　回数下限：") + num(line.minimum) + kCrLf +
               QStringLiteral("　「個別_勤務回数下限」で勤務を選び直して下さい。") + kCrLf +
               kRule48 + kCrLf + kCrLf;
-    else if (groupName.isEmpty() || groupName == common::kErrText)
+    else if (!common::IsGroupNo(group))
       text += QStringLiteral("勤務:") + num(line.shift) + u' ' + common::GetShiftName(line.shift) +
               QStringLiteral("　Grp:") + num(group) +
               QStringLiteral("　グループにない番号（削除されたグループ）") + kCrLf +

@@ -14,6 +14,7 @@
 #include "model/grid_bridge.h"
 #include "model/run_counting.h"
 #include "model/shell_services.h"
+#include "model/staffing_loader.h"
 
 namespace model {
 
@@ -156,11 +157,11 @@ QString UnmetConditionReport(bool noReload) {
   QString text;
   // A required group condition whose group is gone: no roster meets it.
   for (const auto& [no, group] : period().CombGroupsGone)
-    if ((no >= 6 && no <= 10) || no >= 26)
+    if (const GroupConditionPlace at = GroupConditionOf(no); at.requiring)
       text += QStringLiteral(
                   "グループ組み合わせ必須条件 %1：グループNo=%2 がありません"
                   "（削除されたグループ）。「要員設定」で選び直して下さい。")
-                  .arg(no <= 10 ? no - 5 : no - 20)
+                  .arg(at.place)
                   .arg(group) +
               kCrLf;
   for (int d = 1; d <= period().Day_Cnt; ++d) {

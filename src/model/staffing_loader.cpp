@@ -122,17 +122,9 @@ void readMemberConditions() {
 // The list and slot of a group condition row by its No; null for a No
 // that the staffing window does not write.
 GroupCondition* groupSlot(int32_t no, GroupList& ng, GroupList& must) {
-  if (no >= 1 && no <= 5) return &ng[no];
-  if (no >= 11 && no <= 25) return &ng[no - 5];
-  if (no >= 6 && no <= 10) return &must[no - 5];
-  if (no >= 26 && no <= 40) return &must[no - 20];
-  return nullptr;
-}
-
-// Whether a group condition's number names a group now ("*" all of them).
-bool namesAGroup(int32_t group) {
-  const QString name = common::GetGrpName(group);
-  return group == kAllGroups || (!name.isEmpty() && name != common::kErrText);
+  const GroupConditionPlace at = GroupConditionOf(no);
+  if (at.place == 0) return nullptr;
+  return &(at.requiring ? must : ng)[at.place];
 }
 
 void readGroupConditions(GroupList& ng, GroupList& must) {
@@ -150,7 +142,7 @@ void readGroupConditions(GroupList& ng, GroupList& must) {
     g->グループ = valLong(rs.value(QStringLiteral("グループ")));
     g->条件No = common::NullToSpc(rs.value(QStringLiteral("条件No")));
     g->努力 = common::NullToZero(rs.value(QStringLiteral("努力")));
-    if (g->人数 > 0 && g->勤務 > 0 && !namesAGroup(g->グループ)) {
+    if (g->人数 > 0 && g->勤務 > 0 && !common::IsGroupNo(g->グループ)) {
       // No roster can meet it, or it binds no one: left out, and named.
       analyzeLog(
           u"組合せ条件_Group",
@@ -225,6 +217,14 @@ void readWeekdayClasses() {
 }
 
 }  // namespace
+
+GroupConditionPlace GroupConditionOf(int32_t no) {
+  if (no >= 1 && no <= 5) return {false, no};
+  if (no >= 11 && no <= 25) return {false, no - 5};
+  if (no >= 6 && no <= 10) return {true, no - 5};
+  if (no >= 26 && no <= 40) return {true, no - 20};
+  return {};
+}
 
 void ReadStaffingConditions() {
   PeriodState& p = period();
