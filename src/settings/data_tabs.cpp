@@ -25,9 +25,9 @@ class TypingDelegate : public qtui::CellEditDelegate {
       : CellEditDelegate(view), m_accepts(std::move(accepts)) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    // The view passes the editor's keys through the delegate's filter.
     QWidget* editor = CellEditDelegate::createEditor(parent, option, index);
     if (editor) editor->setProperty("column", index.column());
-    if (editor) editor->installEventFilter(const_cast<TypingDelegate*>(this));
     return editor;
   }
 

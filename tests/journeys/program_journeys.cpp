@@ -238,13 +238,9 @@ Step sampleWardChosen(bool automatic) {
           }};
 }
 
-// Start on the folder with the sample ward, open it from the file menu,
-// create its roster, save it, switch the automatic load of the latest
-// month on, close.
-std::vector<Step> firstMonth() {
+// Start on the sample ward, create its roster and save it; then `then`.
+std::vector<Step> createAndSave(std::function<void()> then) {
   return {
-      {"the control window waits", idle, [] { chooseItem(ctl::mnu作成例の読込); }},
-      sampleWardChosen(true),
       answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
       {"the sample ward is open",
        [] { return idle() && shell::state().DbName == kSample && roster(); },
@@ -256,15 +252,28 @@ std::vector<Step> firstMonth() {
       answer("the save asks to add the month", QStringLiteral("確認"), Qt::Key_Return),
       answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
       {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
-       [] { chooseItem(ctl::mnuシフト表読込); }},
-      storedMonthsListed([](views::frm既存シフト読込* w) {
-        click(w->chk最新シフト自動読込);
-        click(w->cmd閉じる);
-      }),
-      {"the stored months window is closed",
-       [] { return idle() && !shown<views::frm既存シフト読込>(); },
-       [] { click(control()->button(ctl::cmd閉じる)); }},
+       std::move(then)},
   };
+}
+
+// Start on the folder with the sample ward, open it from the file menu,
+// create its roster, save it, switch the automatic load of the latest
+// month on, close.
+std::vector<Step> firstMonth() {
+  std::vector<Step> steps = {
+      {"the control window waits", idle, [] { chooseItem(ctl::mnu作成例の読込); }},
+      sampleWardChosen(true),
+  };
+  for (Step& step : createAndSave([] { chooseItem(ctl::mnuシフト表読込); }))
+    steps.push_back(std::move(step));
+  steps.push_back(storedMonthsListed([](views::frm既存シフト読込* w) {
+    click(w->chk最新シフト自動読込);
+    click(w->cmd閉じる);
+  }));
+  steps.push_back({"the stored months window is closed",
+                   [] { return idle() && !shown<views::frm既存シフト読込>(); },
+                   [] { click(control()->button(ctl::cmd閉じる)); }});
+  return steps;
 }
 
 using Roster = decltype(model::PeriodState::Time_Table);
@@ -983,24 +992,6 @@ std::vector<Step> refusedRawRows() {
                    [] { return idle() && !shown<reports::frm集計>(); },
                    [] { click(control()->button(ctl::cmd閉じる)); }});
   return steps;
-}
-
-// Start on the sample ward, create its roster and save it; the roster as
-// it comes is printed as "first: " lines.
-std::vector<Step> createAndSave(std::function<void()> then) {
-  return {
-      answer("the sample ward's hint", QStringLiteral("作成例読込完了"), Qt::Key_Return),
-      {"the sample ward is open", [] { return idle() && roster(); },
-       [] { click(control()->button(ctl::cmd勤務表作成)); }},
-      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
-      {"the creation run ends with a filled roster",
-       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
-       [] { chooseItem(ctl::mnuシフト表保存); }},
-      answer("the save asks to add the month", QStringLiteral("確認"), Qt::Key_Return),
-      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
-      {"the roster is saved", [] { return idle() && shell::state().ShiftUnsaved == 0; },
-       std::move(then)},
-  };
 }
 
 // Prints member `id`'s roster as "what: ID|day|shift number" lines.

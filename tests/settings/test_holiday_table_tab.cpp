@@ -280,11 +280,20 @@ TEST_F(HolidayTyping, ADateWithoutItsYearIsThisYears) {
   close();
 }
 
-// A text that is no date is refused in words; the Enter after it, and a
-// row with a name but no date, store nothing.
-TEST_F(HolidayTyping, NoRowIsStoredWithoutADate) {
+// A text that is no date (words, or a time that ends a day, alone or after
+// one) is refused in words; the Enter after it, and a row with a name but
+// no date, store nothing.
+struct NoDateCase {
+  const char* name;
+  const char* typed;
+};
+void PrintTo(const NoDateCase& c, std::ostream* os) { *os << c.name; }
+
+class HolidayNoDate : public HolidayTyping, public ::testing::WithParamInterface<NoDateCase> {};
+
+TEST_P(HolidayNoDate, NoRowIsStoredWithoutADate) {
   const int row = clickNewDate();
-  enterCell(QStringLiteral("来月"));
+  enterCell(QString::fromUtf8(GetParam().typed));
   ASSERT_FALSE(HasFatalFailure());
   qttest::waitUntil([this] { return !m_ui->texts("msgBox").isEmpty(); }, "the refusal");
   qttest::settle();
@@ -308,6 +317,12 @@ TEST_F(HolidayTyping, NoRowIsStoredWithoutADate) {
   EXPECT_EQ(holidays().size(), kBefore.size());
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_祝日表 WHERE 日付 IS NULL"), QStringList{"0"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Typed, HolidayNoDate,
+                         ::testing::Values(NoDateCase{"Words", "来月"},
+                                           NoDateCase{"EndOfADayAlone", "24:00"},
+                                           NoDateCase{"DayAtItsEnd", "2024-02-28 24:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A double-click opens the cell's editor, as in every other grid; what is
 // pasted there is stored with the row.
