@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <initializer_list>
@@ -135,6 +137,15 @@ inline void settle() {
   QTimer::singleShot(0, &guard, [&fired] { fired = true; });
   waitUntil([&fired] { return fired; }, "the event queue to run");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the window system's close request (the title bar's close box)
+// becomes: a close event of the window's native window, coming from outside
+// the program.
+inline void closeByTitleBar(QWidget* window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::sendEvent(window->windowHandle(), &close);
 }
 
 // Waits for `timer`'s next timeout; its owner's handlers, connected before

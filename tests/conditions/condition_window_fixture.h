@@ -6,10 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QTimer>
 #include <QWindow>
-#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -51,11 +49,7 @@ inline void leave(QWidget* window, QAbstractButton* button, Leaving how) {
   if (how == Leaving::Button) {
     QTest::mouseClick(button, Qt::LeftButton);
   } else {
-    // What the window system's close request becomes: a close event of the
-    // window's native window, coming from outside the program.
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::sendEvent(window->windowHandle(), &close);
+    qttest::closeByTitleBar(window);
   }
   qttest::settle();
 }

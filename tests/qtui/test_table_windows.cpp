@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
@@ -178,9 +176,7 @@ TEST_P(RefusedValueLeft, KeepsTheViewerOpenWithTheValueTyped) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, "99999999999");
   const auto closeBox = [this] {
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::sendEvent(m_window->windowHandle(), &close);
+    qttest::closeByTitleBar(m_window.get());
     qttest::settle();
   };
   switch (GetParam().way) {

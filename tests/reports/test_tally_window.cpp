@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -16,7 +15,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
@@ -377,9 +375,7 @@ TEST_P(RawRowLeftOpen, StoresTheTypedShift) {
   QApplication::setActiveWindow(w.get());
   ASSERT_NE(typeInto(grid->model()->index(row, shiftColumn), QStringLiteral("2")), nullptr);
   if (GetParam() == Exit::CloseBox) {
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::sendEvent(w->windowHandle(), &close);
+    qttest::closeByTitleBar(w.get());
     qttest::settle();
     EXPECT_FALSE(w->isVisible());
   } else {
@@ -406,9 +402,7 @@ class RawRowRefusedLeft : public RawRowsOfEqualDays, public ::testing::WithParam
  protected:
   void leave() {
     if (GetParam() == Exit::CloseBox) {
-      QCloseEvent close;
-      QSpontaneKeyEvent::setSpontaneous(&close);
-      QApplication::sendEvent(w->windowHandle(), &close);
+      qttest::closeByTitleBar(w.get());
     } else {
       QTabBar* tabs = w->TabStrip1->tabBar();
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
@@ -503,12 +497,9 @@ class RawValueRefused : public TallyWindow, public ::testing::WithParamInterface
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(at.sibling(at.row() + 1, at.column())).center());
         break;
-      case WayOut::CloseBox: {
-        QCloseEvent close;
-        QSpontaneKeyEvent::setSpontaneous(&close);
-        QApplication::sendEvent(w->windowHandle(), &close);
+      case WayOut::CloseBox:
+        qttest::closeByTitleBar(w.get());
         break;
-      }
       case WayOut::PageChange: {
         QTabBar* tabs = w->TabStrip1->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
