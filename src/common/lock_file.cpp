@@ -22,9 +22,10 @@ namespace {
 // SQLite locks on its lock page (from 1 GiB, 512 of them), so that the two
 // never meet. An open-file-description lock on it belongs to the file,
 // whatever name reached it, and lasts while the descriptor stays open,
-// whatever SQLite opens and closes meanwhile. The descriptor is opened only
-// while no connection of this process holds SQLite's locks on the file:
-// closing any descriptor of a file drops every such lock of the process.
+// whatever SQLite opens and closes meanwhile. Closing any descriptor of a
+// file drops every POSIX lock of the process on it, SQLite's among them: a
+// descriptor opened on a database that connections of this process use is
+// kept (putDown) until they are gone.
 constexpr off_t kFileLockByte = 0x40000000 + 1024;
 
 struct Identity {
@@ -55,17 +56,18 @@ Name nameOf(const QString& dbPath) {
 }
 
 struct Held {
-  QString named;         // the database as first named, absolute
-  QString canonical;     // and with its links resolved
-  QString lockPath;      // the lock file beside the name first used
-  int fileFd = -1;       // the database, its byte locked
-  Identity file;         // of that descriptor's file
-  int fd = -1;           // the lock file, flocked
-  int users = 0;         // open connections to the database
-  bool program = false;  // the program's own database (holdForProgram)
-  bool held() const { return fd >= 0 || fileFd >= 0; }
+  QString named;            // the database as first named, absolute
+  QString canonical;        // and with its links resolved
+  QString lockPath;         // the lock file beside the name first used
+  int fileFd = -1;          // the database: its byte locked, or kept
+  bool fileLocked = false;  // its byte locked through fileFd
+  Identity file;            // of that descriptor's file
+  int fd = -1;              // the lock file, flocked
+  int users = 0;            // open connections to the database
+  bool program = false;     // the program's own database (holdForProgram)
+  bool held() const { return fd >= 0 || fileLocked; }
   // Whether the name reaches this database: the same spelling, the same
-  // file after links, or the file whose lock is held (a hard link).
+  // file after links, or the file of the descriptor held (a hard link).
   bool isNamedBy(const Name& n) const {
     return named == n.absolute || (!n.canonical.isEmpty() && canonical == n.canonical) ||
            (fileFd >= 0 && file == n.file);
@@ -109,14 +111,12 @@ struct flock byteLock(short type) {
 // write it (a write lock), else for reading (a read lock, which still keeps
 // out a writer). -1 for a file that is missing or that this account may not
 // read; `unreadable` tells the latter.
-int openForLock(const QString& path, bool* writable, bool* unreadable) {
+int openForLock(const QString& path, bool* unreadable) {
   const QByteArray native = QFile::encodeName(path);
-  *writable = true;
   *unreadable = false;
   // Never waits on a special file that merely bears the name.
   int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    *writable = false;
     fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     *unreadable = fd < 0 && errno == EACCES;
   }
@@ -128,22 +128,73 @@ int openForLock(const QString& path, bool* writable, bool* unreadable) {
   return fd;
 }
 
-// Takes the lock of the database file itself. True also when the file
-// cannot be opened (missing, or unreadable: `unreadable`): the lock file
-// alone speaks for it then.
-bool lockDatabase(Held& h, const Name& n, bool* unreadable) {
-  bool writable = true;
-  const int fd = openForLock(n.absolute, &writable, unreadable);
-  if (fd < 0) return true;
-  if (struct flock l = byteLock(writable ? F_WRLCK : F_RDLCK); ::fcntl(fd, F_OFD_SETLK, &l) != 0) {
-    ::close(fd);
-    return false;
-  }
+void closeDatabase(Held& h) {
+  if (h.fileFd < 0) return;
+  ::close(h.fileFd);
+  h.fileFd = -1;
+  h.fileLocked = false;
+  h.file = {};
+}
+
+// `h` holds `fd`, a descriptor of its database file.
+void keep(Held& h, int fd) {
   struct stat st {};
   ::fstat(fd, &st);
   h.fileFd = fd;
   h.file = identityOf(st);
+}
+
+// A descriptor of the file that `n` names: the one `h` keeps when it is of
+// that file, else one opened afresh (openForLock).
+int descriptorFor(const Held* h, const Name& n, bool* unreadable) {
+  *unreadable = false;
+  if (h && h->fileFd >= 0 && h->file == n.file) return h->fileFd;
+  return openForLock(n.absolute, unreadable);
+}
+
+// Done with an unlocked descriptor of `h`'s database. While connections of
+// this process use the file, closing it would drop their locks: `h` keeps
+// it for its next look, and it goes with them (drop).
+void putDown(Held* h, int fd) {
+  if (!h || (h->fileFd >= 0 && h->fileFd != fd)) {
+    ::close(fd);
+  } else if (h->users == 0) {
+    if (h->fileFd == fd)
+      closeDatabase(*h);
+    else
+      ::close(fd);
+  } else if (h->fileFd != fd) {
+    keep(*h, fd);
+  }
+}
+
+// Takes the lock of the database file itself, moving it to the file that
+// the name reaches now. True also when the file cannot be opened (missing,
+// or unreadable: `unreadable`): the lock file alone speaks for it then.
+bool lockDatabase(Held& h, const Name& n, bool* unreadable) {
+  const int fd = descriptorFor(&h, n, unreadable);
+  if (fd < 0) return true;
+  const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+  if (struct flock l = byteLock(writable ? F_WRLCK : F_RDLCK); ::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+    putDown(&h, fd);
+    return false;
+  }
+  if (h.fileFd != fd) {
+    // The file that was there before is no longer reached by the name.
+    closeDatabase(h);
+    keep(h, fd);
+  }
+  h.fileLocked = true;
   return true;
+}
+
+// Gives up the lock of the database file itself.
+void unlockDatabase(Held& h) {
+  if (!h.fileLocked) return;
+  h.fileLocked = false;
+  struct flock l = byteLock(F_UNLCK);
+  ::fcntl(h.fileFd, F_OFD_SETLK, &l);
+  putDown(&h, h.fileFd);
 }
 
 // Takes the lock file. `databaseFree`: no program holds the database (its
@@ -204,13 +255,6 @@ bool lockMarkFile(Held& h, bool databaseFree, Refused* why) {
   return false;
 }
 
-void unlockDatabase(Held& h) {
-  if (h.fileFd < 0) return;
-  ::close(h.fileFd);
-  h.fileFd = -1;
-  h.file = {};
-}
-
 void drop(Held& h) {
   if (h.fd >= 0) {
     QFile::remove(h.lockPath);
@@ -218,22 +262,16 @@ void drop(Held& h) {
     ::close(h.fd);
     h.fd = -1;
   }
-  unlockDatabase(h);
+  closeDatabase(h);
 }
 
 // A held database that another file has replaced under its name (a
 // restore, an import), or one made since its lock was taken: the lock goes
 // to the file there now. False when another program holds that file.
 bool followFile(Held& h, const Name& n) {
-  if (!n.file.known || (h.fileFd >= 0 && h.file == n.file)) return true;
-  Held taken;
+  if (!n.file.known || (h.fileLocked && h.file == n.file)) return true;
   bool unreadable = false;
-  if (!lockDatabase(taken, n, &unreadable)) return false;
-  if (taken.fileFd < 0) return true;
-  unlockDatabase(h);
-  h.fileFd = taken.fileFd;
-  h.file = taken.file;
-  return true;
+  return lockDatabase(h, n, &unreadable);
 }
 
 QString ownerName(uid_t uid) {
@@ -267,7 +305,7 @@ bool acquire(const QString& dbPath, Refused* why) {
     w = Refused::InUse;
     return false;
   }
-  if (!lockMarkFile(h, h.fileFd >= 0 || !unreadable, &w)) {
+  if (!lockMarkFile(h, h.fileLocked || !unreadable, &w)) {
     unlockDatabase(h);
     return false;
   }
@@ -286,13 +324,14 @@ bool heldElsewhere(const QString& dbPath) {
 
 bool fileHeldElsewhere(const QString& dbPath) {
   const Name n = nameOf(dbPath);
-  if (const Held* h = find(n); h && h->held()) return false;
-  bool writable = true, unreadable = false;
-  const int fd = openForLock(n.absolute, &writable, &unreadable);
+  Held* h = find(n);
+  if (h && h->held()) return false;
+  bool unreadable = false;
+  const int fd = descriptorFor(h, n, &unreadable);
   if (fd < 0) return false;
   struct flock l = byteLock(F_WRLCK);
   const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-  ::close(fd);
+  putDown(h, fd);
   return held;
 }
 

@@ -39,8 +39,9 @@ bool isHeld(const QString& dbPath);
 // counts as free, as at the start.
 bool heldElsewhere(const QString& dbPath);
 // Whether another program holds the lock of the database file itself,
-// without taking anything. A file this program holds is not looked at: a
-// descriptor closed on it would drop the locks of SQLite's connections.
+// without taking anything. A file this program holds is not looked at; one
+// that its connections use without holding it is looked at through a
+// descriptor kept while they use it: closing one would drop their locks.
 bool fileHeldElsewhere(const QString& dbPath);
 // The lock file beside the database and the account that owns it, for a
 // message: "path（所有者: name）".

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -118,21 +120,39 @@ QString copyPages(const QString& src, const QString& dst) {
 }
 
 // The file's bytes into the open, empty file `to`, in steps of as many bytes
-// as a step of the page copy takes (pages of 4096 bytes for the hook).
+// as a step of the page copy takes (pages of 4096 bytes for the hook). They
+// are read through SQLite's own file layer: closing a descriptor of the
+// file drops every lock this process holds on it (a hold of the file,
+// ExclusiveHold), where SQLite's layer keeps the descriptor until they end.
 QString copyBytes(const QString& src, QFile& to) {
   constexpr qint64 kPageBytes = 4096;
-  QFile from(paths::toNative(src));
-  if (!from.exists()) return vb::errorText(vb::errFileNotFound);
-  if (!from.open(QIODevice::ReadOnly)) return cannotOpen(src);
+  const QString native = paths::toNative(src);
+  if (!QFileInfo::exists(native)) return vb::errorText(vb::errFileNotFound);
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const std::unique_ptr<char[]> handle(new char[vfs->szOsFile]());
+  auto* from = reinterpret_cast<sqlite3_file*>(handle.get());
+  // The name as SQLite hands it to its layer, with room for parameters.
+  const std::unique_ptr<const char, decltype(&sqlite3_free_filename)> name(
+      sqlite3_create_filename(QFile::encodeName(native).constData(), "", "", 0, nullptr),
+      &sqlite3_free_filename);
+  if (vfs->xOpen(vfs, name.get(), from, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK)
+    return cannotOpen(src);
+  const auto closeFrom = qScopeGuard([from] { from->pMethods->xClose(from); });
+  sqlite3_int64 size = 0;
+  if (from->pMethods->xFileSize(from, &size) != SQLITE_OK) return cannotOpen(src);
   QByteArray block;
-  while (!(block = from.read(kPagesPerStep * kPageBytes)).isEmpty()) {
+  for (sqlite3_int64 at = 0; at < size; at += block.size()) {
+    block.resize(
+        static_cast<qsizetype>(std::min<sqlite3_int64>(kPagesPerStep * kPageBytes, size - at)));
+    if (from->pMethods->xRead(from, block.data(), static_cast<int>(block.size()), at) != SQLITE_OK)
+      return cannotCopy(src, to.fileName(), QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)));
     if (to.write(block) != block.size()) break;
     const int copied = static_cast<int>((to.pos() + kPageBytes - 1) / kPageBytes);
     if (stepHook() && !stepHook()(copied))
       return cannotCopy(src, to.fileName(), QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)));
   }
-  if (from.error() != QFileDevice::NoError || !from.atEnd() || !to.flush() ||
-      to.error() != QFileDevice::NoError)
+  if (to.pos() != size || !to.flush() || to.error() != QFileDevice::NoError)
     return cannotCopy(src, to.fileName(), to.errorString());
   keepModifiedTime(src, to.fileName());
   return QString();

@@ -1,6 +1,7 @@
 // Copies of database files through SQLite's backup and the check of a file
 // before it may replace the program's database.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -473,6 +474,29 @@ TEST_F(DatabaseCopyTest, AnAsIsCopyKeepsTheBytesOfAFileSqliteCannotRead) {
   EXPECT_EQ(db::CopyDatabaseFile(damaged, file(QStringLiteral("kept.mde")), true), QString());
   EXPECT_EQ(testsupport::readBytes(file(QStringLiteral("kept.mde"))), bytes);
   EXPECT_EQ(files(), QStringList({QStringLiteral("damaged.mde"), QStringLiteral("kept.mde")}));
+}
+
+// A restore keeps the file it replaces as it is while holding it for the
+// program alone: the copy of its bytes leaves the hold's locks in place,
+// which a descriptor of the copy's own, closed, would drop.
+TEST_F(DatabaseCopyTest, AnAsIsCopyLeavesAHoldOfTheSourceInPlace) {
+  const QString held = file(QStringLiteral("held.mde"));
+  ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), held), QString());
+  const db::ExclusiveHold hold(held);
+  ASSERT_EQ(hold.inUse(), QString());
+  ASSERT_EQ(db::CopyDatabaseFile(held, file(QStringLiteral("kept.mde")), true), QString());
+  // SQLite's exclusive lock: a write lock on its shared bytes, still ours.
+  const int probe = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+  struct flock shared {};
+  shared.l_type = F_WRLCK;
+  shared.l_whence = SEEK_SET;
+  shared.l_start = 0x40000002;
+  shared.l_len = 1;
+  ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &shared), 0);
+  EXPECT_EQ(shared.l_type, F_WRLCK);
+  EXPECT_EQ(shared.l_pid, ::getpid());
+  ::close(probe);
+  EXPECT_EQ(testsupport::readBytes(file(QStringLiteral("kept.mde"))), testsupport::readBytes(held));
 }
 
 TEST_F(DatabaseCopyTest, StaleCopiesAndTheirJournalsAreRemovedOthersStay) {

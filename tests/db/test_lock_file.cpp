@@ -345,3 +345,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A look at a file while a connection of this program, which does not hold
+// the file's lock (debug mode, another process holding it), is in the middle
+// of a write: the look leaves the locks of that write in place, as closing
+// a descriptor of the file would drop every lock the process has on it.
+struct LookAtTheFile {
+  const char* name;
+  std::function<void(const QString& db)> look;
+};
+void PrintTo(const LookAtTheFile& c, std::ostream* os) { *os << c.name; }
+
+class LookDuringOwnWrite : public testing::TestWithParam<LookAtTheFile> {};
+
+TEST_P(LookDuringOwnWrite, LeavesTheWritersLocksInPlace) {
+  dbtest::Fixture f;
+  f.cn().Close();
+  db::lockfile::releaseAll();
+  Holder other(f.path());
+  ASSERT_TRUE(other.ready());
+  ui::ScopedScriptedUi ui;
+  shell::state().DebugMode = -1;
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(f.path())) << cn.error().text().toStdString();
+  ASSERT_TRUE(cn.runNative(QStringLiteral("BEGIN IMMEDIATE")));
+  GetParam().look(f.path());
+  // SQLite's reserved byte, which the write holds, is still this process's.
+  const int probe = ::open(QFile::encodeName(f.path()).constData(), O_RDONLY | O_CLOEXEC);
+  struct flock reserved {};
+  reserved.l_type = F_WRLCK;
+  reserved.l_whence = SEEK_SET;
+  reserved.l_start = 0x40000001;
+  reserved.l_len = 1;
+  ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &reserved), 0);
+  EXPECT_EQ(reserved.l_type, F_WRLCK);
+  EXPECT_EQ(reserved.l_pid, ::getpid());
+  cn.runNative(QStringLiteral("ROLLBACK"));
+  cn.Close();
+  ::close(probe);
+  shell::state().DebugMode = 0;
+  db::lockfile::releaseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, LookDuringOwnWrite,
+    testing::Values(LookAtTheFile{"InUseCheck", [](const QString& db) { db::ChkUsingDb(db); }},
+                    LookAtTheFile{"LockTaking",
+                                  [](const QString& db) { db::lockfile::heldElsewhere(db); }}),
+    [](const auto& info) { return std::string(info.param.name); });
