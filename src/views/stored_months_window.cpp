@@ -32,7 +32,6 @@ namespace k = db::keys;
 
 namespace {
 
-const QString kCaption = QStringLiteral("既存シフト読込");
 constexpr int kDefaultMonths = 12;
 constexpr int kAllMonths = 240;
 constexpr int kMargin = 30;  // twips
@@ -53,7 +52,6 @@ int px(int twips) { return qtui::twipsToPx(twips); }
 frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* parent)
     : QWidget(parent, Qt::Window), m_roster(roster) {
   setObjectName(QStringLiteral("frm既存シフト読込"));
-  setWindowTitle(kCaption);
   lblMsg = new QLabel(QStringLiteral("読み込むデータを指定して下さい。"), this);
   cmdDispAll = new QPushButton(QStringLiteral("全期間表示"), this);
   ListV = new QTreeWidget(this);
@@ -116,7 +114,8 @@ void frm既存シフト読込::Form_Load() {
 }
 
 QString frm既存シフト読込::fillList(int n) {
-  setWindowTitle(kCaption + QStringLiteral("　") + shell::state().DbName);
+  // The file listed, named in the title.
+  setWindowTitle(QStringLiteral("既存シフト読込　") + shell::state().DbName);
   m_listedMonths = n;
   ListV->clear();
   {
@@ -135,12 +134,14 @@ QString frm既存シフト読込::fillList(int n) {
     item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(4, Qt::AlignCenter);
   }
-  if (m_listing.selected >= 0) {
-    QTreeWidgetItem* item = ListV->topLevelItem(m_listing.selected);
-    ListV->setCurrentItem(item);
-    ListV->scrollToItem(item);
-  }
+  if (m_listing.selected >= 0) selectRow(m_listing.selected);
   return m_listing.result;
+}
+
+void frm既存シフト読込::selectRow(int i) {
+  QTreeWidgetItem* item = ListV->topLevelItem(i);
+  ListV->setCurrentItem(item);
+  ListV->scrollToItem(item);
 }
 
 void frm既存シフト読込::relist() {
@@ -152,10 +153,7 @@ void frm既存シフト読込::relist() {
   const auto& months = m_listing.months;
   const auto kept = std::find_if(months.begin(), months.end(),
                                  [&start](const StoredMonth& m) { return m.start == *start; });
-  if (kept == months.end()) return;
-  QTreeWidgetItem* item = ListV->topLevelItem(static_cast<int>(kept - months.begin()));
-  ListV->setCurrentItem(item);
-  ListV->scrollToItem(item);
+  if (kept != months.end()) selectRow(static_cast<int>(kept - months.begin()));
 }
 
 const StoredMonth* frm既存シフト読込::selectedMonth() const {

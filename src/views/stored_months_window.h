@@ -49,6 +49,8 @@ class frm既存シフト読込 : public QWidget {
   QString fillList(int n);
   // The list filled again as many months back, the month chosen kept.
   void relist();
+  // The list's row i made the current one and scrolled into view.
+  void selectRow(int i);
   const StoredMonth* selectedMonth() const;
   void setButtons(bool on);
 
