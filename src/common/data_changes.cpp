@@ -17,7 +17,9 @@ struct Follower {
 
 struct Followers {
   std::vector<Follower> list;
-  unsigned pending = 0;  // told, not yet delivered
+  unsigned pending = 0;   // told, not yet delivered
+  int held = 0;           // depth of DataChangesHeld
+  bool deferred = false;  // a delivery came while held
 };
 
 Followers& followers() {
@@ -25,8 +27,21 @@ Followers& followers() {
   return f;
 }
 
+void deliver();
+
+void schedule() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QTimer::singleShot(0, app, deliver);
+  else
+    deliver();
+}
+
 void deliver() {
   Followers& f = followers();
+  if (f.held > 0) {
+    f.deferred = true;
+    return;
+  }
   const unsigned changes = std::exchange(f.pending, 0);
   // A reaction may close a window or open another: those told are the ones
   // that followed when the change was delivered, each only while it lives.
@@ -43,15 +58,18 @@ void TellDataChanged(unsigned changes) {
   if (f.list.empty()) return;
   const bool scheduled = f.pending != 0;
   f.pending |= changes;
-  if (scheduled) return;
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QTimer::singleShot(0, app, deliver);
-  else
-    deliver();
+  if (!scheduled) schedule();
 }
 
 void FollowDataChanges(QObject* owner, std::function<void(unsigned)> react) {
   followers().list.push_back({owner, std::move(react)});
+}
+
+DataChangesHeld::DataChangesHeld() { ++followers().held; }
+
+DataChangesHeld::~DataChangesHeld() {
+  Followers& f = followers();
+  if (--f.held == 0 && std::exchange(f.deferred, false)) schedule();
 }
 
 }  // namespace common

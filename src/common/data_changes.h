@@ -27,4 +27,15 @@ void TellDataChanged(unsigned changes);
 // `react` runs with each told set while `owner` lives.
 void FollowDataChanges(QObject* owner, std::function<void(unsigned changes)> react);
 
+// Held while a command runs pending events midway (a splash, a progress
+// step): the command has not ended, so the followers are told after the
+// hold, at the next turn of the event loop.
+class DataChangesHeld {
+ public:
+  DataChangesHeld();
+  ~DataChangesHeld();
+  DataChangesHeld(const DataChangesHeld&) = delete;
+  DataChangesHeld& operator=(const DataChangesHeld&) = delete;
+};
+
 }  // namespace common

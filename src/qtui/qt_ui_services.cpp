@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/progress_windows.h"
@@ -163,7 +164,10 @@ void QtUiServices::bootSplashProgress(const QString& text) {
   if (m_boot && m_boot->isVisible()) m_boot->lblProgress()->setText(text);
 }
 
-void QtUiServices::doEvents() { QApplication::processEvents(); }
+void QtUiServices::doEvents() {
+  const common::DataChangesHeld midCommand;
+  QApplication::processEvents();
+}
 
 void QtUiServices::sleepMs(int ms) {
   if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
+#include "common/data_changes.h"
 #include "db/first_db_fixture.h"
 #include "db/form_size.h"
 #include "qtui/synthetic_input.h"
@@ -161,6 +162,23 @@ TEST(QtServices, ClockMovesAndSleepsReally) {
   const qint64 before = services.tickMs();
   services.sleepMs(20);
   EXPECT_GE(services.tickMs() - before, 20);
+}
+
+// A command that stores and then reloads runs pending events midway (its
+// splash, its progress): the windows left open hear of both changes once,
+// after the command, never halfway through it.
+TEST(QtServices, ChangesToldMidCommandReachTheWindowsLeftOpenAfterIt) {
+  qtui::QtUiServices services;
+  QObject window;
+  std::vector<unsigned> told;
+  common::FollowDataChanges(&window, [&told](unsigned changes) { told.push_back(changes); });
+  common::TellDataChanged(common::kStoredRowsChanged);
+  services.doEvents();
+  common::TellDataChanged(common::kConditionsReloaded);
+  services.doEvents();
+  EXPECT_TRUE(told.empty());
+  qttest::settle();
+  EXPECT_EQ(told, std::vector<unsigned>{common::kStoredRowsChanged | common::kConditionsReloaded});
 }
 
 TEST(QtServices, FocusAndPointerGoToTheControl) {
