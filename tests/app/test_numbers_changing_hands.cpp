@@ -21,14 +21,18 @@
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
 #include "common/member_lookup.h"
+#include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staffing_window.h"
 #include "export/tally_queries.h"
+#include "generator/generator_state.h"
 #include "generator/result_list_window.h"
+#include "generator/time_limit.h"
 #include "model/grid_bridge.h"
 #include "reports/tally_window.h"
+#include "support/roster_checker.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ class NumbersChangingHands : public apptest::SampleWardProgram,
   app::frm勤務管理& window() { return *m_window; }
   ui::ScriptedUi& ui() { return *m_ui; }
   static QStringList query(const QString& sql) { return rows(sql); }
+  using SampleWardProgram::storeByMenu;
   // The member row of the roster whose member has `id`.
   static int memberRow(long id) { return common::GetMemberRowFromId(static_cast<int>(id)); }
   // The abbreviations that the previous period's grid shows.
@@ -144,12 +149,14 @@ class NumbersChangingHands : public apptest::SampleWardProgram,
   }
   // The option menu's check: the text it shows.
   QString checkSays(QStringView item) {
-    m_ui->shown.clear();
+    const size_t before = m_ui->shown.size();
     m_window->action(item)->trigger();
     qttest::settle();
     QString said;
-    for (const auto& shown : m_ui->shown)
-      if (shown.kind == "msgBox" || shown.kind == "messageWindow") said += shown.text;
+    for (size_t i = before; i < m_ui->shown.size(); ++i)
+      if (const auto& shown = m_ui->shown[i];
+          shown.kind == "msgBox" || shown.kind == "messageWindow")
+        said += shown.text;
     return said;
   }
 
@@ -332,6 +339,14 @@ const char* const kTraineeGroup[] = {
     "VALUES (26, 4, 1, 5, '', 0)",
     "UPDATE T_基本設定 SET 個人条件_勤務回数下限 = '夜' || char(9) || '5' || char(9) || '3' || "
     "char(9) || char(13, 10)"};
+// The settings users turn on: the working time adjusted to planned hours
+// (the work days not), run and week limits, a fixed random series, and a
+// time limit that ends a creation that keeps failing.
+const char* const kUsersSettings[] = {
+    "UPDATE T_基本設定 SET 勤務時間調整 = -1, 勤務日数調整 = 0, 連続勤務日数上限 = 5, "
+    "連続休み日数上限 = 3, 週間勤務日数上限 = 5",
+    "UPDATE T_名簿 SET 予定総勤務時間 = 160", "UPDATE T_プログラム設定値 SET 乱数系列 = -1",
+    "UPDATE T_設定値 SET 作成時間上限 = 1"};
 
 template <size_t N, size_t... M>
 std::vector<const char*> joined(const char* const (&first)[N], const char* const (&... more)[M]) {
@@ -377,6 +392,31 @@ void deletedGroupIsNamed(NumbersChangingHands& t) {
   const QString limits = t.checkSays(ctl::mnuChkWorkLowLimitGrp);
   EXPECT_TRUE(limits.startsWith("勤務:4 夜勤　Grp:5　グループにない番号（削除されたグループ）"))
       << limits.toStdString();
+}
+
+// Under the settings users turn on, the creation that leaves the deleted
+// group's conditions out finishes without a failed try, and the roster it
+// stores keeps every reserved shift and gives no member a refused one.
+void createdUnderUsersSettings(NumbersChangingHands& t) {
+  bool failedTry = false;
+  const generator::ProgressWindowView view = generator::state().ProgressView;
+  generator::SetProgressWindowView([&](const generator::ProgressWindowState& w) {
+    failedTry = failedTry || w.txtErr == u"確保失敗！";
+    if (view) view(w);
+  });
+  deletedGroupIsNamed(t);
+  generator::SetProgressWindowView(view);
+  EXPECT_FALSE(failedTry);
+  const auto& shown = t.ui().shown;
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+    return s.kind == "messageWindow" && common::splitMsgBoxParam(s.text).title == "作成完了";
+  }));
+  t.storeByMenu();
+  QStringList broken;
+  for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle()))
+    if (b.rule == rostercheck::Rule::Reserved || b.rule == rostercheck::Rule::Unavailable)
+      broken << b.text();
+  EXPECT_EQ(broken, QStringList());
 }
 
 const HandsCase kCases[] = {
@@ -580,6 +620,18 @@ const HandsCase kCases[] = {
       {"SELECT グループ FROM T_Work_組み合せ条件_Group WHERE [No] = 26", "5"},
       {kLowerLimits, "夜,5,3,/"}},
      deletedGroupIsNamed},
+    {"GroupDeletedThenANewOneGivenTheNumberUnderUsersSettings",
+     Owner::Group,
+     joined(kTraineeGroup, kUsersSettings),
+     "5",
+     "",
+     "5",
+     kGoneRefusal,
+     false,
+     {{"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
+      {"SELECT COUNT(*) FROM T_Work_予約", "5"},
+      {"SELECT COUNT(*) FROM T_Work_不可", "31"}},
+     createdUnderUsersSettings},
     {"GroupRenumbered",
      Owner::Group,
      {},
