@@ -1,7 +1,6 @@
 // Copies of database files through SQLite's backup and the check of a file
 // before it may replace the program's database.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include "db/database_copy.h"
 #include "first_db_fixture.h"
 #include "support/damaged_files.h"
+#include "support/record_locks.h"
 
 namespace {
 
@@ -486,16 +486,7 @@ TEST_F(DatabaseCopyTest, AnAsIsCopyLeavesAHoldOfTheSourceInPlace) {
   ASSERT_EQ(hold.inUse(), QString());
   ASSERT_EQ(db::CopyDatabaseFile(held, file(QStringLiteral("kept.mde")), true), QString());
   // SQLite's exclusive lock: a write lock on its shared bytes, still ours.
-  const int probe = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
-  struct flock shared {};
-  shared.l_type = F_WRLCK;
-  shared.l_whence = SEEK_SET;
-  shared.l_start = 0x40000002;
-  shared.l_len = 1;
-  ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &shared), 0);
-  EXPECT_EQ(shared.l_type, F_WRLCK);
-  EXPECT_EQ(shared.l_pid, ::getpid());
-  ::close(probe);
+  EXPECT_EQ(testsupport::writeLockHolder(held, 0x40000002), ::getpid());
   EXPECT_EQ(testsupport::readBytes(file(QStringLiteral("kept.mde"))), testsupport::readBytes(held));
 }
 

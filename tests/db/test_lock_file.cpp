@@ -23,6 +23,7 @@
 #include "db/db_recordsets.h"
 #include "db_fixture.h"
 #include "support/module_state.h"
+#include "support/record_locks.h"
 
 namespace {
 
@@ -371,18 +372,9 @@ TEST_P(LookDuringOwnWrite, LeavesTheWritersLocksInPlace) {
   ASSERT_TRUE(cn.runNative(QStringLiteral("BEGIN IMMEDIATE")));
   GetParam().look(f.path());
   // SQLite's reserved byte, which the write holds, is still this process's.
-  const int probe = ::open(QFile::encodeName(f.path()).constData(), O_RDONLY | O_CLOEXEC);
-  struct flock reserved {};
-  reserved.l_type = F_WRLCK;
-  reserved.l_whence = SEEK_SET;
-  reserved.l_start = 0x40000001;
-  reserved.l_len = 1;
-  ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &reserved), 0);
-  EXPECT_EQ(reserved.l_type, F_WRLCK);
-  EXPECT_EQ(reserved.l_pid, ::getpid());
+  EXPECT_EQ(testsupport::writeLockHolder(f.path(), 0x40000001), ::getpid());
   cn.runNative(QStringLiteral("ROLLBACK"));
   cn.Close();
-  ::close(probe);
   shell::state().DebugMode = 0;
   db::lockfile::releaseAll();
 }
