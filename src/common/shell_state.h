@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/grid.h"
 #include "common/variant.h"
 #include "common/vb_random.h"
 
@@ -53,8 +54,13 @@ struct ShellState {
   // Names of what a settings window changed, each held once, in order.
   QStringList ChangeList;
 
-  // The roster grid's texts before a rebuild for a changed member list.
-  std::vector<std::vector<QString>> SheetTextSnapshot;
+  // The roster grid's texts before a rebuild for a changed member list,
+  // each with the shift number it holds (grid.h).
+  struct SheetCell {
+    QString text;
+    int32_t shiftNo = grid::kNoShift;
+  };
+  std::vector<std::vector<SheetCell>> SheetTextSnapshot;
 
   // The undo history of the edited text: position p is UndoEntries[p - 1].
   QStringList UndoEntries;

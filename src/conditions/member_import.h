@@ -39,11 +39,14 @@ QString CheckImportRows(ImportTable& table, db::Connection& cn);
 using ImportProgress = std::function<void(const QString&)>;
 
 // The preview list ("追加 : " or "変更 : ", ID and name per row); marks the
-// new members. False after a database failure (reported).
+// new members. False after a database failure (reported), and when the
+// user answers キャンセル to the question of new members' IDs that stored
+// data keep for someone who is no member now (HeldIdsQuestion).
 bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
-// Stores the rows one after the other. False after a failure (reported as
-// "エラー発生"); rows before it stay stored.
+// Stores the rows one after the other; a new member's row after every row
+// stored under its ID went (ClearStoredUnderId). False after a failure
+// (reported as "エラー発生"); rows before it stay stored.
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
 
 // The button "エクセル からの貼り付け": the whole import from the clipboard,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -60,19 +61,32 @@ GroupRowFault CheckGroupRow(const QStringList& row);
 QString GroupCellFault(int column, const QString& text);
 
 // The question before the members go: it names their stored roster days
-// that go with them, per month, the conditions that go with them, and how
-// to leave a member out of the rosters with the days and conditions kept.
-QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
+// that go with them, per month (per year when there are many), the
+// conditions that go with them, and how to leave a member out of the
+// rosters with the days and conditions kept. Nullopt when what it names
+// cannot be read (the error on `cn`).
+std::optional<QString> MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
 // Deletes the members with their stored roster rows and every condition
 // that names them, in the monthly snapshots too, all together; false when
-// rolled back, after the failure was reported.
+// rolled back, after the failure was reported (a catalogue that cannot be
+// read too).
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
-// Rows that someone gone left under `id` in the member conditions give way
-// to a new member given the ID; false on a database error.
-bool ClearLeftMemberRows(db::Connection& cn, long id);
-// A new member given `id`: rows that someone gone left under the ID give
-// way, and `store` writes the member's row (false: refused and told), in
-// one transaction. False when nothing was written.
+// The question before new members are given IDs under which stored data
+// keep days or conditions of someone who is no member now (stored roster
+// days, members and member conditions of a month's snapshot): it names
+// each ID with its months, which a member given the ID would take, and
+// says that they go. "" when no ID is so held; nullopt when that cannot be
+// read (the error on `cn`).
+std::optional<QString> HeldIdsQuestion(db::Connection& cn, const QList<long>& ids);
+// Everything stored under `id`, live and in every month's snapshot, goes,
+// all or nothing, so that a new member given the ID starts with nothing of
+// anyone's: the row, the stored days and every member condition. False on
+// a database error (the connection holds it).
+bool ClearStoredUnderId(db::Connection& cn, long id);
+// A new member given `id`: HeldIdsQuestion asked first (キャンセル refuses
+// the ID); then everything stored under the ID goes and `store` writes the
+// member's row (false: refused and told), in one transaction. False when
+// nothing was written.
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
 // row (false: refused and told), and every row kept under the old ID goes
@@ -80,12 +94,14 @@ bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // off and the other member conditions, and their copies in the monthly
 // snapshots (the snapshots' member lists too). Rows that a deleted member
 // left under the new ID give way. Refused with a message that names the
-// months when stored data keep the new ID for someone who is no member now:
-// the member would take their days. False when nothing was written.
+// months when stored data keep the new ID for someone who is no member now
+// (as HeldIdsQuestion finds them): the member would take their days. False
+// when nothing was written.
 bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
 // The question before group `no` goes: it names the members and conditions
-// that refer to the group, which then name no group.
-QString GroupDeletionQuestion(db::Connection& cn, long no);
+// that refer to the group, which then name no group. Nullopt when they
+// cannot be read (the error on `cn`).
+std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no);
 // A new group given `no`: refused with a message that names the members
 // and conditions that a deleted group left under the number, which the
 // group would take over; else `store` writes it. False when nothing was

@@ -128,12 +128,14 @@ bool seekKey(Recordset& rs, const QString& keyColumn, const vb::Variant& keyValu
 }  // namespace
 
 QString tableRef(Connection& cn, const QString& table) {
-  const QString checked = catalog::checkedTable(cn, table);
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const QString checked = catalogue ? catalogue->table(table) : QString();
   return bracketed(checked.isEmpty() ? table : checked);
 }
 
 QString columnRef(Connection& cn, const QString& table, const QString& column) {
-  const QString checked = catalog::checkedColumn(cn, table, column);
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const QString checked = catalogue ? catalogue->column(table, column) : QString();
   return bracketed(checked.isEmpty() ? column : checked);
 }
 

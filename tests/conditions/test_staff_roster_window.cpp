@@ -1266,7 +1266,7 @@ TEST_F(StaffRosterWindow, ALargeGroupsDeletionQuestionCountsTheMembersBeyondTen)
   exec("UPDATE T_グループ SET 包含Grp = '2' WHERE グループNo = 3");
   ASSERT_EQ(db::CnOpen(), 0);
   const QStringList lines =
-      conditions::GroupDeletionQuestion(db::Cn(), 2).split(QStringLiteral("\r\n　"));
+      conditions::GroupDeletionQuestion(db::Cn(), 2).value().split(QStringLiteral("\r\n　"));
   ASSERT_EQ(lines.size(), 15) << lines.join(u'\n').toStdString();
   EXPECT_EQ(lines[1], "メンバー 102 井上（グループNo）");
   EXPECT_EQ(lines[10], "メンバー 209 M209（グループNo）");
