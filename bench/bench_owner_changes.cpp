@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "conditions/shift_type_grid.h"
@@ -87,14 +88,17 @@ void BM_ShiftTypesNewNumber(benchmark::State& state) {
     state.SkipWithError("the ward could not be written");
     return;
   }
-  model::ReadShiftTypes();
+  model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes());
   grid::Grid g;
   conditions::FillShiftTypeGrid(g);
   int to = 9;
   for (auto _ : state) {
     g.setText(3, conditions::stcol::No, QString::number(to));
-    if (conditions::SaveShiftTypes(g) != 0) state.SkipWithError("the store failed");
-    model::ReadShiftTypes();
+    if (conditions::SaveShiftTypes(g) != 0) {
+      state.SkipWithError(("the store failed: " + scripted->texts("msgBox").join(u'\n')).toStdString().c_str());
+      break;
+    }
+    model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes());
     to = to == 9 ? 3 : 9;
   }
   endWard();

@@ -82,14 +82,15 @@ using NumberColumns = std::vector<std::optional<common::NumberRange>>;
 std::optional<NumberColumns> numberColumns(const QStringList& header, db::Connection& cn) {
   const QString table = QStringLiteral("T_名簿");
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
-  if (!catalog) return std::nullopt;
+  const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
+  if (!columns) return std::nullopt;
   NumberColumns ranges(header.size());
   for (int c = 0; c < static_cast<int>(header.size()); ++c) {
     if (header[c].isEmpty() || hasOwnCheck(header[c])) continue;
-    for (const QString& field : catalog->columns(table)) {
+    for (const QString& field : columns->names()) {
       common::NumberRange range{};
       if (namesColumn(header[c], field) &&
-          db::numberRange(db::kindOf(catalog->columnType(table, field)), &range))
+          db::numberRange(db::kindOf(columns->type(field)), &range))
         ranges[c] = range;
     }
   }

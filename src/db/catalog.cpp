@@ -27,92 +27,21 @@ QHash<QString, QHash<QString, QString>>& typeMap() {
   return m;
 }
 
-}  // namespace
-
-const Map::Object* Map::found(const QString& name) const {
-  const auto it = m_objects.constFind(folded(name));
-  return it == m_objects.cend() ? nullptr : &*it;
-}
-
-const Map::Column* Map::foundColumn(const QString& table, const QString& column) const {
-  const Object* t = found(table);
-  if (!t) return nullptr;
-  const QString wanted = folded(column);
-  for (const Column& c : t->columns)
-    if (folded(c.name) == wanted) return &c;
-  return nullptr;
-}
-
-QString Map::table(const QString& name) const {
-  const Object* t = found(name);
-  return t ? t->name : QString();
-}
-
-QString Map::column(const QString& table, const QString& column) const {
-  const Column* c = foundColumn(table, column);
-  return c ? c->name : QString();
-}
-
-QStringList Map::tables(bool withViews) const {
-  QStringList names;
-  for (const QString& key : m_order) {
-    const Object& o = m_objects[key];
-    if (withViews || !o.view) names << o.name;
-  }
-  return names;
-}
-
-QStringList Map::columns(const QString& table) const {
-  QStringList names;
-  if (const Object* t = found(table))
-    for (const Column& c : t->columns) names << c.name;
-  return names;
-}
-
-QString Map::columnType(const QString& table, const QString& column) const {
-  const Column* c = foundColumn(table, column);
-  return c && !c->type.isEmpty() ? c->type : declaredColumnType(table, column);
-}
-
-QStringList Map::primaryKey(const QString& table) const {
-  std::vector<const Column*> key;
-  if (const Object* t = found(table))
-    for (const Column& c : t->columns)
-      if (c.keyPosition > 0) key.push_back(&c);
-  std::sort(key.begin(), key.end(),
-            [](const Column* a, const Column* b) { return a->keyPosition < b->keyPosition; });
-  QStringList names;
-  for (const Column* c : key) names << c->name;
-  return names;
-}
-
-QStringList Map::yesNoWithoutDefault(const QString& table) const {
-  QStringList names;
-  if (const Object* t = found(table))
-    for (const Column& c : t->columns)
-      if (!c.hasDefault && kindOf(c.type) == ColumnKind::Boolean) names << c.name;
-  return names;
-}
-
-namespace {
-
-// The objects of the main database, and the columns of its tables only: a
-// view's columns are worked out by compiling it, and one that names a
-// table the file lacks would fail the read.
 const QString kObjectsSql = QStringLiteral(
     "SELECT name, type = 'view' FROM main.sqlite_master WHERE type IN ('table', 'view') AND "
     "name NOT LIKE 'sqlite%' ORDER BY name");
 const QString kColumnsSql = QStringLiteral(
-    "SELECT m.name, p.name, p.type, p.pk, p.dflt_value IS NOT NULL FROM main.sqlite_master AS m, "
-    "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table' AND m.name NOT LIKE "
-    "'sqlite%' ORDER BY m.name, p.cid");
+    "SELECT name, type, pk, dflt_value IS NOT NULL FROM pragma_table_info(?, 'main')");
 
 // The rows of a statement on SQLite's own handle, as texts and numbers;
 // false with SQLite's result code.
-bool rowsOf(sqlite3* db, const QString& sql, QueryResult* out, int* code) {
+bool rowsOf(sqlite3* db, const QString& sql, const QString& bound, QueryResult* out, int* code) {
   sqlite3_stmt* st = nullptr;
-  const QByteArray utf8 = sql.toUtf8();
+  const QByteArray utf8 = sql.toUtf8(), value = bound.toUtf8();
   *code = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
+  if (*code == SQLITE_OK && sqlite3_bind_parameter_count(st) > 0)
+    *code = sqlite3_bind_text(st, 1, value.constData(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
   while (*code == SQLITE_OK && (*code = sqlite3_step(st)) == SQLITE_ROW) {
     std::vector<vb::Variant> row;
     for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -131,19 +60,89 @@ bool rowsOf(sqlite3* db, const QString& sql, QueryResult* out, int* code) {
 
 }  // namespace
 
-std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, const QueryResult& columns) {
+const Columns::Column* Columns::found(const QString& column) const {
+  const QString wanted = folded(column);
+  for (const Column& c : m_columns)
+    if (folded(c.name) == wanted) return &c;
+  return nullptr;
+}
+
+QString Columns::find(const QString& column) const {
+  const Column* c = found(column);
+  return c ? c->name : QString();
+}
+
+QStringList Columns::names() const {
+  QStringList names;
+  for (const Column& c : m_columns) names << c.name;
+  return names;
+}
+
+QString Columns::type(const QString& column) const {
+  const Column* c = found(column);
+  return c && !c->type.isEmpty() ? c->type : declaredColumnType(m_table, column);
+}
+
+QStringList Columns::primaryKey() const {
+  std::vector<const Column*> key;
+  for (const Column& c : m_columns)
+    if (c.keyPosition > 0) key.push_back(&c);
+  std::sort(key.begin(), key.end(),
+            [](const Column* a, const Column* b) { return a->keyPosition < b->keyPosition; });
+  QStringList names;
+  for (const Column* c : key) names << c->name;
+  return names;
+}
+
+QStringList Columns::yesNoWithoutDefault() const {
+  QStringList names;
+  for (const Column& c : m_columns)
+    if (!c.hasDefault && kindOf(c.type) == ColumnKind::Boolean) names << c.name;
+  return names;
+}
+
+bool Map::has(const QString& name) const { return m_objects.contains(folded(name)); }
+
+QString Map::table(const QString& name) const {
+  const auto it = m_objects.constFind(folded(name));
+  return it == m_objects.cend() ? QString() : it->name;
+}
+
+QStringList Map::tables(bool withViews) const {
+  QStringList names;
+  for (const QString& key : m_order) {
+    const Object& o = m_objects[key];
+    if (withViews || !o.view) names << o.name;
+  }
+  return names;
+}
+
+const Columns* Map::columns(const QString& table) const {
+  const QString key = folded(table);
+  if (const auto kept = m_columns.constFind(key); kept != m_columns.cend()) return &*kept;
+  Columns read;
+  const auto object = m_objects.constFind(key);
+  read.m_table = object == m_objects.cend() ? table : object->name;
+  // A view's columns are worked out by compiling it: one that names a table
+  // the file lacks would fail, and no check asks for them.
+  if (object != m_objects.cend() && !object->view) {
+    QueryResult rows;
+    if (!m_reader(object->name, &rows)) return nullptr;
+    for (const auto& row : rows.rows)
+      read.m_columns.push_back({row[0].toString(), row[1].toString(),
+                                static_cast<int>(row[2].toLong()), row[3].toLong() != 0});
+  }
+  return &*m_columns.insert(key, read);
+}
+
+std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader) {
   auto map = std::make_shared<Map>();
   for (const auto& row : objects.rows) {
     const QString name = row[0].toString(), key = folded(name);
     map->m_order.push_back(key);
-    map->m_objects.insert(key, {name, row[1].toLong() != 0, {}});
+    map->m_objects.insert(key, {name, row[1].toLong() != 0});
   }
-  for (const auto& row : columns.rows) {
-    const auto t = map->m_objects.find(folded(row[0].toString()));
-    if (t == map->m_objects.end()) continue;
-    t->columns.push_back({row[1].toString(), row[2].toString(), static_cast<int>(row[3].toLong()),
-                          row[4].toLong() != 0});
-  }
+  map->m_reader = std::move(reader);
   return map;
 }
 
@@ -155,20 +154,24 @@ std::shared_ptr<const Map> read(Connection& cn) {
   const qint64 now = version.rows.empty() ? 0 : static_cast<qint64>(version.rows[0][0].toDouble());
   std::shared_ptr<const Map>& kept = cn.keptCatalog();
   if (kept && kept->m_schemaVersion == now) return kept;
-  QueryResult objects, columns;
-  if (!cn.runNative(kObjectsSql, {}, &objects) || !cn.runNative(kColumnsSql, {}, &columns))
-    return nullptr;
-  const std::shared_ptr<Map> map = Map::fromRows(objects, columns);
+  QueryResult objects;
+  if (!cn.runNative(kObjectsSql, {}, &objects)) return nullptr;
+  const std::shared_ptr<Map> map =
+      Map::fromRows(objects, [&cn](const QString& table, QueryResult* rows) {
+        return cn.runNative(kColumnsSql, {vb::Variant(table)}, rows);
+      });
   map->m_schemaVersion = now;
   kept = map;
   return kept;
 }
 
 std::shared_ptr<const Map> readFile(sqlite3* db, int* code) {
-  QueryResult objects, columns;
-  if (!rowsOf(db, kObjectsSql, &objects, code) || !rowsOf(db, kColumnsSql, &columns, code))
-    return nullptr;
-  return Map::fromRows(objects, columns);
+  QueryResult objects;
+  if (!rowsOf(db, kObjectsSql, QString(), &objects, code)) return nullptr;
+  return Map::fromRows(objects, [db](const QString& table, QueryResult* rows) {
+    int code = SQLITE_OK;
+    return rowsOf(db, kColumnsSql, table, rows, &code);
+  });
 }
 
 void declareColumnType(const QString& object, const QString& column, const QString& type) {

@@ -27,15 +27,16 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     it->columns.push_back(c);
   }
   const std::shared_ptr<const catalog::Map> tables = catalog::read(cn);
-  if (!tables) m_unread = cn.error();
   for (Table& t : m_tables) {
-    const QStringList key = tables ? tables->primaryKey(t.name) : QStringList();
+    const catalog::Columns* columns = tables ? tables->columns(t.name) : nullptr;
+    if (!columns && !m_unread) m_unread = cn.error();
+    const QStringList key = columns ? columns->primaryKey() : QStringList();
     // A lone INTEGER key is SQLite's row id, numbered when left Null (a counter).
     const bool rowId =
-        key.size() == 1 && tables->columnType(t.name, key[0])
-                                   .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        key.size() == 1 &&
+        columns->type(key[0]).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     if (!rowId) t.nullRefused = key;
-    if (tables) t.yesNo = tables->yesNoWithoutDefault(t.name);
+    if (columns) t.yesNo = columns->yesNoWithoutDefault();
     findMatch(t, key);
   }
   m_rowIds.assign(data.rows.size(), std::vector<long long>(m_tables.size(), kUnknown));

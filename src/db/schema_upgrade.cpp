@@ -24,13 +24,15 @@ namespace {
 QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
 // Adds the schema's missing columns of one table, writing their starting
-// values into the first row.
-void addMissingColumns(const catalog::Map& catalogue, const schema::Table& table) {
-  const QStringList existing = catalogue.columns(table.name);
+// values into the first row; false when its columns cannot be read.
+bool addMissingColumns(const catalog::Map& catalogue, const schema::Table& table) {
+  const catalog::Columns* existing = catalogue.columns(table.name);
+  if (!existing) return false;
   for (const schema::Column& c : table.columns) {
-    if (!c.upgradeAdds || existing.contains(c.name, Qt::CaseInsensitive)) continue;
+    if (!c.upgradeAdds || !existing->find(c.name).isEmpty()) continue;
     AddField(table.name, c.definition(), c.atAdd.given() ? c.name : QString(), c.atAdd.value());
   }
+  return true;
 }
 
 // The notice texts of the web pages are written at every open.
@@ -75,8 +77,9 @@ void addFixedRows() {
 // cannot be read.
 bool widen(const QString& table, const QString& column, const QString& type) {
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
-  if (!catalogue) return false;
-  const QString now = catalogue->columnType(table, column);
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  if (!columns) return false;
+  const QString now = columns->type(column);
   if (!now.isEmpty() && now.compare(access_sql::declaredType(type), Qt::CaseInsensitive) != 0)
     AlterColumnType(table, column, type);
   return true;
@@ -110,11 +113,12 @@ QString atMidnight(const QString& column) {
 bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
                       const QString& column) {
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
-  if (!catalogue) return false;
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  if (!columns) return false;
   QStringList owners;
   for (const QString& name : t.oneRowPer) {
     if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
-    const QString owner = catalogue->column(table, name);
+    const QString owner = columns->find(name);
     if (owner.isEmpty()) return true;
     owners << u'[' + owner + u']';
   }
@@ -172,7 +176,7 @@ int AddTableField() {
     const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
     if (!catalogue) return unread();
     if (!catalogue->has(t.name)) continue;
-    addMissingColumns(*catalogue, t);
+    if (!addMissingColumns(*catalogue, t)) return unread();
     if (t.name == u"T_保守") writeNotices();
   }
   for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
@@ -213,7 +217,10 @@ bool StoreDaysAlone(Connection& cn) {
     for (const schema::Column& c : t.columns) {
       if (c.dates != DateForm::Days) continue;
       const QString table = catalogue->table(t.name);
-      const QString column = catalogue->column(table, c.name);
+      if (table.isEmpty()) continue;
+      const catalog::Columns* columns = catalogue->columns(table);
+      if (!columns) return false;
+      const QString column = columns->find(c.name);
       if (column.isEmpty()) continue;
       // Most files hold no day at midnight: one pass finds that out.
       QueryResult found;
@@ -255,8 +262,9 @@ int AddField(const QString& table, const QString& columnDefinition, const QStrin
   const QString column = columnDefinition.section(u' ', 0, 0, QString::SectionSkipEmpty);
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
   const QString checked = catalogue ? catalogue->table(table) : QString();
-  if (checked.isEmpty()) return -1;
-  if (catalogue->column(checked, column).size()) return 1;
+  const catalog::Columns* columns = checked.isEmpty() ? nullptr : catalogue->columns(checked);
+  if (!columns) return -1;
+  if (columns->find(column).size()) return 1;
   const QString type = columnDefinition.section(u' ', 1, -1, QString::SectionSkipEmpty);
   if (!schema::isTypeText(type)) return -1;
   RsClose();
@@ -271,10 +279,11 @@ int AddPrimaryKey(const QString& table, const QString& columns) {
   CnOpen();
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
   const QString checked = catalogue ? catalogue->table(table) : QString();
-  if (checked.isEmpty()) return 0;
+  const catalog::Columns* existing = checked.isEmpty() ? nullptr : catalogue->columns(checked);
+  if (!existing) return 0;
   QStringList wanted = columns.split(u',');
   for (QString& c : wanted) c = c.trimmed();
-  const QStringList key = catalogue->primaryKey(checked);
+  const QStringList key = existing->primaryKey();
   bool same = key.size() == wanted.size();
   for (int i = 0; same && i < key.size(); ++i)
     same = key[i].compare(wanted[i], Qt::CaseInsensitive) == 0;
@@ -293,7 +302,10 @@ long DropPrimaryKey(const QString& table) {
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
   if (!catalogue) return Cn().error().number;
   const QString checked = catalogue->table(table);
-  if (checked.isEmpty() || catalogue->primaryKey(checked).isEmpty()) return 0;
+  if (checked.isEmpty()) return 0;
+  const catalog::Columns* columns = catalogue->columns(checked);
+  if (!columns) return Cn().error().number;
+  if (columns->primaryKey().isEmpty()) return 0;
   RsClose();
   if (RsOpen(QStringLiteral("drop index primarykey on [%1]").arg(checked), 0, {}, 0, -1) == 0) {
     RsClose();

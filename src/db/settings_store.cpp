@@ -135,7 +135,8 @@ QString tableRef(Connection& cn, const QString& table) {
 
 QString columnRef(Connection& cn, const QString& table, const QString& column) {
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
-  const QString checked = catalogue ? catalogue->column(table, column) : QString();
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  const QString checked = columns ? columns->find(column) : QString();
   return bracketed(checked.isEmpty() ? column : checked);
 }
 

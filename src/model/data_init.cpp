@@ -46,13 +46,14 @@ bool clearRows(const QString& table) {
     return false;
   }
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
-  if (!catalog) {
+  const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
+  if (!columns) {
     showError(cn.error(), kMaintenanceTitle);
     return false;
   }
   std::vector<vb::Variant> values;
   for (int i = 1; i < rs.FieldCount(); ++i)
-    values.push_back(clearedValue(catalog->columnType(table, rs.fieldName(i))));
+    values.push_back(clearedValue(columns->type(rs.fieldName(i))));
   for (; !rs.Eof(); rs.MoveNext()) {
     for (int i = 1; i < rs.FieldCount(); ++i) rs.setValue(i, values[i - 1]);
     if (!rs.Update()) {

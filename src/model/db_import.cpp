@@ -129,14 +129,15 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
     if (!(catalog = db::catalog::read(cn))) return false;
   }
   const std::optional<QStringList> sourceColumns = src.columns(from);
-  if (!sourceColumns) return false;
+  const db::catalog::Columns* columns = catalog->columns(name);
+  if (!sourceColumns || !columns) return false;
   QStringList shared;
-  for (const QString& c : catalog->columns(name))
+  for (const QString& c : columns->names())
     if (sourceColumns->contains(c, Qt::CaseInsensitive)) shared << quoted(c);
   if (shared.isEmpty()) return cn.fail(db::kErrUnspecified, QStringLiteral("列がありません。"));
   // Yes/No columns that the source lacks are written false, as in any added row.
   QStringList targets = shared, values = shared;
-  for (const QString& c : catalog->yesNoWithoutDefault(name))
+  for (const QString& c : columns->yesNoWithoutDefault())
     if (!sourceColumns->contains(c, Qt::CaseInsensitive)) {
       targets << quoted(c);
       values << QStringLiteral("0");
@@ -270,10 +271,10 @@ int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
   QStringList cols = {QStringLiteral("[ID]"), QStringLiteral("[日付]"), QStringLiteral("[勤務No]")};
   const std::optional<QStringList> have = src.columns(table);
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
-  if (!have || !catalog) return -1;
+  const db::catalog::Columns* days = catalog ? catalog->columns(kShiftTable) : nullptr;
+  if (!have || !days) return -1;
   for (const QString& c : {QStringLiteral("休平日"), QStringLiteral("予約")})
-    if (have->contains(c, Qt::CaseInsensitive) && !catalog->column(kShiftTable, c).isEmpty())
-      cols << quoted(c);
+    if (have->contains(c, Qt::CaseInsensitive) && !days->find(c).isEmpty()) cols << quoted(c);
   const QString where = id ? QStringLiteral(" WHERE [ID] = ?") : QString();
   const db::Params params = id ? db::Params{vb::Variant(*id)} : db::Params{};
   long added = 0;

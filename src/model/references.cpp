@@ -396,8 +396,9 @@ class Rewriter {
 std::optional<bool> masksByNumber(db::Connection& cn, const db::catalog::Map& catalog,
                                   const QString& prefix) {
   const QString table = catalog.table(prefix + QStringLiteral("T_設定値"));
-  if (table.isEmpty() || catalog.column(table, QStringLiteral("フラグNo基準")).isEmpty())
-    return false;
+  const db::catalog::Columns* columns = catalog.columns(table);
+  if (!columns) return std::nullopt;
+  if (table.isEmpty() || columns->find(QStringLiteral("フラグNo基準")).isEmpty()) return false;
   db::QueryResult r;
   if (!cn.runNative(QStringLiteral("SELECT フラグNo基準 FROM %1 LIMIT 1")
                         .arg(db::access_sql::quoteIdentifier(table)),
@@ -407,10 +408,9 @@ std::optional<bool> masksByNumber(db::Connection& cn, const db::catalog::Map& ca
 }
 
 // Every other column of the table, quoted.
-QStringList otherColumns(const db::catalog::Map& catalog, const QString& table,
-                         const QString& column) {
+QStringList otherColumns(const db::catalog::Columns& columns, const QString& column) {
   QStringList others;
-  for (const QString& c : catalog.columns(table))
+  for (const QString& c : columns.names())
     if (c.compare(column, Qt::CaseInsensitive) != 0) others << db::access_sql::quoteIdentifier(c);
   return others;
 }
@@ -429,7 +429,9 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
     if (place.owner != owner || (place.reach & reach) == 0) continue;
     const QString table = catalog->table(prefix + QString::fromUtf16(place.table));
     if (table.isEmpty()) continue;
-    const QString column = catalog->column(table, QString::fromUtf16(place.column));
+    const db::catalog::Columns* columns = catalog->columns(table);
+    if (!columns) return false;
+    const QString column = columns->find(QString::fromUtf16(place.column));
     if (column.isEmpty()) continue;
     if (place.holds == Holds::Mask && QStringView(place.table) == u"T_Work_不可") {
       const std::optional<bool> byNumber = masksByNumber(cn, *catalog, prefix);
@@ -438,7 +440,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
     }
     const QString quoted = db::access_sql::quoteIdentifier(table);
     const QString field = db::access_sql::quoteIdentifier(column);
-    const QStringList others = otherColumns(*catalog, table, column);
+    const QStringList others = otherColumns(*columns, column);
     QString name = named && place.name ? QString::fromUtf16(place.name) : QStringLiteral("NULL");
     // A number's own row names it only while it holds something.
     if (place.holds == Holds::Key && named && place.name && !others.isEmpty())
@@ -636,7 +638,10 @@ std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner ow
           (place.holds != Holds::Number && place.holds != Holds::Key))
         continue;
       const QString table = catalog->table(prefix + QString::fromUtf16(place.table));
-      const QString column = catalog->column(table, QString::fromUtf16(place.column));
+      if (table.isEmpty()) continue;
+      const db::catalog::Columns* columns = catalog->columns(table);
+      if (!columns) return std::nullopt;
+      const QString column = columns->find(QString::fromUtf16(place.column));
       if (column.isEmpty()) continue;
       db::QueryResult r;
       if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")

@@ -61,7 +61,7 @@ class MonthSnapshots : public testsupport::PeriodDb {
     return lines;
   }
   static QString key(const QString& table) {
-    return db::catalog::read(db::Cn())->primaryKey(table).join(u',');
+    return db::catalog::read(db::Cn())->columns(table)->primaryKey().join(u',');
   }
   // What a restore must leave alone or give back: rows and key of every
   // condition table.

@@ -22,12 +22,12 @@ TEST_F(FirstDb, HoldsEveryTableWithItsColumnsAndKey) {
     ASSERT_TRUE(db::catalog::read(db::Cn())->has(t.name));
     QStringList expected;
     for (const db::schema::Column& c : t.columns) expected << c.name;
-    EXPECT_EQ(db::catalog::read(db::Cn())->columns(t.name), expected);
+    EXPECT_EQ(db::catalog::read(db::Cn())->columns(t.name)->names(), expected);
     // An autonumber column is the table's key in SQLite.
     QStringList key = t.primaryKey;
     for (const db::schema::Column& c : t.columns)
       if (c.type == u"COUNTER") key = QStringList{c.name};
-    EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(t.name), key);
+    EXPECT_EQ(db::catalog::read(db::Cn())->columns(t.name)->primaryKey(), key);
   }
 }
 

@@ -14,13 +14,13 @@
 namespace {
 
 QStringList columnNames(db::Connection& cn, const QString& table) {
-  return db::catalog::read(cn)->columns(table);
+  return db::catalog::read(cn)->columns(table)->names();
 }
 QString columnType(db::Connection& cn, const QString& table, const QString& column) {
-  return db::catalog::read(cn)->columnType(table, column);
+  return db::catalog::read(cn)->columns(table)->type(column);
 }
 QStringList primaryKey(db::Connection& cn, const QString& table) {
-  return db::catalog::read(cn)->primaryKey(table);
+  return db::catalog::read(cn)->columns(table)->primaryKey();
 }
 
 long countOf(db::Connection& cn, const QString& sql) {

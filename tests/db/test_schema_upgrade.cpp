@@ -91,7 +91,7 @@ class OldFile : public FirstDb {
 TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
   for (const db::schema::Table& t : db::schema::tables()) {
     SCOPED_TRACE(t.name.toStdString());
-    const QStringList have = db::catalog::read(db::Cn())->columns(t.name);
+    const QStringList have = db::catalog::read(db::Cn())->columns(t.name)->names();
     for (const db::schema::Column& c : t.columns)
       EXPECT_TRUE(have.contains(c.name, Qt::CaseInsensitive)) << c.name.toStdString();
   }
@@ -128,13 +128,13 @@ TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
   EXPECT_EQ(
       rows(u"select No, 説明, 初期化タイプ from T_TableList where テーブル名='T_曜日別条件'"_qs),
       QStringList{"16|休平日、曜日毎の条件表|クリア"});
-  EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(u"T_名簿"_qs).join(u','), u"ID"_qs);
-  EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(u"T_勤務種別表"_qs).join(u','), u"No"_qs);
-  EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(u"T_グループ"_qs).join(u','), u"グループNo"_qs);
-  EXPECT_TRUE(db::catalog::read(db::Cn())->primaryKey(u"T_Work_不可"_qs).isEmpty());
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->primaryKey().join(u','), u"ID"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_勤務種別表"_qs)->primaryKey().join(u','), u"No"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_グループ"_qs)->primaryKey().join(u','), u"グループNo"_qs);
+  EXPECT_TRUE(db::catalog::read(db::Cn())->columns(u"T_Work_不可"_qs)->primaryKey().isEmpty());
   EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_Work_不可_tmp000"_qs));
   EXPECT_EQ(rows(u"select 日付, 勤務 from T_Work_不可"_qs), QStringList({"1|2", "2|4"}));
-  EXPECT_EQ(db::catalog::read(db::Cn())->columnType(u"T_名簿"_qs, u"メモ"_qs).toLower(), u"text(200)"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->type(u"メモ"_qs).toLower(), u"text(200)"_qs);
 }
 
 TEST_F(OldFile, ASecondUpgradeChangesNothing) {
@@ -203,7 +203,7 @@ TEST_F(FirstDb, ThePathsTheProgramWritesItselfAreKeptWhole) {
       {db::keys::T_保守::HTML_PATH, "text(255)"}};
   for (const auto& [key, type] : narrow) {
     db::AlterColumnType(key.tableName(), key.keyName(), QString::fromUtf8(type));
-    ASSERT_EQ(db::catalog::read(db::Cn())->columnType(key.tableName(), key.keyName()).toLower(),
+    ASSERT_EQ(db::catalog::read(db::Cn())->columns(key.tableName())->type(key.keyName()).toLower(),
               QString::fromUtf8(type));
   }
   ASSERT_EQ(db::AddTableField(), 0);
@@ -231,7 +231,7 @@ TEST_F(FirstDb, AFailedRebuildLeavesTheTableAsItWas) {
             QString());
   EXPECT_EQ(db::RebuildTable(u"T_Work_予約"_qs), -1);
   EXPECT_EQ(rows(u"select * from T_Work_予約"_qs), QStringList{"1|2|3"});
-  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_Work_予約"_qs),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_Work_予約"_qs)->names(),
             QStringList({"Id", "日付", "勤務"}));
 }
 

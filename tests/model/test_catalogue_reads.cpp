@@ -25,7 +25,12 @@ TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(db::catalog::read(cn), first);
   EXPECT_EQ(first->table(QStringLiteral("t_work_予約")), QStringLiteral("T_Work_予約"));
-  EXPECT_EQ(first->column(QStringLiteral("T_名簿"), QStringLiteral("id")), QStringLiteral("ID"));
+  const db::catalog::Columns* members = first->columns(QStringLiteral("t_名簿"));
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->find(QStringLiteral("id")), QStringLiteral("ID"));
+  EXPECT_EQ(members->primaryKey(), QStringList{QStringLiteral("ID")});
+  // Read once: asked again, the same columns.
+  EXPECT_EQ(first->columns(QStringLiteral("T_名簿")), members);
   // SQLite folds ASCII letters only.
   EXPECT_EQ(first->table(QStringLiteral("Ｔ_名簿")), QString());
 
@@ -34,7 +39,8 @@ TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
   const std::shared_ptr<const db::catalog::Map> second = db::catalog::read(cn);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->columns(QStringLiteral("202401_t_名簿")), QStringList{QStringLiteral("ID")});
+  EXPECT_EQ(second->columns(QStringLiteral("202401_t_名簿"))->names(),
+            QStringList{QStringLiteral("ID")});
   {
     const testsupport::OtherWriter other(dbFile(), "CREATE TABLE [202402_T_名簿] (ID INTEGER)");
   }
@@ -43,6 +49,22 @@ TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
   EXPECT_TRUE(third->has(QStringLiteral("202402_T_名簿")));
   EXPECT_EQ(model::SnapshotPrefixes(cn),
             (std::set<QString>{QStringLiteral("202401_"), QStringLiteral("202402_")}));
+}
+
+// The columns of a table are read at the first ask: a map read before
+// another program took the file fails that ask, and gives them afterwards.
+TEST_F(Catalogue, TheColumnsAskedOfAMapWhileTheFileIsHeldAreAFailure) {
+  const std::shared_ptr<const db::catalog::Map> map = db::catalog::read(db::Cn());
+  ASSERT_NE(map, nullptr);
+  {
+    const testsupport::OtherWriter other(dbFile(), "BEGIN EXCLUSIVE");
+    EXPECT_EQ(map->columns(QStringLiteral("T_Work_予約")), nullptr);
+    EXPECT_EQ(db::Cn().error().description,
+              QStringLiteral("データベースは他のユーザーによって使用中です。"));
+  }
+  const db::catalog::Columns* reserved = map->columns(QStringLiteral("T_Work_予約"));
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(reserved->find(QStringLiteral("id")), QStringLiteral("Id"));
 }
 
 // A routine that reads the catalogue, run while another program holds the

@@ -39,9 +39,9 @@ TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
   ASSERT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), 0);
   EXPECT_EQ(main(QStringLiteral("select ID, 氏名 from T_名簿 order by ID")),
             QStringList({QStringLiteral("12|十二"), QStringLiteral("101|新しい名")}));
-  EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(QStringLiteral("T_名簿")),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->primaryKey(),
             QStringList{QStringLiteral("ID")});
-  EXPECT_EQ(db::catalog::read(db::Cn())->columnType(QStringLiteral("T_名簿"), QStringLiteral("氏名")),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->type(QStringLiteral("氏名")),
             QStringLiteral("text(50)"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) 
   EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("T_グループ　の削除エラー")));
   EXPECT_EQ(main(QStringLiteral("select グループNo, グループ名 from T_グループ")),
             QStringList{QStringLiteral("1|a")});
-  EXPECT_EQ(db::catalog::read(db::Cn())->primaryKey(QStringLiteral("T_グループ")),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_グループ"))->primaryKey(),
             QStringList{QStringLiteral("グループNo")});
 }
 
