@@ -33,6 +33,7 @@
 #include "conditions/condition_windows.h"
 #include "conditions/editor_commands.h"
 #include "conditions/group_pickers.h"
+#include "conditions/member_import.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "db/db_connections.h"
@@ -791,6 +792,142 @@ INSTANTIATE_TEST_SUITE_P(
                     "予定総勤務時間, メモ FROM T_名簿 WHERE ID = 102",
                     "151", "\r\n　2024年02月"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An ID under which stored data keep what someone who is no member now
+// left: days stored under it, rows of months' snapshots (a member of
+// February's, a planned-days row of March's), or both. Given to a member
+// by each way in: a new member typed in the grid, pasted with エクセル から
+// の貼り付け, stored by the member import (its preview and store), or a
+// member's ID changed. A new member is given the ID only after a question
+// that names the months, and then nothing of theirs stays under it; a
+// changed ID is refused naming them. Never are the days the member's.
+enum class Held { Days, SnapshotRows, Both };
+enum class Given { NewRowTyped, Pasted, Imported, IdChanged };
+struct HeldIdCase {
+  const char* name;
+  Held held;
+  Given given;
+};
+void PrintTo(const HeldIdCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldId : public StaffRosterWindow, public ::testing::WithParamInterface<HeldIdCase> {
+ protected:
+  // What stays under 150: stored days and snapshot rows.
+  QStringList under150() {
+    return rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150") +
+           rows("SELECT COUNT(*) FROM [202402_T_名簿] WHERE ID = 150") +
+           rows("SELECT COUNT(*) FROM [202403_T_Work_予定休み数] WHERE Id = 150");
+  }
+};
+
+TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
+  const HeldIdCase& c = GetParam();
+  // The snapshot tables are there in every case, holding 150 or not.
+  exec("CREATE TABLE [202402_T_名簿] AS SELECT * FROM T_名簿 WHERE ID = 101");
+  exec("CREATE TABLE [202403_T_Work_予定休み数] AS SELECT * FROM T_Work_予定休み数 WHERE Id = "
+       "101");
+  QString months;
+  if (c.held != Held::Days) {
+    exec("INSERT INTO [202402_T_名簿] (ID, 除外, 氏名) VALUES (150, 0, '前任')");
+    exec("INSERT INTO [202403_T_Work_予定休み数] (Id, 予定休み数) VALUES (150, 9)");
+    months += "\r\n　2024年02月\r\n　2024年03月";
+  }
+  if (c.held != Held::SnapshotRows) {
+    exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0), "
+         "(150, #2024/06/03#, 2, 0)");
+    months += "\r\n　2024年05月\r\n　2024年06月";
+  }
+  const QStringList held = under150();
+  const QString asked =
+      "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：\r\n\r\nID=150："
+      + months +
+      "\r\n\r\n新しいメンバーにこの ID を付けると、それらの勤務データと条件は削除され、元には"
+      "戻せません。よろしいですか？";
+  openOn(1);
+  switch (c.given) {
+    case Given::NewRowTyped: {
+      const int adding = model()->records();
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      click(adding, membercol::ID);
+      typeCell("150");
+      click(adding, membercol::氏名);
+      typeCell("新人");
+      click(0, membercol::メモ);
+      qttest::settle();
+      break;
+    }
+    case Given::Pasted:
+      m_ui->clipboard = "ID\t氏名\r\n150\t新人\r\n";
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+      break;
+    case Given::Imported: {
+      conditions::ImportTable table = conditions::ParseImportText("ID\t氏名\r\n150\t新人\r\n");
+      QString list;
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      ASSERT_TRUE(conditions::PreviewImport(table, db::Cn(), &list, [](const QString&) {}));
+      ASSERT_TRUE(conditions::StoreImport(table, db::Cn(), [](const QString&) {}));
+      break;
+    }
+    case Given::IdChanged:
+      click(4, membercol::ID);
+      typeCell("150");
+      click(1, membercol::メモ);
+      qttest::settle();
+      break;
+  }
+  if (c.given == Given::IdChanged) {
+    EXPECT_EQ(boxes(), QStringList{"ID=150 は保存済みのデータで他のメンバーに使われています："
+                                   + months +
+                                   "\r\n\r\nその勤務データと混ざるため、この ID には"
+                                   "変更できません。"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 103"), QStringList{"1"});
+    EXPECT_EQ(under150(), held);
+    QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+    return;
+  }
+  ASSERT_FALSE(boxes().isEmpty());
+  EXPECT_EQ(boxes().first(), asked);
+  EXPECT_EQ(m_ui->shown.front().title, "ID確認");
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 150"), QStringList{"新人"});
+  EXPECT_EQ(under150(), (QStringList{"0", "0", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HeldId,
+    ::testing::Values(HeldIdCase{"DaysTyped", Held::Days, Given::NewRowTyped},
+                      HeldIdCase{"SnapshotRowsTyped", Held::SnapshotRows, Given::NewRowTyped},
+                      HeldIdCase{"BothTyped", Held::Both, Given::NewRowTyped},
+                      HeldIdCase{"DaysPasted", Held::Days, Given::Pasted},
+                      HeldIdCase{"SnapshotRowsPasted", Held::SnapshotRows, Given::Pasted},
+                      HeldIdCase{"BothPasted", Held::Both, Given::Pasted},
+                      HeldIdCase{"DaysImported", Held::Days, Given::Imported},
+                      HeldIdCase{"SnapshotRowsImported", Held::SnapshotRows, Given::Imported},
+                      HeldIdCase{"BothImported", Held::Both, Given::Imported},
+                      HeldIdCase{"DaysByIdChange", Held::Days, Given::IdChanged},
+                      HeldIdCase{"SnapshotRowsByIdChange", Held::SnapshotRows, Given::IdChanged},
+                      HeldIdCase{"BothByIdChange", Held::Both, Given::IdChanged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// キャンセル to the question keeps the ID from the new member: nothing is
+// stored, and the row stays to be given another ID.
+TEST_F(StaffRosterWindow, ANewMembersHeldIdAnsweredCancelStoresNothing) {
+  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0)");
+  openOn(1);
+  const int adding = model()->records();
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  click(adding, membercol::ID);
+  typeCell("150");
+  click(adding, membercol::氏名);
+  typeCell("新人");
+  click(0, membercol::メモ);
+  qttest::settle();
+  EXPECT_EQ(lastTitle(), "ID確認");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 150"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150"), QStringList{"1"});
+  EXPECT_EQ(model()->pendingRow(), adding);
+  QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+}
 
 // The member's row and every row that goes with the new ID are one write:
 // one that fails leaves all under the old ID, and the grid shows it so.

@@ -22,6 +22,7 @@
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -68,6 +69,7 @@
 #include "conditions/staff_roster_window.h"
 #include "export/tally_queries.h"
 #include "journeys/user_player.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -1566,6 +1568,107 @@ std::vector<Step> replacedOwners() {
   return steps;
 }
 
+// ---- A deleted type's stored days
+
+// The modal message box that says `text`, answered with Return.
+Step boxSaying(const char* name, const QString& text) {
+  return {name,
+          [text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && box->text() == text;
+          },
+          [] { pressKey(QApplication::activeModalWidget(), Qt::Key_Return); }};
+}
+// The question titled `title` answered with its OK button (キャンセル is
+// its default).
+Step okClicked(const char* name, const QString& title) {
+  return {name, [title] { return modalTitled(title) != nullptr; },
+          [title] { click(qobject_cast<QMessageBox*>(modalTitled(title))->button(QMessageBox::Ok)); }};
+}
+// Prints every roster cell that stands for shift 3 as "what: ID|day|3".
+void reportShift3(const char* what) {
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (model::GetSheetShift(m, d) == 3 && p.Time_Table[m][d] == 3) report(what, m, d);
+}
+// A roster cell that stands for a work shift other than 3 and holds no
+// reservation, emptied with Delete: the roster is unsaved.
+void emptyACellOfAnotherShift() {
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (p.Time_Table[m][d] > 0 && p.Time_Table[m][d] != 3 && p.ReserveTable.get(m, d) == 0) {
+        qtui::GridView* view = roster()->picSheet->flxSheet;
+        click(view->viewport(), rosterCell(common::GetMemberIdFromRow(m), d));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, {}));
+        return;
+      }
+}
+
+// Start on the sample ward; create, save (the cells of 遅番, No 3, printed
+// as "late: "). 勤務種別: 遅番 moved to the last row and its number,
+// abbreviation and name cleared, 保存, OK to the deletion's question,
+// 閉じる. シフト表読込 of May (the cells that stand for 3 printed as
+// "shown: "); シフト表保存; wait for the test ("read"); a cell of another
+// shift emptied; close, はい to the save.
+std::vector<Step> deletedTypeDays() {
+  namespace stc = conditions::stcol;
+  std::vector<Step> steps = createAndSave([] {
+    reportShift3("late");
+    chooseItem(ctl::mnu勤務種別);
+  });
+  const std::vector<Step> more = {
+      {"the shift types window shows 遅番 in row 3",
+       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
+       [] {
+         pointAtType(3, stc::勤務名, false);
+         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
+       }},
+      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
+      typeCellCleared("遅番's number is cleared", 6, stc::No),
+      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
+      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
+      {"row 6 is empty",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
+       [] { click(shiftTypes()->cmd保存); }},
+      okClicked("the deletion asks", QStringLiteral("削除確認")),
+      boxSaying("the types are stored", QStringLiteral("保存完了")),
+      {"遅番 is deleted", [] { return noModal() && model::period().Shift_Cnt == 5; },
+       [] { click(shiftTypes()->cmd閉じる); }},
+      {"the shift types window is closed", [] { return idle() && !shiftTypes(); },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        click(w->ListV->viewport(), w->ListV->visualItemRect(w->ListV->topLevelItem(0)).center());
+        click(w->cmd読み込み);
+      }),
+      {"May is loaded again",
+       [] {
+         return idle() && !shown<views::frm既存シフト読込>() && model::period().RosterMonth == 5;
+       },
+       [] {
+         reportShift3("shown");
+         chooseItem(ctl::mnuシフト表保存);
+       }},
+      answer("the save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+      {"the month is stored by the menu",
+       [] { return idle() && shell::state().ShiftUnsaved == 0; }, {}},
+      {"the test has read the file", [] { return idle() && signalled("read"); },
+       emptyACellOfAnotherShift},
+      {"a cell is emptied", [] { return idle() && shell::state().ShiftUnsaved != 0; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+      answer("the close asks to save", QStringLiteral("保存確認"), Qt::Key_Y, QStringLiteral("y")),
+      answer("the close's save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the close's save is done", QStringLiteral("保存"), Qt::Key_Return),
+  };
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
 // ---- Windows left open beside the roster window
 
 // The open cell editor of `view`, nullptr when none is open.
@@ -1813,7 +1916,8 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|replaced-owners|long-holiday-name|windows-left-open "
+                 "rename-named|replaced-owners|long-holiday-name|windows-left-open|"
+                 "deleted-type-days "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1822,7 +1926,7 @@ int main(int argc, char* argv[]) {
   // The journeys that answer boxes themselves; the others read every box.
   const QStringList answering = {u"first-month"_s,   u"stored-month"_s,  u"optimiser-stop"_s,
                                  u"shared-switch"_s, u"shared-backup"_s, u"member-back-in"_s,
-                                 u"month-reloaded"_s};
+                                 u"month-reloaded"_s, u"deleted-type-days"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(
         std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
@@ -1853,6 +1957,7 @@ int main(int argc, char* argv[]) {
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
+      {u"deleted-type-days"_s, deletedTypeDays},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
