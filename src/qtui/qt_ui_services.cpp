@@ -76,7 +76,10 @@ QWidget* boxParent() {
 void fitToScreen(QMessageBox* box, const QRect& area) {
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box->layout());
-  if (!label || !grid || box->sizeHint().height() <= area.height() * 9 / 10) return;
+  const int most = area.height() * 9 / 10;
+  if (!label || !grid || box->sizeHint().height() <= most) return;
+  // What the box holds besides the text: the buttons, the margins.
+  const int rest = box->sizeHint().height() - label->sizeHint().height();
   int row = 0, col = 0, rows = 0, cols = 0;
   grid->getItemPosition(grid->indexOf(label), &row, &col, &rows, &cols);
   grid->removeWidget(label);
@@ -84,12 +87,11 @@ void fitToScreen(QMessageBox* box, const QRect& area) {
   pane->setObjectName(QStringLiteral("msgbox_text_pane"));
   pane->setFrameShape(QFrame::NoFrame);
   pane->setWidgetResizable(true);
-  pane->setWidget(label);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const int rest = box->sizeHint().height() - label->sizeHint().height();
-  pane->setFixedHeight(std::max(area.height() * 9 / 10 - rest, area.height() / 3));
   pane->setMinimumWidth(label->sizeHint().width() +
                         pane->verticalScrollBar()->sizeHint().width());
+  pane->setFixedHeight(std::max(most - rest, area.height() / 3));
+  pane->setWidget(label);
   grid->addWidget(pane, row, col, rows, cols);
 }
 

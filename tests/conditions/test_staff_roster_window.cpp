@@ -18,6 +18,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -927,6 +931,71 @@ TEST_F(StaffRosterWindow, ANewMembersHeldIdAnsweredCancelStoresNothing) {
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150"), QStringList{"1"});
   EXPECT_EQ(model()->pendingRow(), adding);
   QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+}
+
+// The question before deleting a member with ten years of stored days,
+// as the program shows it: the days counted by year, and the box within
+// the screen with its buttons in view.
+TEST_F(StaffRosterWindow, TheDeletionQuestionOfTenYearsFitsTheScreen) {
+  ASSERT_TRUE(db::Cn().runNative(
+      "WITH RECURSIVE d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d WHERE j < 3652) "
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT 101, date('2017-01-01', '+' || j "
+      "|| ' days'), 1, 0 FROM d WHERE j NOT BETWEEN 2557 AND 2922"));
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  openOn(1);
+  QString asked;
+  bool fits = false;
+  // The key's question, then the grid's own, which names the days.
+  auto* timer = new QTimer(w.get());
+  QObject::connect(timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!box->text().contains("保存済みの勤務データ")) {
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      return;
+    }
+    timer->stop();
+    asked = box->text();
+    const QRect screen = box->screen()->availableGeometry();
+    fits = screen.contains(box->frameGeometry());
+    for (QAbstractButton* b : box->buttons())
+      fits = fits && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())) &&
+             b->isVisible();
+    qttest::saveShot(box, "member_deletion_question_of_ten_years");
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  timer->start(5);
+  pickRows({0});
+  QTest::keyClick(w->DataGrid_名簿, Qt::Key_Delete);
+  qttest::settle();
+  EXPECT_TRUE(fits);
+  EXPECT_TRUE(asked.contains("\r\n　2017年：365日分\r\n　2018年：365日分")) << asked.toStdString();
+  EXPECT_TRUE(asked.contains("\r\n　2026年：365日分")) << asked.toStdString();
+  EXPECT_FALSE(asked.contains("2017年01月")) << asked.toStdString();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 101"), QStringList{"1"});
+}
+
+// A box of more lines than the screen holds (every cell of a roster that
+// names no type) keeps its buttons in view: its text scrolls.
+TEST_F(StaffRosterWindow, ABoxTallerThanTheScreenScrollsItsText) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QStringList lines;
+  for (int i = 1; i <= 300; ++i) lines << QStringLiteral("%1 佐藤 5/%2 : 研").arg(100 + i).arg(i % 31);
+  bool fits = false, scrolls = false;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    qttest::settle();
+    const QRect screen = box->screen()->availableGeometry();
+    fits = screen.contains(box->frameGeometry()) && box->button(QMessageBox::Ok)->isVisible() &&
+           screen.contains(QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint(0, 0)),
+                                 box->button(QMessageBox::Ok)->size()));
+    auto* pane = box->findChild<QScrollArea*>("msgbox_text_pane");
+    scrolls = pane && pane->verticalScrollBar()->maximum() > 0;
+    qttest::saveShot(box, "message_box_taller_than_the_screen");
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  ui::services().msgBox(lines.join("\r\n"), ui::vbOKCancel, "確認");
+  EXPECT_TRUE(fits);
+  EXPECT_TRUE(scrolls);
 }
 
 // The member's row and every row that goes with the new ID are one write:
