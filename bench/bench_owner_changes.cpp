@@ -95,7 +95,8 @@ void BM_ShiftTypesNewNumber(benchmark::State& state) {
   for (auto _ : state) {
     g.setText(3, conditions::stcol::No, QString::number(to));
     if (conditions::SaveShiftTypes(g) != 0) {
-      state.SkipWithError(("the store failed: " + scripted->texts("msgBox").join(u'\n')).toStdString().c_str());
+      state.SkipWithError(
+          ("the store failed: " + scripted->texts("msgBox").join(u'\n')).toStdString().c_str());
       break;
     }
     model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes());

@@ -31,7 +31,7 @@ struct ShellState {
   QString Db_Password;
   int DebugMode = 0;  // -1 when a file "debug" is beside the program
   bool ShowDetail = false;
-  QString Db_File;     // "shift_db"
+  QString Db_File;  // "shift_db"
   QString PcName;
   QString CommandLine;  // the program's arguments as one text
   long TwipsPerPixelX = 15;

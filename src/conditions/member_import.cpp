@@ -187,8 +187,7 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
   const std::optional<QString> question = HeldIdsQuestion(cn, added);
   if (!question) return failed(cn.error());
   return question->isEmpty() ||
-         ui::services().msgBox(*question,
-                               ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+         ui::services().msgBox(*question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                                QStringLiteral("ID確認")) == ui::vbOK;
 }
 

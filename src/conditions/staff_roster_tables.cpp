@@ -74,7 +74,8 @@ std::optional<bool> holds(db::Connection& cn, const QString& table, const QStrin
 std::optional<std::set<Month>> monthsHoldingId(db::Connection& cn, long id) {
   std::optional<std::set<Month>> months =
       model::SnapshotMonthsNaming(cn, model::Owner::Member, static_cast<int32_t>(id));
-  const std::optional<std::map<Month, long>> days = model::StoredDaysBy(cn, QStringLiteral("ID"), id);
+  const std::optional<std::map<Month, long>> days =
+      model::StoredDaysBy(cn, QStringLiteral("ID"), id);
   if (!months || !days) return std::nullopt;
   for (const auto& entry : *days) months->insert(entry.first);
   return months;
@@ -286,7 +287,8 @@ std::optional<QString> HeldIdsQuestion(db::Connection& cn, const QList<long>& id
       held += QStringLiteral("\r\n\r\nID=%1：").arg(id) + model::MonthLines(*months);
   }
   if (held.isEmpty()) return QString();
-  return QStringLiteral("次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：") +
+  return QStringLiteral(
+             "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：") +
          held +
          QStringLiteral(
              "\r\n\r\n新しいメンバーにこの ID を付けると、それらの勤務データと条件は"
@@ -398,7 +400,8 @@ bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::functi
   const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), newNo);
   if (!taken) return rolledBack(t, cn);
   std::optional<std::set<Month>> held = std::set<Month>();
-  if (!*taken) held = model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
+  if (!*taken)
+    held = model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
   if (!held) return rolledBack(t, cn);
   if (!held->empty())
     return refuse(

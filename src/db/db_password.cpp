@@ -30,8 +30,7 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 
 // Whether the database holds a hash, read into the arguments; nullopt when
 // that cannot be read (the error on `cn`).
-std::optional<bool> readHash(Connection& cn, QByteArray* salt, QByteArray* hash,
-                             int* iterations) {
+std::optional<bool> readHash(Connection& cn, QByteArray* salt, QByteArray* hash, int* iterations) {
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
   if (!catalogue) return std::nullopt;
   if (!catalogue->has(kTable)) return false;

@@ -32,9 +32,8 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     if (!columns && !m_unread) m_unread = cn.error();
     const QStringList key = columns ? columns->primaryKey() : QStringList();
     // A lone INTEGER key is SQLite's row id, numbered when left Null (a counter).
-    const bool rowId =
-        key.size() == 1 &&
-        columns->type(key[0]).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    const bool rowId = key.size() == 1 && columns->type(key[0]).compare(QLatin1String("INTEGER"),
+                                                                        Qt::CaseInsensitive) == 0;
     if (!rowId) t.nullRefused = key;
     if (columns) t.yesNo = columns->yesNoWithoutDefault();
     findMatch(t, key);

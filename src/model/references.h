@@ -98,8 +98,7 @@ std::optional<std::map<Month, long>> StoredDaysBy(db::Connection& cn, const QStr
                                                   long value);
 // The months whose snapshot holds a row that names `value` by number in a
 // place of `owner`: the owner's own row, or a condition.
-std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner owner,
-                                                    int32_t value);
+std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner owner, int32_t value);
 // The months whose snapshot copy of `table` holds `value` under `key`.
 std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
                                                      const QString& key, long value);

@@ -73,9 +73,9 @@ void RestoreSheetText() {
   const PeriodState& p = period();
   std::set<int> comingIn;
   for (int i = g.fixedRows(); i < g.rows(); ++i) {
-    const auto found = std::find_if(
-        snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
-        [&](const auto& row) { return !row.empty() && row[0].text == g.text(i, 0); });
+    const auto found =
+        std::find_if(snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
+                     [&](const auto& row) { return !row.empty() && row[0].text == g.text(i, 0); });
     if (found != snap.end()) {
       // A cell keeps the number it stood for, a deleted type's too.
       for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)

@@ -88,8 +88,7 @@ void fitToScreen(QMessageBox* box, const QRect& area) {
   pane->setFrameShape(QFrame::NoFrame);
   pane->setWidgetResizable(true);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  pane->setMinimumWidth(label->sizeHint().width() +
-                        pane->verticalScrollBar()->sizeHint().width());
+  pane->setMinimumWidth(label->sizeHint().width() + pane->verticalScrollBar()->sizeHint().width());
   pane->setFixedHeight(std::max(most - rest, area.height() / 3));
   pane->setWidget(label);
   grid->addWidget(pane, row, col, rows, cols);
@@ -121,7 +120,7 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   fitToScreen(box, screenArea(box->parentWidget() ? box->parentWidget()->geometry().center()
-                                                   : QCursor::pos()));
+                                                  : QCursor::pos()));
   box->exec();
   QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
   delete box;

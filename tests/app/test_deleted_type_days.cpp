@@ -18,11 +18,11 @@
 #include "app/sample_ward_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
-#include "conditions/staff_roster_tables.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
+#include "conditions/staff_roster_tables.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "settings/date_tab.h"
@@ -107,8 +107,8 @@ class DeletedTypesDays : public apptest::SampleWardProgram,
   // again for the member list and its cells put back.
   void changeMemberOrder() {
     apptest::inStaffRoster(*m_window, 1, [](conditions::frm名簿設定* w) {
-      const int row = apptest::rowShowing(w->DataGrid_名簿, QStringLiteral("101"),
-                                          conditions::membercol::ID);
+      const int row =
+          apptest::rowShowing(w->DataGrid_名簿, QStringLiteral("101"), conditions::membercol::ID);
       ASSERT_GE(row, 0);
       apptest::typeIntoCell(w->DataGrid_名簿, row, conditions::membercol::並び順,
                             QStringLiteral("99"));
@@ -200,7 +200,8 @@ TEST_P(DeletedTypesDays, KeepTheirNumberThroughEveryLoadAndStore) {
       storeAtTheClose(late);
       break;
     case Store::SampleCopy:
-      qttest::whenModal<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
+      qttest::whenModal<QFileDialog>(
+          [](QFileDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
       app::SaveSampleDb();
       EXPECT_TRUE(m_ui->texts("msgBox").contains("保存完了"));
       break;
@@ -226,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DaysCase{"LoadedByMenuStoredByMenu", Load::Menu, Store::Menu},
                       DaysCase{"LoadedByMenuStoredAtTheClose", Load::Menu,
                                Store::CloseAnsweringYes},
-                      DaysCase{"LoadedAtOpenStoredAsASampleCopy", Load::AtOpen,
-                               Store::SampleCopy},
+                      DaysCase{"LoadedAtOpenStoredAsASampleCopy", Load::AtOpen, Store::SampleCopy},
                       DaysCase{"ForcedRefreshThenACreationFromThe16th", Load::ForcedRefresh,
                                Store::CreationFrom16th},
                       DaysCase{"MembersReorderedStoredByMenu", Load::MemberChange, Store::Menu}),

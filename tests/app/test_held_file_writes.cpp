@@ -16,7 +16,9 @@
 #include "app/staff_roster_steps.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
+#include "conditions/shift_type_grid.h"
 #include "conditions/staff_roster_tables.h"
+#include "db/db_connections.h"
 #include "support/other_writer.h"
 
 namespace {
@@ -38,10 +40,11 @@ void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 class HeldFileWrites : public apptest::SampleWardProgram,
                        public ::testing::WithParamInterface<HeldCase> {
  public:
-  // Another program holds the file for a write while `write` runs.
+  // Another program (a process of its own) holds the file for a write
+  // while `write` runs.
   void whileHeld(const std::function<void()>& write) {
     {
-      const testsupport::OtherWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+      const testsupport::OtherProcessWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
       write();
     }
     m_heldMessages = m_ui->texts("msgBox").filter(QStringLiteral("使用中"));
@@ -64,6 +67,11 @@ class HeldFileWrites : public apptest::SampleWardProgram,
           "SELECT ID FROM [202604_T_名簿] ORDER BY ID"})
       all << rows(QString::fromUtf8(sql));
     return all;
+  }
+  static int gridRow(const grid::Grid& g, const QString& name) {
+    for (int r = 1; r < g.rows(); ++r)
+      if (g.text(r, stcol::勤務名) == name) return r;
+    return -1;
   }
   static int typeRow(frm勤務種別* w, const QString& name) {
     for (int r = 1; r < w->gridSyu.rows(); ++r)
@@ -90,9 +98,14 @@ const HeldCase kCases[] = {
          const int row = apptest::rowShowing(view, QStringLiteral("108"), 1);
          ASSERT_GE(row, 0);
          const int shown = w->model()->records();
-         t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK};
+         // Every box answered OK, as a user answers what is asked.
+         t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK, ui::vbOK};
          t.whileHeld([&] { apptest::deleteByRowHeaders(view, {row}); });
-         // The grid shows what the file holds: the member is still there.
+         t.ui().msgBoxAnswers.clear();
+         // The grid and the roster show what the file holds: the member is
+         // still there, with the rows of its reservations.
+         const std::vector<long>& reserved = model::period().ReservedFor.memberIds;
+         EXPECT_NE(std::find(reserved.begin(), reserved.end(), 108), reserved.end());
          EXPECT_EQ(w->model()->records(), shown);
          EXPECT_GE(apptest::rowShowing(view, QStringLiteral("108"), 1), 0);
          EXPECT_EQ(w->frMiddle->title(), QStringLiteral("全%1件").arg(shown));
@@ -149,6 +162,45 @@ const HeldCase kCases[] = {
          QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
        });
      }},
+    // The routines the windows store through, called as they call them.
+    {"DeleteMembers",
+     [](HeldFileWrites& t) {
+       t.whileHeld([] { EXPECT_FALSE(conditions::DeleteMembers(db::Cn(), {108})); });
+     }},
+    {"ChangeMemberId",
+     [](HeldFileWrites& t) {
+       t.whileHeld([] {
+         EXPECT_FALSE(conditions::ChangeMemberId(db::Cn(), 108, 150, [] {
+           return db::Cn().Execute(QStringLiteral("UPDATE T_名簿 SET ID = 150 WHERE ID = 108"));
+         }));
+       });
+     }},
+    {"ChangeGroupNo",
+     [](HeldFileWrites& t) {
+       t.whileHeld([] {
+         EXPECT_FALSE(conditions::ChangeGroupNo(db::Cn(), 3, 7, [] {
+           return db::Cn().Execute(
+               QStringLiteral("UPDATE T_グループ SET グループNo = 7 WHERE グループNo = 3"));
+         }));
+       });
+     }},
+    {"SaveShiftTypesOfANewNumber",
+     [](HeldFileWrites& t) {
+       grid::Grid g;
+       conditions::FillShiftTypeGrid(g);
+       g.setText(HeldFileWrites::gridRow(g, QStringLiteral("遅番")), stcol::No, "9");
+       t.whileHeld([&] { EXPECT_EQ(conditions::SaveShiftTypes(g), -1); });
+     }},
+    {"SaveShiftTypesOfADeletion",
+     [](HeldFileWrites& t) {
+       grid::Grid g;
+       conditions::FillShiftTypeGrid(g);
+       const int late = HeldFileWrites::gridRow(g, QStringLiteral("遅番"));
+       for (int r = late; r + 1 < g.rows(); ++r)
+         for (int c = 0; c < g.cols(); ++c) g.setText(r, c, g.text(r + 1, c));
+       t.ui().msgBoxAnswers = {ui::vbOK};
+       t.whileHeld([&] { EXPECT_EQ(conditions::SaveShiftTypes(g), -1); });
+     }},
 };
 
 // Member 108's reservations on the roster: "day:shift" of each.
@@ -157,7 +209,8 @@ QStringList reservationsOf108() {
   const int m = common::GetMemberRowFromId(108);
   QStringList held;
   for (int d = 1; m > 0 && d <= p.Day_Cnt; ++d)
-    if (p.ReserveTable.get(m, d) != 0) held << QStringLiteral("%1:%2").arg(d).arg(p.ReserveTable.get(m, d));
+    if (p.ReserveTable.get(m, d) != 0)
+      held << QStringLiteral("%1:%2").arg(d).arg(p.ReserveTable.get(m, d));
   return held;
 }
 

@@ -21,9 +21,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <string>
 #include <utility>
@@ -828,8 +828,9 @@ TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
   const HeldIdCase& c = GetParam();
   // The snapshot tables are there in every case, holding 150 or not.
   exec("CREATE TABLE [202402_T_名簿] AS SELECT * FROM T_名簿 WHERE ID = 101");
-  exec("CREATE TABLE [202403_T_Work_予定休み数] AS SELECT * FROM T_Work_予定休み数 WHERE Id = "
-       "101");
+  exec(
+      "CREATE TABLE [202403_T_Work_予定休み数] AS SELECT * FROM T_Work_予定休み数 WHERE Id = "
+      "101");
   QString months;
   if (c.held != Held::Days) {
     exec("INSERT INTO [202402_T_名簿] (ID, 除外, 氏名) VALUES (150, 0, '前任')");
@@ -837,14 +838,15 @@ TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
     months += "\r\n　2024年02月\r\n　2024年03月";
   }
   if (c.held != Held::SnapshotRows) {
-    exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0), "
-         "(150, #2024/06/03#, 2, 0)");
+    exec(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0), "
+        "(150, #2024/06/03#, 2, 0)");
     months += "\r\n　2024年05月\r\n　2024年06月";
   }
   const QStringList held = under150();
   const QString asked =
-      "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：\r\n\r\nID=150："
-      + months +
+      "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：\r\n\r\nID=150：" +
+      months +
       "\r\n\r\n新しいメンバーにこの ID を付けると、それらの勤務データと条件は削除され、元には"
       "戻せません。よろしいですか？";
   openOn(1);
@@ -881,10 +883,10 @@ TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
       break;
   }
   if (c.given == Given::IdChanged) {
-    EXPECT_EQ(boxes(), QStringList{"ID=150 は保存済みのデータで他のメンバーに使われています："
-                                   + months +
-                                   "\r\n\r\nその勤務データと混ざるため、この ID には"
-                                   "変更できません。"});
+    EXPECT_EQ(boxes(),
+              QStringList{"ID=150 は保存済みのデータで他のメンバーに使われています：" + months +
+                          "\r\n\r\nその勤務データと混ざるため、この ID には"
+                          "変更できません。"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 103"), QStringList{"1"});
     EXPECT_EQ(under150(), held);
     QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
@@ -959,8 +961,8 @@ TEST_F(StaffRosterWindow, TheDeletionQuestionOfTenYearsFitsTheScreen) {
     const QRect screen = box->screen()->availableGeometry();
     fits = screen.contains(box->frameGeometry());
     for (QAbstractButton* b : box->buttons())
-      fits = fits && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())) &&
-             b->isVisible();
+      fits =
+          fits && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())) && b->isVisible();
     qttest::saveShot(box, "member_deletion_question_of_ten_years");
     QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
   });
@@ -980,7 +982,8 @@ TEST_F(StaffRosterWindow, TheDeletionQuestionOfTenYearsFitsTheScreen) {
 TEST_F(StaffRosterWindow, ABoxTallerThanTheScreenScrollsItsText) {
   qttest::ScopedServices<qtui::QtUiServices> services;
   QStringList lines;
-  for (int i = 1; i <= 300; ++i) lines << QStringLiteral("%1 佐藤 5/%2 : 研").arg(100 + i).arg(i % 31);
+  for (int i = 1; i <= 300; ++i)
+    lines << QStringLiteral("%1 佐藤 5/%2 : 研").arg(100 + i).arg(i % 31);
   bool fits = false, scrolls = false;
   qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
     qttest::settle();

@@ -129,12 +129,15 @@ TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
       rows(u"select No, 説明, 初期化タイプ from T_TableList where テーブル名='T_曜日別条件'"_qs),
       QStringList{"16|休平日、曜日毎の条件表|クリア"});
   EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->primaryKey().join(u','), u"ID"_qs);
-  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_勤務種別表"_qs)->primaryKey().join(u','), u"No"_qs);
-  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_グループ"_qs)->primaryKey().join(u','), u"グループNo"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_勤務種別表"_qs)->primaryKey().join(u','),
+            u"No"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_グループ"_qs)->primaryKey().join(u','),
+            u"グループNo"_qs);
   EXPECT_TRUE(db::catalog::read(db::Cn())->columns(u"T_Work_不可"_qs)->primaryKey().isEmpty());
   EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_Work_不可_tmp000"_qs));
   EXPECT_EQ(rows(u"select 日付, 勤務 from T_Work_不可"_qs), QStringList({"1|2", "2|4"}));
-  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->type(u"メモ"_qs).toLower(), u"text(200)"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->type(u"メモ"_qs).toLower(),
+            u"text(200)"_qs);
 }
 
 TEST_F(OldFile, ASecondUpgradeChangesNothing) {

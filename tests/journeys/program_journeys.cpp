@@ -1582,8 +1582,9 @@ Step boxSaying(const char* name, const QString& text) {
 // The question titled `title` answered with its OK button (キャンセル is
 // its default).
 Step okClicked(const char* name, const QString& title) {
-  return {name, [title] { return modalTitled(title) != nullptr; },
-          [title] { click(qobject_cast<QMessageBox*>(modalTitled(title))->button(QMessageBox::Ok)); }};
+  return {
+      name, [title] { return modalTitled(title) != nullptr; },
+      [title] { click(qobject_cast<QMessageBox*>(modalTitled(title))->button(QMessageBox::Ok)); }};
 }
 // Prints every roster cell that stands for shift 3 as "what: ID|day|3".
 void reportShift3(const char* what) {
@@ -1655,7 +1656,8 @@ std::vector<Step> deletedTypeDays() {
              Qt::Key_Return),
       answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
       {"the month is stored by the menu",
-       [] { return idle() && shell::state().ShiftUnsaved == 0; }, {}},
+       [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       {}},
       {"the test has read the file", [] { return idle() && signalled("read"); },
        emptyACellOfAnotherShift},
       {"a cell is emptied", [] { return idle() && shell::state().ShiftUnsaved != 0; },
@@ -1924,8 +1926,8 @@ int main(int argc, char* argv[]) {
   const QString& journey = args[1];
   programFolder() = args[2];
   // The journeys that answer boxes themselves; the others read every box.
-  const QStringList answering = {u"first-month"_s,   u"stored-month"_s,  u"optimiser-stop"_s,
-                                 u"shared-switch"_s, u"shared-backup"_s, u"member-back-in"_s,
+  const QStringList answering = {u"first-month"_s,    u"stored-month"_s,     u"optimiser-stop"_s,
+                                 u"shared-switch"_s,  u"shared-backup"_s,    u"member-back-in"_s,
                                  u"month-reloaded"_s, u"deleted-type-days"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(

@@ -41,9 +41,7 @@ TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
   EXPECT_NE(second, first);
   EXPECT_EQ(second->columns(QStringLiteral("202401_t_名簿"))->names(),
             QStringList{QStringLiteral("ID")});
-  {
-    const testsupport::OtherWriter other(dbFile(), "CREATE TABLE [202402_T_名簿] (ID INTEGER)");
-  }
+  { const testsupport::OtherWriter other(dbFile(), "CREATE TABLE [202402_T_名簿] (ID INTEGER)"); }
   const std::shared_ptr<const db::catalog::Map> third = db::catalog::read(cn);
   ASSERT_NE(third, nullptr);
   EXPECT_TRUE(third->has(QStringLiteral("202402_T_名簿")));

@@ -41,8 +41,9 @@ TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
             QStringList({QStringLiteral("12|十二"), QStringLiteral("101|新しい名")}));
   EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->primaryKey(),
             QStringList{QStringLiteral("ID")});
-  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->type(QStringLiteral("氏名")),
-            QStringLiteral("text(50)"));
+  EXPECT_EQ(
+      db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->type(QStringLiteral("氏名")),
+      QStringLiteral("text(50)"));
 }
 
 // Members taken from a source whose table lacks 除外 take part, also in a
