@@ -49,6 +49,14 @@ bool storeWard(const QString& folder, int months) {
   return true;
 }
 
+// The ward with the benchmark's number of snapshots in `dir`; false, the
+// benchmark skipped, when it could not be written.
+bool wardIn(const QTemporaryDir& dir, benchmark::State& state) {
+  if (storeWard(dir.path(), static_cast<int>(state.range(0)))) return true;
+  state.SkipWithError("the ward could not be written");
+  return false;
+}
+
 void endWard() {
   db::resetConnections();
   db::lockfile::releaseAll();
@@ -59,10 +67,7 @@ void endWard() {
 void BM_MemberDeletion(benchmark::State& state) {
   ui::ScopedScriptedUi scripted;
   QTemporaryDir dir;
-  if (!storeWard(dir.path(), static_cast<int>(state.range(0)))) {
-    state.SkipWithError("the ward could not be written");
-    return;
-  }
+  if (!wardIn(dir, state)) return;
   long id = 101;
   for (auto _ : state) {
     const QList<long> ids{id++};
@@ -84,10 +89,7 @@ BENCHMARK(BM_MemberDeletion)
 void BM_ShiftTypesNewNumber(benchmark::State& state) {
   ui::ScopedScriptedUi scripted;
   QTemporaryDir dir;
-  if (!storeWard(dir.path(), static_cast<int>(state.range(0)))) {
-    state.SkipWithError("the ward could not be written");
-    return;
-  }
+  if (!wardIn(dir, state)) return;
   model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes());
   grid::Grid g;
   conditions::FillShiftTypeGrid(g);

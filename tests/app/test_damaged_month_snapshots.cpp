@@ -14,6 +14,7 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -85,24 +86,8 @@ class DamagedMonthSnapshot : public apptest::MarkedRoster,
     return sourceCopy(
         {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QString::fromUtf8(GetParam().sql)});
   }
-  // March clicked in the stored-months window of the file menu, then
-  // 読み込み; the window closed when the load left it open.
-  void loadMarch() {
-    qttest::whenShown<views::frm既存シフト読込>([](views::frm既存シフト読込* window) {
-      QTreeWidget* list = window->ListV;
-      const QList<QTreeWidgetItem*> items =
-          list->findItems(QStringLiteral("2024/03/01"), Qt::MatchExactly, 1);
-      EXPECT_EQ(items.size(), 1);
-      if (items.size() == 1) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items[0]).center());
-        click(window->cmd読み込み);
-      }
-      if (window->isVisible()) click(window->cmd閉じる);
-    });
-    w->action(ctl::mnuシフト表読込)->trigger();
-    qttest::settle();
-  }
+  // March loaded from the stored-months window of the file menu.
+  void loadMarch() { apptest::loadStoredMonthByMenu(*w, QStringLiteral("2024/03/01")); }
 };
 
 TEST_P(DamagedMonthSnapshot, AllTablesImportRefusesTheSourceNamingTheTable) {

@@ -18,6 +18,7 @@
 #include "app/sample_ward_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
+#include "app/stored_month_steps.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -81,21 +82,7 @@ class DeletedTypesDays : public apptest::SampleWardProgram,
     });
     m_ui->msgBoxAnswers.clear();
   }
-  // May clicked in the stored-months window of the file menu, 読み込み.
-  void loadMayByMenu() {
-    qttest::whenShown<views::frm既存シフト読込>([](views::frm既存シフト読込* window) {
-      QTreeWidget* list = window->ListV;
-      const QList<QTreeWidgetItem*> items =
-          list->findItems(QStringLiteral("2026/05/01"), Qt::MatchExactly, 1);
-      ASSERT_EQ(items.size(), 1);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(items[0]).center());
-      QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
-      if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-    });
-    m_window->action(ctl::mnuシフト表読込)->trigger();
-    qttest::settle();
-  }
+  void loadMayByMenu() { apptest::loadStoredMonthByMenu(*m_window, QStringLiteral("2026/05/01")); }
   // The sample ward opened again from the file menu, with the latest
   // month loaded at its open.
   void openAgainLoadingTheLatestMonth() {
@@ -132,22 +119,6 @@ class DeletedTypesDays : public apptest::SampleWardProgram,
     m_window->button(ctl::cmd閉じる)->click();
     qttest::settle();
     EXPECT_TRUE(m_ui->titles("msgBox").contains("保存確認"));
-  }
-  // 作成開始日 16 picked on the dates tab of "各種設定", 閉じる.
-  void startCreationOn16th() {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-    qttest::whenShown<settings::frm動作設定>([](settings::frm動作設定* window) {
-      QComboBox* day = window->date->cmb作成開始日;
-      qttest::waitUntil([day] { return day->currentText() == "1"; },
-                        "the dates tab to show the first day");
-      const int sixteenth = day->findText("16");
-      day->setCurrentIndex(sixteenth);
-      emit day->activated(sixteenth);
-      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-    });
-    m_window->action(ctl::mnu作成日設定)->trigger();
-    qttest::settle();
-    ASSERT_EQ(model::period().StartDayIdx, 16);
   }
 };
 

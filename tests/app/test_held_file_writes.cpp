@@ -78,6 +78,19 @@ class HeldFileWrites : public apptest::SampleWardProgram,
       if (w->gridSyu.text(r, stcol::勤務名) == name) return r;
     return -1;
   }
+  // The row of a data grid whose `key` column shows `from` typed over with
+  // `to`, and left (a click on another row's `memo`) while the file is
+  // held; then the row given up with Esc.
+  void renumberHeld(QTableView* view, int key, const QString& from, const QString& to, int memo) {
+    const int row = apptest::rowShowing(view, from, key);
+    ASSERT_GE(row, 0);
+    apptest::typeIntoCell(view, row, key, to);
+    whileHeld([&] {
+      apptest::clickCell(view, row == 0 ? 1 : 0, memo);
+      qttest::settle();
+    });
+    QTest::keyClick(view, Qt::Key_Escape);
+  }
   // The shift types window: the store, held; then the window given up.
   void storeTypesHeld(frm勤務種別* w) {
     whileHeld([&] {
@@ -95,7 +108,8 @@ const HeldCase kCases[] = {
      [](HeldFileWrites& t) {
        apptest::inStaffRoster(t.window(), 1, [&](frm名簿設定* w) {
          QTableView* view = w->DataGrid_名簿;
-         const int row = apptest::rowShowing(view, QStringLiteral("108"), 1);
+         const int row =
+             apptest::rowShowing(view, QStringLiteral("108"), conditions::membercol::ID);
          ASSERT_GE(row, 0);
          const int shown = w->model()->records();
          // Every box answered OK, as a user answers what is asked.
@@ -107,7 +121,7 @@ const HeldCase kCases[] = {
          const std::vector<long>& reserved = model::period().ReservedFor.memberIds;
          EXPECT_NE(std::find(reserved.begin(), reserved.end(), 108), reserved.end());
          EXPECT_EQ(w->model()->records(), shown);
-         EXPECT_GE(apptest::rowShowing(view, QStringLiteral("108"), 1), 0);
+         EXPECT_GE(apptest::rowShowing(view, QStringLiteral("108"), conditions::membercol::ID), 0);
          EXPECT_EQ(w->frMiddle->title(), QStringLiteral("全%1件").arg(shown));
          QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
        });
@@ -115,15 +129,8 @@ const HeldCase kCases[] = {
     {"MemberRenumbered",
      [](HeldFileWrites& t) {
        apptest::inStaffRoster(t.window(), 1, [&](frm名簿設定* w) {
-         QTableView* view = w->DataGrid_名簿;
-         const int row = apptest::rowShowing(view, QStringLiteral("108"), 1);
-         ASSERT_GE(row, 0);
-         apptest::typeIntoCell(view, row, 1, QStringLiteral("150"));
-         t.whileHeld([&] {
-           apptest::clickCell(view, row == 0 ? 1 : 0, conditions::membercol::メモ);
-           qttest::settle();
-         });
-         QTest::keyClick(view, Qt::Key_Escape);
+         t.renumberHeld(w->DataGrid_名簿, conditions::membercol::ID, QStringLiteral("108"),
+                        QStringLiteral("150"), conditions::membercol::メモ);
          QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
        });
      }},
@@ -150,15 +157,8 @@ const HeldCase kCases[] = {
     {"GroupRenumbered",
      [](HeldFileWrites& t) {
        apptest::inStaffRoster(t.window(), 2, [&](frm名簿設定* w) {
-         QTableView* view = w->DataGrid_グループ;
-         const int row = apptest::rowShowing(view, QStringLiteral("3"), 0);
-         ASSERT_GE(row, 0);
-         apptest::typeIntoCell(view, row, conditions::groupcol::No, QStringLiteral("7"));
-         t.whileHeld([&] {
-           apptest::clickCell(view, row == 0 ? 1 : 0, conditions::groupcol::メモ);
-           qttest::settle();
-         });
-         QTest::keyClick(view, Qt::Key_Escape);
+         t.renumberHeld(w->DataGrid_グループ, conditions::groupcol::No, QStringLiteral("3"),
+                        QStringLiteral("7"), conditions::groupcol::メモ);
          QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
        });
      }},

@@ -63,23 +63,6 @@ class MemberTakenBackIn : public apptest::SampleWardProgram,
           QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
         }));
   }
-  // 作成開始日 16 picked from its list on the dates tab of "各種設定", then
-  // 閉じる.
-  void startCreationOn16th() {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-    qttest::whenShown<settings::frm動作設定>([](settings::frm動作設定* window) {
-      QComboBox* day = window->date->cmb作成開始日;
-      qttest::waitUntil([day] { return day->currentText() == "1"; },
-                        "the dates tab to show the first day");
-      const int sixteenth = day->findText("16");
-      day->setCurrentIndex(sixteenth);
-      emit day->activated(sixteenth);
-      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-    });
-    m_window->action(ctl::mnu作成日設定)->trigger();
-    qttest::settle();
-    ASSERT_EQ(model::period().StartDayIdx, 16);
-  }
   // 119's days as the roster window shows them, "day|shift".
   static QStringList shownDays() {
     const QStringList texts = apptest::rosterById().value("119");

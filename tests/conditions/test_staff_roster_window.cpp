@@ -119,6 +119,17 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
     QTest::keyClick(editor, Qt::Key_Return);
     qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
   }
+  // A new member typed into the adding row, ID then name, and the row left
+  // with a click on the first row.
+  void typeNewMember(const QString& id, const QString& name) {
+    const int adding = model()->records();
+    click(adding, membercol::ID);
+    typeCell(id);
+    click(adding, membercol::氏名);
+    typeCell(name);
+    click(0, membercol::メモ);
+    qttest::settle();
+  }
   QStringList boxes() { return m_ui->texts("msgBox"); }
   QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
   void closeWindow() {
@@ -851,17 +862,10 @@ TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
       "戻せません。よろしいですか？";
   openOn(1);
   switch (c.given) {
-    case Given::NewRowTyped: {
-      const int adding = model()->records();
+    case Given::NewRowTyped:
       m_ui->msgBoxAnswers = {ui::vbOK};
-      click(adding, membercol::ID);
-      typeCell("150");
-      click(adding, membercol::氏名);
-      typeCell("新人");
-      click(0, membercol::メモ);
-      qttest::settle();
+      typeNewMember("150", "新人");
       break;
-    }
     case Given::Pasted:
       m_ui->clipboard = "ID\t氏名\r\n150\t新人\r\n";
       m_ui->msgBoxAnswers = {ui::vbOK};
@@ -922,12 +926,7 @@ TEST_F(StaffRosterWindow, ANewMembersHeldIdAnsweredCancelStoresNothing) {
   openOn(1);
   const int adding = model()->records();
   m_ui->msgBoxAnswers = {ui::vbCancel};
-  click(adding, membercol::ID);
-  typeCell("150");
-  click(adding, membercol::氏名);
-  typeCell("新人");
-  click(0, membercol::メモ);
-  qttest::settle();
+  typeNewMember("150", "新人");
   EXPECT_EQ(lastTitle(), "ID確認");
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 150"), QStringList{"0"});
   EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150"), QStringList{"1"});

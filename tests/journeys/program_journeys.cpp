@@ -1410,6 +1410,27 @@ Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
           }};
 }
 
+// The shift types window: 遅番 (row 3) moved to the last row, 6, with the
+// order button, its number, abbreviation and name cleared, 保存.
+std::vector<Step> lateShiftClearedAndStored() {
+  namespace stc = conditions::stcol;
+  return {
+      {"the shift types window shows 遅番 in row 3",
+       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
+       [] {
+         pointAtType(3, stc::勤務名, false);
+         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
+       }},
+      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
+      typeCellCleared("遅番's number is cleared", 6, stc::No),
+      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
+      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
+      {"row 6 is empty",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
+       [] { click(shiftTypes()->cmd保存); }},
+  };
+}
+
 // Start on the sample ward. 名簿設定: members 119 and 120 deleted (both
 // questions answered OK), a new member 119 新人一郎 added, 閉じる.
 // 勤務種別: 遅番 moved to the last row and its number, abbreviation and
@@ -1470,19 +1491,10 @@ std::vector<Step> replacedOwners() {
        [] { click(staffRoster()->cmdClose[0]); }},
       {"the staff roster window is closed", [] { return idle() && !staffRoster(); },
        [] { chooseItem(ctl::mnu勤務種別); }},
-      {"the shift types window shows 遅番 in row 3",
-       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
-       [] {
-         pointAtType(3, stc::勤務名, false);
-         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
-       }},
-      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
-      typeCellCleared("遅番's number is cleared", 6, stc::No),
-      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
-      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
-      {"row 6 is empty",
-       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
-       [] { click(shiftTypes()->cmd保存); }},
+  };
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  for (Step& step : lateShiftClearedAndStored()) steps.push_back(std::move(step));
+  const std::vector<Step> deleted = {
       {"遅番 is deleted",
        [] { return noModal() && boxes()->saw(u"保存完了"_s) && model::period().Shift_Cnt == 5; },
        [] { pointAtType(6, stc::勤務名, true); }},
@@ -1534,7 +1546,7 @@ std::vector<Step> replacedOwners() {
        [] { return noModal() && gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) < 0; },
        {}},
   };
-  steps.insert(steps.end(), rest.begin(), rest.end());
+  steps.insert(steps.end(), deleted.begin(), deleted.end());
   for (const auto& [name, col, text] :
        {std::tuple{"the new group's number is opened", int(conditions::groupcol::No), u"5"_s},
         std::tuple{"the new group's number is typed", int(conditions::groupcol::No), u"5"_s},
@@ -1615,25 +1627,12 @@ void emptyACellOfAnotherShift() {
 // "shown: "); シフト表保存; wait for the test ("read"); a cell of another
 // shift emptied; close, はい to the save.
 std::vector<Step> deletedTypeDays() {
-  namespace stc = conditions::stcol;
   std::vector<Step> steps = createAndSave([] {
     reportShift3("late");
     chooseItem(ctl::mnu勤務種別);
   });
+  for (Step& step : lateShiftClearedAndStored()) steps.push_back(std::move(step));
   const std::vector<Step> more = {
-      {"the shift types window shows 遅番 in row 3",
-       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
-       [] {
-         pointAtType(3, stc::勤務名, false);
-         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
-       }},
-      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
-      typeCellCleared("遅番's number is cleared", 6, stc::No),
-      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
-      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
-      {"row 6 is empty",
-       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
-       [] { click(shiftTypes()->cmd保存); }},
       okClicked("the deletion asks", QStringLiteral("削除確認")),
       boxSaying("the types are stored", QStringLiteral("保存完了")),
       {"遅番 is deleted", [] { return noModal() && model::period().Shift_Cnt == 5; },
