@@ -99,14 +99,15 @@ void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves) {
   });
 }
 
-void ShowPinnedShifts(grid::Grid& g) {
+void ShowPinnedShifts(grid::Grid& g, const std::set<int32_t>& gone) {
   forDataCells(g, [&](int r, int c) {
     const int32_t n = g.shiftNo(r, c);
     if (n == kInvalidShift) return;
     if (!isShiftType(n)) {
       g.setShiftNo(r, c, grid::kNoShift);
     } else if (GetShiftRowFromNo(n) <= 0) {
-      return;  // a day of a deleted type keeps its number and its text
+      // A day of a deleted type keeps its number and its text.
+      if (gone.count(n)) g.setShiftNo(r, c, kInvalidShift);
     } else if (const QString abbr = GetShiftAbbr(n); g.text(r, c) != abbr) {
       g.setTextAndShift(r, c, abbr, n);
     }

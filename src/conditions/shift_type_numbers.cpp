@@ -184,7 +184,7 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
   // no type, whichever type takes the number.
   for (int32_t no : plan.deleted) {
     plan.gone.insert(no);
-    if (!held(no)) plan.cells[no] = common::kInvalidShift;
+    plan.cells[no] = held(no) ? no : common::kInvalidShift;
   }
   if (unread) return failed();
   return plan;

@@ -35,8 +35,8 @@ struct ShiftTypePlan {
   // What the conditions hold of these numbers goes: the deleted types', and
   // what names a number that a type takes while no stored type had it.
   std::set<int32_t> gone;
-  // The roster's cells: a type's new number; kInvalidShift for one deleted
-  // whose number no stored day or snapshot keeps (the others keep theirs).
+  // The roster's cells: a type's new number; for one deleted, its own where
+  // stored days or a snapshot keep it, else kInvalidShift.
   common::ShiftMoves cells;
 };
 
