@@ -184,10 +184,13 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
     const long id = idOf(table, r).toLong();
     if (table.isNew[r] && !added.contains(id)) added << id;
   }
-  const std::optional<QString> question = HeldIdsQuestion(cn, added);
-  if (!question) return failed(cn.error());
-  return question->isEmpty() ||
-         ui::services().msgBox(*question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+  const std::optional<HeldMonths> held = HeldIdMonths(cn, added);
+  if (!held) return failed(cn.error());
+  table.heldIds.clear();
+  for (const auto& entry : *held) table.heldIds.insert(entry.first);
+  return held->empty() ||
+         ui::services().msgBox(HeldIdsQuestion(*held),
+                               ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                                QStringLiteral("ID確認")) == ui::vbOK;
 }
 
@@ -200,7 +203,8 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
     const QStringList& row = table.rows[r];
     const vb::Variant id = idOf(table, r);
     // A new member starts with nothing of anyone who had the ID before.
-    if (table.isNew[r] && !ClearStoredUnderId(cn, id.toLong())) return failed(cn.error());
+    if (table.isNew[r] && !ClearLeftUnderId(cn, id.toLong(), table.heldIds.count(id.toLong()) > 0))
+      return failed(cn.error());
     db::Recordset rs;
     if (planCol >= 0 || allowCol >= 0) {
       if (!rs.Open(QStringLiteral("select Id,予定休み数,許容日数 From T_Work_予定休み数 "

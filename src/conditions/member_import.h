@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace db {
@@ -23,6 +24,9 @@ constexpr int kImportFields = 11;
 struct ImportTable {
   std::vector<QStringList> rows;
   std::vector<bool> isNew;
+  // The new members' IDs that stored data keep for someone who is no
+  // member now (their rows go when the member is stored).
+  std::set<long> heldIds;
   int dataRows() const { return static_cast<int>(rows.size()) - 1; }
 };
 
@@ -44,9 +48,10 @@ using ImportProgress = std::function<void(const QString&)>;
 // data keep for someone who is no member now (HeldIdsQuestion).
 bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
-// Stores the rows one after the other; a new member's row after every row
-// stored under its ID went (ClearStoredUnderId). False after a failure
-// (reported as "エラー発生"); rows before it stay stored.
+// Stores the rows one after the other; a new member's row after what was
+// left under its ID went (ClearLeftUnderId, stored days and snapshots too
+// for heldIds). False after a failure (reported as "エラー発生"); rows
+// before it stay stored.
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
 
 // The button "エクセル からの貼り付け": the whole import from the clipboard,

@@ -258,13 +258,6 @@ bool deleteUnderIds(db::Connection& cn, const QList<long>& ids) {
   return true;
 }
 
-// Rows that someone gone left under `id` in the live member conditions
-// give way to a member given the ID; false on a database error.
-bool clearLeftMemberRows(db::Connection& cn, long id) {
-  return model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
-                                  goneNumbers({id}));
-}
-
 }  // namespace
 
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
@@ -273,19 +266,29 @@ bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
   return t.commit() || rolledBack(t, cn);
 }
 
-bool ClearStoredUnderId(db::Connection& cn, long id) {
+bool ClearLeftUnderId(db::Connection& cn, long id, bool stored) {
   db::Transaction t(cn);
-  return t.active() && deleteUnderIds(cn, {id}) && t.commit();
+  return t.active() &&
+         (stored ? deleteUnderIds(cn, {id})
+                 : model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
+                                            goneNumbers({id}))) &&
+         t.commit();
 }
 
-std::optional<QString> HeldIdsQuestion(db::Connection& cn, const QList<long>& ids) {
-  QString held;
+std::optional<HeldMonths> HeldIdMonths(db::Connection& cn, const QList<long>& ids) {
+  HeldMonths held;
   for (long id : ids) {
     const std::optional<std::set<Month>> months = monthsHoldingId(cn, id);
     if (!months) return std::nullopt;
-    if (!months->empty())
-      held += QStringLiteral("\r\n\r\nID=%1：").arg(id) + model::MonthLines(*months);
+    if (!months->empty()) held[id] = *months;
   }
+  return held;
+}
+
+QString HeldIdsQuestion(const HeldMonths& months) {
+  QString held;
+  for (const auto& [id, of] : months)
+    held += QStringLiteral("\r\n\r\nID=%1：").arg(id) + model::MonthLines(of);
   if (held.isEmpty()) return QString();
   return QStringLiteral(
              "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：") +
@@ -297,14 +300,15 @@ std::optional<QString> HeldIdsQuestion(db::Connection& cn, const QList<long>& id
 
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store) {
   // Asked before the write begins: an open question holds no lock.
-  const std::optional<QString> question = HeldIdsQuestion(cn, {id});
-  if (!question) return toldFailure(cn);
-  if (!question->isEmpty() &&
-      ui::services().msgBox(*question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
-                            kHeldIdTitle) != ui::vbOK)
+  const std::optional<HeldMonths> months = HeldIdMonths(cn, {id});
+  if (!months) return toldFailure(cn);
+  const bool held = !months->empty();
+  if (held && ui::services().msgBox(HeldIdsQuestion(*months),
+                                    ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                                    kHeldIdTitle) != ui::vbOK)
     return false;
   db::Transaction t(cn);
-  if (!t.active() || !deleteUnderIds(cn, {id})) return rolledBack(t, cn);
+  if (!t.active() || !ClearLeftUnderId(cn, id, held)) return rolledBack(t, cn);
   if (!store()) return false;
   return t.commit() || rolledBack(t, cn);
 }
@@ -325,7 +329,7 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
   // Rows left under the new ID by a deleted member give way to the member's
   // own; then the member's row takes the ID, and every row of the member
   // follows it, in every month's snapshot too.
-  if (!clearLeftMemberRows(cn, newId)) return rolledBack(t, cn);
+  if (!ClearLeftUnderId(cn, newId, false)) return rolledBack(t, cn);
   if (!store()) return false;
   const model::NumberChange moved = movedNumber(oldId, newId);
   if (!model::RewriteReferences(cn, QString(), model::Owner::Member,

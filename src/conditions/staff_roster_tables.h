@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+
+#include "model/references.h"
 
 namespace db {
 class Connection;
@@ -71,22 +75,27 @@ std::optional<QString> MemberDeletionQuestion(db::Connection& cn, const QList<lo
 // rolled back, after the failure was reported (a catalogue that cannot be
 // read too).
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
-// The question before new members are given IDs under which stored data
-// keep days or conditions of someone who is no member now (stored roster
-// days, members and member conditions of a month's snapshot): it names
-// each ID with its months, which a member given the ID would take, and
-// says that they go. "" when no ID is so held; nullopt when that cannot be
-// read (the error on `cn`).
-std::optional<QString> HeldIdsQuestion(db::Connection& cn, const QList<long>& ids);
-// Everything stored under `id`, live and in every month's snapshot, goes,
-// all or nothing, so that a new member given the ID starts with nothing of
-// anyone's: the row, the stored days and every member condition. False on
-// a database error (the connection holds it).
-bool ClearStoredUnderId(db::Connection& cn, long id);
-// A new member given `id`: HeldIdsQuestion asked first (キャンセル refuses
-// the ID); then everything stored under the ID goes and `store` writes the
-// member's row (false: refused and told), in one transaction. False when
-// nothing was written.
+// The IDs of `ids` under which stored data keep days or conditions of
+// someone who is no member now (stored roster days, members and member
+// conditions of a month's snapshot), each with those months; nullopt when
+// they cannot be read (the error on `cn`).
+using HeldMonths = std::map<long, std::set<model::Month>>;
+std::optional<HeldMonths> HeldIdMonths(db::Connection& cn, const QList<long>& ids);
+// The question before new members are given such IDs: it names each ID
+// with its months, which a member given the ID would take, and says that
+// they go. "" when no ID is held.
+QString HeldIdsQuestion(const HeldMonths& months);
+// Rows that someone who is no member now left under `id` give way to a
+// member given the ID, all or nothing: those of the live member
+// conditions, and with `stored` the stored days and the rows of every
+// month's snapshot too (what HeldIdMonths finds). False on a database
+// error (the connection holds it).
+bool ClearLeftUnderId(db::Connection& cn, long id, bool stored);
+// A new member given `id`: HeldIdsQuestion asked first when the ID is held
+// (キャンセル refuses
+// the ID); then what was left under the ID goes (ClearLeftUnderId) and
+// `store` writes the member's row (false: refused and told), in one
+// transaction. False when nothing was written.
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
 // row (false: refused and told), and every row kept under the old ID goes
@@ -95,7 +104,7 @@ bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // snapshots (the snapshots' member lists too). Rows that a deleted member
 // left under the new ID give way. Refused with a message that names the
 // months when stored data keep the new ID for someone who is no member now
-// (as HeldIdsQuestion finds them): the member would take their days. False
+// (as HeldIdMonths finds them): the member would take their days. False
 // when nothing was written.
 bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
 // The question before group `no` goes: it names the members and conditions
