@@ -24,16 +24,16 @@ inline bool storeTenYears(const QString& file, Days days = Days::Alone) {
   db::lockfile::releaseAll();
   const bool atMidnight = days == Days::AtMidnight;
   const QByteArray sql =
-      QByteArray("WITH RECURSIVE m(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM m WHERE i < 151), "
-                 "d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d WHERE j < 3649) "
-                 "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT 100 + i, "
-                 "date('2015-01-01', '+' || j || ' days')") +
+      QByteArray(
+          "WITH RECURSIVE m(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM m WHERE i < 151), "
+          "d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d WHERE j < 3649) "
+          "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT 100 + i, "
+          "date('2015-01-01', '+' || j || ' days')") +
       (atMidnight ? " || ' 00:00:00'" : "") + ", j % 5, 0 FROM m, d" +
       (atMidnight ? "; PRAGMA user_version = 0" : "");
   sqlite3* h = nullptr;
-  const bool filled =
-      sqlite3_open(QFile::encodeName(file).constData(), &h) == SQLITE_OK &&
-      sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  const bool filled = sqlite3_open(QFile::encodeName(file).constData(), &h) == SQLITE_OK &&
+                      sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(h);
   return filled;
 }

@@ -86,10 +86,11 @@ bool goodCopyBesides(const QString& folder, const QString& except) {
 // Deletes the oldest counted copies beyond `generations`, but never the last
 // sound one. A copy that another program has open (a roster file linked to
 // it, say) is passed over, and log.txt says so: what that program stores
-// would be lost with it.
+// would be lost with it. It counts no more among the generations kept, so
+// that the newest copies stay.
 QString pruneCopies(const QString& folder, int generations) {
   QStringList passedOver;
-  while (CountFiles(folder, kCountedCopies).toInt() > generations) {
+  while (CountFiles(folder, kCountedCopies).toInt() - passedOver.size() > generations) {
     const QString oldest = FindOldestFile(folder, kCountedCopies, passedOver);
     if (oldest.isEmpty()) break;
     const db::lockfile::LockForChange lock(oldest);
@@ -140,8 +141,8 @@ QString CheckDatabaseInPlace(const QString& path) {
   // were stored alone: the upgrade at the open that follows stores them
   // alone again, keeping one row a member and day.
   if (daysAtMidnight && !db::ForgetDaysStoredAlone(path))
-    WriteLogQuiet(QStringLiteral("%1 の時刻 00:00:00 付きの日付を、開くときに書き直せません。")
-                      .arg(path));
+    WriteLogQuiet(
+        QStringLiteral("%1 の時刻 00:00:00 付きの日付を、開くときに書き直せません。").arg(path));
   return verdict;
 }
 

@@ -42,9 +42,9 @@ void ReadBackupSetting(int& hours, int& generations);
 // the hours setting and passes the check that a restore makes, then deletes
 // the oldest counted copies beyond the generations setting while another
 // counted copy passes that check; a copy that another program has open is
-// passed over and named in log.txt. Counted copies are names that begin with
-// "shift_db_", eight digits, "_", four digits and carry no "-" before
-// ".mde". A failure (a damaged database among them) is written to log.txt
+// passed over, named in log.txt and not counted. Counted copies are names
+// that begin with "shift_db_", eight digits, "_", four digits and carry no
+// "-" before ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
 // or that error text. `checked`: the caller has just played back the
 // database's journal and found it sound with that check (the start does),

@@ -509,7 +509,8 @@ QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
 QString settingsTableWithoutRow(sqlite3* db, const std::vector<JudgedTable>& judged) {
   for (const JudgedTable& t : judged) {
     if (!isSettingsTable(t.schemaTable)) continue;
-    const QByteArray sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(t.name).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(t.name).toUtf8();
     sqlite3_stmt* st = nullptr;
     const bool empty = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
                        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;

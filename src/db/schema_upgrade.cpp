@@ -144,50 +144,44 @@ bool dayKey(sqlite3_stmt* st, int owners, const char* day, std::string* key) {
   return true;
 }
 
-// A table of one row per member and day that holds a day at midnight beside
-// the same day alone (earlier builds left such a pair on a period's last
-// day; another program may write one), or twice at midnight, keeps one row
-// of the day: the day alone, which the later store wrote, else the row
-// stored last. One pass over the rows in the order they were stored, the
-// row kept for each owner and day held in a table of the pass's own: a
-// sort of every row would cost the first open of a file held at midnight
-// several times the rewrite. A row whose owner is no whole number is no
-// member's day and is left. Every row dropped is named in log.txt once the
-// transaction it was dropped in has committed.
-bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
-                      const QString& column) {
-  QStringList owners;
-  for (const QString& name : t.oneRowPer) {
-    if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
-    const QString owner = catalog::checkedColumn(cn, table, name);
-    if (owner.isEmpty()) return true;
-    owners << u'[' + owner + u']';
-  }
+// A row that holds a member's day a second time, and the line of log.txt
+// that names it.
+struct SecondRow {
+  sqlite3_int64 rowid;
+  QString line;
+};
+
+// The rows of `table` that hold an owner's day a second time, at midnight
+// beside the same day alone (earlier builds left such a pair on a period's
+// last day; another program may write one), or twice at midnight: every
+// row of the day but the one kept, the day alone, which the later store
+// wrote, else the row stored last. One pass over the rows in the order
+// they were stored, the row kept for each owner and day held in a table of
+// the pass's own: a sort of every row would cost the first open of a file
+// held at midnight several times the rewrite. A row whose owner is no whole
+// number is no member's day and is left. False, the error on `cn`, when
+// the rows could not be read.
+bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& owners,
+                      const QString& column, std::vector<SecondRow>* second) {
   const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3] ORDER BY rowid")
                              .arg(owners.join(QStringLiteral(", ")), column, table)
                              .toUtf8();
-  struct Kept {
-    sqlite3_int64 rowid;
-    bool alone;
-  };
-  std::unordered_map<std::string, Kept> kept;
-  // A row dropped, and the owners and day that log.txt names.
-  struct Dropped {
-    sqlite3_int64 rowid;
-    QString line;
-  };
-  std::vector<Dropped> dropped;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(cn.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
     return cn.failFromSqlite();
   }
-  int rc = SQLITE_OK;
   const int dayColumn = static_cast<int>(owners.size()) + 1;
-  const auto text = [&st](int i, int bytes = -1) {
+  const auto text = [st](int i, int bytes = -1) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), bytes);
   };
+  struct Kept {
+    sqlite3_int64 rowid;
+    bool alone;
+  };
+  std::unordered_map<std::string, Kept> kept;
   std::string key;
+  int rc = SQLITE_OK;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* day = reinterpret_cast<const char*>(sqlite3_column_text(st, dayColumn));
     const int bytes = sqlite3_column_bytes(st, dayColumn);
@@ -210,19 +204,35 @@ bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& tab
     QStringList of;
     for (int i = 0; i < owners.size(); ++i)
       of << owners[i].mid(1, owners[i].size() - 2) + u' ' + text(i + 1);
-    dropped.push_back(
+    second->push_back(
         {loser,
          QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
                         "時刻 00:00:00 付きの行を削除しました。")
              .arg(table, of.join(QStringLiteral("、")), text(dayColumn, 10).replace(u'-', u'/'))});
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return cn.failFromSqlite();
-  for (const Dropped& d : dropped) {
+  return rc == SQLITE_DONE || cn.failFromSqlite();
+}
+
+// A table of one row per member and day keeps one row of each day
+// (secondRowsOfADay). Every row dropped is named in log.txt once the
+// transaction it was dropped in has committed.
+bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
+                      const QString& column) {
+  QStringList owners;
+  for (const QString& name : t.oneRowPer) {
+    if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
+    const QString owner = catalog::checkedColumn(cn, table, name);
+    if (owner.isEmpty()) return true;
+    owners << u'[' + owner + u']';
+  }
+  std::vector<SecondRow> second;
+  if (!secondRowsOfADay(cn, table, owners, column, &second)) return false;
+  for (const SecondRow& row : second) {
     if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table),
-                      {vb::Variant(static_cast<qint64>(d.rowid))}))
+                      {vb::Variant(static_cast<qint64>(row.rowid))}))
       return false;
-    cn.whenCommitted([line = d.line] { common::WriteLogQuiet(line); });
+    cn.whenCommitted([line = row.line] { common::WriteLogQuiet(line); });
   }
   return true;
 }
