@@ -703,8 +703,9 @@ TEST_P(NamedRosterFile, TakesANameOnlyWithRoomForItsJournal) {
                                        : QStringList{});
     EXPECT_EQ(shell::state().DbName, "shift_db.mde");
     ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
-    if (way == "open")
+    if (way == "open") {
       EXPECT_TRUE(boxes[0].startsWith(name + " を開けませんでした。")) << boxes[0].toStdString();
+    }
     expectRefusalOf(boxes[0], name, c.bytes);
     return;
   }
