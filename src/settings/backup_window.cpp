@@ -29,6 +29,7 @@
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "db/backup_settings.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "qtui/control_routines.h"
@@ -342,7 +343,10 @@ void frmバックアップ::cmd削除_Click() {
                             QStringLiteral("バックファイル削除")) != ui::vbOK)
     return;
   // A failure is not reported: the refreshed list still shows the file.
-  DeleteBackup(name);
+  // One that another program has open is said so, as the roster files
+  // window says it.
+  if (const QString refusal = DeleteBackup(name); db::IsInUseVerdict(refusal))
+    ui::services().msgBox(refusal, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("使用中"));
   RefreshBackupList();
   clearSelection();
 }

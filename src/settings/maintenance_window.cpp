@@ -302,6 +302,7 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
     sh.DlgValue = QStringLiteral("select * from [") + name + u']';
     {
       qtui::TableEditorWindow viewer(this);
+      if (name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
       viewer.exec();
     }
     if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(name);

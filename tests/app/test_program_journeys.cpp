@@ -22,6 +22,7 @@
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
+#include "support/record_locks.h"
 
 namespace {
 
@@ -972,6 +973,71 @@ INSTANTIATE_TEST_SUITE_P(Changes, AFileAnotherProgramHolds,
                          testing::Values(FileChange{"Delete", "delete-named"},
                                          FileChange{"Rename", "rename-named"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Three automatic backups of the second program, kept one generation, the
+// oldest opened by the first program as held.mde of the shared 拡張シフト表
+// (a link to the backup). The second's start makes its own backup and
+// keeps it and the held one, passing the held one over in log.txt, and
+// prunes the other two; its backup window's 削除 of the held one is refused
+// once, naming it as in use. The first's store afterwards is in the backup.
+TEST_F(SharedRosterFolder, ABackupAnotherProgramHoldsIsNeitherDeletedNorPrunedBySecond) {
+  const QString backups = m_other.path(QStringLiteral("Shift/BackUp"));
+  ASSERT_TRUE(QDir().mkpath(backups));
+  QStringList copies;
+  for (int day = 1; day <= 3; ++day) {
+    copies << backups + QStringLiteral("/Shift_Db_2025120%1_0800.mde").arg(day);
+    ASSERT_TRUE(QFile::copy(m_folder.sampleWard(), copies.back()));
+    QFile f(copies.back());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, day), QTime(8, 0)), QFileDevice::FileModificationTime);
+  }
+  ASSERT_TRUE(testsupport::writeBytes(
+      backups + QStringLiteral("/設定.txt"),
+      cp932::encode(QStringLiteral("最小更新時間 = 1\r\n最大世代数 = 1\r\n"))));
+  const QString held = copies[0];
+  ASSERT_TRUE(QFile::link(held, sharedFile(QStringLiteral("held.mde"))));
+  start(m_first, QStringLiteral("hold-roster-file"), QStringLiteral("held.mde"));
+  ASSERT_TRUE(tookStep(m_first, m_firstOut, QStringLiteral("the roster file is open")));
+  // The first program's lock of the file, on the byte the program's lock
+  // takes: a lock of an open file description, of no process.
+  const std::optional<testsupport::WriteLock> lock =
+      testsupport::writeLockOn(held, 0x40000000 + 1024);
+  ASSERT_TRUE(lock.has_value());
+  EXPECT_EQ(lock->holder, -1);
+  // Still the oldest copy, as a file the first program has only read since.
+  {
+    QFile f(held);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, 1), QTime(8, 0)), QFileDevice::FileModificationTime);
+  }
+
+  const JourneyRun second =
+      run(QStringLiteral("delete-backup"), QFileInfo(held).fileName(), m_other.path());
+  ASSERT_TRUE(ranToTheEnd(second));
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
+            QStringList{QStringLiteral("使用中|") + openElsewhere(held)})
+      << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
+  EXPECT_TRUE(QFileInfo(held).isFile());
+  const QStringList left = QDir(backups).entryList({QStringLiteral("*.mde")}, QDir::Files);
+  EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+  EXPECT_TRUE(left.contains(QFileInfo(held).fileName()));
+  EXPECT_FALSE(left.contains(QFileInfo(copies[1]).fileName()));
+  EXPECT_FALSE(left.contains(QFileInfo(copies[2]).fileName()));
+  const QString log =
+      cp932::decode(testsupport::readBytes(m_other.path(QStringLiteral("log/log.txt"))));
+  EXPECT_TRUE(log.contains(QStringLiteral("自動バックアップ %1 はほかのプログラムが開いているため、"
+                                          "削除しませんでした。")
+                               .arg(held)))
+      << log.toStdString();
+
+  signal("tried");
+  const JourneyRun first = finish(m_first, m_firstOut);
+  ASSERT_TRUE(ranToTheEnd(first));
+  const ReportedCells edited = reportedCells(first.out, QStringLiteral("edited"));
+  ASSERT_EQ(edited.reported.size(), 1) << first.out.toStdString();
+  EXPECT_EQ(rows(held, edited.sql), edited.reported);
+}
 
 // A program folder whose path runs past 512 bytes (four folders of fifty
 // Japanese characters): a start with the sample ward opens the ward, the

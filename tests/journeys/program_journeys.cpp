@@ -19,6 +19,7 @@
 //   program_journeys open-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys delete-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys rename-named PROGRAM_FOLDER FILE_NAME
+//   program_journeys delete-backup PROGRAM_FOLDER BACKUP_NAME
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
@@ -623,6 +624,45 @@ std::vector<Step> sharedBackup() {
       boxSaying("the restore reports", QStringLiteral("復元完了！"), QMessageBox::Ok),
       {"the backup window waits", [] { return backupWindow() != nullptr; },
        [] { click(backupWindow()->cmdClose[0]); }},
+      {"the backup window is closed", [] { return idle() && !shown<settings::frmバックアップ>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+// The line of the backup window's list that names `name`.
+QListWidgetItem* listedBackup(const QString& name) {
+  const settings::frmバックアップ* w = backupWindow();
+  const auto found =
+      w ? w->lstBackup->findItems(name, Qt::MatchExactly) : QList<QListWidgetItem*>();
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Start (its automatic backup prunes the copies beyond the generations
+// kept); in the backup window the backup `name` clicked, then 削除 (agreed
+// to); once answered, whether the list still holds `name` is printed as
+// "listed: yes" or "no", and the window and the program are closed.
+std::vector<Step> deleteBackup(const QString& name) {
+  return {
+      {"the control window waits", [] { return idle() && roster(); },
+       [] { chooseItem(ctl::mnuBackup); }},
+      {"the backup window lists the backup", [name] { return listedBackup(name) != nullptr; },
+       [name] {
+         const settings::frmバックアップ* w = backupWindow();
+         click(w->lstBackup->viewport(), w->lstBackup->visualItemRect(listedBackup(name)).center());
+       }},
+      {"the backup is chosen",
+       [name] {
+         const settings::frmバックアップ* w = backupWindow();
+         return w && w->txtSelect->text() == name && w->cmd削除->isEnabled();
+       },
+       [] { click(backupWindow()->cmd削除); }},
+      {"the deletion is answered",
+       [name] { return backupWindow() && (boxes()->count() > 1 || !listedBackup(name)); },
+       [name] {
+         std::printf("listed: %s\n", listedBackup(name) ? "yes" : "no");
+         std::fflush(stdout);
+         click(backupWindow()->cmdClose[0]);
+       }},
       {"the backup window is closed", [] { return idle() && !shown<settings::frmバックアップ>(); },
        [] { click(control()->button(ctl::cmd閉じる)); }},
   };
@@ -1813,7 +1853,8 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|replaced-owners|long-holiday-name|windows-left-open "
+                 "rename-named|delete-backup|replaced-owners|long-holiday-name|"
+                 "windows-left-open "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1828,7 +1869,8 @@ int main(int argc, char* argv[]) {
         std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
                                   {u"レコード削除"_s, clickOk()},
                                   {u"削除確認"_s, clickOk()},
-                                  {u"リネーム確認"_s, clickOk()}});
+                                  {u"リネーム確認"_s, clickOk()},
+                                  {u"バックファイル削除"_s, clickOk()}});
   const std::map<QString, std::function<std::vector<Step>()>> journeys = {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},
@@ -1850,6 +1892,7 @@ int main(int argc, char* argv[]) {
       {u"open-named"_s, [&] { return openNamed(args.value(3)); }},
       {u"delete-named"_s, [&] { return changeNamed(args.value(3), false); }},
       {u"rename-named"_s, [&] { return changeNamed(args.value(3), true); }},
+      {u"delete-backup"_s, [&] { return deleteBackup(args.value(3)); }},
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
@@ -1863,8 +1906,9 @@ int main(int argc, char* argv[]) {
   player.start();
   // The shared folder, the import's source and a file name to choose are the
   // journey's, not a command line of the program.
-  const bool ownArgument = QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
-                                       u"delete-named"_s, u"rename-named"_s}
-                               .contains(journey);
+  const bool ownArgument =
+      QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
+                  u"delete-named"_s,  u"rename-named"_s,     u"delete-backup"_s}
+          .contains(journey);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }
