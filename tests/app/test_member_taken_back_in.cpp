@@ -8,7 +8,6 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QComboBox>
 
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
@@ -19,9 +18,6 @@
 #include "common/shift_lookup.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
-#include "db/settings_store.h"
-#include "settings/date_tab.h"
-#include "settings/operation_settings_window.h"
 
 namespace {
 
@@ -62,23 +58,6 @@ class MemberTakenBackIn : public apptest::SampleWardProgram,
           apptest::typeIntoCell(window->DataGrid_名簿, row, membercol::除外, value);
           QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
         }));
-  }
-  // 作成開始日 16 picked from its list on the dates tab of "各種設定", then
-  // 閉じる.
-  void startCreationOn16th() {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-    qttest::whenShown<settings::frm動作設定>([](settings::frm動作設定* window) {
-      QComboBox* day = window->date->cmb作成開始日;
-      qttest::waitUntil([day] { return day->currentText() == "1"; },
-                        "the dates tab to show the first day");
-      const int sixteenth = day->findText("16");
-      day->setCurrentIndex(sixteenth);
-      emit day->activated(sixteenth);
-      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-    });
-    m_window->action(ctl::mnu作成日設定)->trigger();
-    qttest::settle();
-    ASSERT_EQ(model::period().StartDayIdx, 16);
   }
   // 119's days as the roster window shows them, "day|shift".
   static QStringList shownDays() {
@@ -128,7 +107,8 @@ TEST_P(MemberTakenBackIn, FindsTheStoredDaysThroughEveryStore) {
     }
     case Store::NewCreation: {
       // The creation starts on the 16th: the days before stay as shown.
-      startCreationOn16th();
+      chooseCreationStartDay(16);
+      ASSERT_EQ(model::period().StartDayIdx, 16);
       create();
       storeByMenu();
       const QStringList again = storedDays();
