@@ -86,6 +86,24 @@ class SampleWardProgram : public testing::Test {
     item->trigger();
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
+  // The program closed with its close button, 保存確認 answered `answer`
+  // when it asks, and started again in the same folder: it opens the sample
+  // ward itself, as the file opened last.
+  void closeAndStartAgain(int answer) {
+    db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, true);
+    m_ui->msgBoxAnswers = {answer};
+    m_window->button(app::ctl::cmd閉じる)->click();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+    qttest::endProgram(m_window);
+    testsupport::resetAllState();
+    common::setEndProgramHook([](int) {});
+    model::InstallPeriodReloads();
+    model::InstallSheetRecount();
+    m_window = std::make_unique<app::frm勤務管理>();
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+    ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
   // The copy of the sample ward changed by `sql` before the program opens
   // it, as a ward of the user's own might differ.
   void changeSample(const QString& sql, const db::Params& params = {}) {
