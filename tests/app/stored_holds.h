@@ -72,18 +72,20 @@ inline bool requiredPair(const QStringList& required, int a, int b) {
 }
 
 // What the stored May breaks of the holds, a line each: a reserved day from
-// `fromDay` on that does not hold its shift marked 予約 = 1, and a day
+// `fromDay` on (but those `released`, "ID|day") that does not hold its
+// shift marked 予約 = 1, and a day
 // marked 予約 that holds neither its reserved shift nor (without a
 // reservation) a step of a required sequence with the day before or after
 // (or a first step on the last day).
-inline QStringList brokenHolds(const StoredMay& may, int fromDay) {
+inline QStringList brokenHolds(const StoredMay& may, int fromDay,
+                               const QStringList& released = {}) {
   const QMap<QString, int> reserved = reservedDays();
   const QStringList required = fileRows(QStringLiteral("SELECT d1, d2 FROM T_HissuPattern"));
   QStringList broken;
   for (auto [key, shift] : reserved.asKeyValueRange()) {
     const QString id = key.section(u'|', 0, 0);
     const int day = key.section(u'|', 1, 1).toInt();
-    if (day < fromDay || !may.contains(id)) continue;
+    if (day < fromDay || released.contains(key) || !may.contains(id)) continue;
     const StoredDay stored = may[id].value(day);
     if (stored.shift != shift || stored.mark != 1)
       broken << QStringLiteral("%1: reserved %2, stored %3 marked %4")

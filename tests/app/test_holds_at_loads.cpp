@@ -86,11 +86,9 @@ class HoldsAtLoads : public apptest::SampleWardProgram,
                 QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
                                   viewer->chkAllowEdit->rect().center());
                 QTableView* table = viewer->DataGrid_Table;
-                int found = -1;
-                for (int r = 0; r < table->model()->rowCount(); ++r)
-                  if (table->model()->index(r, 0).data().toString() == "119") found = r;
-                ASSERT_GE(found, 0);
-                apptest::typeIntoCell(table, found, 1, QStringLiteral("28"));
+                const int row = apptest::rowShowing(table, QStringLiteral("119"), 0);
+                ASSERT_GE(row, 0);
+                apptest::typeIntoCell(table, row, 1, QStringLiteral("28"));
               });
           QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
         }));

@@ -22,6 +22,7 @@
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -1225,6 +1226,44 @@ std::vector<Step> longHolidayName() {
   };
 }
 
+QComboBox* startDayBox() { return settingsWindow()->date->cmb作成開始日; }
+
+// Start on the sample ward. In 作成日・動作設定, 日付設定: 作成開始日 typed
+// over with 16, Enter; 閉じる. Then create the roster, store it, close.
+std::vector<Step> laterStartDay() {
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
+      {"the settings window is open", [] { return settingsWindow() != nullptr; },
+       [] { clickSettingsTab(0); }},
+      {"the dates tab shows the first day",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 0 &&
+                startDayBox()->currentText() == u"1";
+       },
+       [] {
+         QLineEdit* box = startDayBox()->lineEdit();
+         click(box);
+         pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
+         pressKey(box, Qt::Key_1, u"1"_s);
+         pressKey(box, Qt::Key_6, u"6"_s);
+         pressKey(box, Qt::Key_Return);
+       }},
+      {"the start day is the 16th",
+       [] { return settingsWindow() && startDayBox()->currentText() == u"16"; },
+       [] { click(settingsWindow()->cmdClose[0]); }},
+      {"the settings window is closed",
+       [] { return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16; },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with the roster from the 16th",
+       [] { return idle() && shell::state().ShiftUnsaved != 0; },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // The offscreen platform says at every raise that it cannot; the rest of
 // Qt's messages stay.
 void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -1813,7 +1852,8 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|replaced-owners|long-holiday-name|windows-left-open "
+                 "rename-named|replaced-owners|long-holiday-name|windows-left-open|"
+                 "later-start-day "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1853,6 +1893,7 @@ int main(int argc, char* argv[]) {
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
+      {u"later-start-day"_s, laterStartDay},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
