@@ -18,6 +18,7 @@
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "generator/generator_state.h"
+#include "generator/result_list_window.h"
 
 namespace {
 
@@ -163,6 +164,23 @@ TEST_P(CreationFromALaterStartDay, KeepsEveryReservation) {
   }
   storeByMenu();
   EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1), QStringList()) << "after adjusting";
+}
+
+// With シフト表非初期化, a reserved day typed over by hand keeps what was
+// typed through the creation: the end of the run lists the reserved day in
+// its alerts, and the store writes the typed shift without 予約.
+TEST_F(CreationFromALaterStartDay, AReservationTheRunCannotKeepIsToldAndStoredUnmarked) {
+  changeSample(QStringLiteral("UPDATE T_設定値 SET シフト表非初期化 = -1"));
+  startAndOpenTheSample();
+  createAnsweringDefaults();
+  pickIntoCell(rosterWindow(), QStringLiteral("鈴木"), 22, QStringLiteral("早"));
+  createAnsweringDefaults();
+  EXPECT_TRUE(generator::frmリスト結果().lstResult.contains(QStringLiteral("▲\t予約勤務")));
+  storeByMenu();
+  const apptest::StoredDay typed = apptest::storedMay().value("102").value(22);
+  EXPECT_EQ(typed.shift, 2);
+  EXPECT_EQ(typed.mark, 0);
+  EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1, {"102|22"}), QStringList());
 }
 
 std::vector<StartCase> startCases() {

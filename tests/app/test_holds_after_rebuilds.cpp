@@ -107,27 +107,43 @@ TEST_P(HoldsAfterRebuilds, LeaveAHoldOnlyOnADayThatShowsIt) {
 }
 
 const RebuildCase kRebuilds[] = {
-    {"ForcedRefreshAfterALaterStartDay", [](HoldsAfterRebuilds& t) { t.laterStart(); },
+    {"ForcedRefreshAfterALaterStartDay",
+     [](HoldsAfterRebuilds& t) { t.laterStart(); },
      [](HoldsAfterRebuilds& t) {
        t.control().action(ctl::mnu強制情報更新)->trigger();
        qttest::settle();
      },
-     1, {}, true},
+     1,
+     {},
+     true},
     // The days before the start day are empty, the others reserved alone.
     {"StartWithoutTheLatestMonthAfterALaterStartDay",
      [](HoldsAfterRebuilds& t) { t.laterStart(); },
-     [](HoldsAfterRebuilds& t) { t.startAgain(); }, 16, {}, false},
+     [](HoldsAfterRebuilds& t) { t.startAgain(); },
+     16,
+     {},
+     false},
     {"MemberTakenBackInAfterAReleaseStored",
      [](HoldsAfterRebuilds& t) { t.releaseByHandAndStore(); },
      [](HoldsAfterRebuilds& t) {
        apptest::setExclusion(t.control(), "102", "-1", false);
        apptest::setExclusion(t.control(), "102", "0", true);
      },
-     1, {"102|22"}, true},
-    {"RosterCleared", nullptr,
-     [](HoldsAfterRebuilds& t) { t.clickCommand(ctl::cmd勤務表クリア); }, 32, {}, false},
-    {"ReservationsInitialisedInTheMaintenanceWindow", nullptr,
-     [](HoldsAfterRebuilds& t) { t.initialiseReservations(); }, 32, {}, false},
+     1,
+     {"102|22"},
+     true},
+    {"RosterCleared",
+     nullptr,
+     [](HoldsAfterRebuilds& t) { t.clickCommand(ctl::cmd勤務表クリア); },
+     32,
+     {},
+     false},
+    {"ReservationsInitialisedInTheMaintenanceWindow",
+     nullptr,
+     [](HoldsAfterRebuilds& t) { t.initialiseReservations(); },
+     32,
+     {},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, HoldsAfterRebuilds, ::testing::ValuesIn(kRebuilds),

@@ -41,7 +41,13 @@ namespace ctl = app::ctl;
 // How a stored day and its reservation came to disagree.
 enum class Way { SavedWhileUnstored, ChangedByHandAndStored, MovedInTableEditor };
 // How May comes on the screen again.
-enum class Load { MonthOnScreen, FromAnotherMonth, PeriodChange, StartWithLatestMonth, ForcedRefresh };
+enum class Load {
+  MonthOnScreen,
+  FromAnotherMonth,
+  PeriodChange,
+  StartWithLatestMonth,
+  ForcedRefresh
+};
 
 struct LoadCase {
   const char* name;

@@ -1252,7 +1252,9 @@ std::vector<Step> laterStartDay() {
        [] { return settingsWindow() && startDayBox()->currentText() == u"16"; },
        [] { click(settingsWindow()->cmdClose[0]); }},
       {"the settings window is closed",
-       [] { return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16; },
+       [] {
+         return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16;
+       },
        [] { click(control()->button(ctl::cmd勤務表作成)); }},
       answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
       {"the creation run ends with the roster from the 16th",
