@@ -12,10 +12,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
-#include "common/value_conv.h"
-#include "common/vb_math.h"
 #include "db/db_connections.h"
-#include "db/settings_store.h"
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
@@ -31,7 +28,6 @@
 namespace app {
 
 using namespace Qt::StringLiterals;
-namespace k = db::keys;
 
 namespace {
 

@@ -1157,14 +1157,17 @@ const QString kLongHolidayName = u"振替休日（５月３日の憲法記念日
 
 QComboBox* monthBox() { return settingsWindow()->date->cmb月; }
 
-// The month box clicked, its text selected and typed over, Enter.
-void typeMonth(const QString& month) {
-  QLineEdit* box = monthBox()->lineEdit();
+// A date box of the dates tab clicked, its text selected and typed over
+// with the digits of `number` one by one, Enter.
+void typeNumber(QComboBox* combo, const QString& number) {
+  QLineEdit* box = combo->lineEdit();
   click(box);
   pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
-  pressKey(box, Qt::Key_0 + month.toInt(), month);
+  for (const QChar digit : number) pressKey(box, Qt::Key_0 + digit.digitValue(), QString(digit));
   pressKey(box, Qt::Key_Return);
 }
+
+void typeMonth(const QString& month) { typeNumber(monthBox(), month); }
 
 // Start on the sample ward. In 作成日・動作設定, 祝日表: 2026/05/06's name
 // typed over with a name of 23 characters (committed as an input method
@@ -1240,14 +1243,7 @@ std::vector<Step> laterStartDay() {
          return settingsWindow() && settingsWindow()->currentTab() == 0 &&
                 startDayBox()->currentText() == u"1";
        },
-       [] {
-         QLineEdit* box = startDayBox()->lineEdit();
-         click(box);
-         pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
-         pressKey(box, Qt::Key_1, u"1"_s);
-         pressKey(box, Qt::Key_6, u"6"_s);
-         pressKey(box, Qt::Key_Return);
-       }},
+       [] { typeNumber(startDayBox(), u"16"_s); }},
       {"the start day is the 16th",
        [] { return settingsWindow() && startDayBox()->currentText() == u"16"; },
        [] { click(settingsWindow()->cmdClose[0]); }},
