@@ -57,6 +57,11 @@ const char* modeName(Mode mode) {
   return "?";
 }
 
+std::string caseName(const StartCase& c) {
+  return "StartDay" + std::to_string(c.startDay) + "_" + modeName(c.mode);
+}
+void PrintTo(const StartCase& c, std::ostream* os) { *os << caseName(c); }
+
 QStringList modeSettings(Mode mode) {
   switch (mode) {
     case Mode::FixedSeries:
@@ -193,9 +198,6 @@ std::vector<StartCase> startCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreationFromALaterStartDay, ::testing::ValuesIn(startCases()),
-                         [](const auto& info) {
-                           return "StartDay" + std::to_string(info.param.startDay) + "_" +
-                                  modeName(info.param.mode);
-                         });
+                         [](const auto& info) { return caseName(info.param); });
 
 }  // namespace
