@@ -27,7 +27,7 @@ namespace ctl = app::ctl;
 // The settings a user runs the creations under.
 enum class Mode {
   FixedSeries,             // the sample's own: a fixed random series, 自動再挑戦 on
-  ClockSeriesWithRetries,  // the series from the clock, one try a day
+  ClockSeriesWithRetries,  // the series from the clock, one try a day, 勤務日数調整 on
   BestCandidates,          // ベストシフト until the time limit, the best restored
   NoAutoRetry,             // 自動再挑戦 off
   KeptRoster,              // シフト表非初期化
@@ -68,7 +68,8 @@ QStringList modeSettings(Mode mode) {
       return {};
     case Mode::ClockSeriesWithRetries:
       return {QStringLiteral("UPDATE T_プログラム設定値 SET 乱数系列 = 0"),
-              QStringLiteral("UPDATE T_設定値 SET 試行回数 = 1")};
+              QStringLiteral("UPDATE T_設定値 SET 試行回数 = 1"),
+              QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整 = -1")};
     case Mode::BestCandidates:
       return {QStringLiteral("UPDATE T_基本設定 SET ベストシフト = 1"),
               QStringLiteral("UPDATE T_設定値 SET 作成時間上限 = 1")};
