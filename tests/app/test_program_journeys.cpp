@@ -435,6 +435,19 @@ TEST_F(ProgramJourneys, AHolidayNameLongerThanTheListKeepsTheMonthsHolidays) {
                          QStringLiteral("6|20")}));
 }
 
+// On the sample ward, 作成開始日 typed as 16 in 日付設定, シフト表作成,
+// シフト表保存: the reserved days of 102 (希 on the 22nd), 108 (日 on the
+// 20th) and 119 (希 on the 27th) are stored with their shifts and 予約.
+TEST_F(ProgramJourneys, ACreationFromALaterStartDayKeepsTheReservedDays) {
+  const JourneyRun r = run(QStringLiteral("later-start-day"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(sampleRows(QStringLiteral(
+                "SELECT ID, Day(日付), 勤務No, 予約 FROM T_勤務表 WHERE (ID = 102 AND 日付 = "
+                "#2026/05/22#) OR (ID = 108 AND 日付 = #2026/05/20#) OR (ID = 119 AND 日付 = "
+                "#2026/05/27#) ORDER BY ID")),
+            (QStringList{"102|22|6|1", "108|20|1|1", "119|27|6|1"}));
+}
+
 // A base database whose stored rosters have damaged pages: the start ends
 // after one message that names it and the newest good backup, without an
 // abort; the database and every backup stay as they were, and SQLite's

@@ -23,6 +23,7 @@
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -1196,14 +1197,17 @@ const QString kLongHolidayName = u"振替休日（５月３日の憲法記念日
 
 QComboBox* monthBox() { return settingsWindow()->date->cmb月; }
 
-// The month box clicked, its text selected and typed over, Enter.
-void typeMonth(const QString& month) {
-  QLineEdit* box = monthBox()->lineEdit();
+// A date box of the dates tab clicked, its text selected and typed over
+// with the digits of `number` one by one, Enter.
+void typeNumber(QComboBox* combo, const QString& number) {
+  QLineEdit* box = combo->lineEdit();
   click(box);
   pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
-  pressKey(box, Qt::Key_0 + month.toInt(), month);
+  for (const QChar digit : number) pressKey(box, Qt::Key_0 + digit.digitValue(), QString(digit));
   pressKey(box, Qt::Key_Return);
 }
+
+void typeMonth(const QString& month) { typeNumber(monthBox(), month); }
 
 // Start on the sample ward. In 作成日・動作設定, 祝日表: 2026/05/06's name
 // typed over with a name of 23 characters (committed as an input method
@@ -1258,6 +1262,39 @@ std::vector<Step> longHolidayName() {
       answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
       {"the creation run ends with a filled roster",
        [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+QComboBox* startDayBox() { return settingsWindow()->date->cmb作成開始日; }
+
+// Start on the sample ward. In 作成日・動作設定, 日付設定: 作成開始日 typed
+// over with 16, Enter; 閉じる. Then create the roster, store it, close.
+std::vector<Step> laterStartDay() {
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
+      {"the settings window is open", [] { return settingsWindow() != nullptr; },
+       [] { clickSettingsTab(0); }},
+      {"the dates tab shows the first day",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 0 &&
+                startDayBox()->currentText() == u"1";
+       },
+       [] { typeNumber(startDayBox(), u"16"_s); }},
+      {"the start day is the 16th",
+       [] { return settingsWindow() && startDayBox()->currentText() == u"16"; },
+       [] { click(settingsWindow()->cmdClose[0]); }},
+      {"the settings window is closed",
+       [] {
+         return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16;
+       },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with the roster from the 16th",
+       [] { return idle() && shell::state().ShiftUnsaved != 0; },
        [] { chooseItem(ctl::mnuシフト表保存); }},
       {"the roster is stored",
        [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
@@ -1854,7 +1891,7 @@ int main(int argc, char* argv[]) {
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
                  "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open "
+                 "windows-left-open|later-start-day "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1896,6 +1933,7 @@ int main(int argc, char* argv[]) {
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
+      {u"later-start-day"_s, laterStartDay},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
