@@ -4,10 +4,10 @@
 // so nothing that moves the recordset's cursor changes what it shows. While
 // editing is allowed, cells can be changed, rows deleted, and a last empty
 // row adds a record (while one is typed there, a new line is offered below
-// it). By default every edit is written through the recordset
-// at once, and a refused one leaves the old value; with row edits on, a
-// row's edits (or only an added row's) are held until the row is left
-// (commitRow), as a data grid does, with hooks for its checks and questions.
+// it). By default every edit is written through the recordset at once, and
+// a refused one leaves the old value; with row edits on, a row's edits (or
+// only an added row's) are held until the row is left (commitRow), as a
+// data grid does, with hooks for its checks and questions.
 // A refused value is kept as typed for its editor (keepRefusedValues).
 
 #include <QAbstractTableModel>
