@@ -31,15 +31,17 @@ int entryShown(const QComboBox* c) {
 
 // Down pressed, as the user does, in each editable list of `window` that
 // is shown and enabled on its page: the text becomes the entry after the
-// one it showed (the first, after a text of no entry), or stays (the last
-// entry; a list that takes no keys, only picks). The lists that went
-// elsewhere, with where they went.
+// one it showed (the first, after a text of no entry), or nothing moves at
+// all (a list that takes no keys, only picks). The lists that went
+// elsewhere, or moved their entry and kept their text, with where they
+// went.
 QStringList listsThatJump(QWidget* window) {
   QStringList jumped;
   for (QComboBox* c : window->findChildren<QComboBox*>()) {
     if (!c->isEditable() || !c->isVisible() || !c->isEnabled() || c->count() < 2) continue;
     const int shown = entryShown(c);
     const QString before = c->currentText();
+    const int current = c->currentIndex();
     const QString expected = c->itemText(shown < 0 ? 0 : std::min(shown + 1, c->count() - 1));
     window->activateWindow();
     QApplication::setActiveWindow(window);
@@ -47,7 +49,8 @@ QStringList listsThatJump(QWidget* window) {
     qttest::waitUntil([c] { return c->hasFocus() || c->lineEdit()->hasFocus(); }, "the focus");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     qttest::settle();
-    if (c->currentText() != expected && c->currentText() != before)
+    const bool keyTaken = c->currentIndex() != current || c->currentText() != before;
+    if (c->currentText() != expected && keyTaken)
       jumped << QStringLiteral("%1 %2: %3 -> %4 (not %5)")
                     .arg(window->objectName(),
                          c->objectName().isEmpty() ? c->toolTip() : c->objectName(), before,
