@@ -117,7 +117,7 @@ QGroupBox* frmバックアップ::makeSettingsFrame(QWidget* page) {
                                        QStringLiteral("バックアップファイルの最大保存数")};
   for (int i = 0; i < 2; ++i) {
     cmbData[i] = new QComboBox(frame1);
-    cmbData[i]->setEditable(true);
+    qtui::SetComboEditable(cmbData[i], true);
     cmbData[i]->lineEdit()->setReadOnly(true);
     cmbData[i]->addItems(i == 0 ? kHourItems : kGenerationItems);
     cmbData[i]->setToolTip(tips[i]);

@@ -19,6 +19,7 @@
 #include "common/cp932.h"
 #include "common/lock_file.h"
 #include "db/connection.h"
+#include "db/first_database.h"
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
@@ -411,6 +412,58 @@ TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
   EXPECT_EQ(sampleRows(QStringLiteral("SELECT ID, Day(日付) FROM T_勤務表 WHERE 予約 <> 0 AND "
                                       "日付 >= #2026/05/01# ORDER BY ID, 日付")),
             (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
+}
+
+// The README's own ward, made as its section says on a program folder as
+// the build lays it down, the first database fresh, with a holiday file of
+// 2026 beside it (readme-ward): five shift types and twelve members made
+// from nothing, May and June created and stored. Each month holds every
+// member's day, 日勤 as the weekday table asks (3 on a working day, 2 on a
+// Saturday or a holiday; June's days filled in again), the day off asked for
+// on 10 May, and in June on the Sunday of the same calendar week, as the
+// README says the weekday keeps it.
+TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
+  ASSERT_TRUE(QFile::remove(base()));
+  ASSERT_EQ(db::createFirstDatabase(base()), QString());
+  {
+    // The pauses a user may shorten in the settings, as in the fixture.
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(base()));
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  QString holidays;
+  for (const char* line :
+       {"2026/01/01\t元日", "2026/01/12\t成人の日", "2026/02/11\t建国記念の日",
+        "2026/02/23\t天皇誕生日", "2026/03/20\t春分の日", "2026/04/29\t昭和の日",
+        "2026/05/03\t憲法記念日", "2026/05/04\tみどりの日", "2026/05/05\tこどもの日",
+        "2026/05/06\t振替休日", "2026/07/20\t海の日", "2026/08/11\t山の日", "2026/09/21\t敬老の日",
+        "2026/09/22\t国民の休日", "2026/09/23\t秋分の日", "2026/10/12\tスポーツの日",
+        "2026/11/03\t文化の日", "2026/11/23\t勤労感謝の日"})
+    holidays += QString::fromUtf8(line) + QStringLiteral("\r\n");
+  ASSERT_TRUE(
+      testsupport::writeBytes(m_folder.path(QStringLiteral("祝日.txt")), cp932::encode(holidays)));
+
+  const JourneyRun r = run(QStringLiteral("readme-ward"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  const auto stored = [this](const char* sql) { return rows(base(), QString::fromUtf8(sql)); };
+  EXPECT_EQ(
+      stored("SELECT [No], 勤務名, 略称, 区分 FROM T_勤務種別表 ORDER BY [No]"),
+      (QStringList{"1|日勤|日|1", "2|早番|早|1", "3|遅番|遅|1", "4|夜勤|夜|1", "5|希望休|希|0"}));
+  EXPECT_EQ(stored("SELECT COUNT(*), Sum(IIf(除外, 1, 0)) FROM T_名簿"), QStringList{"12|0"});
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM T_祝日表"), QStringList{"18"});
+  EXPECT_EQ(stored("SELECT Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Month(日付)"),
+            (QStringList{"5|372", "6|360"}))
+      << "twelve members on every day of May and June";
+  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
+                   "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
+                   "GROUP BY 日付 ORDER BY 日付"),
+            (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
+  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 ORDER BY 日付"),
+            (QStringList{"2026/05/10|5", "2026/06/14|5"}));
+  EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2026|6"});
+  EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
 }
 
 // In the sample ward, 振替休日's name typed over with one of 23 characters

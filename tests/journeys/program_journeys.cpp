@@ -24,6 +24,7 @@
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys readme-ward PROGRAM_FOLDER
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -69,6 +70,7 @@
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "export/tally_queries.h"
+#include "journeys/readme_ward.h"
 #include "journeys/user_player.h"
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
@@ -1460,6 +1462,11 @@ Step typeTextEntered(const char* name, const QString& text) {
             click(d->Cmd[0]);
           }};
 }
+// The row a new record is typed into: the grid's last line, or the row
+// above the new line offered once typing began there.
+int newRow(QTableView* view) {
+  return qobject_cast<qtui::RecordsetModel*>(view->model())->records();
+}
 // A new row of a data grid: its cell double-clicked, `text` typed, Enter.
 Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
                    const QString& text) {
@@ -1467,12 +1474,12 @@ Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
           [view, col] {
             QTableView* v = staffRoster() ? view() : nullptr;
             if (!v) return false;
-            const int row = v->model()->rowCount() - 1;
+            const int row = newRow(v);
             return cellEditor(v, row, col) || gridText(v, row, col).isEmpty();
           },
           [view, col, text] {
             QTableView* v = view();
-            const int row = v->model()->rowCount() - 1;
+            const int row = newRow(v);
             if (!cellEditor(v, row, col)) {
               doubleClick(v->viewport(), gridCell(v, row, col));
               return;
@@ -1532,7 +1539,7 @@ std::vector<Step> replacedOwners() {
       {"the new member's row is left",
        [] {
          QTableView* v = staffRoster()->DataGrid_名簿;
-         const int row = v->model()->rowCount() - 1;
+         const int row = newRow(v);
          return noModal() && !cellEditor(v, row, mc::氏名) &&
                 gridText(v, row, mc::氏名) == u"新人一郎"_s;
        },
@@ -1622,7 +1629,7 @@ std::vector<Step> replacedOwners() {
       {"the new group's row is left",
        [] {
          QTableView* v = staffRoster()->DataGrid_グループ;
-         const int row = v->model()->rowCount() - 1;
+         const int row = newRow(v);
          return noModal() && !cellEditor(v, row, conditions::groupcol::グループ名) &&
                 gridText(v, row, conditions::groupcol::グループ名) == u"新班"_s;
        },
@@ -1891,7 +1898,7 @@ int main(int argc, char* argv[]) {
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
                  "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|later-start-day "
+                 "windows-left-open|later-start-day|readme-ward "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -1934,6 +1941,7 @@ int main(int argc, char* argv[]) {
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
       {u"later-start-day"_s, laterStartDay},
+      {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
