@@ -14,8 +14,8 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
-#include "app/stored_month_steps.h"
 #include "app/start_up_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"

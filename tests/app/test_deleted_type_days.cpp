@@ -178,7 +178,7 @@ TEST_P(DeletedTypesDays, KeepTheirNumberThroughEveryLoadAndStore) {
       break;
     case Store::CreationFrom16th:
       // The days before the start stay as shown.
-      startCreationOn16th();
+      chooseCreationStartDay(16);
       create();
       storeByMenu();
       std::erase_if(kept, [](const Cell& c) { return c.second >= 16; });
@@ -190,6 +190,28 @@ TEST_P(DeletedTypesDays, KeepTheirNumberThroughEveryLoadAndStore) {
   if (GetParam().store == Store::CreationFrom16th)
     std::erase_if(stored, [](const Cell& c) { return c.second >= 16; });
   EXPECT_EQ(stored, kept);
+}
+
+// The period changed to June on the dates tab after the deletion: May's
+// days of 遅番 come in as the days before the period, each still 3 and no
+// day off, and the store of June leaves May's rows of 3 as they were.
+TEST_F(DeletedTypesDays, ComeBeforeTheNextPeriodWithTheirNumber) {
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  const std::set<Cell> late = storedWith(3);
+  ASSERT_FALSE(late.empty());
+  deleteLateShift();
+  changeMonth(6);
+  const model::PeriodState& p = model::period();
+  for (const auto& [id, day] : late) {
+    const int m = common::GetMemberRowFromId(static_cast<int>(id));
+    ASSERT_GT(m, 0) << id;
+    // Counted back from the 31st of May.
+    EXPECT_EQ(p.PrevTimeTable[m][32 - day], 3) << id << " " << day;
+  }
+  storeByMenu();
+  EXPECT_EQ(storedWith(3), late);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
+#include "model/data_init.h"
 #include "model/db_import.h"
 #include "model/references.h"
 #include "support/other_writer.h"
@@ -100,6 +101,19 @@ const HeldRead kHeldReads[] = {
     {"TheTableImport",
      [](const QString& source) {
        return model::CopyTableFromDb(QStringLiteral("T_名簿"), source) == -1;
+     }},
+    {"TheTablesImport",
+     [](const QString& source) {
+       QStringList skipped;
+       return model::CopyTablesFromDb({QStringLiteral("T_名簿")}, source, skipped) == -1;
+     }},
+    {"TheRosterImport",
+     [](const QString& source) { return model::ImportShiftRows(source, std::nullopt) == -1; }},
+    {"TheTableList",
+     [](const QString&) {
+       std::vector<model::TableListEntry> entries;
+       QStringList columns;
+       return !model::ReadTableList(entries, columns);
      }},
 };
 
