@@ -82,6 +82,16 @@ class DeletedTypesDays : public apptest::SampleWardProgram,
     });
     m_ui->msgBoxAnswers.clear();
   }
+  // May created and stored, its days of 3 into `late`, then 遅番 deleted.
+  void storeMayAndDeleteLateShift(std::set<Cell>* late) {
+    startAndOpenTheSample();
+    create();
+    storeByMenu();
+    *late = storedWith(3);
+    ASSERT_FALSE(late->empty());
+    deleteLateShift();
+    ASSERT_EQ(common::GetShiftRowFromNo(3), 0);
+  }
   void loadMayByMenu() { apptest::loadStoredMonthByMenu(*m_window, QStringLiteral("2026/05/01")); }
   // The sample ward opened again from the file menu, with the latest
   // month loaded at its open.
@@ -123,13 +133,8 @@ class DeletedTypesDays : public apptest::SampleWardProgram,
 };
 
 TEST_P(DeletedTypesDays, KeepTheirNumberThroughEveryLoadAndStore) {
-  startAndOpenTheSample();
-  create();
-  storeByMenu();
-  const std::set<Cell> late = storedWith(3);
-  ASSERT_FALSE(late.empty());
-  deleteLateShift();
-  ASSERT_EQ(common::GetShiftRowFromNo(3), 0);
+  std::set<Cell> late;
+  ASSERT_NO_FATAL_FAILURE(storeMayAndDeleteLateShift(&late));
 
   switch (GetParam().load) {
     case Load::AsShown:
@@ -196,12 +201,8 @@ TEST_P(DeletedTypesDays, KeepTheirNumberThroughEveryLoadAndStore) {
 // days of 遅番 come in as the days before the period, each still 3 and no
 // day off, and the store of June leaves May's rows of 3 as they were.
 TEST_F(DeletedTypesDays, ComeBeforeTheNextPeriodWithTheirNumber) {
-  startAndOpenTheSample();
-  create();
-  storeByMenu();
-  const std::set<Cell> late = storedWith(3);
-  ASSERT_FALSE(late.empty());
-  deleteLateShift();
+  std::set<Cell> late;
+  ASSERT_NO_FATAL_FAILURE(storeMayAndDeleteLateShift(&late));
   changeMonth(6);
   const model::PeriodState& p = model::period();
   for (const auto& [id, day] : late) {
