@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 #include "db/access_sql.h"
 #include "db/db_values.h"
@@ -119,7 +120,7 @@ QStringList Map::tables(bool withViews) const {
 
 const Columns* Map::columns(const QString& table) const {
   const QString key = folded(table);
-  if (const auto kept = m_columns.constFind(key); kept != m_columns.cend()) return &*kept;
+  if (const auto kept = m_columns.find(key); kept != m_columns.end()) return &kept->second;
   Columns read;
   const auto object = m_objects.constFind(key);
   read.m_table = object == m_objects.cend() ? table : object->name;
@@ -132,7 +133,7 @@ const Columns* Map::columns(const QString& table) const {
       read.m_columns.push_back({row[0].toString(), row[1].toString(),
                                 static_cast<int>(row[2].toLong()), row[3].toLong() != 0});
   }
-  return &*m_columns.insert(key, read);
+  return &m_columns.emplace(key, std::move(read)).first->second;
 }
 
 std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader) {

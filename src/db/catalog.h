@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "db/connection.h"
@@ -83,7 +84,9 @@ class Map {
   QHash<QString, Object> m_objects;  // by the name folded as SQLite folds it
   std::vector<QString> m_order;      // their keys, ordered by name
   ColumnReader m_reader;
-  mutable QHash<QString, Columns> m_columns;  // read so far, by folded name
+  // Read so far, by folded name; a node map, so that the columns handed
+  // out stay where they are while others are read.
+  mutable std::unordered_map<QString, Columns> m_columns;
   qint64 m_schemaVersion = -1;
 };
 

@@ -50,6 +50,24 @@ TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
             (std::set<QString>{QStringLiteral("202401_"), QStringLiteral("202402_")}));
 }
 
+// Columns handed out stay as they were read while the map reads those of
+// many more tables (every month's snapshot, as the reference walk asks).
+TEST_F(Catalogue, ColumnsHandedOutStayWhileOthersAreRead) {
+  db::Connection& cn = db::Cn();
+  for (int m = 1; m <= 120; ++m)
+    ASSERT_TRUE(cn.runNative(
+        QStringLiteral("CREATE TABLE [%1_T_名簿] (ID INTEGER, 氏名 TEXT)").arg(200000 + m)));
+  const std::shared_ptr<const db::catalog::Map> map = db::catalog::read(cn);
+  ASSERT_NE(map, nullptr);
+  const db::catalog::Columns* reserved = map->columns(QStringLiteral("T_Work_予約"));
+  ASSERT_NE(reserved, nullptr);
+  const QStringList names = reserved->names();
+  for (int m = 1; m <= 120; ++m)
+    ASSERT_NE(map->columns(QStringLiteral("%1_T_名簿").arg(200000 + m)), nullptr);
+  EXPECT_EQ(reserved->names(), names);
+  EXPECT_EQ(reserved->find(QStringLiteral("id")), QStringLiteral("Id"));
+}
+
 // The columns of a table are read at the first ask: a map read before
 // another program took the file fails that ask, and gives them afterwards.
 TEST_F(Catalogue, TheColumnsAskedOfAMapWhileTheFileIsHeldAreAFailure) {
