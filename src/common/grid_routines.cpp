@@ -60,15 +60,19 @@ grid::CellPicture framedBox(int widthTwips, int heightTwips, int32_t fill, int32
 
 }  // namespace
 
+namespace {
+
+bool isShiftType(int32_t shiftNo) { return shiftNo >= 1 && shiftNo <= model::kMaxShift; }
+
+}  // namespace
+
 void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int32_t shiftNo) {
   const bool named = shiftNo == kRestShift || shiftNo == kUndecidedShift || shiftNo == kAnyShift ||
-                     (shiftNo > 0 && GetShiftRowFromNo(shiftNo) > 0);
+                     isShiftType(shiftNo);
   g.setTextAndShift(row, col, text, named ? shiftNo : grid::kNoShift);
 }
 
 namespace {
-
-bool isShiftType(int32_t shiftNo) { return shiftNo >= 1 && shiftNo <= model::kMaxShift; }
 
 template <typename F>
 void forDataCells(grid::Grid& g, F f) {
@@ -80,10 +84,7 @@ void forDataCells(grid::Grid& g, F f) {
 
 void PinShiftNumbers(grid::Grid& g) {
   forDataCells(g, [&g](int r, int c) {
-    const int32_t cached = g.shiftNo(r, c);
-    const bool known =
-        cached != grid::kNoShift && (!isShiftType(cached) || GetShiftRowFromNo(cached) > 0);
-    if (known) return;
+    if (g.shiftNo(r, c) != grid::kNoShift) return;
     // A text that names no type now is read again later: only a type that
     // went pins its cells as gone.
     const int32_t n = GetShiftNoFromAbbr(g.text(r, c));
@@ -98,14 +99,15 @@ void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves) {
   });
 }
 
-void ShowPinnedShifts(grid::Grid& g) {
+void ShowPinnedShifts(grid::Grid& g, const std::set<int32_t>& gone) {
   forDataCells(g, [&](int r, int c) {
     const int32_t n = g.shiftNo(r, c);
     if (n == kInvalidShift) return;
     if (!isShiftType(n)) {
       g.setShiftNo(r, c, grid::kNoShift);
     } else if (GetShiftRowFromNo(n) <= 0) {
-      g.setShiftNo(r, c, kInvalidShift);
+      // A day of a deleted type keeps its number and its text.
+      if (gone.count(n)) g.setShiftNo(r, c, kInvalidShift);
     } else if (const QString abbr = GetShiftAbbr(n); g.text(r, c) != abbr) {
       g.setTextAndShift(r, c, abbr, n);
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "common/grid.h"
@@ -14,26 +15,33 @@
 namespace common {
 
 // Writes a cell's text with the shift number it reads back as, so that a
-// tally need not parse it; a number that the text does not name (100, -1,
-// no shift type) leaves the number to be read from the text.
+// tally need not parse it. A shift type's number is kept also where no type
+// has it (a stored day of a deleted type, shown as "Err"), so that the cell
+// is read and stored back with it; another number that the text does not
+// name (100, -1) leaves the number to be read from the text.
 void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int32_t shiftNo);
 
 // Shift types are about to be loaded again: every non-fixed cell keeps the
-// number its text stands for under the types still loaded (a text that
-// names none is read again after).
+// number it holds, or that its text stands for under the types still
+// loaded (a text that names none is read again after).
 void PinShiftNumbers(grid::Grid& g);
 // The shift types are stored with new numbers: a cell pinned to a type
-// that was given another number is pinned to that number, one pinned to a
-// type that went is pinned to kInvalidShift (`moves`: old number to new).
+// that was given another number is pinned to that number (`moves`: old
+// number to new; a type that went to kInvalidShift where no stored day
+// keeps its number, else to itself).
 using ShiftMoves = std::map<int32_t, int32_t>;
 void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves);
 // The shift types were loaded again: a cell pinned to a shift type shows
-// that type's abbreviation now, so a renamed type keeps its cells; a cell
-// whose type is gone keeps its text and reads as no shift type, at every
-// later load too, whichever type takes its abbreviation or number, until
-// it is written again; the roster's store asks about such cells before it
-// keeps a day off. Every other cell is read from its text again.
-void ShowPinnedShifts(grid::Grid& g);
+// that type's abbreviation now, so a renamed type keeps its cells. A cell
+// pinned to a number that no type has (a deleted type's day) keeps its
+// text and number and counts as no shift type, unless the number is one
+// of `gone` (types that this load lost, whose number nothing keeps): then
+// it is pinned to kInvalidShift, keeps its text and reads as no shift
+// type, at every later load too, whichever type takes its abbreviation or
+// number, until it is written again; the roster's store asks about such
+// cells before it keeps a day off. Every other cell is read from its text
+// again.
+void ShowPinnedShifts(grid::Grid& g, const std::set<int32_t>& gone);
 
 // Empties the non-fixed cells from that column on: no text, white, default
 // text colour. The current cell returns to (0, 0).

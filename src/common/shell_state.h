@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/grid.h"
 #include "common/variant.h"
 #include "common/vb_random.h"
 
@@ -30,7 +31,7 @@ struct ShellState {
   QString Db_Password;
   int DebugMode = 0;  // -1 when a file "debug" is beside the program
   bool ShowDetail = false;
-  QString Db_File;     // "shift_db"
+  QString Db_File;  // "shift_db"
   QString PcName;
   QString CommandLine;  // the program's arguments as one text
   long TwipsPerPixelX = 15;
@@ -53,8 +54,13 @@ struct ShellState {
   // Names of what a settings window changed, each held once, in order.
   QStringList ChangeList;
 
-  // The roster grid's texts before a rebuild for a changed member list.
-  std::vector<std::vector<QString>> SheetTextSnapshot;
+  // The roster grid's texts before a rebuild for a changed member list,
+  // each with the shift number it holds (grid.h).
+  struct SheetCell {
+    QString text;
+    int32_t shiftNo = grid::kNoShift;
+  };
+  std::vector<std::vector<SheetCell>> SheetTextSnapshot;
 
   // The undo history of the edited text: position p is UndoEntries[p - 1].
   QStringList UndoEntries;

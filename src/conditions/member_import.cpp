@@ -77,17 +77,20 @@ bool hasOwnCheck(const QString& header) {
 // The numbers that each header's column of T_名簿 holds, where that column
 // holds numbers and has no check of its own: such a cell is read as the
 // member grid reads it, never as a date or a time.
-std::vector<std::optional<common::NumberRange>> numberColumns(const QStringList& header,
-                                                              db::Connection& cn) {
+// Nullopt when the catalogue cannot be read (the error on `cn`).
+using NumberColumns = std::vector<std::optional<common::NumberRange>>;
+std::optional<NumberColumns> numberColumns(const QStringList& header, db::Connection& cn) {
   const QString table = QStringLiteral("T_名簿");
-  const QStringList fields = db::catalog::columnNames(cn, table);
-  std::vector<std::optional<common::NumberRange>> ranges(header.size());
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
+  if (!columns) return std::nullopt;
+  NumberColumns ranges(header.size());
   for (int c = 0; c < static_cast<int>(header.size()); ++c) {
     if (header[c].isEmpty() || hasOwnCheck(header[c])) continue;
-    for (const QString& field : fields) {
+    for (const QString& field : columns->names()) {
       common::NumberRange range{};
       if (namesColumn(header[c], field) &&
-          db::numberRange(db::kindOf(db::catalog::columnType(cn, table, field)), &range))
+          db::numberRange(db::kindOf(columns->type(field)), &range))
         ranges[c] = range;
     }
   }
@@ -137,7 +140,9 @@ int FindHeaderColumn(const QStringList& header, const QString& name) {
 QString CheckImportRows(ImportTable& table, db::Connection& cn) {
   QString errors;
   const QStringList& header = table.rows[0];
-  const auto numbers = numberColumns(header, cn);
+  const std::optional<NumberColumns> read = numberColumns(header, cn);
+  if (!read) return cn.error().text();
+  const NumberColumns& numbers = *read;
   for (int r = 1; r < static_cast<int>(table.rows.size()); ++r)
     for (int c = 0; c < kImportFields; ++c) {
       QString& cell = table.rows[r][c];
@@ -172,7 +177,21 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
              table.rows[r][idCol] + u'\u3000' + table.rows[r][nameCol] + kCrLf;
     progress(QStringLiteral("データ解析中・・残 - ") + QString::number(n - 1 - r));
   }
-  return true;
+  // A new member never takes the stored days of someone who had the ID:
+  // they go when it is stored, once the user has agreed.
+  QList<long> added;
+  for (int r = 1; r < n; ++r) {
+    const long id = idOf(table, r).toLong();
+    if (table.isNew[r] && !added.contains(id)) added << id;
+  }
+  const std::optional<HeldMonths> held = HeldIdMonths(cn, added);
+  if (!held) return failed(cn.error());
+  table.heldIds.clear();
+  for (const auto& entry : *held) table.heldIds.insert(entry.first);
+  return held->empty() ||
+         ui::services().msgBox(HeldIdsQuestion(*held),
+                               ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                               QStringLiteral("ID確認")) == ui::vbOK;
 }
 
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress) {
@@ -183,8 +202,9 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
   for (int r = 1; r < n; ++r) {
     const QStringList& row = table.rows[r];
     const vb::Variant id = idOf(table, r);
-    // A new member starts with no condition of anyone who had the ID before.
-    if (table.isNew[r] && !ClearLeftMemberRows(cn, id.toLong())) return failed(cn.error());
+    // A new member starts with nothing of anyone who had the ID before.
+    if (table.isNew[r] && !ClearLeftUnderId(cn, id.toLong(), table.heldIds.count(id.toLong()) > 0))
+      return failed(cn.error());
     db::Recordset rs;
     if (planCol >= 0 || allowCol >= 0) {
       if (!rs.Open(QStringLiteral("select Id,予定休み数,許容日数 From T_Work_予定休み数 "

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace db {
@@ -23,6 +24,9 @@ constexpr int kImportFields = 11;
 struct ImportTable {
   std::vector<QStringList> rows;
   std::vector<bool> isNew;
+  // The new members' IDs that stored data keep for someone who is no
+  // member now (their rows go when the member is stored).
+  std::set<long> heldIds;
   int dataRows() const { return static_cast<int>(rows.size()) - 1; }
 };
 
@@ -39,11 +43,15 @@ QString CheckImportRows(ImportTable& table, db::Connection& cn);
 using ImportProgress = std::function<void(const QString&)>;
 
 // The preview list ("追加 : " or "変更 : ", ID and name per row); marks the
-// new members. False after a database failure (reported).
+// new members. False after a database failure (reported), and when the
+// user answers キャンセル to the question of new members' IDs that stored
+// data keep for someone who is no member now (HeldIdsQuestion).
 bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
-// Stores the rows one after the other. False after a failure (reported as
-// "エラー発生"); rows before it stay stored.
+// Stores the rows one after the other; a new member's row after what was
+// left under its ID went (ClearLeftUnderId, stored days and snapshots too
+// for heldIds). False after a failure (reported as "エラー発生"); rows
+// before it stay stored.
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
 
 // The button "エクセル からの貼り付け": the whole import from the clipboard,

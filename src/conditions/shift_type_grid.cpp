@@ -360,13 +360,15 @@ bool WriteShiftTypes(grid::Grid& g, int n, const ShiftTypePlan& plan) {
 
 int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan) {
   *plan = PlanShiftTypes(g, n);
+  if (!plan->failure.ok()) return ShowStoreError(plan->failure);
   if (plan->refusal.refused()) {
     ShowRefusal(g, plan->refusal);
     return -1;
   }
-  const QString question = ShiftDeletionQuestion(*plan);
-  if (!question.isEmpty() &&
-      ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
+  const std::optional<QString> question = ShiftDeletionQuestion(*plan);
+  if (!question) return ShowStoreError(db::Cn().error());
+  if (!question->isEmpty() &&
+      ui::services().msgBox(*question, ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                             QStringLiteral("削除確認")) != ui::vbOK)
     return -1;
   return 0;
@@ -378,14 +380,13 @@ int StoreInTransaction(const std::function<bool()>& write) {
   ok = ok && tx.active() && write();
   if (ok && tx.commit()) return 0;
   tx.rollback();
-  ShowStoreError();
-  return -1;
+  return ShowStoreError(db::lastError());
 }
 
-void ShowStoreError() {
-  const db::Error& e = db::lastError();
+int ShowStoreError(const db::Error& e) {
   ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
                         shell::state().AppTitle);
+  return -1;
 }
 
 int SaveShiftTypes(grid::Grid& g) {

@@ -8,6 +8,7 @@
 
 #include "common/grid.h"
 #include "common/variant.h"
+#include "db/db_error.h"
 
 namespace conditions {
 
@@ -110,7 +111,7 @@ int SaveShiftTypes(grid::Grid& g);
 // `write` in one transaction (a savepoint in a caller's): 0 committed; -1
 // rolled back, the database's error shown in a system-modal box.
 int StoreInTransaction(const std::function<bool()>& write);
-// The database's last error in a system-modal box.
-void ShowStoreError();
+// The database's error in a system-modal box; -1.
+int ShowStoreError(const db::Error& e = db::lastError());
 
 }  // namespace conditions

@@ -25,40 +25,49 @@ int32_t typedNo(const QString& text) {
 }
 
 // The numbers that the stored roster days or a month's snapshot of the
-// shift types hold.
-std::set<int32_t> numbersInHistory(db::Connection& cn) {
+// shift types hold; nullopt on a database error (the connection holds it).
+std::optional<std::set<int32_t>> numbersInHistory(db::Connection& cn) {
   std::set<int32_t> held;
   db::QueryResult r;
-  if (cn.runNative(QStringLiteral("SELECT DISTINCT 勤務No FROM T_勤務表"), {}, &r))
-    for (const auto& row : r.rows) held.insert(row[0].toLong());
-  for (const QString& prefix : model::SnapshotPrefixes(cn)) {
-    const QString table = db::catalog::checkedTable(cn, prefix + QStringLiteral("T_勤務種別表"));
-    if (!table.isEmpty() &&
-        cn.runNative(
+  if (!cn.runNative(QStringLiteral("SELECT DISTINCT 勤務No FROM T_勤務表"), {}, &r))
+    return std::nullopt;
+  for (const auto& row : r.rows) held.insert(row[0].toLong());
+  const std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!prefixes || !catalog) return std::nullopt;
+  for (const QString& prefix : *prefixes) {
+    const QString table = catalog->table(prefix + QStringLiteral("T_勤務種別表"));
+    if (table.isEmpty()) continue;
+    if (!cn.runNative(
             QStringLiteral("SELECT [No] FROM %1").arg(db::access_sql::quoteIdentifier(table)), {},
             &r))
-      for (const auto& row : r.rows) held.insert(row[0].toLong());
+      return std::nullopt;
+    for (const auto& row : r.rows) held.insert(row[0].toLong());
   }
   return held;
 }
 
 // The months whose stored days or snapshot give number `no` to a type.
-std::set<model::Month> monthsHolding(db::Connection& cn, int32_t no) {
-  std::set<model::Month> months =
+std::optional<std::set<model::Month>> monthsHolding(db::Connection& cn, int32_t no) {
+  std::optional<std::set<model::Month>> months =
       model::SnapshotMonthsHolding(cn, QStringLiteral("T_勤務種別表"), QStringLiteral("[No]"), no);
-  for (const auto& entry : model::StoredDaysBy(cn, QStringLiteral("勤務No"), no))
-    months.insert(entry.first);
+  const std::optional<std::map<model::Month, long>> days =
+      model::StoredDaysBy(cn, QStringLiteral("勤務No"), no);
+  if (!months || !days) return std::nullopt;
+  for (const auto& entry : *days) months->insert(entry.first);
   return months;
 }
 
-GridRefusal heldNumber(db::Connection& cn, int row, int32_t no) {
-  QString text =
-      QStringLiteral("No=%1 は保存済みの月で削除された勤務種別に使われています：").arg(no);
-  for (const model::Month& m : monthsHolding(cn, no))
-    text += QStringLiteral("\r\n　") + model::MonthText(m);
-  return {
+// The refusal of number `no` typed into `row`, naming the months that
+// hold it; nothing when they cannot be read (the plan's failure then).
+std::optional<GridRefusal> heldNumber(db::Connection& cn, int row, int32_t no) {
+  const std::optional<std::set<model::Month>> months = monthsHolding(cn, no);
+  if (!months) return std::nullopt;
+  return GridRefusal{
       row, stcol::No, QStringLiteral("入力不正"),
-      text + QStringLiteral("\r\n\r\nその月の勤務データと混ざるため、この番号にはできません。")};
+      QStringLiteral("No=%1 は保存済みの月で削除された勤務種別に使われています：").arg(no) +
+          model::MonthLines(*months) +
+          QStringLiteral("\r\n\r\nその月の勤務データと混ざるため、この番号にはできません。")};
 }
 
 model::NumberChange changeOf(const ShiftTypePlan& plan) {
@@ -79,8 +88,13 @@ model::NumberChange changeOf(const ShiftTypePlan& plan) {
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
   ShiftTypePlan plan;
   db::Connection& cn = db::Cn();
+  const auto failed = [&plan, &cn] {
+    plan.failure = cn.error();
+    return plan;
+  };
   db::QueryResult stored;
-  cn.runNative(QStringLiteral("SELECT [No], 略称, 勤務名 FROM T_勤務種別表"), {}, &stored);
+  if (!cn.runNative(QStringLiteral("SELECT [No], 略称, 勤務名 FROM T_勤務種別表"), {}, &stored))
+    return failed();
   for (const auto& row : stored.rows) {
     plan.before[row[0].toLong()] = row[1].toString();
     plan.names[row[0].toLong()] = row[2].toString();
@@ -102,11 +116,13 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
 
   // A number that the days or a snapshot keep for a type that no row
   // stands for names that type there; read once, and only when a row is
-  // given a number that is not its own type's.
+  // given a number that is not its own type's (or a type goes). Nullopt
+  // when it cannot be read.
   std::optional<std::set<int32_t>> history;
+  bool unread = false;
   const auto held = [&](int32_t no) {
-    if (!history) history = numbersInHistory(cn);
-    return history->count(no) > 0 && !taken.count(no);
+    if (!history && !unread && !(history = numbersInHistory(cn))) unread = true;
+    return history && history->count(no) > 0 && !taken.count(no);
   };
   std::set<int32_t> used;
   for (int r = 1; r <= n; ++r)
@@ -115,9 +131,12 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
   for (int r = 1; r <= n; ++r) {
     if (typed[r] > 0) {
       if (typed[r] != type[r] && held(typed[r])) {
-        plan.refusal = heldNumber(cn, r, typed[r]);
+        const std::optional<GridRefusal> refusal = heldNumber(cn, r, typed[r]);
+        if (!refusal) return failed();
+        plan.refusal = *refusal;
         return plan;
       }
+      if (unread) return failed();
       plan.numbers[r] = typed[r];
     } else if (type[r] > 0 && used.insert(type[r]).second) {
       plan.numbers[r] = type[r];  // a row without a number keeps its type's
@@ -127,6 +146,7 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
     if (plan.numbers[r] > 0) continue;
     int32_t no = 1;
     while (no <= kLastShiftNo && (used.count(no) || held(no))) ++no;
+    if (unread) return failed();
     if (no > kLastShiftNo) {
       plan.refusal = {r, stcol::No, QStringLiteral("入力不正"),
                       QStringLiteral("[No] に使える番号がありません。\r\n\r\n保存済みの月で"
@@ -159,14 +179,18 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
     plan.moves[vacated[i]] = freed[i];
     plan.gone.insert(vacated[i]);
   }
+  // The roster's cells of a deleted type keep its number where stored days
+  // or a snapshot keep it, which no type is given then; else they read as
+  // no type, whichever type takes the number.
   for (int32_t no : plan.deleted) {
     plan.gone.insert(no);
-    plan.cells[no] = common::kInvalidShift;
+    plan.cells[no] = held(no) ? no : common::kInvalidShift;
   }
+  if (unread) return failed();
   return plan;
 }
 
-QString ShiftDeletionQuestion(const ShiftTypePlan& plan) {
+std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan) {
   db::Connection& cn = db::Cn();
   QString text;
   for (int32_t no : plan.deleted) {
@@ -174,22 +198,22 @@ QString ShiftDeletionQuestion(const ShiftTypePlan& plan) {
     change.gone = [no](int32_t n) { return n == no; };
     change.before = &plan.before;
     change.watched = {no};
-    const QStringList conditions = model::CountedNames(model::ReferenceNames(
-        cn, model::Owner::Shift, model::kConditions | model::kAbbreviations, change));
-    const std::map<model::Month, long> days = model::StoredDaysBy(cn, QStringLiteral("勤務No"), no);
+    const std::optional<QStringList> conditions = model::ReferenceNames(
+        cn, model::Owner::Shift, model::kConditions | model::kAbbreviations, change);
+    const std::optional<std::map<model::Month, long>> days =
+        model::StoredDaysBy(cn, QStringLiteral("勤務No"), no);
+    if (!conditions || !days) return std::nullopt;
     const QString type = QStringLiteral("勤務種別 %1 %2").arg(no).arg(plan.names.at(no));
-    if (!conditions.isEmpty())
+    if (!conditions->isEmpty())
       text += QStringLiteral("\r\n\r\n") + type +
               QStringLiteral(" を参照する次の条件も一緒に削除されます：\r\n　") +
-              conditions.join(QStringLiteral("\r\n　"));
-    if (days.empty()) continue;
+              model::CountedNames(*conditions).join(QStringLiteral("\r\n　"));
+    if (days->empty()) continue;
     text += QStringLiteral("\r\n\r\n") + type +
             QStringLiteral(
                 " の保存済みの勤務データは削除された勤務として残り、"
-                "この番号は他の勤務種別には付けられません：");
-    for (const auto& [month, count] : days)
-      text += QStringLiteral("\r\n　") + model::MonthText(month) +
-              QStringLiteral("：%1日分").arg(count);
+                "この番号は他の勤務種別には付けられません：") +
+            model::DayCountLines(*days);
   }
   return text.isEmpty() ? QString()
                         : QStringLiteral("勤務種別を削除します。よろしいですか？") + text;
@@ -208,7 +232,9 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
   change.gone = [](int32_t) { return false; };
   if (!model::RewriteReferences(cn, QString(), model::Owner::Shift, model::kHistory, change))
     return false;
-  for (const QString& prefix : model::SnapshotPrefixes(cn))
+  const std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
+  if (!prefixes) return false;
+  for (const QString& prefix : *prefixes)
     if (!model::RewriteReferences(cn, prefix, model::Owner::Shift,
                                   model::kOwnRow | model::kConditions, change))
       return false;

@@ -10,17 +10,20 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "common/grid.h"
 #include "common/grid_routines.h"
 #include "conditions/shift_type_grid.h"
+#include "db/db_error.h"
 #include "model/references.h"
 
 namespace conditions {
 
 struct ShiftTypePlan {
+  db::Error failure;                 // a read that failed: no plan
   GridRefusal refusal;               // a number the grid may not give
   std::vector<int32_t> numbers;      // the number of each grid row 1 .. n (index = row)
   model::ShiftAbbrs before;          // the types stored: number to abbreviation
@@ -32,18 +35,21 @@ struct ShiftTypePlan {
   // What the conditions hold of these numbers goes: the deleted types', and
   // what names a number that a type takes while no stored type had it.
   std::set<int32_t> gone;
-  // The roster's cells: a type's new number, kInvalidShift for one deleted.
+  // The roster's cells: a type's new number; for one deleted, its own where
+  // stored days or a snapshot keep it, else kInvalidShift.
   common::ShiftMoves cells;
 };
 
 // The plan of a store of rows 1 .. n (checked by CheckShiftTypeGrid). A
 // number that the stored roster days or a month's snapshot give a type that
 // no row stands for is refused where it is typed and passed over where a
-// row without a number is given the lowest free one.
+// row without a number is given the lowest free one. A read that fails is
+// the plan's failure: nothing may be stored on it.
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
 // The question before deleted types go: the conditions that go with each,
-// and the stored days that keep its number; "" when nothing names them.
-QString ShiftDeletionQuestion(const ShiftTypePlan& plan);
+// and the stored days that keep its number; "" when nothing names them;
+// nullopt when they cannot be read (the error on db::Cn()).
+std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan);
 // The types were written as `after`: every reference follows its type's
 // new number and abbreviation, in the stored days and in every month's
 // snapshot too, and what the deleted types leave in the conditions goes.

@@ -117,8 +117,11 @@ void frm名簿設定::OpenGroupGrid() {
     return true;
   };
   hooks.confirmDelete = [this](int row) {
-    return qtui::confirmRecordDelete(
-        GroupDeletionQuestion(m_cn, vb::FixLong(vb::Val(m_model->text(row, groupcol::No)))));
+    const std::optional<QString> question =
+        GroupDeletionQuestion(m_cn, vb::FixLong(vb::Val(m_model->text(row, groupcol::No))));
+    if (question) return qtui::confirmRecordDelete(*question);
+    ui::services().msgBox(m_cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    return false;
   };
   hooks.dataError = [this](int row, const db::Error& error) {
     reportGroupFault(error.description, row, -1);

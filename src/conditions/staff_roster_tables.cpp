@@ -28,6 +28,7 @@ namespace conditions {
 namespace {
 
 const QString kInputError = QStringLiteral("入力エラー");
+const QString kHeldIdTitle = QStringLiteral("ID確認");
 const QString kBadInput = QStringLiteral("入力不正");
 
 // A whole number in the range of a Long, from a half-width text.
@@ -55,28 +56,36 @@ using model::Month;
 const QString kMembers = QStringLiteral("T_名簿");
 const QString kGroups = QStringLiteral("T_グループ");
 
-bool holds(db::Connection& cn, const QString& table, const QString& key, long value) {
+// Whether `table` has a row whose `key` holds `value`; nullopt on a
+// database error (the connection holds it).
+std::optional<bool> holds(db::Connection& cn, const QString& table, const QString& key,
+                          long value) {
   db::QueryResult r;
-  return cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                          .arg(db::access_sql::quoteIdentifier(table), key),
-                      {vb::Variant(value)}, &r) &&
-         !r.rows.empty();
+  if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                        .arg(db::access_sql::quoteIdentifier(table), key),
+                    {vb::Variant(value)}, &r))
+    return std::nullopt;
+  return !r.rows.empty();
 }
 
 // The months in which stored data keep `id` for someone who is no member
-// now: stored roster days, and members of the monthly snapshots. A member
-// given that ID would take their days.
-std::set<Month> monthsHoldingId(db::Connection& cn, long id) {
-  std::set<Month> months = model::SnapshotMonthsHolding(cn, kMembers, QStringLiteral("ID"), id);
-  for (const auto& entry : model::StoredDaysBy(cn, QStringLiteral("ID"), id))
-    months.insert(entry.first);
+// now: stored roster days, and the members and member conditions of the
+// monthly snapshots. A member given that ID would take their days.
+std::optional<std::set<Month>> monthsHoldingId(db::Connection& cn, long id) {
+  std::optional<std::set<Month>> months =
+      model::SnapshotMonthsNaming(cn, model::Owner::Member, static_cast<int32_t>(id));
+  const std::optional<std::map<Month, long>> days =
+      model::StoredDaysBy(cn, QStringLiteral("ID"), id);
+  if (!months || !days) return std::nullopt;
+  for (const auto& entry : *days) months->insert(entry.first);
   return months;
 }
 
-QString monthLines(const std::set<Month>& months) {
-  QString lines;
-  for (const Month& m : months) lines += QStringLiteral("\r\n　") + model::MonthText(m);
-  return lines;
+// A failed read, told; false.
+bool toldFailure(db::Connection& cn) {
+  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
+                        shell::state().AppTitle);
+  return false;
 }
 
 // What names one of the numbers goes with its owner, or gives way to a new
@@ -108,9 +117,11 @@ QStringList atMost(const QStringList& members) {
 
 // What names group `no` besides its own row, as lines of a question: the
 // members first.
-QStringList groupReferenceLines(db::Connection& cn, long no) {
-  const model::GroupReferenceNames named = model::GroupReferences(cn, static_cast<int32_t>(no));
-  return atMost(named.members) + named.conditions;
+std::optional<QStringList> groupReferenceLines(db::Connection& cn, long no) {
+  const std::optional<model::GroupReferenceNames> named =
+      model::GroupReferences(cn, static_cast<int32_t>(no));
+  if (!named) return std::nullopt;
+  return atMost(named->members) + named->conditions;
 }
 
 }  // namespace
@@ -197,29 +208,30 @@ QString GroupCellFault(int column, const QString& text) {
   return QString();
 }
 
-QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
+std::optional<QString> MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
   QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   std::map<Month, long> days;
   QStringList conditions;
   for (long id : ids) {
-    for (const auto& [month, count] : model::StoredDaysBy(cn, QStringLiteral("ID"), id))
-      days[month] += count;
-    const QStringList named = model::CountedNames(
-        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id})));
-    if (named.isEmpty()) continue;
+    const std::optional<std::map<Month, long>> stored =
+        model::StoredDaysBy(cn, QStringLiteral("ID"), id);
+    const std::optional<QStringList> named =
+        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id}));
+    if (!stored || !named) return std::nullopt;
+    for (const auto& [month, count] : *stored) days[month] += count;
+    if (named->isEmpty()) continue;
     db::QueryResult name;
-    cn.runNative(QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID = ?"), {vb::Variant(id)}, &name);
+    if (!cn.runNative(QStringLiteral("SELECT 氏名 FROM T_名簿 WHERE ID = ?"), {vb::Variant(id)},
+                      &name))
+      return std::nullopt;
     conditions << QStringLiteral("%1 %2：").arg(id).arg(
                       name.rows.empty() ? QString() : name.rows[0][0].toString()) +
-                      named.join(u'、');
+                      model::CountedNames(*named).join(u'、');
   }
   if (days.empty() && conditions.isEmpty()) return question;
-  if (!days.empty()) {
-    question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：");
-    for (const auto& [month, count] : days)
-      question += QStringLiteral("\r\n　") + model::MonthText(month) +
-                  QStringLiteral("：%1日分").arg(count);
-  }
+  if (!days.empty())
+    question += QStringLiteral("\r\n\r\n保存済みの勤務データも一緒に削除され、元には戻せません：") +
+                model::DayCountLines(days);
   if (!conditions.isEmpty())
     question +=
         QStringLiteral("\r\n\r\nメンバーの条件も、保存済みの月の条件からも一緒に削除されます：") +
@@ -229,26 +241,74 @@ QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids) {
                         "保存済みの勤務データと条件は残ります。");
 }
 
-bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
-  db::Transaction t(cn);
-  bool ok = t.active();
-  std::set<QString> prefixes = model::SnapshotPrefixes(cn);
-  prefixes.insert(QString());
+namespace {
+
+// Everything stored under the IDs goes, live and in every month's
+// snapshot: the members' rows, stored days and conditions. In the
+// caller's transaction; false on a database error.
+bool deleteUnderIds(db::Connection& cn, const QList<long>& ids) {
+  std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
+  if (!prefixes) return false;
+  prefixes->insert(QString());
   const model::NumberChange gone = goneNumbers(ids);
-  for (auto prefix = prefixes.begin(); ok && prefix != prefixes.end(); ++prefix)
-    ok = model::RewriteReferences(cn, *prefix, model::Owner::Member,
-                                  model::kOwnRow | model::kHistory | model::kConditions, gone);
-  return ok && t.commit() ? true : rolledBack(t, cn);
+  for (const QString& prefix : *prefixes)
+    if (!model::RewriteReferences(cn, prefix, model::Owner::Member,
+                                  model::kOwnRow | model::kHistory | model::kConditions, gone))
+      return false;
+  return true;
 }
 
-bool ClearLeftMemberRows(db::Connection& cn, long id) {
-  return model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
-                                  goneNumbers({id}));
+}  // namespace
+
+bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
+  db::Transaction t(cn);
+  if (!t.active() || !deleteUnderIds(cn, ids)) return rolledBack(t, cn);
+  return t.commit() || rolledBack(t, cn);
+}
+
+bool ClearLeftUnderId(db::Connection& cn, long id, bool stored) {
+  db::Transaction t(cn);
+  return t.active() &&
+         (stored ? deleteUnderIds(cn, {id})
+                 : model::RewriteReferences(cn, QString(), model::Owner::Member, model::kConditions,
+                                            goneNumbers({id}))) &&
+         t.commit();
+}
+
+std::optional<HeldMonths> HeldIdMonths(db::Connection& cn, const QList<long>& ids) {
+  HeldMonths held;
+  for (long id : ids) {
+    const std::optional<std::set<Month>> months = monthsHoldingId(cn, id);
+    if (!months) return std::nullopt;
+    if (!months->empty()) held[id] = *months;
+  }
+  return held;
+}
+
+QString HeldIdsQuestion(const HeldMonths& months) {
+  QString held;
+  for (const auto& [id, of] : months)
+    held += QStringLiteral("\r\n\r\nID=%1：").arg(id) + model::MonthLines(of);
+  if (held.isEmpty()) return QString();
+  return QStringLiteral(
+             "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：") +
+         held +
+         QStringLiteral(
+             "\r\n\r\n新しいメンバーにこの ID を付けると、それらの勤務データと条件は"
+             "削除され、元には戻せません。よろしいですか？");
 }
 
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store) {
+  // Asked before the write begins: an open question holds no lock.
+  const std::optional<HeldMonths> months = HeldIdMonths(cn, {id});
+  if (!months) return toldFailure(cn);
+  const bool held = !months->empty();
+  if (held && ui::services().msgBox(HeldIdsQuestion(*months),
+                                    ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                                    kHeldIdTitle) != ui::vbOK)
+    return false;
   db::Transaction t(cn);
-  if (!t.active() || !ClearLeftMemberRows(cn, id)) return rolledBack(t, cn);
+  if (!t.active() || !ClearLeftUnderId(cn, id, held)) return rolledBack(t, cn);
   if (!store()) return false;
   return t.commit() || rolledBack(t, cn);
 }
@@ -257,60 +317,69 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
                     const std::function<bool()>& store) {
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
-  const std::set<Month> held = monthsHoldingId(cn, newId);
-  if (!held.empty())
+  const std::optional<std::set<Month>> held = monthsHoldingId(cn, newId);
+  if (!held) return rolledBack(t, cn);
+  if (!held->empty())
     return refuse(
         QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
-            monthLines(held) +
+            model::MonthLines(*held) +
             QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
                            "変更できません。"),
         kInputError);
   // Rows left under the new ID by a deleted member give way to the member's
   // own; then the member's row takes the ID, and every row of the member
   // follows it, in every month's snapshot too.
-  if (!ClearLeftMemberRows(cn, newId)) return rolledBack(t, cn);
+  if (!ClearLeftUnderId(cn, newId, false)) return rolledBack(t, cn);
   if (!store()) return false;
   const model::NumberChange moved = movedNumber(oldId, newId);
   if (!model::RewriteReferences(cn, QString(), model::Owner::Member,
                                 model::kHistory | model::kConditions, moved))
     return rolledBack(t, cn);
-  for (const QString& prefix : model::SnapshotPrefixes(cn))
+  const std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
+  if (!prefixes) return rolledBack(t, cn);
+  for (const QString& prefix : *prefixes)
     if (!model::RewriteReferences(cn, prefix, model::Owner::Member,
                                   model::kOwnRow | model::kConditions, moved))
       return rolledBack(t, cn);
   return t.commit() || rolledBack(t, cn);
 }
 
-QString GroupDeletionQuestion(db::Connection& cn, long no) {
+std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no) {
   const QString question = qtui::kDeleteRecordsQuestion;
-  const QStringList references = groupReferenceLines(cn, no);
-  if (references.isEmpty()) return question;
+  const std::optional<QStringList> references = groupReferenceLines(cn, no);
+  if (!references) return std::nullopt;
+  if (references->isEmpty()) return question;
   db::QueryResult name;
-  cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),
-               {vb::Variant(no)}, &name);
+  if (!cn.runNative(QStringLiteral("SELECT グループ名 FROM T_グループ WHERE グループNo = ?"),
+                    {vb::Variant(no)}, &name))
+    return std::nullopt;
   return question +
          QStringLiteral(
              "\r\n\r\nグループ %1 %2 は次のメンバーと条件から参照されています。"
              "削除すると、これらは無いグループを指したままになります：")
              .arg(no)
              .arg(name.rows.empty() ? QString() : name.rows[0][0].toString()) +
-         QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　"));
+         QStringLiteral("\r\n　") + references->join(QStringLiteral("\r\n　"));
 }
 
 namespace {
 
 // A number that no group has while members and conditions a deleted group
 // left still name it: a group given it would take them over. The refusal,
-// naming them; "" when the number is free of them.
-QString leftByDeletedGroup(db::Connection& cn, long no) {
-  if (holds(cn, kGroups, QStringLiteral("グループNo"), no)) return QString();
-  const QStringList references = groupReferenceLines(cn, no);
-  if (references.isEmpty()) return QString();
+// naming them; "" when the number is free of them; nullopt when they
+// cannot be read.
+std::optional<QString> leftByDeletedGroup(db::Connection& cn, long no) {
+  const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), no);
+  if (!taken) return std::nullopt;
+  if (*taken) return QString();
+  const std::optional<QStringList> references = groupReferenceLines(cn, no);
+  if (!references) return std::nullopt;
+  if (references->isEmpty()) return QString();
   return QStringLiteral(
              "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
              "残っています：")
              .arg(no) +
-         QStringLiteral("\r\n　") + references.join(QStringLiteral("\r\n　")) +
+         QStringLiteral("\r\n　") + references->join(QStringLiteral("\r\n　")) +
          QStringLiteral(
              "\r\n\r\nそれらを引き継ぐことになるため、この番号にはできません。"
              "先にそれらのグループを選び直して下さい。");
@@ -319,33 +388,38 @@ QString leftByDeletedGroup(db::Connection& cn, long no) {
 }  // namespace
 
 bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store) {
-  if (const QString refusal = leftByDeletedGroup(cn, no); !refusal.isEmpty())
-    return refuse(refusal, kBadInput);
+  const std::optional<QString> refusal = leftByDeletedGroup(cn, no);
+  if (!refusal) return toldFailure(cn);
+  if (!refusal->isEmpty()) return refuse(*refusal, kBadInput);
   return store();
 }
 
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
-  if (const QString refusal = leftByDeletedGroup(cn, newNo); !refusal.isEmpty())
-    return refuse(refusal, kBadInput);
+  const std::optional<QString> refusal = leftByDeletedGroup(cn, newNo);
+  if (!refusal) return rolledBack(t, cn);
+  if (!refusal->isEmpty()) return refuse(*refusal, kBadInput);
   // A group that holds the number now is the database's to refuse.
-  const std::set<Month> held =
-      holds(cn, kGroups, QStringLiteral("グループNo"), newNo)
-          ? std::set<Month>()
-          : model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
-  if (!held.empty())
+  const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), newNo);
+  if (!taken) return rolledBack(t, cn);
+  std::optional<std::set<Month>> held = std::set<Month>();
+  if (!*taken)
+    held = model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
+  if (!held) return rolledBack(t, cn);
+  if (!held->empty())
     return refuse(
         QStringLiteral("グループNo=%1 は保存済みの月の条件で他のグループに使われています：")
                 .arg(newNo) +
-            monthLines(held) +
+            model::MonthLines(*held) +
             QStringLiteral("\r\n\r\nその月の条件と混ざるため、この番号には変更できません。"),
         kBadInput);
   if (!store()) return false;
   // The live tables, then every month's snapshot of them.
-  std::set<QString> prefixes = model::SnapshotPrefixes(cn);
-  prefixes.insert(QString());
-  for (const QString& prefix : prefixes)
+  std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
+  if (!prefixes) return rolledBack(t, cn);
+  prefixes->insert(QString());
+  for (const QString& prefix : *prefixes)
     if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
       return rolledBack(t, cn);
   return t.commit() || rolledBack(t, cn);

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "model/references.h"
 
 namespace db {
 class Connection;
@@ -60,19 +65,37 @@ GroupRowFault CheckGroupRow(const QStringList& row);
 QString GroupCellFault(int column, const QString& text);
 
 // The question before the members go: it names their stored roster days
-// that go with them, per month, the conditions that go with them, and how
-// to leave a member out of the rosters with the days and conditions kept.
-QString MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
+// that go with them, per month (per year when there are many), the
+// conditions that go with them, and how to leave a member out of the
+// rosters with the days and conditions kept. Nullopt when what it names
+// cannot be read (the error on `cn`).
+std::optional<QString> MemberDeletionQuestion(db::Connection& cn, const QList<long>& ids);
 // Deletes the members with their stored roster rows and every condition
 // that names them, in the monthly snapshots too, all together; false when
-// rolled back, after the failure was reported.
+// rolled back, after the failure was reported (a catalogue that cannot be
+// read too).
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids);
-// Rows that someone gone left under `id` in the member conditions give way
-// to a new member given the ID; false on a database error.
-bool ClearLeftMemberRows(db::Connection& cn, long id);
-// A new member given `id`: rows that someone gone left under the ID give
-// way, and `store` writes the member's row (false: refused and told), in
-// one transaction. False when nothing was written.
+// The IDs of `ids` under which stored data keep days or conditions of
+// someone who is no member now (stored roster days, members and member
+// conditions of a month's snapshot), each with those months; nullopt when
+// they cannot be read (the error on `cn`).
+using HeldMonths = std::map<long, std::set<model::Month>>;
+std::optional<HeldMonths> HeldIdMonths(db::Connection& cn, const QList<long>& ids);
+// The question before new members are given such IDs: it names each ID
+// with its months, which a member given the ID would take, and says that
+// they go. "" when no ID is held.
+QString HeldIdsQuestion(const HeldMonths& months);
+// Rows that someone who is no member now left under `id` give way to a
+// member given the ID, all or nothing: those of the live member
+// conditions, and with `stored` the stored days and the rows of every
+// month's snapshot too (what HeldIdMonths finds). False on a database
+// error (the connection holds it).
+bool ClearLeftUnderId(db::Connection& cn, long id, bool stored);
+// A new member given `id`: HeldIdsQuestion asked first when the ID is held
+// (キャンセル refuses
+// the ID); then what was left under the ID goes (ClearLeftUnderId) and
+// `store` writes the member's row (false: refused and told), in one
+// transaction. False when nothing was written.
 bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
 // row (false: refused and told), and every row kept under the old ID goes
@@ -80,12 +103,14 @@ bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
 // off and the other member conditions, and their copies in the monthly
 // snapshots (the snapshots' member lists too). Rows that a deleted member
 // left under the new ID give way. Refused with a message that names the
-// months when stored data keep the new ID for someone who is no member now:
-// the member would take their days. False when nothing was written.
+// months when stored data keep the new ID for someone who is no member now
+// (as HeldIdMonths finds them): the member would take their days. False
+// when nothing was written.
 bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
 // The question before group `no` goes: it names the members and conditions
-// that refer to the group, which then name no group.
-QString GroupDeletionQuestion(db::Connection& cn, long no);
+// that refer to the group, which then name no group. Nullopt when they
+// cannot be read (the error on `cn`).
+std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no);
 // A new group given `no`: refused with a message that names the members
 // and conditions that a deleted group left under the number, which the
 // group would take over; else `store` writes it. False when nothing was

@@ -340,12 +340,17 @@ void frm名簿設定::DeleteSelectedRows() {
   if (rows.empty()) return;
   QList<long> ids;
   for (int row : rows) ids << vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
-  if (ui::services().msgBox(MemberDeletionQuestion(m_cn, ids), style, title) != ui::vbOK) return;
-  closeGrid();
-  if (DeleteMembers(m_cn, ids)) {
-    pageTag[kPageMembers] = QStringLiteral("dirty");
-    for (long id : ids) model::RenameRosterRow(id, 0);
+  const std::optional<QString> asked = MemberDeletionQuestion(m_cn, ids);
+  if (!asked) {
+    ui::services().msgBox(m_cn.error().text(), ui::vbOKOnly | ui::vbExclamation, title);
+    return;
   }
+  if (ui::services().msgBox(*asked, style, title) != ui::vbOK) return;
+  // A deletion that fails has said why: the grid and the roster keep the
+  // members, as the file does.
+  if (!DeleteMembers(m_cn, ids)) return;
+  pageTag[kPageMembers] = QStringLiteral("dirty");
+  for (long id : ids) model::RenameRosterRow(id, 0);
   OpenMemberGrid();
 }
 

@@ -1,6 +1,10 @@
 #include "db/catalog.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
+#include <algorithm>
+#include <utility>
 
 #include "db/access_sql.h"
 #include "db/db_values.h"
@@ -9,10 +13,13 @@ namespace db::catalog {
 
 namespace {
 
-QueryResult rowsOf(Connection& cn, const QString& sql, const Params& params = {}) {
-  QueryResult r;
-  cn.runNative(sql, params, &r);
-  return r;
+// Names are matched as SQLite matches them: ASCII letters without regard
+// to case, every other character as it is.
+QString folded(const QString& name) {
+  QString f = name;
+  for (QChar& c : f)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return f;
 }
 
 // object (lower case) -> column (lower case) -> declared type
@@ -21,75 +28,151 @@ QHash<QString, QHash<QString, QString>>& typeMap() {
   return m;
 }
 
+const QString kObjectsSql = QStringLiteral(
+    "SELECT name, type = 'view' FROM main.sqlite_master WHERE type IN ('table', 'view') AND "
+    "name NOT LIKE 'sqlite%' ORDER BY name");
+const QString kColumnsSql = QStringLiteral(
+    "SELECT name, type, pk, dflt_value IS NOT NULL FROM pragma_table_info(?, 'main')");
+
+// The rows of a statement on SQLite's own handle, as texts and numbers;
+// false with SQLite's result code.
+bool rowsOf(sqlite3* db, const QString& sql, const QString& bound, QueryResult* out, int* code) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray utf8 = sql.toUtf8(), value = bound.toUtf8();
+  *code = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
+  if (*code == SQLITE_OK && sqlite3_bind_parameter_count(st) > 0)
+    *code = sqlite3_bind_text(st, 1, value.constData(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+  while (*code == SQLITE_OK && (*code = sqlite3_step(st)) == SQLITE_ROW) {
+    std::vector<vb::Variant> row;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      row.emplace_back(sqlite3_column_type(st, c) == SQLITE_INTEGER
+                           ? vb::Variant(sqlite3_column_int(st, c))
+                           : vb::Variant(QString::fromUtf8(
+                                 reinterpret_cast<const char*>(sqlite3_column_text(st, c)))));
+    out->rows.push_back(std::move(row));
+    *code = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  if (*code != SQLITE_DONE) return false;
+  *code = SQLITE_OK;
+  return true;
+}
+
 }  // namespace
 
-QStringList tableNames(Connection& cn, bool withViews) {
-  const QString sql = withViews
-                          ? QStringLiteral(
-                                "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                                "AND name NOT LIKE 'sqlite%' ORDER BY name")
-                          : QStringLiteral(
-                                "SELECT name FROM sqlite_master WHERE type = 'table' "
-                                "AND name NOT LIKE 'sqlite%' ORDER BY name");
+const Columns::Column* Columns::found(const QString& column) const {
+  const QString wanted = folded(column);
+  for (const Column& c : m_columns)
+    if (folded(c.name) == wanted) return &c;
+  return nullptr;
+}
+
+QString Columns::find(const QString& column) const {
+  const Column* c = found(column);
+  return c ? c->name : QString();
+}
+
+QStringList Columns::names() const {
   QStringList names;
-  for (const auto& row : rowsOf(cn, sql).rows) names << row[0].toString();
+  for (const Column& c : m_columns) names << c.name;
   return names;
 }
 
-QString checkedTable(Connection& cn, const QString& name) {
-  const QueryResult r = rowsOf(cn,
-                               QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                              "('table', 'view') AND name = ? COLLATE NOCASE"),
-                               {vb::Variant(name)});
-  return r.rows.empty() ? QString() : r.rows[0][0].toString();
+QString Columns::type(const QString& column) const {
+  const Column* c = found(column);
+  return c && !c->type.isEmpty() ? c->type : declaredColumnType(m_table, column);
 }
 
-bool tableExists(Connection& cn, const QString& name) { return !checkedTable(cn, name).isEmpty(); }
-
-QStringList columnNames(Connection& cn, const QString& table) {
+QStringList Columns::primaryKey() const {
+  std::vector<const Column*> key;
+  for (const Column& c : m_columns)
+    if (c.keyPosition > 0) key.push_back(&c);
+  std::sort(key.begin(), key.end(),
+            [](const Column* a, const Column* b) { return a->keyPosition < b->keyPosition; });
   QStringList names;
-  for (const auto& row :
-       rowsOf(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {vb::Variant(table)})
-           .rows)
-    names << row[0].toString();
+  for (const Column* c : key) names << c->name;
   return names;
 }
 
-QString columnType(Connection& cn, const QString& table, const QString& column) {
-  const QueryResult r = rowsOf(
-      cn, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-      {vb::Variant(table), vb::Variant(column)});
-  QString type = r.rows.empty() ? QString() : r.rows[0][0].toString();
-  return type.isEmpty() ? declaredColumnType(table, column) : type;
-}
-
-QStringList primaryKey(Connection& cn, const QString& table) {
-  QStringList key;
-  for (const auto& row :
-       rowsOf(cn, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
-              {vb::Variant(table)})
-           .rows)
-    key << row[0].toString();
-  return key;
-}
-
-QStringList yesNoWithoutDefault(Connection& cn, const QString& table) {
+QStringList Columns::yesNoWithoutDefault() const {
   QStringList names;
-  for (const auto& row : rowsOf(cn,
-                                QStringLiteral("SELECT name, type FROM pragma_table_info(?) "
-                                               "WHERE dflt_value IS NULL"),
-                                {vb::Variant(table)})
-                             .rows)
-    if (kindOf(row[1].toString()) == ColumnKind::Boolean) names << row[0].toString();
+  for (const Column& c : m_columns)
+    if (!c.hasDefault && kindOf(c.type) == ColumnKind::Boolean) names << c.name;
   return names;
 }
 
-QString checkedColumn(Connection& cn, const QString& table, const QString& column) {
-  const QString t = checkedTable(cn, table);
-  if (t.isEmpty()) return {};
-  for (const QString& c : columnNames(cn, t))
-    if (c.compare(column, Qt::CaseInsensitive) == 0) return c;
-  return {};
+bool Map::has(const QString& name) const { return m_objects.contains(folded(name)); }
+
+QString Map::table(const QString& name) const {
+  const auto it = m_objects.constFind(folded(name));
+  return it == m_objects.cend() ? QString() : it->name;
+}
+
+QStringList Map::tables(bool withViews) const {
+  QStringList names;
+  for (const QString& key : m_order) {
+    const Object& o = m_objects[key];
+    if (withViews || !o.view) names << o.name;
+  }
+  return names;
+}
+
+const Columns* Map::columns(const QString& table) const {
+  const QString key = folded(table);
+  if (const auto kept = m_columns.find(key); kept != m_columns.end()) return &kept->second;
+  Columns read;
+  const auto object = m_objects.constFind(key);
+  read.m_table = object == m_objects.cend() ? table : object->name;
+  // A view's columns are worked out by compiling it: one that names a table
+  // the file lacks would fail, and no check asks for them.
+  if (object != m_objects.cend() && !object->view) {
+    QueryResult rows;
+    if (!m_reader(object->name, &rows)) return nullptr;
+    for (const auto& row : rows.rows)
+      read.m_columns.push_back({row[0].toString(), row[1].toString(),
+                                static_cast<int>(row[2].toLong()), row[3].toLong() != 0});
+  }
+  return &m_columns.emplace(key, std::move(read)).first->second;
+}
+
+std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader) {
+  auto map = std::make_shared<Map>();
+  for (const auto& row : objects.rows) {
+    const QString name = row[0].toString(), key = folded(name);
+    map->m_order.push_back(key);
+    map->m_objects.insert(key, {name, row[1].toLong() != 0});
+  }
+  map->m_reader = std::move(reader);
+  return map;
+}
+
+std::shared_ptr<const Map> read(Connection& cn) {
+  // The version first: a change made between the two reads is read again
+  // at the next ask, never kept under the version before it.
+  QueryResult version;
+  if (!cn.runNative(QStringLiteral("PRAGMA main.schema_version"), {}, &version)) return nullptr;
+  const qint64 now = version.rows.empty() ? 0 : static_cast<qint64>(version.rows[0][0].toDouble());
+  std::shared_ptr<const Map>& kept = cn.keptCatalog();
+  if (kept && kept->m_schemaVersion == now) return kept;
+  QueryResult objects;
+  if (!cn.runNative(kObjectsSql, {}, &objects)) return nullptr;
+  const std::shared_ptr<Map> map =
+      Map::fromRows(objects, [&cn](const QString& table, QueryResult* rows) {
+        return cn.runNative(kColumnsSql, {vb::Variant(table)}, rows);
+      });
+  map->m_schemaVersion = now;
+  kept = map;
+  return kept;
+}
+
+std::shared_ptr<const Map> readFile(sqlite3* db, int* code) {
+  QueryResult objects;
+  if (!rowsOf(db, kObjectsSql, QString(), &objects, code)) return nullptr;
+  return Map::fromRows(objects, [db](const QString& table, QueryResult* rows) {
+    int code = SQLITE_OK;
+    return rowsOf(db, kColumnsSql, table, rows, &code);
+  });
 }
 
 void declareColumnType(const QString& object, const QString& column, const QString& type) {

@@ -176,6 +176,7 @@ void Connection::Close() {
   if (!m_db) return;
   clearCache();
   if (m_level > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  m_catalog.reset();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_level = 0;
@@ -422,6 +423,8 @@ bool Connection::RollbackTrans() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
   if (m_level == 0)
     return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
+  // A schema changed and rolled back may meet the same version again.
+  m_catalog.reset();
   // SQLite has rolled back already what a lost transaction held.
   if (m_lost) {
     endLevel(false);

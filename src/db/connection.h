@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+namespace catalog {
+class Map;
+}
 
 // Values bound to the "?" placeholders of an SQL text, in order.
 using Params = std::vector<vb::Variant>;
@@ -132,6 +137,9 @@ class Connection {
   bool failFromSqlite(const QString& context = {});
 
   sqlite3* handle() const { return m_db; }
+  // The catalogue's map of the open file as catalog::read keeps it; dropped
+  // at a rollback and a close.
+  std::shared_ptr<const catalog::Map>& keptCatalog() { return m_catalog; }
   // Counts the closes: a recordset opened before the last close is closed too.
   long generation() const { return m_generation; }
   // Differs from every value it gave before once what the file holds may
@@ -160,6 +168,7 @@ class Connection {
   qint64 m_openSerial = 0;  // unique to each open in the process
   qint64 m_writes = 0;      // statements that write, and rollbacks
   QHash<QString, sqlite3_stmt*> m_cache;
+  std::shared_ptr<const catalog::Map> m_catalog;
   Error m_error;
   std::optional<RunLimits> m_limits;
   QString m_stopped;       // why the limits stopped the statement running

@@ -16,6 +16,7 @@
 
 #include "common/paths.h"
 #include "common/vb_error.h"
+#include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
@@ -581,13 +582,12 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   const bool sound = code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
   QString damaged;
   QStringList tables;
-  if (sound) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
-                           nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+  // A catalogue that cannot be read is no file without tables.
+  const std::shared_ptr<const catalog::Map> catalogue =
+      sound ? catalog::readFile(db, &code) : nullptr;
+  const QString unread = catalogue || !sound ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  if (catalogue) {
+    tables = catalogue->tables(false);
     QStringList judged = imported.tables;
     if (imported.snapshots)
       for (const QString& t : tables)
@@ -597,6 +597,7 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   sqlite3_close_v2(db);
   if (isLockCode(code)) return inUse(path);
   if ((code & 0xff) == SQLITE_NOTADB) return notADatabase(path);
+  if (!unread.isEmpty()) return cannotOpen(path) + QStringLiteral(" (%1)").arg(unread);
   if (!sound) {
     // The listing runs to many lines: the user reads one, the log the rest.
     if (findings) *findings = found.join(QStringLiteral("\r\n"));

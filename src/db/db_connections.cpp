@@ -134,17 +134,20 @@ QString CnOpenCheck(const QString& path, const QString& password) {
   Connection& cn = Cn();
   // The first attempt carries no password: it opens only a database
   // without one.
-  if (CnOpenWithString(cn, kJetConnectionPrefix + path) == 0 && !hasDbPassword(cn)) {
+  if (CnOpenWithString(cn, kJetConnectionPrefix + path) == 0 && hasDbPassword(cn) == false) {
     CnCloseAll();
     return {};
   }
   cn.Close();
   DsnName() = QStringLiteral("AccessDb32");
   QString result;
+  std::optional<bool> matches;
   if (CnOpenWithString(
           cn, GetDsn() + QStringLiteral("DBQ=") + path + QStringLiteral(";PWD=") + password) != 0)
     result = cn.error().description;
-  else if (!dbPasswordMatches(cn, password))
+  else if (!(matches = dbPasswordMatches(cn, password)))
+    result = cn.error().description;
+  else if (!*matches)
     result = kWrongPasswordText;
   CnCloseAll();
   return result;

@@ -28,14 +28,18 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
   return out;
 }
 
-bool readHash(Connection& cn, QByteArray* salt, QByteArray* hash, int* iterations) {
-  if (!catalog::tableExists(cn, kTable)) return false;
+// Whether the database holds a hash, read into the arguments; nullopt when
+// that cannot be read (the error on `cn`).
+std::optional<bool> readHash(Connection& cn, QByteArray* salt, QByteArray* hash, int* iterations) {
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  if (!catalogue) return std::nullopt;
+  if (!catalogue->has(kTable)) return false;
   QueryResult r;
   if (!cn.runNative(QStringLiteral("SELECT salt, hash, iterations FROM ") + kTable +
                         QStringLiteral(" LIMIT 1"),
-                    {}, &r) ||
-      r.rows.empty())
-    return false;
+                    {}, &r))
+    return std::nullopt;
+  if (r.rows.empty()) return false;
   *salt = QByteArray::fromHex(r.rows[0][0].toString().toLatin1());
   *hash = QByteArray::fromHex(r.rows[0][1].toString().toLatin1());
   *iterations = r.rows[0][2].toLong();
@@ -44,16 +48,17 @@ bool readHash(Connection& cn, QByteArray* salt, QByteArray* hash, int* iteration
 
 }  // namespace
 
-bool hasDbPassword(Connection& cn) {
+std::optional<bool> hasDbPassword(Connection& cn) {
   QByteArray salt, hash;
   int iterations = 0;
   return readHash(cn, &salt, &hash, &iterations);
 }
 
-bool dbPasswordMatches(Connection& cn, const QString& password) {
+std::optional<bool> dbPasswordMatches(Connection& cn, const QString& password) {
   QByteArray salt, hash;
   int iterations = 0;
-  if (!readHash(cn, &salt, &hash, &iterations)) return true;
+  const std::optional<bool> held = readHash(cn, &salt, &hash, &iterations);
+  if (!held || !*held) return held ? std::optional(true) : std::nullopt;
   // A stored hash of another length (a damaged row) matches nothing, and is
   // not read past its end.
   if (hash.size() != kHashBytes) return false;

@@ -26,13 +26,16 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     }
     it->columns.push_back(c);
   }
+  const std::shared_ptr<const catalog::Map> tables = catalog::read(cn);
   for (Table& t : m_tables) {
-    const QStringList key = catalog::primaryKey(cn, t.name);
+    const catalog::Columns* columns = tables ? tables->columns(t.name) : nullptr;
+    if (!columns && !m_unread) m_unread = cn.error();
+    const QStringList key = columns ? columns->primaryKey() : QStringList();
     // A lone INTEGER key is SQLite's row id, numbered when left Null (a counter).
-    const bool rowId =
-        key.size() == 1 && catalog::columnType(cn, t.name, key[0])
-                                   .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    const bool rowId = key.size() == 1 && columns->type(key[0]).compare(QLatin1String("INTEGER"),
+                                                                        Qt::CaseInsensitive) == 0;
     if (!rowId) t.nullRefused = key;
+    if (columns) t.yesNo = columns->yesNoWithoutDefault();
     findMatch(t, key);
   }
   m_rowIds.assign(data.rows.size(), std::vector<long long>(m_tables.size(), kUnknown));
@@ -158,6 +161,8 @@ long long RowWriter::resolve(int row, int table) {
 
 bool RowWriter::failNullKey() const { return m_cn->fail(kErrUnspecified, describeNullKey()); }
 
+bool RowWriter::catalogueRead() const { return !m_unread || m_cn->fail(*m_unread); }
+
 bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
                            const std::vector<bool>& dirty, long long* rowId) {
   Table& t = m_tables[table];
@@ -174,8 +179,7 @@ bool RowWriter::insertInto(int table, const std::vector<vb::Variant>& values,
     if (dirty[c]) add(m_data->columns[c].origin, values[c]);
   for (const MatchColumn& m : t.joined)
     if (!values[m.source].isNull()) add(m.column, values[m.source]);
-  if (!t.yesNo) t.yesNo = catalog::yesNoWithoutDefault(*m_cn, t.name);
-  for (const QString& c : *t.yesNo) add(c, vb::Variant(false));
+  for (const QString& c : t.yesNo) add(c, vb::Variant(false));
   for (const QString& k : t.nullRefused) {
     auto at = std::find_if(cols.begin(), cols.end(), [&](const QString& c) {
       return c.compare(quoteIdentifier(k), Qt::CaseInsensitive) == 0;
@@ -216,6 +220,7 @@ bool RowWriter::reread(int table, long long rowId, Row* out) {
 bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
                        Row* out) {
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  if (!catalogueRead()) return false;
   out->values = values;
   out->stored.assign(values.size(), vb::Variant::null());
   out->rowIds.assign(m_tables.size(), kMissing);
@@ -236,6 +241,7 @@ bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector
 bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
                        const std::vector<bool>& dirty, Row* out) {
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  if (!catalogueRead()) return false;
   out->values = m_data->rows[row];
   out->stored = m_data->stored[row];
   out->rowIds = m_rowIds[row];
@@ -275,6 +281,7 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
 
 bool RowWriter::remove(int row) {
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
+  if (!catalogueRead()) return false;
   const long long id = resolve(row, 0);
   if (id == kUnknown) return false;
   if (id == kMissing) return true;

@@ -53,8 +53,8 @@ class RowWriter {
     std::vector<MatchColumn> joined;
     QStringList nullRefused;  // key columns that SQLite does not fill in itself
     // Yes/No columns without a default, written false in an added row that
-    // brings no value for them; read at the first add.
-    std::optional<QStringList> yesNo;
+    // brings no value for them.
+    QStringList yesNo;
   };
 
   static constexpr long long kUnknown = 0;
@@ -73,8 +73,12 @@ class RowWriter {
   bool insertInto(int table, const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
                   long long* rowId);
   bool reread(int table, long long rowId, Row* out);
+  // False, failed with the read's error, when the catalogue that tells the
+  // tables' keys could not be read: no row is found or written without it.
+  bool catalogueRead() const;
 
   Connection* m_cn = nullptr;
+  std::optional<Error> m_unread;
   const QueryResult* m_data = nullptr;
   std::vector<Table> m_tables;
   std::vector<access_sql::JoinEquality> m_joins;

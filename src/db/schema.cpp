@@ -309,12 +309,15 @@ QString createObjects(Connection& cn) {
   declareViewTypes();
   Transaction tx(cn);
   if (!tx.active()) return cn.error().text();
+  // Read once: the objects created below are the schema's own.
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  if (!catalogue) return cn.error().text();
   for (const Table& t : tables()) {
-    if (catalog::tableExists(cn, t.name)) continue;
+    if (catalogue->has(t.name)) continue;
     if (QString e = runOwnSql(cn, createTableSql(t)); !e.isEmpty()) return e;
   }
   for (const View& v : views()) {
-    if (catalog::tableExists(cn, v.name)) continue;
+    if (catalogue->has(v.name)) continue;
     if (QString e = runOwnSql(cn, createViewSql(v)); !e.isEmpty()) return e;
   }
   return tx.commit() ? QString() : cn.error().text();

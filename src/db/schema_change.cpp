@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <functional>
+#include <optional>
 
 #include "db/catalog.h"
 #include "db/transaction.h"
@@ -24,13 +25,15 @@ struct TableColumn {
   int keyOrder = 0;    // position in the primary key, 0 = none
 };
 
-std::vector<TableColumn> tableColumns(Connection& cn, const QString& table) {
+// The columns of a table; none of a table the file lacks, and nullopt when
+// they cannot be read (the error on `cn`).
+std::optional<std::vector<TableColumn>> tableColumns(Connection& cn, const QString& table) {
   QueryResult r;
   std::vector<TableColumn> cols;
   if (!cn.runNative(QStringLiteral(
                         "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
                     {vb::Variant(table)}, &r))
-    return cols;
+    return std::nullopt;
   for (const auto& row : r.rows)
     cols.push_back({row[0].toString(), row[1].toString(), row[2].toLong() != 0,
                     row[3].isNull() ? QString() : row[3].toString(), row[4].toLong()});
@@ -58,7 +61,9 @@ long rowCount(Connection& cn, const QString& table) {
 // in one transaction. Other indexes come back as they were.
 bool rebuild(Connection& cn, const QString& table,
              const std::function<bool(std::vector<TableColumn>&)>& change) {
-  std::vector<TableColumn> cols = tableColumns(cn, table);
+  const std::optional<std::vector<TableColumn>> read = tableColumns(cn, table);
+  if (!read) return false;
+  std::vector<TableColumn> cols = *read;
   if (cols.empty()) return noTable(cn, table);
   QStringList names;
   for (const auto& c : cols) names << quoteIdentifier(c.name);
@@ -78,10 +83,12 @@ bool rebuild(Connection& cn, const QString& table,
   if (!key.isEmpty())
     defs << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
 
+  // The indexes come back after the rebuild: unread, they would be lost.
   QueryResult indexes;
-  cn.runNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                              "AND sql IS NOT NULL"),
-               {vb::Variant(table)}, &indexes);
+  if (!cn.runNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                   "tbl_name = ? AND sql IS NOT NULL"),
+                    {vb::Variant(table)}, &indexes))
+    return false;
   const QString temp = table + QStringLiteral("__rebuild");
   const QString q = quoteIdentifier(table), qt = quoteIdentifier(temp);
   const QString list = names.join(QStringLiteral(", "));
@@ -130,9 +137,19 @@ QString createTableSql(const QString& table, const QStringList& defs) {
       .arg(quoteIdentifier(table), defs.join(QStringLiteral(", ")));
 }
 
+// Whether the table or view exists; nullopt when the catalogue cannot be
+// read (the error on `cn`).
+std::optional<bool> exists(Connection& cn, const QString& table) {
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  if (!catalogue) return std::nullopt;
+  return catalogue->has(table);
+}
+
 bool selectInto(Connection& cn, const access_sql::Statement& s, const Params& params,
                 long* affected) {
-  if (catalog::tableExists(cn, s.table))
+  const std::optional<bool> there = exists(cn, s.table);
+  if (!there) return false;
+  if (*there)
     return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(s.table));
   QStringList defs;
   if (!copyColumns(cn, s.sql, params, defs)) return false;
@@ -146,17 +163,20 @@ bool selectInto(Connection& cn, const access_sql::Statement& s, const Params& pa
 }
 
 bool createEmpty(Connection& cn, const QString& table) {
-  if (catalog::tableExists(cn, table))
+  const std::optional<bool> there = exists(cn, table);
+  if (!there) return false;
+  if (*there)
     return alreadyExists(cn, QStringLiteral("テーブル '%1' は既に存在します。").arg(table));
   return cn.runNative(QStringLiteral("CREATE TABLE %1 (%2 INTEGER)")
                           .arg(quoteIdentifier(table), quoteIdentifier(kPlaceholder)));
 }
 
 bool addColumns(Connection& cn, const access_sql::Statement& s) {
-  const std::vector<TableColumn> cols = tableColumns(cn, s.table);
-  if (cols.empty()) return noTable(cn, s.table);
+  const std::optional<std::vector<TableColumn>> cols = tableColumns(cn, s.table);
+  if (!cols) return false;
+  if (cols->empty()) return noTable(cn, s.table);
   QSet<QString> have;
-  for (const auto& c : cols) have.insert(c.name.toLower());
+  for (const auto& c : *cols) have.insert(c.name.toLower());
   for (const auto& c : s.columns)
     if (have.contains(c.name.toLower()))
       return alreadyExists(cn, QStringLiteral("フィールド '%1' は既にテーブル '%2' に存在します。")

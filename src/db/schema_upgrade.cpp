@@ -34,13 +34,15 @@ namespace {
 QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
 // Adds the schema's missing columns of one table, writing their starting
-// values into the first row.
-void addMissingColumns(const schema::Table& table) {
-  const QStringList existing = catalog::columnNames(Cn(), table.name);
+// values into the first row; false when its columns cannot be read.
+bool addMissingColumns(const catalog::Map& catalogue, const schema::Table& table) {
+  const catalog::Columns* existing = catalogue.columns(table.name);
+  if (!existing) return false;
   for (const schema::Column& c : table.columns) {
-    if (!c.upgradeAdds || existing.contains(c.name, Qt::CaseInsensitive)) continue;
+    if (!c.upgradeAdds || !existing->find(c.name).isEmpty()) continue;
     AddField(table.name, c.definition(), c.atAdd.given() ? c.name : QString(), c.atAdd.value());
   }
+  return true;
 }
 
 // The notice texts of the web pages are written at every open.
@@ -81,11 +83,16 @@ void addFixedRows() {
   RsClose();
 }
 
-// Widens a column whose declared type differs.
-void widen(const QString& table, const QString& column, const QString& type) {
-  const QString now = catalog::columnType(Cn(), table, column);
+// Widens a column whose declared type differs; false when the catalogue
+// cannot be read.
+bool widen(const QString& table, const QString& column, const QString& type) {
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  if (!columns) return false;
+  const QString now = columns->type(column);
   if (!now.isEmpty() && now.compare(access_sql::declaredType(type), Qt::CaseInsensitive) != 0)
     AlterColumnType(table, column, type);
+  return true;
 }
 
 QString checkedOrBracketed(const QString& name) { return tableRef(Cn(), name); }
@@ -219,10 +226,13 @@ bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& o
 // transaction it was dropped in has committed.
 bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
                       const QString& column) {
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  if (!columns) return false;
   QStringList owners;
   for (const QString& name : t.oneRowPer) {
     if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
-    const QString owner = catalog::checkedColumn(cn, table, name);
+    const QString owner = columns->find(name);
     if (owner.isEmpty()) return true;
     owners << u'[' + owner + u']';
   }
@@ -256,10 +266,18 @@ int AddTableField() {
   }
   schema::declareViewTypes();
   Transaction tx(Cn());
+  // A catalogue that cannot be read stops the upgrade: no table of it is
+  // taken for one the file lacks.
+  const auto unread = [] {
+    reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
+    return -1;
+  };
   for (const schema::Table& t : schema::tables()) {
     if (t.upgradeCreates) CreateTable(t.name);
-    if (!catalog::tableExists(Cn(), t.name)) continue;
-    addMissingColumns(t);
+    const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+    if (!catalogue) return unread();
+    if (!catalogue->has(t.name)) continue;
+    if (!addMissingColumns(*catalogue, t)) return unread();
     if (t.name == u"T_保守") writeNotices();
   }
   for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
@@ -273,13 +291,16 @@ int AddTableField() {
   for (const char16_t* name :
        {u"T_Work_要員", u"T_Work_不可", u"T_Work_予約", u"T_Work_組み合せ条件_Sub"})
     DropPrimaryKey(str(name));
-  widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)"));
-  widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)"));
+  if (!widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)")) ||
+      !widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)")))
+    return unread();
   // Paths that the program writes itself are kept whole, whatever their
   // length: files laid down earlier held them to a size meant for typing.
   for (const SettingName& key :
        {keys::T_設定値::前回使用DB, keys::T_PrimeData::AppPath, keys::T_保守::HTML_PATH})
-    widen(key.tableName(), key.keyName(), schema::declaredType(key.tableName(), key.keyName()));
+    if (!widen(key.tableName(), key.keyName(),
+               schema::declaredType(key.tableName(), key.keyName())))
+      return unread();
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());
@@ -295,12 +316,16 @@ bool StoreDaysAlone(Connection& cn) {
                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dayAtMidnightFn,
                                  nullptr, nullptr, nullptr) != SQLITE_OK)
     return cn.failFromSqlite();
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  if (!catalogue) return false;
   for (const schema::Table& t : schema::tables())
     for (const schema::Column& c : t.columns) {
       if (c.dates != DateForm::Days) continue;
-      const QString table = catalog::checkedTable(cn, t.name);
-      const QString column =
-          table.isEmpty() ? QString() : catalog::checkedColumn(cn, table, c.name);
+      const QString table = catalogue->table(t.name);
+      if (table.isEmpty()) continue;
+      const catalog::Columns* columns = catalogue->columns(table);
+      if (!columns) return false;
+      const QString column = columns->find(c.name);
       if (column.isEmpty()) continue;
       // Most files hold no day at midnight: one pass finds that out.
       QueryResult found;
@@ -344,7 +369,9 @@ bool ForgetDaysStoredAlone(const QString& path) {
 }
 
 int CreateTable(const QString& table) {
-  if (catalog::tableExists(Cn(), table)) return 1;
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  if (!catalogue) return -1;
+  if (catalogue->has(table)) return 1;
   const schema::Table* t = schema::findTable(table);
   if (!t) return -1;
   return schema::runOwnSql(Cn(), schema::createTableSql(*t)).isEmpty() ? 0 : -1;
@@ -354,9 +381,11 @@ int AddField(const QString& table, const QString& columnDefinition, const QStrin
              const vb::Variant& value) {
   CnOpen();
   const QString column = columnDefinition.section(u' ', 0, 0, QString::SectionSkipEmpty);
-  const QString checked = catalog::checkedTable(Cn(), table);
-  if (checked.isEmpty()) return -1;
-  if (catalog::checkedColumn(Cn(), checked, column).size()) return 1;
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  const QString checked = catalogue ? catalogue->table(table) : QString();
+  const catalog::Columns* columns = checked.isEmpty() ? nullptr : catalogue->columns(checked);
+  if (!columns) return -1;
+  if (columns->find(column).size()) return 1;
   const QString type = columnDefinition.section(u' ', 1, -1, QString::SectionSkipEmpty);
   if (!schema::isTypeText(type)) return -1;
   RsClose();
@@ -369,11 +398,13 @@ int AddField(const QString& table, const QString& columnDefinition, const QStrin
 
 int AddPrimaryKey(const QString& table, const QString& columns) {
   CnOpen();
-  const QString checked = catalog::checkedTable(Cn(), table);
-  if (checked.isEmpty()) return 0;
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  const QString checked = catalogue ? catalogue->table(table) : QString();
+  const catalog::Columns* existing = checked.isEmpty() ? nullptr : catalogue->columns(checked);
+  if (!existing) return 0;
   QStringList wanted = columns.split(u',');
   for (QString& c : wanted) c = c.trimmed();
-  const QStringList key = catalog::primaryKey(Cn(), checked);
+  const QStringList key = existing->primaryKey();
   bool same = key.size() == wanted.size();
   for (int i = 0; same && i < key.size(); ++i)
     same = key[i].compare(wanted[i], Qt::CaseInsensitive) == 0;
@@ -389,8 +420,13 @@ int AddPrimaryKey(const QString& table, const QString& columns) {
 
 long DropPrimaryKey(const QString& table) {
   CnOpen();
-  const QString checked = catalog::checkedTable(Cn(), table);
-  if (checked.isEmpty() || catalog::primaryKey(Cn(), checked).isEmpty()) return 0;
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  if (!catalogue) return Cn().error().number;
+  const QString checked = catalogue->table(table);
+  if (checked.isEmpty()) return 0;
+  const catalog::Columns* columns = catalogue->columns(checked);
+  if (!columns) return Cn().error().number;
+  if (columns->primaryKey().isEmpty()) return 0;
   RsClose();
   if (RsOpen(QStringLiteral("drop index primarykey on [%1]").arg(checked), 0, {}, 0, -1) == 0) {
     RsClose();
@@ -402,7 +438,8 @@ long DropPrimaryKey(const QString& table) {
 
 int RebuildTable(const QString& table) {
   CnOpen();
-  const QString checked = catalog::checkedTable(Cn(), table);
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  const QString checked = catalogue ? catalogue->table(table) : QString();
   if (checked.isEmpty()) return -1;
   const QString temp = checked + QStringLiteral("_tmp000");
   Transaction tx(Cn());

@@ -128,12 +128,15 @@ bool seekKey(Recordset& rs, const QString& keyColumn, const vb::Variant& keyValu
 }  // namespace
 
 QString tableRef(Connection& cn, const QString& table) {
-  const QString checked = catalog::checkedTable(cn, table);
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const QString checked = catalogue ? catalogue->table(table) : QString();
   return bracketed(checked.isEmpty() ? table : checked);
 }
 
 QString columnRef(Connection& cn, const QString& table, const QString& column) {
-  const QString checked = catalog::checkedColumn(cn, table, column);
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
+  const QString checked = columns ? columns->find(column) : QString();
   return bracketed(checked.isEmpty() ? column : checked);
 }
 

@@ -45,9 +45,15 @@ bool clearRows(const QString& table) {
     showError(rs.error(), kMaintenanceTitle);
     return false;
   }
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
+  if (!columns) {
+    showError(cn.error(), kMaintenanceTitle);
+    return false;
+  }
   std::vector<vb::Variant> values;
   for (int i = 1; i < rs.FieldCount(); ++i)
-    values.push_back(clearedValue(db::catalog::columnType(cn, table, rs.fieldName(i))));
+    values.push_back(clearedValue(columns->type(rs.fieldName(i))));
   for (; !rs.Eof(); rs.MoveNext()) {
     for (int i = 1; i < rs.FieldCount(); ++i) rs.setValue(i, values[i - 1]);
     if (!rs.Update()) {
@@ -83,27 +89,39 @@ bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns) {
 
 bool isInitialisable(const TableListEntry& row) { return row.initType != u"不要"; }
 
-QString programTable(const QString& name) {
-  if (!db::schema::findTable(name) || db::CnOpen() != 0) return {};
-  const QString found = db::catalog::checkedTable(db::Cn(), name);
-  if (found.isEmpty() || !db::catalog::tableNames(db::Cn(), false).contains(found)) return {};
-  return found;
+namespace {
+
+// "" for a name that is no table of the program; nullopt when the
+// catalogue cannot be read (the error on db::Cn()).
+std::optional<QString> programTable(const QString& name) {
+  if (!db::schema::findTable(name)) return QString();
+  if (db::CnOpen() != 0) return std::nullopt;
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(db::Cn());
+  if (!catalog) return std::nullopt;
+  const QString found = catalog->table(name);
+  return catalog->tables(false).contains(found) ? found : QString();
 }
 
-void showNotProgramTable(const QString& name, const QString& title) {
-  ui::services().msgBox(
-      QStringLiteral("「") + name + QStringLiteral("」はこのプログラムのテーブルではありません。"),
-      ui::vbOKOnly, title);
+}  // namespace
+
+bool programTableOrTold(const QString& name, const QString& title, QString* found) {
+  const std::optional<QString> table = programTable(name);
+  if (!table)
+    showError(db::Cn().error(), title);
+  else if (table->isEmpty())
+    ui::services().msgBox(QStringLiteral("「") + name +
+                              QStringLiteral("」はこのプログラムのテーブルではありません。"),
+                          ui::vbOKOnly, title);
+  else
+    *found = *table;
+  return table && !table->isEmpty();
 }
 
 int ResetTableData(const QString& table, const QString& type) {
   const bool remove = type == u"レコード削除";
   if (!remove && type != u"クリア") return 0;
-  const QString name = programTable(table);
-  if (name.isEmpty()) {
-    showNotProgramTable(table, kMaintenanceTitle);
-    return -1;
-  }
+  QString name;
+  if (!programTableOrTold(table, kMaintenanceTitle, &name)) return -1;
   if (remove) {
     if (db::Cn().Execute(QStringLiteral("delete from ") + db::tableRef(db::Cn(), name))) return 0;
     showError(db::Cn().error(), kMaintenanceTitle);

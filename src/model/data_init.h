@@ -30,10 +30,10 @@ bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns);
 bool isInitialisable(const TableListEntry& row);
 
 // The catalog's spelling of a table of the program's schema (never a view,
-// an sqlite_ table or a snapshot); "" for any other name.
-QString programTable(const QString& name);
-// The error box for a name that programTable refuses.
-void showNotProgramTable(const QString& name, const QString& title);
+// an sqlite_ table or a snapshot) into `found`; else false after a box of
+// `title` that says the name is no table of the program, or why that
+// cannot be told (the catalogue could not be read).
+bool programTableOrTold(const QString& name, const QString& title, QString* found);
 
 // 0 done, -1 failed after its box (title "保守"). "レコード削除" empties the
 // table; "クリア" keeps rows and first column and resets the others by type;

@@ -69,10 +69,13 @@ class AttachedSource {
       if (db::IsSnapshotTable(t)) l << t;
     return l;
   }
-  QStringList columns(const QString& table) const {
+  // The columns of a table of the source; nullopt when they cannot be read
+  // (the error on db::Cn()).
+  std::optional<QStringList> columns(const QString& table) const {
     db::QueryResult r;
-    db::Cn().runNative(QStringLiteral("SELECT name FROM pragma_table_info(?, 'src')"),
-                       {vb::Variant(table)}, &r);
+    if (!db::Cn().runNative(QStringLiteral("SELECT name FROM pragma_table_info(?, 'src')"),
+                            {vb::Variant(table)}, &r))
+      return std::nullopt;
     QStringList l;
     for (const auto& row : r.rows) l << row[0].toString();
     return l;
@@ -112,7 +115,9 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
   if (!declared || from.isEmpty())
     return cn.fail(db::kErrUnspecified,
                    QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
-  QString name = db::catalog::checkedTable(cn, declared->name);
+  std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!catalog) return false;
+  QString name = catalog->table(declared->name);
   if (name.isEmpty()) {
     ui::services().msgBox(
         declared->name + QStringLiteral("　の削除エラー\r\n\r\n") +
@@ -121,16 +126,19 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
         ui::vbOKOnly, QStringLiteral("テーブル削除エラー"));
     if (!db::schema::runOwnSql(cn, db::schema::createTableSql(*declared)).isEmpty()) return false;
     name = declared->name;
+    if (!(catalog = db::catalog::read(cn))) return false;
   }
-  const QStringList sourceColumns = src.columns(from);
+  const std::optional<QStringList> sourceColumns = src.columns(from);
+  const db::catalog::Columns* columns = catalog->columns(name);
+  if (!sourceColumns || !columns) return false;
   QStringList shared;
-  for (const QString& c : db::catalog::columnNames(cn, name))
-    if (sourceColumns.contains(c, Qt::CaseInsensitive)) shared << quoted(c);
+  for (const QString& c : columns->names())
+    if (sourceColumns->contains(c, Qt::CaseInsensitive)) shared << quoted(c);
   if (shared.isEmpty()) return cn.fail(db::kErrUnspecified, QStringLiteral("列がありません。"));
   // Yes/No columns that the source lacks are written false, as in any added row.
   QStringList targets = shared, values = shared;
-  for (const QString& c : db::catalog::yesNoWithoutDefault(cn, name))
-    if (!sourceColumns.contains(c, Qt::CaseInsensitive)) {
+  for (const QString& c : columns->yesNoWithoutDefault())
+    if (!sourceColumns->contains(c, Qt::CaseInsensitive)) {
       targets << quoted(c);
       values << QStringLiteral("0");
     }
@@ -146,7 +154,9 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
 // its ward back. False on failure (the error on db::Cn()).
 bool replaceSnapshots(const AttachedSource& src) {
   db::Connection& cn = db::Cn();
-  for (const QString& t : db::catalog::tableNames(cn, false))
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!catalog) return false;
+  for (const QString& t : catalog->tables(false))
     if (db::IsSnapshotTable(t) && !cn.runNative(QStringLiteral("DROP TABLE main.") + quoted(t)))
       return false;
   for (const QString& t : src.snapshots())
@@ -259,11 +269,12 @@ int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
   if (table.isEmpty()) return -1;
   db::Connection& cn = db::Cn();
   QStringList cols = {QStringLiteral("[ID]"), QStringLiteral("[日付]"), QStringLiteral("[勤務No]")};
-  const QStringList have = src.columns(table);
+  const std::optional<QStringList> have = src.columns(table);
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  const db::catalog::Columns* days = catalog ? catalog->columns(kShiftTable) : nullptr;
+  if (!have || !days) return -1;
   for (const QString& c : {QStringLiteral("休平日"), QStringLiteral("予約")})
-    if (have.contains(c, Qt::CaseInsensitive) &&
-        !db::catalog::checkedColumn(cn, kShiftTable, c).isEmpty())
-      cols << quoted(c);
+    if (have->contains(c, Qt::CaseInsensitive) && !days->find(c).isEmpty()) cols << quoted(c);
   const QString where = id ? QStringLiteral(" WHERE [ID] = ?") : QString();
   const db::Params params = id ? db::Params{vb::Variant(*id)} : db::Params{};
   long added = 0;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
+#include "common/shift_lookup.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
 #include "db/db_connections.h"
@@ -78,6 +80,12 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
     common::PinShiftNumbers(*g);
     common::MovePinnedShifts(*g, moves);
   }
+  // The types that this load may lose: their cells read as no type, but
+  // where a store kept the number (moved to itself).
+  std::set<int32_t> gone;
+  for (int r = 1; r <= common::ShiftTableCount(); ++r)
+    if (const int32_t no = common::GetShiftNoFromRow(r); !moves.count(no) || moves.at(no) != no)
+      gone.insert(no);
   vb::VArray2 work;
   const long n = db::LoadTableToArray(
       work,
@@ -117,7 +125,7 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
     for (int c = 0; c <= work.ubound2(); ++c) p.ShiftTable(i, c) = work(src, c);
   }
   p.ShiftTable(0, 0) = static_cast<int>(count);
-  for (grid::Grid* g : shiftGrids) common::ShowPinnedShifts(*g);
+  for (grid::Grid* g : shiftGrids) common::ShowPinnedShifts(*g, gone);
   return count;
 }
 

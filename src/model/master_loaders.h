@@ -11,8 +11,10 @@ namespace model {
 // ShiftTable rebuilt in ascending order of 並び順 × 100 + No; returns the
 // number of shift types. The cells of the roster and of the previous period
 // keep the shift numbers they stood for and show their abbreviations now;
-// `moves` gives the numbers that a store of the types changed (a type gone:
-// kInvalidShift), which those cells follow.
+// `moves` gives the numbers that a store of the types changed, which those
+// cells follow: a type gone whose number nothing keeps to kInvalidShift,
+// one whose stored days keep it to itself (its cells keep the number). A
+// cell of a type that went otherwise reads as no type.
 long ReadShiftTypes(const common::ShiftMoves& moves = {});
 // MemberList, PlanWorkDays and AllowDays of the active members in display
 // order; returns the member count, or Empty after an error (reported).

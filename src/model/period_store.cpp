@@ -96,15 +96,16 @@ int storeShiftData(bool quiet) {
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
   const bool stored = rows.replaced != 0;
+  // Asked by every store, a quiet one too: what it names would be lost.
+  const QString unknown = unknownSheetTexts();
+  if (!unknown.isEmpty() &&
+      ui.msgBox(QStringLiteral("次のセルは勤務の略称ではないため、休みとして保存されます。\r\n"
+                               "保存しますか？\r\n\r\n") +
+                    unknown,
+                ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
+                QStringLiteral("確認")) != ui::vbOK)
+    return 2;
   if (!quiet) {
-    const QString unknown = unknownSheetTexts();
-    if (!unknown.isEmpty() &&
-        ui.msgBox(QStringLiteral("次のセルは勤務の略称ではないため、休みとして保存されます。\r\n"
-                                 "保存しますか？\r\n\r\n") +
-                      unknown,
-                  ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
-                  QStringLiteral("確認")) != ui::vbOK)
-      return 2;
     const QString question = stored
                                  ? range + QStringLiteral(
                                                "の期間内にデータは既に存在します。\r\n"

@@ -19,10 +19,12 @@ PeriodDays StoredPeriodDays();
 // The stored days of first .. last into the roster grid and Time_Table,
 // for the member rows that `take` accepts (every row when it is empty);
 // the days of a member no longer listed are passed over, and a day with no
-// stored row is left as it was.
+// stored row is left as it was. A day of a deleted type keeps its number
+// (its cell shows "Err"), and every store keeps it.
 void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take = {});
 
-// Unless quiet, asks before storing and says when it is done; save false
+// Unless quiet, asks before storing and says when it is done (a cell whose
+// text names no shift type is asked about also when quiet); save false
 // only refreshes the snapshot. The delete of the period's old rows, the
 // read-back from the grid and the append are one transaction, so a failed
 // append leaves the old rows. Clears ShiftUnsaved once the rows are stored.

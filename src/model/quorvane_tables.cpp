@@ -32,10 +32,11 @@ class SourceFile {
     db::lockfile::releaseUnused();
   }
   bool ok() const { return m_ok; }
-  bool has(const QString& table) { return m_ok && db::catalog::tableExists(m_cn, table); }
+  // Whether the source has the table; raises when its catalogue cannot be read.
+  bool has(const QString& table) { return m_ok && !catalogue().table(table).isEmpty(); }
   // Every row of the table; raises when it cannot be read.
   db::QueryResult read(const QString& table) {
-    const QString name = m_ok ? db::catalog::checkedTable(m_cn, table) : QString();
+    const QString name = m_ok ? catalogue().table(table) : QString();
     if (name.isEmpty()) raise({db::kErrNoTable, db::describe(db::kErrNoTable, table)});
     db::QueryResult result;
     if (!m_cn.runNative(u"SELECT * FROM \""_s + name + u'"', {}, &result)) raise(m_cn.error());
@@ -43,8 +44,15 @@ class SourceFile {
   }
 
  private:
+  const db::catalog::Map& catalogue() {
+    m_catalogue = db::catalog::read(m_cn);
+    if (!m_catalogue) raise(m_cn.error());
+    return *m_catalogue;
+  }
+
   db::Connection m_cn;
   bool m_ok = false;
+  std::shared_ptr<const db::catalog::Map> m_catalogue;
 };
 
 // A table of the roster database now open, for writing.

@@ -392,21 +392,25 @@ class Rewriter {
 
 // Whether the shift masks of T_Work_不可 under `prefix` are keyed by shift
 // number; those of older files keyed by display row follow no number.
-bool masksByNumber(db::Connection& cn, const QString& prefix) {
-  const QString table = db::catalog::checkedTable(cn, prefix + QStringLiteral("T_設定値"));
+// Nullopt on a database error (the connection holds it).
+std::optional<bool> masksByNumber(db::Connection& cn, const db::catalog::Map& catalog,
+                                  const QString& prefix) {
+  const QString table = catalog.table(prefix + QStringLiteral("T_設定値"));
+  const db::catalog::Columns* columns = catalog.columns(table);
+  if (!columns) return std::nullopt;
+  if (table.isEmpty() || columns->find(QStringLiteral("フラグNo基準")).isEmpty()) return false;
   db::QueryResult r;
-  return !table.isEmpty() &&
-         !db::catalog::checkedColumn(cn, table, QStringLiteral("フラグNo基準")).isEmpty() &&
-         cn.runNative(QStringLiteral("SELECT フラグNo基準 FROM %1 LIMIT 1")
-                          .arg(db::access_sql::quoteIdentifier(table)),
-                      {}, &r) &&
-         !r.rows.empty() && vb::looseEquals(r.rows[0][0], 1);
+  if (!cn.runNative(QStringLiteral("SELECT フラグNo基準 FROM %1 LIMIT 1")
+                        .arg(db::access_sql::quoteIdentifier(table)),
+                    {}, &r))
+    return std::nullopt;
+  return !r.rows.empty() && vb::looseEquals(r.rows[0][0], 1);
 }
 
 // Every other column of the table, quoted.
-QStringList otherColumns(db::Connection& cn, const QString& table, const QString& column) {
+QStringList otherColumns(const db::catalog::Columns& columns, const QString& column) {
   QStringList others;
-  for (const QString& c : db::catalog::columnNames(cn, table))
+  for (const QString& c : columns.names())
     if (c.compare(column, Qt::CaseInsensitive) != 0) others << db::access_sql::quoteIdentifier(c);
   return others;
 }
@@ -416,19 +420,27 @@ QStringList otherColumns(db::Connection& cn, const QString& table, const QString
 // named into `named` (when given, once a row). False on a database error.
 bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
           const NumberChange& change, bool write, QStringList* named) {
+  // Tables and columns that an older file lacks are passed over; a
+  // catalogue that cannot be read is no such file.
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!catalog) return false;
   QSet<QString> namedRows;
   for (const Place& place : kPlaces) {
     if (place.owner != owner || (place.reach & reach) == 0) continue;
-    const QString table = db::catalog::checkedTable(cn, prefix + QString::fromUtf16(place.table));
+    const QString table = catalog->table(prefix + QString::fromUtf16(place.table));
     if (table.isEmpty()) continue;
-    const QString column = db::catalog::checkedColumn(cn, table, QString::fromUtf16(place.column));
+    const db::catalog::Columns* columns = catalog->columns(table);
+    if (!columns) return false;
+    const QString column = columns->find(QString::fromUtf16(place.column));
     if (column.isEmpty()) continue;
-    if (place.holds == Holds::Mask && QStringView(place.table) == u"T_Work_不可" &&
-        !masksByNumber(cn, prefix))
-      continue;
+    if (place.holds == Holds::Mask && QStringView(place.table) == u"T_Work_不可") {
+      const std::optional<bool> byNumber = masksByNumber(cn, *catalog, prefix);
+      if (!byNumber) return false;
+      if (!*byNumber) continue;
+    }
     const QString quoted = db::access_sql::quoteIdentifier(table);
     const QString field = db::access_sql::quoteIdentifier(column);
-    const QStringList others = otherColumns(cn, table, column);
+    const QStringList others = otherColumns(*columns, column);
     QString name = named && place.name ? QString::fromUtf16(place.name) : QStringLiteral("NULL");
     // A number's own row names it only while it holds something.
     if (place.holds == Holds::Key && named && place.name && !others.isEmpty())
@@ -508,9 +520,10 @@ bool RewriteReferences(db::Connection& cn, const QString& prefix, Owner owner, i
   return walk(cn, prefix, owner, reach, change, true, nullptr);
 }
 
-QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach, const NumberChange& change) {
+std::optional<QStringList> ReferenceNames(db::Connection& cn, Owner owner, int reach,
+                                          const NumberChange& change) {
   QStringList named;
-  walk(cn, QString(), owner, reach, change, false, &named);
+  if (!walk(cn, QString(), owner, reach, change, false, &named)) return std::nullopt;
   return named;
 }
 
@@ -524,9 +537,11 @@ QStringList CountedNames(const QStringList& names) {
   return counted;
 }
 
-std::set<QString> SnapshotPrefixes(db::Connection& cn) {
+std::optional<std::set<QString>> SnapshotPrefixes(db::Connection& cn) {
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!catalog) return std::nullopt;
   std::set<QString> prefixes;
-  for (const QString& name : db::catalog::tableNames(cn, false))
+  for (const QString& name : catalog->tables(false))
     if (const QString copied = db::SnapshotSourceTable(name); !copied.isEmpty())
       prefixes.insert(name.chopped(copied.size()));
   return prefixes;
@@ -539,13 +554,15 @@ bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int3
   return RewriteReferences(cn, prefix, Owner::Group, kOwnRow | kConditions, change);
 }
 
-GroupReferenceNames GroupReferences(db::Connection& cn, int32_t no) {
+std::optional<GroupReferenceNames> GroupReferences(db::Connection& cn, int32_t no) {
   NumberChange change;
   change.gone = [no](int32_t n) { return n == no; };
   change.watched = {no};
+  const std::optional<QStringList> names = ReferenceNames(cn, Owner::Group, kConditions, change);
+  if (!names) return std::nullopt;
   GroupReferenceNames named;
   // The members' places come first in the table.
-  for (const QString& name : ReferenceNames(cn, Owner::Group, kConditions, change))
+  for (const QString& name : *names)
     (name.startsWith(QStringLiteral("メンバー ")) ? named.members : named.conditions) << name;
   return named;
 }
@@ -554,15 +571,54 @@ QString MonthText(Month m) {
   return QStringLiteral("%1年%2月").arg(m.first).arg(m.second, 2, 10, QChar(u'0'));
 }
 
-std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, long value) {
+namespace {
+
+// A year's worth of months is listed month by month; more are counted by
+// year, so that a message of ten years fits the screen.
+constexpr size_t kMonthsListed = 12;
+const QString kLine = QStringLiteral("\r\n　");
+
+}  // namespace
+
+QString MonthLines(const std::set<Month>& months) {
+  QString lines;
+  if (months.size() <= kMonthsListed) {
+    for (const Month& m : months) lines += kLine + MonthText(m);
+    return lines;
+  }
+  std::map<int, int> perYear;
+  for (const Month& m : months) ++perYear[m.first];
+  for (const auto& [year, count] : perYear)
+    lines += kLine + QStringLiteral("%1年：%2か月分").arg(year).arg(count);
+  return lines;
+}
+
+QString DayCountLines(const std::map<Month, long>& days) {
+  QString lines;
+  if (days.size() <= kMonthsListed) {
+    for (const auto& [month, count] : days)
+      lines += kLine + MonthText(month) + QStringLiteral("：%1日分").arg(count);
+    return lines;
+  }
+  std::map<int, long> perYear;
+  for (const auto& [month, count] : days) perYear[month.first] += count;
+  for (const auto& [year, count] : perYear)
+    lines += kLine + QStringLiteral("%1年：%2日分").arg(year).arg(count);
+  return lines;
+}
+
+std::optional<std::map<Month, long>> StoredDaysBy(db::Connection& cn, const QString& column,
+                                                  long value) {
   const int startDay = std::clamp(
       static_cast<int>(common::NullToZero(db::GetDt(db::keys::T_PrimeData::基準開始日))), 1, 31);
   std::map<Month, long> days;
   db::Recordset rs;
   // Read as dates by the column's declared type, whatever form they were stored in.
   if (!rs.Open(QStringLiteral("SELECT 日付 FROM T_勤務表 WHERE %1 = ?").arg(column), cn,
-               db::adOpenForwardOnly, db::adLockReadOnly, {vb::Variant(value)}))
-    return days;
+               db::adOpenForwardOnly, db::adLockReadOnly, {vb::Variant(value)})) {
+    cn.fail(rs.error());
+    return std::nullopt;
+  }
   for (; !rs.Eof(); rs.MoveNext()) {
     const vb::Date day{rs.value(0).toDate().serial - (startDay - 1)};
     ++days[{vb::Year(day), vb::Month(day)}];
@@ -570,18 +626,51 @@ std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, lo
   return days;
 }
 
-std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
-                                      long value) {
+std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner owner,
+                                                    int32_t value) {
+  const std::optional<std::set<QString>> prefixes = SnapshotPrefixes(cn);
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!prefixes || !catalog) return std::nullopt;
   std::set<Month> months;
-  for (const QString& prefix : SnapshotPrefixes(cn)) {
-    const QString snapshot = db::catalog::checkedTable(cn, prefix + table);
+  for (const QString& prefix : *prefixes)
+    for (const Place& place : kPlaces) {
+      if (place.owner != owner || (place.reach & (kOwnRow | kConditions)) == 0 ||
+          (place.holds != Holds::Number && place.holds != Holds::Key))
+        continue;
+      const QString table = catalog->table(prefix + QString::fromUtf16(place.table));
+      if (table.isEmpty()) continue;
+      const db::catalog::Columns* columns = catalog->columns(table);
+      if (!columns) return std::nullopt;
+      const QString column = columns->find(QString::fromUtf16(place.column));
+      if (column.isEmpty()) continue;
+      db::QueryResult r;
+      if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                            .arg(db::access_sql::quoteIdentifier(table),
+                                 db::access_sql::quoteIdentifier(column)),
+                        {vb::Variant(value)}, &r))
+        return std::nullopt;
+      if (r.rows.empty()) continue;
+      months.insert({prefix.left(4).toInt(), prefix.mid(4, 2).toInt()});
+      break;
+    }
+  return months;
+}
+
+std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
+                                                     const QString& key, long value) {
+  const std::optional<std::set<QString>> prefixes = SnapshotPrefixes(cn);
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!prefixes || !catalog) return std::nullopt;
+  std::set<Month> months;
+  for (const QString& prefix : *prefixes) {
+    const QString snapshot = catalog->table(prefix + table);
     if (snapshot.isEmpty()) continue;
     db::QueryResult r;
-    if (cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                         .arg(db::access_sql::quoteIdentifier(snapshot), key),
-                     {vb::Variant(value)}, &r) &&
-        !r.rows.empty())
-      months.insert({prefix.left(4).toInt(), prefix.mid(4, 2).toInt()});
+    if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                          .arg(db::access_sql::quoteIdentifier(snapshot), key),
+                      {vb::Variant(value)}, &r))
+      return std::nullopt;
+    if (!r.rows.empty()) months.insert({prefix.left(4).toInt(), prefix.mid(4, 2).toInt()});
   }
   return months;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -54,18 +55,22 @@ struct NumberChange {
 // The change written into the places of `reach` under `prefix` ("" the live
 // tables, "yyyymm_" a month's snapshot); tables and columns that an older
 // file lacks are passed over. Inside the caller's transaction; false on a
-// database error (the connection holds it).
+// database error, a catalogue that cannot be read too (the connection
+// holds it).
 bool RewriteReferences(db::Connection& cn, const QString& prefix, Owner owner, int reach,
                        const NumberChange& change);
 // The rows of the live places of `reach` that hold something of a number
 // that `change.gone` takes, as a question names them (a line of a text
 // named with its line number), in the order of the table; nothing written.
-QStringList ReferenceNames(db::Connection& cn, Owner owner, int reach, const NumberChange& change);
+// Nullopt on a database error (the connection holds it), as for every
+// reader below.
+std::optional<QStringList> ReferenceNames(db::Connection& cn, Owner owner, int reach,
+                                          const NumberChange& change);
 // Equal names joined into one with their count: "不可勤務（31件）".
 QStringList CountedNames(const QStringList& names);
 
 // "yyyymm_" of every month that has a snapshot of a condition table.
-std::set<QString> SnapshotPrefixes(db::Connection& cn);
+std::optional<std::set<QString>> SnapshotPrefixes(db::Connection& cn);
 
 // Group `from` named `to` everywhere under `prefix`, its own row too.
 bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to);
@@ -76,16 +81,26 @@ struct GroupReferenceNames {
   QStringList members;     // whose main or further group it is
   QStringList conditions;  // groups, shift types and conditions
 };
-GroupReferenceNames GroupReferences(db::Connection& cn, int32_t no);
+std::optional<GroupReferenceNames> GroupReferences(db::Connection& cn, int32_t no);
 
 // A year and a month.
 using Month = std::pair<int, int>;
 QString MonthText(Month m);  // "2026年04月"
+// The months as lines of a message ("\r\n　2026年04月" each), counted by
+// year ("\r\n　2017年：12か月分") when they are more than a box shows.
+QString MonthLines(const std::set<Month>& months);
+// Stored days counted per month ("\r\n　2026年04月：60日分"), per year
+// ("\r\n　2017年：365日分") when there are more months than a box shows.
+QString DayCountLines(const std::map<Month, long>& days);
 // The stored roster days whose `column` ("ID" or "勤務No") holds `value`,
 // counted by the month whose period holds each day.
-std::map<Month, long> StoredDaysBy(db::Connection& cn, const QString& column, long value);
+std::optional<std::map<Month, long>> StoredDaysBy(db::Connection& cn, const QString& column,
+                                                  long value);
+// The months whose snapshot holds a row that names `value` by number in a
+// place of `owner`: the owner's own row, or a condition.
+std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner owner, int32_t value);
 // The months whose snapshot copy of `table` holds `value` under `key`.
-std::set<Month> SnapshotMonthsHolding(db::Connection& cn, const QString& table, const QString& key,
-                                      long value);
+std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
+                                                     const QString& key, long value);
 
 }  // namespace model

@@ -62,9 +62,9 @@ void SnapshotSheetText() {
   const grid::Grid& g = sheets().flxSheet;
   auto& snap = shell::state().SheetTextSnapshot;
   snap.assign(static_cast<size_t>(g.rows()) + 1,
-              std::vector<QString>(static_cast<size_t>(g.cols()) + 1));
+              std::vector<shell::ShellState::SheetCell>(static_cast<size_t>(g.cols()) + 1));
   for (int r = 0; r < g.rows(); ++r)
-    for (int c = 0; c < g.cols(); ++c) snap[r][c] = g.text(r, c);
+    for (int c = 0; c < g.cols(); ++c) snap[r][c] = {g.text(r, c), g.shiftNo(r, c)};
 }
 
 void RestoreSheetText() {
@@ -73,12 +73,13 @@ void RestoreSheetText() {
   const PeriodState& p = period();
   std::set<int> comingIn;
   for (int i = g.fixedRows(); i < g.rows(); ++i) {
-    const auto found = std::find_if(
-        snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
-        [&](const std::vector<QString>& row) { return !row.empty() && row[0] == g.text(i, 0); });
+    const auto found =
+        std::find_if(snap.begin() + std::min<size_t>(g.fixedRows(), snap.size()), snap.end(),
+                     [&](const auto& row) { return !row.empty() && row[0].text == g.text(i, 0); });
     if (found != snap.end()) {
+      // A cell keeps the number it stood for, a deleted type's too.
       for (int c = g.fixedCols(); c < g.cols() && c < static_cast<int>(found->size()); ++c)
-        g.setText(i, c, (*found)[c]);
+        g.setTextAndShift(i, c, (*found)[c].text, (*found)[c].shiftNo);
     } else {
       if (const int member = common::GetMemberRowFromId(g.text(i, 0).toInt()); member > 0)
         comingIn.insert(member);

@@ -8,10 +8,11 @@
 
 namespace model {
 
-// Every cell text of flxSheet into the shell's SheetTextSnapshot.
+// Every cell text of flxSheet, with the shift number it holds, into the
+// shell's SheetTextSnapshot.
 void SnapshotSheetText();
 // Puts the snapshot back into the rebuilt flxSheet, each member row matched
-// by its ID text; a member the snapshot lacks shows the period's stored
+// by its ID text, each cell with its number; a member the snapshot lacks shows the period's stored
 // days (a member taken back in after 除外), RestMark on every other day.
 void RestoreSheetText();
 // RestoreSheetText, then the roster, its tallies and its colours read from

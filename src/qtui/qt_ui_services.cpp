@@ -5,15 +5,19 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 
 #include "common/data_changes.h"
 #include "common/shell_state.h"
@@ -67,6 +71,29 @@ QWidget* boxParent() {
   return QApplication::activeWindow();
 }
 
+// A text taller than the screen leaves the buttons out of reach: it goes
+// into a scrolled pane that keeps the box within the screen's free area.
+void fitToScreen(QMessageBox* box, const QRect& area) {
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  const int most = area.height() * 9 / 10;
+  if (!label || !grid || box->sizeHint().height() <= most) return;
+  // What the box holds besides the text: the buttons, the margins.
+  const int rest = box->sizeHint().height() - label->sizeHint().height();
+  int row = 0, col = 0, rows = 0, cols = 0;
+  grid->getItemPosition(grid->indexOf(label), &row, &col, &rows, &cols);
+  grid->removeWidget(label);
+  auto* pane = new QScrollArea(box);
+  pane->setObjectName(QStringLiteral("msgbox_text_pane"));
+  pane->setFrameShape(QFrame::NoFrame);
+  pane->setWidgetResizable(true);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pane->setMinimumWidth(label->sizeHint().width() + pane->verticalScrollBar()->sizeHint().width());
+  pane->setFixedHeight(std::max(most - rest, area.height() / 3));
+  pane->setWidget(label);
+  grid->addWidget(pane, row, col, rows, cols);
+}
+
 }  // namespace
 
 QtUiServices::QtUiServices() { m_clock.start(); }
@@ -92,6 +119,8 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
     box->setWindowModality(Qt::ApplicationModal);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
+  fitToScreen(box, screenArea(box->parentWidget() ? box->parentWidget()->geometry().center()
+                                                  : QCursor::pos()));
   box->exec();
   QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
   delete box;

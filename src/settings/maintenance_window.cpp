@@ -294,11 +294,8 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
   if (row < 1 || row >= tableList.rows() || !flx_TableList->isEnabled()) return;
   const model::TableListEntry& e = m_rows[row - 1];
   if (col <= 4) {
-    const QString name = model::programTable(e.table);
-    if (name.isEmpty()) {
-      model::showNotProgramTable(e.table, QStringLiteral("インポートエラー"));
-      return;
-    }
+    QString name;
+    if (!model::programTableOrTold(e.table, QStringLiteral("インポートエラー"), &name)) return;
     shell::ShellState& sh = shell::state();
     sh.DlgValue = QStringLiteral("select * from [") + name + u']';
     {

@@ -144,6 +144,19 @@ class SampleWardProgram : public testing::Test {
     qttest::settle();
     m_ui->msgBoxAnswers.clear();
   }
+  // The dates tab of "各種設定": month `month` picked from its list, 閉じる.
+  void changeMonth(int month) {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+        m_window->action(app::ctl::mnu作成日設定), [month](settings::frm動作設定* window) {
+          QComboBox* combo = window->date->cmb月;
+          const int index = combo->findText(QString::number(month));
+          combo->setCurrentIndex(index);
+          emit combo->activated(index);
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+    ASSERT_EQ(model::period().RosterMonth, month);
+  }
   // "シフト表保存" of the file menu, answered OK throughout: the titles of
   // the boxes it showed.
   QStringList storeByMenu() {

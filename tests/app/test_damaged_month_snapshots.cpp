@@ -15,6 +15,7 @@
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
 #include "app/start_up_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -31,25 +32,6 @@ namespace ctl = app::ctl;
 using apptest::rosterById;
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
-// The month beginning `start` clicked in the stored-months window of the
-// file menu of `control`, then 読み込み; the window closed when the load
-// left it open.
-void loadMonth(app::frm勤務管理& control, const QString& start) {
-  qttest::whenShown<views::frm既存シフト読込>([start](views::frm既存シフト読込* window) {
-    QTreeWidget* list = window->ListV;
-    const QList<QTreeWidgetItem*> items = list->findItems(start, Qt::MatchExactly, 1);
-    EXPECT_EQ(items.size(), 1);
-    if (items.size() == 1) {
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(items[0]).center());
-      click(window->cmd読み込み);
-    }
-    if (window->isVisible()) click(window->cmd閉じる);
-  });
-  control.action(ctl::mnuシフト表読込)->trigger();
-  qttest::settle();
-}
 
 // What makes March's kept conditions unreadable, and how the refusal names it.
 struct MarchDamage {
@@ -108,9 +90,8 @@ class DamagedMonthSnapshot : public apptest::MarkedRoster,
     return sourceCopy(
         {QStringLiteral("UPDATE T_名簿 SET 氏名 = '源'"), QString::fromUtf8(GetParam().sql)});
   }
-  // March clicked in the stored-months window of the file menu, then
-  // 読み込み; the window closed when the load left it open.
-  void loadMarch() { loadMonth(*w, QStringLiteral("2024/03/01")); }
+  // March loaded from the stored-months window of the file menu.
+  void loadMarch() { apptest::loadStoredMonthByMenu(*w, QStringLiteral("2024/03/01")); }
 };
 
 TEST_P(DamagedMonthSnapshot, AllTablesImportRefusesTheSourceNamingTheTable) {
@@ -196,7 +177,7 @@ TEST_F(SampleWardSnapshot, WithoutItsPrimeDataRowIsRefusedAndTheLiveRowStays) {
   ASSERT_EQ(before.size(), 1);
   m_ui->shown.clear();
 
-  loadMonth(*window, QStringLiteral("2026/04/01"));
+  apptest::loadStoredMonthByMenu(*window, QStringLiteral("2026/04/01"));
 
   EXPECT_EQ(boxes(), QStringList{QStringLiteral(
                          "読込中止|2026年04月の条件データは壊れています。 "

@@ -99,19 +99,6 @@ class HoldsAtLoads : public apptest::SampleWardProgram,
           QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
         }));
   }
-  // The dates tab of "各種設定": month `month` picked from its list, 閉じる.
-  void changeMonth(int month) {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-        m_window->action(ctl::mnu作成日設定), [month](settings::frm動作設定* window) {
-          QComboBox* combo = window->date->cmb月;
-          const int index = combo->findText(QString::number(month));
-          combo->setCurrentIndex(index);
-          emit combo->activated(index);
-          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        }));
-    ASSERT_EQ(model::period().RosterMonth, month);
-  }
   // シフト表読込 of the month starting on `start`, 保存確認 answered いいえ.
   void loadMonth(const char* start) {
     m_ui->msgBoxAnswers = {ui::vbNo};

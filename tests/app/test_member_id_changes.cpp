@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, MemberIdChangeLeaving, ::testing::ValuesIn(apptes
 
 // Member 106 gone, by the Delete key on its row (the third) or by
 // "名簿初期化", and a new member given 106 in the same sitting: the new
-// member's month shows days off and is stored so.
+// member's month shows days off and is stored so. What 名簿初期化 leaves
+// under 106 (April's snapshot) is named by a question, and goes at OK.
 enum class Gone { DeletedRow, Initialisation };
 struct GoneCase {
   const char* name;
@@ -142,7 +143,7 @@ TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
   inStaffRoster([this](frm名簿設定* window) {
     QTableView* view = window->DataGrid_名簿;
     ASSERT_EQ(window->model()->text(2, membercol::ID), "106");
-    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
     if (GetParam().how == Gone::DeletedRow) {
       QHeaderView* header = view->verticalHeader();
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -159,6 +160,8 @@ TEST_P(ReusedMemberId, ANewMemberShowsNoneOfTheGoneMembersDays) {
     qttest::settle();
     QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
   });
+  EXPECT_EQ(m_ui->titles("msgBox").contains("ID確認"), GetParam().how == Gone::Initialisation);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM [202404_T_名簿] WHERE ID = 106"), QStringList{"0"});
   ASSERT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 106"), QStringList{"Kimura"});
   const model::PeriodState& p = model::period();
   EXPECT_EQ(rosterById().value("106"), QStringList(p.Day_Cnt, p.RestMark));

@@ -135,8 +135,9 @@ class NumbersChangingHands : public apptest::SampleWardProgram,
     return cells;
   }
   // The roster window after the store: May's cells that held `before` show
-  // `text` and stand for `now` (a type gone: kInvalidShift, a work day of
-  // no type, which the roster counts as none).
+  // `text` and stand for `now` (a type gone: its own number while stored
+  // days keep it, a day of no type; else kInvalidShift, which the roster
+  // counts as none).
   void expectCreatedCells(int32_t before, int32_t now, const QString& text) {
     const std::vector<std::pair<long, int>> cells = createdWith(before);
     EXPECT_FALSE(cells.empty());
@@ -526,7 +527,8 @@ const HandsCase kCases[] = {
                             "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます："))
            << asked.toStdString();
        EXPECT_TRUE(asked.contains("　2026年04月：60日分")) << asked.toStdString();
-       t.expectCreatedCells(3, common::kInvalidShift, "遅");
+       // April's days keep 3, which no type is given: so do May's cells.
+       t.expectCreatedCells(3, 3, "遅");
        EXPECT_FALSE(t.pastCells().contains("応"));
        const QStringList tally = t.aprilTally();
        // April's days of the type show its number alone.

@@ -390,6 +390,33 @@ TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
             (QStringList{QStringLiteral("3|") + late, QStringLiteral("8|") + nights}));
 }
 
+// May of the sample ward created and stored, then 遅番 (No 3) deleted in
+// the real shift types window (deleted-type-days): シフト表読込 of May shows
+// its days as days of no type that stand for 3, and シフト表保存 and the
+// close answering はい each keep May's rows of 3 as they were stored.
+TEST_F(ProgramJourneys, ADeletedTypesStoredDaysKeepTheirNumberThroughALoadAndEveryStore) {
+  QProcess p;
+  start(p, QStringLiteral("deleted-type-days"), apptest::kSampleWard);
+  QString out;
+  ASSERT_TRUE(tookStep(p, out, QStringLiteral("the month is stored by the menu")));
+  const ReportedCells late = reportedCells(out, QStringLiteral("late"));
+  ASSERT_FALSE(late.reported.isEmpty()) << out.toStdString();
+  EXPECT_EQ(reportedCells(out, QStringLiteral("shown")).reported, late.reported);
+  const auto stored = [&] {
+    QStringList rows = this->rows(m_folder.sampleWard(), late.sql);
+    rows.sort();
+    return rows;
+  };
+  EXPECT_EQ(stored(), late.reported) << "after シフト表保存";
+  signal("read");
+  const JourneyRun r = finish(p, out);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(stored(), late.reported) << "after the close answering はい";
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 勤務No = 3 AND 日付 >= "
+                                      "#2026/05/01# AND 日付 < #2026/06/01#")),
+            QStringList{QString::number(late.reported.size())});
+}
+
 // A member left out by 除外 and taken back in before the close stores the
 // month: the roster window shows the member's stored days again, and the
 // store keeps them.

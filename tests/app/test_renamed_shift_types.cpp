@@ -164,10 +164,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, RenamedShiftTypeWays,
                                            RenameCase{"ForcedRefresh", Way::ForcedRefresh}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 公 (number 4, the last display row) cleared and saved: its cells keep
-// their text and read as no shift type; storing names every one of them
-// and, cancelled, keeps the stored shifts.
-TEST_F(RenamedShiftType, AGoneTypeLeavesItsCellsToTheStoresQuestion) {
+// 公 (number 4, the last display row) cleared and saved once April is
+// stored: its stored days keep 4, which no type is given then, and so do
+// its cells, which keep their text and count as no shift type; storing
+// asks nothing of them and keeps 4.
+TEST_F(RenamedShiftType, AGoneTypesStoredCellsKeepItsNumberThroughTheStore) {
   const QHash<QString, QStringList> before = rosterById();
   ASSERT_TRUE(storeRoster().size() >= 1);
   inShiftTypes([this](frm勤務種別* window) {
@@ -183,18 +184,14 @@ TEST_F(RenamedShiftType, AGoneTypeLeavesItsCellsToTheStoresQuestion) {
     for (int d = 1; d <= p.Day_Cnt; ++d)
       if (model::GetSheetText(m, d).toString() == "公") {
         ++gone;
-        EXPECT_EQ(model::GetSheetShift(m, d), common::kInvalidShift) << m << " " << d;
+        EXPECT_EQ(model::GetSheetShift(m, d), 4) << m << " " << d;
+        EXPECT_EQ(p.Time_Table[m][d], 4) << m << " " << d;
       }
   ASSERT_GT(gone, 0);
 
-  m_ui->shown.clear();
-  m_ui->msgBoxAnswers = {ui::vbCancel};
-  w->action(ctl::mnuシフト表保存)->trigger();
-  qttest::settle();
-  const QStringList boxes = m_ui->texts("msgBox");
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith("次のセルは勤務の略称ではないため、休みとして保存されます。"));
-  EXPECT_EQ(boxes[0].count(" : 公\r\n"), gone);
+  const QStringList boxes = storeRoster();
+  EXPECT_FALSE(boxes.join(u'\n').contains("休みとして保存されます"))
+      << boxes.join(u'\n').toStdString();
   for (auto it = before.begin(); it != before.end(); ++it)
     EXPECT_EQ(storedApril(base(), it.key()), shiftNumbers(it.value()))
         << "member " << it.key().toStdString();

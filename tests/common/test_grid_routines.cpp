@@ -135,8 +135,9 @@ TEST_F(GridRoutines, PaintCellByShiftWritesTextColoursAndNumber) {
 // Cells pinned under the sample types (日 3, 半 5, 夜 1, 公 7), then the
 // types loaded again with 日 and 半 swapped, 夜 renamed L, 公 gone and 早 (9)
 // new: each cell shows and reads back as the number it stood for; a gone
-// type's cell keeps its text and reads as no type; any other cell is read
-// from its text under the new types.
+// type's cell keeps its text and reads as no type; a day of a type deleted
+// before (6, shown "Err") keeps its number; any other cell is read from its
+// text under the new types.
 TEST_F(GridRoutines, PinnedCellsFollowTheirShiftNumbersThroughAReload) {
   struct Case {
     const char* before;
@@ -145,9 +146,10 @@ TEST_F(GridRoutines, PinnedCellsFollowTheirShiftNumbersThroughAReload) {
     int32_t readsAs;
   };
   const Case cases[] = {
-      {"日", false, "半", 3}, {"半", true, "日", 5},    {"夜", false, "L", 1},
-      {"公", true, "公", -1}, {"早", false, "早", 9},   {"休", false, "休", 0},
-      {"", true, "", 0},      {"??", false, "??", 200}, {"*", true, "*", 999},
+      {"日", false, "半", 3},  {"半", true, "日", 5},    {"夜", false, "L", 1},
+      {"公", true, "公", -1},  {"早", false, "早", 9},   {"休", false, "休", 0},
+      {"", true, "", 0},       {"??", false, "??", 200}, {"*", true, "*", 999},
+      {"Err", true, "Err", 6},
   };
   grid::Grid g(4, 5, 1, 1);
   const auto cellOf = [&g](size_t i) {
@@ -157,7 +159,8 @@ TEST_F(GridRoutines, PinnedCellsFollowTheirShiftNumbersThroughAReload) {
     const auto [r, c] = cellOf(i);
     const QString text = QString::fromUtf8(cases[i].before);
     if (cases[i].written)
-      common::SetCellShiftText(g, r, c, text, common::GetShiftNoFromAbbr(text));
+      common::SetCellShiftText(g, r, c, text,
+                               text == u"Err" ? 6 : common::GetShiftNoFromAbbr(text));
     else
       g.setText(r, c, text);
   }
@@ -169,7 +172,8 @@ TEST_F(GridRoutines, PinnedCellsFollowTheirShiftNumbersThroughAReload) {
       {1, QStringLiteral("夜勤"), QStringLiteral("L"), 1, 7.5, 2, 9},
       {9, QStringLiteral("早番"), QStringLiteral("早"), 1, 8, 1, 3},
   });
-  common::ShowPinnedShifts(g);
+  // The load lost 公 (7).
+  common::ShowPinnedShifts(g, {7});
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].before);
     const auto [r, c] = cellOf(i);

@@ -18,8 +18,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <string>
 #include <utility>
@@ -33,6 +37,7 @@
 #include "conditions/condition_windows.h"
 #include "conditions/editor_commands.h"
 #include "conditions/group_pickers.h"
+#include "conditions/member_import.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "db/db_connections.h"
@@ -113,6 +118,17 @@ class StaffRosterWindow : public conditionstest::ConditionWindowTest<frm名簿�
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
     qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+  }
+  // A new member typed into the adding row, ID then name, and the row left
+  // with a click on the first row.
+  void typeNewMember(const QString& id, const QString& name) {
+    const int adding = model()->records();
+    click(adding, membercol::ID);
+    typeCell(id);
+    click(adding, membercol::氏名);
+    typeCell(name);
+    click(0, membercol::メモ);
+    qttest::settle();
   }
   QStringList boxes() { return m_ui->texts("msgBox"); }
   QString lastTitle() { return m_ui->shown.empty() ? QString() : m_ui->shown.back().title; }
@@ -793,6 +809,198 @@ INSTANTIATE_TEST_SUITE_P(
                     "151", "\r\n　2024年02月"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An ID under which stored data keep what someone who is no member now
+// left: days stored under it, rows of months' snapshots (a member of
+// February's, a planned-days row of March's), or both. Given to a member
+// by each way in: a new member typed in the grid, pasted with エクセル から
+// の貼り付け, stored by the member import (its preview and store), or a
+// member's ID changed. A new member is given the ID only after a question
+// that names the months, and then nothing of theirs stays under it; a
+// changed ID is refused naming them. Never are the days the member's.
+enum class Held { Days, SnapshotRows, Both };
+enum class Given { NewRowTyped, Pasted, Imported, IdChanged };
+struct HeldIdCase {
+  const char* name;
+  Held held;
+  Given given;
+};
+void PrintTo(const HeldIdCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldId : public StaffRosterWindow, public ::testing::WithParamInterface<HeldIdCase> {
+ protected:
+  // What stays under 150: stored days and snapshot rows.
+  QStringList under150() {
+    return rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150") +
+           rows("SELECT COUNT(*) FROM [202402_T_名簿] WHERE ID = 150") +
+           rows("SELECT COUNT(*) FROM [202403_T_Work_予定休み数] WHERE Id = 150");
+  }
+};
+
+TEST_P(HeldId, IsNamedByMonthAndNeverGivesTheMemberTheirDays) {
+  const HeldIdCase& c = GetParam();
+  // The snapshot tables are there in every case, holding 150 or not.
+  exec("CREATE TABLE [202402_T_名簿] AS SELECT * FROM T_名簿 WHERE ID = 101");
+  exec(
+      "CREATE TABLE [202403_T_Work_予定休み数] AS SELECT * FROM T_Work_予定休み数 WHERE Id = "
+      "101");
+  QString months;
+  if (c.held != Held::Days) {
+    exec("INSERT INTO [202402_T_名簿] (ID, 除外, 氏名) VALUES (150, 0, '前任')");
+    exec("INSERT INTO [202403_T_Work_予定休み数] (Id, 予定休み数) VALUES (150, 9)");
+    months += "\r\n　2024年02月\r\n　2024年03月";
+  }
+  if (c.held != Held::SnapshotRows) {
+    exec(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0), "
+        "(150, #2024/06/03#, 2, 0)");
+    months += "\r\n　2024年05月\r\n　2024年06月";
+  }
+  const QStringList held = under150();
+  const QString asked =
+      "次の ID は、今はいないメンバーの ID として保存済みのデータに残っています：\r\n\r\nID=150：" +
+      months +
+      "\r\n\r\n新しいメンバーにこの ID を付けると、それらの勤務データと条件は削除され、元には"
+      "戻せません。よろしいですか？";
+  openOn(1);
+  switch (c.given) {
+    case Given::NewRowTyped:
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      typeNewMember("150", "新人");
+      break;
+    case Given::Pasted:
+      m_ui->clipboard = "ID\t氏名\r\n150\t新人\r\n";
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+      break;
+    case Given::Imported: {
+      conditions::ImportTable table = conditions::ParseImportText("ID\t氏名\r\n150\t新人\r\n");
+      QString list;
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      ASSERT_TRUE(conditions::PreviewImport(table, db::Cn(), &list, [](const QString&) {}));
+      ASSERT_TRUE(conditions::StoreImport(table, db::Cn(), [](const QString&) {}));
+      break;
+    }
+    case Given::IdChanged:
+      click(4, membercol::ID);
+      typeCell("150");
+      click(1, membercol::メモ);
+      qttest::settle();
+      break;
+  }
+  if (c.given == Given::IdChanged) {
+    EXPECT_EQ(boxes(),
+              QStringList{"ID=150 は保存済みのデータで他のメンバーに使われています：" + months +
+                          "\r\n\r\nその勤務データと混ざるため、この ID には"
+                          "変更できません。"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 103"), QStringList{"1"});
+    EXPECT_EQ(under150(), held);
+    QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+    return;
+  }
+  ASSERT_FALSE(boxes().isEmpty());
+  EXPECT_EQ(boxes().first(), asked);
+  EXPECT_EQ(m_ui->shown.front().title, "ID確認");
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 150"), QStringList{"新人"});
+  EXPECT_EQ(under150(), (QStringList{"0", "0", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HeldId,
+    ::testing::Values(HeldIdCase{"DaysTyped", Held::Days, Given::NewRowTyped},
+                      HeldIdCase{"SnapshotRowsTyped", Held::SnapshotRows, Given::NewRowTyped},
+                      HeldIdCase{"BothTyped", Held::Both, Given::NewRowTyped},
+                      HeldIdCase{"DaysPasted", Held::Days, Given::Pasted},
+                      HeldIdCase{"SnapshotRowsPasted", Held::SnapshotRows, Given::Pasted},
+                      HeldIdCase{"BothPasted", Held::Both, Given::Pasted},
+                      HeldIdCase{"DaysImported", Held::Days, Given::Imported},
+                      HeldIdCase{"SnapshotRowsImported", Held::SnapshotRows, Given::Imported},
+                      HeldIdCase{"BothImported", Held::Both, Given::Imported},
+                      HeldIdCase{"DaysByIdChange", Held::Days, Given::IdChanged},
+                      HeldIdCase{"SnapshotRowsByIdChange", Held::SnapshotRows, Given::IdChanged},
+                      HeldIdCase{"BothByIdChange", Held::Both, Given::IdChanged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// キャンセル to the question keeps the ID from the new member: nothing is
+// stored, and the row stays to be given another ID.
+TEST_F(StaffRosterWindow, ANewMembersHeldIdAnsweredCancelStoresNothing) {
+  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (150, #2024/05/02#, 1, 0)");
+  openOn(1);
+  const int adding = model()->records();
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  typeNewMember("150", "新人");
+  EXPECT_EQ(lastTitle(), "ID確認");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 150"), QStringList{"0"});
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_勤務表 WHERE ID = 150"), QStringList{"1"});
+  EXPECT_EQ(model()->pendingRow(), adding);
+  QTest::keyClick(w->DataGrid_名簿, Qt::Key_Escape);
+}
+
+// The question before deleting a member with ten years of stored days,
+// as the program shows it: the days counted by year, and the box within
+// the screen with its buttons in view.
+TEST_F(StaffRosterWindow, TheDeletionQuestionOfTenYearsFitsTheScreen) {
+  ASSERT_TRUE(db::Cn().runNative(
+      "WITH RECURSIVE d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d WHERE j < 3652) "
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT 101, date('2017-01-01', '+' || j "
+      "|| ' days'), 1, 0 FROM d WHERE j NOT BETWEEN 2557 AND 2922"));
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  openOn(1);
+  QString asked;
+  bool fits = false;
+  // The key's question, then the grid's own, which names the days.
+  auto* timer = new QTimer(w.get());
+  QObject::connect(timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!box->text().contains("保存済みの勤務データ")) {
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      return;
+    }
+    timer->stop();
+    asked = box->text();
+    const QRect screen = box->screen()->availableGeometry();
+    fits = screen.contains(box->frameGeometry());
+    for (QAbstractButton* b : box->buttons())
+      fits =
+          fits && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())) && b->isVisible();
+    qttest::saveShot(box, "member_deletion_question_of_ten_years");
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  timer->start(5);
+  pickRows({0});
+  QTest::keyClick(w->DataGrid_名簿, Qt::Key_Delete);
+  qttest::settle();
+  EXPECT_TRUE(fits);
+  EXPECT_TRUE(asked.contains("\r\n　2017年：365日分\r\n　2018年：365日分")) << asked.toStdString();
+  EXPECT_TRUE(asked.contains("\r\n　2026年：365日分")) << asked.toStdString();
+  EXPECT_FALSE(asked.contains("2017年01月")) << asked.toStdString();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_名簿 WHERE ID = 101"), QStringList{"1"});
+}
+
+// A box of more lines than the screen holds (every cell of a roster that
+// names no type) keeps its buttons in view: its text scrolls.
+TEST_F(StaffRosterWindow, ABoxTallerThanTheScreenScrollsItsText) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QStringList lines;
+  for (int i = 1; i <= 300; ++i)
+    lines << QStringLiteral("%1 佐藤 5/%2 : 研").arg(100 + i).arg(i % 31);
+  bool fits = false, scrolls = false;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    qttest::settle();
+    const QRect screen = box->screen()->availableGeometry();
+    fits = screen.contains(box->frameGeometry()) && box->button(QMessageBox::Ok)->isVisible() &&
+           screen.contains(QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint(0, 0)),
+                                 box->button(QMessageBox::Ok)->size()));
+    auto* pane = box->findChild<QScrollArea*>("msgbox_text_pane");
+    scrolls = pane && pane->verticalScrollBar()->maximum() > 0;
+    qttest::saveShot(box, "message_box_taller_than_the_screen");
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  ui::services().msgBox(lines.join("\r\n"), ui::vbOKCancel, "確認");
+  EXPECT_TRUE(fits);
+  EXPECT_TRUE(scrolls);
+}
+
 // The member's row and every row that goes with the new ID are one write:
 // one that fails leaves all under the old ID, and the grid shows it so.
 TEST_F(StaffRosterWindow, AMemberIdChangeThatFailsKeepsEveryRowUnderTheOldId) {
@@ -1267,7 +1475,7 @@ TEST_F(StaffRosterWindow, ALargeGroupsDeletionQuestionCountsTheMembersBeyondTen)
   exec("UPDATE T_グループ SET 包含Grp = '2' WHERE グループNo = 3");
   ASSERT_EQ(db::CnOpen(), 0);
   const QStringList lines =
-      conditions::GroupDeletionQuestion(db::Cn(), 2).split(QStringLiteral("\r\n　"));
+      conditions::GroupDeletionQuestion(db::Cn(), 2).value().split(QStringLiteral("\r\n　"));
   ASSERT_EQ(lines.size(), 15) << lines.join(u'\n').toStdString();
   EXPECT_EQ(lines[1], "メンバー 102 井上（グループNo）");
   EXPECT_EQ(lines[10], "メンバー 209 M209（グループNo）");

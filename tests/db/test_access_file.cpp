@@ -25,7 +25,7 @@ class AccessExport : public ::testing::Test {
   }
   // Each row's values as SQL literals, joined with "|".
   QStringList literals(const QString& table) {
-    const QStringList columns = db::catalog::columnNames(m_cn, table);
+    const QStringList columns = db::catalog::read(m_cn)->columns(table)->names();
     QStringList quoted;
     for (const QString& c : columns) quoted << u"quote(\""_s + c + u"\")"_s;
     db::QueryResult result;
@@ -54,7 +54,7 @@ TEST_F(AccessExport, KeepsTextDatesYesNoAndNullApart) {
   ASSERT_EQ(db::LoadExportText(m_cn, u"T_例"_s, csv, {u"名前"_s, u"数"_s}), QString());
 
   EXPECT_EQ(
-      db::catalog::columnNames(m_cn, u"T_例"_s),
+      db::catalog::read(m_cn)->columns(u"T_例"_s)->names(),
       QStringList({u"c0"_s, u"名前"_s, u"c2"_s, u"c3"_s, u"c4"_s, u"c5"_s, u"数"_s, u"c7"_s}));
   EXPECT_EQ(
       literals(u"T_例"_s),
@@ -74,7 +74,7 @@ TEST_F(AccessExport, ARowThatDoesNotMatchTheHeaderLoadsNothing) {
   for (const auto& c : cases) {
     EXPECT_NE(db::LoadExportText(m_cn, QString::fromLatin1(c.name), c.csv, {}), QString())
         << c.name;
-    EXPECT_FALSE(db::catalog::tableExists(m_cn, QString::fromLatin1(c.name))) << c.name;
+    EXPECT_FALSE(db::catalog::read(m_cn)->has(QString::fromLatin1(c.name))) << c.name;
   }
 }
 

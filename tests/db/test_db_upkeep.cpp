@@ -42,12 +42,12 @@ TEST_F(FirstDb, HolidayListHoldsThirtyOneDaysWithTheirClasses) {
 }
 
 TEST_F(FirstDb, HolidayListRebuiltFromItsSavedQueryKeepsTheSameColumns) {
-  const QStringList before = db::catalog::columnNames(db::Cn(), u"T_休日リスト"_qs);
+  const QStringList before = db::catalog::read(db::Cn())->columns(u"T_休日リスト"_qs)->names();
   // The settings window's rebuild.
   exec(u"drop table T_休日リスト;"_qs);
   exec(u"SELECT Q_休日_exl.* INTO T_休日リスト FROM Q_休日_exl;"_qs);
   exec(u"ALTER TABLE T_休日リスト ADD 祝日名  text(20)"_qs);
-  EXPECT_EQ(db::catalog::columnNames(db::Cn(), u"T_休日リスト"_qs), before);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_休日リスト"_qs)->names(), before);
   EXPECT_EQ(rows(u"select No, d, w, 祝日, 固定休, 休日 from T_休日リスト where No=1"_qs),
             QStringList{"1|2008/01/01|3||0|0"});
   ASSERT_EQ(db::RebuildHolidayList(2008, 1, 1), QString());

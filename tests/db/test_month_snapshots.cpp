@@ -61,7 +61,7 @@ class MonthSnapshots : public testsupport::PeriodDb {
     return lines;
   }
   static QString key(const QString& table) {
-    return db::catalog::primaryKey(db::Cn(), table).join(u',');
+    return db::catalog::read(db::Cn())->columns(table)->primaryKey().join(u',');
   }
   // What a restore must leave alone or give back: rows and key of every
   // condition table.
@@ -85,7 +85,7 @@ class MonthSnapshots : public testsupport::PeriodDb {
   }
   QStringList tablesWithPrefix(const QString& p) {
     QStringList names;
-    for (const QString& n : db::catalog::tableNames(db::Cn()))
+    for (const QString& n : db::catalog::read(db::Cn())->tables())
       if (n.startsWith(p)) names << n;
     return names;
   }
@@ -225,29 +225,29 @@ TEST_F(MonthSnapshots, AFailedSnapshotKeepsTheMonthsPreviousCopy) {
 
 TEST_F(MonthSnapshots, AnyOtherPrefixIsRefused) {
   const QStringList list = db::GetCondTableList();
-  const QStringList before = db::catalog::tableNames(db::Cn());
+  const QStringList before = db::catalog::read(db::Cn())->tables();
   for (const QString& bad : {u("2024_"), u("x]; DROP TABLE T_名簿; --"), u("T_"), u("2024041_")}) {
     EXPECT_NE(db::SaveCondTables(list, {}, bad), 0) << bad.toStdString();
     EXPECT_NE(db::RestoreCondTables(list, bad, {}), 0) << bad.toStdString();
     EXPECT_NE(db::DropCondTables(list, bad), 0) << bad.toStdString();
   }
-  EXPECT_EQ(db::catalog::tableNames(db::Cn()), before);
+  EXPECT_EQ(db::catalog::read(db::Cn())->tables(), before);
 }
 
 TEST_F(MonthSnapshots, DroppingAMonthDropsItsCopiesOnly) {
   const QStringList list = db::GetCondTableList();
   ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
   ASSERT_EQ(db::SaveCondTables(list, {}, QStringLiteral("202403_")), 0);
-  const QStringList before = db::catalog::tableNames(db::Cn());
+  const QStringList before = db::catalog::read(db::Cn())->tables();
 
   EXPECT_EQ(db::DropCondTables(list, QStringLiteral("202402_")), 0);
-  EXPECT_EQ(db::catalog::tableNames(db::Cn()), before);
+  EXPECT_EQ(db::catalog::read(db::Cn())->tables(), before);
 
   EXPECT_EQ(db::DropCondTables(list, prefix()), 0);
   EXPECT_EQ(tablesWithPrefix(prefix()), QStringList());
   EXPECT_EQ(tablesWithPrefix(QStringLiteral("202403_")).size(), restoredKeys().size());
   for (const auto& [table, _] : restoredKeys())
-    EXPECT_TRUE(db::catalog::tableExists(db::Cn(), u(table))) << table;
+    EXPECT_TRUE(db::catalog::read(db::Cn())->has(u(table))) << table;
 }
 
 TEST_F(MonthSnapshots, DroppingByPatternTakesMatchingTablesOnly) {
@@ -255,14 +255,14 @@ TEST_F(MonthSnapshots, DroppingByPatternTakesMatchingTablesOnly) {
                           "2024041_T_x",   "a02404_T_x", "202404_T_a]b"};
   for (const char* t : tables) native(QStringLiteral("CREATE TABLE \"%1\" (x INTEGER)").arg(u(t)));
   native(u("CREATE VIEW \"123456_T_v\" AS SELECT * FROM T_名簿"));
-  const QStringList before = db::catalog::tableNames(db::Cn());
+  const QStringList before = db::catalog::read(db::Cn())->tables();
 
   db::DropTablesLike(u("######_T_*"));
 
   QStringList expected = before;
   expected.removeOne(u("202404_T_名簿"));
   expected.removeOne(u("202312_T_"));
-  EXPECT_EQ(db::catalog::tableNames(db::Cn()), expected);
+  EXPECT_EQ(db::catalog::read(db::Cn())->tables(), expected);
   // Views and the live tables are never taken.
   EXPECT_TRUE(expected.contains(u("123456_T_v")));
   EXPECT_TRUE(expected.contains(u("T_名簿")));

@@ -66,7 +66,7 @@ TEST_F(FirstDb, ShortOrEmptyFilesAndTheDefault) {
 }
 
 TEST_F(FirstDb, TheFirstDatabaseKeepsNoPasswordAndOpensWithAny) {
-  EXPECT_FALSE(db::hasDbPassword(db::Cn()));
+  EXPECT_EQ(db::hasDbPassword(db::Cn()), false);
   EXPECT_EQ(db::CnOpenCheck(dbFile(), u"anything"_qs), QString());
   ASSERT_EQ(db::CnOpen(), 0);
   ASSERT_TRUE(db::setDbPassword(db::Cn(), u"KT730465"_qs));
@@ -79,9 +79,9 @@ TEST_F(FirstDb, ADamagedHashMatchesNoPassword) {
   ASSERT_TRUE(db::setDbPassword(db::Cn(), u"KT730465"_qs));
   // A hash cut short (a damaged row) is still a password that nothing matches.
   ASSERT_TRUE(db::Cn().runNative(u"UPDATE sys_db_password SET hash = 'abcd'"_qs));
-  EXPECT_TRUE(db::hasDbPassword(db::Cn()));
-  EXPECT_FALSE(db::dbPasswordMatches(db::Cn(), u"KT730465"_qs));
-  EXPECT_FALSE(db::dbPasswordMatches(db::Cn(), QString()));
+  EXPECT_EQ(db::hasDbPassword(db::Cn()), true);
+  EXPECT_EQ(db::dbPasswordMatches(db::Cn(), u"KT730465"_qs), false);
+  EXPECT_EQ(db::dbPasswordMatches(db::Cn(), QString()), false);
 }
 
 }  // namespace

@@ -19,15 +19,15 @@ using testdb::FirstDb;
 TEST_F(FirstDb, HoldsEveryTableWithItsColumnsAndKey) {
   for (const db::schema::Table& t : db::schema::tables()) {
     SCOPED_TRACE(t.name.toStdString());
-    ASSERT_TRUE(db::catalog::tableExists(db::Cn(), t.name));
+    ASSERT_TRUE(db::catalog::read(db::Cn())->has(t.name));
     QStringList expected;
     for (const db::schema::Column& c : t.columns) expected << c.name;
-    EXPECT_EQ(db::catalog::columnNames(db::Cn(), t.name), expected);
+    EXPECT_EQ(db::catalog::read(db::Cn())->columns(t.name)->names(), expected);
     // An autonumber column is the table's key in SQLite.
     QStringList key = t.primaryKey;
     for (const db::schema::Column& c : t.columns)
       if (c.type == u"COUNTER") key = QStringList{c.name};
-    EXPECT_EQ(db::catalog::primaryKey(db::Cn(), t.name), key);
+    EXPECT_EQ(db::catalog::read(db::Cn())->columns(t.name)->primaryKey(), key);
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(FirstDb, MemberAndConditionViewsReturnTheirRows) {
 // Every Yes/No column of a database with its default, "<null>" for none.
 QStringList yesNoDefaults(db::Connection& cn) {
   QStringList l;
-  for (const QString& t : db::catalog::tableNames(cn, false)) {
+  for (const QString& t : db::catalog::read(cn)->tables(false)) {
     db::QueryResult r;
     EXPECT_TRUE(cn.runNative(
         QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?) WHERE type = 'YesNo'"),
@@ -238,9 +238,9 @@ TEST(FirstDatabaseFile, TheBuildLaysItDownInTheProgramFolder) {
   db::Connection cn;
   ASSERT_TRUE(cn.Open(copy));
   for (const db::schema::Table& t : db::schema::tables())
-    EXPECT_TRUE(db::catalog::tableExists(cn, t.name));
+    EXPECT_TRUE(db::catalog::read(cn)->has(t.name));
   for (const db::schema::View& v : db::schema::views())
-    EXPECT_TRUE(db::catalog::tableExists(cn, v.name));
+    EXPECT_TRUE(db::catalog::read(cn)->has(v.name));
   cn.Close();
   db::lockfile::releaseAll();
 }

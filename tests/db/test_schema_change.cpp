@@ -13,9 +13,15 @@
 
 namespace {
 
-using db::catalog::columnNames;
-using db::catalog::columnType;
-using db::catalog::primaryKey;
+QStringList columnNames(db::Connection& cn, const QString& table) {
+  return db::catalog::read(cn)->columns(table)->names();
+}
+QString columnType(db::Connection& cn, const QString& table, const QString& column) {
+  return db::catalog::read(cn)->columns(table)->type(column);
+}
+QStringList primaryKey(db::Connection& cn, const QString& table) {
+  return db::catalog::read(cn)->columns(table)->primaryKey();
+}
 
 long countOf(db::Connection& cn, const QString& sql) {
   return dbtest::rowsOf(cn, sql)[0][0].toLong();
@@ -100,7 +106,7 @@ TEST(SchemaChange, KeyOverDuplicateOrEmptyValuesLeavesTheTableAsItWas) {
       cn.Execute(QStringLiteral("ALTER TABLE T_Work_組み合せ条件_Sub add primary key ([No])")));
   for (const char* t : {"T_Work_不可", "T_Work_組み合せ条件_Sub"}) {
     EXPECT_TRUE(primaryKey(cn, QString::fromUtf8(t)).isEmpty()) << t;
-    EXPECT_FALSE(db::catalog::tableExists(cn, QString::fromUtf8(t) + QStringLiteral("__rebuild")))
+    EXPECT_FALSE(db::catalog::read(cn)->has(QString::fromUtf8(t) + QStringLiteral("__rebuild")))
         << t;
   }
   EXPECT_EQ(countOf(cn, QStringLiteral("SELECT Count(*) FROM T_Work_不可")), 3);

@@ -28,7 +28,7 @@ QString str(const char16_t* s) { return QString::fromUtf16(s); }
 // Every object's definition and rows, for comparing whole files.
 QStringList snapshot(db::Connection& cn) {
   QStringList out = testdb::dump(cn, u"select type, name, sql from sqlite_master order by name"_qs);
-  for (const QString& name : db::catalog::tableNames(cn, false)) {
+  for (const QString& name : db::catalog::read(cn)->tables(false)) {
     out << u"== "_qs + name;
     out << testdb::dump(cn, u"select * from ["_qs + name + u']');
   }
@@ -91,7 +91,7 @@ class OldFile : public FirstDb {
 TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
   for (const db::schema::Table& t : db::schema::tables()) {
     SCOPED_TRACE(t.name.toStdString());
-    const QStringList have = db::catalog::columnNames(db::Cn(), t.name);
+    const QStringList have = db::catalog::read(db::Cn())->columns(t.name)->names();
     for (const db::schema::Column& c : t.columns)
       EXPECT_TRUE(have.contains(c.name, Qt::CaseInsensitive)) << c.name.toStdString();
   }
@@ -128,13 +128,16 @@ TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
   EXPECT_EQ(
       rows(u"select No, 説明, 初期化タイプ from T_TableList where テーブル名='T_曜日別条件'"_qs),
       QStringList{"16|休平日、曜日毎の条件表|クリア"});
-  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_名簿"_qs).join(u','), u"ID"_qs);
-  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_勤務種別表"_qs).join(u','), u"No"_qs);
-  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), u"T_グループ"_qs).join(u','), u"グループNo"_qs);
-  EXPECT_TRUE(db::catalog::primaryKey(db::Cn(), u"T_Work_不可"_qs).isEmpty());
-  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_Work_不可_tmp000"_qs));
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->primaryKey().join(u','), u"ID"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_勤務種別表"_qs)->primaryKey().join(u','),
+            u"No"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_グループ"_qs)->primaryKey().join(u','),
+            u"グループNo"_qs);
+  EXPECT_TRUE(db::catalog::read(db::Cn())->columns(u"T_Work_不可"_qs)->primaryKey().isEmpty());
+  EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_Work_不可_tmp000"_qs));
   EXPECT_EQ(rows(u"select 日付, 勤務 from T_Work_不可"_qs), QStringList({"1|2", "2|4"}));
-  EXPECT_EQ(db::catalog::columnType(db::Cn(), u"T_名簿"_qs, u"メモ"_qs).toLower(), u"text(200)"_qs);
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_名簿"_qs)->type(u"メモ"_qs).toLower(),
+            u"text(200)"_qs);
 }
 
 TEST_F(OldFile, ASecondUpgradeChangesNothing) {
@@ -203,7 +206,7 @@ TEST_F(FirstDb, ThePathsTheProgramWritesItselfAreKeptWhole) {
       {db::keys::T_保守::HTML_PATH, "text(255)"}};
   for (const auto& [key, type] : narrow) {
     db::AlterColumnType(key.tableName(), key.keyName(), QString::fromUtf8(type));
-    ASSERT_EQ(db::catalog::columnType(db::Cn(), key.tableName(), key.keyName()).toLower(),
+    ASSERT_EQ(db::catalog::read(db::Cn())->columns(key.tableName())->type(key.keyName()).toLower(),
               QString::fromUtf8(type));
   }
   ASSERT_EQ(db::AddTableField(), 0);
@@ -221,7 +224,7 @@ TEST_F(FirstDb, RebuildKeepsEveryRowAndLeavesNoCopy) {
   exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (1, 1, 1)"_qs);
   ASSERT_EQ(db::RebuildTable(u"T_Work_予約"_qs), 0);
   EXPECT_EQ(rows(u"select * from T_Work_予約"_qs), QStringList({"1|1|1", "1|1|1"}));
-  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_Work_予約_tmp000"_qs));
+  EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_Work_予約_tmp000"_qs));
 }
 
 TEST_F(FirstDb, AFailedRebuildLeavesTheTableAsItWas) {
@@ -231,7 +234,7 @@ TEST_F(FirstDb, AFailedRebuildLeavesTheTableAsItWas) {
             QString());
   EXPECT_EQ(db::RebuildTable(u"T_Work_予約"_qs), -1);
   EXPECT_EQ(rows(u"select * from T_Work_予約"_qs), QStringList{"1|2|3"});
-  EXPECT_EQ(db::catalog::columnNames(db::Cn(), u"T_Work_予約"_qs),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(u"T_Work_予約"_qs)->names(),
             QStringList({"Id", "日付", "勤務"}));
 }
 
@@ -300,7 +303,7 @@ TEST_F(FirstDb, AFailedCommitIsReported) {
             u"データベースの更新に失敗しました！\r\n-2147467259 "
             u"データベースは他のユーザーによって使用中です。"_qs);
   reader.Close();
-  EXPECT_FALSE(db::catalog::tableExists(db::Cn(), u"T_曜日別条件"_qs));
+  EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_曜日別条件"_qs));
 }
 
 // A stored roster of an earlier build, whose days the upgrade has not
@@ -413,7 +416,7 @@ TEST_F(FirstDb, AddFieldTellsNewExistingAndRefusedColumns) {
   EXPECT_EQ(db::GetDt(u"T_保守"_qs, u"新列"_qs).toString(), u"値"_qs);
   EXPECT_EQ(db::AddField(u"T_保守"_qs, u"悪い列 int; drop table T_名簿"_qs), -1);
   EXPECT_EQ(db::AddField(u"T_無い表"_qs, u"列 int"_qs), -1);
-  EXPECT_TRUE(db::catalog::tableExists(db::Cn(), u"T_名簿"_qs));
+  EXPECT_TRUE(db::catalog::read(db::Cn())->has(u"T_名簿"_qs));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys readme-ward PROGRAM_FOLDER
+//   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -72,6 +73,7 @@
 #include "export/tally_queries.h"
 #include "journeys/readme_ward.h"
 #include "journeys/user_player.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -1492,6 +1494,27 @@ Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
           }};
 }
 
+// The shift types window: 遅番 (row 3) moved to the last row, 6, with the
+// order button, its number, abbreviation and name cleared, 保存.
+std::vector<Step> lateShiftClearedAndStored() {
+  namespace stc = conditions::stcol;
+  return {
+      {"the shift types window shows 遅番 in row 3",
+       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
+       [] {
+         pointAtType(3, stc::勤務名, false);
+         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
+       }},
+      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
+      typeCellCleared("遅番's number is cleared", 6, stc::No),
+      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
+      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
+      {"row 6 is empty",
+       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
+       [] { click(shiftTypes()->cmd保存); }},
+  };
+}
+
 // Start on the sample ward. 名簿設定: members 119 and 120 deleted (both
 // questions answered OK), a new member 119 新人一郎 added, 閉じる.
 // 勤務種別: 遅番 moved to the last row and its number, abbreviation and
@@ -1552,19 +1575,10 @@ std::vector<Step> replacedOwners() {
        [] { click(staffRoster()->cmdClose[0]); }},
       {"the staff roster window is closed", [] { return idle() && !staffRoster(); },
        [] { chooseItem(ctl::mnu勤務種別); }},
-      {"the shift types window shows 遅番 in row 3",
-       [] { return shiftTypes() && noModal() && typeRow(u"遅番"_s) == 3; },
-       [] {
-         pointAtType(3, stc::勤務名, false);
-         for (int i = 0; i < 3; ++i) click(shiftTypes()->cmdOrder[1]);
-       }},
-      {"遅番 is moved to row 6", [] { return noModal() && typeRow(u"遅番"_s) == 6; }, {}},
-      typeCellCleared("遅番's number is cleared", 6, stc::No),
-      typeCellCleared("遅番's abbreviation is cleared", 6, stc::略称),
-      typeCellCleared("遅番's name is cleared", 6, stc::勤務名),
-      {"row 6 is empty",
-       [] { return noModal() && shiftTypes()->gridSyu.text(6, stc::勤務名).isEmpty(); },
-       [] { click(shiftTypes()->cmd保存); }},
+  };
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  for (Step& step : lateShiftClearedAndStored()) steps.push_back(std::move(step));
+  const std::vector<Step> deleted = {
       {"遅番 is deleted",
        [] { return noModal() && boxes()->saw(u"保存完了"_s) && model::period().Shift_Cnt == 5; },
        [] { pointAtType(6, stc::勤務名, true); }},
@@ -1616,7 +1630,7 @@ std::vector<Step> replacedOwners() {
        [] { return noModal() && gridRow(staffRoster()->DataGrid_グループ, u"5"_s, 0) < 0; },
        {}},
   };
-  steps.insert(steps.end(), rest.begin(), rest.end());
+  steps.insert(steps.end(), deleted.begin(), deleted.end());
   for (const auto& [name, col, text] :
        {std::tuple{"the new group's number is opened", int(conditions::groupcol::No), u"5"_s},
         std::tuple{"the new group's number is typed", int(conditions::groupcol::No), u"5"_s},
@@ -1647,6 +1661,96 @@ std::vector<Step> replacedOwners() {
        [] { click(control()->button(ctl::cmd閉じる)); }},
   };
   steps.insert(steps.end(), last.begin(), last.end());
+  return steps;
+}
+
+// ---- A deleted type's stored days
+
+// The modal message box that says `text`, answered with Return.
+Step boxSaying(const char* name, const QString& text) {
+  return {name,
+          [text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && box->text() == text;
+          },
+          [] { pressKey(QApplication::activeModalWidget(), Qt::Key_Return); }};
+}
+// The question titled `title` answered with its OK button (キャンセル is
+// its default).
+Step okClicked(const char* name, const QString& title) {
+  return {
+      name, [title] { return modalTitled(title) != nullptr; },
+      [title] { click(qobject_cast<QMessageBox*>(modalTitled(title))->button(QMessageBox::Ok)); }};
+}
+// Prints every roster cell that stands for shift 3 as "what: ID|day|3".
+void reportShift3(const char* what) {
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (model::GetSheetShift(m, d) == 3 && p.Time_Table[m][d] == 3) report(what, m, d);
+}
+// A roster cell that stands for a work shift other than 3 and holds no
+// reservation, emptied with Delete: the roster is unsaved.
+void emptyACellOfAnotherShift() {
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (p.Time_Table[m][d] > 0 && p.Time_Table[m][d] != 3 && p.ReserveTable.get(m, d) == 0) {
+        qtui::GridView* view = roster()->picSheet->flxSheet;
+        click(view->viewport(), rosterCell(common::GetMemberIdFromRow(m), d));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, {}));
+        return;
+      }
+}
+
+// Start on the sample ward; create, save (the cells of 遅番, No 3, printed
+// as "late: "). 勤務種別: 遅番 moved to the last row and its number,
+// abbreviation and name cleared, 保存, OK to the deletion's question,
+// 閉じる. シフト表読込 of May (the cells that stand for 3 printed as
+// "shown: "); シフト表保存; wait for the test ("read"); a cell of another
+// shift emptied; close, はい to the save.
+std::vector<Step> deletedTypeDays() {
+  std::vector<Step> steps = createAndSave([] {
+    reportShift3("late");
+    chooseItem(ctl::mnu勤務種別);
+  });
+  for (Step& step : lateShiftClearedAndStored()) steps.push_back(std::move(step));
+  const std::vector<Step> more = {
+      okClicked("the deletion asks", QStringLiteral("削除確認")),
+      boxSaying("the types are stored", QStringLiteral("保存完了")),
+      {"遅番 is deleted", [] { return noModal() && model::period().Shift_Cnt == 5; },
+       [] { click(shiftTypes()->cmd閉じる); }},
+      {"the shift types window is closed", [] { return idle() && !shiftTypes(); },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed([](views::frm既存シフト読込* w) {
+        click(w->ListV->viewport(), w->ListV->visualItemRect(w->ListV->topLevelItem(0)).center());
+        click(w->cmd読み込み);
+      }),
+      {"May is loaded again",
+       [] {
+         return idle() && !shown<views::frm既存シフト読込>() && model::period().RosterMonth == 5;
+       },
+       [] {
+         reportShift3("shown");
+         chooseItem(ctl::mnuシフト表保存);
+       }},
+      answer("the save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the save is done", QStringLiteral("保存"), Qt::Key_Return),
+      {"the month is stored by the menu",
+       [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       {}},
+      {"the test has read the file", [] { return idle() && signalled("read"); },
+       emptyACellOfAnotherShift},
+      {"a cell is emptied", [] { return idle() && shell::state().ShiftUnsaved != 0; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+      answer("the close asks to save", QStringLiteral("保存確認"), Qt::Key_Y, QStringLiteral("y")),
+      answer("the close's save asks to replace the month", QStringLiteral("既存データあり"),
+             Qt::Key_Return),
+      answer("the close's save is done", QStringLiteral("保存"), Qt::Key_Return),
+  };
+  steps.insert(steps.end(), more.begin(), more.end());
   return steps;
 }
 
@@ -1898,16 +2002,16 @@ int main(int argc, char* argv[]) {
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
                  "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|later-start-day|readme-ward "
+                 "windows-left-open|later-start-day|readme-ward|deleted-type-days "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
   const QString& journey = args[1];
   programFolder() = args[2];
   // The journeys that answer boxes themselves; the others read every box.
-  const QStringList answering = {u"first-month"_s,   u"stored-month"_s,  u"optimiser-stop"_s,
-                                 u"shared-switch"_s, u"shared-backup"_s, u"member-back-in"_s,
-                                 u"month-reloaded"_s};
+  const QStringList answering = {u"first-month"_s,    u"stored-month"_s,     u"optimiser-stop"_s,
+                                 u"shared-switch"_s,  u"shared-backup"_s,    u"member-back-in"_s,
+                                 u"month-reloaded"_s, u"deleted-type-days"_s};
   if (!answering.contains(journey))
     boxes() = std::make_unique<BoxReader>(
         std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
@@ -1942,6 +2046,7 @@ int main(int argc, char* argv[]) {
       {u"windows-left-open"_s, windowsLeftOpen},
       {u"later-start-day"_s, laterStartDay},
       {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
+      {u"deleted-type-days"_s, deletedTypeDays},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {

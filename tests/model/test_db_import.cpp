@@ -39,10 +39,11 @@ TEST_F(DbImportTest, OneTableIsReplacedByTheSourcesRowsKeepingKeyAndTypes) {
   ASSERT_EQ(model::CopyTableFromDb(QStringLiteral("T_名簿"), sourceFile()), 0);
   EXPECT_EQ(main(QStringLiteral("select ID, 氏名 from T_名簿 order by ID")),
             QStringList({QStringLiteral("12|十二"), QStringLiteral("101|新しい名")}));
-  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), QStringLiteral("T_名簿")),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->primaryKey(),
             QStringList{QStringLiteral("ID")});
-  EXPECT_EQ(db::catalog::columnType(db::Cn(), QStringLiteral("T_名簿"), QStringLiteral("氏名")),
-            QStringLiteral("text(50)"));
+  EXPECT_EQ(
+      db::catalog::read(db::Cn())->columns(QStringLiteral("T_名簿"))->type(QStringLiteral("氏名")),
+      QStringLiteral("text(50)"));
 }
 
 // Members taken from a source whose table lacks 除外 take part, also in a
@@ -77,7 +78,7 @@ TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) 
   EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("T_グループ　の削除エラー")));
   EXPECT_EQ(main(QStringLiteral("select グループNo, グループ名 from T_グループ")),
             QStringList{QStringLiteral("1|a")});
-  EXPECT_EQ(db::catalog::primaryKey(db::Cn(), QStringLiteral("T_グループ")),
+  EXPECT_EQ(db::catalog::read(db::Cn())->columns(QStringLiteral("T_グループ"))->primaryKey(),
             QStringList{QStringLiteral("グループNo")});
 }
 

@@ -77,7 +77,7 @@ class PeriodStore : public testsupport::PeriodDb {
   }
   static QStringList tablesWithPrefix(const QString& prefix) {
     QStringList names;
-    for (const QString& n : db::catalog::tableNames(db::Cn()))
+    for (const QString& n : db::catalog::read(db::Cn())->tables())
       if (n.size() > 7 && n.at(0).isDigit() && n.startsWith(prefix)) names << n;
     return names;
   }

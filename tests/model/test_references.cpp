@@ -180,7 +180,7 @@ TEST_F(MemberRows, GoWithTheMemberAndNoOther) {
   change.watched = {119};
   EXPECT_EQ(
       model::CountedNames(
-          model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions, change)),
+          *model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions, change)),
       (QStringList{"予定休み数", "不可勤務", "予約勤務", "メンバー組み合わせ条件 No.1", "T_Work"}));
   ASSERT_TRUE(model::RewriteReferences(db::Cn(), QString(), model::Owner::Member,
                                        model::kConditions, change));

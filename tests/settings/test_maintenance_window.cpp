@@ -348,7 +348,7 @@ TEST_F(MaintenanceWindowTest, QuietInitialiseEverythingReturnsToTheDeliveredStat
   EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::基準開始日).toLong(), 1);
   EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::作成開始日).toLong(), 1);
   for (const QString t : {"202403_T_名簿", "202402_T_Work"})
-    EXPECT_FALSE(db::catalog::tableExists(db::Cn(), t)) << t.toStdString();
+    EXPECT_FALSE(db::catalog::read(db::Cn())->has(t)) << t.toStdString();
   EXPECT_EQ(count(QStringLiteral("T_名簿")), members);
   EXPECT_EQ(rows("select count(*) from T_名簿 where ID > 0 and 氏名 = '' and 除外 = 0 and "
                  "並び順 = 0 and 補助GrpNo = ''"),

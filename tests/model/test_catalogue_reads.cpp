@@ -1,0 +1,160 @@
+// The catalogue of the open file read into one map, once while its schema
+// stays as read; and a read of it that fails (another program holds the
+// file for a write) is the failure of every routine that looks a table up,
+// never a table that the file lacks.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "db/catalog.h"
+#include "db/db_connections.h"
+#include "db/schema_upgrade.h"
+#include "model/data_init.h"
+#include "model/db_import.h"
+#include "model/references.h"
+#include "support/other_writer.h"
+#include "support/source_db_fixture.h"
+
+namespace {
+
+using Catalogue = testsupport::SourceDb;
+
+TEST_F(Catalogue, IsReadOnceWhileTheSchemaStaysAsRead) {
+  db::Connection& cn = db::Cn();
+  const std::shared_ptr<const db::catalog::Map> first = db::catalog::read(cn);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(db::catalog::read(cn), first);
+  EXPECT_EQ(first->table(QStringLiteral("t_work_予約")), QStringLiteral("T_Work_予約"));
+  const db::catalog::Columns* members = first->columns(QStringLiteral("t_名簿"));
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->find(QStringLiteral("id")), QStringLiteral("ID"));
+  EXPECT_EQ(members->primaryKey(), QStringList{QStringLiteral("ID")});
+  // Read once: asked again, the same columns.
+  EXPECT_EQ(first->columns(QStringLiteral("T_名簿")), members);
+  // SQLite folds ASCII letters only.
+  EXPECT_EQ(first->table(QStringLiteral("Ｔ_名簿")), QString());
+
+  // A table of this connection's, then of another program's.
+  ASSERT_TRUE(cn.runNative(QStringLiteral("CREATE TABLE [202401_T_名簿] (ID INTEGER)")));
+  const std::shared_ptr<const db::catalog::Map> second = db::catalog::read(cn);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->columns(QStringLiteral("202401_t_名簿"))->names(),
+            QStringList{QStringLiteral("ID")});
+  { const testsupport::OtherWriter other(dbFile(), "CREATE TABLE [202402_T_名簿] (ID INTEGER)"); }
+  const std::shared_ptr<const db::catalog::Map> third = db::catalog::read(cn);
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->has(QStringLiteral("202402_T_名簿")));
+  EXPECT_EQ(model::SnapshotPrefixes(cn),
+            (std::set<QString>{QStringLiteral("202401_"), QStringLiteral("202402_")}));
+}
+
+// Columns handed out stay as they were read while the map reads those of
+// many more tables (every month's snapshot, as the reference walk asks).
+TEST_F(Catalogue, ColumnsHandedOutStayWhileOthersAreRead) {
+  db::Connection& cn = db::Cn();
+  for (int m = 1; m <= 120; ++m)
+    ASSERT_TRUE(cn.runNative(
+        QStringLiteral("CREATE TABLE [%1_T_名簿] (ID INTEGER, 氏名 TEXT)").arg(200000 + m)));
+  const std::shared_ptr<const db::catalog::Map> map = db::catalog::read(cn);
+  ASSERT_NE(map, nullptr);
+  const db::catalog::Columns* reserved = map->columns(QStringLiteral("T_Work_予約"));
+  ASSERT_NE(reserved, nullptr);
+  const QStringList names = reserved->names();
+  for (int m = 1; m <= 120; ++m)
+    ASSERT_NE(map->columns(QStringLiteral("%1_T_名簿").arg(200000 + m)), nullptr);
+  EXPECT_EQ(reserved->names(), names);
+  EXPECT_EQ(reserved->find(QStringLiteral("id")), QStringLiteral("Id"));
+}
+
+// The columns of a table are read at the first ask: a map read before
+// another program took the file fails that ask, and gives them afterwards.
+TEST_F(Catalogue, TheColumnsAskedOfAMapWhileTheFileIsHeldAreAFailure) {
+  const std::shared_ptr<const db::catalog::Map> map = db::catalog::read(db::Cn());
+  ASSERT_NE(map, nullptr);
+  {
+    const testsupport::OtherWriter other(dbFile(), "BEGIN EXCLUSIVE");
+    EXPECT_EQ(map->columns(QStringLiteral("T_Work_予約")), nullptr);
+    EXPECT_EQ(db::Cn().error().description,
+              QStringLiteral("データベースは他のユーザーによって使用中です。"));
+  }
+  const db::catalog::Columns* reserved = map->columns(QStringLiteral("T_Work_予約"));
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(reserved->find(QStringLiteral("id")), QStringLiteral("Id"));
+}
+
+// A routine that reads the catalogue, run while another program holds the
+// file for a write (`source`: a second roster file to import from): true
+// when it failed and left the failure to be told.
+struct HeldRead {
+  const char* name;
+  std::function<bool(const QString& source)> fails;
+};
+void PrintTo(const HeldRead& c, std::ostream* os) { *os << c.name; }
+
+model::NumberChange memberGone(int32_t id) {
+  model::NumberChange change;
+  change.gone = [id](int32_t n) { return n == id; };
+  change.watched = {id};
+  return change;
+}
+
+const HeldRead kHeldReads[] = {
+    {"TheMap", [](const QString&) { return db::catalog::read(db::Cn()) == nullptr; }},
+    {"TheSnapshotMonths", [](const QString&) { return !model::SnapshotPrefixes(db::Cn()); }},
+    {"TheReferenceWalk",
+     [](const QString&) {
+       return !model::RewriteReferences(db::Cn(), QString(), model::Owner::Member,
+                                        model::kOwnRow | model::kHistory | model::kConditions,
+                                        memberGone(101));
+     }},
+    {"TheReferenceNames",
+     [](const QString&) {
+       return !model::ReferenceNames(db::Cn(), model::Owner::Member, model::kConditions,
+                                     memberGone(101));
+     }},
+    {"TheDayRewrite", [](const QString&) { return !db::StoreDaysAlone(db::Cn()); }},
+    {"TheUpgrade", [](const QString&) { return db::AddTableField() == -1; }},
+    {"TheTableImport",
+     [](const QString& source) {
+       return model::CopyTableFromDb(QStringLiteral("T_名簿"), source) == -1;
+     }},
+    {"TheTablesImport",
+     [](const QString& source) {
+       QStringList skipped;
+       return model::CopyTablesFromDb({QStringLiteral("T_名簿")}, source, skipped) == -1;
+     }},
+    {"TheRosterImport",
+     [](const QString& source) { return model::ImportShiftRows(source, std::nullopt) == -1; }},
+    {"TheTableList",
+     [](const QString&) {
+       std::vector<model::TableListEntry> entries;
+       QStringList columns;
+       return !model::ReadTableList(entries, columns);
+     }},
+};
+
+class HeldFile : public Catalogue, public ::testing::WithParamInterface<HeldRead> {};
+
+TEST_P(HeldFile, FailsEveryReaderOfTheCatalogueAndChangesNothing) {
+  // Read by this connection before: a kept map is no answer while the file
+  // cannot be read.
+  ASSERT_NE(db::catalog::read(db::Cn()), nullptr);
+  const QStringList members = rows(QStringLiteral("SELECT ID FROM T_名簿 ORDER BY ID"));
+  const QStringList days = rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表"));
+  {
+    const testsupport::OtherWriter other(dbFile(), "BEGIN EXCLUSIVE");
+    EXPECT_TRUE(GetParam().fails(sourceFile()));
+    EXPECT_EQ(db::Cn().error().description,
+              QStringLiteral("データベースは他のユーザーによって使用中です。"));
+  }
+  db::Cn().clearError();
+  EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM T_名簿 ORDER BY ID")), members);
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表")), days);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, HeldFile, ::testing::ValuesIn(kHeldReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
