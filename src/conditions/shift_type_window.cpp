@@ -423,6 +423,7 @@ bool frm勤務種別::storeAll(bool withTab) {
            (!withTab || db::SetDt(勤務種別タブNo, tab).isEmpty());
   });
   if (stored != 0) return false;
+  TellShiftTypesStored(plan);
   PinShiftTypeRows(gridSyu, plan.numbers);
   // The rules that went with a deleted type leave the rule grids too, which
   // their load does not empty.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/data_changes.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -345,6 +346,7 @@ bool frm要員設定::save() {
       sh.DataChanged = -1;
       return false;
     }
+    common::TellDataChanged(common::kConditionsChanged);
     if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
       return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/data_stamp.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
@@ -452,6 +453,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         db::schema::declaredType(QString::fromUtf16(place.table), QString::fromUtf16(place.column));
     Rewriter rewrite(place, change);
     std::vector<std::pair<vb::Variant, vb::Variant>> keys;  // rowid, new key
+    bool wrote = false;
     for (const auto& row : rows.rows) {
       const Rewritten r = rewrite(row[1]);
       if (r.parts.isEmpty()) continue;
@@ -465,6 +467,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
           *named << rowName;
       }
       if (!write) continue;
+      wrote = wrote || r.dropRow || r.blank || r.changed;
       if (r.dropRow) {
         if (!cn.runNative(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted), {row[0]}))
           return false;
@@ -497,6 +500,9 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         if (!cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
                           {step == 0 ? vb::Variant(-1 - rowid.toLong()) : key, rowid}))
           return false;
+    // The copies kept of a live table hear that it moved.
+    if (wrote && prefix.isEmpty())
+      common::TellDataChanged(common::DataPartOfTable(QString::fromUtf16(place.table)));
   }
   return true;
 }
