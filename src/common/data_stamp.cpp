@@ -192,6 +192,12 @@ void NoteLoadedData() {
   if (changed != 0) TellDataChanged(changed);
 }
 
+void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react) {
+  FollowDataChanges(owner, [&read, react = std::move(react)](unsigned) {
+    if (const unsigned moved = read.moved()) react(moved);
+  });
+}
+
 bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo) {
   if (moved == 0) return false;
   ui::services().msgBox(QStringLiteral("この画面で読み込んだ後に、ほかの画面で次のデータが"

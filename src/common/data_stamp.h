@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -84,6 +85,11 @@ class DataRead {
   unsigned m_dependsOn;
   DataStamp m_at = ReadDataStamp();
 };
+
+// Follows the change notice for the copy read at `read` (which lives as
+// long as `owner`): `react` runs with the parts moved whenever any that it
+// depends on moved since the read.
+void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react);
 
 // The refusal of a copy whose data moved: a box naming what changed, that
 // nothing was written, and `whatToDo`; titled `title`. False (nothing

@@ -53,7 +53,14 @@ using widgets::helpLabel;
 
 }  // namespace
 
-frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) {
+frm予約勤務::frm予約勤務(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_read(
+          this,
+          common::kFileChanged | common::kPeriodChanged | common::kMembersChanged |
+              common::kShiftTypesChanged | common::kReservationsChanged,
+          [] { return shell::state().DataChanged != 0 || shell::state().ViewChanged != 0; },
+          [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};
 
   frHeader = new QWidget(this);
@@ -133,7 +140,7 @@ frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
   connect(cmdPaste, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { mnuPasteFromExcel_Click(); }));
   connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this, m_read); }));
   connect(cmdCopyflx予約勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(cmb予約罫線色, &QComboBox::editTextChanged, this,
@@ -185,6 +192,7 @@ void frm予約勤務::Form_Load() {
   flx予約勤務->refresh();
   common::DspSplash(QString());
   Tag = common::GridArrayToText({&grid});
+  m_read.took();
   Form_Resize();
 }
 
@@ -222,6 +230,7 @@ void frm予約勤務::cmd閉じる_Click(int index) {
     close閉じる();
     return;
   }
+  if (m_read.refuseSave()) return;
   const QString color = cmb予約罫線色->currentText();
   if (double n = 0;
       !color.trimmed().isEmpty() &&
