@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -47,8 +46,8 @@ Loaded loadedNow() {
   Loaded l;
   l.file = sh.DbPath + u'/' + sh.DbName;
   l.period = {p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.Day_Cnt};
-  for (int m = 1; m <= p.Member_Cnt2 && m <= model::kMaxMember; ++m)
-    l.members.push_back(GetMemberIdFromRow(m));
+  for (int m = 1; m <= p.Member_Cnt && m <= p.MemberList.ubound1(); ++m)
+    l.members.push_back(static_cast<int>(p.MemberList.get(m, model::membercol::Id).toLong()));
   for (int r = 1; r <= ShiftTableCount(); ++r) {
     const int no = GetShiftNoFromRow(r);
     l.shifts.emplace_back(no, GetShiftAbbr(no));

@@ -25,8 +25,10 @@ constexpr KeptCopy kList[] = {
      kRows | kReservationsChanged | kStoredRowsChanged,
      Meets::Follows,
      {},
-     "Rebuilt by every reload (a settings window closed, a month load, another file, an import, "
-     "強制情報更新); its cells follow a shift type's new number. Its store and the reads of its "
+     "Rebuilt by every reload (a settings window closed, a month load, another file, an "
+     "import, "
+     "強制情報更新); its cells follow a shift type's new number. Its store and the reads of "
+     "its "
      "cells refuse while the members or the period loaded are not those its rows were built "
      "for. The corrections typed into 前期勤務 stay through a rebuild by member ID and date, "
      "those whose member or day is gone are named; 戻 reads the previous period again and "
@@ -77,7 +79,8 @@ constexpr KeptCopy kList[] = {
      Meets::Refuses,
      {},
      "Its list is built again when the shift types change, each figure under its type's new "
-     "number. シフト復元 (and the menu 「　復元」, the same routine) moves the candidate's shift "
+     "number. シフト復元 (and the menu 「　復元」, the same routine) moves the candidate's "
+     "shift "
      "numbers and member IDs through the moves made since its run and puts each member's row "
      "by ID; it refuses, naming what changed, a candidate of another file or period, of other "
      "members, with a shift type deleted since, or made before the reservations changed."},
@@ -103,7 +106,8 @@ constexpr KeptCopy kList[] = {
      kRows,
      Meets::Follows,
      {},
-     "Its member, day and shift lists are filled again, the choices kept by member ID, date and "
+     "Its member, day and shift lists are filled again, the choices kept by member ID, date "
+     "and "
      "shift number (through a new number); a choice no longer offered is left empty and 判定 "
      "asks for it; a judgement whose lists are older than the data fills them again and asks "
      "again."},
@@ -183,25 +187,28 @@ constexpr KeptCopy kList[] = {
     {u"frm名簿設定",
      Opened::Settings,
      kFileChanged | kMembersChanged | kGroupsChanged,
-     Meets::Refuses,
+     Meets::Follows,
      {},
-     "Stores a row as the user leaves it; at a change made elsewhere it reads its page again "
-     "when no row is being edited; a row being edited meanwhile is refused at its store, named, "
-     "and read again."},
+     "Stores a row as the user leaves it, by the member's ID or the group's number; at a "
+     "change made elsewhere it reads its page again when no row is being edited, and right "
+     "after the store of a row that was being edited meanwhile."},
     {u"frm勤務種別",
      Opened::Settings,
      kFileChanged | kShiftTypesChanged | kGroupsChanged | kConditionsChanged,
      Meets::Refuses,
      {},
-     "Read again when its data moved while nothing is typed; with typing, 保存 and the store at "
+     "Read again when its data moved while nothing is typed; with typing, 保存 and "
+     "the store at "
      "closing refuse."},
     {u"frm動作設定",
      Opened::Settings,
      kFileChanged | kPeriodChanged | kConditionsChanged,
      Meets::Follows,
      {},
-     "The tab shown reads its table again at a change made elsewhere while it holds no typed "
-     "value; typed values are written by key, column by column, when the tab is left."},
+     "The tab shown reads its table again at a change made elsewhere while it holds "
+     "no typed "
+     "value; typed values are written by key, column by column, when the tab is "
+     "left."},
     {u"DateTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"CreationTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"FormatTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
@@ -215,7 +222,8 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "Each tool reads the file when used; a table edited as a table tells its part, and the "
+     "Each tool reads the file when used; a table edited as a table tells its part, "
+     "and the "
      "IDs and numbers it may have changed cannot be followed by other copies."},
     {u"DbInfoPanel", Opened::Part, 0, Meets::WithOwner, u"frm保守", ""},
     {u"frmバックアップ",
@@ -223,13 +231,15 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "Lists the backup files; a restore of the file open replaces everything and tells so."},
+     "Lists the backup files; a restore of the file open replaces everything and "
+     "tells so."},
     {u"frm公開用HTML作成",
      Opened::Modeless,
      0,
      Meets::OneCommand,
      {},
-     "Builds the site from the report sheets when asked (they follow); keeps only its own "
+     "Builds the site from the report sheets when asked (they follow); keeps only "
+     "its own "
      "choices."},
     {u"frm作成例", Opened::Modal, 0, Meets::Modal, {}, "The roster files, modal."},
     {u"frmAbout", Opened::Modal, 0, Meets::Modal, {}, ""},
@@ -273,7 +283,8 @@ constexpr KeptCopy kList[] = {
     {u"GridTableModel", Opened::Part, 0, Meets::WithOwner, u"frmMain",
      "Shows a grid of the window that holds it."},
     {u"RecordsetModel", Opened::Part, 0, Meets::WithOwner, u"frm名簿設定",
-     "The rows of a data grid, read by the window that shows them (名簿設定, the settings "
+     "The rows of a data grid, read by the window that shows them (名簿設定, the "
+     "settings "
      "tabs, the tally, the table editor)."},
 
     // Module state kept beyond one command.
@@ -289,7 +300,8 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "The roster's texts are kept only across the reload of one command; the undo history "
+     "The roster's texts are kept only across the reload of one command; the undo "
+     "history "
      "is the script editor's text."},
     {u"GeneratorState",
      Opened::State,
@@ -299,8 +311,10 @@ constexpr KeptCopy kList[] = {
      "The work arrays of a run, built at each run."},
     {u"BestListState", Opened::State, kRows | kReservationsChanged, Meets::Refuses,
      u"frmベストシフトリスト",
-     "The candidates of the last best-candidate run, each with the stamp of its run: restored "
-     "as the list window says; the attempt kept inside a run is restored within the run."},
+     "The candidates of the last best-candidate run, each with the stamp of its "
+     "run: restored "
+     "as the list window says; the attempt kept inside a run is restored within the "
+     "run."},
     {u"ResultListWindowState", Opened::State, 0, Meets::WithOwner, u"frmリスト結果", ""},
     {u"OptimizeWindowState", Opened::State, 0, Meets::OneCommand, {}, ""},
     {u"ProgressWindowState", Opened::State, 0, Meets::OneCommand, {}, ""},

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -141,6 +142,8 @@ vb::Variant ReadMembers() {
   db::RsClose();
   if (active > kMaxMember) reportOverflow(active);
   p.Member_Cnt = m;
+  // A copy kept by member row hears that the rows hold other members.
+  common::NoteLoadedData();
   return m;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
@@ -64,10 +65,10 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
     create();
     storeByMenu();
     apptest::inStaffRoster(*m_window, 1, [](conditions::frm名簿設定* window) {
-      apptest::typeIntoCell(window->DataGrid_名簿,
-                            apptest::rowShowing(window->DataGrid_名簿, QStringLiteral("101"),
-                                                membercol::ID),
-                            membercol::並び順, QStringLiteral("99"));
+      apptest::typeIntoCell(
+          window->DataGrid_名簿,
+          apptest::rowShowing(window->DataGrid_名簿, QStringLiteral("101"), membercol::ID),
+          membercol::並び順, QStringLiteral("99"));
       QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
     });
     apptest::loadStoredMonth(*m_window, QStringLiteral("2026/04/01"));
@@ -149,11 +150,11 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
   ASSERT_EQ(entry->opened, common::Opened::Settings);
   prepare();
   if (HasFatalFailure()) return;
+  m_ui->shown.clear();
   const bool moves = c.change == Beside::MonthLoad;
   // The refusal names the month shown for a window that shows one.
-  const QString named = (entry->dependsOn & common::kPeriodChanged)
-                            ? QStringLiteral("表示中の月")
-                            : QStringLiteral("メンバー");
+  const QString named = (entry->dependsOn & common::kPeriodChanged) ? QStringLiteral("表示中の月")
+                                                                    : QStringLiteral("勤務種別");
   QStringList tables;  // read back after the save: what it could touch
   QStringList afterChange;
   QStringList shown;
@@ -166,8 +167,7 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
       EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
           m_window->action(ctl::mnu予約勤務), [&](conditions::frm予約勤務* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("予約勤務設定　2026年04月"));
-            pickIntoViewCell(w->flx予約勤務, memberRowOf(w->grid, "101"), 3,
-                             QStringLiteral("希"));
+            pickIntoViewCell(w->flx予約勤務, memberRowOf(w->grid, "101"), 3, QStringLiteral("希"));
             make(c.change);
             afterChange = read();
             m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
@@ -223,11 +223,112 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
       }
       break;
     }
-    default:
-      GTEST_SKIP();
+    case Window::Staffing: {
+      const auto read = [] {
+        return rows(QStringLiteral("SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日"));
+      };
+      EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm要員設定>(
+          m_window->action(ctl::mnu要員設定), [&](conditions::frm要員設定* w) {
+            qtui::GridView* view = w->flx要員設定;
+            view->refresh();
+            const QPoint at =
+                view->cellRect(conditions::kStaffingFirstRow, w->grid.fixedCols() + 2).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::keyClick(view, Qt::Key_7);
+            QTest::keyClick(view, Qt::Key_Return);
+            make(c.change);
+            afterChange = read();
+            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+            QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+            qttest::settle();
+            shown = boxes();
+            if (moves) {
+              EXPECT_TRUE(w->isVisible());
+              m_ui->msgBoxAnswers = {ui::vbOK};
+              QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
+            }
+          }));
+      tables = read();
+      if (moves)
+        EXPECT_EQ(tables, afterChange) << "May's staffing as loaded";
+      else
+        EXPECT_TRUE(tables.join(u'\n').contains(QStringLiteral("|7"))) << "the 7 typed";
+      break;
+    }
+    case Window::ShiftTypes: {
+      const auto read = [] {
+        return rows(QStringLiteral("SELECT [No], 勤務名, 略称 FROM T_勤務種別表 ORDER BY [No]"));
+      };
+      EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm勤務種別>(
+          m_window->action(ctl::mnu勤務種別), [&](conditions::frm勤務種別* w) {
+            apptest::retypeShiftTypeText(*m_ui, w, 1, conditions::stcol::勤務名,
+                                         QStringLiteral("早番A"));
+            make(c.change);
+            afterChange = read();
+            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+            QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+            qttest::settle();
+            shown = boxes();
+            m_ui->msgBoxAnswers = {ui::vbNo};  // 変更を保存しますか
+            QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+          }));
+      tables = read();
+      if (moves)
+        EXPECT_EQ(tables, afterChange) << "May's shift types as loaded";
+      else
+        EXPECT_TRUE(tables.contains(QStringLiteral("2|早番A|早")))
+            << tables.join(u'\n').toStdString();
+      break;
+    }
+    case Window::StaffRoster: {
+      const auto memo = [] {
+        return rows(QStringLiteral("SELECT ID, メモ FROM T_名簿 WHERE ID = 102"));
+      };
+      apptest::inStaffRoster(*m_window, 1, [&](conditions::frm名簿設定* w) {
+        QTableView* view = w->DataGrid_名簿;
+        apptest::typeIntoCell(view, apptest::rowShowing(view, QStringLiteral("102"), membercol::ID),
+                              membercol::メモ, QStringLiteral("memo"), false);
+        make(c.change);
+        afterChange = memo();
+        // Leaving the row stores it.
+        apptest::clickCell(view, apptest::rowShowing(view, QStringLiteral("104"), membercol::ID),
+                           membercol::メモ);
+        qttest::settle();
+        shown = boxes();
+        // The page shows the members as the file holds them now.
+        EXPECT_EQ(
+            w->model()->records(),
+            rows(QStringLiteral("SELECT COUNT(*) FROM T_名簿 WHERE 除外 = 0")).value(0).toInt());
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      });
+      tables = memo();
+      EXPECT_EQ(tables, QStringList{QStringLiteral("102|memo")}) << "stored on the member typed";
+      break;
+    }
+    case Window::Settings: {
+      const auto focus = [] { return rows(QStringLiteral("SELECT 勤務集中 FROM T_基本設定")); };
+      db::SetDt(db::keys::T_基本設定::動作設定タブNo, 2);
+      const QString before = focus().value(0);
+      EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+          m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+            QTest::mouseClick(w->creation->chk勤務集中化, Qt::LeftButton, {},
+                              QPoint(4, w->creation->chk勤務集中化->height() / 2));
+            make(c.change);
+            afterChange = focus();
+            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+            QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+          }));
+      shown = boxes();
+      tables = focus();
+      EXPECT_NE(tables.value(0), before)
+          << "the tick typed is stored" << shown.join(u'\n').toStdString();
+      break;
+    }
   }
 
-  if (moves) {
+  // A window that stores by key what was typed follows; one that holds its
+  // rows by the month and members read refuses.
+  if (moves && entry->meets == common::Meets::Refuses) {
     EXPECT_TRUE(refusedNaming(shown, named)) << shown.join(u'\n').toStdString();
   } else {
     for (const QString& b : shown)
@@ -242,10 +343,21 @@ INSTANTIATE_TEST_SUITE_P(
                      u"frm予約勤務"},
         SettingsCase{"ReservationsAfterAMonthLoad", Window::Reservations, Beside::MonthLoad,
                      u"frm予約勤務"},
-        SettingsCase{"UnavailableAfterAStore", Window::Unavailable, Beside::Store,
-                     u"frm不可勤務"},
+        SettingsCase{"UnavailableAfterAStore", Window::Unavailable, Beside::Store, u"frm不可勤務"},
         SettingsCase{"UnavailableAfterAMonthLoad", Window::Unavailable, Beside::MonthLoad,
-                     u"frm不可勤務"}),
+                     u"frm不可勤務"},
+        SettingsCase{"StaffingAfterAStore", Window::Staffing, Beside::Store, u"frm要員設定"},
+        SettingsCase{"StaffingAfterAMonthLoad", Window::Staffing, Beside::MonthLoad,
+                     u"frm要員設定"},
+        SettingsCase{"ShiftTypesAfterAStore", Window::ShiftTypes, Beside::Store, u"frm勤務種別"},
+        SettingsCase{"ShiftTypesAfterAMonthLoad", Window::ShiftTypes, Beside::MonthLoad,
+                     u"frm勤務種別"},
+        SettingsCase{"StaffRosterAfterAStore", Window::StaffRoster, Beside::Store, u"frm名簿設定"},
+        SettingsCase{"StaffRosterAfterAMonthLoad", Window::StaffRoster, Beside::MonthLoad,
+                     u"frm名簿設定"},
+        SettingsCase{"SettingsAfterAStore", Window::Settings, Beside::Store, u"frm動作設定"},
+        SettingsCase{"SettingsAfterAMonthLoad", Window::Settings, Beside::MonthLoad,
+                     u"frm動作設定"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
