@@ -135,12 +135,17 @@ unsigned DataPartOfTable(QStringView table) {
       {u"T_設定値", kConditionsChanged},
       {u"T_基本設定", kConditionsChanged},
       {u"T_休日", kConditionsChanged},
-      {u"T_休日リスト", kConditionsChanged},
       {u"T_祝日表", kConditionsChanged},
   };
   for (const auto& [name, part] : parts)
     if (table.compare(QStringView(name), Qt::CaseInsensitive) == 0) return part;
   return 0;
+}
+
+unsigned DataPartOfRowWrite(QStringView table) {
+  for (const char16_t* settings : {u"T_PrimeData", u"T_設定値", u"T_基本設定"})
+    if (table.compare(QStringView(settings), Qt::CaseInsensitive) == 0) return 0;
+  return DataPartOfTable(table);
 }
 
 void NoteNumberMoves(Numbered kind, const NumberMoves& moves) {

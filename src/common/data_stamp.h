@@ -44,8 +44,14 @@ void MoveDataStamp(unsigned changes);
 // The parts named for a user, one a line with a leading "・".
 QString DataPartsText(unsigned parts);
 // The part that a write to the live table `table` changes; 0 for a table
-// no copy depends on (a month's snapshot, the update history, a log).
+// no copy depends on (a month's snapshot, the update history, the holiday
+// list every reload makes again from the holidays).
 unsigned DataPartOfTable(QStringView table);
+// The part a row that a recordset writes into `table` tells: none for the
+// one-row settings tables, whose keys are written one by one for the
+// windows' own state too (sizes, tabs, marks); what stores a condition
+// among them tells it itself.
+unsigned DataPartOfRowWrite(QStringView table);
 
 // What kind of number a journal entry moves.
 enum class Numbered { Member, Shift, Group };

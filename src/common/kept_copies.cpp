@@ -106,17 +106,17 @@ constexpr KeptCopy kList[] = {
      kRows,
      Meets::Follows,
      {},
-     "Its member, day and shift lists are filled again, the choices kept by member ID, date "
-     "and "
-     "shift number (through a new number); a choice no longer offered is left empty and 判定 "
-     "asks for it; a judgement whose lists are older than the data fills them again and asks "
-     "again."},
+     "Its member, day and shift lists are filled again, the choices kept by member ID, date and "
+     "shift number (through a new number); a day or shift type no longer offered is left "
+     "empty and 判定 asks for it, a member no longer listed is judged as all members; a "
+     "judgement whose lists are older than the data fills them again and asks again."},
     {u"frmスクリプト関数デバッグ",
      Opened::Modeless,
      kRows,
      Meets::Follows,
      {},
-     "The same lists and the same following as 勤務可能判定, before each evaluation."},
+     "The same lists and the same following as 勤務可能判定; an evaluation whose lists are older "
+     "than the data fills them again and asks again."},
     {u"frm再調整",
      Opened::Modeless,
      kRows,
@@ -133,11 +133,11 @@ constexpr KeptCopy kList[] = {
     {u"frm最適化荷重設定",
      Opened::Modeless,
      kFileChanged | kShiftTypesChanged | kConditionsChanged,
-     Meets::Refuses,
+     Meets::Follows,
      {},
-     "Its priority shift list is filled again when the shift types change, the choice kept by "
-     "number; the weights it shows are read again when the file or the conditions change while "
-     "none is typed, and a start or close with typed weights after such a change refuses."},
+     "Its weights and priority shift list are read again at a change of the file, the shift "
+     "types or the conditions; the weights typed stay and are the only ones it writes, each "
+     "into its own key; the priority shift is kept by its number."},
     {u"frmDispDt",
      Opened::Modal,
      0,
@@ -149,7 +149,8 @@ constexpr KeptCopy kList[] = {
      kRows,
      Meets::Follows,
      {},
-     "A debug view of Time_Table or Member_Sum: filled again at every change told."},
+     "A debug view of Time_Table or Member_Sum when shown, filled again at every change of the "
+     "data told: its rows and columns are the members and days of now."},
 
     // Condition and settings windows.
     {u"frm予約勤務",
@@ -205,10 +206,9 @@ constexpr KeptCopy kList[] = {
      kFileChanged | kPeriodChanged | kConditionsChanged,
      Meets::Follows,
      {},
-     "The tab shown reads its table again at a change made elsewhere while it holds "
-     "no typed "
-     "value; typed values are written by key, column by column, when the tab is "
-     "left."},
+     "The tab shown reads its table again at a change made elsewhere; the values typed and not "
+     "yet stored are put back onto the row as read again, each into its own column, and "
+     "written by key when the tab is left; the rows of its grids go by their keys."},
     {u"DateTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"CreationTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"FormatTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},

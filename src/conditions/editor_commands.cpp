@@ -27,8 +27,8 @@ namespace conditions {
 ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
                              std::function<void()> reload)
     : m_read(dependsOn) {
-  common::FollowMovedData(window, m_read, [window, typed, reload](unsigned) {
-    if (typed()) return;
+  common::FollowMovedData(window, m_read, [this, window, typed, reload](unsigned) {
+    if (m_held || typed()) return;
     // A save made earlier in the window still has the control window reload.
     long& changed = shell::state().DataChanged;
     const long saved = changed;
@@ -115,7 +115,9 @@ void cmd月間休み日数設定_Click(QWidget* caller, ConditionRead& read) {
   long& changed = shell::state().DataChanged;
   const long callers = changed;
   const bool current = read.moved() == 0;
+  read.hold(true);
   qtui::ShowAndWait(make予定休み(caller));
+  read.hold(false);
   // Modal: nothing else changed the data while it was open.
   if (current) read.took();
   const bool saved = changed == 1;

@@ -118,9 +118,13 @@ class ConditionRead {
   // depends on moved since it read.
   bool refuseSave() const;
   unsigned moved() const { return m_read.moved(); }
+  // While a window of the window's own is open over it (the planned days),
+  // what that window writes is its own: not followed.
+  void hold(bool held) { m_held = held; }
 
  private:
   common::DataRead m_read;
+  bool m_held = false;
 };
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the

@@ -288,7 +288,7 @@ bool frm名簿設定::holdsTyping() const {
 }
 
 void frm名簿設定::readPageAgain() {
-  if (m_shownPage < 0 || holdsTyping()) return;
+  if (m_unloaded || m_shownPage < 0 || holdsTyping()) return;
   if (m_shownPage == kPageMembers)
     OpenMemberGrid();
   else

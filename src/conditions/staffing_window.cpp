@@ -371,9 +371,12 @@ bool frm要員設定::save() {
     common::TellDataChanged(common::kConditionsChanged);
     if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
+      m_read.took();
       return false;
     }
   }
+  // What it stored is its own: the pages show the data as stored now.
+  m_read.took();
   return true;
 }
 

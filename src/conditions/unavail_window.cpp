@@ -139,8 +139,9 @@ frm不可勤務::frm不可勤務(QWidget* parent)
   }
   connect(cmb不可勤務詳細, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { cmb不可勤務詳細_Click(); }));
-  connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this, m_read); }));
+  connect(cmd月間休み日数設定, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
+            conditions::cmd月間休み日数設定_Click(this, m_read);
+          }));
   connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditSelectedCells(); });
@@ -287,8 +288,6 @@ void frm不可勤務::Opt入力方法_Click(int index) {
   }
   db::SetDt(不可勤務入力方法, Opt入力方法[index]->property("Tag").toString());
   Form_Load();
-  // What was saved before the reload still has the control window reload.
-  if (answer == ui::vbYes) shell::state().DataChanged = 1;
 }
 
 void frm不可勤務::EditSelectedCells() {

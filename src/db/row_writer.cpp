@@ -234,7 +234,7 @@ bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector
   }
   if (tx && !tx->commit()) return false;
   tellWritten(dirty);
-  if (!any) common::TellDataChanged(common::DataPartOfTable(m_tables[0].name));
+  if (!any) common::TellDataChanged(common::DataPartOfRowWrite(m_tables[0].name));
   return true;
 }
 
@@ -288,14 +288,14 @@ bool RowWriter::remove(int row) {
           QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tables[0].name)),
           {vb::Variant(static_cast<double>(id))}))
     return false;
-  common::TellDataChanged(common::DataPartOfTable(m_tables[0].name));
+  common::TellDataChanged(common::DataPartOfRowWrite(m_tables[0].name));
   return true;
 }
 
 void RowWriter::tellWritten(const std::vector<bool>& dirty) const {
   unsigned parts = 0;
   for (const Table& t : m_tables)
-    if (tableDirty(t, dirty)) parts |= common::DataPartOfTable(t.name);
+    if (tableDirty(t, dirty)) parts |= common::DataPartOfRowWrite(t.name);
   common::TellDataChanged(parts);
 }
 

@@ -141,7 +141,8 @@ vb::Variant ReadMembers() {
   for (; !rs.Eof() && m < kMaxMember; rs.MoveNext()) fillMember(p, rs, ++m);
   db::RsClose();
   if (active > kMaxMember) reportOverflow(active);
-  p.Member_Cnt = m;
+  // The lookups by row read as far as the members loaded now.
+  p.Member_Cnt = p.Member_Cnt2 = m;
   // A copy kept by member row hears that the rows hold other members.
   common::NoteLoadedData();
   return m;

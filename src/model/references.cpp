@@ -500,9 +500,16 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         if (!cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
                           {step == 0 ? vb::Variant(-1 - rowid.toLong()) : key, rowid}))
           return false;
-    // The copies kept of a live table hear that it moved.
-    if (wrote && prefix.isEmpty())
-      common::TellDataChanged(common::DataPartOfTable(QString::fromUtf16(place.table)));
+    // The copies kept of a live table hear that it moved. A member's, type's
+    // or group's own table naming another owner (a member's group, a type's
+    // priority group) is one of its conditions there: its numbers stay.
+    if (wrote && prefix.isEmpty()) {
+      unsigned part = common::DataPartOfTable(QString::fromUtf16(place.table));
+      if (place.reach != kOwnRow &&
+          (part & (common::kMembersChanged | common::kShiftTypesChanged | common::kGroupsChanged)))
+        part = common::kConditionsChanged;
+      common::TellDataChanged(part);
+    }
   }
   return true;
 }

@@ -242,10 +242,17 @@ bool frm動作設定::storeRow() {
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
+    // The window's own write; a change made elsewhere before it still has
+    // the tab read again.
+    const bool elsewhere = m_read.moved() != 0;
     // A write that fails is told: what was typed is not stored.
-    if (!Rs.Update())
+    if (Rs.Update())
+      common::TellDataChanged(common::kConditionsChanged);
+    else
       ui::services().msgBox(Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     Rs.CancelUpdate();
+    m_read.took();
+    if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
   }
   return true;
 }

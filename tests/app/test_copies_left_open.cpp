@@ -9,23 +9,43 @@
 // every table it could touch is read back. What the user typed is stored
 // where it was typed, or kept in the window with a message naming what
 // changed, nothing written.
+//
+// The windows that stay open beside every other (the best-candidate list
+// and the menu's restore, 勤務可能判定, the script-function test window,
+// the creation's result list, the debug view, the optimiser's launcher)
+// after each change another window can make: a member reordered, excluded,
+// added, deleted, renumbered; a shift type renamed, renumbered, deleted; a
+// group renumbered; a reservation saved; a store; a month load; a period
+// change; another file; an import; 強制情報更新; a creation. A restore
+// puts the candidate back on its members and shift types or refuses naming
+// what changed, writing nothing; a judgement judges what its lists offer of
+// the data now, or asks for a choice again.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
 
+#include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
+#include "app/sample_window.h"
 #include "app/shell_window_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
+#include "common/data_stamp.h"
 #include "common/kept_copies.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
+#include "common/shift_lookup.h"
 #include "conditions/reserve_window.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
@@ -34,10 +54,21 @@
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
 #include "db/settings_store.h"
+#include "generator/best_list.h"
 #include "qtui/grid_view.h"
 #include "qtui/recordset_model.h"
 #include "settings/creation_tab.h"
+#include "settings/date_tab.h"
+#include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
+#include "views/allocation_bench.h"
+#include "views/best_shift_list_window.h"
+#include "views/debug_grids.h"
+#include "views/generator_windows.h"
+#include "views/optimize_weights_window.h"
+#include "views/result_list_view.h"
+#include "views/script_function_bench.h"
+#include "views/sheet_builders.h"
 #include "views/stored_months_window.h"
 
 namespace {
@@ -358,6 +389,582 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"SettingsAfterAStore", Window::Settings, Beside::Store, u"frm動作設定"},
         SettingsCase{"SettingsAfterAMonthLoad", Window::Settings, Beside::MonthLoad,
                      u"frm動作設定"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The roster window beside 名簿設定 whose member page was left for the
+// group page: the members are read again in their new order while the
+// roster still shows the rows it was built with. シフト表保存 from the
+// roster window is refused, nothing stored; once 名簿設定 is closed the
+// roster is built for the new order, and its store keeps each member's
+// days under the member.
+TEST_F(CopiesLeftOpen, TheRosterStoresOnlyWhileItsRowsAreTheMembersLoaded) {
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  m_roster = rosterWindow();
+  ASSERT_NE(m_roster, nullptr);
+  const QHash<QString, QStringList> shown = apptest::rosterById();
+  const auto days = [] {
+    return rows(
+        QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表 WHERE 日付 >= #2026/05/01# "
+                       "ORDER BY ID, 日付"));
+  };
+  const QStringList stored = days();
+  apptest::inStaffRoster(*m_window, 1, [&](conditions::frm名簿設定* w) {
+    apptest::typeIntoCell(
+        w->DataGrid_名簿,
+        apptest::rowShowing(w->DataGrid_名簿, QStringLiteral("101"), membercol::ID),
+        membercol::並び順, QStringLiteral("99"));
+    QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(1).center());
+    qttest::settle();
+    ASSERT_EQ(w->selectedTab(), 2);
+    m_ui->shown.clear();
+    make(Beside::Store);
+    EXPECT_TRUE(boxes().join(u'\n').contains(QStringLiteral("保存できません|")));
+    EXPECT_EQ(days(), stored) << "nothing stored under another member";
+    QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(apptest::rosterById(), shown);
+  make(Beside::Store);
+  EXPECT_EQ(days(), stored) << "each member's days under the member";
+}
+
+// The changes another usable window makes while the windows beside every
+// other are open.
+enum class Change {
+  MemberReordered,
+  MemberExcluded,
+  MemberAdded,
+  MemberDeleted,
+  MemberRenumbered,
+  ShiftRenamed,
+  ShiftRenumbered,
+  ShiftDeleted,
+  GroupRenumbered,
+  ReservationSaved,
+  Store,
+  MonthLoad,
+  PeriodChange,
+  OtherFile,
+  Import,
+  ForcedRefresh,
+  Creation,
+};
+struct ModelessCase {
+  const char* name;
+  Change change;
+  // What a restore of a candidate meets: nullptr when it puts the candidate
+  // back, else the part its refusal names.
+  const char16_t* refusedFor;
+};
+void PrintTo(const ModelessCase& c, std::ostream* os) { *os << c.name; }
+
+// 102's ID once renumbered; the type 遅番 (No 3) renamed, renumbered or
+// deleted.
+constexpr int kRenumberedId = 202;
+const QString kLate = QStringLiteral("遅");
+
+// The windows beside every other opened after a best-candidate run, and the
+// changes made as a user makes them.
+class ChangesLeftOpen : public CopiesLeftOpen {
+ protected:
+  // May created and stored; a best-candidate run; the windows opened, each
+  // with a choice made.
+  void prepareRun() {
+    // As the program does: the run's lists in their windows.
+    views::InstallResultListWindow();
+    views::InstallBestShiftListWindow();
+    startAndOpenTheSample();
+    create();
+    storeByMenu();
+    m_roster = rosterWindow();
+    ASSERT_NE(m_roster, nullptr);
+    bestRun();
+    ASSERT_GE(generator::bestList().BestTables.size(), 3u) << "two candidates";
+    m_list = views::bestShiftListWindow();
+    ASSERT_TRUE(m_list && m_list->isVisible());
+    m_candidate = candidateTexts(2);
+
+    m_window->action(ctl::mnu勤務可能判定)->trigger();
+    m_bench = shownWindow<views::frm勤務可能判定>();
+    ASSERT_NE(m_bench, nullptr);
+    qttest::pickFromList(
+        m_bench->cmbInConst[0],
+        QStringLiteral("102:\t") + common::GetMemberNameFromRow(common::GetMemberRowFromId(102)));
+    qttest::pickFromList(m_bench->cmbInConst[1], QStringLiteral("31"));
+    qttest::pickFromList(m_bench->cmbInConst[2], QStringLiteral("3:\t") + kLate);
+    m_window->action(ctl::mnuDebug_ScriptFunction1)->trigger();
+    m_scriptBench = shownWindow<views::frmスクリプト関数デバッグ>();
+    ASSERT_NE(m_scriptBench, nullptr);
+    m_debug = views::ShowDebugTimeTable();
+    m_weights = views::make最適化荷重設定();
+    m_weights->show();
+    auto* weights = static_cast<views::frm最適化荷重設定*>(m_weights.data());
+    weights->StopCountdown();
+    qttest::pickFromList(weights->cmb優先勤務, kLate);
+    m_results = views::resultListWindow();
+    qttest::settle();
+    m_ui->shown.clear();
+  }
+
+  // The shown window of class W (no Q_OBJECT: found by its type).
+  template <typename W>
+  static W* shownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) return found;
+    return nullptr;
+  }
+
+  // 設定 → ベストシフト, a run of a minute by the services' clock, its best
+  // restored: the list window shows the candidates.
+  void bestRun() {
+    if (!m_window->action(ctl::mnuBestShift)->isChecked())
+      m_window->action(ctl::mnuBestShift)->trigger();
+    db::SetDt(db::keys::T_設定値::作成時間上限, 1);
+    m_ui->msgBoxAnswers.clear();
+    m_window->button(ctl::cmd勤務表作成)->click();
+    qttest::settle();
+  }
+
+  // The roster candidate n holds, as texts by member ID and day.
+  static QHash<long, QStringList> candidateTexts(long n) {
+    const generator::AttemptCopy& a = generator::bestList().BestTables[static_cast<size_t>(n)];
+    QHash<long, QStringList> texts;
+    for (size_t m = 0; m < a.madeFor.memberIds.size(); ++m)
+      for (int d = 1; d <= a.madeFor.days; ++d) {
+        const int32_t v = a.Time_Table[static_cast<int>(m) + 1][d];
+        texts[a.madeFor.memberIds[m]] << (v > 0 ? common::GetShiftAbbr(v) : QString());
+      }
+    return texts;
+  }
+  // The roster shown, as texts by member ID and day.
+  static QHash<long, QStringList> rosterTexts() {
+    const model::PeriodState& p = model::period();
+    QHash<long, QStringList> texts;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d) {
+        const QString t = cell(m, d);
+        texts[common::GetMemberIdFromRow(m)] << (t == p.RestMark ? QString() : t);
+      }
+    return texts;
+  }
+
+  // The roster held, as shift numbers by member ID and day.
+  static QHash<long, QList<int32_t>> rosterNumbers() {
+    const model::PeriodState& p = model::period();
+    QHash<long, QList<int32_t>> numbers;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        numbers[common::GetMemberIdFromRow(m)] << p.Time_Table[m][d];
+    return numbers;
+  }
+
+  void make(Change change) {
+    using conditions::frm名簿設定;
+    const auto members = [this](const std::function<void(frm名簿設定*)>& use, int tab = 1) {
+      apptest::inStaffRoster(*m_window, tab, [&use](frm名簿設定* w) {
+        use(w);
+        qttest::settle();
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      });
+    };
+    const auto memberRow = [](frm名簿設定* w, int id) {
+      return apptest::rowShowing(w->DataGrid_名簿, QString::number(id), membercol::ID);
+    };
+    const auto shiftTypes = [this](const std::function<void(conditions::frm勤務種別*)>& use) {
+      apptest::inShiftTypes(*m_window, [&](conditions::frm勤務種別* w) {
+        use(w);
+        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+        QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+        qttest::settle();
+        QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+      });
+      m_ui->msgBoxAnswers.clear();
+    };
+    switch (change) {
+      case Change::MemberReordered:
+        return members([&](frm名簿設定* w) {
+          apptest::typeIntoCell(w->DataGrid_名簿, memberRow(w, 101), membercol::並び順, "99");
+        });
+      case Change::MemberExcluded:
+        return members([&](frm名簿設定* w) {
+          apptest::typeIntoCell(w->DataGrid_名簿, memberRow(w, 120), membercol::除外, "-1");
+        });
+      case Change::MemberAdded:
+        return members([&](frm名簿設定* w) {
+          const int adding = w->model()->records();
+          apptest::typeIntoCell(w->DataGrid_名簿, adding, membercol::ID, "121");
+          apptest::typeIntoCell(w->DataGrid_名簿, adding, membercol::氏名, "Kimura");
+          apptest::clickCell(w->DataGrid_名簿, 0, membercol::氏名);
+        });
+      case Change::MemberDeleted:
+        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+        members([&](frm名簿設定* w) {
+          apptest::deleteByRowHeaders(w->DataGrid_名簿, {memberRow(w, 110)});
+        });
+        m_ui->msgBoxAnswers.clear();
+        return;
+      case Change::MemberRenumbered:
+        return members([&](frm名簿設定* w) {
+          apptest::typeIntoCell(w->DataGrid_名簿, memberRow(w, 102), membercol::ID,
+                                QString::number(kRenumberedId));
+          apptest::clickCell(w->DataGrid_名簿, 0, membercol::メモ);
+        });
+      case Change::ShiftRenamed:
+        return shiftTypes([this](conditions::frm勤務種別* w) {
+          apptest::retypeAbbreviation(*m_ui, w, 3, QStringLiteral("L"));
+        });
+      case Change::ShiftRenumbered:
+        // 遅番 3 → 8, then 夜勤 4 → 3.
+        return shiftTypes([this](conditions::frm勤務種別* w) {
+          apptest::renumberShiftType(*m_ui, w, 3, 8);
+          apptest::renumberShiftType(*m_ui, w, 4, 3);
+        });
+      case Change::ShiftDeleted:
+        return shiftTypes([this](conditions::frm勤務種別* w) {
+          // As a user deletes a type: moved last, then cleared.
+          const int last = model::period().Shift_Cnt;
+          apptest::moveShiftTypeDown(*m_ui, w, 3, last);
+          apptest::clearShiftType(*m_ui, w, last);
+        });
+      case Change::GroupRenumbered:
+        return members(
+            [](frm名簿設定* w) {
+              apptest::typeIntoCell(w->DataGrid_グループ, 0, 0, QStringLiteral("9"));
+              apptest::clickCell(w->DataGrid_グループ, 1, 1);
+            },
+            2);
+      case Change::ReservationSaved:
+        EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
+            m_window->action(ctl::mnu予約勤務), [&](conditions::frm予約勤務* w) {
+              pickIntoViewCell(w->flx予約勤務, memberRowOf(w->grid, "101"), 4,
+                               QStringLiteral("希"));
+              m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+              QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+            }));
+        m_ui->msgBoxAnswers.clear();
+        return;
+      case Change::Store:
+        storeByMenu();
+        return;
+      case Change::MonthLoad:
+        m_ui->msgBoxAnswers = {ui::vbNo};  // the unsaved candidate is not stored
+        apptest::loadStoredMonth(*m_window, QStringLiteral("2026/04/01"));
+        m_ui->msgBoxAnswers.clear();
+        return;
+      case Change::PeriodChange:
+        db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+        EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+            m_window->action(ctl::mnu作成日設定), [this](settings::frm動作設定* w) {
+              m_ui->msgBoxAnswers = {ui::vbNo};
+              qttest::pickFromList(w->date->cmb月, QStringLiteral("6"));
+              qttest::settle();
+              QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+            }));
+        m_ui->msgBoxAnswers.clear();
+        ASSERT_EQ(model::period().RosterMonth, 6);
+        return;
+      case Change::OtherFile: {
+        const QString other = m_folder.path(QStringLiteral("拡張シフト表/第一病棟.mde"));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(TESSALY_PROGRAM_DIR "/拡張シフト表/") + apptest::kSampleWard, other));
+        QFile(other).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qttest::whenModal<QDialog>([](QDialog* d) {
+          auto* chooser = dynamic_cast<app::frm作成例*>(d);
+          ASSERT_NE(chooser, nullptr);
+          const QList<QListWidgetItem*> items =
+              chooser->lst作成例->findItems(QStringLiteral("第一病棟.mde"), Qt::MatchExactly);
+          ASSERT_EQ(items.size(), 1);
+          chooser->lst作成例->setCurrentItem(items[0]);
+          QTest::mouseClick(chooser->cmd閉じる[0], Qt::LeftButton);
+        });
+        m_ui->msgBoxAnswers = {ui::vbNo};
+        m_window->action(ctl::mnu作成例の読込)->trigger();
+        qttest::settle();
+        m_ui->msgBoxAnswers.clear();
+        ASSERT_EQ(shell::state().DbName, QStringLiteral("第一病棟.mde"));
+        return;
+      }
+      case Change::Import: {
+        const QString source = m_folder.path(QStringLiteral("source.mde"));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(TESSALY_PROGRAM_DIR "/拡張シフト表/") + apptest::kSampleWard, source));
+        QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qttest::whenShown<settings::frm保守>([source](settings::frm保守* maintenance) {
+          maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
+            return source;
+          };
+          QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+          QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+        });
+        // The import's question, then the unsaved candidate not stored.
+        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbNo, ui::vbOK};
+        m_window->action(ctl::mnu保守タブ, 2)->trigger();
+        qttest::settle();
+        m_ui->msgBoxAnswers.clear();
+        EXPECT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("インポート完了")))
+            << m_ui->texts("msgBox").join(u'\n').toStdString();
+        return;
+      }
+      case Change::ForcedRefresh:
+        m_window->action(ctl::mnu強制情報更新)->trigger();
+        qttest::settle();
+        return;
+      case Change::Creation:
+        bestRun();
+        m_candidate = candidateTexts(2);
+        return;
+    }
+  }
+
+  // The candidate's texts as the change moved its members and shift types.
+  QHash<long, QStringList> expectedAfter(Change change) const {
+    QHash<long, QStringList> texts = m_candidate;
+    if (change == Change::MemberRenumbered) texts[kRenumberedId] = texts.take(102);
+    if (change == Change::ShiftRenamed)
+      for (QStringList& days : texts)
+        for (QString& t : days)
+          if (t == kLate) t = QStringLiteral("L");
+    return texts;
+  }
+
+  // The candidate list's row of candidate n clicked, then シフト復元.
+  void restoreFromTheList(long n) {
+    ASSERT_TRUE(m_list);
+    QTreeWidget* list = m_list->lstBestShiftList;
+    const QList<QTreeWidgetItem*> rows = list->findItems(QString::number(n), Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    list->scrollToItem(rows[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows[0]).center());
+    QTest::mouseClick(m_list->cmdRestore, Qt::LeftButton);
+    qttest::settle();
+  }
+
+  // Each list of a bench window holds what a window opened now holds.
+  template <typename Bench>
+  void expectCurrentLists(Bench* bench) {
+    std::array<QComboBox*, 3> fresh{new QComboBox, new QComboBox, new QComboBox};
+    views::FillBenchSelectors(fresh, bench->cmbInConst[0]->itemText(0));
+    for (int i = 0; i < 3; ++i) {
+      QStringList shown, now;
+      for (int k = 0; k < bench->cmbInConst[i]->count(); ++k)
+        shown << bench->cmbInConst[i]->itemText(k);
+      for (int k = 0; k < fresh[i]->count(); ++k) now << fresh[i]->itemText(k);
+      EXPECT_EQ(shown, now) << "list " << i;
+      delete fresh[i];
+    }
+  }
+
+  QPointer<views::frmベストシフトリスト> m_list;
+  QPointer<views::frm勤務可能判定> m_bench;
+  QPointer<views::frmスクリプト関数デバッグ> m_scriptBench;
+  QPointer<QWidget> m_debug;
+  QPointer<QWidget> m_weights;
+  QPointer<views::frmリスト結果> m_results;
+  QHash<long, QStringList> m_candidate;
+};
+
+class ModelessLeftOpen : public ChangesLeftOpen,
+                         public testing::WithParamInterface<ModelessCase> {};
+
+TEST_P(ModelessLeftOpen, FollowOrRefuseNamingWhatChanged) {
+  const ModelessCase& c = GetParam();
+  for (const char16_t* name :
+       {u"frmベストシフトリスト", u"frm勤務可能判定", u"frmスクリプト関数デバッグ",
+        u"frmリスト結果", u"DebugGridWindow", u"frm最適化荷重設定"})
+    ASSERT_EQ(common::FindKeptCopy(name)->opened, common::Opened::Modeless);
+  prepareRun();
+  if (HasFatalFailure()) return;
+  make(c.change);
+  if (HasFatalFailure()) return;
+  qttest::settle();
+  m_ui->shown.clear();
+  if (c.change == Change::Creation) m_list = views::bestShiftListWindow();
+
+  // The candidate list and the menu's restore: both restore or both refuse;
+  // neither writes.
+  const auto stored = [] {
+    return rows(QStringLiteral("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表 ORDER BY ID, 日付")) +
+           rows(QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約 ORDER BY Id, 日付"));
+  };
+  const QStringList before = stored();
+  const QHash<long, QList<int32_t>> numbersBefore = rosterNumbers();
+  restoreFromTheList(2);
+  if (HasFatalFailure()) return;
+  const QStringList afterList = boxes();
+  if (c.refusedFor) {
+    EXPECT_TRUE(afterList.join(u'\n').contains(QStringLiteral("復元できません|")))
+        << afterList.join(u'\n').toStdString();
+    EXPECT_TRUE(afterList.join(u'\n').contains(QString::fromUtf16(c.refusedFor)))
+        << afterList.join(u'\n').toStdString();
+    EXPECT_EQ(rosterNumbers(), numbersBefore) << "the roster stays";
+  } else {
+    EXPECT_FALSE(afterList.join(u'\n').contains(QStringLiteral("復元できません")))
+        << afterList.join(u'\n').toStdString();
+    const QHash<long, QStringList> expected = expectedAfter(c.change);
+    const QHash<long, QStringList> shown = rosterTexts();
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      EXPECT_EQ(shown.value(it.key()), it.value()) << "member " << it.key();
+  }
+  // The menu's 「　復元」 (on while the run's list is current) takes the
+  // same way.
+  if (QAction* menu = m_window->action(ctl::mnuRestoreBestTimeTable); menu->isEnabled()) {
+    menu->trigger();
+    qttest::settle();
+    EXPECT_EQ(boxes().join(u'\n').contains(QStringLiteral("復元できません|")),
+              c.refusedFor != nullptr);
+  }
+  EXPECT_EQ(stored(), before) << "a restore writes nothing";
+
+  // 勤務可能判定: its lists are the data's of now; 102 followed by ID, the
+  // 31st by its date, 遅番 by its number; 判定 judges them or asks.
+  ASSERT_TRUE(m_bench);
+  expectCurrentLists(m_bench.data());
+  const int member = m_bench->cmbInConst[0]->currentIndex();
+  const int day = m_bench->cmbInConst[1]->currentIndex();
+  const int shift = m_bench->cmbInConst[2]->currentIndex();
+  const int id = c.change == Change::MemberRenumbered ? kRenumberedId : 102;
+  // In another file, or after an import, an ID or a number may name another
+  // member or type: nothing stays chosen.
+  const bool unknown = c.change == Change::OtherFile || c.change == Change::Import;
+  EXPECT_EQ(member < 0, unknown);
+  if (!unknown) {
+    EXPECT_TRUE(m_bench->cmbInConst[0]->currentText().startsWith(QString::number(id) + u':'))
+        << m_bench->cmbInConst[0]->currentText().toStdString();
+  }
+  const bool dayGone = c.change == Change::MonthLoad || c.change == Change::PeriodChange;
+  EXPECT_EQ(day < 0, dayGone);
+  const bool shiftGone = c.change == Change::ShiftDeleted || unknown;
+  EXPECT_EQ(shift < 0, shiftGone) << m_bench->cmbInConst[2]->currentText().toStdString();
+  if (!shiftGone) {
+    EXPECT_TRUE(m_bench->cmbInConst[2]->currentText().endsWith(
+        c.change == Change::ShiftRenamed ? QStringLiteral("L") : kLate))
+        << m_bench->cmbInConst[2]->currentText().toStdString();
+  }
+  QTest::mouseClick(m_bench->cmd開始, Qt::LeftButton);
+  qttest::settle();
+  QStringList judged;
+  for (const auto& s : m_ui->shown) judged << s.title + u'|' + s.text;
+  m_ui->shown.clear();
+  if (member < 0 || dayGone || shiftGone) {
+    EXPECT_TRUE(judged.join(u'\n').contains(QStringLiteral("選び直してください|")))
+        << judged.join(u'\n').toStdString();
+  } else {
+    const QString title = QStringLiteral("31日 (") +
+                          m_bench->cmbInConst[2]->currentText().section(u'\t', 1) +
+                          QStringLiteral("):遅番 の勤務可否判定");
+    EXPECT_TRUE(judged.join(u'\n').contains(title)) << judged.join(u'\n').toStdString();
+    EXPECT_TRUE(judged.join(u'\n').contains(QStringLiteral(" %1:").arg(id)))
+        << judged.join(u'\n').toStdString();
+  }
+
+  // The script-function window's lists, the debug view, the launcher's
+  // priority shift.
+  ASSERT_TRUE(m_scriptBench);
+  expectCurrentLists(m_scriptBench.data());
+  // The debug view labels its rows and columns with the members and days of
+  // now.
+  ASSERT_TRUE(m_debug);
+  grid::Grid now;
+  views::FillTimeTableGrid(now);
+  const grid::Grid& shownGrid = m_debug->findChild<qtui::GridView*>()->grid();
+  ASSERT_EQ(shownGrid.rows(), now.rows());
+  for (int r = 0; r < now.rows(); ++r) EXPECT_EQ(shownGrid.text(r, 0), now.text(r, 0)) << r;
+  for (int col = 0; col < now.cols(); ++col)
+    EXPECT_EQ(shownGrid.text(0, col), now.text(0, col)) << col;
+  ASSERT_TRUE(m_weights);
+  auto* weights = static_cast<views::frm最適化荷重設定*>(m_weights.data());
+  QStringList priorities{QString()};
+  for (int r = 1; r <= model::period().Shift_Cnt; ++r)
+    if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
+      priorities << common::GetShiftAbbr(common::GetShiftNoFromRow(r));
+  QStringList offered;
+  for (int k = 0; k < weights->cmb優先勤務->count(); ++k)
+    offered << weights->cmb優先勤務->itemText(k);
+  EXPECT_EQ(offered, priorities);
+  const int priority = db::GetDt(db::keys::T_基本設定::荷重_優先勤務).toLong();
+  const QString chosen = unknown ? (priority > 0 ? common::GetShiftAbbr(priority) : QString())
+                         : c.change == Change::ShiftDeleted ? QString()
+                         : c.change == Change::ShiftRenamed ? QStringLiteral("L")
+                                                            : kLate;
+  EXPECT_EQ(weights->cmb優先勤務->currentText(), chosen);
+
+  // The creation's result list judged the run's data: gone once it changed.
+  if (c.change != Change::Store && c.change != Change::Creation) {
+    EXPECT_FALSE(m_results && m_results->isVisible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, ModelessLeftOpen,
+    testing::Values(ModelessCase{"MemberReordered", Change::MemberReordered, nullptr},
+                    ModelessCase{"MemberExcluded", Change::MemberExcluded, u"メンバー"},
+                    ModelessCase{"MemberAdded", Change::MemberAdded, u"メンバー"},
+                    ModelessCase{"MemberDeleted", Change::MemberDeleted, u"メンバー"},
+                    ModelessCase{"MemberRenumbered", Change::MemberRenumbered, nullptr},
+                    ModelessCase{"ShiftRenamed", Change::ShiftRenamed, nullptr},
+                    ModelessCase{"ShiftRenumbered", Change::ShiftRenumbered, nullptr},
+                    ModelessCase{"ShiftDeleted", Change::ShiftDeleted, u"削除されました"},
+                    ModelessCase{"GroupRenumbered", Change::GroupRenumbered, nullptr},
+                    ModelessCase{"ReservationSaved", Change::ReservationSaved, u"予約勤務"},
+                    ModelessCase{"Store", Change::Store, nullptr},
+                    ModelessCase{"MonthLoad", Change::MonthLoad, u"表示中の月"},
+                    ModelessCase{"PeriodChange", Change::PeriodChange, u"表示中の月"},
+                    ModelessCase{"OtherFile", Change::OtherFile, u"開いているファイル"},
+                    ModelessCase{"Import", Change::Import, u"開いているファイル"},
+                    ModelessCase{"ForcedRefresh", Change::ForcedRefresh, nullptr},
+                    ModelessCase{"Creation", Change::Creation, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What each change made by a user moves of the stamp: its own parts, and
+// no other, so that a copy refuses or reads again only for what moved.
+struct WriterCase {
+  const char* name;
+  Change change;
+  unsigned moves;
+};
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+class WritersTold : public ChangesLeftOpen, public testing::WithParamInterface<WriterCase> {};
+
+TEST_P(WritersTold, MoveTheirOwnPartsOfTheStampOnly) {
+  const WriterCase& c = GetParam();
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  m_roster = rosterWindow();
+  ASSERT_NE(m_roster, nullptr);
+  qttest::settle();
+  const common::DataStamp before = common::ReadDataStamp();
+  make(c.change);
+  if (HasFatalFailure()) return;
+  qttest::settle();
+  EXPECT_EQ(common::MovedSince(before), c.moves)
+      << common::DataPartsText(common::MovedSince(before)).toStdString();
+}
+
+constexpr unsigned kMonthParts = common::kPeriodChanged | common::kMembersChanged |
+                                 common::kShiftTypesChanged | common::kGroupsChanged |
+                                 common::kReservationsChanged | common::kConditionsChanged;
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, WritersTold,
+    testing::Values(WriterCase{"MemberReordered", Change::MemberReordered, common::kMembersChanged},
+                    WriterCase{"MemberRenumbered", Change::MemberRenumbered,
+                               common::kMembersChanged | common::kStoredRowsChanged |
+                                   common::kReservationsChanged | common::kConditionsChanged},
+                    WriterCase{"ShiftRenamed", Change::ShiftRenamed,
+                               common::kShiftTypesChanged | common::kConditionsChanged},
+                    WriterCase{"GroupRenumbered", Change::GroupRenumbered,
+                               common::kGroupsChanged | common::kConditionsChanged},
+                    WriterCase{"ReservationSaved", Change::ReservationSaved,
+                               common::kReservationsChanged},
+                    WriterCase{"Store", Change::Store, common::kStoredRowsChanged},
+                    WriterCase{"MonthLoad", Change::MonthLoad, kMonthParts},
+                    WriterCase{"PeriodChange", Change::PeriodChange,
+                               common::kPeriodChanged | common::kConditionsChanged},
+                    WriterCase{"OtherFile", Change::OtherFile, common::kAllData},
+                    WriterCase{"ForcedRefresh", Change::ForcedRefresh, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
