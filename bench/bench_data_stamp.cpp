@@ -15,20 +15,11 @@
 
 namespace {
 
-void loadWithRoster() {
-  generator::InitWorkArrays();
-  model::作成条件読込(false);
-  const model::PeriodState& p = model::period();
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d)
-      model::SetSheetText(m, d, QStringLiteral("S%1").arg((m + d) % bench::kShifts + 1), false);
-}
-
 // The store, stamp included, and the stamp's part of it: the tell of the
 // stored days.
 void BM_StoreWithStamp(benchmark::State& state) {
   bench::LargePeriod period;
-  loadWithRoster();
+  bench::LoadWithRoster();
   for (auto _ : state) benchmark::DoNotOptimize(model::SaveShiftData(true, true));
 }
 BENCHMARK(BM_StoreWithStamp)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,6 @@ inline constexpr int kCountedParts = 9;
 struct DataStamp {
   std::array<uint32_t, kCountedParts> counts{};
   uint32_t moves = 0;  // the journal's length when read
-  bool operator==(const DataStamp&) const = default;
 };
 
 // The stamp now.
@@ -85,7 +84,6 @@ class DataRead {
   // The parts it depends on that moved since.
   unsigned moved() const { return MovedSince(m_at, m_dependsOn); }
   const DataStamp& stamp() const { return m_at; }
-  unsigned dependsOn() const { return m_dependsOn; }
 
  private:
   unsigned m_dependsOn;

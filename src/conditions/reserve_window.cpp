@@ -56,9 +56,7 @@ using widgets::helpLabel;
 frm予約勤務::frm予約勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
-          this,
-          common::kFileChanged | common::kPeriodChanged | common::kMembersChanged |
-              common::kShiftTypesChanged | common::kReservationsChanged,
+          this, kMemberDayGrid | common::kReservationsChanged,
           [] { return shell::state().DataChanged != 0 || shell::state().ViewChanged != 0; },
           [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};
@@ -139,8 +137,9 @@ frm予約勤務::frm予約勤務(QWidget* parent)
             qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   connect(cmdPaste, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { mnuPasteFromExcel_Click(); }));
-  connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this, m_read); }));
+  connect(cmd月間休み日数設定, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
+            conditions::cmd月間休み日数設定_Click(this, m_read);
+          }));
   connect(cmdCopyflx予約勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(cmb予約罫線色, &QComboBox::editTextChanged, this,

@@ -110,9 +110,7 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     : QWidget(parent, Qt::Window),
       m_makePage(makePage),
       m_read(
-          this,
-          common::kFileChanged | common::kPeriodChanged | common::kMembersChanged |
-              common::kShiftTypesChanged | common::kGroupsChanged | common::kConditionsChanged,
+          this, kMemberDayGrid | common::kGroupsChanged | common::kConditionsChanged,
           [] { return shell::state().DataChanged == -1; }, [this] { ReadAgain(); }) {
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};

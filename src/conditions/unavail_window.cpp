@@ -53,9 +53,7 @@ using widgets::label;
 frm不可勤務::frm不可勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
-          this,
-          common::kFileChanged | common::kPeriodChanged | common::kMembersChanged |
-              common::kShiftTypesChanged | common::kConditionsChanged,
+          this, kMemberDayGrid | common::kConditionsChanged,
           [] { return shell::state().DataChanged == -1; }, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 

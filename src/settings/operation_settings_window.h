@@ -51,6 +51,9 @@ class frm動作設定 : public QWidget {
   void ShowTabMessage(const QString& text);
   QWidget* page(int index) const;
   SettingsTab* tab(int index) const { return m_tabs[index].get(); }
+  // A row of a tab's grid was stored: the window's own write, which it
+  // does not read again.
+  void RowStored() { m_read.took(); }
 
   bool IsLoading = false;
   db::Recordset Rs;

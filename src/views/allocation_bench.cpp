@@ -123,9 +123,9 @@ void frm勤務可能判定::Timer1_Timer() {
 
 void frm勤務可能判定::cmd開始_Click() {
   model::PrepareAnalysis();
-  // Judged only what the lists offer of the data as it is now.
-  // A member no longer listed is judged as all members; a day or a shift
-  // type no longer there is chosen again.
+  // Only what the lists offer of the data now is judged: a member no longer
+  // listed is judged as all members, a day or a shift type gone is chosen
+  // again.
   if (!BenchChoicesCurrent(cmbInConst, kAllMembers, m_fill, true)) return;
   const QString tab = QStringLiteral(":\t");
   const int s = vb::CLng(vb::Val(cmbInConst[2]->currentText().section(tab, 0, 0)));

@@ -33,7 +33,9 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
@@ -148,6 +150,41 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
     return false;
   }
 
+  // A condition window whose 保存 is cmd閉じる[0] and キャンセル cmd閉じる[1],
+  // opened from the control window's `item`: `type` done in it, `change`
+  // made beside it, 保存. A window still open after a change that moved its
+  // data keeps the typing (`kept` looks at it) and is left with キャンセル.
+  // What `read` gives after the change and after the window; the boxes of
+  // the save in `shown`.
+  template <typename W>
+  std::pair<QStringList, QStringList> typeChangeAndSave(QStringView item, Beside change,
+                                                        const std::function<void(W*)>& type,
+                                                        const std::function<QStringList()>& read,
+                                                        QStringList* shown,
+                                                        const std::function<void(W*)>& kept = {}) {
+    QStringList afterChange;
+    EXPECT_TRUE(qttest::useOpenedWindow<W>(m_window->action(item), [&](W* w) {
+      type(w);
+      make(change);
+      afterChange = read();
+      m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+      QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
+      qttest::settle();
+      *shown = boxes();
+      if (!w->isVisible()) return;
+      EXPECT_EQ(change, Beside::MonthLoad) << "only a refused save keeps the window";
+      if (kept) kept(w);
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
+    }));
+    return {afterChange, read()};
+  }
+  static bool holdsRowOf(const QStringList& rows, const char* id) {
+    return std::any_of(rows.cbegin(), rows.cend(), [id](const QString& row) {
+      return row.startsWith(QString::fromUtf8(id) + u'|');
+    });
+  }
+
   // The grid row of member `id` in a member-by-day condition grid.
   static int memberRowOf(const grid::Grid& g, const QString& id) {
     for (int r = 1; r < g.rows(); ++r)
@@ -195,32 +232,24 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
       const auto read = [] {
         return rows(QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約 ORDER BY Id, 日付"));
       };
-      EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
-          m_window->action(ctl::mnu予約勤務), [&](conditions::frm予約勤務* w) {
+      std::tie(afterChange, tables) = typeChangeAndSave<conditions::frm予約勤務>(
+          ctl::mnu予約勤務, c.change,
+          [](conditions::frm予約勤務* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("予約勤務設定　2026年04月"));
             pickIntoViewCell(w->flx予約勤務, memberRowOf(w->grid, "101"), 3, QStringLiteral("希"));
-            make(c.change);
-            afterChange = read();
-            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-            QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
-            qttest::settle();
-            shown = boxes();
-            if (moves) {
-              EXPECT_TRUE(w->isVisible()) << "the typing stays on screen";
-              EXPECT_EQ(w->grid.text(memberRowOf(w->grid, "101"), 3), QStringLiteral("希"));
-              m_ui->msgBoxAnswers = {ui::vbOK};
-              QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
-            }
-          }));
-      tables = read();
+          },
+          read, &shown,
+          [](conditions::frm予約勤務* w) {
+            EXPECT_EQ(w->grid.text(memberRowOf(w->grid, "101"), 3), QStringLiteral("希"))
+                << "the typing stays on screen";
+          });
+      // May's reservations as loaded, nothing of April's; or 101's 3 April
+      // stored under 101 beside the others.
       if (moves) {
-        EXPECT_EQ(tables, afterChange) << "May's reservations as loaded, nothing of April's";
+        EXPECT_EQ(tables, afterChange);
       } else {
-        // 101's 3 April, stored under 101 by April's stored day index.
         EXPECT_EQ(tables.size(), afterChange.size() + 1);
-        bool found = false;
-        for (const QString& row : tables) found = found || row.startsWith(QStringLiteral("101|"));
-        EXPECT_TRUE(found) << tables.join(u'\n').toStdString();
+        EXPECT_TRUE(holdsRowOf(tables, "101")) << tables.join(u'\n').toStdString();
       }
       break;
     }
@@ -228,38 +257,26 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
       const auto read = [] {
         return rows(QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付"));
       };
-      EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm不可勤務>(
-          m_window->action(ctl::mnu不可勤務), [&](conditions::frm不可勤務* w) {
+      std::tie(afterChange, tables) = typeChangeAndSave<conditions::frm不可勤務>(
+          ctl::mnu不可勤務, c.change,
+          [](conditions::frm不可勤務* w) {
             pickIntoViewCell(w->flx不可勤務, memberRowOf(w->grid, "101"), 3 + 1,
                              QStringLiteral("夜"));
-            make(c.change);
-            afterChange = read();
-            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-            QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
-            qttest::settle();
-            shown = boxes();
-            if (moves) {
-              EXPECT_TRUE(w->isVisible());
-              m_ui->msgBoxAnswers = {ui::vbOK};
-              QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
-            }
-          }));
-      tables = read();
-      if (moves) {
-        EXPECT_EQ(tables, afterChange) << "May's unavailable shifts as loaded";
-      } else {
-        bool found = false;
-        for (const QString& row : tables) found = found || row.startsWith(QStringLiteral("101|"));
-        EXPECT_TRUE(found) << tables.join(u'\n').toStdString();
-      }
+          },
+          read, &shown);
+      if (moves)
+        EXPECT_EQ(tables, afterChange);
+      else
+        EXPECT_TRUE(holdsRowOf(tables, "101")) << tables.join(u'\n').toStdString();
       break;
     }
     case Window::Staffing: {
       const auto read = [] {
         return rows(QStringLiteral("SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日"));
       };
-      EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm要員設定>(
-          m_window->action(ctl::mnu要員設定), [&](conditions::frm要員設定* w) {
+      std::tie(afterChange, tables) = typeChangeAndSave<conditions::frm要員設定>(
+          ctl::mnu要員設定, c.change,
+          [](conditions::frm要員設定* w) {
             qtui::GridView* view = w->flx要員設定;
             view->refresh();
             const QPoint at =
@@ -267,21 +284,10 @@ TEST_P(SettingsWindowsLeftOpen, StoreWhereTypedOrRefuseNamingWhatChanged) {
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
             QTest::keyClick(view, Qt::Key_7);
             QTest::keyClick(view, Qt::Key_Return);
-            make(c.change);
-            afterChange = read();
-            m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-            QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
-            qttest::settle();
-            shown = boxes();
-            if (moves) {
-              EXPECT_TRUE(w->isVisible());
-              m_ui->msgBoxAnswers = {ui::vbOK};
-              QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
-            }
-          }));
-      tables = read();
+          },
+          read, &shown);
       if (moves)
-        EXPECT_EQ(tables, afterChange) << "May's staffing as loaded";
+        EXPECT_EQ(tables, afterChange);
       else
         EXPECT_TRUE(tables.join(u'\n').contains(QStringLiteral("|7"))) << "the 7 typed";
       break;
