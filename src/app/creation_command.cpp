@@ -13,6 +13,7 @@
 #include "generator/creation_run.h"
 #include "generator/generator_state.h"
 #include "model/grid_bridge.h"
+#include "model/roster_marks.h"
 #include "model/tally_grids.h"
 #include "qtui/window_routines.h"
 #include "views/report_sheets.h"
@@ -64,6 +65,7 @@ void cmd勤務表クリア_Click(frm勤務管理& window, int) {
   qtui::FormTr(&window, model::period().透明度);
   model::ClearRosterGrids(1);
   model::集計総更新(false);
+  model::ReleaseHoldsNotShown();
   model::period().MakeState = -1;
 }
 

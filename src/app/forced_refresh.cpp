@@ -12,10 +12,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
-#include "common/value_conv.h"
-#include "common/vb_math.h"
 #include "db/db_connections.h"
-#include "db/settings_store.h"
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
@@ -31,7 +28,6 @@
 namespace app {
 
 using namespace Qt::StringLiterals;
-namespace k = db::keys;
 
 namespace {
 
@@ -112,6 +108,9 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   log(u"Call CloseDb"_s);
   model::稼働可能人数();
   common::WriteLog(u"   : Call 稼働可能人数"_s);
+  // The reservations were loaded anew (twice): each is held where the
+  // roster shows it.
+  model::ReleaseHoldsNotShown();
   roster.Form_Resize();
   log(u"frmMain.Form_Resize"_s);
   views::DummyLockWindow(nullptr);
@@ -142,10 +141,11 @@ void 強制情報更新_後処理(frm勤務管理& window) {
     rebuildHolidayList();
     log(u"Call frm動作設定.休日リスト作成"_s);
     log(u"bl = GetDt('T_設定値', '旧暦表示') "_s);
-    int day = vb::CInt(common::NullToZero(db::GetDt(k::T_PrimeData::作成開始日)));
     log(u"d = GetDt(TBL_PRIME, '作成開始日')"_s);
-    int last = model::period().Day_Cnt;
-    model::ReadTimeTable(day, last, false);
+    // The whole period again: read from the creation's start day alone, the
+    // roster array would lose the days before it, and the next repaint of
+    // the days off (強制更新) would show them all as days off.
+    readWholePeriod();
     log(u"Call ReadTimeTable(d, Day_Cnt, True)"_s);
     model::集計総更新(true);
     log(u"Call 集計総更新"_s);
@@ -178,7 +178,11 @@ void mnu強制情報更新_Click(frm勤務管理& window, int) {
          // The month's reservations as stored now; the roster's own edits stay.
          model::ShowStoredReservations();
        }},
-      {u"強制情報更新_後処理"_s, [&window] { 強制情報更新_後処理(window); }},
+      {u"強制情報更新_後処理"_s,
+       [&window] {
+         強制情報更新_後処理(window);
+         model::ReleaseHoldsNotShown();
+       }},
       {u"過去結果読込"_s, model::過去結果読込},
       {u"勤務色設定"_s, model::勤務色設定},
       {u"休み色設定"_s, model::休み色設定},

@@ -28,6 +28,7 @@
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "db/sqlite_files.h"
 #include "db/stored_rosters.h"
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
@@ -100,6 +101,8 @@ bool copyOpens(const QString& path) {
 // text, or "" when the copy is in place and opens.
 QString copyOpenDatabase(const QString& target) {
   if (QFileInfo::exists(target)) return vb::errorText(vb::errFileExists);
+  if (const QString tooLong = db::describeIfDatabasePathTooLong(target); !tooLong.isEmpty())
+    return tooLong;
   if (db::CnOpen() != 0) return db::lastError().text();
   if (!db::Cn().backupTo(target) || !copyOpens(target)) {
     const QString error =
@@ -376,14 +379,18 @@ void SaveSampleDb() {
       paths::join(SampleFolder(), sampleDefaultName(ui::services().now())), controlWidget(), 0,
       u"作成例の保存(名前を付けて)"_s, QStringLiteral("MDEファイル(*.mde)\0*.mde\0"));
   if (path.isEmpty()) return;
+  const auto notSaved = [](const QString& why) {
+    ui::services().msgBox(u"保存できませんでした。"_s + kCrLf + kCrLf + why,
+                          ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
+  };
+  // Refused before the roster is stored: a copy under that name could be
+  // opened but never written.
+  if (const QString tooLong = db::describeIfDatabasePathTooLong(path); !tooLong.isEmpty())
+    return notSaved(tooLong);
   // A roster that could not be stored has said so: a copy without it is no
   // sample of it.
   if (model::SaveShiftData(true, true) != 0) return;
-  if (const QString error = copyOpenDatabase(path); !error.isEmpty()) {
-    ui::services().msgBox(u"保存できませんでした。"_s + kCrLf + kCrLf + error,
-                          ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
-    return;
-  }
+  if (const QString error = copyOpenDatabase(path); !error.isEmpty()) return notSaved(error);
   ui::services().msgBox(u"保存完了"_s, ui::vbOKOnly, shell::state().AppTitle);
 }
 

@@ -23,6 +23,7 @@
 #include "db/file_peek.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
+#include "db/sqlite_files.h"
 #include "model/db_import.h"
 #include "qtui/error_guard.h"
 #include "qtui/synthetic_input.h"
@@ -261,6 +262,13 @@ void frm作成例::mnuRename_Click() {
     const QString typed = ui.inputBox(u"変更後のファイル名を入力して下さい。"_s,
                                       u"ファイル名変更"_s, proposal, &cancelled);
     if (cancelled || typed.isEmpty()) return;
+    // A name the file could be opened under but never written.
+    if (const QString tooLong = db::describeIfDatabasePathTooLong(pathOf(typed));
+        isRosterFileName(typed) && !tooLong.isEmpty()) {
+      ui.msgBox(tooLong, ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
+      proposal = typed;
+      continue;
+    }
     if (ui.msgBox(
             name + u" を"_s + u"\r\n"_s + typed + u"\r\n"_s + u"に変更します。よろしいですか？"_s,
             ui::vbOKCancel | ui::vbDefaultButton2, u"リネーム確認"_s) != ui::vbOK)

@@ -50,6 +50,9 @@ void refreshKeepingRoster(frm勤務管理& window) {
   if (members) model::SnapshotSheetText();
   window.強制情報更新_後処理();
   if (members) model::RestoreSheetTextAndRead();
+  // A member new to the roster (one taken back in) comes with the
+  // reservations stored for it, which its stored days may not show.
+  model::ReleaseHoldsNotShown();
 }
 
 void reloadChanges(frm勤務管理& window) {

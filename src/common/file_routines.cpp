@@ -117,7 +117,8 @@ vb::Date modified(const QString& path, bool folder) {
   return vb::fromQDateTime(fi.lastModified());
 }
 
-QString findByDate(const QString& folder, const QString& pattern, bool newest) {
+QString findByDate(const QString& folder, const QString& pattern, bool newest,
+                   const QStringList& passedOver = {}) {
   const QRegularExpression re = namePattern(pattern);
   QString found;
   // Only a strictly better time replaces the candidate, so ties keep the
@@ -125,11 +126,12 @@ QString findByDate(const QString& folder, const QString& pattern, bool newest) {
   double best =
       newest ? -std::numeric_limits<double>::infinity() : vb::DateSerial(9999, 12, 31).serial;
   for (const QFileInfo& fi : listing(folder)) {
-    if (!re.match(fi.fileName()).hasMatch()) continue;
+    const QString path = paths::join(folder, fi.fileName());
+    if (!re.match(fi.fileName()).hasMatch() || passedOver.contains(path)) continue;
     const double t = GetFileDate(fi.filePath()).serial;
     if (newest ? t > best : t < best) {
       best = t;
-      found = paths::join(folder, fi.fileName());
+      found = path;
     }
   }
   return found;
@@ -226,8 +228,9 @@ QString FindNewestFile(const QString& folder, const QString& pattern) {
   return findByDate(folder, pattern, true);
 }
 
-QString FindOldestFile(const QString& folder, const QString& pattern) {
-  return findByDate(folder, pattern, false);
+QString FindOldestFile(const QString& folder, const QString& pattern,
+                       const QStringList& passedOver) {
+  return findByDate(folder, pattern, false, passedOver);
 }
 
 qint64 GetFileLen(const QString& path) {

@@ -46,9 +46,11 @@ QString GetFreeFileName(const QString& stem, const QString& suffix);
 QString CountFiles(const QString& folder, const QString& pattern);
 // The matching listed file with the latest (earliest) last-modified time, as
 // folder/name; ties keep the one listed first; "" when none matches. Throws
-// for an invalid pattern.
+// for an invalid pattern. The files of `passedOver` (as folder/name) are
+// not looked at.
 QString FindNewestFile(const QString& folder, const QString& pattern);
-QString FindOldestFile(const QString& folder, const QString& pattern);
+QString FindOldestFile(const QString& folder, const QString& pattern,
+                       const QStringList& passedOver = {});
 // 0 when missing or unreadable.
 qint64 GetFileLen(const QString& path);
 // All files of the folder and its subfolders, in 64 bits so that trees of

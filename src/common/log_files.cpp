@@ -68,9 +68,14 @@ void flush(HeldLog& held, bool quiet = false) {
   writeText(fileOf(held), text, append, quiet);
 }
 
+const QString kLog = QStringLiteral("log.txt");
+
 void writeLogLine(const QString& fileName, const QString& text, bool overwrite, bool noStamp,
                   bool quiet) {
   ensureFolder();
+  LogFilesState& st = logFiles();
+  if (fileName == kLog && !st.bootHeaderWritten && st.runLinesFrom < 0)
+    st.runLinesFrom = overwrite ? 0 : GetFileLen(logPath(kLog));
   writeEntry(fileName, text, noStamp ? text : vb::defaultText(now()) + u',' + text, !overwrite,
              quiet);
 }
@@ -188,9 +193,16 @@ void WriteBootHeader(long bootMs) {
       QStringLiteral("App.Path  : ") + s.MyPath,
       QStringLiteral("boot time : ") + QString::number(bootMs),
   };
+  // What the run wrote before, read as written.
+  LogFilesState& st = logFiles();
+  QByteArray before;
+  if (QFile f(logPath(kLog));
+      st.runLinesFrom >= 0 && f.open(QIODevice::ReadOnly) && f.seek(st.runLinesFrom))
+    before = f.readAll();
+  st.bootHeaderWritten = true;
   // Each line ends in CR LF and the write adds one more: the empty last line.
   // The header is a courtesy: a start-up says nothing of it.
-  writeText(QStringLiteral("log.txt"), lines.join(kCrLf) + kCrLf + kCrLf, false, true);
+  writeText(kLog, lines.join(kCrLf) + kCrLf + kCrLf + cp932::decode(before), false, true);
 }
 
 void WriteBootLog(const QString& text, bool first) {

@@ -31,6 +31,10 @@ struct LogFilesState {
   HeldLog analyze{u"log_analyze.txt"};                 // AnalyzeLogBatch
   HeldLog result{u"log_result.txt", true};             // ResultLogBatch
   bool toldUnwritable = false;                         // a log that cannot be written was told
+  // Where the lines that this run wrote to log.txt before the start-up
+  // header begin (-1 none yet), and whether the header is written.
+  qint64 runLinesFrom = -1;
+  bool bootHeaderWritten = false;
 };
 LogFilesState& logFiles();
 // Back to the empty state of program start (tests).
@@ -97,7 +101,9 @@ class ResultLogBatch : public LogBatch {
  public:
   ResultLogBatch();
 };
-// Rewrites log.txt with the start-up header; a failure is not told.
+// Rewrites log.txt with the start-up header, followed by what the run
+// wrote to it before (the automatic backup, the upgrade at open); a failure
+// is not told.
 void WriteBootHeader(long bootMs);
 // First: log_boot.txt begins afresh with the bare text. Otherwise a numbered
 // line (the number right-aligned in five); at most 201 numbered lines a run.

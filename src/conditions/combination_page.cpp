@@ -58,7 +58,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y) {
 
 QComboBox* combo(QWidget* parent, int x, int y, int w, bool editable) {
   auto* c = new QComboBox(parent);
-  c->setEditable(editable);
+  qtui::SetComboEditable(c, editable);
   if (editable) c->lineEdit()->setReadOnly(true);  // typing is discarded
   c->setGeometry(x, y, w, kRowPx);
   return c;

@@ -189,7 +189,7 @@ void frm入力_文字::ok() {
 
 frm入力_リスト::frm入力_リスト(QWidget* parent) : InputDialog("リスト入力", parent) {
   cmbリスト = new QComboBox(this);
-  cmbリスト->setEditable(true);
+  qtui::SetComboEditable(cmbリスト, true);
   cmbリスト->setInsertPolicy(QComboBox::NoInsert);
   dropKeys(cmbリスト, typesCharacter);
   dropKeys(cmbリスト->lineEdit(), typesCharacter);

@@ -81,7 +81,7 @@ frm予定休み::frm予定休み(QWidget* parent) : QDialog(parent) {
   Label1 = label(frDesc, QStringLiteral("許容適用再試行回数"), 0, 4);
   cmb許容適用再試行回数 = new QComboBox(frDesc);
   cmb許容適用再試行回数->addItems({"1", "2", "3", "5", "7", "10", "15", "20"});
-  cmb許容適用再試行回数->setEditable(true);
+  qtui::SetComboEditable(cmb許容適用再試行回数, true);
   cmb許容適用再試行回数->setGeometry(Label1->width() + 8, 0, 60, 24);
   hlp関数テスト[2] = helpLabel(frDesc, Label1->width() + 74, 4);
   lbl上限 = label(frDesc, QString(), 0, 40);

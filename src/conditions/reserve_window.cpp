@@ -33,6 +33,7 @@
 #include "db/settings_store.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
+#include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
@@ -100,7 +101,7 @@ frm予約勤務::frm予約勤務(QWidget* parent)
   fr予約罫線色 = new QWidget(frBottom);
   fr予約罫線色->setGeometry(x + 8, 0, 330, 28);
   cmb予約罫線色 = new QComboBox(fr予約罫線色);
-  cmb予約罫線色->setEditable(true);
+  qtui::SetComboEditable(cmb予約罫線色, true);
   cmb予約罫線色->setToolTip(
       QStringLiteral("シフト表で「予約」勤務の罫線を強調表示します（0:指定無し）"));
   for (int n = 0; n < 56; ++n) cmb予約罫線色->addItem(QString::number(n));

@@ -168,7 +168,7 @@ ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
                            QStringLiteral("勤務略称")};
   for (int i = 0; i < 3; ++i) {
     cmbParameter[i] = new QComboBox(frRunParemeter);
-    cmbParameter[i]->setEditable(true);
+    qtui::SetComboEditable(cmbParameter[i], true);
     cmbParameter[i]->setMinimumWidth(i == 1 ? 110 : 70);
     params->addWidget(new QLabel(labels[i], frRunParemeter));
     params->addWidget(cmbParameter[i]);

@@ -17,6 +17,8 @@
 #include "common/vb_math.h"
 #include "db/database_copy.h"
 #include "db/db_error.h"
+#include "db/schema_upgrade.h"
+#include "db/sqlite_files.h"
 
 namespace common {
 
@@ -82,10 +84,23 @@ bool goodCopyBesides(const QString& folder, const QString& except) {
 }
 
 // Deletes the oldest counted copies beyond `generations`, but never the last
-// sound one.
+// sound one. A copy that another program has open (a roster file linked to
+// it, say) is passed over, and log.txt says so: what that program stores
+// would be lost with it. It counts no more among the generations kept, so
+// that the newest copies stay.
 QString pruneCopies(const QString& folder, int generations) {
-  while (CountFiles(folder, kCountedCopies).toInt() > generations) {
-    const QString oldest = FindOldestFile(folder, kCountedCopies);
+  QStringList passedOver;
+  while (CountFiles(folder, kCountedCopies).toInt() - passedOver.size() > generations) {
+    const QString oldest = FindOldestFile(folder, kCountedCopies, passedOver);
+    if (oldest.isEmpty()) break;
+    const db::lockfile::LockForChange lock(oldest);
+    if (lock.heldElsewhere()) {
+      passedOver << oldest;
+      WriteLogQuiet(QStringLiteral("自動バックアップ %1 はほかのプログラムが開いているため、"
+                                   "削除しませんでした。")
+                        .arg(oldest));
+      continue;
+    }
     if (!goodCopyBesides(folder, oldest)) break;
     if (const QString error = DelFiles({oldest}); !error.isEmpty()) return error + u' ' + oldest;
   }
@@ -94,15 +109,20 @@ QString pruneCopies(const QString& folder, int generations) {
 
 }  // namespace
 
-QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported) {
+QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported,
+                            bool* daysAtMidnight) {
   QString findings;
-  const QString error = db::CheckDatabaseFile(path, imported, &findings);
+  const QString error = db::CheckDatabaseFile(path, imported, &findings, daysAtMidnight);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
 }
 
 QString CheckDatabaseInPlace(const QString& path) {
+  // The program writes the file it opens, each write beside a journal of
+  // the file's name.
+  if (const QString tooLong = db::describeIfDatabasePathTooLong(path); !tooLong.isEmpty())
+    return db::Error{db::kErrUnspecified, tooLong}.text();
   // The check takes the file's lock: another program that has the file open
   // holds it, and none takes it from here on. A refused file's lock is given
   // up again.
@@ -111,8 +131,18 @@ QString CheckDatabaseInPlace(const QString& path) {
   // The program writes the file it opens: one that another program reads
   // or writes is in use, as every write would fail.
   QString verdict = db::ExclusiveHold(path).inUse();
-  if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path);
-  if (!verdict.isEmpty()) db::lockfile::releaseUnused(path);
+  bool daysAtMidnight = false;
+  if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path, {}, &daysAtMidnight);
+  if (!verdict.isEmpty()) {
+    db::lockfile::releaseUnused(path);
+    return verdict;
+  }
+  // Days that another program stored at midnight since the file's days
+  // were stored alone: the upgrade at the open that follows stores them
+  // alone again, keeping one row a member and day.
+  if (daysAtMidnight && !db::ForgetDaysStoredAlone(path))
+    WriteLogQuiet(
+        QStringLiteral("%1 の時刻 00:00:00 付きの日付を、開くときに書き直せません。").arg(path));
   return verdict;
 }
 

@@ -15,13 +15,17 @@ QString BackupFolder();
 // db::CheckDatabaseFile (judging what `imported` says) for a
 // verdict that the user reads: SQLite's findings on a damaged file are
 // written to log.txt, and the text says so.
-QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported = {});
+QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported = {},
+                            bool* daysAtMidnight = nullptr);
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
 // is no damage: its journal is played back first, as the open would. One
 // that another program has open (its lock), reads or writes is in use
 // (db::openElsewhere, db::ExclusiveHold). The check takes the file's lock,
-// and gives it up again when it refuses the file.
+// and gives it up again when it refuses the file. A file whose name leaves
+// no room for its journal is refused first. A file passed whose days
+// another program stored at midnight loses the mark of its days stored
+// alone (db::ForgetDaysStoredAlone), so that the open stores them alone.
 QString CheckDatabaseInPlace(const QString& path);
 // The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
 // a path; "" when there is none.
@@ -37,9 +41,10 @@ void ReadBackupSetting(int& hours, int& generations);
 // time) when the source is newer than the newest ".mde" there by more than
 // the hours setting and passes the check that a restore makes, then deletes
 // the oldest counted copies beyond the generations setting while another
-// counted copy passes that check. Counted copies are names that begin with
-// "shift_db_", eight digits, "_", four digits and carry no "-" before
-// ".mde". A failure (a damaged database among them) is written to log.txt
+// counted copy passes that check; a copy that another program has open is
+// passed over, named in log.txt and not counted. Counted copies are names
+// that begin with "shift_db_", eight digits, "_", four digits and carry no
+// "-" before ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
 // or that error text. `checked`: the caller has just played back the
 // database's journal and found it sound with that check (the start does),

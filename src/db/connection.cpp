@@ -62,7 +62,10 @@ bool Connection::Create(const QString& path) { return openFile(path, true); }
 bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (isOpen()) return fail(kErrObjectOpen, describe(kErrObjectOpen));
   clearError();
-  if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
+  // A file written needs room beside it for its journal's name.
+  if (const QString tooLong =
+          readOnly ? describeIfPathTooLong(path) : describeIfDatabasePathTooLong(path);
+      !tooLong.isEmpty())
     return fail(kErrUnspecified, tooLong);
   const QFileInfo file(path);
   if (!create && !file.isFile())
@@ -176,6 +179,7 @@ void Connection::Close() {
   sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_level = 0;
+  m_whenCommitted.clear();
   m_lost = false;
   m_limits.reset();
   m_lengthLimit = -1;
@@ -391,8 +395,27 @@ bool Connection::CommitTrans() {
     countFailedWrite();
     return failFromSqlite();
   }
-  --m_level;
+  endLevel(true);
   return true;
+}
+
+void Connection::whenCommitted(std::function<void()> action) {
+  if (m_level == 0)
+    action();
+  else
+    m_whenCommitted.emplace_back(m_level, std::move(action));
+}
+
+void Connection::endLevel(bool committed) {
+  const int ended = m_level--;
+  std::vector<std::function<void()>> due;
+  std::erase_if(m_whenCommitted, [&](auto& waiting) {
+    if (waiting.first < ended) return false;
+    if (committed && m_level == 0) due.push_back(std::move(waiting.second));
+    waiting.first = m_level;
+    return !committed || m_level == 0;
+  });
+  for (const auto& action : due) action();
 }
 
 bool Connection::RollbackTrans() {
@@ -401,7 +424,8 @@ bool Connection::RollbackTrans() {
     return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
   // SQLite has rolled back already what a lost transaction held.
   if (m_lost) {
-    m_lost = --m_level > 0;
+    endLevel(false);
+    m_lost = m_level > 0;
     return true;
   }
   const QString sql = m_level == 1
@@ -411,7 +435,7 @@ bool Connection::RollbackTrans() {
   const bool ok =
       sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) failFromSqlite();
-  --m_level;
+  endLevel(false);
   if (m_level == 0) m_lost = false;
   return ok;
 }

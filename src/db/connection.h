@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/variant.h"
@@ -108,6 +109,12 @@ class Connection {
   bool RollbackTrans();
   int transactionLevel() const { return m_level; }
   bool transactionLost() const { return m_lost; }
+  // Runs `action` once the writes made so far are committed: at once
+  // outside a transaction, else when the outermost level commits; a
+  // rollback of the level it was given in (or a close) drops it. For what
+  // tells of a write, such as a line of log.txt, that must not outlive a
+  // rollback.
+  void whenCommitted(std::function<void()> action);
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
@@ -140,6 +147,9 @@ class Connection {
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
   void clearCache();
   bool failLostTransaction();
+  // The actions waiting for the level that ended to commit: kept for the
+  // level around it, run when none is left, or dropped.
+  void endLevel(bool committed);
 
   sqlite3* m_db = nullptr;
   QString m_path;
@@ -154,6 +164,8 @@ class Connection {
   std::optional<RunLimits> m_limits;
   QString m_stopped;       // why the limits stopped the statement running
   int m_lengthLimit = -1;  // SQLite's own, while limits hold another
+  // whenCommitted's actions, with the level each waits on.
+  std::vector<std::pair<int, std::function<void()>>> m_whenCommitted;
 };
 
 }  // namespace db

@@ -409,13 +409,20 @@ QString noDate(const CheckedColumn& c) {
 }
 
 // is_stored_date(value, form): 1 for a text that isStoredDate takes for a
-// column of that DateForm, else 0. Run on every row of the roster at every
-// start, so without conversions.
+// column of that DateForm, else 0. A day at 00:00:00 that it takes in a
+// column of days (stored as the day alone at the open) sets the bool that
+// the function was made with: the check learns of such days in the pass
+// that judges the dates. Run on every row of the roster at every start, so
+// without conversions.
 void isStoredDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
   const auto* s = text ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+  const int bytes = s ? sqlite3_value_bytes(argv[0]) : 0;
   const auto form = static_cast<DateForm>(sqlite3_value_int(argv[1]));
-  sqlite3_result_int(ctx, s && isStoredDate(s, sqlite3_value_bytes(argv[0]), form) ? 1 : 0);
+  const bool stored = s && isStoredDate(s, bytes, form);
+  if (stored && form == DateForm::Days && bytes != 10)
+    *static_cast<bool*>(sqlite3_user_data(ctx)) = true;
+  sqlite3_result_int(ctx, stored ? 1 : 0);
 }
 
 QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds holds,
@@ -495,21 +502,53 @@ QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
   return QString();
 }
 
+// The first judged table that copies a settings table (T_PrimeData, one
+// row whose columns are the keys) and holds no row: in place of the live
+// table it would take the period and every setting away. "" when none (a
+// missing table is none).
+QString settingsTableWithoutRow(sqlite3* db, const std::vector<JudgedTable>& judged) {
+  for (const JudgedTable& t : judged) {
+    if (!isSettingsTable(t.schemaTable)) continue;
+    const QByteArray sql =
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(t.name).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const bool empty = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+                       sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+    sqlite3_finalize(st);
+    if (empty) return t.name;
+  }
+  return QString();
+}
+
 // `texts`: the tables are named ones that come into the live tables (an
-// import, a stored month): their texts are judged too. A file judged as a
-// whole is the program's own, whose texts its windows show and mend.
-QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool texts) {
-  sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                             isStoredDateFn, nullptr, nullptr, nullptr);
+// import, a stored month): their texts are judged too, and a settings table
+// among them must hold its row. A file judged as a whole is the program's
+// own, whose texts its windows show and mend.
+// `daysAtMidnight`, when given, learns whether a column of days judged
+// holds a day at midnight.
+QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool texts,
+                      bool* daysAtMidnight = nullptr) {
+  bool atMidnight = false;
+  sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8, &atMidnight, isStoredDateFn,
+                             nullptr, nullptr, nullptr);
+  // The handle may be the program's own: no later call meets the bool gone.
+  const auto forget = qScopeGuard([db] {
+    sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+  });
   sqlite3_create_function_v2(db, "too_long", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              tooLongFn, nullptr, nullptr, nullptr);
   if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
     return c + QStringLiteral(" の型が正しくありません");
   if (const QString c = columnHolding(db, judged, Holds::Number, noWholeNumber); !c.isEmpty())
     return c + QStringLiteral(" に数値でない値があります");
-  if (const QString c = columnHolding(db, judged, Holds::Date, noDate); !c.isEmpty())
-    return c + QStringLiteral(" に日付でない値があります");
-  return texts ? overlongText(db, judged) : QString();
+  const QString undated = columnHolding(db, judged, Holds::Date, noDate);
+  if (daysAtMidnight) *daysAtMidnight = atMidnight;
+  if (!undated.isEmpty()) return undated + QStringLiteral(" に日付でない値があります");
+  if (!texts) return QString();
+  if (const QString t = settingsTableWithoutRow(db, judged); !t.isEmpty())
+    return t + QStringLiteral(" に行がありません");
+  return overlongText(db, judged);
 }
 
 }  // namespace
@@ -519,8 +558,14 @@ bool IsContentVerdict(const QString& verdict) {
          verdict.contains(kNoRosterDatabase);
 }
 
-QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings) {
+bool IsInUseVerdict(const QString& verdict) {
+  return verdict.startsWith(QString::number(kErrFileInUse) + u' ');
+}
+
+QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings,
+                          bool* daysAtMidnight) {
   if (findings) findings->clear();
+  if (daysAtMidnight) *daysAtMidnight = false;
   if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
     return failure(tooLong);
   const QFileInfo file(paths::toNative(path));
@@ -547,7 +592,7 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
     if (imported.snapshots)
       for (const QString& t : tables)
         if (!SnapshotSourceTable(t).isEmpty()) judged << t;
-    damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty());
+    damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty(), daysAtMidnight);
   }
   sqlite3_close_v2(db);
   if (isLockCode(code)) return inUse(path);

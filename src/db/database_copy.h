@@ -64,13 +64,19 @@ struct ImportedTables {
 // damaged file, many lines, go to `findings` when given (for the log), else
 // "". A file that another program keeps locked for writing longer than the
 // program's connections wait is in use (kErrFileInUse), not damaged; a path
-// longer than the file system takes is said so.
+// longer than the file system takes is said so. `daysAtMidnight`, when
+// given, learns whether a column of days holds a day at 00:00:00 (another
+// program's writing, which the check takes): found in the pass that judges
+// the dates, at no cost of its own.
 QString CheckDatabaseFile(const QString& path, const ImportedTables& imported = {},
-                          QString* findings = nullptr);
+                          QString* findings = nullptr, bool* daysAtMidnight = nullptr);
 // True for a verdict on what the file holds (no database, damaged, no
 // roster database), which a sound copy in its place mends; any other (in
 // use, not reached) may be of a sound file.
 bool IsContentVerdict(const QString& verdict);
+// True for a verdict that another program has the file open or is writing
+// it (kErrFileInUse).
+bool IsInUseVerdict(const QString& verdict);
 
 // The file taken for this program alone while the object lives: an
 // exclusive transaction, begun within the time the program's connections
@@ -114,9 +120,12 @@ QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
 // as MistypedColumn finds it ("table.column の型が正しくありません"), a
 // number column holding no whole number ("… に数値でない値があります") or
 // a column that the schema declares a date holding no date in the stored
-// form ("… に日付でない値があります"); of tables named, also a text longer
-// than its column of the schema takes, which every save refuses ("… に n
-// 文字を超える値があります (key: 'text')"); "" when none. One query a column.
+// form ("… に日付でない値があります"); of tables named, also a settings
+// table (or its month's copy) without its row, which would take the period
+// and the settings away ("202604_T_PrimeData に行がありません"), and a text
+// longer than its column of the schema takes, which every save refuses
+// ("… に n 文字を超える値があります (key: 'text')"); "" when none. One query
+// a column.
 QString DamagedColumn(sqlite3* db, const QStringList& tables = {});
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of

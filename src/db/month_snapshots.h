@@ -45,8 +45,8 @@ bool IsSnapshotTable(const QString& name);
 QString SnapshotSourceTable(const QString& name);
 // Why the month's snapshot (its prefix, as MonthPrefix makes it) cannot be
 // restored: the first of its tables that holds what the program cannot
-// read, as DamagedColumn tells it; "" when none does (also when the month
-// has no snapshot).
+// read, or a copy of a settings table without its row, as DamagedColumn
+// tells it; "" when none does (also when the month has no snapshot).
 QString SnapshotDamage(const QString& prefix);
 
 }  // namespace db

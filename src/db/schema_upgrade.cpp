@@ -1,5 +1,13 @@
 #include "db/schema_upgrade.h"
 
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "common/log_files.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
@@ -10,11 +18,13 @@
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/db_values.h"
 #include "db/pauses.h"
 #include "db/schema.h"
 #include "db/schema_change.h"
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
+#include "db/sqlite_files.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -89,20 +99,124 @@ void reportFailure(const QString& text) {
 // of another program, holds at 0.
 constexpr long kDaysStoredAlone = 1;
 
-// A day of the column at 00:00:00, in SQLite's own GLOB. The length first:
-// a day alone is passed over without the pattern.
-QString atMidnight(const QString& column) {
-  return QStringLiteral(
-             "length([%1]) = 19 AND [%1] GLOB "
-             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] 00:00:00'")
-      .arg(column);
+// A day at 00:00:00 as a column of days holds it (isStoredDate).
+bool isDayAtMidnight(const char* text, int bytes) {
+  return text && bytes == 19 && isStoredDate(text, bytes, DateForm::Days);
 }
 
-// A table of one row per member and day that holds a day at midnight beside
-// the same day alone (earlier builds left such a pair on a period's last
-// day), or twice at midnight, keeps one row of the day: the day alone, which
-// the later store wrote, else the row stored last. Every row dropped is
-// named in log.txt.
+// day_at_midnight(value): 1 for a text that isDayAtMidnight takes, else 0.
+// SQLite's GLOB would cost the rewrite of ten years held at midnight a
+// third more.
+void dayAtMidnightFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+  const auto* s = text ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+  sqlite3_result_int(ctx, isDayAtMidnight(s, s ? sqlite3_value_bytes(argv[0]) : 0) ? 1 : 0);
+}
+
+// A day of the column at 00:00:00; the length first, so that a day alone
+// is passed over without the function.
+QString atMidnight(const QString& column) {
+  return QStringLiteral("length([%1]) = 19 AND day_at_midnight([%1])").arg(column);
+}
+
+// The owners and the day of a row as one key short enough to need no
+// memory of its own: the owners' whole numbers and the day's eight digits,
+// as bytes. False for a row of no member's day: an owner that is no whole
+// number, a day not written "yyyy-mm-dd".
+bool dayKey(sqlite3_stmt* st, int owners, const char* day, std::string* key) {
+  key->clear();
+  for (int i = 1; i <= owners; ++i) {
+    if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 owner = sqlite3_column_int64(st, i);
+    key->append(reinterpret_cast<const char*>(&owner), sizeof owner);
+  }
+  std::uint32_t digits = 0;
+  for (int i = 0; i < 10; ++i) {
+    if (i == 4 || i == 7) {
+      if (day[i] != '-') return false;
+    } else if (day[i] < '0' || day[i] > '9') {
+      return false;
+    } else {
+      digits = digits * 10 + static_cast<std::uint32_t>(day[i] - '0');
+    }
+  }
+  key->append(reinterpret_cast<const char*>(&digits), sizeof digits);
+  return true;
+}
+
+// A row that holds a member's day a second time, and the line of log.txt
+// that names it.
+struct SecondRow {
+  sqlite3_int64 rowid;
+  QString line;
+};
+
+// The rows of `table` that hold an owner's day a second time, at midnight
+// beside the same day alone (earlier builds left such a pair on a period's
+// last day; another program may write one), or twice at midnight: every
+// row of the day but the one kept, the day alone, which the later store
+// wrote, else the row stored last. One pass over the rows in the order
+// they were stored, the row kept for each owner and day held in a table of
+// the pass's own: a sort of every row would cost the first open of a file
+// held at midnight several times the rewrite. A row whose owner is no whole
+// number is no member's day and is left. False, the error on `cn`, when
+// the rows could not be read.
+bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& owners,
+                      const QString& column, std::vector<SecondRow>* second) {
+  const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3] ORDER BY rowid")
+                             .arg(owners.join(QStringLiteral(", ")), column, table)
+                             .toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(cn.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return cn.failFromSqlite();
+  }
+  const int dayColumn = static_cast<int>(owners.size()) + 1;
+  const auto text = [st](int i, int bytes = -1) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), bytes);
+  };
+  struct Kept {
+    sqlite3_int64 rowid;
+    bool alone;
+  };
+  std::unordered_map<std::string, Kept> kept;
+  std::string key;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const char* day = reinterpret_cast<const char*>(sqlite3_column_text(st, dayColumn));
+    const int bytes = sqlite3_column_bytes(st, dayColumn);
+    const bool alone = bytes == 10;
+    if (!day || !(alone || isDayAtMidnight(day, bytes)) || !dayKey(st, dayColumn - 1, day, &key))
+      continue;
+    const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
+    const auto [at, first] = kept.try_emplace(key, Kept{rowid, alone});
+    if (first) continue;
+    Kept& k = at->second;
+    sqlite3_int64 loser = rowid;
+    if (alone) {
+      // Two rows of the day alone both stay: neither is the rewrite's.
+      if (k.alone) continue;
+      loser = std::exchange(k, Kept{rowid, true}).rowid;
+    } else if (!k.alone) {
+      // Of two at midnight the later stays.
+      loser = std::exchange(k.rowid, rowid);
+    }
+    QStringList of;
+    for (int i = 0; i < owners.size(); ++i)
+      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + text(i + 1);
+    second->push_back(
+        {loser,
+         QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
+                        "時刻 00:00:00 付きの行を削除しました。")
+             .arg(table, of.join(QStringLiteral("、")), text(dayColumn, 10).replace(u'-', u'/'))});
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE || cn.failFromSqlite();
+}
+
+// A table of one row per member and day keeps one row of each day
+// (secondRowsOfADay). Every row dropped is named in log.txt once the
+// transaction it was dropped in has committed.
 bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
                       const QString& column) {
   QStringList owners;
@@ -112,26 +226,13 @@ bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& tab
     if (owner.isEmpty()) return true;
     owners << u'[' + owner + u']';
   }
-  const QString day = QStringLiteral("substr([%1], 1, 10)").arg(column);
-  QueryResult dropped;
-  if (!cn.runNative(
-          QStringLiteral(
-              "SELECT r, %1, d FROM (SELECT rowid AS r, %1, [%3], %2 AS d, row_number() OVER "
-              "(PARTITION BY %1, %2 ORDER BY length([%3]), rowid DESC) AS k FROM main.[%4] "
-              "WHERE %2 IN (SELECT %2 FROM main.[%4] WHERE %5)) WHERE k > 1 AND %5")
-              .arg(owners.join(QStringLiteral(", ")), day, column, table, atMidnight(column)),
-          {}, &dropped))
-    return false;
-  for (const std::vector<vb::Variant>& row : dropped.rows) {
-    if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table), {row[0]}))
+  std::vector<SecondRow> second;
+  if (!secondRowsOfADay(cn, table, owners, column, &second)) return false;
+  for (const SecondRow& row : second) {
+    if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table),
+                      {vb::Variant(static_cast<qint64>(row.rowid))}))
       return false;
-    QStringList of;
-    for (qsizetype i = 0; i < owners.size(); ++i)
-      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + row[i + 1].toString();
-    common::WriteLogQuiet(
-        QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
-                       "時刻 00:00:00 付きの行を削除しました。")
-            .arg(table, of.join(QStringLiteral("、")), row.back().toString()));
+    cn.whenCommitted([line = row.line] { common::WriteLogQuiet(line); });
   }
   return true;
 }
@@ -190,6 +291,10 @@ int AddTableField() {
 }
 
 bool StoreDaysAlone(Connection& cn) {
+  if (sqlite3_create_function_v2(cn.handle(), "day_at_midnight", 1,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dayAtMidnightFn,
+                                 nullptr, nullptr, nullptr) != SQLITE_OK)
+    return cn.failFromSqlite();
   for (const schema::Table& t : schema::tables())
     for (const schema::Column& c : t.columns) {
       if (c.dates != DateForm::Days) continue;
@@ -220,6 +325,22 @@ bool StoreDaysAloneOnce(Connection& cn) {
   return tx.active() && StoreDaysAlone(cn) &&
          cn.runNative(QStringLiteral("PRAGMA main.user_version = %1").arg(kDaysStoredAlone)) &&
          tx.commit();
+}
+
+bool ForgetDaysStoredAlone(const QString& path) {
+  sqlite3* h = nullptr;
+  bool forgotten = false;
+  if (openSqlite(paths::toNative(path), &h, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    forgotten = sqlite3_exec(h,
+                             QStringLiteral("PRAGMA main.user_version = %1")
+                                 .arg(kDaysStoredAlone - 1)
+                                 .toUtf8()
+                                 .constData(),
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3_close_v2(h);
+  return forgotten;
 }
 
 int CreateTable(const QString& table) {

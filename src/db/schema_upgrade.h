@@ -27,13 +27,20 @@ int AddTableField();
 // schema declares so) hold at 00:00:00 as the day alone: the file check
 // takes both forms, and the reads of a period find only the day alone. A
 // table of one row per member and day keeps one row of a day it held in
-// both forms (the day alone). Runs in the transaction of every import, on
-// the main database of `cn`. False, the error on `cn`, when a write failed.
+// both forms (the day alone), and names each row dropped in log.txt once
+// the transaction has committed. Runs in the transaction of every import,
+// on the main database of `cn`. False, the error on `cn`, when a write
+// failed.
 bool StoreDaysAlone(Connection& cn);
 // StoreDaysAlone once per file: the upgrade at open and the switch of the
 // data root run it on a file that has not had it (one of an earlier build)
 // and mark the file, so that later opens pass over its rows.
 bool StoreDaysAloneOnce(Connection& cn);
+// Takes that mark from the file at `path` (no connection of the program's
+// in a transaction on it): the check of the file before its open found a
+// day at midnight that another program stored since, and the open is to
+// store its days alone again. False when the file could not be written.
+bool ForgetDaysStoredAlone(const QString& path);
 
 // Creates the table of the schema with its columns and key. 0 created, 1 it
 // exists, -1 any other failure.

@@ -121,4 +121,21 @@ QString describeIfPathTooLong(const QString& path) {
   return QString();
 }
 
+QString describeIfDatabasePathTooLong(const QString& path) {
+  if (QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty()) return tooLong;
+  static constexpr char kJournal[] = "-journal";
+  constexpr int kLongest = NAME_MAX - (sizeof kJournal - 1);
+  const QByteArray name = QFile::encodeName(path).split('/').last();
+  if (name.size() <= kLongest) return QString();
+  return QStringLiteral(
+             "ファイル名 '%1' は長すぎます（%2 バイト）。書き込みのたびに作る作業ファイル "
+             "'%1%3' の名前がファイルシステムの扱える %4 バイトを超えるため、このファイルには"
+             "書き込めません。ファイル名は %5 バイトまでにして下さい。")
+      .arg(QFile::decodeName(name))
+      .arg(name.size())
+      .arg(QString::fromLatin1(kJournal))
+      .arg(NAME_MAX)
+      .arg(kLongest);
+}
+
 }  // namespace db

@@ -20,5 +20,10 @@ int openSqlite(const QString& path, sqlite3** db, int flags);
 // The refusal of a path longer than the file system takes (4095 bytes, or a
 // name of more than 255), naming it and its length; "" for one it takes.
 QString describeIfPathTooLong(const QString& path);
+// The same for a database that the program writes, whose journal SQLite
+// makes beside it under the name and "-journal": a name that leaves no room
+// for that (more than 247 bytes) opens and reads, but takes no write. The
+// refusal names the file, its length and the longest name that works.
+QString describeIfDatabasePathTooLong(const QString& path);
 
 }  // namespace db

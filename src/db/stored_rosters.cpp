@@ -150,8 +150,14 @@ int SaveTimeTable() {
     for (int j = 1; j <= days; ++j) values.emplace_back(static_cast<int>(p.DayClass[j]));
     for (int i = first; i < first + members; ++i)
       for (int j = 1; j <= days; ++j) {
-        values.emplace_back(p.Time_Table[i][j]);
-        if (withReserved) values.emplace_back(p.ReserveTable.get(i, j) != 0 ? 1 : 0);
+        const int32_t shift = p.Time_Table[i][j];
+        values.emplace_back(shift);
+        // Marked only where the day holds its reserved shift: a hold whose
+        // day shows another shift is no reservation kept.
+        if (withReserved) {
+          const int32_t held = p.ReserveTable.get(i, j);
+          values.emplace_back(held != 0 && held == shift ? 1 : 0);
+        }
       }
     ok = Cn().runNative(
         members == kMembersPerInsert ? whole : rosterInsert(members, days, withReserved), values);

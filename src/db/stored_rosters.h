@@ -17,7 +17,8 @@ namespace db {
 
 // Adds the current roster (members 1 .. Member_Cnt, days 1 .. Day_Cnt) to
 // T_勤務表, all rows or none: one transaction, a savepoint inside a caller's.
-// 0 stored; -1 after a system-modal message with the error.
+// 予約 is 1 on a day whose shift is the one ReserveTable holds for it. 0
+// stored; -1 after a system-modal message with the error.
 int SaveTimeTable();
 // Rows of T_勤務表 dated first .. last, counted per member Id.
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);

@@ -177,6 +177,22 @@ QString GetMinKinmuGrpLine(int32_t memberId, int32_t shiftNo, int minimum, bool 
   return logAndShow(text, logIt, showBox);
 }
 
+QString GetUnheldReservations() {
+  const model::PeriodState& p = model::period();
+  const auto abbr = [&p](int32_t s) { return s > 0 ? common::GetShiftAbbr(s) : p.RestMark; };
+  QString text;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d) {
+      const int32_t reserved = p.ReserveTableOrg.get(m, d), shift = p.Time_Table[m][d];
+      if (reserved <= 0 || shift == reserved) continue;
+      text += common::FormatPeriodDay(d, QStringLiteral("mm/dd(aaa)")) + QStringLiteral("　") +
+              p.MemberList.get(m, model::membercol::Id).toString() + u':' +
+              p.MemberList.get(m, model::membercol::氏名).toString() + QStringLiteral("　予約:") +
+              abbr(reserved) + QStringLiteral("　勤務:") + abbr(shift) + kCrLf;
+    }
+  return text;
+}
+
 int ChkAllAlert(bool show) {
   model::PrepareAnalysis();
   ui::UiServices& ui = ui::services();
@@ -198,7 +214,9 @@ int ChkAllAlert(bool show) {
       {u"連続勤務必須パターン", [] { return !model::GetHissuPatternText().isEmpty(); }},
       {u"メンバー組み合わせ必須", [] { return !model::UnmetConditionReport(true).isEmpty(); }},
       {u"フレックス割当", [] { return !GetFlexYoinShort().isEmpty(); }},
+      {u"予約勤務", [] { return !GetUnheldReservations().isEmpty(); }},
   };
+  const QString steps = QStringLiteral("/") + num(static_cast<long>(std::size(checks)) + 1);
   QStringList lines;
   int count = 0;
   for (size_t k = 0; k < std::size(checks); ++k) {
@@ -206,9 +224,9 @@ int ChkAllAlert(bool show) {
     const QString mark = IIfEqual(found, true, QStringLiteral("▲"), QString());
     if (found) ++count;
     lines << mark + u'\t' + QString::fromUtf16(checks[k].label);
-    ui.statusBar(num(static_cast<long>(k) + 1) + QStringLiteral("/10"));
+    ui.statusBar(num(static_cast<long>(k) + 1) + steps);
   }
-  ui.statusBar(QStringLiteral("10/10"));
+  ui.statusBar(num(static_cast<long>(std::size(checks)) + 1) + steps);
   const QStringList offPlan = dayOffLines();
   if (!offPlan.isEmpty()) ++count;
   lines << offPlan;

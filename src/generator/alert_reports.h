@@ -1,7 +1,8 @@
 #pragma once
 // What a finished roster still breaks: days short of their required head
 // count, members short of a lower limit of a shift type or of a condition
-// line, and the alert check that runs the nine checks of a finished run.
+// line, reserved days showing another shift, and the alert check that runs
+// the checks of a finished run.
 // Each report returns its text, "" when everything is met.
 
 #include <QString>
@@ -24,7 +25,11 @@ QString GetMinKinmuGrpMembersShort();
 // The member's shortage block for the shift, "" when not short.
 QString GetMinKinmuGrpLine(int32_t memberId, int32_t shiftNo, int minimum, bool logIt,
                            bool showBox);
-// Reloads the roster from the roster grid and runs the nine checks, then,
+// The reserved days (as loaded) whose roster cell holds another shift, one
+// line each: a reservation that the settings did not let the roster keep,
+// or one released by hand.
+QString GetUnheldReservations();
+// Reloads the roster from the roster grid and runs the ten checks, then,
 // while work days are adjusted, lists each member off the planned days off;
 // returns how many kinds found something (the members off plan count as
 // one). show fills and shows the result list.

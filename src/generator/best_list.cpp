@@ -55,6 +55,7 @@ QString warnings(bool logShortfalls) {
   int from = 1;
   addLabel(w, !model::GetRuleViolationText(-1, from).isEmpty(), QStringLiteral("禁止パターン"));
   addLabel(w, !model::GetHissuPatternText().isEmpty(), QStringLiteral("必須パターン"));
+  addLabel(w, !GetUnheldReservations().isEmpty(), QStringLiteral("予約勤務"));
   if (w.endsWith(QStringLiteral(" / "))) w.chop(3);
   return w;
 }

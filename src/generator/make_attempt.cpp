@@ -31,6 +31,7 @@
 #include "generator/time_limit.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
+#include "model/roster_marks.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -89,6 +90,8 @@ bool loadConditions() {
     model::要員数設定();
     int last = p.Day_Cnt;
     model::ReadTimeTable(1, last, false);
+    // A reservation under an entry of the user's is not held: the entry stays.
+    model::ReleaseHoldsNotShown();
     holdKeptEntries();
     return true;
   }
@@ -101,9 +104,14 @@ bool loadConditions() {
     common::DspSplash(QString());
     return false;
   }
+  // The days before the start day as the grid shows them, and from the start
+  // day the reserved shifts that the load has just put into the grid: read
+  // back alone, the days before would clear the reserved ones from the roster
+  // and leave their cells to the staffing.
   if (start > 1) {
-    int last = start - 1;
+    int last = p.Day_Cnt;
     model::ReadTimeTable(1, last, false);
+    model::ReleaseHoldsNotShown();
   }
   return true;
 }

@@ -154,6 +154,14 @@ void ShowStoredReservations() {
   if (changed) MarkRosterUnsaved();
 }
 
+void ReleaseHoldsNotShown() {
+  PeriodState& p = period();
+  for (int m = 1; m <= p.Member_Cnt && m <= p.ReserveTable.ubound1(); ++m)
+    for (int d = 1; d <= p.Day_Cnt && d <= p.ReserveTable.ubound2(); ++d)
+      if (const int32_t held = p.ReserveTable(m, d); held != 0 && GetSheetShift(m, d) != held)
+        p.ReserveTable(m, d) = 0;
+}
+
 void 予約勤務強調表示(grid::Grid& g, int frameColorNo) {
   const PeriodState& p = period();
   if (p.ReserveTableOrg.ubound1() < 0) return;

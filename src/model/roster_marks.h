@@ -36,6 +36,14 @@ void ForgetRosterRows();
 // unsaved.
 void ShowStoredReservations();
 
+// A hold sits only on a cell that shows its shift: every hold (a
+// reservation, or a day a required sequence fixed) whose roster cell shows
+// another shift is released, as a change by hand releases it. Run after
+// every load that puts stored days or reservations on the roster, so that
+// the roster shown decides and no command or store takes a released day
+// for a held one.
+void ReleaseHoldsNotShown();
+
 // Frames every cell reserved as loaded (ReserveTableOrg) in its shift's
 // colours with a 3-pixel border of the colour number; a colour number of 0
 // or less only removes the frames. Errors are logged and shown; drawing is

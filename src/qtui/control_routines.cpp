@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextLayout>
@@ -177,6 +178,64 @@ int FindListItem(const QComboBox* combo, const QString& text) {
 }
 int FindListItem(const QListWidget* list, const QString& text) {
   return std::max(FindListBoxItem(list, text), 0);
+}
+
+int FindShownItem(const QComboBox* combo, const QString& text) {
+  if (const int i = FindComboItem(combo, text); i >= 0 || text.isEmpty()) return i;
+  for (int i = 0; i < combo->count(); ++i)
+    if (combo->itemText(i).trimmed() == text) return i;
+  return -1;
+}
+
+namespace {
+
+// A combo's current item follows its text only when picked: a text set or
+// typed leaves it where it was. Before a key or the wheel moves on from the
+// current item, the item the text shows is made current, quietly: the text
+// stays as it is.
+class ShownItemKeeper : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+          break;
+        default:
+          return false;
+      }
+    } else if (e->type() != QEvent::Wheel) {
+      return false;
+    }
+    auto* combo = static_cast<QComboBox*>(o);
+    const QString text = combo->currentText();
+    // Of items that read alike, the current one stays.
+    const int current = combo->currentIndex();
+    if (!combo->isEditable() ||
+        (current >= 0 && combo->itemText(current).trimmed() == text.trimmed()))
+      return false;
+    const int shown = FindShownItem(combo, text);
+    if (shown == current) return false;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(shown);
+    if (shown < 0) combo->setEditText(text);
+    return false;
+  }
+};
+
+}  // namespace
+
+void SetComboEditable(QComboBox* combo, bool editable) {
+  combo->setEditable(editable);
+  const QString name = QStringLiteral("shownItemKeeper");
+  auto* keeper = combo->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+  if (!editable || keeper) return;
+  keeper = new ShownItemKeeper(combo);
+  keeper->setObjectName(name);
+  combo->installEventFilter(keeper);
 }
 
 void FillCombo(QComboBox* combo, const QString& text) {

@@ -43,6 +43,15 @@ int FindComboItem(const QComboBox* combo, const QString& text);
 // As above, but 0 when none (callers then select the first item).
 int FindListItem(const QComboBox* combo, const QString& text);
 int FindListItem(const QListWidget* list, const QString& text);
+// The item that the combo's text shows: the first equal to it, else one
+// that reads the same without its padding blanks (" 5" for "5"); -1 when
+// none.
+int FindShownItem(const QComboBox* combo, const QString& text);
+// Makes the combo's text editable or not. An editable list's arrow keys
+// (and wheel) move one item on from the item its text shows, however the
+// text came there: set by the program after the list was filled again,
+// typed, or picked; from a text of no item they go to the first.
+void SetComboEditable(QComboBox* combo, bool editable);
 // One item per CR LF separated piece, in order; a trailing CR LF adds an
 // empty last item.
 void FillCombo(QComboBox* combo, const QString& text);

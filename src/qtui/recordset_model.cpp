@@ -33,13 +33,14 @@ void RecordsetModel::reread() {
     for (bool more = m_rs->MoveFirst(); more && !m_rs->Eof(); more = m_rs->MoveNext())
       rows.push_back(currentRow());
   forgetRefused();
-  if (rows.size() == m_rows.size()) {
+  if (rows.size() == m_rows.size() && !m_lineBelow) {
     m_rows = std::move(rows);
     if (!m_rows.empty()) emit dataChanged(index(0, 0), index(records() - 1, columnCount() - 1));
     return;
   }
   beginResetModel();
   m_rows = std::move(rows);
+  m_lineBelow = false;
   endResetModel();
 }
 
@@ -94,7 +95,7 @@ void RecordsetModel::setEditableFields(const QStringList& fields) {
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || m_fields.isEmpty()) return 0;
-  return records() + (adds() ? 1 : 0);
+  return records() + (adds() ? 1 : 0) + (m_lineBelow ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -121,7 +122,9 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (o == Qt::Vertical) return section < records() ? QVariant(section + 1) : QVariant("*");
+  // The new line is marked; a new row held above it is numbered.
+  if (o == Qt::Vertical)
+    return adds() && section == rowCount() - 1 ? QVariant("*") : QVariant(section + 1);
   return m_fields.value(section);
 }
 
@@ -147,7 +150,11 @@ bool RecordsetModel::fail(int row, const db::Error& error) {
 }
 
 void RecordsetModel::rowDone(int row, bool adding) {
-  if (adding) {
+  if (adding && m_lineBelow) {
+    // The line offered below the held row stays the new line.
+    m_lineBelow = false;
+    m_rows.push_back(currentRow());
+  } else if (adding) {
     beginInsertRows(QModelIndex(), row + 1, row + 1);
     m_rows.push_back(currentRow());
     endInsertRows();
@@ -163,6 +170,9 @@ bool RecordsetModel::takeText(int row, int column, QString& text) const {
   common::NumberRange range{};
   if (!db::numberRange(kind, &range)) {
     if (kind == db::ColumnKind::Text) text = common::oneLine(text);
+    // A Yes/No holds no blank: one taken (an editor Tabbed through) is No,
+    // as a new row's column left alone is.
+    if (kind == db::ColumnKind::Boolean && text.trimmed().isEmpty()) text = QStringLiteral("0");
     return true;
   }
   if (text.trimmed().isEmpty()) {
@@ -190,6 +200,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   // The held row is stored before another row takes an edit.
   if (m_pendingRow >= 0 && m_pendingRow != row && !commitRow()) return false;
   const QString typed = value.toString();
+  // Nothing given to the new line (an editor passed through) starts no row.
+  if (row >= records() && row != m_pendingRow && typed.isEmpty()) return true;
   QString text = typed;
   if (!checkText(row, index.column(), text)) return refuse(index, typed);
   // A value taken in another cell (an editor the cursor passed through on
@@ -217,6 +229,13 @@ bool RecordsetModel::holdEdit(int row, int column, const QString& text) {
     m_pendingRow = row;
     m_pendingTexts =
         adding ? QStringList(m_fields.size(), QString()) : m_rows[static_cast<size_t>(row)];
+    // A new row being typed gets a new line below it, as stored rows have
+    // one: the way on to the next row, which leaves (and stores) this one.
+    if (adding) {
+      beginInsertRows(QModelIndex(), row + 1, row + 1);
+      m_lineBelow = true;
+      endInsertRows();
+    }
   }
   if (!m_rs->setValue(column, text.isEmpty() ? vb::Variant::null() : vb::Variant(text))) {
     tell(row, m_rs->error());
@@ -269,6 +288,11 @@ void RecordsetModel::cancelRow() {
   m_rs->CancelUpdate();
   m_pendingRow = -1;
   m_pendingTexts.clear();
+  if (m_lineBelow) {
+    beginRemoveRows(QModelIndex(), row + 1, row + 1);
+    m_lineBelow = false;
+    endRemoveRows();
+  }
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 

@@ -3,10 +3,11 @@
 // record, the field names as headers. It paints from the rows it has read,
 // so nothing that moves the recordset's cursor changes what it shows. While
 // editing is allowed, cells can be changed, rows deleted, and a last empty
-// row adds a record. By default every edit is written through the recordset
-// at once, and a refused one leaves the old value; with row edits on, a
-// row's edits (or only an added row's) are held until the row is left
-// (commitRow), as a data grid does, with hooks for its checks and questions.
+// row adds a record (while one is typed there, a new line is offered below
+// it). By default every edit is written through the recordset at once, and
+// a refused one leaves the old value; with row edits on, a row's edits (or
+// only an added row's) are held until the row is left (commitRow), as a
+// data grid does, with hooks for its checks and questions.
 // A refused value is kept as typed for its editor (keepRefusedValues).
 
 #include <QAbstractTableModel>
@@ -73,7 +74,7 @@ class RecordsetModel : public QAbstractTableModel {
   // and the cell keeps its stored value.
   void setCellCheck(std::function<bool(int row, int column, const QString& text)> check);
 
-  // The row with held edits, -1 for none (the adding row is rowCount() - 1).
+  // The row with held edits, -1 for none (a new row is records()).
   int pendingRow() const { return m_pendingRow; }
   // Stores the held row. False: refused and still pending.
   bool commitRow();
@@ -130,7 +131,8 @@ class RecordsetModel : public QAbstractTableModel {
   bool holds(int row) const { return m_hooks && (m_held == Held::EveryRow || row >= records()); }
   // The typed text as the row's column takes it: a number column's number
   // (full width read as half), refused with the field's name when the text
-  // is no number or one the column cannot hold; a text column's one line.
+  // is no number or one the column cannot hold; a text column's one line;
+  // a Yes/No column's blank as No.
   // False: refused, and told.
   bool takeText(int row, int column, QString& text) const;
   bool holdEdit(int row, int column, const QString& text);
@@ -148,6 +150,8 @@ class RecordsetModel : public QAbstractTableModel {
   std::optional<RowHooks> m_hooks;
   Held m_held = Held::EveryRow;
   int m_pendingRow = -1;
+  // A new row is held, with a new line offered below it.
+  bool m_lineBelow = false;
   bool m_readAll = false;
   QStringList m_pendingTexts;
   QPersistentModelIndex m_refusedAt;

@@ -20,6 +20,7 @@
 #include "qtui/file_dialogs.h"
 #include "qtui/qt_convert.h"
 #include "qtui/recordset_model.h"
+#include "qtui/roster_row_edits.h"
 #include "qtui/window_routines.h"
 
 namespace qtui {
@@ -62,11 +63,23 @@ TableEditorWindow::~TableEditorWindow() { dropOpenEditors(this); }
 void TableEditorWindow::applyEditSwitch() {
   const bool editable = chkAllowEdit->isChecked();
   m_model->setEditable(editable);
-  DataGrid_Table->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
-                                           : QAbstractItemView::NoEditTriggers);
+  DataGrid_Table->setEditTriggers(editable ? m_editTriggers : QAbstractItemView::NoEditTriggers);
   QPalette p = DataGrid_Table->palette();
   p.setColor(QPalette::Base, editable ? palette().color(QPalette::Base) : kReadOnlyBack);
   DataGrid_Table->setPalette(p);
+}
+
+void TableEditorWindow::takeRosterRowsOnly() {
+  refuseWhatNoRosterHolds(m_model, db::Cn());
+  bindRowEdits(DataGrid_Table, m_model);
+  m_editTriggers = DataGrid_Table->editTriggers();
+  m_rosterRows = true;
+  applyEditSwitch();
+}
+
+void TableEditorWindow::done(int result) {
+  if (m_rosterRows && !storeHeldRow(DataGrid_Table)) return;
+  QDialog::done(result);
 }
 
 void TableEditorWindow::resizeEvent(QResizeEvent* e) {

@@ -3,6 +3,7 @@
 // query and edits them once its edit switch is ticked, and the viewer that
 // shows a comma-separated text and saves it to a file.
 
+#include <QAbstractItemView>
 #include <QDialog>
 
 #include "db/recordset.h"
@@ -27,6 +28,14 @@ class TableEditorWindow : public QDialog {
   QCheckBox* chkAllowEdit;
   QTableView* DataGrid_Table;
   RecordsetModel* model() const { return m_model; }
+  // The rows shown are the stored roster's (T_勤務表): they take only what a
+  // roster holds, as the settings window's raw-data tab takes them (one row
+  // a member and day, a member of the roster, a day off or a shift type),
+  // and a new row is written once, whole, when it is left or the window
+  // closes; a refused one keeps the window open.
+  void takeRosterRowsOnly();
+
+  void done(int result) override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -37,6 +46,9 @@ class TableEditorWindow : public QDialog {
   void deleteSelectedRows();
   db::Recordset m_rs;
   RecordsetModel* m_model;
+  bool m_rosterRows = false;
+  // The ways into a cell while editing is allowed.
+  QAbstractItemView::EditTriggers m_editTriggers = QAbstractItemView::AllEditTriggers;
 };
 
 class CsvViewerWindow : public QDialog {

@@ -104,13 +104,13 @@ void frm公開用HTML作成::Form_Load() {
   txtPath->setText(folder);
   lblPath->setText(QStringLiteral("HTMLの保存先は下記のパスになっています。"));
   showPathName();
-  // Decided once: a folder chosen later is used from the next opening on.
-  cmd開始->setEnabled(!resolveHtmlFolder(folder).isEmpty());
 }
 
 void frm公開用HTML作成::showPathName() {
   QString folder = txtPath->text();
   lblPathName->setText(common::SpecialFolderName(folder));
+  // The site is written only into a folder that exists: the one shown now.
+  cmd開始->setEnabled(!resolveHtmlFolder(folder).isEmpty());
 }
 
 QString frm公開用HTML作成::GetHtmlItem() const {

@@ -43,6 +43,7 @@ class frm公開用HTML作成 : public QWidget {
 
  private:
   void Form_Load();
+  // The folder's name, and 作成開始 on while the folder exists.
   void showPathName();
   void saveChoices();
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
@@ -13,6 +14,7 @@
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/schema_upgrade.h"
 
 namespace settings {
 
@@ -129,7 +131,9 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   // SQLite cannot read is named as damaged, not as a copy that failed; one
   // that another program is writing is sound and to be waited for, and one
   // not reached is said so.
-  if (const QString error = common::CheckDatabaseLogged(source); !error.isEmpty()) {
+  bool daysAtMidnight = false;
+  if (const QString error = common::CheckDatabaseLogged(source, {}, &daysAtMidnight);
+      !error.isEmpty()) {
     if (!db::IsContentVerdict(error)) return error;
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
@@ -138,6 +142,10 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   }
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
+  // Days another program stored at midnight: the upgrade after the restore
+  // stores them alone.
+  if (daysAtMidnight && !db::ForgetDaysStoredAlone(incoming.path()))
+    return failure(QStringLiteral("'%1' に書き込めません。").arg(incoming.path()));
   // Another program that reads or writes the base would go on in a file no
   // longer there: the base is held for this program alone until it is
   // replaced, or is in use. A journal that a killed program left is played
@@ -173,6 +181,8 @@ bool RestoreReplacesOpenDatabase() {
 QString DeleteBackup(const QString& name) {
   const QString path = listedPath(name);
   if (path.isEmpty()) return vb::errorText(vb::errFileNotFound);
+  const db::lockfile::LockForChange lock(path);
+  if (lock.heldElsewhere()) return db::openElsewhere(path).text();
   return common::DelFiles({path});
 }
 
@@ -186,6 +196,8 @@ QString RenameBackup(const QString& name, const QString& newName) {
   for (const QString& listed : ListBackups())
     if (listed != name && listed.compare(newName, Qt::CaseInsensitive) == 0)
       return vb::errorText(vb::errFileExists);
+  const db::lockfile::LockForChange lock(from);
+  if (lock.heldElsewhere()) return db::openElsewhere(from).text();
   return common::MoveFileFso(from, to);
 }
 

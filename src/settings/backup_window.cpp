@@ -30,6 +30,7 @@
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "db/backup_settings.h"
+#include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
 #include "qtui/control_routines.h"
@@ -117,7 +118,7 @@ QGroupBox* frmバックアップ::makeSettingsFrame(QWidget* page) {
                                        QStringLiteral("バックアップファイルの最大保存数")};
   for (int i = 0; i < 2; ++i) {
     cmbData[i] = new QComboBox(frame1);
-    cmbData[i]->setEditable(true);
+    qtui::SetComboEditable(cmbData[i], true);
     cmbData[i]->lineEdit()->setReadOnly(true);
     cmbData[i]->addItems(i == 0 ? kHourItems : kGenerationItems);
     cmbData[i]->setToolTip(tips[i]);
@@ -345,7 +346,10 @@ void frmバックアップ::cmd削除_Click() {
                             QStringLiteral("バックファイル削除")) != ui::vbOK)
     return;
   // A failure is not reported: the refreshed list still shows the file.
-  DeleteBackup(name);
+  // One that another program has open is said so, as the roster files
+  // window says it.
+  if (const QString refusal = DeleteBackup(name); db::IsInUseVerdict(refusal))
+    ui::services().msgBox(refusal, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("使用中"));
   RefreshBackupList();
   clearSelection();
 }

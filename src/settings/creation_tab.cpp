@@ -94,7 +94,7 @@ QStringList numbers(int first, int last, bool padded) {
 
 QComboBox* listCombo(QWidget* parent, const QStringList& items, bool editable) {
   auto* c = new QComboBox(parent);
-  c->setEditable(editable);
+  qtui::SetComboEditable(c, editable);
   if (editable) c->setInsertPolicy(QComboBox::NoInsert);
   c->addItems(items);
   return c;

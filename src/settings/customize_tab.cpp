@@ -50,7 +50,7 @@ QComboBox* listOnly(QWidget* parent, int first, int last, int step, const char16
   for (int i = first; i <= last; i += step) c->addItem(QString::number(i));
   c->setToolTip(QString::fromUtf16(tip));
   // Shows stored values outside the list; typing is refused by the tab.
-  c->setEditable(true);
+  qtui::SetComboEditable(c, true);
   c->lineEdit()->setReadOnly(true);
   return c;
 }

@@ -15,6 +15,7 @@
 #include "db/db_error.h"
 #include "db/db_values.h"
 #include "db/recordset.h"
+#include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 
 namespace settings {
@@ -36,9 +37,7 @@ void setTextOf(QWidget* w, const QString& text) {
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     if (c->currentText() == text) return;
     // Lists show numbers padded with blanks (" 5").
-    int i = c->findText(text);
-    for (int k = 0; i < 0 && k < c->count(); ++k)
-      if (!text.isEmpty() && c->itemText(k).trimmed() == text) i = k;
+    const int i = qtui::FindShownItem(c, text);
     if (c->isEditable()) {
       if (i >= 0)
         c->setCurrentIndex(i);

@@ -68,7 +68,7 @@ auto onPick(QComboBox* combo, F f) {
 QComboBox* dateCombo(QWidget* parent, const QString& name) {
   auto* c = new DateCombo(parent);
   c->setObjectName(name);
-  c->setEditable(true);
+  qtui::SetComboEditable(c, true);
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
 }

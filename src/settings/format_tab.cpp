@@ -22,6 +22,7 @@
 #include "common/waits.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
+#include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "settings/data_control.h"
@@ -84,7 +85,7 @@ FormatTab::FormatTab(frm動作設定& window) : m_w(window), m_page(new QWidget)
   cmb試行回数 = fixedCombo(p, {" 1", " 2", " 3", " 4", " 5", " 7", "10", "15", "20"});
   chkTimeSum = check(p, u"時間集計", u"オンの場合時間で集計、オフは日数集計");
   cmbExcelZoom = fixedCombo(p, numbersFrom(100, 40, -1, false), u"エクセルシートの表示倍率");
-  cmbExcelZoom->setEditable(true);
+  qtui::SetComboEditable(cmbExcelZoom, true);
   cmbExcelZoom->setInsertPolicy(QComboBox::NoInsert);
   chkLunaCalendar =
       check(p, u"旧暦表示", u"シート上部に旧暦の「ひにち」と「六曜」フィールドを表示");

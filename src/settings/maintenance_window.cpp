@@ -27,6 +27,7 @@
 #include "db/db_upkeep.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "model/roster_marks.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -303,6 +304,7 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
     sh.DlgValue = QStringLiteral("select * from [") + name + u']';
     {
       qtui::TableEditorWindow viewer(this);
+      if (name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
       viewer.exec();
     }
     if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(name);
@@ -325,6 +327,15 @@ void frm保守::tableChanged(const QString& table) {
   // refresh then puts each member's cells back by ID, as after the staff
   // roster window.
   if (table == u"T_名簿") common::ColAdd(QStringLiteral("名簿データ"));
+  reservationsChanged(table);
+}
+
+void frm保守::reservationsChanged(const QString& table) {
+  if (table != u"T_Work_予約") return;
+  // Taken as a save of the reserved-shifts window is: the roster shows the
+  // reservations as they are stored now, and their frames follow.
+  model::ShowStoredReservations();
+  common::ColAdd(QStringLiteral("予約設定"));
 }
 
 void frm保守::initOneTable(int row) {
@@ -341,6 +352,7 @@ void frm保守::initOneTable(int row) {
   if (e.table == u"T_名簿")
     model::ResetTableData(QStringLiteral("T_Work_予定休み数"), QStringLiteral("レコード削除"));
   markDirty(fraTabStrip[0]);
+  reservationsChanged(e.table);
   ui::services().msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
                         QStringLiteral("初期化完了"));
 }

@@ -116,6 +116,8 @@ class frm保守 : public QWidget {
   void importOneTable(int row);
   // Marks the database changed after `table` was written through the list.
   void tableChanged(const QString& table);
+  // After T_Work_予約 was edited, initialised or imported here.
+  void reservationsChanged(const QString& table);
   QString chooseSource();
   void showTab(int index);
   void tableListColChange();

@@ -145,4 +145,12 @@ void ChkFlexYoin() {
   showFinding(text, u"不足無し"_s, frame, frame);
 }
 
+void ChkReserved() {
+  PrepareAnalysis();
+  const QString found = generator::GetUnheldReservations();
+  showFinding(found.isEmpty() ? found : u"予約と異なる勤務の日"_s + kCrLf + kCrLf + found,
+              u"予約勤務はすべて守られています。"_s,
+              {u"予約勤務調査"_s + kCopyHint, 500, 400, kPlain}, {u"予約勤務調査"_s, 300, 400});
+}
+
 }  // namespace model

@@ -1,7 +1,8 @@
 #pragma once
-// The nine reports of the control window's check menu: each brings the
-// state up to the roster on the screen, finds one kind of fault and shows
-// it in the message window, or says briefly that there is none. The two
+// The nine reports of the control window's check menu, and that of the
+// reserved days of a run's alert list: each brings the state up to the
+// roster on the screen, finds one kind of fault and shows it in the message
+// window, or says briefly that there is none. The two
 // run reports' texts are built apart so that their line forms can be read.
 
 #include <QString>
@@ -20,6 +21,7 @@ void ChkDayOffCnt();
 void ChkKinsiPattern();
 void ChkHissuPattern();
 void ChkFlexYoin();
+void ChkReserved();
 
 // The limits of the settings, then one line per run of the list.
 QString DayOnCntText(const std::vector<WorkRunEntry>& list);

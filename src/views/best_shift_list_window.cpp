@@ -133,6 +133,7 @@ bool RunBestListReport(const QString& kind) {
       {u"フレックス割当", model::ChkFlexYoin},
       {u"禁止パターン", model::ChkKinsiPattern},
       {u"必須パターン", model::ChkHissuPattern},
+      {u"予約勤務", model::ChkReserved},
   };
   for (const auto& [name, report] : reports)
     if (kind == QStringView(name)) {

@@ -123,7 +123,7 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   auto* weights = new QGridLayout(fr開閉メニュー);
   for (int i = 0; i < 13; ++i) {
     QComboBox* box = new QComboBox(fr開閉メニュー);
-    box->setEditable(true);
+    qtui::SetComboEditable(box, true);
     box->addItems(kWeights[i].list);
     box->setToolTip(QString::fromUtf8(kWeights[i].tip));
     qtui::GateTypedKeys(box, true);
@@ -205,7 +205,7 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   auto* start = new QGridLayout(fr最適化);
   start->addWidget(new QLabel(QStringLiteral("試行回数"), fr最適化), 0, 0);
   cmd試行回数 = new QComboBox(fr最適化);
-  cmd試行回数->setEditable(true);
+  qtui::SetComboEditable(cmd試行回数, true);
   cmd試行回数->addItems({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"),
                          QStringLiteral(" 3"), QStringLiteral(" 5"), QStringLiteral(" 7"),
                          QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});

@@ -437,7 +437,7 @@ frmSheet_時間帯表::frmSheet_時間帯表()
     : DatedSheet(QStringLiteral("frmSheet_時間帯表"), QStringLiteral("時間帯勤務状況"),
                  QStringLiteral("時間帯勤表"), 23) {
   cmbSort = dropDown(frOptions, 4656 - 2820 + 540, 1300);
-  cmbSort->setEditable(true);
+  qtui::SetComboEditable(cmbSort, true);
   cmbSort->setInsertPolicy(QComboBox::NoInsert);
   cmbSort->setToolTip(QStringLiteral("並べ替え"));
   cmbSort->addItems({QStringLiteral("並び順"), QStringLiteral("Id"), QStringLiteral("氏名"),

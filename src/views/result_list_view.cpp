@@ -40,6 +40,7 @@ bool RunAlertListReport(const QString& kind) {
       {u"連続勤務必須パターン", model::ChkHissuPattern},
       {u"メンバー組み合わせ必須", model::ChkHissuMember},
       {u"フレックス割当", model::ChkFlexYoin},
+      {u"予約勤務", model::ChkReserved},
   };
   for (const auto& [name, report] : reports)
     if (kind == QStringView(name)) {

@@ -202,6 +202,9 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);
+  // The stored days decide: a reservation that a stored day does not show
+  // stays released, as the day was stored.
+  model::ReleaseHoldsNotShown();
   model::過去結果読込();
   model::勤務色設定();
   model::休み色設定();

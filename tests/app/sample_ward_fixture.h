@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QListWidget>
@@ -23,16 +24,20 @@
 #include "app/sample_window.h"
 #include "app/start_up.h"
 #include "common/lock_file.h"
+#include "common/period_state.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
+#include "db/settings_store.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "qtui/grid_view.h"
+#include "settings/date_tab.h"
+#include "settings/operation_settings_window.h"
 #include "support/module_state.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
@@ -81,6 +86,24 @@ class SampleWardProgram : public testing::Test {
     item->trigger();
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
+  // The program closed with its close button, 保存確認 answered `answer`
+  // when it asks, and started again in the same folder: it opens the sample
+  // ward itself, as the file opened last.
+  void closeAndStartAgain(int answer) {
+    db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, true);
+    m_ui->msgBoxAnswers = {answer};
+    m_window->button(app::ctl::cmd閉じる)->click();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+    qttest::endProgram(m_window);
+    testsupport::resetAllState();
+    common::setEndProgramHook([](int) {});
+    model::InstallPeriodReloads();
+    model::InstallSheetRecount();
+    m_window = std::make_unique<app::frm勤務管理>();
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+    ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
   // The copy of the sample ward changed by `sql` before the program opens
   // it, as a ward of the user's own might differ.
   void changeSample(const QString& sql, const db::Params& params = {}) {
@@ -96,6 +119,24 @@ class SampleWardProgram : public testing::Test {
     return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
   }
 
+  // 作成開始日 `day` picked from its list on the dates tab of "各種設定",
+  // then 閉じる.
+  void chooseCreationStartDay(int day) {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+    qttest::whenShown<settings::frm動作設定>([day](settings::frm動作設定* window) {
+      QComboBox* days = window->date->cmb作成開始日;
+      qttest::waitUntil([days] { return !days->currentText().isEmpty(); },
+                        "the dates tab to show the start day");
+      const int index = days->findText(QString::number(day));
+      ASSERT_GE(index, 0) << day;
+      days->setCurrentIndex(index);
+      emit days->activated(index);
+      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+    });
+    m_window->action(app::ctl::mnu作成日設定)->trigger();
+    qttest::settle();
+    ASSERT_EQ(model::period().MakeStartDay, day);
+  }
   // "シフト表作成" of the control window, its questions answered OK.
   void create() {
     m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};

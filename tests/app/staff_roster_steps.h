@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabBar>
@@ -18,6 +19,7 @@
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
 #include "conditions/condition_window_fixture.h"
+#include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "qtui/recordset_model.h"
 
@@ -127,6 +129,25 @@ inline void inStaffRoster(app::frm勤務管理& control, int tab,
         }
         ASSERT_EQ(window->selectedTab(), tab);
         use(window);
+      }));
+}
+
+// 除外 of member `id` typed `value` in the staff roster window, Enter,
+// 閉じる; with 全て表示 clicked first when `showAll`.
+inline void setExclusion(app::frm勤務管理& control, const char* id, const char* value,
+                         bool showAll) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      control.action(app::ctl::mnu名簿設定), [id, value, showAll](conditions::frm名簿設定* window) {
+        if (showAll) {
+          QTest::mouseClick(window->chk全て表示, Qt::LeftButton);
+          qttest::settle();
+        }
+        int row = -1;
+        for (int r = 0; r < window->model()->records(); ++r)
+          if (window->model()->text(r, conditions::membercol::ID) == QString::fromUtf8(id)) row = r;
+        ASSERT_GE(row, 0) << id;
+        typeIntoCell(window->DataGrid_名簿, row, conditions::membercol::除外, value);
+        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
       }));
 }
 

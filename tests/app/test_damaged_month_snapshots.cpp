@@ -14,6 +14,7 @@
 
 #include "app/control_names.h"
 #include "app/marked_roster_fixture.h"
+#include "app/start_up_fixture.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -30,6 +31,25 @@ namespace ctl = app::ctl;
 using apptest::rosterById;
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// The month beginning `start` clicked in the stored-months window of the
+// file menu of `control`, then 読み込み; the window closed when the load
+// left it open.
+void loadMonth(app::frm勤務管理& control, const QString& start) {
+  qttest::whenShown<views::frm既存シフト読込>([start](views::frm既存シフト読込* window) {
+    QTreeWidget* list = window->ListV;
+    const QList<QTreeWidgetItem*> items = list->findItems(start, Qt::MatchExactly, 1);
+    EXPECT_EQ(items.size(), 1);
+    if (items.size() == 1) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(items[0]).center());
+      click(window->cmd読み込み);
+    }
+    if (window->isVisible()) click(window->cmd閉じる);
+  });
+  control.action(ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+}
 
 // What makes March's kept conditions unreadable, and how the refusal names it.
 struct MarchDamage {
@@ -52,6 +72,9 @@ const MarchDamage kDamages[] = {
      "UPDATE [202403_T_勤務種別表] SET 略称 = '早番早番早番早番早番早' WHERE [No] = 2",
      "(202403_T_勤務種別表.略称 に 10 文字を超える値があります (No = 2: "
      "'早番早番早番早番早番早'))"},
+    // Over the live table it would take the period and the paths away.
+    {"PeriodRowDeleted", "DELETE FROM [202403_T_PrimeData]",
+     "(202403_T_PrimeData に行がありません)"},
 };
 
 // March stored with its conditions in the open database, April the period.
@@ -87,22 +110,7 @@ class DamagedMonthSnapshot : public apptest::MarkedRoster,
   }
   // March clicked in the stored-months window of the file menu, then
   // 読み込み; the window closed when the load left it open.
-  void loadMarch() {
-    qttest::whenShown<views::frm既存シフト読込>([](views::frm既存シフト読込* window) {
-      QTreeWidget* list = window->ListV;
-      const QList<QTreeWidgetItem*> items =
-          list->findItems(QStringLiteral("2024/03/01"), Qt::MatchExactly, 1);
-      EXPECT_EQ(items.size(), 1);
-      if (items.size() == 1) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items[0]).center());
-        click(window->cmd読み込み);
-      }
-      if (window->isVisible()) click(window->cmd閉じる);
-    });
-    w->action(ctl::mnuシフト表読込)->trigger();
-    qttest::settle();
-  }
+  void loadMarch() { loadMonth(*w, QStringLiteral("2024/03/01")); }
 };
 
 TEST_P(DamagedMonthSnapshot, AllTablesImportRefusesTheSourceNamingTheTable) {
@@ -159,5 +167,45 @@ TEST_P(DamagedMonthSnapshot, StoredMonthLoadRefusesTheMonthAndKeepsTheLiveCondit
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedMonthSnapshot, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using SampleWardSnapshot = apptest::StartUp;
+
+// The sample ward as the program's database, April's kept T_PrimeData
+// emptied: 既存シフト読込 of April is refused once, naming that copy, and
+// the live row (May, 概要, 説明, paths) stays as it was; the next start
+// shows no box about the period.
+TEST_F(SampleWardSnapshot, WithoutItsPrimeDataRowIsRefusedAndTheLiveRowStays) {
+  putSampleWard(kDb);
+  exec(QStringLiteral("DELETE FROM [202604_T_PrimeData]"));
+  ASSERT_TRUE(start());
+  const QString sql = QStringLiteral("SELECT * FROM T_PrimeData");
+  const auto live = [&] {
+    db::Connection cn;
+    EXPECT_TRUE(cn.OpenReadOnly(path(kDb)));
+    db::QueryResult r;
+    EXPECT_TRUE(cn.runNative(sql, {}, &r));
+    QStringList rows;
+    for (const auto& row : r.rows) {
+      QStringList fields;
+      for (const vb::Variant& v : row) fields << v.toString();
+      rows << fields.join(u'|');
+    }
+    return rows;
+  };
+  const QStringList before = live();
+  ASSERT_EQ(before.size(), 1);
+  m_ui->shown.clear();
+
+  loadMonth(*window, QStringLiteral("2026/04/01"));
+
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral(
+                         "読込中止|2026年04月の条件データは壊れています。 "
+                         "(202604_T_PrimeData に行がありません)\r\n読み込みを中止しました。")});
+  EXPECT_EQ(model::period().RosterMonth, 5);
+  EXPECT_EQ(live(), before);
+  ASSERT_TRUE(startAgain());
+  EXPECT_EQ(boxes().filter(QStringLiteral("T_PrimeData")), QStringList());
+  EXPECT_EQ(live(), before);
+}
 
 }  // namespace

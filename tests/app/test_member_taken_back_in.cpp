@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
 
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
@@ -17,17 +15,10 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
-#include "conditions/staff_roster_tables.h"
-#include "conditions/staff_roster_window.h"
-#include "db/settings_store.h"
-#include "settings/date_tab.h"
-#include "settings/operation_settings_window.h"
 
 namespace {
 
 namespace ctl = app::ctl;
-namespace membercol = conditions::membercol;
-using conditions::frm名簿設定;
 
 // How May is stored once 119 is back.
 enum class Store { Menu, CloseAnsweringYes, NewCreation };
@@ -45,40 +36,6 @@ class MemberTakenBackIn : public apptest::SampleWardProgram,
     return rows(QStringLiteral("SELECT Day(日付), 勤務No FROM T_勤務表 WHERE ID = 119 AND 日付 >= "
                                "#2026/05/01# AND 日付 < #2026/06/01#%1 ORDER BY 日付")
                     .arg(reserved ? QStringLiteral(" AND 予約 <> 0") : QString()));
-  }
-  // 除外 of 119 typed in the staff roster window, Enter, 閉じる; with
-  // 全て表示 clicked first when `showAll`.
-  void setExclusion(const char* value, bool showAll) {
-    EXPECT_TRUE(qttest::useOpenedWindow<frm名簿設定>(
-        m_window->action(ctl::mnu名簿設定), [value, showAll](frm名簿設定* window) {
-          if (showAll) {
-            QTest::mouseClick(window->chk全て表示, Qt::LeftButton);
-            qttest::settle();
-          }
-          int row = -1;
-          for (int r = 0; r < window->model()->records(); ++r)
-            if (window->model()->text(r, membercol::ID) == "119") row = r;
-          ASSERT_GE(row, 0);
-          apptest::typeIntoCell(window->DataGrid_名簿, row, membercol::除外, value);
-          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        }));
-  }
-  // 作成開始日 16 picked from its list on the dates tab of "各種設定", then
-  // 閉じる.
-  void startCreationOn16th() {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-    qttest::whenShown<settings::frm動作設定>([](settings::frm動作設定* window) {
-      QComboBox* day = window->date->cmb作成開始日;
-      qttest::waitUntil([day] { return day->currentText() == "1"; },
-                        "the dates tab to show the first day");
-      const int sixteenth = day->findText("16");
-      day->setCurrentIndex(sixteenth);
-      emit day->activated(sixteenth);
-      QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-    });
-    m_window->action(ctl::mnu作成日設定)->trigger();
-    qttest::settle();
-    ASSERT_EQ(model::period().StartDayIdx, 16);
   }
   // 119's days as the roster window shows them, "day|shift".
   static QStringList shownDays() {
@@ -98,9 +55,9 @@ TEST_P(MemberTakenBackIn, FindsTheStoredDaysThroughEveryStore) {
   ASSERT_EQ(stored.size(), 31);
   ASSERT_TRUE(storedDays(true).contains("27|6"));
 
-  setExclusion("-1", false);
+  apptest::setExclusion(*m_window, "119", "-1", false);
   ASSERT_EQ(model::period().Member_Cnt, 19);
-  setExclusion("0", true);
+  apptest::setExclusion(*m_window, "119", "0", true);
   ASSERT_EQ(model::period().Member_Cnt, 20);
   EXPECT_EQ(shownDays(), stored);
   const int row = common::GetMemberRowFromId(119);
@@ -128,7 +85,8 @@ TEST_P(MemberTakenBackIn, FindsTheStoredDaysThroughEveryStore) {
     }
     case Store::NewCreation: {
       // The creation starts on the 16th: the days before stay as shown.
-      startCreationOn16th();
+      chooseCreationStartDay(16);
+      ASSERT_EQ(model::period().StartDayIdx, 16);
       create();
       storeByMenu();
       const QStringList again = storedDays();

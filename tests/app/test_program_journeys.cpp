@@ -21,9 +21,11 @@
 #include "common/cp932.h"
 #include "common/lock_file.h"
 #include "db/connection.h"
+#include "db/first_database.h"
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
+#include "support/record_locks.h"
 
 namespace {
 
@@ -414,6 +416,58 @@ TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
             (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
 }
 
+// The README's own ward, made as its section says on a program folder as
+// the build lays it down, the first database fresh, with a holiday file of
+// 2026 beside it (readme-ward): five shift types and twelve members made
+// from nothing, May and June created and stored. Each month holds every
+// member's day, 日勤 as the weekday table asks (3 on a working day, 2 on a
+// Saturday or a holiday; June's days filled in again), the day off asked for
+// on 10 May, and in June on the Sunday of the same calendar week, as the
+// README says the weekday keeps it.
+TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
+  ASSERT_TRUE(QFile::remove(base()));
+  ASSERT_EQ(db::createFirstDatabase(base()), QString());
+  {
+    // The pauses a user may shorten in the settings, as in the fixture.
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(base()));
+    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  QString holidays;
+  for (const char* line :
+       {"2026/01/01\t元日", "2026/01/12\t成人の日", "2026/02/11\t建国記念の日",
+        "2026/02/23\t天皇誕生日", "2026/03/20\t春分の日", "2026/04/29\t昭和の日",
+        "2026/05/03\t憲法記念日", "2026/05/04\tみどりの日", "2026/05/05\tこどもの日",
+        "2026/05/06\t振替休日", "2026/07/20\t海の日", "2026/08/11\t山の日", "2026/09/21\t敬老の日",
+        "2026/09/22\t国民の休日", "2026/09/23\t秋分の日", "2026/10/12\tスポーツの日",
+        "2026/11/03\t文化の日", "2026/11/23\t勤労感謝の日"})
+    holidays += QString::fromUtf8(line) + QStringLiteral("\r\n");
+  ASSERT_TRUE(
+      testsupport::writeBytes(m_folder.path(QStringLiteral("祝日.txt")), cp932::encode(holidays)));
+
+  const JourneyRun r = run(QStringLiteral("readme-ward"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  const auto stored = [this](const char* sql) { return rows(base(), QString::fromUtf8(sql)); };
+  EXPECT_EQ(
+      stored("SELECT [No], 勤務名, 略称, 区分 FROM T_勤務種別表 ORDER BY [No]"),
+      (QStringList{"1|日勤|日|1", "2|早番|早|1", "3|遅番|遅|1", "4|夜勤|夜|1", "5|希望休|希|0"}));
+  EXPECT_EQ(stored("SELECT COUNT(*), Sum(IIf(除外, 1, 0)) FROM T_名簿"), QStringList{"12|0"});
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM T_祝日表"), QStringList{"18"});
+  EXPECT_EQ(stored("SELECT Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Month(日付)"),
+            (QStringList{"5|372", "6|360"}))
+      << "twelve members on every day of May and June";
+  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
+                   "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
+                   "GROUP BY 日付 ORDER BY 日付"),
+            (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
+  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 ORDER BY 日付"),
+            (QStringList{"2026/05/10|5", "2026/06/14|5"}));
+  EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2026|6"});
+  EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
+}
+
 // In the sample ward, 振替休日's name typed over with one of 23 characters
 // (the holiday table takes 50, the holiday list 20), the month changed to
 // June and back to May, a roster created and stored: no box refuses the
@@ -434,6 +488,19 @@ TEST_F(ProgramJourneys, AHolidayNameLongerThanTheListKeepsTheMonthsHolidays) {
                 "#2026/05/06# AND 休平日 = 1 GROUP BY 日付 ORDER BY 日付")),
             QStringList({QStringLiteral("3|20"), QStringLiteral("4|20"), QStringLiteral("5|20"),
                          QStringLiteral("6|20")}));
+}
+
+// On the sample ward, 作成開始日 typed as 16 in 日付設定, シフト表作成,
+// シフト表保存: the reserved days of 102 (希 on the 22nd), 108 (日 on the
+// 20th) and 119 (希 on the 27th) are stored with their shifts and 予約.
+TEST_F(ProgramJourneys, ACreationFromALaterStartDayKeepsTheReservedDays) {
+  const JourneyRun r = run(QStringLiteral("later-start-day"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(sampleRows(QStringLiteral(
+                "SELECT ID, Day(日付), 勤務No, 予約 FROM T_勤務表 WHERE (ID = 102 AND 日付 = "
+                "#2026/05/22#) OR (ID = 108 AND 日付 = #2026/05/20#) OR (ID = 119 AND 日付 = "
+                "#2026/05/27#) ORDER BY ID")),
+            (QStringList{"102|22|6|1", "108|20|1|1", "119|27|6|1"}));
 }
 
 // A base database whose stored rosters have damaged pages: the start ends
@@ -974,6 +1041,71 @@ INSTANTIATE_TEST_SUITE_P(Changes, AFileAnotherProgramHolds,
                          testing::Values(FileChange{"Delete", "delete-named"},
                                          FileChange{"Rename", "rename-named"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Three automatic backups of the second program, kept one generation, the
+// oldest opened by the first program as held.mde of the shared 拡張シフト表
+// (a link to the backup). The second's start makes its own backup and
+// keeps it and the held one, passing the held one over in log.txt, and
+// prunes the other two; its backup window's 削除 of the held one is refused
+// once, naming it as in use. The first's store afterwards is in the backup.
+TEST_F(SharedRosterFolder, ABackupAnotherProgramHoldsIsNeitherDeletedNorPrunedBySecond) {
+  const QString backups = m_other.path(QStringLiteral("Shift/BackUp"));
+  ASSERT_TRUE(QDir().mkpath(backups));
+  QStringList copies;
+  for (int day = 1; day <= 3; ++day) {
+    copies << backups + QStringLiteral("/Shift_Db_2025120%1_0800.mde").arg(day);
+    ASSERT_TRUE(QFile::copy(m_folder.sampleWard(), copies.back()));
+    QFile f(copies.back());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, day), QTime(8, 0)), QFileDevice::FileModificationTime);
+  }
+  ASSERT_TRUE(testsupport::writeBytes(
+      backups + QStringLiteral("/設定.txt"),
+      cp932::encode(QStringLiteral("最小更新時間 = 1\r\n最大世代数 = 1\r\n"))));
+  const QString held = copies[0];
+  ASSERT_TRUE(QFile::link(held, sharedFile(QStringLiteral("held.mde"))));
+  start(m_first, QStringLiteral("hold-roster-file"), QStringLiteral("held.mde"));
+  ASSERT_TRUE(tookStep(m_first, m_firstOut, QStringLiteral("the roster file is open")));
+  // The first program's lock of the file, on the byte the program's lock
+  // takes: a lock of an open file description, of no process.
+  const std::optional<testsupport::WriteLock> lock =
+      testsupport::writeLockOn(held, 0x40000000 + 1024);
+  ASSERT_TRUE(lock.has_value());
+  EXPECT_EQ(lock->holder, -1);
+  // Still the oldest copy, as a file the first program has only read since.
+  {
+    QFile f(held);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, 1), QTime(8, 0)), QFileDevice::FileModificationTime);
+  }
+
+  const JourneyRun second =
+      run(QStringLiteral("delete-backup"), QFileInfo(held).fileName(), m_other.path());
+  ASSERT_TRUE(ranToTheEnd(second));
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
+            QStringList{QStringLiteral("使用中|") + openElsewhere(held)})
+      << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
+  EXPECT_TRUE(QFileInfo(held).isFile());
+  const QStringList left = QDir(backups).entryList({QStringLiteral("*.mde")}, QDir::Files);
+  EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+  EXPECT_TRUE(left.contains(QFileInfo(held).fileName()));
+  EXPECT_FALSE(left.contains(QFileInfo(copies[1]).fileName()));
+  EXPECT_FALSE(left.contains(QFileInfo(copies[2]).fileName()));
+  const QString log =
+      cp932::decode(testsupport::readBytes(m_other.path(QStringLiteral("log/log.txt"))));
+  EXPECT_TRUE(log.contains(QStringLiteral("自動バックアップ %1 はほかのプログラムが開いているため、"
+                                          "削除しませんでした。")
+                               .arg(held)))
+      << log.toStdString();
+
+  signal("tried");
+  const JourneyRun first = finish(m_first, m_firstOut);
+  ASSERT_TRUE(ranToTheEnd(first));
+  const ReportedCells edited = reportedCells(first.out, QStringLiteral("edited"));
+  ASSERT_EQ(edited.reported.size(), 1) << first.out.toStdString();
+  EXPECT_EQ(rows(held, edited.sql), edited.reported);
+}
 
 // A program folder whose path runs past 512 bytes (four folders of fifty
 // Japanese characters): a start with the sample ward opens the ward, the

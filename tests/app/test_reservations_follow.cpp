@@ -190,9 +190,12 @@ class ReservationsFollow : public apptest::SampleWardProgram,
 
 TEST_P(ReservationsFollow, ReservedCellsStayWithTheirMembersAndMonth) {
   const ChangeCase& c = GetParam();
+  // April's own reservation, kept with its conditions, and the stored day
+  // that shows it: 110's 9 April.
+  changeSample(
+      QStringLiteral("UPDATE T_勤務表 SET 勤務No = 6 WHERE ID = 110 AND 日付 = '2026-04-09'"));
   startAndOpenTheSample();
   ASSERT_EQ(db::CnOpen(), 0);
-  // April's own reservation, kept with its conditions: 110's 9 April.
   exec(QStringLiteral("INSERT INTO [202604_T_Work_予約] (Id, 日付, 勤務) VALUES (110, 9, 6)"));
   generator::RunCreation();
   storeRoster();

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include "app/control_names.h"
+#include "app/reservation_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -27,16 +28,6 @@ namespace {
 namespace ctl = app::ctl;
 using apptest::SampleWardProgram;
 using conditions::frm予約勤務;
-
-// The reservation window's cell of member `id` on day `day`, clicked.
-QPoint reservedCell(frm予約勤務* window, const char* id, int day) {
-  const grid::Grid& g = window->grid;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    if (g.text(r, 0).startsWith(QString::fromUtf8(id) + u' '))
-      return window->flx予約勤務->cellRect(r, g.fixedCols() + day - 1).center();
-  ADD_FAILURE() << "no row of " << id;
-  return {};
-}
 
 // The roster window's text of member `id` on day `day`.
 QString shown(const char* id, int day) {
@@ -79,17 +70,10 @@ TEST_F(SampleWardProgram, ReservationsSavedInTheirWindowShowInTheRosterAsStored)
       m_window->action(ctl::mnu予約勤務), [](frm予約勤務* window) {
         QWidget* cells = window->flx予約勤務->viewport();
         for (const auto& [id, day] : {std::pair{"102", 22}, {"119", 27}}) {
-          QTest::mouseClick(cells, Qt::LeftButton, {}, reservedCell(window, id, day));
+          QTest::mouseClick(cells, Qt::LeftButton, {}, apptest::reservedCell(window, id, day));
           QTest::keyClick(window->flx予約勤務, Qt::Key_Delete);
         }
-        const QPoint at = reservedCell(window, "110", 12);
-        qttest::whenModal<conditions::frm入力_略称>([](conditions::frm入力_略称* picker) {
-          qttest::pickFromList(picker->cmb勤務名リスト, QStringLiteral("希"));
-          QTest::mouseClick(picker->Cmd[0], Qt::LeftButton);
-        });
-        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
-        qttest::settle();
+        apptest::pickReservation(window, "110", 12, QStringLiteral("希"));
         QTest::mouseClick(window->cmd閉じる[0], Qt::LeftButton);
       }));
   ASSERT_TRUE(m_ui->texts("msgBox").contains("保存完了"));

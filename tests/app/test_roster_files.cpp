@@ -647,6 +647,90 @@ TEST_F(RosterFiles, SaveSampleDbNeverReplacesAFile) {
   EXPECT_TRUE(boxes[1].startsWith("保存できませんでした。"));
 }
 
+// A roster file's name of `bytes` bytes (長 takes three, ".mde" four).
+QString nameOfBytes(int bytes) { return QString((bytes - 4) / 3, QChar(u'長')) + ".mde"; }
+
+// Where a name is given to a roster file, and whether a name of that many
+// bytes leaves room for the journal SQLite writes beside the file.
+struct NamedFileCase {
+  const char* label;
+  const char* way;  // "save as", "open" or "rename"
+  int bytes;
+  bool taken;
+};
+void PrintTo(const NamedFileCase& c, std::ostream* os) { *os << c.label; }
+class NamedRosterFile : public RosterFiles, public ::testing::WithParamInterface<NamedFileCase> {
+ protected:
+  // The refusal names the file, its length and the longest name that works.
+  static void expectRefusalOf(const QString& box, const QString& name, int bytes) {
+    EXPECT_TRUE(box.contains(
+        QStringLiteral("ファイル名 '%1' は長すぎます（%2 バイト）").arg(name).arg(bytes)))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("ファイル名は 247 バイトまで"))) << box.toStdString();
+  }
+};
+
+// A name too long for the journal (name + "-journal" over the 255 bytes a
+// name may have) is refused by save as and 名前の変更 and named as the
+// cause when such a file is opened, and the program stays on its own
+// database; a name of 247 bytes is taken, and the file takes a write.
+TEST_P(NamedRosterFile, TakesANameOnlyWithRoomForItsJournal) {
+  const NamedFileCase& c = GetParam();
+  const QString way = QString::fromLatin1(c.way);
+  QString name = nameOfBytes(c.bytes);
+  ASSERT_EQ(QFile::encodeName(name).size(), c.bytes);
+  if (way == "save as") {
+    qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(inFolder(name));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    app::SaveSampleDb();
+  } else if (way == "open") {
+    ASSERT_TRUE(QFile::copy(dbFile(), inFolder(name)));
+    EXPECT_EQ(app::LoadSampleDb(name), c.taken);
+  } else {
+    makeRosterFile("a.mde", "", "朝倉");
+    frm作成例 w;
+    w.lst作成例->setCurrentItem(w.lst作成例->findItems("a.mde", Qt::MatchExactly).first());
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    m_ui->inputAnswers.push_back(name);
+    w.mnuRename->trigger();
+  }
+  const QStringList boxes = m_ui->texts("msgBox");
+  if (!c.taken) {
+    EXPECT_EQ(files(), way == "rename" ? QStringList{"a.mde"}
+                       : way == "open" ? QStringList{name}
+                                       : QStringList{});
+    EXPECT_EQ(shell::state().DbName, "shift_db.mde");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    if (way == "open") {
+      EXPECT_TRUE(boxes[0].startsWith(name + " を開けませんでした。")) << boxes[0].toStdString();
+    }
+    expectRefusalOf(boxes[0], name, c.bytes);
+    return;
+  }
+  EXPECT_TRUE(files().contains(name));
+  if (way == "rename") return;
+  if (way == "save as") {
+    EXPECT_EQ(boxes, QStringList{"保存完了"});
+    ASSERT_TRUE(app::LoadSampleDb(name));
+  }
+  // The file the program works on now takes a write.
+  EXPECT_EQ(shell::state().DbName, name);
+  db::SetDt(db::keys::T_PrimeData::説明, vb::Variant(QStringLiteral("長い名前")));
+  EXPECT_EQ(db::PeekText(inFolder(name), QStringLiteral("SELECT 説明 FROM T_PrimeData")),
+            QStringLiteral("長い名前"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamedRosterFile,
+                         ::testing::Values(NamedFileCase{"SaveAs250Bytes", "save as", 250, false},
+                                           NamedFileCase{"SaveAs247Bytes", "save as", 247, true},
+                                           NamedFileCase{"Open250Bytes", "open", 250, false},
+                                           NamedFileCase{"Open247Bytes", "open", 247, true},
+                                           NamedFileCase{"Rename250Bytes", "rename", 250, false},
+                                           NamedFileCase{"Rename247Bytes", "rename", 247, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct NewDbCase {
   const char* label;
   std::vector<int> answers;

@@ -180,6 +180,7 @@ TEST_F(LogFiles, MissingAnalyzeLogIsReportedWithoutEndingTheProgram) {
 TEST_F(LogFiles, BootHeaderHasNineLines) {
   shell::state().MyVersion = QStringLiteral("Ver1.23");
   common::WriteLog(QStringLiteral("old"));
+  common::resetLogFiles();  // that line an earlier run's
   common::WriteBootHeader(1234);
   const QStringList lines =
       QString::fromLatin1(log(QStringLiteral("log.txt"))).split(QStringLiteral("\r\n"));
@@ -195,6 +196,22 @@ TEST_F(LogFiles, BootHeaderHasNineLines) {
   EXPECT_EQ(lines[7], QStringLiteral("boot time : 1234"));
   EXPECT_EQ(lines[8], QString());
   EXPECT_EQ(lines[9], QString());
+}
+
+// What the run wrote to log.txt before its start-up header (the automatic
+// backup, the upgrade at open) follows the header; an earlier run's lines
+// go.
+TEST_F(LogFiles, BootHeaderKeepsTheLinesTheRunWroteBeforeIt) {
+  common::WriteLog(QStringLiteral("earlier run"));
+  common::resetLogFiles();
+  common::WriteLog(QStringLiteral("this run"));
+  common::WriteBootHeader(1);
+  const QStringList lines =
+      cp932::decode(log(QStringLiteral("log.txt"))).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 11) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[7], QStringLiteral("boot time : 1"));
+  EXPECT_TRUE(lines[9].endsWith(QStringLiteral(",this run"))) << lines[9].toStdString();
+  EXPECT_EQ(lines[10], QString());
 }
 
 TEST_F(LogFiles, BootHeaderWithoutFolderFailsQuietly) {

@@ -425,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A number cell takes full-width digits as digits and refuses, naming its
 // field, a time or a number its column cannot hold; a text cell takes no
-// tab or line break. Typed into the cell's editor and stored by leaving the
-// row; a refused entry is given up with Esc.
+// tab or line break; a Yes/No emptied holds No. Typed into the cell's editor and stored by leaving
+// the row; a refused entry is given up with Esc.
 struct MemberEntryCase {
   const char* name;
   int column;
@@ -470,30 +470,31 @@ TEST_P(MemberEntry, IsStoredAsTheColumnHoldsItOrRefusedNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemberEntry,
-    ::testing::Values(MemberEntryCase{"HoursAsATime", membercol::予定勤務時間, "8:30",
-                                      "SELECT 予定総勤務時間", "160",
-                                      "「予定勤務時間」の 8:30 は保存できません。\r\n"
-                                      "-2147483648～2147483647 の整数を入力して下さい。"},
-                      MemberEntryCase{"HoursOfTenDigits", membercol::予定勤務時間, "9999999999",
-                                      "SELECT 予定総勤務時間", "160",
-                                      "「予定勤務時間」の 9999999999 は保存できません。\r\n"
-                                      "-2147483648～2147483647 の整数を入力して下さい。"},
-                      MemberEntryCase{"HoursInFullWidth", membercol::予定勤務時間, "１５０",
-                                      "SELECT 予定総勤務時間", "150", ""},
-                      MemberEntryCase{"GroupAsATime", membercol::グループNo, "8:30",
-                                      "SELECT グループNo", "1",
-                                      "「グループNo」の 8:30 は保存できません。\r\n"
-                                      "-2147483648～2147483647 の整数を入力して下さい。"},
-                      MemberEntryCase{"GroupInFullWidth", membercol::グループNo, "２",
-                                      "SELECT グループNo", "2", ""},
-                      MemberEntryCase{"NameOfTwoSpreadsheetCells", membercol::氏名, "田中\t直子",
-                                      "SELECT 氏名", "田中 直子", ""},
-                      MemberEntryCase{"ReadingOfTwoLines", membercol::フリガナ, "タナカ\r\nナオコ",
-                                      "SELECT フリガナ", "タナカ ナオコ", ""},
-                      MemberEntryCase{"MemoWithALineBreak", membercol::メモ, "夜勤\n不可",
-                                      "SELECT メモ", "夜勤 不可", ""},
-                      MemberEntryCase{"SubGroupsOfTwoCells", membercol::補助GrpNo, "1\t2",
-                                      "SELECT 補助GrpNo", "1 2", ""}),
+    ::testing::Values(
+        MemberEntryCase{"HoursAsATime", membercol::予定勤務時間, "8:30", "SELECT 予定総勤務時間",
+                        "160",
+                        "「予定勤務時間」の 8:30 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。"},
+        MemberEntryCase{"HoursOfTenDigits", membercol::予定勤務時間, "9999999999",
+                        "SELECT 予定総勤務時間", "160",
+                        "「予定勤務時間」の 9999999999 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。"},
+        MemberEntryCase{"HoursInFullWidth", membercol::予定勤務時間, "１５０",
+                        "SELECT 予定総勤務時間", "150", ""},
+        MemberEntryCase{"GroupAsATime", membercol::グループNo, "8:30", "SELECT グループNo", "1",
+                        "「グループNo」の 8:30 は保存できません。\r\n"
+                        "-2147483648～2147483647 の整数を入力して下さい。"},
+        MemberEntryCase{"GroupInFullWidth", membercol::グループNo, "２", "SELECT グループNo", "2",
+                        ""},
+        MemberEntryCase{"NameOfTwoSpreadsheetCells", membercol::氏名, "田中\t直子", "SELECT 氏名",
+                        "田中 直子", ""},
+        MemberEntryCase{"ReadingOfTwoLines", membercol::フリガナ, "タナカ\r\nナオコ",
+                        "SELECT フリガナ", "タナカ ナオコ", ""},
+        MemberEntryCase{"MemoWithALineBreak", membercol::メモ, "夜勤\n不可", "SELECT メモ",
+                        "夜勤 不可", ""},
+        MemberEntryCase{"SubGroupsOfTwoCells", membercol::補助GrpNo, "1\t2", "SELECT 補助GrpNo",
+                        "1 2", ""},
+        MemberEntryCase{"ExclusionEmptied", membercol::除外, "", "SELECT 除外", "False", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The refusal is the program's own box, over the window, naming the field

@@ -55,6 +55,12 @@ class StoredRosters : public testsupport::PeriodDb {
 
 TEST_F(StoredRosters, AStoredRosterIsTheNextPeriodsPreviousPeriod) {
   fillRoster();
+  // Member 101 holds 3 on 2 April and shows it; on 3 April it holds 1 and
+  // shows 2.
+  model::PeriodState& p = period();
+  p.Time_Table[1][2] = p.ReserveTable(1, 2) = 3;
+  p.ReserveTable(1, 3) = 1;
+  ASSERT_EQ(p.Time_Table[1][3], 2);
   ASSERT_EQ(db::SaveTimeTable(), 0);
   EXPECT_EQ(aprilRows(), 5 * 30);
   const auto roster = period().Time_Table;
@@ -66,7 +72,7 @@ TEST_F(StoredRosters, AStoredRosterIsTheNextPeriodsPreviousPeriod) {
     for (int k = 1; k <= 30; ++k) ASSERT_EQ(prev[m][k], roster[m][31 - k]) << m << " " << k;
   EXPECT_EQ(prev[1][31], 2);
   EXPECT_EQ(prev[2][31], 4);
-  // The reserved cells are marked.
+  // The reserved cell that holds its shift is marked, the other not.
   EXPECT_EQ(rows(QStringLiteral("SELECT 予約 FROM T_勤務表 WHERE ID=101 AND 日付=#2024/04/02#")),
             QStringList{QStringLiteral("1")});
   EXPECT_EQ(rows(QStringLiteral("SELECT 予約 FROM T_勤務表 WHERE ID=101 AND 日付=#2024/04/03#")),
@@ -93,14 +99,17 @@ TEST_F(StoredRosters, AWardOfManyMembersIsStoredRowByRowInRosterOrder) {
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     p.MemberList(m, model::membercol::Id) = 500 + m;
     for (int d = 1; d <= p.Day_Cnt; ++d) {
-      p.Time_Table[m][d] = (m * d) % 6;
-      p.ReserveTable(m, d) = (m + d) % 4 == 0 ? 1 : 0;
+      const int32_t shift = (m * d) % 6;
+      p.Time_Table[m][d] = shift;
+      // Every fourth day holds the shift it shows, every third another.
+      const int32_t held = (m + d) % 4 == 0 ? shift : (m + d) % 3 == 0 ? shift + 1 : 0;
+      p.ReserveTable(m, d) = held;
       expected << QStringLiteral("%1|2024-04-%2|%3|%4|%5")
                       .arg(500 + m)
                       .arg(d, 2, 10, QChar(u'0'))
-                      .arg((m * d) % 6)
+                      .arg(shift)
                       .arg(p.DayClass[d])
-                      .arg((m + d) % 4 == 0 ? 1 : 0);
+                      .arg(held != 0 && held == shift ? 1 : 0);
     }
   }
   exec(QStringLiteral("DELETE FROM T_勤務表"));

@@ -1,9 +1,11 @@
 // The transaction guard when SQLite ends the transaction by itself (here a
 // full disk, made with a page limit): every later write inside the guard
 // fails and says so, nothing commits on its own, and the guards roll back
-// without an error.
+// without an error. What waits for a commit follows the outermost one.
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "db/transaction.h"
 #include "db_fixture.h"
@@ -50,6 +52,52 @@ TEST(TransactionGuard, AFullDiskEndsItAndLaterWritesFail) {
   EXPECT_EQ(dbtest::rowsOf(cn, QStringLiteral("SELECT Count(*) FROM t"))[0][0].toLong(), 0);
   // Outside the guard, writes work again.
   EXPECT_TRUE(cn.Execute(insert, {vb::Variant(QStringLiteral("later"))}));
+}
+
+// What is to follow a commit (a line of log.txt that names a deletion)
+// waits for the outermost level to commit: it runs once then, is dropped
+// with the level it was given in when that rolls back, and runs at once
+// outside a transaction.
+TEST(TransactionGuard, WhatFollowsACommitWaitsForTheOutermostOne) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  QStringList ran;
+  const auto tell = [&](const char* what) {
+    cn.whenCommitted([&ran, what] { ran << QString::fromUtf8(what); });
+  };
+  tell("outside");
+  EXPECT_EQ(ran, QStringList{"outside"});
+  ran.clear();
+  {
+    db::Transaction outer(cn);
+    tell("outer");
+    {
+      db::Transaction kept(cn);
+      tell("kept savepoint");
+      ASSERT_TRUE(kept.commit());
+    }
+    {
+      db::Transaction dropped(cn);
+      tell("dropped savepoint");
+      dropped.rollback();
+    }
+    EXPECT_EQ(ran, QStringList());
+    ASSERT_TRUE(outer.commit());
+  }
+  EXPECT_EQ(ran, (QStringList{"outer", "kept savepoint"}));
+  ran.clear();
+  {
+    db::Transaction rolledBack(cn);
+    tell("rolled back");
+    db::Transaction inner(cn);
+    tell("inner of rolled back");
+    ASSERT_TRUE(inner.commit());
+  }
+  {
+    db::Transaction next(cn);
+    ASSERT_TRUE(next.commit());
+  }
+  EXPECT_EQ(ran, QStringList());
 }
 
 }  // namespace

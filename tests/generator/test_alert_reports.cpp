@@ -12,6 +12,7 @@
 #include "db/settings_store.h"
 #include "generator/alert_reports.h"
 #include "generator/result_list_window.h"
+#include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
 #include "repair_fixture.h"
 #include "support/case_printer.h"
@@ -265,18 +266,19 @@ class AllAlert : public testsupport::PeriodDb {
   }
   QStringList counters() {
     QStringList out;
-    static const QRegularExpression counter(QStringLiteral("^\\d+/10$"));
+    static const QRegularExpression counter(QStringLiteral("^\\d+/11$"));
     for (const QString& s : m_ui->texts(QStringLiteral("status")))
       if (counter.match(s).hasMatch()) out << s;
     return out;
   }
   static QStringList items(const char* marks) {
-    static const char16_t* labels[] = {
-        u"要員確保状況",         u"勤務回数下限",           u"回数下限_Grp",
-        u"連続勤務上限",         u"連続休み上限",           u"連続勤務禁止パターン",
-        u"連続勤務必須パターン", u"メンバー組み合わせ必須", u"フレックス割当"};
+    static const char16_t* labels[] = {u"要員確保状況",         u"勤務回数下限",
+                                       u"回数下限_Grp",         u"連続勤務上限",
+                                       u"連続休み上限",         u"連続勤務禁止パターン",
+                                       u"連続勤務必須パターン", u"メンバー組み合わせ必須",
+                                       u"フレックス割当",       u"予約勤務"};
     QStringList out;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 10; ++k)
       out << (marks[k] == 'x' ? QStringLiteral("▲") : QString()) + u'\t' +
                  QString::fromUtf16(labels[k]);
     return out;
@@ -288,13 +290,13 @@ TEST_F(AllAlert, MetRosterGivesNoMark) {
   generator::SetResultListWindowView([&](const auto& w) { seen = w; });
   EXPECT_EQ(generator::ChkAllAlert(true), 0);
   EXPECT_TRUE(seen.visible) << "the window follows the record";
-  EXPECT_EQ(seen.lstResult.size(), 9);
+  EXPECT_EQ(seen.lstResult.size(), 10);
   const generator::ResultListWindowState& w = generator::frmリスト結果();
   EXPECT_TRUE(w.visible);
   EXPECT_EQ(w.txtDesc, QStringLiteral("警告は発生していません。"));
-  EXPECT_EQ(w.lstResult, items("........."));
+  EXPECT_EQ(w.lstResult, items(".........."));
   QStringList expected;
-  for (int k = 1; k <= 10; ++k) expected << QString::number(k) + QStringLiteral("/10");
+  for (int k = 1; k <= 11; ++k) expected << QString::number(k) + QStringLiteral("/11");
   EXPECT_EQ(counters(), expected);
   generator::UnloadResultListWindow();
   EXPECT_FALSE(seen.loaded);
@@ -310,7 +312,7 @@ TEST_F(AllAlert, ThreeKindsMarkedAndCounted) {
   EXPECT_EQ(generator::ChkAllAlert(true), 3);
   const generator::ResultListWindowState& w = generator::frmリスト結果();
   EXPECT_EQ(w.txtDesc, QStringLiteral("３ 個の警告発生！\r\n　　▲の項目クリックで詳細を表示"));
-  EXPECT_EQ(w.lstResult, items("xxx......")) << "cleared before it is filled";
+  EXPECT_EQ(w.lstResult, items("xxx.......")) << "cleared before it is filled";
 }
 
 // Each check marks its own line: the conditions it needs (SQL) and member
@@ -333,7 +335,7 @@ TEST_P(AllAlertChecks, MarkTheirOwnLine) {
   for (const char* text : GetParam().cells)
     model::SetSheetText(1, ++d, QString::fromUtf8(text), false);
   const char* marks = GetParam().marks;
-  EXPECT_EQ(generator::ChkAllAlert(true), static_cast<int>(std::count(marks, marks + 9, 'x')));
+  EXPECT_EQ(generator::ChkAllAlert(true), static_cast<int>(std::count(marks, marks + 10, 'x')));
   EXPECT_EQ(generator::frmリスト結果().lstResult, items(marks));
 }
 
@@ -341,33 +343,48 @@ const AlertCase kAlertCases[] = {
     {"StaffShortage",
      {"INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (2, 30, 1)"},
      {},
-     "x........"},
-    {"TypeLowerLimit", {"UPDATE T_勤務種別表 SET 回数下限=1 WHERE [No]=1"}, {}, ".x......."},
+     "x........."},
+    {"TypeLowerLimit", {"UPDATE T_勤務種別表 SET 回数下限=1 WHERE [No]=1"}, {}, ".x........"},
     {"GroupLowerLimit",
      {},
      {},
-     "..x......",
+     "..x.......",
      {{db::keys::T_基本設定::個人条件_勤務回数下限, QStringLiteral("半\t2\t1")}}},
     // A run over the limit is also a cell that breaks the rules.
-    {"WorkRunOverLimit", {"UPDATE T_基本設定 SET 連続勤務日数上限=1"}, {"夜", "夜"}, "...x.x..."},
-    {"RestRunOverLimit", {"UPDATE T_基本設定 SET 連続休み日数上限=1"}, {"休", "休"}, "....x...."},
+    {"WorkRunOverLimit", {"UPDATE T_基本設定 SET 連続勤務日数上限=1"}, {"夜", "夜"}, "...x.x...."},
+    {"RestRunOverLimit", {"UPDATE T_基本設定 SET 連続休み日数上限=1"}, {"休", "休"}, "....x....."},
     {"MissingRequiredSuccessor",
      {"INSERT INTO T_HissuPattern ([No], d1, d2, Grp) VALUES (1, 2, 4, '')",
       "UPDATE T_基本設定 SET 連続勤務日数上限=5"},
      {"夜"},
-     "......x.."},
+     "......x..."},
     {"UnmetCombination",
      {"INSERT INTO T_Work_組み合せ条件 ([No], 勤務, 人数, 条件No, 努力) VALUES (6, 1, 1, Null, 1)",
       "INSERT INTO T_Work_組み合せ条件_Sub ([No], Id) VALUES (6, 103)"},
      {},
-     ".......x."},
+     ".......x.."},
     {"UnmetFlexStaffing",
      {},
      {},
-     "........x",
+     "........x.",
      {{db::keys::T_基本設定::個人条件_フレックス要員_2, QStringLiteral("1\r\n2")}}},
 };
 INSTANTIATE_TEST_SUITE_P(AllAlert, AllAlertChecks, ::testing::ValuesIn(kAlertCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reserved day whose cell shows another shift marks the last line, and
+// the report names the day, the member and both shifts; a reserved day that
+// shows its shift is not named.
+TEST_F(AllAlert, AReservedDayShowingAnotherShiftMarksItsLine) {
+  exec(QStringLiteral("UPDATE T_PrimeData SET 不可予約_曜日固定=0"));
+  exec(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (101, 2, 2)"));
+  exec(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (101, 4, 4)"));
+  model::TakeStoredReservations();
+  model::SetSheetText(1, 2, QStringLiteral("日"), false);
+  EXPECT_EQ(generator::ChkAllAlert(true), 1);
+  EXPECT_EQ(generator::frmリスト結果().lstResult, items(".........x"));
+  EXPECT_EQ(generator::GetUnheldReservations(),
+            QStringLiteral("04/02(火)　101:青木　予約:夜　勤務:日\r\n"));
+}
 
 }  // namespace

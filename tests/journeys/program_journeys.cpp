@@ -19,10 +19,13 @@
 //   program_journeys open-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys delete-named PROGRAM_FOLDER FILE_NAME
 //   program_journeys rename-named PROGRAM_FOLDER FILE_NAME
+//   program_journeys delete-backup PROGRAM_FOLDER BACKUP_NAME
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys copies-left-open PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys readme-ward PROGRAM_FOLDER
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -70,6 +73,7 @@
 #include "conditions/staff_roster_window.h"
 #include "export/tally_queries.h"
 #include "generator/best_list.h"
+#include "journeys/readme_ward.h"
 #include "journeys/user_player.h"
 #include "model/sheet_grids.h"
 #include "qtui/error_guard.h"
@@ -632,6 +636,45 @@ std::vector<Step> sharedBackup() {
   };
 }
 
+// The line of the backup window's list that names `name`.
+QListWidgetItem* listedBackup(const QString& name) {
+  const settings::frmバックアップ* w = backupWindow();
+  const auto found =
+      w ? w->lstBackup->findItems(name, Qt::MatchExactly) : QList<QListWidgetItem*>();
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Start (its automatic backup prunes the copies beyond the generations
+// kept); in the backup window the backup `name` clicked, then 削除 (agreed
+// to); once answered, whether the list still holds `name` is printed as
+// "listed: yes" or "no", and the window and the program are closed.
+std::vector<Step> deleteBackup(const QString& name) {
+  return {
+      {"the control window waits", [] { return idle() && roster(); },
+       [] { chooseItem(ctl::mnuBackup); }},
+      {"the backup window lists the backup", [name] { return listedBackup(name) != nullptr; },
+       [name] {
+         const settings::frmバックアップ* w = backupWindow();
+         click(w->lstBackup->viewport(), w->lstBackup->visualItemRect(listedBackup(name)).center());
+       }},
+      {"the backup is chosen",
+       [name] {
+         const settings::frmバックアップ* w = backupWindow();
+         return w && w->txtSelect->text() == name && w->cmd削除->isEnabled();
+       },
+       [] { click(backupWindow()->cmd削除); }},
+      {"the deletion is answered",
+       [name] { return backupWindow() && (boxes()->count() > 1 || !listedBackup(name)); },
+       [name] {
+         std::printf("listed: %s\n", listedBackup(name) ? "yes" : "no");
+         std::fflush(stdout);
+         click(backupWindow()->cmdClose[0]);
+       }},
+      {"the backup window is closed", [] { return idle() && !shown<settings::frmバックアップ>(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // A start on a base database that the start refuses: the program is to end
 // by itself after its message.
 std::vector<Step> refusedBase() { return {}; }
@@ -1160,14 +1203,17 @@ const QString kLongHolidayName = u"振替休日（５月３日の憲法記念日
 
 QComboBox* monthBox() { return settingsWindow()->date->cmb月; }
 
-// The month box clicked, its text selected and typed over, Enter.
-void typeMonth(const QString& month) {
-  QLineEdit* box = monthBox()->lineEdit();
+// A date box of the dates tab clicked, its text selected and typed over
+// with the digits of `number` one by one, Enter.
+void typeNumber(QComboBox* combo, const QString& number) {
+  QLineEdit* box = combo->lineEdit();
   click(box);
   pressKey(box, Qt::Key_A, {}, Qt::ControlModifier);
-  pressKey(box, Qt::Key_0 + month.toInt(), month);
+  for (const QChar digit : number) pressKey(box, Qt::Key_0 + digit.digitValue(), QString(digit));
   pressKey(box, Qt::Key_Return);
 }
+
+void typeMonth(const QString& month) { typeNumber(monthBox(), month); }
 
 // Start on the sample ward. In 作成日・動作設定, 祝日表: 2026/05/06's name
 // typed over with a name of 23 characters (committed as an input method
@@ -1222,6 +1268,39 @@ std::vector<Step> longHolidayName() {
       answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
       {"the creation run ends with a filled roster",
        [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the roster is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
+QComboBox* startDayBox() { return settingsWindow()->date->cmb作成開始日; }
+
+// Start on the sample ward. In 作成日・動作設定, 日付設定: 作成開始日 typed
+// over with 16, Enter; 閉じる. Then create the roster, store it, close.
+std::vector<Step> laterStartDay() {
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
+      {"the settings window is open", [] { return settingsWindow() != nullptr; },
+       [] { clickSettingsTab(0); }},
+      {"the dates tab shows the first day",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 0 &&
+                startDayBox()->currentText() == u"1";
+       },
+       [] { typeNumber(startDayBox(), u"16"_s); }},
+      {"the start day is the 16th",
+       [] { return settingsWindow() && startDayBox()->currentText() == u"16"; },
+       [] { click(settingsWindow()->cmdClose[0]); }},
+      {"the settings window is closed",
+       [] {
+         return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16;
+       },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with the roster from the 16th",
+       [] { return idle() && shell::state().ShiftUnsaved != 0; },
        [] { chooseItem(ctl::mnuシフト表保存); }},
       {"the roster is stored",
        [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
@@ -1387,6 +1466,11 @@ Step typeTextEntered(const char* name, const QString& text) {
             click(d->Cmd[0]);
           }};
 }
+// The row a new record is typed into: the grid's last line, or the row
+// above the new line offered once typing began there.
+int newRow(QTableView* view) {
+  return qobject_cast<qtui::RecordsetModel*>(view->model())->records();
+}
 // A new row of a data grid: its cell double-clicked, `text` typed, Enter.
 Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
                    const QString& text) {
@@ -1394,12 +1478,12 @@ Step gridCellTyped(const char* name, std::function<QTableView*()> view, int col,
           [view, col] {
             QTableView* v = staffRoster() ? view() : nullptr;
             if (!v) return false;
-            const int row = v->model()->rowCount() - 1;
+            const int row = newRow(v);
             return cellEditor(v, row, col) || gridText(v, row, col).isEmpty();
           },
           [view, col, text] {
             QTableView* v = view();
-            const int row = v->model()->rowCount() - 1;
+            const int row = newRow(v);
             if (!cellEditor(v, row, col)) {
               doubleClick(v->viewport(), gridCell(v, row, col));
               return;
@@ -1459,7 +1543,7 @@ std::vector<Step> replacedOwners() {
       {"the new member's row is left",
        [] {
          QTableView* v = staffRoster()->DataGrid_名簿;
-         const int row = v->model()->rowCount() - 1;
+         const int row = newRow(v);
          return noModal() && !cellEditor(v, row, mc::氏名) &&
                 gridText(v, row, mc::氏名) == u"新人一郎"_s;
        },
@@ -1549,7 +1633,7 @@ std::vector<Step> replacedOwners() {
       {"the new group's row is left",
        [] {
          QTableView* v = staffRoster()->DataGrid_グループ;
-         const int row = v->model()->rowCount() - 1;
+         const int row = newRow(v);
          return noModal() && !cellEditor(v, row, conditions::groupcol::グループ名) &&
                 gridText(v, row, conditions::groupcol::グループ名) == u"新班"_s;
        },
@@ -1990,8 +2074,8 @@ int main(int argc, char* argv[]) {
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|replaced-owners|long-holiday-name|windows-left-open|"
-                 "copies-left-open "
+                 "rename-named|delete-backup|replaced-owners|long-holiday-name|"
+                 "windows-left-open|copies-left-open|later-start-day|readme-ward "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -2004,7 +2088,8 @@ int main(int argc, char* argv[]) {
   std::map<QString, Answer> answers{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
                                     {u"レコード削除"_s, clickOk()},
                                     {u"削除確認"_s, clickOk()},
-                                    {u"リネーム確認"_s, clickOk()}};
+                                    {u"リネーム確認"_s, clickOk()},
+                                    {u"バックファイル削除"_s, clickOk()}};
   // The copies left open: the run is stopped, and the typed reservations
   // are given up when their window is closed.
   if (journey == u"copies-left-open") {
@@ -2033,10 +2118,13 @@ int main(int argc, char* argv[]) {
       {u"open-named"_s, [&] { return openNamed(args.value(3)); }},
       {u"delete-named"_s, [&] { return changeNamed(args.value(3), false); }},
       {u"rename-named"_s, [&] { return changeNamed(args.value(3), true); }},
+      {u"delete-backup"_s, [&] { return deleteBackup(args.value(3)); }},
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
       {u"copies-left-open"_s, copiesLeftOpen},
+      {u"later-start-day"_s, laterStartDay},
+      {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
@@ -2047,8 +2135,9 @@ int main(int argc, char* argv[]) {
   player.start();
   // The shared folder, the import's source and a file name to choose are the
   // journey's, not a command line of the program.
-  const bool ownArgument = QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
-                                       u"delete-named"_s, u"rename-named"_s}
-                               .contains(journey);
+  const bool ownArgument =
+      QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
+                  u"delete-named"_s,  u"rename-named"_s,     u"delete-backup"_s}
+          .contains(journey);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "qtui/progress_windows.h"
@@ -171,18 +172,26 @@ TEST_F(WebsiteDialog, AFolderOfALongPathIsStoredWholeAndTakesTheSite) {
   EXPECT_FALSE(QFileInfo::exists(site()));
 }
 
-TEST_F(WebsiteDialog, WithoutAnyFolderStartStaysOffUntilTheNextOpening) {
+// Without any folder (the public folder is missing, as on a new machine)
+// 作成開始 is off; a cancelled picker leaves it off; an existing folder
+// picked with 変更 turns it on at once, and it writes the site there.
+TEST_F(WebsiteDialog, StartFollowsTheFolderChosen) {
   open();
   EXPECT_EQ(w->txtPath->text(), home("Public"));
   EXPECT_FALSE(w->cmd開始->isEnabled());
-  answerPicker(out());
-  w->cmd変更->click();
-  EXPECT_EQ(w->txtPath->text(), out());
+  answerPicker(QString());
+  QTest::mouseClick(w->cmd変更, Qt::LeftButton);
   EXPECT_FALSE(w->cmd開始->isEnabled());
-  delete w;
-  open();
+  ASSERT_TRUE(QDir().mkpath(out()));
+  answerPicker(out());
+  QTest::mouseClick(w->cmd変更, Qt::LeftButton);
   EXPECT_EQ(w->txtPath->text(), out());
   EXPECT_TRUE(w->cmd開始->isEnabled());
+  QTest::mouseClick(w->cmd開始, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(stored(HTML_PATH), out());
+  EXPECT_TRUE(QFileInfo(site() + QStringLiteral("/top.html")).isFile());
 }
 
 TEST_F(WebsiteDialog, StartWritesTheSiteOfTheReloadedPeriodAndCloses) {

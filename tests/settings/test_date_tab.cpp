@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <string_view>
 
 #include "settings/date_tab.h"
 #include "settings/settings_tab.h"
@@ -390,6 +391,82 @@ TEST_F(SettingsWindowTest, AWindowComingOverATypedMonthTakesNothing) {
   close();
   EXPECT_EQ(stored(pd::作成月), "12");
 }
+
+// The arrow keys in a date list move one entry from the date shown, as in
+// every list: in the lists as the window shows them, and in a day list
+// filled again for another month or its day lowered to the month's last.
+// Each move is taken as a new date.
+struct ArrowCase {
+  const char* name;
+  std::vector<std::pair<int, const char*>> picks;  // (list, item) picked first, in order
+  int combo;               // 0 the year, 1 the month, 2 the first day, 3 the creation start day
+  const char* keys;        // d Down, u Up, one key each
+  QStringList shown;       // the list's text after each key
+  const char* storedYear;  // T_PrimeData once the window has closed
+  const char* storedMonth;
+  const char* storedFirstDay;
+};
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
+class DateArrows : public SettingsWindowTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(DateArrows, MoveOneEntryFromTheDateShown) {
+  const ArrowCase& c = GetParam();
+  open(1);
+  settings::DateTab* t = w->date;
+  const std::array lists{t->cmb年, t->cmb月, t->cmb基準開始日, t->cmb作成開始日};
+  for (const auto& [list, item] : c.picks) {
+    qttest::pickFromList(lists[list], QString::fromUtf8(item));
+    qttest::settle();
+  }
+  QComboBox* combo = lists[c.combo];
+  focusAndSelect(w, combo);
+  QStringList shown;
+  for (const char k : std::string_view(c.keys)) {
+    QTest::keyClick(QApplication::focusWidget(), k == 'd' ? Qt::Key_Down : Qt::Key_Up);
+    qttest::settle();
+    shown << combo->currentText();
+  }
+  EXPECT_EQ(shown, c.shown);
+  close();
+  EXPECT_EQ(stored(pd::作成年), c.storedYear);
+  EXPECT_EQ(stored(pd::作成月), c.storedMonth);
+  EXPECT_EQ(stored(pd::基準開始日), c.storedFirstDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateArrows,
+    ::testing::Values(
+        ArrowCase{"Year", {}, 0, "duu", {"2025", "2024", "2023"}, "2023", "4", "1"},
+        ArrowCase{"Month", {}, 1, "duu", {"5", "4", "3"}, "2024", "3", "1"},
+        ArrowCase{"FirstDay", {}, 2, "ddu", {"2", "3", "2"}, "2024", "4", "2"},
+        ArrowCase{"CreationStartDay", {}, 3, "ddu", {"2", "3", "2"}, "2024", "4", "1"},
+        ArrowCase{"YearAfterAMonthPicked", {{1, "2"}}, 0, "d", {"2025"}, "2025", "2", "1"},
+        ArrowCase{"FirstDayOfAnotherMonth",
+                  {{2, "16"}, {1, "5"}},
+                  2,
+                  "dud",
+                  {"17", "16", "17"},
+                  "2024",
+                  "5",
+                  "17"},
+        ArrowCase{"CreationStartDayOfAnotherYear",
+                  {{3, "10"}, {0, "2025"}},
+                  3,
+                  "u",
+                  {"9"},
+                  "2025",
+                  "4",
+                  "1"},
+        ArrowCase{"FirstDayLoweredToTheMonthsLast",
+                  {{2, "30"}, {1, "2"}},
+                  2,
+                  "uu",
+                  {"28", "27"},
+                  "2024",
+                  "2",
+                  "27"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsWindowTest, ATextNotInTheDateListsIsRefused) {
   open(1);

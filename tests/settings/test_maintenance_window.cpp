@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -178,6 +179,98 @@ TEST_F(MaintenanceWindowTest, AValueTypedInTheViewerIsStoredByItsCloseBox) {
   EXPECT_EQ(rows("SELECT グループ名 FROM T_グループ WHERE グループNo = 2"), QStringList{"Night"});
   EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
 }
+
+// T_勤務表 in the viewer, 編集可 ticked: member 101's row of 2024/03/30
+// given a day typed key by key, or a new row typed into the last line (ID,
+// Tab, the day, Tab, the shift, Enter), the viewer then closed. A day the
+// member has a row of already is refused once, as the settings window's
+// raw-data tab refuses it, and nothing is stored; a free day is taken.
+struct RosterRowCase {
+  const char* name;
+  bool newRow;
+  const char* day;
+  bool refused;
+};
+void PrintTo(const RosterRowCase& c, std::ostream* os) { *os << c.name; }
+class ViewerRosterRow : public MaintenanceWindowTest,
+                        public ::testing::WithParamInterface<RosterRowCase> {};
+
+TEST_P(ViewerRosterRow, IsOneRowAMemberAndDay) {
+  const RosterRowCase& c = GetParam();
+  const QString rowsOf101 =
+      QStringLiteral("select 日付, 勤務No from T_勤務表 where ID = 101 order by 日付, 勤務No");
+  const QStringList before = rows(rowsOf101);
+  open();
+  w->activateWindow();
+  QApplication::setActiveWindow(w.data());
+  settingstest::inTableViewer(*w, QStringLiteral("T_勤務表"), [&c](qtui::TableEditorWindow* v) {
+    v->activateWindow();
+    QApplication::setActiveWindow(v);
+    QTest::mouseClick(v->chkAllowEdit, Qt::LeftButton, {}, v->chkAllowEdit->rect().center());
+    QTableView* grid = v->DataGrid_Table;
+    qtui::RecordsetModel* m = v->model();
+    const auto column = [m](const QString& name) {
+      for (int i = 0; i < m->columnCount(); ++i)
+        if (m->headerData(i, Qt::Horizontal).toString().compare(name, Qt::CaseInsensitive) == 0)
+          return i;
+      return -1;
+    };
+    int row = m->records();
+    if (!c.newRow)
+      for (int r = 0; r < m->records(); ++r)
+        if (m->text(r, column("ID")) == "101" && m->text(r, column("日付")) == "2024/03/30")
+          row = r;
+    ASSERT_LT(c.newRow ? -1 : row, m->records());
+    const QModelIndex first = m->index(row, column(c.newRow ? "ID" : "日付"));
+    settingstest::doubleClick(grid->viewport(), grid->visualRect(first).center());
+    ASSERT_TRUE(qttest::waitUntil(
+        [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; },
+        "the cell editor"));
+    const auto type = [](const QString& text) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    if (c.newRow) {
+      type("101");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      type(QString::fromUtf8(c.day));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      type("1");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+      type(QString::fromUtf8(c.day));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    qttest::settle();
+    // What was refused is given up, as the user would: Esc (in the editor
+    // that opened again, or in the grid for the row held).
+    if (c.refused) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      qttest::settle();
+      EXPECT_EQ(m->pendingRow(), -1);
+    }
+  });
+  if (c.refused) {
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("入力エラー:[日付] %1 の勤務は、この職員に既にあります！")
+                              .arg(QString::fromUtf8(c.day))});
+    EXPECT_EQ(rows(rowsOf101), before);
+    return;
+  }
+  EXPECT_EQ(shownTexts(), QStringList());
+  QStringList after = rows(rowsOf101);
+  EXPECT_TRUE(after.join(u',').contains(QString::fromUtf8(c.day)))
+      << after.join(u',').toStdString();
+  EXPECT_EQ(after.size(), before.size() + (c.newRow ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ViewerRosterRow,
+    ::testing::Values(RosterRowCase{"StoredRowGivenADayTheMemberHas", false, "2024/03/31", true},
+                      RosterRowCase{"StoredRowGivenAFreeDay", false, "2024/03/29", false},
+                      RosterRowCase{"NewRowOnADayTheMemberHas", true, "2024/03/31", true},
+                      RosterRowCase{"NewRowOnAFreeDay", true, "2024/03/29", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Rows 5 and 2 of T_名簿 chosen by their headers, the second with Ctrl,
 // and Del: after the question exactly those two go, or none.

@@ -1,0 +1,204 @@
+// The sample ward with reservations (days off and work shifts) on the day
+// before the creation's start day, on it and after it, under the settings
+// users turn on: May created from day 1, then 作成開始日 picked on the dates
+// tab and May created again from there, stored; then the adjustments after
+// a creation (休み交換, 勤務時間調整, 勤務日数調整, 単日勤務除去, 単日休み除去)
+// and a store again. Read back from the file each time: every reserved day
+// holds its shift marked 予約, the days before the start day are those of
+// the first roster, and no day is marked 予約 that holds no reserved shift.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "app/control_names.h"
+#include "app/roster_marks.h"
+#include "app/sample_ward_fixture.h"
+#include "app/stored_holds.h"
+#include "common/period_state.h"
+#include "common/shift_lookup.h"
+#include "generator/generator_state.h"
+#include "generator/result_list_window.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+
+// The settings a user runs the creations under.
+enum class Mode {
+  FixedSeries,             // the sample's own: a fixed random series, 自動再挑戦 on
+  ClockSeriesWithRetries,  // the series from the clock, one try a day, 勤務日数調整 on
+  BestCandidates,          // ベストシフト until the time limit, the best restored
+  NoAutoRetry,             // 自動再挑戦 off
+  KeptRoster,              // シフト表非初期化
+  PlannedHours,            // 勤務時間調整 to the planned hours, 勤務日数調整 off
+};
+
+struct StartCase {
+  int startDay;
+  Mode mode;
+};
+
+const char* modeName(Mode mode) {
+  switch (mode) {
+    case Mode::FixedSeries:
+      return "FixedSeries";
+    case Mode::ClockSeriesWithRetries:
+      return "ClockSeriesWithRetries";
+    case Mode::BestCandidates:
+      return "BestCandidates";
+    case Mode::NoAutoRetry:
+      return "NoAutoRetry";
+    case Mode::KeptRoster:
+      return "KeptRoster";
+    case Mode::PlannedHours:
+      return "PlannedHours";
+  }
+  return "?";
+}
+
+std::string caseName(const StartCase& c) {
+  return "StartDay" + std::to_string(c.startDay) + "_" + modeName(c.mode);
+}
+void PrintTo(const StartCase& c, std::ostream* os) { *os << caseName(c); }
+
+QStringList modeSettings(Mode mode) {
+  switch (mode) {
+    case Mode::FixedSeries:
+      return {};
+    case Mode::ClockSeriesWithRetries:
+      return {QStringLiteral("UPDATE T_プログラム設定値 SET 乱数系列 = 0"),
+              QStringLiteral("UPDATE T_設定値 SET 試行回数 = 1"),
+              QStringLiteral("UPDATE T_基本設定 SET 勤務日数調整 = -1")};
+    case Mode::BestCandidates:
+      return {QStringLiteral("UPDATE T_基本設定 SET ベストシフト = 1"),
+              QStringLiteral("UPDATE T_設定値 SET 作成時間上限 = 1")};
+    case Mode::NoAutoRetry:
+      return {QStringLiteral("UPDATE T_設定値 SET 自動再挑戦 = 0")};
+    case Mode::KeptRoster:
+      return {QStringLiteral("UPDATE T_設定値 SET シフト表非初期化 = -1")};
+    case Mode::PlannedHours:
+      return {QStringLiteral("UPDATE T_基本設定 SET 勤務時間調整 = -1, 勤務日数調整 = 0, "
+                             "連続勤務日数上限 = 5, 連続休み日数上限 = 3, 週間勤務日数上限 = 5"),
+              QStringLiteral("UPDATE T_名簿 SET 予定総勤務時間 = 170"),
+              QStringLiteral("UPDATE T_設定値 SET 作成時間上限 = 1")};
+  }
+  return {};
+}
+
+// Besides the sample's five: on the day before the start day, on it and
+// after it, a requested day off (希, 6) and a work shift each.
+QStringList reservationsAround(int day) {
+  struct Around {
+    int offset;
+    int dayOffMember, workMember, workShift;
+  };
+  const Around around[] = {{-1, 103, 111, 1}, {0, 112, 104, 3}, {1, 113, 105, 2}};
+  QStringList sql;
+  for (const Around& a : around) {
+    const int d = day + a.offset;
+    if (d < 1 || d > 31) continue;
+    for (const auto& [member, shift] : {std::pair{a.dayOffMember, 6}, {a.workMember, a.workShift}})
+      sql << QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (%1, %2, %3)")
+                 .arg(member)
+                 .arg(d)
+                 .arg(shift);
+  }
+  return sql;
+}
+
+class CreationFromALaterStartDay : public apptest::SampleWardProgram,
+                                   public ::testing::WithParamInterface<StartCase> {
+ protected:
+  // シフト表作成, every question answered as the program proposes (the best
+  // candidate restored).
+  void createAnsweringDefaults() {
+    m_ui->msgBoxAnswers.clear();
+    m_window->button(ctl::cmd勤務表作成)->click();
+    qttest::settle();
+  }
+  // The roster window's days of each member, "ID|day|shift".
+  static QStringList shownDays() {
+    QStringList days;
+    for (const auto& [id, texts] : apptest::rosterById().asKeyValueRange())
+      for (int d = 0; d < texts.size(); ++d)
+        days << QStringLiteral("%1|%2|%3")
+                    .arg(id)
+                    .arg(d + 1)
+                    .arg(common::GetShiftNoFromAbbr(texts[d]));
+    days.sort();
+    return days;
+  }
+  static QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+  }
+};
+
+TEST_P(CreationFromALaterStartDay, KeepsEveryReservation) {
+  const StartCase& c = GetParam();
+  for (const QString& sql : modeSettings(c.mode) + reservationsAround(c.startDay))
+    changeSample(sql);
+  startAndOpenTheSample();
+  createAnsweringDefaults();
+  const QStringList first = shownDays();
+  ASSERT_EQ(first.size(), 20 * 31);
+
+  chooseCreationStartDay(c.startDay);
+  ASSERT_EQ(model::period().StartDayIdx, c.startDay);
+  generator::state().MakeLoopNo = 0;
+  model::period().RunCount = 0;
+  createAnsweringDefaults();
+  if (c.mode == Mode::ClockSeriesWithRetries) {
+    EXPECT_GT(generator::state().MakeLoopNo + model::period().RunCount, 2) << "no retry";
+  }
+  storeByMenu();
+  const apptest::StoredMay created = apptest::storedMay();
+  EXPECT_EQ(apptest::brokenHolds(created, 1), QStringList());
+  QStringList before;
+  for (const QString& day : first)
+    if (day.section(u'|', 1, 1).toInt() < c.startDay) before << day;
+  EXPECT_EQ(sorted(apptest::daysBefore(created, c.startDay)), sorted(before));
+
+  for (const auto& [item, index] : {std::pair{ctl::cmdCommand1, -1},
+                                    {ctl::mnuTimeAdj, -1},
+                                    {ctl::mnuDayAdj, -1},
+                                    {ctl::mnuErase1dayWork, -1},
+                                    {ctl::mnuErase1dayOff, -1}}) {
+    m_window->click(item, index);
+    qttest::settle();
+  }
+  storeByMenu();
+  EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1), QStringList()) << "after adjusting";
+}
+
+// With シフト表非初期化, a reserved day typed over by hand keeps what was
+// typed through the creation: the end of the run lists the reserved day in
+// its alerts, and the store writes the typed shift without 予約.
+TEST_F(CreationFromALaterStartDay, AReservationTheRunCannotKeepIsToldAndStoredUnmarked) {
+  changeSample(QStringLiteral("UPDATE T_設定値 SET シフト表非初期化 = -1"));
+  startAndOpenTheSample();
+  createAnsweringDefaults();
+  pickIntoCell(rosterWindow(), QStringLiteral("鈴木"), 22, QStringLiteral("早"));
+  createAnsweringDefaults();
+  EXPECT_TRUE(generator::frmリスト結果().lstResult.contains(QStringLiteral("▲\t予約勤務")));
+  storeByMenu();
+  const apptest::StoredDay typed = apptest::storedMay().value("102").value(22);
+  EXPECT_EQ(typed.shift, 2);
+  EXPECT_EQ(typed.mark, 0);
+  EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1, {"102|22"}), QStringList());
+}
+
+std::vector<StartCase> startCases() {
+  std::vector<StartCase> cases;
+  for (int day : {2, 8, 16, 31})
+    for (Mode mode : {Mode::FixedSeries, Mode::ClockSeriesWithRetries, Mode::BestCandidates,
+                      Mode::NoAutoRetry, Mode::KeptRoster, Mode::PlannedHours})
+      cases.push_back({day, mode});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CreationFromALaterStartDay, ::testing::ValuesIn(startCases()),
+                         [](const auto& info) { return caseName(info.param); });
+
+}  // namespace

@@ -1,0 +1,441 @@
+// The README's first ward, followed as it is written, on a program folder
+// as the build lays it down (the test puts the holiday file beside it):
+// May 2026, holidays from the file, five shift types, twelve members
+// pasted, head counts by 簡単転記, a requested day off, the month created
+// and stored; then June: the month one on, 簡単転記 again, 初期値使用 on,
+// created and stored; the program closed. Every box is read and answered
+// with its default button by the journeys' box reader.
+
+#include "journeys/readme_ward.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "conditions/input_dialogs.h"
+#include "conditions/reserve_window.h"
+#include "conditions/shift_type_grid.h"
+#include "conditions/shift_type_window.h"
+#include "conditions/staff_roster_window.h"
+#include "conditions/staffing_window.h"
+#include "qtui/grid_view.h"
+#include "qtui/msg_box_window.h"
+#include "qtui/recordset_model.h"
+#include "settings/date_tab.h"
+#include "settings/holiday_rules_tab.h"
+#include "settings/holiday_table_tab.h"
+#include "settings/operation_settings_window.h"
+#include "views/shift_flag_dialogs.h"
+
+namespace journey {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+namespace ctl = app::ctl;
+namespace stc = conditions::stcol;
+
+// The ward: five shift types (the last a rest type for requested days
+// off), their least head counts on working days and on holidays, twelve
+// members as a spreadsheet copies them.
+struct ShiftType {
+  QString name, abbreviation;
+  bool rest;
+  QString weekday, holiday;
+};
+const ShiftType kTypes[] = {{u"日勤"_s, u"日"_s, false, u"3"_s, u"2"_s},
+                            {u"早番"_s, u"早"_s, false, u"1"_s, u"1"_s},
+                            {u"遅番"_s, u"遅"_s, false, u"1"_s, u"1"_s},
+                            {u"夜勤"_s, u"夜"_s, false, u"1"_s, u"1"_s},
+                            {u"希望休"_s, u"希"_s, true, {}, {}}};
+const QString kMembers =
+    u"ID\t氏名\t除外\r\n1\t青木\t\r\n2\t伊藤\t\r\n3\t上田\t\r\n4\t江藤\t\r\n5\t大野\t\r\n"
+    u"6\t加藤\t\r\n7\t木村\t\r\n8\t工藤\t\r\n9\t小林\t\r\n10\t佐藤\t\r\n11\t鈴木\t\r\n"
+    u"12\t高橋\t\r\n"_s;
+// The requested day off: member 1 on the tenth of May.
+constexpr int kRequestedDay = 10;
+
+app::frm勤務管理* control() { return shown<app::frm勤務管理>(); }
+
+bool noModal() { return QApplication::activeModalWidget() == nullptr; }
+
+// The program waits for the user: nothing modal, nothing running.
+bool idle() {
+  const app::frm勤務管理* c = control();
+  return c && noModal() && !c->cmd停止->isEnabled() && c->button(ctl::cmd勤務表作成)->isEnabled();
+}
+
+template <typename W>
+W* modalOf() {
+  return dynamic_cast<W*>(QApplication::activeModalWidget());
+}
+// A window of the journey, shown and not behind a modal one.
+template <typename W>
+W* window() {
+  return noModal() ? shown<W>() : nullptr;
+}
+
+void keyOn(QWidget* target, int key, const QString& text = {},
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+// Typed over what `target` holds, a character a key.
+void typeOver(QWidget* target, const QString& text) {
+  keyOn(target, Qt::Key_A, {}, Qt::ControlModifier);
+  for (const QChar c : text) keyOn(target, Qt::Key_unknown, QString(c));
+}
+
+// With TESSALY_SHOT_DIR set, a picture of each shown window named after
+// the step.
+void shot(const QString& name) {
+  static int n = 0;
+  const QString folder = qEnvironmentVariable("TESSALY_SHOT_DIR");
+  if (folder.isEmpty()) return;
+  ++n;
+  int i = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      w->grab().save(QStringLiteral("%1/readme_%2_%3_%4_%5.png")
+                         .arg(folder)
+                         .arg(n, 2, 10, QChar(u'0'))
+                         .arg(name)
+                         .arg(++i)
+                         .arg(w->windowTitle().replace(u'/', u'-')));
+}
+
+// ---- 作成日・動作設定 ------------------------------------------------
+
+settings::frm動作設定* settingsWindow() { return window<settings::frm動作設定>(); }
+
+void clickTab(int index) {
+  QTabBar* tabs = settingsWindow()->TabStrip1;
+  click(tabs, tabs->tabRect(index).center());
+}
+Step tabShown(const char* name, int index, std::function<void()> act) {
+  return {name, [index] { return settingsWindow() && settingsWindow()->currentTab() == index; },
+          std::move(act)};
+}
+settings::DateTab* dates() { return settingsWindow()->date; }
+
+// A date list's text typed over, Enter.
+void typeDate(QComboBox* list, const QString& text) {
+  click(list->lineEdit());
+  typeOver(list->lineEdit(), text);
+  keyOn(list->lineEdit(), Qt::Key_Return);
+}
+
+settings::HolidayRulesTab* holidayRules() {
+  return static_cast<settings::HolidayRulesTab*>(settingsWindow()->tab(3));
+}
+settings::HolidayTableTab* holidayTable() {
+  return static_cast<settings::HolidayTableTab*>(settingsWindow()->tab(4));
+}
+
+// ---- data grids ------------------------------------------------------
+
+QModelIndex gridIndex(QTableView* view, int row, int col) { return view->model()->index(row, col); }
+QPoint gridCell(QTableView* view, int row, int col) {
+  view->scrollTo(gridIndex(view, row, col));
+  return view->visualRect(gridIndex(view, row, col)).center();
+}
+QLineEdit* cellEditor(QTableView* view, int row, int col) {
+  return qobject_cast<QLineEdit*>(view->indexWidget(gridIndex(view, row, col)));
+}
+// A cell of a data grid typed: double-clicked, its text typed, Enter. Two
+// steps, the editor opened in the first.
+std::vector<Step> gridCellTyped(const char* name, std::function<QTableView*()> view, int row,
+                                int col, const QString& text) {
+  return {
+      {name, [view] { return view() != nullptr; },
+       [view, row, col] { doubleClick(view()->viewport(), gridCell(view(), row, col)); }},
+      {"  its editor is open", [view, row, col] { return view() && cellEditor(view(), row, col); },
+       [view, row, col, text] {
+         QLineEdit* editor = cellEditor(view(), row, col);
+         typeOver(editor, text);
+         keyOn(editor, Qt::Key_Return);
+       }}};
+}
+
+// ---- 勤務種別 --------------------------------------------------------
+
+conditions::frm勤務種別* shiftTypes() { return window<conditions::frm勤務種別>(); }
+
+// A cell of the shift-type table double-clicked with the pointer over it,
+// as the window reads the pointer.
+void doubleClickType(int row, int col) {
+  qtui::GridView* view = shiftTypes()->flx勤務種別表;
+  const QPoint at = view->cellRect(row, col).center();
+  QCursor::setPos(view->viewport()->mapToGlobal(at));
+  doubleClick(view->viewport(), at);
+}
+// A shift type's cell entered: double-clicked, then the text typed into
+// its dialog, OK.
+std::vector<Step> typeCellEntered(const char* name, int row, int col, const QString& text) {
+  return {{name, [] { return shiftTypes() != nullptr; }, [row, col] { doubleClickType(row, col); }},
+          {"  its dialog is open", [] { return modalOf<conditions::frm入力_文字>() != nullptr; },
+           [text] {
+             auto* d = modalOf<conditions::frm入力_文字>();
+             typeOver(d->Text1, text);
+             click(d->Cmd[0]);
+           }}};
+}
+// An item of a list dialog (a shift type's 区分, a cell's abbreviation)
+// taken with the keys: Down to the item, OK.
+template <typename Dialog>
+void pickInList(Dialog* d, QComboBox* list, const QString& item) {
+  for (int i = list->currentIndex(); i < list->findText(item); ++i) keyOn(list, Qt::Key_Down);
+  click(d->Cmd[0]);
+}
+
+// ---- 名簿設定, 要員数設定, 予約設定 --------------------------------
+
+conditions::frm名簿設定* staffRoster() { return window<conditions::frm名簿設定>(); }
+conditions::frm要員設定* staffing() { return window<conditions::frm要員設定>(); }
+conditions::frm予約勤務* reservations() { return window<conditions::frm予約勤務>(); }
+
+// 日勤's head count on day d in 要員数設定.
+QString dayShiftCount(int d) {
+  const grid::Grid& g = staffing()->grid;
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    if (g.text(r, 0).endsWith(u"日勤"_s)) return g.text(r, d);
+  return {};
+}
+
+// ---- the roster ------------------------------------------------------
+
+// The twelve members hold work on every day.
+bool rosterFilled() {
+  const model::PeriodState& p = model::period();
+  for (int d = 1; d <= p.Day_Cnt; ++d) {
+    int work = 0;
+    for (int m = 1; m <= p.Member_Cnt; ++m) work += p.Time_Table[m][d] != 0;
+    if (work == 0) return false;
+  }
+  return p.Member_Cnt == 12;
+}
+
+// The program's own message window titled `title`, read (printed as a
+// box) and answered with its default button.
+Step programWindowAnswered(const char* name, const QString& title) {
+  return {name,
+          [title] {
+            auto* w = modalOf<qtui::MsgBoxWindow>();
+            return w && w->isVisible() && w->windowTitle() == title;
+          },
+          [] {
+            auto* w = modalOf<qtui::MsgBoxWindow>();
+            const QString text =
+                w->plainBox() ? w->plainBox()->toPlainText() : w->richBox()->toPlainText();
+            std::printf("box: %s|%s\n", w->windowTitle().toUtf8().constData(),
+                        QString(text).replace(u'\n', u'/').toUtf8().constData());
+            std::fflush(stdout);
+            click(w->defaultButton());
+          }};
+}
+
+// The roster created and stored: シフト表作成, then シフト表保存; every box
+// answered with its default button.
+std::vector<Step> createAndStore(const char* month, std::function<void()> then) {
+  return {{month, idle, [] { click(control()->button(ctl::cmd勤務表作成)); }},
+          programWindowAnswered("  the creation reports its end", u"作成完了"_s),
+          {"  the roster is created",
+           [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+           [] { choose(control()->action(ctl::mnuシフト表保存)); }},
+          {"  the roster is stored", [] { return idle() && shell::state().ShiftUnsaved == 0; },
+           [month, then = std::move(then)] {
+             shot(QString::fromUtf8(month));
+             then();
+           }}};
+}
+
+}  // namespace
+
+std::vector<Step> readmeWard(const QString& programFolder) {
+  std::vector<Step> steps;
+  const auto add = [&steps](std::vector<Step> more) {
+    for (Step& s : more) steps.push_back(std::move(s));
+  };
+  // 1. The month first: 作成日・動作設定, 日付設定, the year and the month
+  //    typed; the roster's month changes as the window closes.
+  add({{"the program waits", idle, [] { click(control()->button(ctl::cmd作成日設定)); }},
+       tabShown("日付設定 is shown", 0, [] { typeDate(dates()->cmb年, u"2026"_s); }),
+       {"the year is 2026",
+        [] { return settingsWindow() && dates()->cmb年->currentText() == u"2026"_s; },
+        [] { typeDate(dates()->cmb月, u"5"_s); }},
+       {"the month is May",
+        [] { return settingsWindow() && dates()->cmb月->currentText() == u"5"_s; },
+        [] { clickTab(4); }},
+       // 2. Holidays: 祝日表, 祝日表アップデート, the file chosen.
+       tabShown("祝日表 is shown", 4, [] { click(holidayTable()->cmdUpdate); }),
+       {"the file dialog is open", [] { return modalOf<QFileDialog>() != nullptr; },
+        [programFolder] {
+          // Chosen as the dialog's list and its 開く choose it.
+          QFileDialog* d = modalOf<QFileDialog>();
+          d->selectFile(programFolder + u"/祝日.txt"_s);
+          QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+        }},
+       {"the holidays are read",
+        [] {
+          return settingsWindow() && holidayTable()->DataGrid_祝日表->model() &&
+                 holidayTable()->DataGrid_祝日表->model()->rowCount() > 1;
+        },
+        [] { clickTab(3); }},
+       //    Weekly days off: 休日関連, 日曜 and 土曜 ticked.
+       tabShown("休日関連 is shown", 3,
+                [] {
+                  click(holidayRules()->chk曜日[0]);
+                  click(holidayRules()->chk曜日[6]);
+                }),
+       {"Sunday and Saturday are days off",
+        [] {
+          return settingsWindow() && holidayRules()->chk曜日[0]->isChecked() &&
+                 holidayRules()->chk曜日[6]->isChecked();
+        },
+        [] { click(settingsWindow()->cmdClose[0]); }},
+       // 3. Shift types: 勤務種別設定, a row a type.
+       {"the settings window is closed", [] { return idle() && !shown<settings::frm動作設定>(); },
+        [] { click(control()->button(ctl::cmd勤務種別設定)); }}});
+  for (int t = 0; t < 5; ++t) {
+    const ShiftType& type = kTypes[t];
+    add(typeCellEntered("a shift type's name is entered", t + 1, stc::勤務名, type.name));
+    add(typeCellEntered("its abbreviation is entered", t + 1, stc::略称, type.abbreviation));
+    if (!type.rest) continue;
+    add({{"the rest type's 区分 is opened",
+          [t] { return shiftTypes() && !shiftTypes()->gridSyu.text(t + 1, stc::略称).isEmpty(); },
+          [t] { doubleClickType(t + 1, stc::区分); }},
+         {"  its list is open", [] { return modalOf<conditions::frm入力_リスト>() != nullptr; },
+          [] {
+            auto* d = modalOf<conditions::frm入力_リスト>();
+            pickInList(d, d->cmbリスト, u"休"_s);
+          }}});
+  }
+  add({{"the five types are entered",
+        [] { return shiftTypes() && shiftTypes()->gridSyu.text(5, stc::区分) == u"休"_s; },
+        [] { click(shiftTypes()->cmd保存); }},
+       {"the types are stored", [] { return shiftTypes() && model::period().Shift_Cnt == 5; },
+        [] { click(shiftTypes()->cmd閉じる); }},
+       // 4. Members: 名簿設定, a spreadsheet's table pasted.
+       {"the shift types window is closed",
+        [] { return idle() && !shown<conditions::frm勤務種別>(); },
+        [] { choose(control()->action(ctl::mnu名簿設定)); }},
+       {"the member page is open", [] { return staffRoster() && staffRoster()->model(); },
+        [] {
+          QGuiApplication::clipboard()->setText(kMembers);
+          click(staffRoster()->cmdPaste);
+        }},
+       {"the paste asks", [] { return modalOf<qtui::MsgBoxWindow>() != nullptr; },
+        [] { click(modalOf<qtui::MsgBoxWindow>()->button(0)); }},
+       {"the twelve members are listed",
+        [] { return staffRoster() && staffRoster()->model()->records() == 12; },
+        [] { click(staffRoster()->cmdClose[0]); }},
+       // 5. Head counts: the weekday table of 簡単転記 on 休日関連, then
+       //    要員数設定, 簡単転記, 保存.
+       {"the staff roster window is closed",
+        [] { return idle() && !shown<conditions::frm名簿設定>(); },
+        [] { click(control()->button(ctl::cmd作成日設定)); }},
+       {"the settings window is open again", [] { return settingsWindow() != nullptr; },
+        [] { clickTab(3); }},
+       tabShown("休日関連 lists the types", 3, {})});
+  const auto counts = [] {
+    return settingsWindow() ? holidayRules()->DataGrid_休平日要人数 : nullptr;
+  };
+  for (int t = 0; t < 4; ++t) {
+    add(gridCellTyped("a type's count on working days", counts, t, 3, kTypes[t].weekday));
+    add(gridCellTyped("its count on holidays", counts, t, 4, kTypes[t].holiday));
+  }
+  add({{"the weekday table is filled",
+        [counts] {
+          return counts() && !qtui::isEditing(counts()) &&
+                 counts()->model()->index(3, 4).data().toString() == u"1"_s;
+        },
+        [] { click(settingsWindow()->cmdClose[0]); }},
+       {"the settings window is closed again",
+        [] { return idle() && !shown<settings::frm動作設定>(); },
+        [] { click(control()->button(ctl::cmd要員設定)); }},
+       {"要員数設定 is open", [] { return staffing() != nullptr; },
+        [] { click(staffing()->cmd簡単転記); }},
+       {"the counts are filled in", [] { return staffing() && dayShiftCount(1) == u"3"_s; },
+        [] { click(staffing()->cmd閉じる[0]); }},
+       // 6. A requested day off: 予約設定, member 1's day double-clicked,
+       //    希 picked, 保存.
+       {"要員数設定 is closed", [] { return idle() && !shown<conditions::frm要員設定>(); },
+        [] { click(control()->button(ctl::cmd個人予約設定)); }},
+       {"予約設定 is open", [] { return reservations() != nullptr; },
+        [] {
+          qtui::GridView* view = reservations()->flx予約勤務;
+          doubleClick(view->viewport(), view->cellRect(1, kRequestedDay).center());
+        }},
+       {"the abbreviations' dialog is open",
+        [] { return modalOf<conditions::frm入力_略称>() != nullptr; },
+        [] { click(modalOf<conditions::frm入力_略称>()->cmb勤務名リスト); }},
+       // The box takes no keys: its list is opened and 希 taken there.
+       {"the abbreviations are listed",
+        [] {
+          auto* d =
+              QApplication::activeModalWidget() ? modalOf<conditions::frm入力_略称>() : nullptr;
+          return d && d->cmb勤務名リスト->view()->isVisible();
+        },
+        [] {
+          QComboBox* box = modalOf<conditions::frm入力_略称>()->cmb勤務名リスト;
+          keyOn(box->view(), Qt::Key_Home);
+          for (int i = 0; i < box->findText(u"希"_s); ++i) keyOn(box->view(), Qt::Key_Down);
+          keyOn(box->view(), Qt::Key_Return);
+        }},
+       {"希 is chosen",
+        [] {
+          auto* d = modalOf<conditions::frm入力_略称>();
+          return d && !d->cmb勤務名リスト->view()->isVisible() &&
+                 d->cmb勤務名リスト->currentText() == u"希"_s;
+        },
+        [] { click(modalOf<conditions::frm入力_略称>()->Cmd[0]); }},
+       {"the day holds 希",
+        [] { return reservations() && reservations()->grid.text(1, kRequestedDay) == u"希"_s; },
+        [] { click(reservations()->cmd閉じる[0]); }},
+       {"予約設定 is closed", [] { return idle() && !shown<conditions::frm予約勤務>(); }, {}}});
+  // 7. Create and store May.
+  add(createAndStore("May is created", [] { click(control()->button(ctl::cmd作成日設定)); }));
+  // 8. The next month: the month list's Down, then 簡単転記 again, 初期値使用
+  //    on, created and stored.
+  add({{"the settings window is open for June", [] { return settingsWindow() != nullptr; },
+        [] { clickTab(0); }},
+       tabShown("日付設定 shows May", 0,
+                [] {
+                  click(dates()->cmb月->lineEdit());
+                  keyOn(dates()->cmb月->lineEdit(), Qt::Key_Down);
+                }),
+       {"the month is June",
+        [] { return settingsWindow() && dates()->cmb月->currentText() == u"6"_s; },
+        [] { click(settingsWindow()->cmdClose[0]); }},
+       {"June is the roster's month", [] { return idle() && model::period().RosterMonth == 6; },
+        [] { click(control()->button(ctl::cmd要員設定)); }},
+       // June 2, a Tuesday, still holds the count of May 2, a Saturday.
+       {"要員数設定 shows May's counts on June's days",
+        [] { return staffing() && dayShiftCount(2) == u"2"_s; },
+        [] { click(staffing()->cmd簡単転記); }},
+       {"June's counts are filled in", [] { return staffing() && dayShiftCount(2) == u"3"_s; },
+        [] { click(staffing()->cmd閉じる[0]); }},
+       {"要員数設定 is closed again", [] { return idle() && !shown<conditions::frm要員設定>(); },
+        [] { choose(control()->action(ctl::mnuUseInitVal)); }},
+       {"初期値使用 is on",
+        [] { return idle() && control()->action(ctl::mnuUseInitVal)->isChecked(); },
+        {}}});
+  add(createAndStore("June is created", [] { click(control()->button(ctl::cmd閉じる)); }));
+  return steps;
+}
+
+}  // namespace journey
