@@ -11,19 +11,9 @@
 
 namespace {
 
-// The period loaded and every roster cell holding a shift.
-void loadWithRoster() {
-  generator::InitWorkArrays();
-  model::作成条件読込(false);
-  const model::PeriodState& p = model::period();
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d)
-      model::SetSheetText(m, d, QStringLiteral("S%1").arg((m + d) % bench::kShifts + 1), false);
-}
-
 void BM_StorePeriod(benchmark::State& state) {
   bench::LargePeriod period;
-  loadWithRoster();
+  bench::LoadWithRoster();
   for (auto _ : state) benchmark::DoNotOptimize(model::SaveShiftData(true, true));
   state.counters["rows"] = model::period().Member_Cnt * model::period().Day_Cnt;
 }
@@ -31,7 +21,7 @@ BENCHMARK(BM_StorePeriod)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotOnly(benchmark::State& state) {
   bench::LargePeriod period;
-  loadWithRoster();
+  bench::LoadWithRoster();
   for (auto _ : state) benchmark::DoNotOptimize(model::SaveShiftData(true, false));
 }
 BENCHMARK(BM_SnapshotOnly)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include "db/first_database.h"
 #include "db/transaction.h"
 #include "generator/creation_load.h"
+#include "model/grid_bridge.h"
 #include "model/period_loader.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
@@ -117,6 +118,16 @@ inline void fillRoster(int shifts = kShifts) {
       p.Time_Table[m][d] = v < shifts ? v + 1 : 0;
     }
   model::CalcMemberSum();
+}
+
+// The period loaded and every roster cell holding a shift.
+inline void LoadWithRoster() {
+  generator::InitWorkArrays();
+  model::作成条件読込(false);
+  const model::PeriodState& p = model::period();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      model::SetSheetText(m, d, QStringLiteral("S%1").arg((m + d) % kShifts + 1), false);
 }
 
 }  // namespace bench

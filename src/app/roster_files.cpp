@@ -9,6 +9,7 @@
 #include "app/forced_refresh.h"
 #include "app/sample_window.h"
 #include "common/control_window.h"
+#include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/log_files.h"
@@ -136,6 +137,10 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   }
   // Also for a data root switched to, which no upgrade has opened.
   db::StoreDaysAloneOnce(db::Cn());
+  // Another file, or the same one opened again after its tables were
+  // replaced: nothing kept of the one before holds.
+  common::NoteNumbersUnknown(common::kFileChanged);
+  common::TellDataChanged(common::kAllData);
   reloadPeriod();
   model::ClearRosterGrids(1);
   reloadConditions();

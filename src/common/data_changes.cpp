@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/data_stamp.h"
+
 namespace common {
 
 namespace {
@@ -38,6 +40,7 @@ void schedule() {
 
 void deliver() {
   Followers& f = followers();
+  std::erase_if(f.list, [](const Follower& follower) { return !follower.owner; });
   if (f.held > 0) {
     f.deferred = true;
     return;
@@ -53,9 +56,10 @@ void deliver() {
 }  // namespace
 
 void TellDataChanged(unsigned changes) {
+  MoveDataStamp(changes);
   Followers& f = followers();
-  std::erase_if(f.list, [](const Follower& follower) { return !follower.owner; });
-  if (f.list.empty()) return;
+  // A write that a loop repeats tells once.
+  if (f.list.empty() || (f.pending & changes) == changes) return;
   const bool scheduled = f.pending != 0;
   f.pending |= changes;
   if (!scheduled) schedule();

@@ -3,7 +3,9 @@
 // tally, the report sheets and the stored-months window keep rows, lists
 // and a file from when they read them. Whatever stores the roster, or reads
 // the members, the conditions, the period or another file again, tells
-// them, and each reads again what it shows (or closes).
+// them, and each reads again what it shows (or closes). Each part told is
+// counted in the stamp of the roster's data at once (data_stamp.h), which a
+// copy checks before it writes, restores or judges.
 
 #include <QObject>
 #include <functional>
@@ -17,12 +19,26 @@ enum DataChange : unsigned {
   // window rebuilt: after a settings window, a month load, a switch of
   // file, an import or a forced refresh.
   kConditionsReloaded = 2,
+  // The parts of the roster's data that a copy may depend on, each told by
+  // every write of it and by every reload that finds it changed.
+  kFileChanged = 1u << 2,          // another file, or its tables replaced wholesale
+  kPeriodChanged = 1u << 3,        // the year, month, first day or days of the period
+  kMembersChanged = 1u << 4,       // the members listed, their IDs or their order
+  kShiftTypesChanged = 1u << 5,    // the shift types' numbers or abbreviations
+  kGroupsChanged = 1u << 6,        // the groups' numbers
+  kReservationsChanged = 1u << 7,  // the stored reservations
+  kConditionsChanged = 1u << 8,    // every other condition and setting of a creation
 };
+// Every part that the stamp counts (kConditionsReloaded only tells).
+inline constexpr unsigned kAllData = kStoredRowsChanged | kFileChanged | kPeriodChanged |
+                                     kMembersChanged | kShiftTypesChanged | kGroupsChanged |
+                                     kReservationsChanged | kConditionsChanged;
 
-// Tells every follower once the command that made the change has ended
-// (the event loop's next turn), all changes told meanwhile as one set: a
-// reload's caller may still put the roster's texts back after it, and the
-// followers read the program's data whole.
+// Counts the parts told in the stamp at once, and tells every follower once
+// the command that made the change has ended (the event loop's next turn),
+// all changes told meanwhile as one set: a reload's caller may still put the
+// roster's texts back after it, and the followers read the program's data
+// whole.
 void TellDataChanged(unsigned changes);
 // `react` runs with each told set while `owner` lives.
 void FollowDataChanges(QObject* owner, std::function<void(unsigned changes)> react);

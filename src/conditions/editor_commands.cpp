@@ -24,6 +24,24 @@
 
 namespace conditions {
 
+ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
+                             std::function<void()> reload)
+    : m_read(dependsOn) {
+  common::FollowMovedData(window, m_read, [this, window, typed, reload](unsigned) {
+    if (m_held || typed()) return;
+    // A save made earlier in the window still has the control window reload.
+    long& changed = shell::state().DataChanged;
+    const long saved = changed;
+    qtui::runReportingErrors(window, reload);
+    if (saved == 1) changed = 1;
+  });
+}
+
+bool ConditionRead::refuseSave() const {
+  return common::RefuseMovedData(m_read.moved(), QStringLiteral("保存できません"),
+                                 common::ReopenAdvice());
+}
+
 void EditorGridCommands::copyButton() const { exporting::CopyGridsToClipboard({grid}); }
 
 void EditorGridCommands::copySelection() const { common::GridCopy(*grid); }
@@ -91,12 +109,17 @@ QString TypedCell::type(grid::Grid& g, QChar digit) {
   return text;
 }
 
-void cmd月間休み日数設定_Click(QWidget* caller) {
+void cmd月間休み日数設定_Click(QWidget* caller, ConditionRead& read) {
   // The planned-days window uses the shared change flag for itself; the
   // caller's unsaved edit must still be asked about when it closes.
   long& changed = shell::state().DataChanged;
   const long callers = changed;
+  const bool current = read.moved() == 0;
+  read.hold(true);
   qtui::ShowAndWait(make予定休み(caller));
+  read.hold(false);
+  // Modal: nothing else changed the data while it was open.
+  if (current) read.took();
   const bool saved = changed == 1;
   changed = callers;
   // A save there still has the control window reload the conditions.

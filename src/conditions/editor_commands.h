@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/data_stamp.h"
 #include "common/online_help.h"
 
 class QAction;
@@ -101,9 +102,40 @@ bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEvent
 void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
                    int& col);
 
+// What a grid of a row per member and a column per day of the period
+// depends on.
+inline constexpr unsigned kMemberDayGrid = common::kFileChanged | common::kPeriodChanged |
+                                           common::kMembersChanged | common::kShiftTypesChanged;
+
+// What a condition window read its tables at, and how it meets a change
+// that another window makes while it is open: while `typed` says it holds
+// nothing of the user's, it reads again (`reload`, which calls took()); with
+// the user's typing it keeps it, and its saves refuse (refuseSave).
+class ConditionRead {
+ public:
+  ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
+                std::function<void()> reload);
+  ConditionRead(const ConditionRead&) = delete;
+  ConditionRead& operator=(const ConditionRead&) = delete;
+  // The window has just read (or written) its tables.
+  void took() { m_read.take(); }
+  // True, the refusal told and nothing to be written, when what the window
+  // depends on moved since it read.
+  bool refuseSave() const;
+  unsigned moved() const { return m_read.moved(); }
+  // While a window of the window's own is open over it (the planned days),
+  // what that window writes is its own: not followed.
+  void hold(bool held) { m_held = held; }
+
+ private:
+  common::DataRead m_read;
+  bool m_held = false;
+};
+
 // The button "月間休み日数設定": the planned-days-off window, modal; the
 // focus goes back to the caller afterwards. The caller keeps its own
-// DataChanged, made 1 from 0 when the planned days were saved.
-void cmd月間休み日数設定_Click(QWidget* caller);
+// DataChanged, made 1 from 0 when the planned days were saved, and its read
+// of the data: what that window saves is no change made elsewhere.
+void cmd月間休み日数設定_Click(QWidget* caller, ConditionRead& read);
 
 }  // namespace conditions

@@ -108,7 +108,7 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_予約);
   const int first = days.DayToStoredIndex(1), last = days.DayToStoredIndex(p.Day_Cnt);
-  return StoreInTransaction([&] {
+  const auto write = [&] {
     db::Connection& cn = db::Cn();
     if (days.fixed && !db::SetDt(keys::T_PrimeData::条件開始曜日_予約, days.w).isEmpty())
       return false;
@@ -134,7 +134,8 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
     }
     db::WriteUpdateHistory(QStringLiteral("T_Work_予約"));
     return true;
-  });
+  };
+  return StoreInTransaction(write, common::kReservationsChanged);
 }
 
 int CheckReservedClashes(grid::Grid& g) {

@@ -54,7 +54,12 @@ using widgets::helpLabel;
 
 }  // namespace
 
-frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) {
+frm予約勤務::frm予約勤務(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_read(
+          this, kMemberDayGrid | common::kReservationsChanged,
+          [] { return shell::state().DataChanged != 0 || shell::state().ViewChanged != 0; },
+          [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};
 
   frHeader = new QWidget(this);
@@ -133,8 +138,9 @@ frm予約勤務::frm予約勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
             qtui::reportErrors(this, [this, i] { cmd閉じる_Click(i); }));
   connect(cmdPaste, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { mnuPasteFromExcel_Click(); }));
-  connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+  connect(cmd月間休み日数設定, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
+            conditions::cmd月間休み日数設定_Click(this, m_read);
+          }));
   connect(cmdCopyflx予約勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(cmb予約罫線色, &QComboBox::editTextChanged, this,
@@ -186,6 +192,7 @@ void frm予約勤務::Form_Load() {
   flx予約勤務->refresh();
   common::DspSplash(QString());
   Tag = common::GridArrayToText({&grid});
+  m_read.took();
   Form_Resize();
 }
 
@@ -223,6 +230,7 @@ void frm予約勤務::cmd閉じる_Click(int index) {
     close閉じる();
     return;
   }
+  if (m_read.refuseSave()) return;
   const QString color = cmb予約罫線色->currentText();
   if (double n = 0;
       !color.trimmed().isEmpty() &&

@@ -93,6 +93,8 @@ class frm予約勤務 : public QWidget {
   bool m_loading = false;
   bool m_closing = false;
   int m_highlightRow = -1, m_highlightCol = -1;
+  // The month, members, shift types and reservations the grid was read for.
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/color_no.h"
+#include "common/data_changes.h"
 #include "common/entered_text.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -374,11 +375,14 @@ int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan) {
   return 0;
 }
 
-int StoreInTransaction(const std::function<bool()>& write) {
+int StoreInTransaction(const std::function<bool()>& write, unsigned writes) {
   bool ok = db::CnOpen() == 0;
   db::Transaction tx(db::Cn());
   ok = ok && tx.active() && write();
-  if (ok && tx.commit()) return 0;
+  if (ok && tx.commit()) {
+    common::TellDataChanged(writes);
+    return 0;
+  }
   tx.rollback();
   return ShowStoreError(db::lastError());
 }
@@ -404,6 +408,7 @@ int SaveShiftTypes(grid::Grid& g) {
     return true;
   });
   if (stored != 0) return stored;
+  TellShiftTypesStored(plan);
   period().Shift_Cnt = n;
   PinShiftTypeRows(g, plan.numbers);
   return 0;

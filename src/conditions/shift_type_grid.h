@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/data_changes.h"
 #include "common/grid.h"
 #include "common/variant.h"
 #include "db/db_error.h"
@@ -108,9 +109,12 @@ bool WriteShiftTypes(grid::Grid& g, int n, const ShiftTypePlan& plan);
 // failed (error shown, table unchanged).
 int SaveShiftTypes(grid::Grid& g);
 
-// `write` in one transaction (a savepoint in a caller's): 0 committed; -1
-// rolled back, the database's error shown in a system-modal box.
-int StoreInTransaction(const std::function<bool()>& write);
+// `write` in one transaction (a savepoint in a caller's): 0 committed, and
+// the parts of the roster's data it wrote told (`writes`, common::DataChange
+// bits; the copies of them check or follow); -1 rolled back, the
+// database's error shown in a system-modal box.
+int StoreInTransaction(const std::function<bool()>& write,
+                       unsigned writes = common::kConditionsChanged);
 // The database's error in a system-modal box; -1.
 int ShowStoreError(const db::Error& e = db::lastError());
 

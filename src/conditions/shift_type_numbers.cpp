@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/data_stamp.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
@@ -244,6 +245,14 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
 void PinShiftTypeRows(grid::Grid& g, const std::vector<int32_t>& numbers) {
   for (int r = 1; r < g.rows(); ++r)
     g.setShiftNo(r, kTypeCol, r < static_cast<int>(numbers.size()) ? numbers[r] : grid::kNoShift);
+}
+
+void TellShiftTypesStored(const ShiftTypePlan& plan) {
+  common::NoteNumberMoves(common::Numbered::Shift, plan.cells);
+  unsigned changes = common::kShiftTypesChanged | common::kConditionsChanged;
+  if (!plan.moves.empty() || !plan.deleted.empty())
+    changes |= common::kStoredRowsChanged | common::kReservationsChanged;
+  common::TellDataChanged(changes);
 }
 
 }  // namespace conditions

@@ -55,6 +55,10 @@ std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan);
 // snapshot too, and what the deleted types leave in the conditions goes.
 // Inside the caller's transaction; false on a database error.
 bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after);
+// After the store of `plan` was committed: the copies kept of the types,
+// of what names them and of the stored days hear of it, with each type's
+// new number (or its deletion).
+void TellShiftTypesStored(const ShiftTypePlan& plan);
 // Each row stands for the type filled into it, or written from it by a
 // store (rows 1 .. numbers.size() - 1; the others stand for none).
 void PinShiftTypeRows(grid::Grid& g, const std::vector<int32_t>& numbers);

@@ -75,7 +75,14 @@ void trySize(QWidget* w, int width, int height) {
 
 }  // namespace
 
-frm勤務種別::frm勤務種別(QWidget* parent) : QWidget(parent, Qt::Window) {
+frm勤務種別::frm勤務種別(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_read(
+          this,
+          common::kFileChanged | common::kShiftTypesChanged | common::kGroupsChanged |
+              common::kConditionsChanged,
+          [this] { return pageMark(0) == kDirty || pageMark(1) == kDirty; },
+          [this] { Form_Load(); }) {
   setWindowTitle(QStringLiteral("勤務種別表"));
   TabStrip1 = new QTabBar(this);
   TabStrip1->addTab(QStringLiteral("勤務種別"));
@@ -284,6 +291,7 @@ void frm勤務種別::Form_Load() {
   Timer_Bigin->start();
   m_shiftTextAtLoad = shiftText();
   m_seqTextAtLoad = sequenceText();
+  m_read.took();
 }
 
 void frm勤務種別::Timer_Bigin_Timer() {
@@ -395,6 +403,7 @@ bool frm勤務種別::ChkAllGrids() {
 }
 
 bool frm勤務種別::storeAll(bool withTab) {
+  if (m_read.refuseSave()) return false;
   if (!ChkAllGrids()) return false;
   int n = 0;
   const GridRefusal refusal = CheckShiftTypeGrid(gridSyu, &n);
@@ -423,6 +432,7 @@ bool frm勤務種別::storeAll(bool withTab) {
            (!withTab || db::SetDt(勤務種別タブNo, tab).isEmpty());
   });
   if (stored != 0) return false;
+  TellShiftTypesStored(plan);
   PinShiftTypeRows(gridSyu, plan.numbers);
   // The rules that went with a deleted type leave the rule grids too, which
   // their load does not empty.
@@ -438,6 +448,8 @@ void frm勤務種別::cmd保存_Click() {
   for (QWidget* f : fraTabStrip) f->setProperty("Tag", QString());
   model::ReadPrimeData();
   FillSequenceGrids();
+  // What it stored is its own: the types and rules it shows are current.
+  m_read.took();
   Form_Resize();
   ui::services().msgBox(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,
                         shell::state().AppTitle);

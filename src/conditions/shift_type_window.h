@@ -9,6 +9,7 @@
 #include <array>
 
 #include "common/grid.h"
+#include "conditions/editor_commands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -132,6 +133,8 @@ class frm勤務種別 : public QWidget {
   QString m_shiftTextAtLoad;
   QString m_seqTextAtLoad;
   QPoint m_pointer;  // recorded at mouse-down and double-click, screen pixels
+  // The shift types, groups and conditions the pages were read with.
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

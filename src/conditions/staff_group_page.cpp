@@ -103,18 +103,20 @@ void frm名簿設定::OpenGroupGrid() {
   };
   hooks.checkRow = [this](int row) { return !groupRowRefused(row); };
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
-    const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
-    if (!no.isEmpty() && vb::Val(newNo) == vb::Val(no)) return store();
-    const long number = vb::FixLong(vb::Val(newNo));
-    if (no.isEmpty() ? !AddGroup(m_cn, number, store)
-                     : !ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), number, store)) {
-      // A refused number keeps the user on the row to mend it.
-      tabTag = QStringLiteral("Cancel");
-      return false;
-    }
-    // Other groups' 包含Grp may name the group.
-    if (!no.isEmpty()) m_model->readAllAfterStore();
-    return true;
+    return ownWrite([&] {
+      const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
+      if (!no.isEmpty() && vb::Val(newNo) == vb::Val(no)) return store();
+      const long number = vb::FixLong(vb::Val(newNo));
+      if (no.isEmpty() ? !AddGroup(m_cn, number, store)
+                       : !ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), number, store)) {
+        // A refused number keeps the user on the row to mend it.
+        tabTag = QStringLiteral("Cancel");
+        return false;
+      }
+      // Other groups' 包含Grp may name the group.
+      if (!no.isEmpty()) m_model->readAllAfterStore();
+      return true;
+    });
   };
   hooks.confirmDelete = [this](int row) {
     const std::optional<QString> question =
@@ -140,6 +142,7 @@ void frm名簿設定::OpenGroupGrid() {
       }));
   for (int c = 0; c < static_cast<int>(std::size(kGroupWidths)); ++c)
     DataGrid_グループ->setColumnWidth(c, twipsToPx(kGroupWidths[c]));
+  m_read.took();
 }
 
 // The report of a row that cannot be stored: the user stays on the row.

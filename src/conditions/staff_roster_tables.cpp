@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "common/data_stamp.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/text_routines.h"
@@ -262,8 +263,11 @@ bool deleteUnderIds(db::Connection& cn, const QList<long>& ids) {
 
 bool DeleteMembers(db::Connection& cn, const QList<long>& ids) {
   db::Transaction t(cn);
-  if (!t.active() || !deleteUnderIds(cn, ids)) return rolledBack(t, cn);
-  return t.commit() || rolledBack(t, cn);
+  if (!t.active() || !deleteUnderIds(cn, ids) || !t.commit()) return rolledBack(t, cn);
+  common::NumberMoves moves;
+  for (long id : ids) moves[static_cast<int32_t>(id)] = 0;
+  common::NoteNumberMoves(common::Numbered::Member, moves);
+  return true;
 }
 
 bool ClearLeftUnderId(db::Connection& cn, long id, bool stored) {
@@ -341,7 +345,10 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
     if (!model::RewriteReferences(cn, prefix, model::Owner::Member,
                                   model::kOwnRow | model::kConditions, moved))
       return rolledBack(t, cn);
-  return t.commit() || rolledBack(t, cn);
+  if (!t.commit()) return rolledBack(t, cn);
+  common::NoteNumberMoves(common::Numbered::Member,
+                          {{static_cast<int32_t>(oldId), static_cast<int32_t>(newId)}});
+  return true;
 }
 
 std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no) {
@@ -422,14 +429,20 @@ bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::functi
   for (const QString& prefix : *prefixes)
     if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
       return rolledBack(t, cn);
-  return t.commit() || rolledBack(t, cn);
+  if (!t.commit()) return rolledBack(t, cn);
+  common::NoteNumberMoves(common::Numbered::Group,
+                          {{static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)}});
+  return true;
 }
 
 bool InitialiseRoster(db::Connection& cn) {
   db::Transaction t(cn);
   if (t.active() && cn.Execute(QStringLiteral("Delete * from T_勤務表")) &&
-      cn.Execute(QStringLiteral("Delete * from T_名簿")) && t.commit())
+      cn.Execute(QStringLiteral("Delete * from T_名簿")) && t.commit()) {
+    common::NoteNumbersUnknown(common::kMembersChanged);
+    common::TellDataChanged(common::kMembersChanged | common::kStoredRowsChanged);
     return true;
+  }
   return rolledBack(t, cn);
 }
 

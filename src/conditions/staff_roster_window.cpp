@@ -62,7 +62,11 @@ int tw(int twips) { return twipsToPx(twips); }
 
 }  // namespace
 
-frm名簿設定::frm名簿設定(QWidget* parent) : QWidget(parent, Qt::Window) {
+frm名簿設定::frm名簿設定(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_read(
+          this, common::kFileChanged | common::kMembersChanged | common::kGroupsChanged,
+          [this] { return holdsTyping(); }, [this] { readPageAgain(); }) {
   setWindowTitle(QStringLiteral("名簿設定"));
   TabStrip1 = new QTabBar(this);
   TabStrip1->addTab(QStringLiteral("名簿設定　"));
@@ -254,13 +258,15 @@ void frm名簿設定::OpenMemberGrid() {
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
   hooks.checkRow = [this](int row) { return CheckMemberRow(m_model->text(row, membercol::氏名)); };
   hooks.storeRow = [this](int row, const QStringList& stored, const std::function<bool()>& store) {
-    const long id = stored.isEmpty() ? 0 : vb::FixLong(vb::Val(stored[membercol::ID]));
-    const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
-    if (newId == id) return store();
-    if (id == 0) return AddMember(m_cn, newId, store);
-    if (!ChangeMemberId(m_cn, id, newId, store)) return false;
-    model::RenameRosterRow(id, newId);
-    return true;
+    return ownWrite([&] {
+      const long id = stored.isEmpty() ? 0 : vb::FixLong(vb::Val(stored[membercol::ID]));
+      const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
+      if (newId == id) return store();
+      if (id == 0) return AddMember(m_cn, newId, store);
+      if (!ChangeMemberId(m_cn, id, newId, store)) return false;
+      model::RenameRosterRow(id, newId);
+      return true;
+    });
   };
   m_model->setRowEdits(hooks);
   connect(m_model, &qtui::RecordsetModel::edited, this,
@@ -273,6 +279,28 @@ void frm名簿設定::OpenMemberGrid() {
   ShowMemberCount();
   lbl許容適用再試行回数->setText(QString::number(model::period().AllowRetryCount));
   lbl許容適用再試行回数->adjustSize();
+  m_read.took();
+}
+
+bool frm名簿設定::holdsTyping() const {
+  QTableView* view = m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ;
+  return m_model && (m_model->pendingRow() >= 0 || qtui::isEditing(view));
+}
+
+void frm名簿設定::readPageAgain() {
+  if (m_unloaded || m_shownPage < 0 || holdsTyping()) return;
+  if (m_shownPage == kPageMembers)
+    OpenMemberGrid();
+  else
+    OpenGroupGrid();
+}
+
+bool frm名簿設定::ownWrite(const std::function<bool()>& write) {
+  const bool elsewhere = m_read.moved() != 0;
+  const bool written = write();
+  m_read.took();
+  if (elsewhere) QTimer::singleShot(0, this, [this] { readPageAgain(); });
+  return written;
 }
 
 void frm名簿設定::SetupMemberColumns() {

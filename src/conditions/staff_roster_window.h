@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 
+#include "conditions/editor_commands.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 
@@ -129,6 +130,13 @@ class frm名簿設定 : public QWidget {
   bool groupRowRefused(int row);
   void reportGroupFault(const QString& message, int row, int column);
   void Form_Unload();
+  // Whether a row of the page shown holds typing not stored yet.
+  bool holdsTyping() const;
+  // The page shown read again, after its data moved elsewhere.
+  void readPageAgain();
+  // A row store of the window's own: after it the page is read again when
+  // another window changed the data meanwhile (the row went by its key).
+  bool ownWrite(const std::function<bool()>& write);
 
   db::Connection m_cn;
   db::Recordset m_rs;
@@ -136,6 +144,8 @@ class frm名簿設定 : public QWidget {
   int m_shownPage = -1;
   bool m_closing = false;
   bool m_unloaded = false;
+  // The members and groups the page shown was read with.
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

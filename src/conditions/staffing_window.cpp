@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/data_changes.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -106,7 +107,11 @@ int KobetuSplitterTop(int top, int pageHeight) {
 }
 
 frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
-    : QWidget(parent, Qt::Window), m_makePage(makePage) {
+    : QWidget(parent, Qt::Window),
+      m_makePage(makePage),
+      m_read(
+          this, kMemberDayGrid | common::kGroupsChanged | common::kConditionsChanged,
+          [] { return shell::state().DataChanged == -1; }, [this] { ReadAgain(); }) {
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};
 
@@ -280,7 +285,22 @@ void frm要員設定::Form_Load() {
   HighlightRow = HighlightCol = -1;
   common::DspSplash(QString());
   sh.DataChanged = 0;
+  m_read.took();
   Timer_Bigin->start();
+}
+
+void frm要員設定::ReadAgain() {
+  const QScopedValueRollback loading(m_loading, true);
+  chk確保条件緩和->setChecked(common::NullToZero(db::GetDt(k::T_基本設定::確保条件緩和)) != 0);
+  SetUpStaffingGrid(grid);
+  LoadStaffingGrid(grid);
+  for (int tab = 1; tab <= kTabCount; ++tab)
+    if (tab <= 3 || pageShown(tab)) pages[tab - 1]->load();
+  UpdateStaffingSummary();
+  cmd簡単転記->setEnabled(LoadQuickFillTable(quickFillTable));
+  shell::state().DataChanged = 0;
+  m_read.took();
+  flx要員設定->refresh();
 }
 
 void frm要員設定::selectTab(int tab) { TabStrip1->setCurrentIndex(tab - 1); }
@@ -314,6 +334,7 @@ void frm要員設定::TabStrip1_Click() {
 
 bool frm要員設定::save() {
   shell::ShellState& sh = shell::state();
+  if (m_read.refuseSave()) return false;
   if (!CheckStaffingGrid(grid)) return false;
   for (int tab = 1; tab <= 3; ++tab) {
     if (!pages[tab - 1]->check()) {
@@ -345,11 +366,15 @@ bool frm要員設定::save() {
       sh.DataChanged = -1;
       return false;
     }
+    common::TellDataChanged(common::kConditionsChanged);
     if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
+      m_read.took();
       return false;
     }
   }
+  // What it stored is its own: the pages show the data as stored now.
+  m_read.took();
   return true;
 }
 
@@ -375,8 +400,11 @@ void frm要員設定::chk確保条件緩和_Click() {
   if (m_loading) return;
   shell::state().DataChanged = -1;
   if (!chk確保条件緩和->isChecked()) return;
+  const bool current = m_read.moved() == 0;
   frm入力_勤務リスト dialog(this);
   dialog.exec();
+  // The flags the list stores are the window's own write.
+  if (current) m_read.took();
 }
 
 void frm要員設定::cmd簡単転記_Click() {
@@ -395,7 +423,7 @@ void frm要員設定::cmd簡単転記_Click() {
 
 void frm要員設定::cmd月間休み日数設定_Click() {
   qtui::ActivateExcel();
-  conditions::cmd月間休み日数設定_Click(this);
+  conditions::cmd月間休み日数設定_Click(this, m_read);
   UpdateStaffingSummary();
 }
 

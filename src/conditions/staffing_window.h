@@ -126,6 +126,9 @@ class frm要員設定 : public QWidget {
   void Timer_Bigin_Timer();
   void flx要員設定_Highlight();
   bool save();
+  // The grid and the pages loaded so far read again, after their data moved
+  // elsewhere while nothing was typed.
+  void ReadAgain();
 
   StaffingPageMaker m_makePage;
   bool m_loading = false;
@@ -133,6 +136,8 @@ class frm要員設定 : public QWidget {
   int m_tab = 1;
   QString m_shownPages;  // "p," for every page index shown
   std::vector<std::pair<QWidget*, QString>> m_helpLinks;
+  // The month, members, shift types, groups and conditions the pages show.
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

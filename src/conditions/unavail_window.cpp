@@ -50,7 +50,11 @@ using widgets::label;
 
 }  // namespace
 
-frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) {
+frm不可勤務::frm不可勤務(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_read(
+          this, kMemberDayGrid | common::kConditionsChanged,
+          [] { return shell::state().DataChanged == -1; }, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 
   frHeader = new QWidget(this);
@@ -133,8 +137,9 @@ frm不可勤務::frm不可勤務(QWidget* parent) : QWidget(parent, Qt::Window) 
   }
   connect(cmb不可勤務詳細, &QComboBox::activated, this,
           qtui::reportErrors(this, [this] { cmb不可勤務詳細_Click(); }));
-  connect(cmd月間休み日数設定, &QPushButton::clicked, this,
-          qtui::reportErrors(this, [this] { conditions::cmd月間休み日数設定_Click(this); }));
+  connect(cmd月間休み日数設定, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
+            conditions::cmd月間休み日数設定_Click(this, m_read);
+          }));
   connect(cmdCopyflx不可勤務, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { commands.copyButton(); }));
   connect(flx不可勤務, &qtui::GridView::cellDoubleClicked, this, [this] { EditSelectedCells(); });
@@ -202,6 +207,7 @@ void frm不可勤務::Form_Load() {
   shell::state().DataChanged = 0;
   m_stored.keepShown(grid);
   Tag = common::GridArrayToText({&grid});
+  m_read.took();
   Form_Resize();
 }
 
@@ -222,6 +228,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
   shell::ShellState& sh = shell::state();
   ui::UiServices& ui = ui::services();
   if (index == 0) {
+    if (m_read.refuseSave()) return;
     if (CheckReserveOverlap() &&
         ui.msgBox(QStringLiteral("予約・不可の重複データがあります！\r\nこのまま保存しますか？"),
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
@@ -236,9 +243,10 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   QStringLiteral("確認")) != ui::vbOK)
       return;
     sh.DataChanged = 0;
-  } else if (model::period().FukaNumFlag == 0) {
+  } else if (model::period().FukaNumFlag == 0 && m_read.moved() == 0) {
     // A table this window never saved is written once in its own keying,
-    // from what it holds: a cell shows a mixed set only as "混".
+    // from what it holds: a cell shows a mixed set only as "混". Not from a
+    // grid read before its data moved: the next opening keys it.
     if (RekeyUnavailable(grid, m_stored) != 0) return;
   }
   close閉じる();
@@ -269,7 +277,8 @@ void frm不可勤務::Opt入力方法_Click(int index) {
     Opt入力方法[i]->setPalette(pal);
   }
   // The cells are still read in the mode they were typed in.
-  if (answer == ui::vbYes && SaveUnavailable(grid, flagMode(), m_stored) != 0) {
+  if (answer == ui::vbYes &&
+      (m_read.refuseSave() || SaveUnavailable(grid, flagMode(), m_stored) != 0)) {
     m_guard = true;
     Opt入力方法[1 - index]->setChecked(true);
     m_guard = false;

@@ -92,6 +92,8 @@ class frm不可勤務 : public QWidget {
   bool m_guard = false;    // the window itself sets the mode option
   bool m_closing = false;
   int m_highlightRow = -1, m_highlightCol = -1;
+  // The month, members, shift types and conditions the grid was read for.
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/ui_services.h"
 #include "common/vb_date.h"
@@ -138,7 +139,14 @@ int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
 
 int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
                       const QString& destPrefix) {
-  return copyAllOrNothing(list, sourcePrefix, destPrefix, restoreKey);
+  const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, restoreKey);
+  if (rc == 0 && destPrefix.isEmpty()) {
+    // The live tables hold the month's copy now: what was kept of them moved.
+    unsigned restored = 0;
+    for (const QString& entry : list) restored |= common::DataPartOfTable(tableOf(entry));
+    common::TellDataChanged(restored);
+  }
+  return rc;
 }
 
 int DropCondTables(const QStringList& list, const QString& prefix) {

@@ -336,6 +336,15 @@ bool Recordset::setValue(int index, const vb::Variant& v) {
   return true;
 }
 
+std::vector<std::pair<QString, vb::Variant>> Recordset::PendingFields() const {
+  const Impl& d = *m_d;
+  std::vector<std::pair<QString, vb::Variant>> fields;
+  if (d.editMode != adEditInProgress) return fields;
+  for (size_t i = 0; i < d.dirty.size(); ++i)
+    if (d.dirty[i]) fields.emplace_back(d.data.columns[i].name, d.buffer[i]);
+  return fields;
+}
+
 bool Recordset::AddNew() {
   Impl& d = *m_d;
   if (!d.isOpen()) return d.fail(kErrObjectClosed);

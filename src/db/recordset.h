@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/variant.h"
@@ -105,6 +106,9 @@ class Recordset {
   bool CancelUpdate();
   bool Delete();
   int EditMode() const;
+  // The fields assigned in the pending edit of the current row, by name,
+  // with their values: none when no edit is pending.
+  std::vector<std::pair<QString, vb::Variant>> PendingFields() const;
   bool isUpdatable() const;
 
   // Shows only the rows for which the condition (a WHERE expression over the

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "db/catalog.h"
 #include "db/transaction.h"
 
@@ -235,7 +237,10 @@ bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector
     long long id = kUnknown;
     if (!insertInto(t, values, dirty, &id) || !reread(t, id, out)) return false;
   }
-  return !tx || tx->commit();
+  if (tx && !tx->commit()) return false;
+  tellWritten(dirty);
+  if (!any) common::TellDataChanged(common::DataPartOfRowWrite(m_tables[0].name));
+  return true;
 }
 
 bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
@@ -276,6 +281,7 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
   }
   if (tx && !tx->commit()) return false;
   m_rowIds[row] = out->rowIds;
+  tellWritten(dirty);
   return true;
 }
 
@@ -285,9 +291,19 @@ bool RowWriter::remove(int row) {
   const long long id = resolve(row, 0);
   if (id == kUnknown) return false;
   if (id == kMissing) return true;
-  return m_cn->runNative(
-      QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tables[0].name)),
-      {vb::Variant(static_cast<double>(id))});
+  if (!m_cn->runNative(
+          QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tables[0].name)),
+          {vb::Variant(static_cast<double>(id))}))
+    return false;
+  common::TellDataChanged(common::DataPartOfRowWrite(m_tables[0].name));
+  return true;
+}
+
+void RowWriter::tellWritten(const std::vector<bool>& dirty) const {
+  unsigned parts = 0;
+  for (const Table& t : m_tables)
+    if (tableDirty(t, dirty)) parts |= common::DataPartOfRowWrite(t.name);
+  common::TellDataChanged(parts);
 }
 
 }  // namespace db

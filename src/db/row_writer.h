@@ -4,7 +4,8 @@
 // no key), a key column that the result lacks read from the column the join
 // equates it with; a row that an outer join left empty is added, with the
 // join's key taken from the other side. An added row's Yes/No columns
-// without a value or default are written false.
+// without a value or default are written false. Every write tells the
+// part of the roster's data its tables hold.
 
 #include <QString>
 #include <optional>
@@ -76,6 +77,8 @@ class RowWriter {
   // False, failed with the read's error, when the catalogue that tells the
   // tables' keys could not be read: no row is found or written without it.
   bool catalogueRead() const;
+  // The copies of what the written tables hold hear of it (data_stamp.h).
+  void tellWritten(const std::vector<bool>& dirty) const;
 
   Connection* m_cn = nullptr;
   std::optional<Error> m_unread;

@@ -1,5 +1,8 @@
 #include "generator/best_list.h"
 
+#include <algorithm>
+#include <set>
+
 #include "common/control_window.h"
 #include "common/log_files.h"
 #include "common/shell_state.h"
@@ -15,6 +18,7 @@
 #include "generator/flex_staffing.h"
 #include "generator/generator_state.h"
 #include "generator/make_attempt.h"
+#include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
 #include "model/tally_grids.h"
 
@@ -121,7 +125,8 @@ void showAttempt(const AttemptCopy& attempt) {
 
 AttemptCopy CopyAttempt() {
   const model::PeriodState& p = model::period();
-  AttemptCopy copy{p.Time_Table, p.ReserveTable, model::CurrentPeriodKey()};
+  AttemptCopy copy{p.Time_Table, p.ReserveTable, model::CurrentPeriodKey(), common::ReadDataStamp(),
+                   p.ReserveTableOrg};
   ReleaseKeptEntries(copy.ReserveTable);
   return copy;
 }
@@ -194,25 +199,104 @@ long GetBestTimeTableNo() {
   return chosen < 0 ? 1 : chosen;
 }
 
+std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* why) {
+  const model::PeriodKey now = model::CurrentPeriodKey();
+  unsigned changed = common::MovedSince(attempt.stamp, common::kFileChanged);
+  if (!attempt.madeFor.samePeriod(now)) changed |= common::kPeriodChanged;
+  const auto members = common::NumberMovesSince(attempt.stamp, common::Numbered::Member);
+  const auto shifts = common::NumberMovesSince(attempt.stamp, common::Numbered::Shift);
+  // Each member's row of the run, by the ID the member holds now.
+  std::vector<int> runRow(now.memberIds.size() + 1, 0);
+  if (members) {
+    std::vector<long> ids;
+    for (long id : attempt.madeFor.memberIds)
+      ids.push_back(common::MovedNumber(*members, static_cast<int32_t>(id)));
+    std::vector<long> sortedIds = ids, sortedNow = now.memberIds;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    std::sort(sortedNow.begin(), sortedNow.end());
+    if (sortedIds != sortedNow) changed |= common::kMembersChanged;
+    for (size_t m = 0; m < now.memberIds.size(); ++m) {
+      const auto at = std::find(ids.begin(), ids.end(), now.memberIds[m]);
+      if (at != ids.end()) runRow[m + 1] = static_cast<int>(at - ids.begin()) + 1;
+    }
+  } else {
+    changed |= common::kMembersChanged;
+  }
+  // A shift type deleted since: its cells can name no type now.
+  std::set<int32_t> deleted;
+  const auto moved = [&](int32_t v) {
+    if (v < 1 || v > model::kMaxShift || !shifts) return v;
+    const int32_t to = common::MovedNumber(*shifts, v);
+    if (to <= 0) deleted.insert(v);
+    return to;
+  };
+  if (!shifts) changed |= common::kShiftTypesChanged;
+  AttemptCopy followed = attempt;
+  followed.Time_Table = BestTable{};
+  followed.ReserveTable.redim(attempt.ReserveTable.ubound1(), attempt.ReserveTable.ubound2());
+  if (changed == 0)
+    for (int m = 1; m < static_cast<int>(runRow.size()); ++m)
+      for (int d = 0; d <= model::kMaxDay; ++d) {
+        followed.Time_Table[m][d] = moved(attempt.Time_Table[runRow[m]][d]);
+        if (followed.ReserveTable.inBounds(m, d))
+          followed.ReserveTable(m, d) = moved(attempt.ReserveTable.get(runRow[m], d));
+      }
+  // The reservations stored now, against those the run was made with, each
+  // on its member and under its type's number now: one saved, changed or
+  // released since would be lost or overwritten by the candidate's cells.
+  if (changed == 0) {
+    model::MemberDayArray stored;
+    model::ReadReservations(stored);
+    for (int m = 1; m < static_cast<int>(runRow.size()); ++m)
+      for (int d = 1; d <= now.days; ++d)
+        if (std::max(0, moved(attempt.storedReservations.get(runRow[m], d))) !=
+            std::max(0, stored.get(m, d)))
+          changed |= common::kReservationsChanged;
+  }
+  if (changed == 0 && deleted.empty()) {
+    followed.madeFor = now;
+    followed.stamp = common::ReadDataStamp();
+    return followed;
+  }
+  QString text = common::DataPartsText(changed);
+  for (int32_t no : deleted)
+    text += QStringLiteral("・勤務種別（No %1 の勤務は削除されました）\r\n").arg(no);
+  *why = QStringLiteral(
+             "このベストシフト候補を作成した後に、ほかの画面で次のデータが変わったため、"
+             "候補をそのまま復元できません。\r\n\r\n") +
+         text + QStringLiteral("\r\nシフト表は変えていません。シフト表を作成し直してください。");
+  return std::nullopt;
+}
+
+int32_t RunShiftNumber(long n, int32_t shiftNo) {
+  const BestListState& b = bestList();
+  if (n < 1 || n >= static_cast<long>(b.BestTables.size())) return -1;
+  const auto moves = common::NumberMovesSince(b.BestTables[n].stamp, common::Numbered::Shift);
+  if (!moves) return -1;
+  for (const auto& [from, to] : *moves)
+    if (to == shiftNo) return from;
+  // The run's number names another type now, or none.
+  return moves->contains(shiftNo) ? -1 : shiftNo;
+}
+
 int RestoreTimeTableNo(long n) {
   const BestListState& b = bestList();
   if (n < 1 || n >= static_cast<long>(b.BestTables.size())) {
     common::DspSplash(QString());
     return 1;
   }
-  // A month or member change since the run: the cells would land on other
-  // days and other members.
-  if (b.BestTables[n].madeFor != model::CurrentPeriodKey()) {
+  // A change since the run: the cells would land on other days, members or
+  // shift types, or drop a reservation made since.
+  QString why;
+  const std::optional<AttemptCopy> followed = FollowAttempt(b.BestTables[n], &why);
+  if (!followed) {
     common::DspSplash(QString());
-    ui::services().msgBox(
-        QStringLiteral("このベストシフト候補は別の期間またはメンバーで作成されたため、"
-                       "復元できません。"),
-        ui::vbOKOnly + ui::vbExclamation, shell::state().AppTitle);
+    ui::services().msgBox(why, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("復元できません"));
     return 1;
   }
   common::DspSplash(QStringLiteral("No") + QString::number(n) +
                     QStringLiteral("のシフト表復元中・・・"));
-  showAttempt(b.BestTables[n]);
+  showAttempt(*followed);
   common::DspSplash(QString());
   return 0;
 }

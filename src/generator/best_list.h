@@ -6,8 +6,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "common/data_stamp.h"
 #include "common/period_state.h"
 #include "common/variant.h"
 
@@ -19,11 +21,15 @@ using BestTable = model::Array2<int32_t, model::kMaxMember, model::kMaxDay>;
 
 // A roster as an attempt left it, whole: its cells and its reservations
 // (the reserved conditions and the required sequences it placed), which
-// storing and the reports read beside the cells.
+// storing and the reports read beside the cells; and the period, members
+// and data it was made with.
 struct AttemptCopy {
   BestTable Time_Table{};
   model::MemberDayArray ReserveTable;
   model::PeriodKey madeFor;
+  common::DataStamp stamp;
+  // The reservations stored when it was made, as the run loaded them.
+  model::MemberDayArray storedReservations;
 };
 // The roster as it stands.
 AttemptCopy CopyAttempt();
@@ -78,9 +84,18 @@ void ForgetKeptAttempts();
 // day). False when none is kept.
 bool RestoreKeptAttempt();
 // 0 when row n was put into Time_Table, ReserveTable and the roster grid
-// (left frozen); 1 when the list holds no such candidate, or when it was
-// made for another period or other members (told).
+// (left frozen), its shift numbers and members moved as they moved since
+// its run; 1 when the list holds no such candidate, or when it cannot be
+// put back as it was made (told: another file or period, other members, a
+// shift type deleted, reservations changed since).
 int RestoreTimeTableNo(long n);
+// The attempt as the roster of now holds it: each member's row by ID and
+// each shift under its type's number now; nullopt, and `why` naming what
+// changed, when it cannot be.
+std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* why);
+// The number candidate n's run gave the type that holds `shiftNo` now; -1
+// when that type is newer than the run or cannot be followed.
+int32_t RunShiftNumber(long n, int32_t shiftNo);
 // Time_Table written into the roster grid (restText for 0 and less), the
 // day counts and tallies after it.
 void WriteTimeTableToSheet(const QString& restText);

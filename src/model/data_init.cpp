@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "common/data_stamp.h"
 #include "common/period_days.h"
 #include "common/shell_procedures.h"
 #include "common/ui_services.h"
@@ -193,6 +194,9 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
   db::SetDt(P::作成月, 1);
   db::SetDt(P::基準開始日, 1);
   db::SetDt(P::作成開始日, 1);
+  // The file's data is the first database's now.
+  common::NoteNumbersUnknown(common::kFileChanged);
+  common::TellDataChanged(common::kAllData);
   ui::shellProcedures().初期化();
   ClearRosterGrids(1);
   if (!quiet)

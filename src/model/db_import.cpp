@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/data_stamp.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/ui_services.h"
@@ -215,7 +216,14 @@ long copyTables(const QStringList& tables, const QString& source, QStringList* s
   if (skipped && !replaceSnapshots(src)) return -1;
   // Days are taken in the one form that the reads of a period find.
   if (!db::StoreDaysAlone(db::Cn())) return -1;
-  return tx.commit() ? copied : -1;
+  if (!tx.commit()) return -1;
+  // What the tables held is another ward's now, their IDs and numbers too.
+  unsigned replaced = common::kStoredRowsChanged;
+  if (skipped) replaced |= common::kFileChanged;
+  for (const QString& t : tables) replaced |= common::DataPartOfTable(t);
+  common::NoteNumbersUnknown(replaced);
+  common::TellDataChanged(replaced);
+  return copied;
 }
 
 }  // namespace
@@ -287,6 +295,7 @@ int64_t ImportShiftRows(const QString& source, std::optional<int32_t> id) {
                     params, nullptr, &added) ||
       !db::StoreDaysAlone(cn) || !tx.commit())
     return -1;
+  common::TellDataChanged(common::kStoredRowsChanged);
   return added;
 }
 

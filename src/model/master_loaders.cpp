@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -148,7 +149,10 @@ vb::Variant ReadMembers() {
   for (; !rs.Eof() && m < kMaxMember; rs.MoveNext()) fillMember(p, rs, ++m);
   db::RsClose();
   if (active > kMaxMember) reportOverflow(active);
-  p.Member_Cnt = m;
+  // The lookups by row read as far as the members loaded now.
+  p.Member_Cnt = p.Member_Cnt2 = m;
+  // A copy kept by member row hears that the rows hold other members.
+  common::NoteLoadedData();
   return m;
 }
 

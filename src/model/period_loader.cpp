@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/control_window.h"
+#include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -214,6 +215,8 @@ void ReadPrimeData() {
     }
   }
   analyzeLines.close();
+  // Copies kept by member row, day or shift number check what this changed.
+  common::NoteLoadedData();
 }
 
 void SetPrevShiftToDay0() {

@@ -88,10 +88,30 @@ QString unknownSheetTexts() {
   return lines;
 }
 
-// Asks, then stores the period's roster: 0 stored, 2 cancelled, -1 failed
-// (told). A table that cannot be read raises.
+// Whether each row of the roster grid is the member that the loaded members
+// hold on that row: a member list read again without rebuilding the roster
+// (a page of 名簿設定 left) would store one member's days under another.
+bool rowsAreTheMembers() {
+  const PeriodState& p = period();
+  const grid::Grid& g = sheets().flxSheet;
+  if (g.rows() - g.fixedRows() < p.Member_Cnt) return false;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    if (g.text(g.fixedRows() + m - 1, 0) != QString::number(common::GetMemberIdFromRow(m)))
+      return false;
+  return true;
+}
+
+// Asks, then stores the period's roster: 0 stored, 2 cancelled (or refused,
+// told), -1 failed (told). A table that cannot be read raises.
 int storeShiftData(bool quiet) {
   ui::UiServices& ui = ui::services();
+  if (!rowsAreTheMembers()) {
+    ui.msgBox(QStringLiteral("シフト表を表示した後に、名簿の人・並び順が変わりました。\r\n\r\n"
+                             "何も保存していません。名簿設定を閉じるとシフト表が名簿に合わせて"
+                             "作り直されます。その後で保存してください。"),
+              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("保存できません"));
+    return 2;
+  }
   const auto [first, last] = StoredPeriodDays();
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);

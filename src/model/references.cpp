@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/data_stamp.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
@@ -464,6 +465,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         db::schema::declaredType(QString::fromUtf16(place.table), QString::fromUtf16(place.column));
     Rewriter rewrite(place, change);
     std::vector<std::pair<vb::Variant, vb::Variant>> keys;  // rowid, new key
+    bool wrote = false;
     for (const auto& row : rows.rows) {
       const Rewritten r = rewrite(row[1]);
       if (r.parts.isEmpty()) continue;
@@ -477,6 +479,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
           *named << rowName;
       }
       if (!write) continue;
+      wrote = wrote || r.dropRow || r.blank || r.changed;
       if (r.dropRow) {
         if (!cn.runNative(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted), {row[0]}))
           return false;
@@ -509,6 +512,16 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         if (!cn.runNative(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted, field),
                           {step == 0 ? vb::Variant(-1 - rowid.toLong()) : key, rowid}))
           return false;
+    // The copies kept of a live table hear that it moved. A member's, type's
+    // or group's own table naming another owner (a member's group, a type's
+    // priority group) is one of its conditions there: its numbers stay.
+    if (wrote && prefix.isEmpty()) {
+      unsigned part = common::DataPartOfTable(QString::fromUtf16(place.table));
+      if (place.reach != kOwnRow &&
+          (part & (common::kMembersChanged | common::kShiftTypesChanged | common::kGroupsChanged)))
+        part = common::kConditionsChanged;
+      common::TellDataChanged(part);
+    }
   }
   return true;
 }

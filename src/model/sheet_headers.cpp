@@ -10,6 +10,7 @@
 #include "common/period_days.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
+#include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
@@ -195,16 +196,28 @@ void FillPreviousPeriod(bool keepLayout) {
   if (p.UseInitValue)
     for (int m = 1; m <= p.Member_Cnt; ++m) fill.memberIds.push_back(common::GetMemberIdFromRow(m));
   fill.shifts = p.PrevTimeTable;
+  QString dropped;
   for (const PrevEdit& e : edits) {
     const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));
     const int back = static_cast<int>(start.serial - e.date);
-    if (m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n || back > 31)
+    if (m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n || back > 31) {
+      dropped += QString::number(e.memberId) + QStringLiteral("：") +
+                 vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) +
+                 QStringLiteral(" : ") + e.text + QStringLiteral("\r\n");
       continue;
+    }
     const int row = memberRow(g, m), col = g.fixedCols() + n - back;
     g.setText(row, col, e.text);
     common::PaintCellByText(e.text, row, col, g);
   }
   g.setLeftCol(10);
+  // What the user typed is not dropped without a word.
+  if (!dropped.isEmpty())
+    ui::services().msgBox(
+        QStringLiteral("前期勤務の次の入力は、その人または日が表示から外れたため、"
+                       "取り消しました（保存はしていません）。\r\n\r\n") +
+            dropped,
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
 }
 
 }  // namespace model

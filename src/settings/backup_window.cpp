@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "common/data_stamp.h"
 #include "common/lock_file.h"
 #include "common/online_help.h"
 #include "common/paths.h"
@@ -329,6 +330,8 @@ void frmバックアップ::cmd復元_Click() {
   }
   selectName(name);
   if (replacesOpen) {
+    common::NoteNumbersUnknown(common::kFileChanged);
+    common::TellDataChanged(common::kAllData);
     ui::shellProcedures().cmd勤務表クリア_Click();
     ui::shellProcedures().強制情報更新(false);
   }

@@ -12,6 +12,7 @@
 #include "settings/customize_tab.h"
 #include "settings/holiday_rules_tab.h"
 #include "settings/holiday_table_tab.h"
+#include "settings/operation_settings_window.h"
 #include "settings/raw_data_tab.h"
 
 namespace settings {
@@ -79,6 +80,9 @@ qtui::RecordsetModel* bindGrid(QTableView* grid, db::Recordset& rs) {
   model->setEditable(true);
   grid->setModel(model);
   qtui::keepRefusedValues(grid, model);
+  if (auto* window = dynamic_cast<frm動作設定*>(grid->window()))
+    QObject::connect(model, &qtui::RecordsetModel::changed, window,
+                     [window] { window->RowStored(); });
   return model;
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "common/data_changes.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
 #include "common/ui_services.h"
@@ -266,6 +267,7 @@ QString HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
       return cn.error().text();
   }
   if (!tx.commit()) return cn.error().text();
+  common::TellDataChanged(common::kConditionsChanged);
   return {};
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/online_help.h"
 #include "common/shell_state.h"
@@ -313,6 +314,12 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
 
 void frm保守::tableChanged(const QString& table) {
   markDirty(fraTabStrip[0]);
+  // A table edited, imported or emptied as a table: the copies of what it
+  // holds hear of it, and no copy follows the IDs or numbers it may have
+  // given to others.
+  const unsigned part = common::DataPartOfTable(table);
+  common::NoteNumbersUnknown(part);
+  common::TellDataChanged(part);
   // Members added, deleted or reordered move the roster grid's rows: the
   // refresh then puts each member's cells back by ID, as after the staff
   // roster window.

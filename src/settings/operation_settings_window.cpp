@@ -1,5 +1,6 @@
 #include "settings/operation_settings_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -41,7 +42,11 @@ const QStringList kTabCaptions = {
 
 }  // namespace
 
-frm動作設定::frm動作設定(QWidget* parent) : QWidget(parent) {
+frm動作設定::frm動作設定(QWidget* parent)
+    : QWidget(parent),
+      m_read(
+          this, common::kFileChanged | common::kPeriodChanged | common::kConditionsChanged,
+          [this] { return holdsGridRow(); }, [this] { readTabAgain(); }) {
   setWindowTitle(QStringLiteral("作成日・動作設定"));
   TabStrip1 = new QTabBar(this);
   for (const QString& c : kTabCaptions) TabStrip1->addTab(c);
@@ -176,6 +181,33 @@ void frm動作設定::showTab(int index) {
   // A disabled strip takes the disabled palette's colour: marked once
   // enabled, the caption shows highlighted.
   qtui::HighlightSelectedTab(TabStrip1);
+  m_read.took();
+}
+
+bool frm動作設定::holdsGridRow() const {
+  if (m_current < 0) return false;
+  for (const QAbstractItemView* view : page(m_current)->findChildren<QAbstractItemView*>()) {
+    const auto* model = qobject_cast<const qtui::RecordsetModel*>(view->model());
+    if (qtui::isEditing(view) || (model && model->pendingRow() >= 0)) return true;
+  }
+  return false;
+}
+
+void frm動作設定::readTabAgain() {
+  if (m_current < 0 || m_unloaded || !TabStrip1->isEnabled()) return;
+  // The row the edit began on may be another row now, and a reload may have
+  // closed the connection under it: the typed fields go onto the row as the
+  // file holds it, each into its own column.
+  const std::vector<std::pair<QString, vb::Variant>> typed = Rs.PendingFields();
+  if (!typed.empty()) Rs.CancelUpdate();
+  IsLoading = true;
+  m_tabs[m_current]->LoadTab();
+  if (!typed.empty() && Rs.isOpen() && !Rs.Eof()) {
+    for (const auto& [field, value] : typed) Rs.setValue(field, value);
+    if (m_bound) m_bound->bind(&Rs);
+  }
+  IsLoading = false;
+  m_read.took();
 }
 
 void frm動作設定::arrange() {
@@ -210,8 +242,17 @@ bool frm動作設定::storeRow() {
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
-    Rs.Update();
+    // The window's own write; a change made elsewhere before it still has
+    // the tab read again.
+    const bool elsewhere = m_read.moved() != 0;
+    // A write that fails is told: what was typed is not stored.
+    if (Rs.Update())
+      common::TellDataChanged(common::kConditionsChanged);
+    else
+      ui::services().msgBox(Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     Rs.CancelUpdate();
+    m_read.took();
+    if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
   }
   return true;
 }
@@ -220,12 +261,14 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
   storeRow();
   Rs.Close();
   control->unbind();
+  m_bound = nullptr;
   // A table name that the catalog does not know is bracketed as given and
   // fails to open.
   if (!Rs.Open(QStringLiteral("select * from ") + db::tableRef(db::Cn(), table), db::Cn(),
                db::adOpenStatic, db::adLockOptimistic))
     return;
   control->bind(&Rs);
+  m_bound = control;
   // Every bound control's entry is checked as it is left; a check that a
   // tab set for the control itself comes first.
   if (m_checkedControls.insert(control).second)

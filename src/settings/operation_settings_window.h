@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "conditions/editor_commands.h"
 #include "db/recordset.h"
 
 class QLabel;
@@ -50,6 +51,9 @@ class frm動作設定 : public QWidget {
   void ShowTabMessage(const QString& text);
   QWidget* page(int index) const;
   SettingsTab* tab(int index) const { return m_tabs[index].get(); }
+  // A row of a tab's grid was stored: the window's own write, which it
+  // does not read again.
+  void RowStored() { m_read.took(); }
 
   bool IsLoading = false;
   db::Recordset Rs;
@@ -75,6 +79,11 @@ class frm動作設定 : public QWidget {
   void arrange();
   void unload();
   bool runValidate(QWidget* control);
+  // Whether a grid of the tab shown holds a row typed and not yet stored.
+  bool holdsGridRow() const;
+  // The tab shown reads its table again, after its data moved elsewhere;
+  // the values typed into its controls and not yet stored stay typed.
+  void readTabAgain();
 
   QStackedWidget* m_pages;
   std::array<std::unique_ptr<SettingsTab>, 7> m_tabs;
@@ -83,6 +92,9 @@ class frm動作設定 : public QWidget {
   int m_current = -1;
   bool m_unloaded = false;
   bool m_movingFocus = false;
+  // The period and settings the tab shown was read with.
+  conditions::ConditionRead m_read;
+  DataControl* m_bound = nullptr;  // the controls bound to Rs
 };
 
 }  // namespace settings

@@ -230,6 +230,8 @@ void RawDataTab::cmdDelete_Click() {
     if (!tx.active() || !cn.Execute(QStringLiteral("DELETE FROM T_勤務表 where") + where, params) ||
         !tx.commit())
       ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    else
+      common::TellDataChanged(common::kStoredRowsChanged);
   }
   ui::services().msgBox(QStringLiteral("シフト表は、再度、[シフト表読込]で更新されます。"),
                         ui::vbOKOnly, QStringLiteral("表示中のシフトについて"));

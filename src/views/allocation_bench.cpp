@@ -83,9 +83,16 @@ frm勤務可能判定::frm勤務可能判定(qtui::GridView* rosterView, QWidget
     connect(rosterView, &qtui::GridView::selectionChanged, this,
             qtui::reportErrors(this, [this] { Timer1_Timer(); }));
 
-  // Load.
+  // Load; the lists follow a change of the data made elsewhere.
+  common::FollowMovedData(this, m_fill.read, [this](unsigned) {
+    qtui::runReportingErrors(this, [this] {
+      const QScopedValueRollback busy(m_busy, true);
+      RefillBenchSelectors(cmbInConst, kAllMembers, m_fill);
+      ShowShiftLabel(lbl略称, cmbInConst[2]->currentText());
+    });
+  });
   const QScopedValueRollback busy(m_busy, true);
-  FillBenchSelectors(cmbInConst, kAllMembers);
+  FillBenchSelectors(cmbInConst, kAllMembers, m_fill);
   cmbInConst[0]->setCurrentIndex(0);
   cmbInConst[1]->setCurrentIndex(0);
   cmbInConst[2]->setCurrentIndex(std::min(1, cmbInConst[2]->count() - 1));
@@ -116,6 +123,10 @@ void frm勤務可能判定::Timer1_Timer() {
 
 void frm勤務可能判定::cmd開始_Click() {
   model::PrepareAnalysis();
+  // Only what the lists offer of the data now is judged: a member no longer
+  // listed is judged as all members, a day or a shift type gone is chosen
+  // again.
+  if (!BenchChoicesCurrent(cmbInConst, kAllMembers, m_fill, true)) return;
   const QString tab = QStringLiteral(":\t");
   const int s = vb::CLng(vb::Val(cmbInConst[2]->currentText().section(tab, 0, 0)));
   const int d = cmbInConst[1]->findText(cmbInConst[1]->currentText()) + 1;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "views/bench_selectors.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -38,6 +40,7 @@ class frm勤務可能判定 : public QWidget {
 
  private:
   bool m_busy = false;
+  BenchFill m_fill;
 };
 
 // max(0, width - 2 × the characters of the text) blanks.

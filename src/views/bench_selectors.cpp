@@ -8,6 +8,7 @@
 #include "common/period_days.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
+#include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "model/sheet_grids.h"
@@ -54,6 +55,66 @@ void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& f
     const int s = common::GetShiftNoFromRow(r);
     boxes[2]->addItem(shiftItem(s, common::GetShiftAbbr(s)));
   }
+}
+
+void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember,
+                        BenchFill& fill) {
+  FillBenchSelectors(boxes, firstMember);
+  fill.read.take();
+  fill.firstDay = p().PeriodStartDate;
+}
+
+void RefillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember,
+                          BenchFill& fill) {
+  const auto leading = [](const QComboBox* box) {
+    return static_cast<int>(vb::CLng(common::LeadingNumber(vb::Variant(box->currentText()))));
+  };
+  const bool everyone = boxes[0]->currentIndex() == 0;
+  const auto members = common::NumberMovesSince(fill.read.stamp(), common::Numbered::Member);
+  const auto shifts = common::NumberMovesSince(fill.read.stamp(), common::Numbered::Shift);
+  // What was chosen, or what the last fill kept, under the numbers of now;
+  // numbers that may name others now (another file) choose nothing.
+  const int was = boxes[0]->currentIndex() > 0 ? leading(boxes[0]) : fill.memberId;
+  const int id = members && was > 0 ? common::MovedNumber(*members, was) : 0;
+  const int day = boxes[1]->currentIndex();
+  const double date = day >= 0 ? fill.firstDay.serial + day : fill.date;
+  const int typed = boxes[2]->currentIndex() >= 0 ? leading(boxes[2]) : fill.shiftNo;
+  const int shift = shifts && typed >= 0 ? common::MovedNumber(*shifts, typed) : -1;
+  FillBenchSelectors(boxes, firstMember, fill);
+  const int row = id > 0 ? common::GetMemberRowFromId(id) : -1;
+  boxes[0]->setCurrentIndex(everyone ? 0 : row > 0 ? boxes[0]->findText(MemberItem(row)) : -1);
+  fill.memberId = !everyone && row <= 0 ? id : 0;
+  const int at = date < 0 ? -1 : static_cast<int>(date - p().PeriodStartDate.serial);
+  const bool dayShown = at >= 0 && at < boxes[1]->count();
+  boxes[1]->setCurrentIndex(dayShown ? at : -1);
+  fill.date = dayShown ? -1 : date;
+  const bool shiftShown = shift == 0 || (shift > 0 && common::GetShiftRowFromNo(shift) > 0);
+  boxes[2]->setCurrentIndex(
+      shiftShown ? boxes[2]->findText(
+                       shiftItem(shift, shift == 0 ? p().RestMark : common::GetShiftAbbr(shift)))
+                 : -1);
+  fill.shiftNo = shiftShown ? -1 : shift;
+}
+
+bool BenchChoicesCurrent(const std::array<QComboBox*, 3>& boxes, const QString& firstMember,
+                         BenchFill& fill, bool dayAndShift) {
+  const unsigned moved = fill.read.moved();
+  if (moved) RefillBenchSelectors(boxes, firstMember, fill);
+  QStringList missing;
+  const QStringList names{QStringLiteral("日"), QStringLiteral("勤務")};
+  for (int i = 1; i < 3 && dayAndShift; ++i)
+    if (boxes[i]->currentIndex() < 0) missing << names[i - 1];
+  if (moved == 0 && missing.isEmpty()) return true;
+  ui::services().msgBox(
+      (moved ? QStringLiteral("一覧を作った後に、ほかの画面で次のデータが変わったため、"
+                              "一覧を作り直しました。\r\n\r\n") +
+                   common::DataPartsText(moved) + QStringLiteral("\r\n")
+             : QString()) +
+          (missing.isEmpty() ? QStringLiteral("選択を確かめてから、もう一度実行してください。")
+                             : QStringLiteral("次の項目を選び直してください：") +
+                                   missing.join(QStringLiteral("、"))),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("選び直してください"));
+  return false;
 }
 
 void ShowShiftLabel(QLabel* label, const QString& shiftText) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/data_changes.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -54,6 +55,7 @@ struct Column {
   int source = -1;  // -1 nothing; else the list column (block-relative when inBlock)
   bool inBlock = false;
   bool threeDecimals = false;
+  int shiftNo = 0;  // a shift type's column: its number now
 };
 
 std::vector<Column> columns() {
@@ -83,7 +85,7 @@ std::vector<Column> columns() {
     const int no = common::GetShiftNoFromRow(j);
     QString abbr = common::GetShiftAbbr(no);
     common::EmptyToRestMark(abbr);
-    cols.push_back({QString::number(no) + u':' + abbr, 800, 30 + no, true, true});
+    cols.push_back({QString::number(no) + u':' + abbr, 800, 30, true, true, no});
   }
   cols.push_back({QStringLiteral("乱数初期値"), debug ? 600 : 0, 23});
   cols.push_back({kDetail, 12000, 22});
@@ -216,6 +218,11 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent) 
   connect(cmdCopyflx, &QToolButton::clicked, this,
           qtui::reportErrors(this, [this] { cmdCopyflx_Click(); }));
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  // Each shift type's figures stay under the type as its number moves.
+  common::FollowDataChanges(this, [this](unsigned changes) {
+    if (changes & (common::kShiftTypesChanged | common::kFileChanged))
+      qtui::runReportingErrors(this, [this] { fill(); });
+  });
 
   resize(900, 400);
   fill();
@@ -274,8 +281,13 @@ void frmベストシフトリスト::fill() {
         texts << QString::number(kRow);
       } else if (col.source < 0) {
         texts << QString();
+      } else if (const int32_t runNo =
+                     col.shiftNo > 0 ? generator::RunShiftNumber(kRow, col.shiftNo) : 0;
+                 runNo < 0) {
+        // A type the run did not have, or whose figures cannot be followed.
+        texts << QString();
       } else {
-        const int at = col.source + (col.inBlock ? b : 0);
+        const int at = col.source + runNo + (col.inBlock ? b : 0);
         const vb::Variant v =
             at < generator::kBestListCols ? row[static_cast<size_t>(at)] : vb::Variant();
         texts << (col.threeDecimals ? ThreeDecimals(v) : v.toString());
@@ -449,7 +461,11 @@ void InstallBestShiftListWindow() {
         window->raise();
       },
       [] {
-        if (QPointer<frmベストシフトリスト>& window = openWindow()) window->close();
+        // A closed window waits for its deletion: the next list gets a new one.
+        if (QPointer<frmベストシフトリスト>& window = openWindow()) {
+          window->close();
+          window.clear();
+        }
       });
 }
 

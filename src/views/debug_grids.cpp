@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/data_changes.h"
 #include "common/grid.h"
 #include "common/ui_services.h"
+#include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -27,6 +29,13 @@ class DebugGridWindow : public QWidget {
     setWindowTitle(caption);
     fill(m_grid);
     Flx = new qtui::GridView(&m_grid, this);
+    // The arrays as the program holds them after a change made elsewhere.
+    common::FollowDataChanges(this, [this, fill](unsigned) {
+      qtui::runReportingErrors(this, [this, &fill] {
+        fill(m_grid);
+        Flx->refresh();
+      });
+    });
     Flx->setObjectName(QStringLiteral("Flx"));
     Flx->move(twipsToPx(gridOffsetTwips), twipsToPx(gridOffsetTwips));
     resize(twipsToPx(9045), twipsToPx(5910));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -127,8 +128,10 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
     box->setToolTip(QString::fromUtf8(kWeights[i].tip));
     qtui::GateTypedKeys(box, true);
     box->setMinimumWidth(64);
-    showValue(box, valueText(db::GetDt(kWeights[i].key)));
     cmb最適化荷重[i] = box;
+    connect(box, &QComboBox::currentTextChanged, this, [this, i] {
+      if (!m_reading) m_edited[i] = true;
+    });
   }
   auto* now = new QLabel(QStringLiteral("今期"), fr開閉メニュー);
   now->setToolTip(QStringLiteral("今期のみ対象"));
@@ -164,21 +167,12 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   priority->addWidget(new QLabel(QStringLiteral("優先勤務"), fr優先勤務), 0, 0);
   priority->addWidget(new QLabel(QStringLiteral("勤務略称"), fr優先勤務), 1, 0);
   cmb優先勤務 = new QComboBox(fr優先勤務);
-  cmb優先勤務->addItem(QString());
-  const model::PeriodState& p = model::period();
-  for (int r = 1; r <= p.Shift_Cnt; ++r)
-    if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
-      cmb優先勤務->addItem(p.ShiftTable.get(r, model::shiftcol::略称).toString());
   qtui::GateTypedKeys(cmb優先勤務, false);
   priority->addWidget(cmb優先勤務, 1, 1);
-  const int stored = db::GetDt(kb::荷重_優先勤務).toLong();
-  cmb優先勤務->setCurrentIndex(std::max(0, cmb優先勤務->findText(common::GetShiftAbbr(stored))));
-  cmb優先勤務->setToolTip(common::GetShiftName(stored));
   for (int i = 0; i < 2; ++i) {
     cmb優先勤務倍率[i] = new QComboBox(fr優先勤務);
     cmb優先勤務倍率[i]->addItems(kWide);
     qtui::GateTypedKeys(cmb優先勤務倍率[i], false);
-    showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
     priority->addWidget(cmb優先勤務倍率[i], 1, 2 + i);
     connect(cmb優先勤務倍率[i], &QComboBox::activated, this,
             qtui::reportErrors(this, [this, i] { cmb優先勤務倍率_Click(i); }));
@@ -250,7 +244,34 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   qtui::SetTopMost(this, false);
   qtui::DisableCloseButton(this);
   setWindowTitle(kCaption + QStringLiteral(" カウントダウン停止：どこかをクリック"));
+  readValues();
+  // A change made elsewhere while the window waits: what it shows is read
+  // again, what the user typed stays.
+  common::FollowMovedData(
+      this, m_read, [this](unsigned) { qtui::runReportingErrors(this, [this] { readValues(); }); });
   Timer_Load->start();
+}
+
+void frm最適化荷重設定::readValues() {
+  const QScopedValueRollback reading(m_reading, true);
+  for (int i = 0; i < 13; ++i)
+    if (!m_edited[i]) showValue(cmb最適化荷重[i], valueText(db::GetDt(kWeights[i].key)));
+  // The type shown follows its new number; the stored one is taken at the
+  // opening.
+  const auto moves = common::NumberMovesSince(m_read.stamp(), common::Numbered::Shift);
+  const int shown = cmb優先勤務->count() > 0 && moves ? common::MovedNumber(*moves, m_priorityNo)
+                                                      : db::GetDt(kb::荷重_優先勤務).toLong();
+  m_priorityNo = shown;
+  cmb優先勤務->clear();
+  cmb優先勤務->addItem(QString());
+  const model::PeriodState& p = model::period();
+  for (int r = 1; r <= p.Shift_Cnt; ++r)
+    if (!common::IsRestShift(common::GetShiftNoFromRow(r)))
+      cmb優先勤務->addItem(p.ShiftTable.get(r, model::shiftcol::略称).toString());
+  cmb優先勤務->setCurrentIndex(std::max(0, cmb優先勤務->findText(common::GetShiftAbbr(shown))));
+  cmb優先勤務->setToolTip(common::GetShiftName(shown));
+  for (int i = 0; i < 2; ++i) showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
+  m_read.take();
 }
 
 void frm最適化荷重設定::Timer_Load_Timer() {
@@ -305,8 +326,11 @@ bool frm最適化荷重設定::saveWeights(QStringList& errors) {
   bool all = true;
   for (int i = 0; i < 13; ++i) {
     int32_t n = 0;
-    // A blank over a stored blank changes nothing.
-    if (cmb最適化荷重[i]->currentText().trimmed().isEmpty() && db::GetDt(kWeights[i].key).isNull())
+    // Only the weights changed here: the others stay as the file holds
+    // them, also when they changed elsewhere meanwhile. A blank over a
+    // stored blank changes nothing.
+    if (!m_edited[i] || (cmb最適化荷重[i]->currentText().trimmed().isEmpty() &&
+                         db::GetDt(kWeights[i].key).isNull()))
       continue;
     if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
       write(errors, kWeights[i].key, n);
@@ -320,6 +344,7 @@ void frm最適化荷重設定::savePriority(QStringList& errors) {
   const QString abbr = cmb優先勤務->currentText();
   const int shiftNo = abbr.isEmpty() ? 0 : common::GetShiftNoFromAbbr(abbr);
   write(errors, kb::荷重_優先勤務, shiftNo);
+  m_priorityNo = shiftNo;
   cmb優先勤務->setToolTip(common::GetShiftName(shiftNo));
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 
+#include "common/data_stamp.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -63,8 +65,18 @@ class frm最適化荷重設定 : public QWidget {
   void savePriority(QStringList& errors);
   void saveMultiplier(int index, QStringList& errors);
   void markButton(int index);
+  // The stored weights, priority shift and multipliers shown: the weights
+  // typed stay as typed, the priority shift is kept by its number.
+  void readValues();
 
   std::array<QString, 3> m_tags;
+  // The weights the user changed: the only ones written.
+  std::array<bool, 13> m_edited{};
+  bool m_reading = false;
+  int m_priorityNo = 0;  // the priority shift shown, by its number when read
+  // The shift types and settings the values were read with.
+  common::DataRead m_read{common::kFileChanged | common::kShiftTypesChanged |
+                          common::kConditionsChanged};
   long m_countdownMs = 7000;
   qint64 m_lastTick = 0;
   int m_preselected = 0;

@@ -40,6 +40,8 @@ frm再調整::frm再調整() : QWidget(nullptr, Qt::Window) {
     m_member = member;
     m_day = day;
     const int32_t shiftNo = p.Time_Table[member][day];
+    m_memberId = common::GetMemberIdFromRow(member);
+    m_shiftNo = shiftNo;
     if (!common::IsRestShift(shiftNo)) m_cellText = sheet.cellText();
     m_name = common::GetMemberNameFromRow(member);
     m_shiftName = common::GetShiftName(shiftNo);
@@ -90,8 +92,29 @@ void frm再調整::cmd再調整_Click() {
                            QStringLiteral(
                                " >を休みにしてスケジュールを再調整します！\r\n"
                                "よろしいですか？");
-  if (ui.msgBox(question, ui::vbOKCancel + ui::vbSystemModal, QStringLiteral("再調整")) == ui::vbOK)
+  if (ui.msgBox(question, ui::vbOKCancel + ui::vbSystemModal, QStringLiteral("再調整")) ==
+          ui::vbOK &&
+      findCellAgain())
     ShowPlan();
+}
+
+bool frm再調整::findCellAgain() {
+  const model::PeriodState& p = model::period();
+  const int member = common::GetMemberRowFromId(static_cast<int>(m_memberId));
+  const int day = static_cast<int>(m_baseDate.serial - p.PeriodStartDate.serial) + m_day;
+  if (member >= 1 && member <= p.Member_Cnt && day >= 1 && day <= p.Day_Cnt &&
+      p.Time_Table[member][day] == m_shiftNo) {
+    m_member = member;
+    m_day = day;
+    m_baseDate = p.PeriodStartDate;
+    return true;
+  }
+  ui::services().msgBox(
+      QStringLiteral("この画面を開いた後に、") + m_dateText + QStringLiteral(" の < ") + m_name +
+          QStringLiteral(" >さんの勤務が変わったか、その人・その日がシフト表から外れました。"
+                         "\r\n\r\n何も変えていません。セルを選び直してから開き直してください。"),
+      ui::vbOKOnly + ui::vbSystemModal, QStringLiteral("再調整"));
+  return false;
 }
 
 void frm再調整::cmd閉じる_Click() { close(); }

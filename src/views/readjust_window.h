@@ -22,6 +22,10 @@ class frm再調整 : public QWidget {
   void cmd閉じる_Click();
   // Searches a plan from the target cell, shows it and, on OK, carries it out.
   void ShowPlan();
+  // The cell it opened on, found again by the member's ID and the date:
+  // false, told, when the member or the day is gone or the cell holds
+  // another shift now.
+  bool findCellAgain();
 
   QPushButton* cmd再調整;
   QPushButton* cmd戻す;
@@ -44,6 +48,8 @@ class frm再調整 : public QWidget {
   int m_member = 0;
   int m_day = 0;
   vb::Date m_baseDate;
+  long m_memberId = 0;
+  int32_t m_shiftNo = 0;
   generator::ReadjustPlan m_plan;
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "generator/result_list_window.h"
@@ -71,6 +72,11 @@ frmリスト結果::frmリスト結果(QWidget* parent) : QWidget(parent, Qt::Wi
   connect(lstResult, &QListWidget::itemClicked, this,
           qtui::reportErrors(this, [this] { lstResult_Click(); }));
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  // Its lines judge the run's roster under the run's data: once any of it
+  // changes, they judge nothing shown.
+  common::FollowDataChanges(this, [this](unsigned changes) {
+    if (changes & common::kAllData & ~common::kStoredRowsChanged) close();
+  });
   qtui::SetTopMost(this, false);
   txtDesc->move(5, 5);
   resize(320, 300);

@@ -100,8 +100,14 @@ frmスクリプト関数デバッグ::frmスクリプト関数デバッグ(qtui:
     connect(rosterView, &qtui::GridView::selectionChanged, this,
             qtui::reportErrors(this, [this] { Timer1_Timer(); }));
 
-  // Load.
-  FillBenchSelectors(cmbInConst, QStringLiteral("*"));
+  // Load; the lists follow a change of the data made elsewhere.
+  FillBenchSelectors(cmbInConst, QStringLiteral("*"), m_fill);
+  common::FollowMovedData(this, m_fill.read, [this](unsigned) {
+    qtui::runReportingErrors(this, [this] {
+      RefillBenchSelectors(cmbInConst, QStringLiteral("*"), m_fill);
+      ShowShiftLabel(lbl略称, cmbInConst[2]->currentText());
+    });
+  });
   script::SetScriptFuncList(ScriptFuncList, common::MyFileRead(script::ScriptFunctionsPath(),
                                                                QStringLiteral("shift-jis")));
   for (const QString& entry : ScriptFuncList)
@@ -126,6 +132,7 @@ void frmスクリプト関数デバッグ::cmbInConst_Click(int index) {
 }
 
 void frmスクリプト関数デバッグ::cmdGo_Click() {
+  if (!BenchChoicesCurrent(cmbInConst, QStringLiteral("*"), m_fill, false)) return;
   int last = 0;
   model::ReadTimeTable(1, last, false);
   const QString call = txtInFunc->text().trimmed();

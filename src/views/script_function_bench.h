@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "views/bench_selectors.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -46,6 +48,9 @@ class frmスクリプト関数デバッグ : public QWidget {
   QPushButton* cmdReferenceInfo;
   QLabel* hlp関数テスト;
   QStringList ScriptFuncList;
+
+ private:
+  BenchFill m_fill;
 };
 
 // Opens the window modeless on top, deleted when closed.

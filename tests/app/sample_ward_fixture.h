@@ -185,10 +185,15 @@ class SampleWardProgram : public testing::Test {
     for (int r = g.fixedRows(); r < g.rows(); ++r)
       if (g.text(r, g.fixedCols() - 2).startsWith(member)) row = r;
     ASSERT_GE(row, 0) << member.toStdString();
-    const int col = g.fixedCols() + day - 1;
+    pickIntoViewCell(view, row, g.fixedCols() + day - 1, shift);
+  }
+  // `shift` picked into the cell (row, col) of a grid whose double click
+  // opens the shift picker: a click, a double click, the shift taken from
+  // the picker's list, Ok.
+  static void pickIntoViewCell(qtui::GridView* view, int row, int col, const QString& shift) {
     view->refresh();
     const QRect rect = view->cellRect(row, col);
-    ASSERT_FALSE(rect.isEmpty()) << member.toStdString();  // on screen
+    ASSERT_FALSE(rect.isEmpty()) << row << ", " << col;  // on screen
     const QPoint at = rect.center();
     qttest::whenModal<conditions::frm入力_略称>([&shift](conditions::frm入力_略称* picker) {
       qttest::pickFromList(picker->cmb勤務名リスト, shift);
@@ -197,7 +202,7 @@ class SampleWardProgram : public testing::Test {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     qttest::settle();
-    ASSERT_EQ(g.text(row, col), shift) << member.toStdString();
+    ASSERT_EQ(view->grid().text(row, col), shift) << row << ", " << col;
   }
   // The rows of a query on the open database, fields joined by "|".
   static QStringList rows(const QString& sql) {

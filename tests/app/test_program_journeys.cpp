@@ -10,8 +10,10 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -1209,6 +1211,67 @@ TEST_F(ProgramJourneys, WindowsLeftOpenFollowWhatAnotherWindowChanged) {
   EXPECT_EQ(sampleRows(april), QStringList{QStringLiteral("600")});
   EXPECT_EQ(sampleRows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 >= #2026/05/01#")),
             QStringList{QStringLiteral("620")});
+}
+
+// Copies left open, with the real windows on the sample ward in best-
+// candidate mode. 予約設定, opened on April with 希 typed for 101 on the
+// 3rd, refuses its save after May was loaded from the stored-months window
+// left open: May keeps its five reservations and nothing of April's 希
+// lands on another member. The candidate list left open restores candidate
+// 2 after 遅番 3 → 8 and 夜勤 4 → 3 with every cell under its type's new
+// number, and refuses it once 希 was reserved for 101 on the 4th: May is
+// stored as the candidate holds it, each type under its new number, and
+// 101's 4th as the reservation.
+TEST_F(ProgramJourneys, CopiesLeftOpenCheckWhatTheyReadBeforeTheyWrite) {
+  {
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+    for (const char* sql : {"UPDATE T_設定値 SET 作成時間上限 = 5"})
+      ASSERT_TRUE(cn.runNative(QString::fromUtf8(sql))) << sql;
+    cn.Close();
+    db::lockfile::releaseAll();
+  }
+  const JourneyRun r = run(QStringLiteral("copies-left-open"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  const auto shown = [&boxes](const QString& title, const QString& names) {
+    return std::any_of(boxes.cbegin(), boxes.cend(), [&](const QString& b) {
+      return b.startsWith(title + u'|') && b.contains(names);
+    });
+  };
+  EXPECT_TRUE(shown(QStringLiteral("保存できません"), QStringLiteral("表示中の月")))
+      << r.out.toStdString();
+  EXPECT_TRUE(shown(QStringLiteral("復元できません"), QStringLiteral("予約勤務")))
+      << r.out.toStdString();
+
+  // May's own five reservations and 101's 希 on the 4th, nothing else of 101.
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT COUNT(*) FROM T_Work_予約 WHERE Id <> 101")),
+            QStringList{QStringLiteral("5")});
+  EXPECT_EQ(sampleRows(QStringLiteral("SELECT 勤務 FROM T_Work_予約 WHERE Id = 101")),
+            QStringList{QStringLiteral("6")});
+
+  // May stored as candidate 2 holds it, each type under its new number.
+  QMap<QString, QString> stored;
+  for (const QString& row : sampleRows(QStringLiteral(
+           "SELECT ID, Day(日付), 勤務No FROM T_勤務表 WHERE 日付 >= #2026/05/01# AND "
+           "日付 <= #2026/05/31#")))
+    stored[row.section(u'|', 0, 1)] = row.section(u'|', 2);
+  int cells = 0;
+  for (const QString& line : r.out.split(u'\n')) {
+    if (!line.startsWith(QStringLiteral("candidate: "))) continue;
+    const QStringList f = line.mid(11).split(u'|');
+    ++cells;
+    const int no = f[2].toInt();
+    const int now = no == 3 ? 8 : no == 4 ? 3 : no;
+    const QString key = f[0] + u'|' + f[1];
+    if (key == u"101|4") {
+      EXPECT_EQ(stored.value(key), QStringLiteral("6")) << "101's reserved 4th";
+      continue;
+    }
+    EXPECT_EQ(stored.value(key, QStringLiteral("0")).toInt(), std::max(now, 0))
+        << key.toStdString();
+  }
+  EXPECT_EQ(cells, 20 * 31) << r.out.toStdString();
 }
 
 }  // namespace

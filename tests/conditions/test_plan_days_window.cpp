@@ -614,7 +614,9 @@ TEST_F(PlanDaysWindow, TheMakerGivesAModalWindowAndTheButtonWaitsForIt) {
     seen = plan != nullptr;
     if (plan) plan->cmd閉じる_Click(1);
   });
-  conditions::cmd月間休み日数設定_Click(&caller);
+  conditions::ConditionRead read(
+      &caller, common::kConditionsChanged, [] { return true; }, [] {});
+  conditions::cmd月間休み日数設定_Click(&caller, read);
   EXPECT_TRUE(seen);
   EXPECT_EQ(shell::state().DataChanged, 0);
 }

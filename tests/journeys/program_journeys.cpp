@@ -23,6 +23,7 @@
 //   program_journeys replaced-owners PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys long-holiday-name PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys copies-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys readme-ward PROGRAM_FOLDER
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
@@ -66,11 +67,13 @@
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "conditions/input_dialogs.h"
+#include "conditions/reserve_window.h"
 #include "conditions/shift_type_grid.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
 #include "export/tally_queries.h"
+#include "generator/best_list.h"
 #include "journeys/readme_ward.h"
 #include "journeys/user_player.h"
 #include "model/grid_bridge.h"
@@ -87,6 +90,7 @@
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
+#include "views/best_shift_list_window.h"
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
 #include "views/optimize_weights_window.h"
@@ -1986,6 +1990,179 @@ std::vector<Step> windowsLeftOpen() {
   return steps;
 }
 
+// ---- Copies left open --------------------------------------------------
+
+conditions::frm予約勤務* reservations() { return shown<conditions::frm予約勤務>(); }
+views::frmベストシフトリスト* candidates() { return shown<views::frmベストシフトリスト>(); }
+
+// The reservations window's cell of member `id` on day `day` double-clicked:
+// the shift picker opens.
+void pickReservation(int id, int day) {
+  qtui::GridView* view = reservations()->flx予約勤務;
+  grid::Grid& g = reservations()->grid;
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, 0).startsWith(QString::number(id))) {
+      // Scrolled to the row first, as the user scrolls.
+      g.setTopRow(r);
+      view->refresh();
+      doubleClick(view->viewport(), view->cellRect(r, day).center());
+      return;
+    }
+  fail(u"pick a reservation"_s, u"no row of %1"_s.arg(id));
+}
+QString reservationShown(int id, int day) {
+  const grid::Grid& g = reservations()->grid;
+  for (int r = 1; r < g.rows(); ++r)
+    if (g.text(r, 0).startsWith(QString::number(id))) return g.text(r, day);
+  return {};
+}
+// The shift picker open: `abbr` taken from its list, Ok.
+Step reservationPicked(const char* name, const QString& abbr) {
+  return {name, [] { return modalOf<conditions::frm入力_略称>() != nullptr; },
+          [abbr] {
+            auto* d = modalOf<conditions::frm入力_略称>();
+            d->cmb勤務名リスト->setCurrentIndex(d->cmb勤務名リスト->findText(abbr));
+            click(d->Cmd[0]);
+          }};
+}
+// The row of candidate 2 clicked in the candidate list, then シフト復元.
+void restoreCandidateTwo() {
+  QTreeWidget* list = candidates()->lstBestShiftList;
+  const QList<QTreeWidgetItem*> rows = list->findItems(u"2"_s, Qt::MatchExactly, 0);
+  if (rows.isEmpty()) fail(u"restore candidate 2"_s, u"not listed"_s);
+  click(list->viewport(), list->visualItemRect(rows[0]).center());
+  click(candidates()->cmdRestore);
+}
+// The number list of shift type `type` opened with a double click.
+Step typeNumberOpened(const char* name, const QString& type) {
+  return {name, [type] { return shiftTypes() && noModal() && typeRow(type) > 0; },
+          [type] { pointAtType(typeRow(type), conditions::stcol::No, true); }};
+}
+// The number list open: `no` taken with the keys, Ok.
+Step numberPicked(const char* name, const QString& no) {
+  return {name, [] { return modalOf<conditions::frm入力_リスト>() != nullptr; },
+          [no] {
+            auto* d = modalOf<conditions::frm入力_リスト>();
+            const int to = d->cmbリスト->findText(no);
+            for (int i = d->cmbリスト->currentIndex(); i < to; ++i)
+              keyOn(d->cmbリスト, Qt::Key_Down);
+            for (int i = d->cmbリスト->currentIndex(); i > to; --i) keyOn(d->cmbリスト, Qt::Key_Up);
+            click(d->Cmd[0]);
+          }};
+}
+
+// Start on the sample ward (a time limit of five minutes).
+// Create May and store it; 名簿設定: 101 last; April loaded. シフト表読込
+// left open; 予約設定 (April): 希 on 101 × the 3rd; May loaded from the
+// stored-months window; 保存 is refused, キャンセル. Then 設定 → ベストシフト,
+// シフト表作成, 中止 after two candidates, the best restored; the
+// candidate list stays open. 勤務種別: 遅番 3 → 8, 夜勤 4 → 3, 保存, 閉じる;
+// candidate 2 restored (printed first as "candidate: ID|day|shift number").
+// 予約設定: 希 on 101 × the 4th, 保存; candidate 2 restored again, refused;
+// シフト表保存; close.
+std::vector<Step> copiesLeftOpen() {
+  std::vector<Step> steps = {
+      rosterFileOpen([] { click(control()->button(ctl::cmd勤務表作成)); }),
+      answer("the creation run reports its end", u"作成完了"_s, Qt::Key_Return),
+      {"the first creation run ends with a roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"May is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了"_s); },
+       [] { chooseItem(ctl::mnu名簿設定); }},
+  };
+  const auto add = [&steps](std::vector<Step> more) {
+    for (Step& s : more) steps.push_back(std::move(s));
+  };
+  add(orderOf101(u"99"_s, [] { chooseItem(ctl::mnuシフト表読込); }));
+  const auto clickMonth = [](const QString& start) {
+    auto* w = shown<views::frm既存シフト読込>();
+    const QList<QTreeWidgetItem*> items = w->ListV->findItems(start, Qt::MatchExactly, 1);
+    if (items.isEmpty()) fail(u"a stored month"_s, start + u" is not listed"_s);
+    click(w->ListV->viewport(), w->ListV->visualItemRect(items[0]).center());
+    click(w->cmd読み込み);
+  };
+  add({
+      storedMonthsListed([clickMonth](views::frm既存シフト読込*) { clickMonth(u"2026/04/01"_s); }),
+      {"April is loaded",
+       [] {
+         return idle() && model::period().RosterMonth == 4 && !shown<views::frm既存シフト読込>();
+       },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed([](views::frm既存シフト読込*) { chooseItem(ctl::mnu予約勤務); }),
+      {"the reservations of April are shown",
+       [] {
+         return reservations() && noModal() && reservations()->windowTitle().endsWith(u"04月"_s);
+       },
+       [] { pickReservation(101, 3); }},
+      reservationPicked("希 is picked for 101 on the 3rd", u"希"_s),
+      {"希 is shown on 101's 3rd", [] { return noModal() && reservationShown(101, 3) == u"希"; },
+       [clickMonth] { clickMonth(u"2026/05/01"_s); }},
+      {"May is loaded beside the reservations window",
+       [] {
+         return noModal() && model::period().RosterMonth == 5 &&
+                !shown<views::frm既存シフト読込>() && reservations();
+       },
+       [] { click(reservations()->cmd閉じる[0]); }},
+      {"the save is refused",
+       [] { return noModal() && boxes()->saw(u"保存できません"_s) && reservations(); },
+       [] { click(reservations()->cmd閉じる[1]); }},
+      {"the reservations window is closed", [] { return idle() && !reservations(); },
+       [] { chooseItem(ctl::mnuBestShift); }},
+      {"best-candidate mode explains itself",
+       [] { return qobject_cast<qtui::MsgBoxWindow*>(QApplication::activeModalWidget()); },
+       [] {
+         click(qobject_cast<qtui::MsgBoxWindow*>(QApplication::activeModalWidget())->button(0));
+       }},
+      {"best-candidate mode is on", [] { return idle() && model::period().BestShiftCnt != 0; },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      {"two candidates are made",
+       [] { return generator::bestList().BestCnt >= 2 && control()->cmd停止->isEnabled(); },
+       [] { click(control()->cmd停止); }},
+      {"the candidates are listed", [] { return idle() && candidates(); },
+       [] { chooseItem(ctl::mnu勤務種別); }},
+      typeNumberOpened("遅番's number list is opened", u"遅番"_s),
+      numberPicked("遅番 is numbered 8", u"8"_s),
+      typeNumberOpened("夜勤's number list is opened", u"夜勤"_s),
+      numberPicked("夜勤 is numbered 3", u"3"_s),
+      {"both numbers are typed",
+       [] {
+         return noModal() &&
+                shiftTypes()->gridSyu.text(typeRow(u"夜勤"_s), conditions::stcol::No) == u"3"_s;
+       },
+       [] {
+         changes().boxesBefore = boxes()->count();
+         click(shiftTypes()->cmd保存);
+       }},
+      {"the types are stored", [] { return noModal() && boxes()->count() > changes().boxesBefore; },
+       [] { click(shiftTypes()->cmd閉じる); }},
+      {"the shift types window is closed", [] { return idle() && !shiftTypes() && candidates(); },
+       [] {
+         const generator::AttemptCopy& a = generator::bestList().BestTables[2];
+         for (size_t m = 0; m < a.madeFor.memberIds.size(); ++m)
+           for (int d = 1; d <= a.madeFor.days; ++d)
+             std::printf("candidate: %ld|%d|%d\n", a.madeFor.memberIds[m], d,
+                         static_cast<int>(a.Time_Table[static_cast<int>(m) + 1][d]));
+         std::fflush(stdout);
+         restoreCandidateTwo();
+       }},
+      {"candidate 2 is restored", [] { return idle() && !boxes()->saw(u"復元できません"_s); },
+       [] { chooseItem(ctl::mnu予約勤務); }},
+      {"the reservations of May are shown", [] { return reservations() && noModal(); },
+       [] { pickReservation(101, 4); }},
+      reservationPicked("希 is picked for 101 on the 4th", u"希"_s),
+      {"希 is shown on 101's 4th", [] { return noModal() && reservationShown(101, 4) == u"希"; },
+       [] { click(reservations()->cmd閉じる[0]); }},
+      {"the reservation is saved", [] { return idle() && !reservations(); },
+       [] { restoreCandidateTwo(); }},
+      {"the restore is refused", [] { return idle() && boxes()->saw(u"復元できません"_s); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"May is stored again", [] { return idle() && shell::state().ShiftUnsaved == 0; },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  });
+  return steps;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -2002,7 +2179,7 @@ int main(int argc, char* argv[]) {
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
                  "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|later-start-day|readme-ward|deleted-type-days "
+                 "windows-left-open|copies-left-open|later-start-day|readme-ward|deleted-type-days "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -2012,13 +2189,18 @@ int main(int argc, char* argv[]) {
   const QStringList answering = {u"first-month"_s,    u"stored-month"_s,     u"optimiser-stop"_s,
                                  u"shared-switch"_s,  u"shared-backup"_s,    u"member-back-in"_s,
                                  u"month-reloaded"_s, u"deleted-type-days"_s};
-  if (!answering.contains(journey))
-    boxes() = std::make_unique<BoxReader>(
-        std::map<QString, Answer>{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
-                                  {u"レコード削除"_s, clickOk()},
-                                  {u"削除確認"_s, clickOk()},
-                                  {u"リネーム確認"_s, clickOk()},
-                                  {u"バックファイル削除"_s, clickOk()}});
+  std::map<QString, Answer> answers{{u"保存確認"_s, byKey(Qt::Key_N, u"n"_s)},
+                                    {u"レコード削除"_s, clickOk()},
+                                    {u"削除確認"_s, clickOk()},
+                                    {u"リネーム確認"_s, clickOk()},
+                                    {u"バックファイル削除"_s, clickOk()}};
+  // The copies left open: the run is stopped, and the typed reservations
+  // are given up when their window is closed.
+  if (journey == u"copies-left-open") {
+    answers[u"中止"_s] = [](QMessageBox* box) { click(box->button(QMessageBox::Yes)); };
+    answers[u"確認"_s] = clickOk();
+  }
+  if (!answering.contains(journey)) boxes() = std::make_unique<BoxReader>(std::move(answers));
   const std::map<QString, std::function<std::vector<Step>()>> journeys = {
       {u"first-month"_s, firstMonth},
       {u"stored-month"_s, storedMonth},
@@ -2044,6 +2226,7 @@ int main(int argc, char* argv[]) {
       {u"replaced-owners"_s, replacedOwners},
       {u"long-holiday-name"_s, longHolidayName},
       {u"windows-left-open"_s, windowsLeftOpen},
+      {u"copies-left-open"_s, copiesLeftOpen},
       {u"later-start-day"_s, laterStartDay},
       {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
       {u"deleted-type-days"_s, deletedTypeDays},

@@ -1,6 +1,7 @@
 #include "support/module_state.h"
 
 #include "common/control_window.h"
+#include "common/data_stamp.h"
 #include "common/lock_file.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -29,6 +30,7 @@ void resetAllState() {
   generator::resetState();
   script::resetState();
   common::resetLogFiles();
+  common::resetDataStamp();
   ui::resetHeadlessServices();
   ui::resetHeadlessControlWindow();
   ui::resetRecordingShellProcedures();

@@ -21,6 +21,7 @@
 #include "generator/generator_state.h"
 #include "generator/optimize_window.h"
 #include "generator/time_limit.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
 #include "support/case_printer.h"
 #include "support/diag_roster_fixture.h"
@@ -624,6 +625,29 @@ TEST_F(ReadjustWindow, OkCarriesOutTheFoundPlanAndCancelLeavesTheRoster) {
   EXPECT_EQ(model::sheets().flxSheet.text(model::sheets().flxSheet.fixedRows() + member - 1,
                                           model::sheets().flxSheet.fixedCols() + day - 1),
             p().RestMark);
+}
+
+// The cell given another shift while the window stays open (a hand edit in
+// the roster): 休みに変更 changes nothing and says why.
+TEST_F(ReadjustWindow, ACellChangedSinceOpeningIsRefusedAndNothingChanges) {
+  int member = 0, day = 0;
+  ASSERT_TRUE(findTarget(member, day, true));
+  at(member, day);
+  views::frm再調整 w;
+  int other = member % p().Member_Cnt + 1;
+  while (p().Time_Table[other][day] == 0 ||
+         p().Time_Table[other][day] == p().Time_Table[member][day])
+    if ((other = other % p().Member_Cnt + 1) == member) GTEST_SKIP() << "one shift on the day";
+  const int32_t shiftNo = p().Time_Table[other][day];
+  model::SetShift(member, day, shiftNo, true);
+  ASSERT_EQ(p().Time_Table[member][day], shiftNo);
+  const auto roster = p().Time_Table;
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  w.cmd再調整->click();
+  EXPECT_EQ(p().Time_Table, roster);
+  EXPECT_EQ(titles(), QStringList(2, QStringLiteral("再調整")));
+  EXPECT_TRUE(boxes().value(1).startsWith(QStringLiteral("この画面を開いた後に")))
+      << boxes().join(u'\n').toStdString();
 }
 
 TEST_F(ReadjustWindow, TheLastDayFindsNoPlan) {

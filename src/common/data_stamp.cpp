@@ -1,0 +1,229 @@
+#include "common/data_stamp.h"
+
+#include <bit>
+#include <utility>
+#include <vector>
+
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "common/ui_services.h"
+
+namespace common {
+
+namespace {
+
+struct JournalEntry {
+  Numbered kind;
+  bool unknown = false;
+  NumberMoves moves;
+};
+
+// What NoteLoadedData compares: the identity of what the program loaded.
+struct Loaded {
+  QString file;
+  std::array<int, 4> period{};
+  std::vector<int> members;
+  std::vector<std::pair<int, QString>> shifts;
+  std::vector<int> groups;
+  bool operator==(const Loaded&) const = default;
+};
+
+struct StampState {
+  DataStamp now;
+  std::vector<JournalEntry> journal;
+  std::optional<Loaded> loaded;
+};
+
+StampState& stamp() {
+  static StampState s;
+  return s;
+}
+
+Loaded loadedNow() {
+  const model::PeriodState& p = model::period();
+  const shell::ShellState& sh = shell::state();
+  Loaded l;
+  l.file = sh.DbPath + u'/' + sh.DbName;
+  l.period = {p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.Day_Cnt};
+  for (int m = 1; m <= p.Member_Cnt && m <= p.MemberList.ubound1(); ++m)
+    l.members.push_back(static_cast<int>(p.MemberList.get(m, model::membercol::Id).toLong()));
+  for (int r = 1; r <= ShiftTableCount(); ++r) {
+    const int no = GetShiftNoFromRow(r);
+    l.shifts.emplace_back(no, GetShiftAbbr(no));
+  }
+  l.shifts.emplace_back(0, p.RestMark);
+  for (int r = 1; r <= p.Group_Cnt; ++r)
+    l.groups.push_back(static_cast<int>(p.GroupTable.get(r, model::groupcol::グループNo).toLong()));
+  return l;
+}
+
+constexpr Numbered kKinds[] = {Numbered::Member, Numbered::Shift, Numbered::Group};
+
+unsigned partOf(Numbered kind) {
+  switch (kind) {
+    case Numbered::Member:
+      return kMembersChanged;
+    case Numbered::Shift:
+      return kShiftTypesChanged;
+    case Numbered::Group:
+      return kGroupsChanged;
+  }
+  return 0;
+}
+
+}  // namespace
+
+DataStamp ReadDataStamp() {
+  DataStamp s = stamp().now;
+  s.moves = static_cast<uint32_t>(stamp().journal.size());
+  return s;
+}
+
+unsigned MovedSince(const DataStamp& then, unsigned parts) {
+  const DataStamp& now = stamp().now;
+  unsigned moved = 0;
+  for (int i = 0; i < kCountedParts; ++i)
+    if (now.counts[i] != then.counts[i]) moved |= 1u << i;
+  return moved & parts & kAllData;
+}
+
+void MoveDataStamp(unsigned changes) {
+  for (unsigned bits = changes & kAllData; bits != 0; bits &= bits - 1)
+    ++stamp().now.counts[std::countr_zero(bits)];
+}
+
+QString DataPartsText(unsigned parts) {
+  static const std::pair<unsigned, const char16_t*> names[] = {
+      {kFileChanged, u"開いているファイル（データの入れ替えを含む）"},
+      {kPeriodChanged, u"表示中の月（作成期間）"},
+      {kMembersChanged, u"メンバー（名簿の人・ID・並び順）"},
+      {kShiftTypesChanged, u"勤務種別（番号・略称）"},
+      {kGroupsChanged, u"グループ"},
+      {kReservationsChanged, u"予約勤務"},
+      {kConditionsChanged, u"勤務条件・設定"},
+      {kStoredRowsChanged, u"保存されたシフト"},
+  };
+  QString text;
+  for (const auto& [part, name] : names)
+    if (parts & part)
+      text += QStringLiteral("・") + QString::fromUtf16(name) + QStringLiteral("\r\n");
+  return text;
+}
+
+unsigned DataPartOfTable(QStringView table) {
+  static const std::pair<const char16_t*, unsigned> parts[] = {
+      {u"T_勤務表", kStoredRowsChanged},
+      {u"T_名簿", kMembersChanged},
+      {u"T_勤務種別表", kShiftTypesChanged},
+      {u"T_グループ", kGroupsChanged},
+      {u"T_Work_予約", kReservationsChanged},
+      {u"T_Work_不可", kConditionsChanged},
+      {u"T_Work_予定休み数", kConditionsChanged},
+      {u"T_Work_要員", kConditionsChanged},
+      {u"T_Work_組み合せ条件", kConditionsChanged},
+      {u"T_Work_組み合せ条件_Sub", kConditionsChanged},
+      {u"T_Work_組み合せ条件_Group", kConditionsChanged},
+      {u"T_Work", kConditionsChanged},
+      {u"T_休平日要人数", kConditionsChanged},
+      {u"T_翌日不可勤務", kConditionsChanged},
+      {u"T_DayBefore_Table", kConditionsChanged},
+      {u"T_KinsiPattern", kConditionsChanged},
+      {u"T_HissuPattern", kConditionsChanged},
+      {u"T_曜日別条件", kConditionsChanged},
+      {u"T_PrimeData", kConditionsChanged},
+      {u"T_設定値", kConditionsChanged},
+      {u"T_基本設定", kConditionsChanged},
+      {u"T_休日", kConditionsChanged},
+      {u"T_祝日表", kConditionsChanged},
+  };
+  for (const auto& [name, part] : parts)
+    if (table.compare(QStringView(name), Qt::CaseInsensitive) == 0) return part;
+  return 0;
+}
+
+unsigned DataPartOfRowWrite(QStringView table) {
+  for (const char16_t* settings : {u"T_PrimeData", u"T_設定値", u"T_基本設定"})
+    if (table.compare(QStringView(settings), Qt::CaseInsensitive) == 0) return 0;
+  return DataPartOfTable(table);
+}
+
+void NoteNumberMoves(Numbered kind, const NumberMoves& moves) {
+  stamp().journal.push_back({kind, false, moves});
+}
+
+void NoteNumbersUnknown(unsigned parts) {
+  for (Numbered kind : kKinds)
+    if (parts & (partOf(kind) | kFileChanged)) stamp().journal.push_back({kind, true, {}});
+}
+
+std::optional<NumberMoves> NumberMovesSince(const DataStamp& then, Numbered kind) {
+  const std::vector<JournalEntry>& journal = stamp().journal;
+  NumberMoves composed;
+  for (size_t i = then.moves; i < journal.size(); ++i) {
+    const JournalEntry& e = journal[i];
+    if (e.kind != kind) continue;
+    if (e.unknown) return std::nullopt;
+    // What each number named before now names after this move too.
+    for (auto& [from, to] : composed)
+      if (to > 0) to = MovedNumber(e.moves, to);
+    for (const auto& [from, to] : e.moves) composed.emplace(from, to);
+  }
+  return composed;
+}
+
+int32_t MovedNumber(const NumberMoves& moves, int32_t n) {
+  const auto it = moves.find(n);
+  return it == moves.end() ? n : it->second;
+}
+
+void NoteLoadedData() {
+  StampState& s = stamp();
+  const Loaded now = loadedNow();
+  if (!s.loaded) {
+    s.loaded = now;
+    return;
+  }
+  const Loaded& was = *s.loaded;
+  unsigned changed = 0;
+  if (now.file != was.file) changed |= kFileChanged;
+  if (now.period != was.period) changed |= kPeriodChanged;
+  if (now.members != was.members) changed |= kMembersChanged;
+  if (now.shifts != was.shifts) changed |= kShiftTypesChanged;
+  if (now.groups != was.groups) changed |= kGroupsChanged;
+  s.loaded = now;
+  if (changed & kFileChanged) NoteNumbersUnknown(kFileChanged);
+  if (changed != 0) TellDataChanged(changed);
+}
+
+void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react) {
+  FollowDataChanges(owner, [&read, react = std::move(react)](unsigned) {
+    if (const unsigned moved = read.moved()) react(moved);
+  });
+}
+
+bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo) {
+  if (moved == 0) return false;
+  ui::services().msgBox(QStringLiteral("この画面で読み込んだ後に、ほかの画面で次のデータが"
+                                       "変わりました。\r\n\r\n") +
+                            DataPartsText(moved) +
+                            QStringLiteral("\r\nこのままでは別の人・日・月・勤務に書き込むおそれ"
+                                           "があるため、何も書き込んでいません。\r\n") +
+                            whatToDo,
+                        ui::vbOKOnly | ui::vbExclamation, title);
+  return true;
+}
+
+QString ReopenAdvice() {
+  return QStringLiteral(
+      "入力した内容は画面に残っています（「コピー」で控えられます）。\r\n"
+      "この画面を閉じてから開き直し、入力し直してください。");
+}
+
+void resetDataStamp() {
+  StampState& s = stamp();
+  s.journal.clear();
+  s.loaded.reset();
+}
+
+}  // namespace common

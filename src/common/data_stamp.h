@@ -1,0 +1,108 @@
+#pragma once
+// One stamp of the roster's data, beside the change notice: a counter for
+// each part that a copy kept beyond one command may depend on (the file,
+// the period, the members, the shift types, the groups, the reservations,
+// the other conditions and the stored days). Every write of a part and
+// every reload that finds it changed moves its counter (TellDataChanged);
+// a copy records the stamp it read at and checks it before it writes,
+// restores or judges. Reading it is a copy of a few numbers; it lives in
+// memory only, never in the file.
+//
+// Beside the counters, a journal of the numbers that moved: a member's new
+// ID, a shift type's new number or its deletion, a group's new number. A
+// copy that keeps such numbers follows them through the moves made since
+// its stamp, as the roster grid follows a shift type's new number.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "common/data_changes.h"
+
+namespace common {
+
+// The parts kAllData counts, in bit order.
+inline constexpr int kCountedParts = 9;
+
+struct DataStamp {
+  std::array<uint32_t, kCountedParts> counts{};
+  uint32_t moves = 0;  // the journal's length when read
+};
+
+// The stamp now.
+DataStamp ReadDataStamp();
+// The parts of `parts` whose counter moved since `then`.
+unsigned MovedSince(const DataStamp& then, unsigned parts = kAllData);
+// Moves the counter of each counted part of `changes` (TellDataChanged
+// does, with the notice).
+void MoveDataStamp(unsigned changes);
+
+// The parts named for a user, one a line with a leading "・".
+QString DataPartsText(unsigned parts);
+// The part that a write to the live table `table` changes; 0 for a table
+// no copy depends on (a month's snapshot, the update history, the holiday
+// list every reload makes again from the holidays).
+unsigned DataPartOfTable(QStringView table);
+// The part a row that a recordset writes into `table` tells: none for the
+// one-row settings tables, whose keys are written one by one for the
+// windows' own state too (sizes, tabs, marks); what stores a condition
+// among them tells it itself.
+unsigned DataPartOfRowWrite(QStringView table);
+
+// What kind of number a journal entry moves.
+enum class Numbered { Member, Shift, Group };
+// A number to the number that names the same thing after the move; a
+// number mapped to 0 or less names nothing any more (deleted).
+using NumberMoves = std::map<int32_t, int32_t>;
+// The numbers of `kind` moved (possibly none: only other things of the
+// part changed) by a write that told its part.
+void NoteNumberMoves(Numbered kind, const NumberMoves& moves);
+// The numbers of the kinds of `parts` (members, shift types, groups) may
+// name other things now, in ways no journal records: another file, an
+// import, a table edited as a table.
+void NoteNumbersUnknown(unsigned parts);
+// The moves of `kind` since `then`, composed: what each number then names
+// now. None when a change since then left the numbers unknown.
+std::optional<NumberMoves> NumberMovesSince(const DataStamp& then, Numbered kind);
+// `n` through `moves`: itself when it did not move.
+int32_t MovedNumber(const NumberMoves& moves, int32_t n);
+
+// The period, members, shift types, groups and file loaded now compared
+// with what was loaded at the last call: the parts found changed are told.
+// The loaders call it after every reload.
+void NoteLoadedData();
+
+// What a copy read at: the stamp of its read and the parts it depends on.
+class DataRead {
+ public:
+  explicit DataRead(unsigned dependsOn = kAllData) : m_dependsOn(dependsOn) {}
+  // The copy was read (or written by its owner) now.
+  void take() { m_at = ReadDataStamp(); }
+  // The parts it depends on that moved since.
+  unsigned moved() const { return MovedSince(m_at, m_dependsOn); }
+  const DataStamp& stamp() const { return m_at; }
+
+ private:
+  unsigned m_dependsOn;
+  DataStamp m_at = ReadDataStamp();
+};
+
+// Follows the change notice for the copy read at `read` (which lives as
+// long as `owner`): `react` runs with the parts moved whenever any that it
+// depends on moved since the read.
+void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react);
+
+// The refusal of a copy whose data moved: a box naming what changed, that
+// nothing was written, and `whatToDo`; titled `title`. False (nothing
+// shown) when `moved` is 0.
+bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo);
+// The usual advice of a window that holds the user's typing.
+QString ReopenAdvice();
+
+// Forgets what was loaded and the journal (tests); counters keep counting.
+void resetDataStamp();
+
+}  // namespace common

@@ -1,0 +1,344 @@
+#include "common/kept_copies.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace common {
+
+namespace {
+
+// The parts that name a member's row, a day or a shift type.
+constexpr unsigned kRows = kFileChanged | kPeriodChanged | kMembersChanged | kShiftTypesChanged;
+constexpr unsigned kEverything = kAllData;
+
+constexpr KeptCopy kList[] = {
+    // The control window and the roster window.
+    {u"frm勤務管理",
+     Opened::Modeless,
+     kFileChanged,
+     Meets::OneCommand,
+     {},
+     "Reads what each command needs when the command runs; its caption and menu marks are set "
+     "again by every reload."},
+    {u"frmMain",
+     Opened::Modeless,
+     kRows | kReservationsChanged | kStoredRowsChanged,
+     Meets::Follows,
+     {},
+     "Rebuilt by every reload (a settings window closed, a month load, another file, an "
+     "import, "
+     "強制情報更新); its cells follow a shift type's new number. Its store and the reads of "
+     "its "
+     "cells refuse while the members or the period loaded are not those its rows were built "
+     "for. The corrections typed into 前期勤務 stay through a rebuild by member ID and date, "
+     "those whose member or day is gone are named; 戻 reads the previous period again and "
+     "★更新 writes a correction only onto its member's stored day."},
+    {u"RosterGridPane", Opened::Part, kRows, Meets::WithOwner, u"frmMain", "The roster grid."},
+    {u"RosterOptionBar", Opened::Part, 0, Meets::WithOwner, u"frmMain",
+     "Display options of the roster window, written to the settings at once."},
+    {u"TallyTabs", Opened::Part, kRows | kStoredRowsChanged, Meets::WithOwner, u"frmMain",
+     "The tallies and 前期勤務 under the roster."},
+    {u"AllocationPane", Opened::Part, kRows, Meets::WithOwner, u"frmMain",
+     "The head counts under the roster."},
+
+    // Windows that follow the change notice.
+    {u"ReportSheet",
+     Opened::Modeless,
+     kEverything,
+     Meets::Follows,
+     {},
+     "The five report sheets: their lists, month label, ★ marks and grid are built again at "
+     "every reload; a choice still offered stays chosen (member by ID, date by its text, shift "
+     "type and group by name)."},
+    {u"DatedSheet", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", "日別, 時間帯表."},
+    {u"frmSheet_シフト一覧", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_シフト別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_個人別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_日別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_時間帯表", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frm既存シフト読込",
+     Opened::Modeless,
+     kFileChanged | kPeriodChanged | kStoredRowsChanged,
+     Meets::Follows,
+     {},
+     "Lists the months of the file open now again at every change told, its choice kept; "
+     "読み込み and 削除 act only on what it lists; it closes after its own load."},
+    {u"frm集計",
+     Opened::Settings,
+     kRows | kStoredRowsChanged,
+     Meets::Follows,
+     {},
+     "Drops an open editor, fills its lists again (choices kept by ID and number) and queries "
+     "its tab again; an edit of a raw row reaches the member's day it shows or is refused; it "
+     "closes at a switch of file."},
+
+    // Windows of a creation's results.
+    {u"frmベストシフトリスト",
+     Opened::Modeless,
+     kRows | kReservationsChanged,
+     Meets::Refuses,
+     {},
+     "Its list is built again when the shift types change, each figure under its type's new "
+     "number. シフト復元 (and the menu 「　復元」, the same routine) moves the candidate's "
+     "shift "
+     "numbers and member IDs through the moves made since its run and puts each member's row "
+     "by ID; it refuses, naming what changed, a candidate of another file or period, of other "
+     "members, with a shift type deleted since, or made before the reservations changed."},
+    {u"frmリスト結果",
+     Opened::Modeless,
+     kEverything & ~kStoredRowsChanged,
+     Meets::Closes,
+     {},
+     "Its lines judge the run's roster under the run's conditions: it closes when any of them "
+     "changes."},
+    {u"frm分析結果",
+     Opened::Modal,
+     0,
+     Meets::Modal,
+     {},
+     "The feasibility figures, modal while the creation waits for the answer."},
+    {u"frm処理中", Opened::DuringRun, 0, Meets::OneCommand, {}, "The creation's progress."},
+    {u"frm最適化", Opened::DuringRun, 0, Meets::OneCommand, {}, "The optimiser's progress."},
+
+    // Windows that judge or change the roster shown.
+    {u"frm勤務可能判定",
+     Opened::Modeless,
+     kRows,
+     Meets::Follows,
+     {},
+     "Its member, day and shift lists are filled again, the choices kept by member ID, date and "
+     "shift number (through a new number); a day or shift type no longer offered is left "
+     "empty and 判定 asks for it, a member no longer listed is judged as all members; a "
+     "judgement whose lists are older than the data fills them again and asks again."},
+    {u"frmスクリプト関数デバッグ",
+     Opened::Modeless,
+     kRows,
+     Meets::Follows,
+     {},
+     "The same lists and the same following as 勤務可能判定; an evaluation whose lists are older "
+     "than the data fills them again and asks again."},
+    {u"frm再調整",
+     Opened::Modeless,
+     kRows,
+     Meets::Refuses,
+     {},
+     "Keeps the cell it opened on by member ID and date; 休みに変更 refuses when the member or "
+     "the day is gone or the cell no longer holds the shift it showed."},
+    {u"frmリストボックス_交換",
+     Opened::Modal,
+     0,
+     Meets::Modal,
+     {},
+     "The exchanges of one member, modal until closed."},
+    {u"frm最適化荷重設定",
+     Opened::Modeless,
+     kFileChanged | kShiftTypesChanged | kConditionsChanged,
+     Meets::Follows,
+     {},
+     "Its weights and priority shift list are read again at a change of the file, the shift "
+     "types or the conditions; the weights typed stay and are the only ones it writes, each "
+     "into its own key; the priority shift is kept by its number."},
+    {u"frmDispDt",
+     Opened::Modal,
+     0,
+     Meets::Modal,
+     {},
+     "The availability matrix, modal over the unavailable-shift window."},
+    {u"DebugGridWindow",
+     Opened::Modeless,
+     kRows,
+     Meets::Follows,
+     {},
+     "A debug view of Time_Table or Member_Sum when shown, filled again at every change of the "
+     "data told: its rows and columns are the members and days of now."},
+
+    // Condition and settings windows.
+    {u"frm予約勤務",
+     Opened::Settings,
+     kRows | kReservationsChanged,
+     Meets::Refuses,
+     {},
+     "Read again when its data moved while nothing is typed; with typing, 保存 refuses naming "
+     "what moved (the month shown, the members, the shift types, the reservations)."},
+    {u"frm不可勤務",
+     Opened::Settings,
+     kRows | kConditionsChanged,
+     Meets::Refuses,
+     {},
+     "As 予約勤務, for the unavailable shifts."},
+    {u"frm予定休み",
+     Opened::Modal,
+     kFileChanged | kMembersChanged | kConditionsChanged,
+     Meets::Modal,
+     {},
+     "Application-modal while open."},
+    {u"frm要員設定",
+     Opened::Settings,
+     kRows | kGroupsChanged | kConditionsChanged,
+     Meets::Refuses,
+     {},
+     "Read again when its data moved while nothing is typed; with typing, 保存 refuses for all "
+     "its pages together."},
+    {u"CombinationPage", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", ""},
+    {u"WeekdaySetsPage", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", ""},
+    {u"ScriptStaffingPage", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", ""},
+    {u"ScriptEditorPage", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", ""},
+    {u"LineNumbers", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", ""},
+    {u"KobetuPage", Opened::Part, 0, Meets::WithOwner, u"frm要員設定", "個別条件."},
+    {u"frm名簿設定",
+     Opened::Settings,
+     kFileChanged | kMembersChanged | kGroupsChanged,
+     Meets::Follows,
+     {},
+     "Stores a row as the user leaves it, by the member's ID or the group's number; at a "
+     "change made elsewhere it reads its page again when no row is being edited, and right "
+     "after the store of a row that was being edited meanwhile."},
+    {u"frm勤務種別",
+     Opened::Settings,
+     kFileChanged | kShiftTypesChanged | kGroupsChanged | kConditionsChanged,
+     Meets::Refuses,
+     {},
+     "Read again when its data moved while nothing is typed; with typing, 保存 and "
+     "the store at "
+     "closing refuse."},
+    {u"frm動作設定",
+     Opened::Settings,
+     kFileChanged | kPeriodChanged | kConditionsChanged,
+     Meets::Follows,
+     {},
+     "The tab shown reads its table again at a change made elsewhere; the values typed and not "
+     "yet stored are put back onto the row as read again, each into its own column, and "
+     "written by key when the tab is left; the rows of its grids go by their keys."},
+    {u"DateTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"CreationTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"FormatTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"HolidayRulesTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"HolidayTableTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"RawDataTab", Opened::Part, kStoredRowsChanged, Meets::WithOwner, u"frm動作設定",
+     "全勤務データ reads its rows again after a store or a delete elsewhere."},
+    {u"CustomizeTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
+    {u"frm保守",
+     Opened::Settings,
+     0,
+     Meets::OneCommand,
+     {},
+     "Each tool reads the file when used; a table edited as a table tells its part, "
+     "and the "
+     "IDs and numbers it may have changed cannot be followed by other copies."},
+    {u"DbInfoPanel", Opened::Part, 0, Meets::WithOwner, u"frm保守", ""},
+    {u"frmバックアップ",
+     Opened::Settings,
+     0,
+     Meets::OneCommand,
+     {},
+     "Lists the backup files; a restore of the file open replaces everything and "
+     "tells so."},
+    {u"frm公開用HTML作成",
+     Opened::Modeless,
+     0,
+     Meets::OneCommand,
+     {},
+     "Builds the site from the report sheets when asked (they follow); keeps only "
+     "its own "
+     "choices."},
+    {u"frm作成例", Opened::Modal, 0, Meets::Modal, {}, "The roster files, modal."},
+    {u"frmAbout", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm個人別", Opened::Modeless, 0, Meets::OneCommand, {}, "Holds no data."},
+    {u"frmWebB", Opened::Modeless, 0, Meets::OneCommand, {}, "Help pages only."},
+
+    // Dialogs inside one command, and the program's own notices.
+    {u"InputDialog",
+     Opened::Modal,
+     0,
+     Meets::Modal,
+     {},
+     "Every input dialog (frm入力_*, the group pickers, the colour palette) is modal inside "
+     "the command of the window that opens it."},
+    {u"frm入力_フラグ", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_略称", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_リスト", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_リストボックス", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_勤務リスト", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_文字", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frm入力_時刻", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frmグループ", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frmグループ_Multi", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"frmColorPalette", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"UpDown", Opened::Part, 0, Meets::WithOwner, u"InputDialog", ""},
+    {u"CountdownDialog", Opened::Modal, 0, Meets::Modal, {}, "Timed notices and questions."},
+    {u"MsgBoxWindow", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"AskWindow", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"WaitNoticeWindow", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"DbPasswordWindow", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"TableEditorWindow",
+     Opened::Modal,
+     0,
+     Meets::Modal,
+     {},
+     "A table edited as a table, modal; each row written tells its part."},
+    {u"CsvViewerWindow", Opened::Modal, 0, Meets::Modal, {}, ""},
+    {u"ProgressWindow", Opened::DuringRun, 0, Meets::OneCommand, {}, ""},
+    {u"SplashWindow", Opened::DuringRun, 0, Meets::OneCommand, {}, ""},
+    {u"BootSplash", Opened::DuringRun, 0, Meets::OneCommand, {}, ""},
+    {u"GridTableModel", Opened::Part, 0, Meets::WithOwner, u"frmMain",
+     "Shows a grid of the window that holds it."},
+    {u"RecordsetModel", Opened::Part, 0, Meets::WithOwner, u"frm名簿設定",
+     "The rows of a data grid, read by the window that shows them (名簿設定, the "
+     "settings "
+     "tabs, the tally, the table editor)."},
+
+    // Module state kept beyond one command.
+    {u"PeriodState",
+     Opened::State,
+     kEverything,
+     Meets::Follows,
+     {},
+     "The program's loaded data itself, read again by every reload (which moves the stamp "
+     "where it differs); its reservations kept by member row follow the members by ID."},
+    {u"ShellState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The roster's texts are kept only across the reload of one command; the undo "
+     "history "
+     "is the script editor's text."},
+    {u"GeneratorState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The work arrays of a run, built at each run."},
+    {u"BestListState", Opened::State, kRows | kReservationsChanged, Meets::Refuses,
+     u"frmベストシフトリスト",
+     "The candidates of the last best-candidate run, each with the stamp of its "
+     "run: restored "
+     "as the list window says; the attempt kept inside a run is restored within the "
+     "run."},
+    {u"ResultListWindowState", Opened::State, 0, Meets::WithOwner, u"frmリスト結果", ""},
+    {u"OptimizeWindowState", Opened::State, 0, Meets::OneCommand, {}, ""},
+    {u"ProgressWindowState", Opened::State, 0, Meets::OneCommand, {}, ""},
+    {u"AnalysisWindowState", Opened::State, 0, Meets::OneCommand, {}, ""},
+    {u"ScriptState",
+     Opened::State,
+     kConditionsChanged,
+     Meets::Follows,
+     {},
+     "The judging script, read again at every load of the conditions."},
+    {u"ErrState", Opened::State, 0, Meets::OneCommand, {}, "A script run's error."},
+    {u"LogFilesState", Opened::State, 0, Meets::OneCommand, {}, "The log writers."},
+    {u"SharedMapState", Opened::State, 0, Meets::OneCommand, {}, ""},
+    {u"StampState", Opened::State, 0, Meets::OneCommand, {}, "The stamp itself."},
+};
+
+}  // namespace
+
+std::span<const KeptCopy> KeptCopies() { return kList; }
+
+const KeptCopy* FindKeptCopy(std::u16string_view name) {
+  const auto it = std::find_if(std::begin(kList), std::end(kList),
+                               [name](const KeptCopy& c) { return c.name == name; });
+  return it == std::end(kList) ? nullptr : &*it;
+}
+
+}  // namespace common
