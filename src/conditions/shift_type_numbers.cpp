@@ -248,7 +248,11 @@ void PinShiftTypeRows(grid::Grid& g, const std::vector<int32_t>& numbers) {
 }
 
 void TellShiftTypesStored(const ShiftTypePlan& plan) {
-  common::NoteNumberMoves(common::Numbered::Shift, plan.cells);
+  // A deleted type is gone for the copies that name types, even where the
+  // roster's cells keep its number for its stored days.
+  common::ShiftMoves moves = plan.cells;
+  for (int32_t no : plan.deleted) moves[no] = common::kInvalidShift;
+  common::NoteNumberMoves(common::Numbered::Shift, moves);
   unsigned changes = common::kShiftTypesChanged | common::kConditionsChanged;
   if (!plan.moves.empty() || !plan.deleted.empty())
     changes |= common::kStoredRowsChanged | common::kReservationsChanged;
