@@ -17,8 +17,10 @@
 #include "app/stored_holds.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
+#include "db/db_connections.h"
 #include "generator/generator_state.h"
 #include "generator/result_list_window.h"
+#include "support/roster_checker.h"
 
 namespace {
 
@@ -129,6 +131,13 @@ class CreationFromALaterStartDay : public apptest::SampleWardProgram,
     days.sort();
     return days;
   }
+  // The stored days that hold a shift their member's unavailability refuses.
+  static QStringList unavailableHeld() {
+    QStringList broken;
+    for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle()))
+      if (b.rule == rostercheck::Rule::Unavailable) broken << b.text();
+    return broken;
+  }
   static QStringList sorted(QStringList list) {
     list.sort();
     return list;
@@ -155,6 +164,7 @@ TEST_P(CreationFromALaterStartDay, KeepsEveryReservation) {
   storeByMenu();
   const apptest::StoredMay created = apptest::storedMay();
   EXPECT_EQ(apptest::brokenHolds(created, 1), QStringList());
+  EXPECT_EQ(unavailableHeld(), QStringList());
   QStringList before;
   for (const QString& day : first)
     if (day.section(u'|', 1, 1).toInt() < c.startDay) before << day;
@@ -170,6 +180,7 @@ TEST_P(CreationFromALaterStartDay, KeepsEveryReservation) {
   }
   storeByMenu();
   EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1), QStringList()) << "after adjusting";
+  EXPECT_EQ(unavailableHeld(), QStringList()) << "after adjusting";
 }
 
 // With シフト表非初期化, a reserved day typed over by hand keeps what was
