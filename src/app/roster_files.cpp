@@ -139,7 +139,6 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   db::StoreDaysAloneOnce(db::Cn());
   // Another file, or the same one opened again after its tables were
   // replaced: nothing kept of the one before holds.
-  common::NoteNumbersUnknown(common::kFileChanged);
   common::TellDataChanged(common::kAllData);
   reloadPeriod();
   model::ClearRosterGrids(1);

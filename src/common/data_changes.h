@@ -33,6 +33,11 @@ enum DataChange : unsigned {
 inline constexpr unsigned kAllData = kStoredRowsChanged | kFileChanged | kPeriodChanged |
                                      kMembersChanged | kShiftTypesChanged | kGroupsChanged |
                                      kReservationsChanged | kConditionsChanged;
+// What names a member's row, a day or a shift type: a grid of a row per
+// member and a column per day, or a list of members, days and types,
+// depends on these.
+inline constexpr unsigned kRosterShape =
+    kFileChanged | kPeriodChanged | kMembersChanged | kShiftTypesChanged;
 
 // Counts the parts told in the stamp at once, and tells every follower once
 // the command that made the change has ended (the event loop's next turn),

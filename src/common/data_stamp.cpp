@@ -89,6 +89,8 @@ unsigned MovedSince(const DataStamp& then, unsigned parts) {
 }
 
 void MoveDataStamp(unsigned changes) {
+  // Another file: no number kept from the one before names the same thing.
+  if (changes & kFileChanged) NoteNumbersUnknown(kFileChanged);
   for (unsigned bits = changes & kAllData; bits != 0; bits &= bits - 1)
     ++stamp().now.counts[std::countr_zero(bits)];
 }
@@ -192,7 +194,6 @@ void NoteLoadedData() {
   if (now.shifts != was.shifts) changed |= kShiftTypesChanged;
   if (now.groups != was.groups) changed |= kGroupsChanged;
   s.loaded = now;
-  if (changed & kFileChanged) NoteNumbersUnknown(kFileChanged);
   if (changed != 0) TellDataChanged(changed);
 }
 

@@ -37,7 +37,7 @@ DataStamp ReadDataStamp();
 // The parts of `parts` whose counter moved since `then`.
 unsigned MovedSince(const DataStamp& then, unsigned parts = kAllData);
 // Moves the counter of each counted part of `changes` (TellDataChanged
-// does, with the notice).
+// does, with the notice); another file leaves every number unknown.
 void MoveDataStamp(unsigned changes);
 
 // The parts named for a user, one a line with a leading "・".

@@ -7,10 +7,6 @@ namespace common {
 
 namespace {
 
-// The parts that name a member's row, a day or a shift type.
-constexpr unsigned kRows = kFileChanged | kPeriodChanged | kMembersChanged | kShiftTypesChanged;
-constexpr unsigned kEverything = kAllData;
-
 constexpr KeptCopy kList[] = {
     // The control window and the roster window.
     {u"frm勤務管理",
@@ -22,7 +18,7 @@ constexpr KeptCopy kList[] = {
      "again by every reload."},
     {u"frmMain",
      Opened::Modeless,
-     kRows | kReservationsChanged | kStoredRowsChanged,
+     kRosterShape | kReservationsChanged | kStoredRowsChanged,
      Meets::Follows,
      {},
      "Rebuilt by every reload (a settings window closed, a month load, another file, an "
@@ -33,29 +29,30 @@ constexpr KeptCopy kList[] = {
      "for. The corrections typed into 前期勤務 stay through a rebuild by member ID and date, "
      "those whose member or day is gone are named; 戻 reads the previous period again and "
      "★更新 writes a correction only onto its member's stored day."},
-    {u"RosterGridPane", Opened::Part, kRows, Meets::WithOwner, u"frmMain", "The roster grid."},
+    {u"RosterGridPane", Opened::Part, kRosterShape, Meets::WithOwner, u"frmMain",
+     "The roster grid."},
     {u"RosterOptionBar", Opened::Part, 0, Meets::WithOwner, u"frmMain",
      "Display options of the roster window, written to the settings at once."},
-    {u"TallyTabs", Opened::Part, kRows | kStoredRowsChanged, Meets::WithOwner, u"frmMain",
+    {u"TallyTabs", Opened::Part, kRosterShape | kStoredRowsChanged, Meets::WithOwner, u"frmMain",
      "The tallies and 前期勤務 under the roster."},
-    {u"AllocationPane", Opened::Part, kRows, Meets::WithOwner, u"frmMain",
+    {u"AllocationPane", Opened::Part, kRosterShape, Meets::WithOwner, u"frmMain",
      "The head counts under the roster."},
 
     // Windows that follow the change notice.
     {u"ReportSheet",
      Opened::Modeless,
-     kEverything,
+     kAllData,
      Meets::Follows,
      {},
      "The five report sheets: their lists, month label, ★ marks and grid are built again at "
      "every reload; a choice still offered stays chosen (member by ID, date by its text, shift "
      "type and group by name)."},
-    {u"DatedSheet", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", "日別, 時間帯表."},
-    {u"frmSheet_シフト一覧", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
-    {u"frmSheet_シフト別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
-    {u"frmSheet_個人別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
-    {u"frmSheet_日別", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
-    {u"frmSheet_時間帯表", Opened::Part, kEverything, Meets::WithOwner, u"ReportSheet", ""},
+    {u"DatedSheet", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", "日別, 時間帯表."},
+    {u"frmSheet_シフト一覧", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_シフト別", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_個人別", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_日別", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", ""},
+    {u"frmSheet_時間帯表", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", ""},
     {u"frm既存シフト読込",
      Opened::Modeless,
      kFileChanged | kPeriodChanged | kStoredRowsChanged,
@@ -65,7 +62,7 @@ constexpr KeptCopy kList[] = {
      "読み込み and 削除 act only on what it lists; it closes after its own load."},
     {u"frm集計",
      Opened::Settings,
-     kRows | kStoredRowsChanged,
+     kRosterShape | kStoredRowsChanged,
      Meets::Follows,
      {},
      "Drops an open editor, fills its lists again (choices kept by ID and number) and queries "
@@ -75,7 +72,7 @@ constexpr KeptCopy kList[] = {
     // Windows of a creation's results.
     {u"frmベストシフトリスト",
      Opened::Modeless,
-     kRows | kReservationsChanged,
+     kRosterShape | kReservationsChanged,
      Meets::Refuses,
      {},
      "Its list is built again when the shift types change, each figure under its type's new "
@@ -86,7 +83,7 @@ constexpr KeptCopy kList[] = {
      "members, with a shift type deleted since, or made before the reservations changed."},
     {u"frmリスト結果",
      Opened::Modeless,
-     kEverything & ~kStoredRowsChanged,
+     kAllData & ~kStoredRowsChanged,
      Meets::Closes,
      {},
      "Its lines judge the run's roster under the run's conditions: it closes when any of them "
@@ -103,7 +100,7 @@ constexpr KeptCopy kList[] = {
     // Windows that judge or change the roster shown.
     {u"frm勤務可能判定",
      Opened::Modeless,
-     kRows,
+     kRosterShape,
      Meets::Follows,
      {},
      "Its member, day and shift lists are filled again, the choices kept by member ID, date and "
@@ -112,14 +109,14 @@ constexpr KeptCopy kList[] = {
      "judgement whose lists are older than the data fills them again and asks again."},
     {u"frmスクリプト関数デバッグ",
      Opened::Modeless,
-     kRows,
+     kRosterShape,
      Meets::Follows,
      {},
      "The same lists and the same following as 勤務可能判定; an evaluation whose lists are older "
      "than the data fills them again and asks again."},
     {u"frm再調整",
      Opened::Modeless,
-     kRows,
+     kRosterShape,
      Meets::Refuses,
      {},
      "Keeps the cell it opened on by member ID and date; 休みに変更 refuses when the member or "
@@ -146,7 +143,7 @@ constexpr KeptCopy kList[] = {
      "The availability matrix, modal over the unavailable-shift window."},
     {u"DebugGridWindow",
      Opened::Modeless,
-     kRows,
+     kRosterShape,
      Meets::Follows,
      {},
      "A debug view of Time_Table or Member_Sum when shown, filled again at every change of the "
@@ -155,14 +152,14 @@ constexpr KeptCopy kList[] = {
     // Condition and settings windows.
     {u"frm予約勤務",
      Opened::Settings,
-     kRows | kReservationsChanged,
+     kRosterShape | kReservationsChanged,
      Meets::Refuses,
      {},
      "Read again when its data moved while nothing is typed; with typing, 保存 refuses naming "
      "what moved (the month shown, the members, the shift types, the reservations)."},
     {u"frm不可勤務",
      Opened::Settings,
-     kRows | kConditionsChanged,
+     kRosterShape | kConditionsChanged,
      Meets::Refuses,
      {},
      "As 予約勤務, for the unavailable shifts."},
@@ -174,7 +171,7 @@ constexpr KeptCopy kList[] = {
      "Application-modal while open."},
     {u"frm要員設定",
      Opened::Settings,
-     kRows | kGroupsChanged | kConditionsChanged,
+     kRosterShape | kGroupsChanged | kConditionsChanged,
      Meets::Refuses,
      {},
      "Read again when its data moved while nothing is typed; with typing, 保存 refuses for all "
@@ -290,7 +287,7 @@ constexpr KeptCopy kList[] = {
     // Module state kept beyond one command.
     {u"PeriodState",
      Opened::State,
-     kEverything,
+     kAllData,
      Meets::Follows,
      {},
      "The program's loaded data itself, read again by every reload (which moves the stamp "
@@ -309,7 +306,7 @@ constexpr KeptCopy kList[] = {
      Meets::OneCommand,
      {},
      "The work arrays of a run, built at each run."},
-    {u"BestListState", Opened::State, kRows | kReservationsChanged, Meets::Refuses,
+    {u"BestListState", Opened::State, kRosterShape | kReservationsChanged, Meets::Refuses,
      u"frmベストシフトリスト",
      "The candidates of the last best-candidate run, each with the stamp of its "
      "run: restored "

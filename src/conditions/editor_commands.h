@@ -102,11 +102,6 @@ bool RouteGridEvent(qtui::GridView* view, QObject* o, QEvent* e, const GridEvent
 void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint globalPos, int& row,
                    int& col);
 
-// What a grid of a row per member and a column per day of the period
-// depends on.
-inline constexpr unsigned kMemberDayGrid = common::kFileChanged | common::kPeriodChanged |
-                                           common::kMembersChanged | common::kShiftTypesChanged;
-
 // What a condition window read its tables at, and how it meets a change
 // that another window makes while it is open: while `typed` says it holds
 // nothing of the user's, it reads again (`reload`, which calls took()); with

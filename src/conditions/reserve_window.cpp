@@ -57,7 +57,7 @@ using widgets::helpLabel;
 frm予約勤務::frm予約勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
-          this, kMemberDayGrid | common::kReservationsChanged,
+          this, common::kRosterShape | common::kReservationsChanged,
           [] { return shell::state().DataChanged != 0 || shell::state().ViewChanged != 0; },
           [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};

@@ -38,13 +38,18 @@ bool wholeLong(const QString& text, double* value) {
          *value <= INT32_MAX;
 }
 
+// A failed read or write, told; false.
+bool toldFailure(db::Connection& cn) {
+  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
+                        shell::state().AppTitle);
+  return false;
+}
+
 // A write of several rows that failed: nothing of it stays, and the user
 // reads why.
 bool rolledBack(db::Transaction& t, db::Connection& cn) {
   t.rollback();
-  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
-                        shell::state().AppTitle);
-  return false;
+  return toldFailure(cn);
 }
 
 bool refuse(const QString& message, const QString& title) {
@@ -80,13 +85,6 @@ std::optional<std::set<Month>> monthsHoldingId(db::Connection& cn, long id) {
   if (!months || !days) return std::nullopt;
   for (const auto& entry : *days) months->insert(entry.first);
   return months;
-}
-
-// A failed read, told; false.
-bool toldFailure(db::Connection& cn) {
-  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
-                        shell::state().AppTitle);
-  return false;
 }
 
 // What names one of the numbers goes with its owner, or gives way to a new

@@ -110,7 +110,7 @@ frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     : QWidget(parent, Qt::Window),
       m_makePage(makePage),
       m_read(
-          this, kMemberDayGrid | common::kGroupsChanged | common::kConditionsChanged,
+          this, common::kRosterShape | common::kGroupsChanged | common::kConditionsChanged,
           [] { return shell::state().DataChanged == -1; }, [this] { ReadAgain(); }) {
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};

@@ -53,7 +53,7 @@ using widgets::label;
 frm不可勤務::frm不可勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
-          this, kMemberDayGrid | common::kConditionsChanged,
+          this, common::kRosterShape | common::kConditionsChanged,
           [] { return shell::state().DataChanged == -1; }, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 

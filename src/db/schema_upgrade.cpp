@@ -225,14 +225,11 @@ bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& o
 // (secondRowsOfADay). Every row dropped is named in log.txt once the
 // transaction it was dropped in has committed.
 bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
-                      const QString& column) {
-  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
-  const catalog::Columns* columns = catalogue ? catalogue->columns(table) : nullptr;
-  if (!columns) return false;
+                      const catalog::Columns& columns, const QString& column) {
   QStringList owners;
   for (const QString& name : t.oneRowPer) {
     if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
-    const QString owner = columns->find(name);
+    const QString owner = columns.find(name);
     if (owner.isEmpty()) return true;
     owners << u'[' + owner + u']';
   }
@@ -334,7 +331,8 @@ bool StoreDaysAlone(Connection& cn) {
                         {}, &found))
         return false;
       if (found.rows.empty()) continue;
-      if (t.oneRowPer.contains(c.name) && !keepOneRowPerDay(cn, t, table, column)) return false;
+      if (t.oneRowPer.contains(c.name) && !keepOneRowPerDay(cn, t, table, *columns, column))
+        return false;
       if (!cn.runNative(QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3")
                             .arg(table, column, atMidnight(column))))
         return false;
@@ -450,16 +448,18 @@ int RebuildTable(const QString& table) {
   return tx.commit() ? 0 : -1;
 }
 
-int TableExists(const QString& table, const QString& dbPath) {
+std::optional<bool> TableExists(const QString& table) {
   // The columns are all it asks for: no row is read.
-  if (RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table) +
-                 QStringLiteral(" where 1 = 0"),
-             -1, dbPath, 0, -1) != 0)
-    return 0;
-  return Rs().FieldCount() > 0 ? -1 : 0;
+  const bool opened = RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table) +
+                                 QStringLiteral(" where 1 = 0"),
+                             -1, {}, 0, -1) == 0;
+  const bool exists = opened && Rs().FieldCount() > 0;
+  RsClose();
+  if (opened || lastError().number == kErrNoTable) return exists;
+  return std::nullopt;
 }
 
-int CopyTable(const QString& source, const QString& target, const QString& dbPath) {
+int CopyTable(const QString& source, const QString& target) {
   auto& sql = shell::state().SqlText;
   const auto copySql = [&] {
     return QStringLiteral("select * into [%1] From %2")
@@ -467,36 +467,30 @@ int CopyTable(const QString& source, const QString& target, const QString& dbPat
   };
   // A copy made before, taken again: its rows are replaced (a copy that
   // reads them proves the source there).
-  if (dbPath.isEmpty() && CnOpen() == 0) {
+  if (CnOpen() == 0) {
     const QString copy = copySql();
     if (refillCopy(Cn(), access_sql::translate(copy), {})) {
       sql = copy;
       return 0;
     }
   }
-  if (!TableExists(source, dbPath)) return -1;
-  RsClose();
-  const QString copy = copySql();
-  if (TableExists(target, dbPath)) {
-    RsClose();
-    sql = QStringLiteral("drop table ") + checkedOrBracketed(target);
-    const bool dropped = RsOpen(sql, 0, dbPath) == 0;
-    RsClose();
-    if (!dropped) return -1;
-  }
-  RsClose();
-  sql = copy;
-  const bool copied = RsOpen(sql, 0, dbPath) == 0;
+  if (TableExists(source) != true) return -1;
+  const std::optional<bool> targetExists = TableExists(target);
+  if (!targetExists) return -1;
+  if (*targetExists && DropTableIfExists(target) != 0) return -1;
+  sql = copySql();
+  const bool copied = RsOpen(sql, 0) == 0;
   RsClose();
   return copied ? 0 : -1;
 }
 
-int DropTableIfExists(const QString& table, const QString& dbPath) {
-  if (!TableExists(table, dbPath)) return 0;
-  RsClose();
+int DropTableIfExists(const QString& table) {
+  const std::optional<bool> exists = TableExists(table);
+  if (!exists) return -1;
+  if (!*exists) return 0;
   auto& sql = shell::state().SqlText;
   sql = QStringLiteral("drop table ") + checkedOrBracketed(table);
-  const bool dropped = RsOpen(sql, 0, dbPath) == 0;
+  const bool dropped = RsOpen(sql, 0) == 0;
   RsClose();
   return dropped ? 0 : -1;
 }

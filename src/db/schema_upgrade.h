@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "common/variant.h"
 
@@ -61,13 +62,16 @@ long DropPrimaryKey(const QString& table);
 // a failed copy back leaves the table as it was. 0 done, -1 failed.
 int RebuildTable(const QString& table);
 
-// -1 when the table (or view) opens on Rs with at least one column (Rs is
-// then left open), else 0. An empty path means the database now open.
-int TableExists(const QString& table, const QString& dbPath = {});
+// Whether the database now open has the table (or view) with at least one
+// column; none when that cannot be read, the failure left as the last
+// error.
+std::optional<bool> TableExists(const QString& table);
 // Drops the target when it exists and copies the source into it (SELECT
-// INTO). 0 copied, -1 the source is missing or the copy failed.
-int CopyTable(const QString& source, const QString& target, const QString& dbPath = {});
-// 0 when dropped or absent, -1 when the drop failed.
-int DropTableIfExists(const QString& table, const QString& dbPath = {});
+// INTO). 0 copied, -1 the source is missing, the catalogue cannot be read
+// or the copy failed.
+int CopyTable(const QString& source, const QString& target);
+// 0 when dropped or absent, -1 when the drop failed or the catalogue
+// cannot be read.
+int DropTableIfExists(const QString& table);
 
 }  // namespace db

@@ -199,6 +199,11 @@ long GetBestTimeTableNo() {
   return chosen < 0 ? 1 : chosen;
 }
 
+namespace {
+
+// The attempt as the roster of now holds it: each member's row by ID and
+// each shift under its type's number now; nullopt, and `why` naming what
+// changed, when it cannot be.
 std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* why) {
   const model::PeriodKey now = model::CurrentPeriodKey();
   unsigned changed = common::MovedSince(attempt.stamp, common::kFileChanged);
@@ -267,6 +272,8 @@ std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* wh
          text + QStringLiteral("\r\nシフト表は変えていません。シフト表を作成し直してください。");
   return std::nullopt;
 }
+
+}  // namespace
 
 int32_t RunShiftNumber(long n, int32_t shiftNo) {
   const BestListState& b = bestList();

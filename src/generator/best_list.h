@@ -89,10 +89,6 @@ bool RestoreKeptAttempt();
 // put back as it was made (told: another file or period, other members, a
 // shift type deleted, reservations changed since).
 int RestoreTimeTableNo(long n);
-// The attempt as the roster of now holds it: each member's row by ID and
-// each shift under its type's number now; nullopt, and `why` naming what
-// changed, when it cannot be.
-std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* why);
 // The number candidate n's run gave the type that holds `shiftNo` now; -1
 // when that type is newer than the run or cannot be followed.
 int32_t RunShiftNumber(long n, int32_t shiftNo);

@@ -195,7 +195,6 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
   db::SetDt(P::基準開始日, 1);
   db::SetDt(P::作成開始日, 1);
   // The file's data is the first database's now.
-  common::NoteNumbersUnknown(common::kFileChanged);
   common::TellDataChanged(common::kAllData);
   ui::shellProcedures().初期化();
   ClearRosterGrids(1);

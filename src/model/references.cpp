@@ -397,9 +397,10 @@ class Rewriter {
 std::optional<bool> masksByNumber(db::Connection& cn, const db::catalog::Map& catalog,
                                   const QString& prefix) {
   const QString table = catalog.table(prefix + QStringLiteral("T_設定値"));
+  if (table.isEmpty()) return false;
   const db::catalog::Columns* columns = catalog.columns(table);
   if (!columns) return std::nullopt;
-  if (table.isEmpty() || columns->find(QStringLiteral("フラグNo基準")).isEmpty()) return false;
+  if (columns->find(QStringLiteral("フラグNo基準")).isEmpty()) return false;
   db::QueryResult r;
   if (!cn.runNative(QStringLiteral("SELECT フラグNo基準 FROM %1 LIMIT 1")
                         .arg(db::access_sql::quoteIdentifier(table)),

@@ -330,7 +330,6 @@ void frmバックアップ::cmd復元_Click() {
   }
   selectName(name);
   if (replacesOpen) {
-    common::NoteNumbersUnknown(common::kFileChanged);
     common::TellDataChanged(common::kAllData);
     ui::shellProcedures().cmd勤務表クリア_Click();
     ui::shellProcedures().強制情報更新(false);

@@ -38,14 +38,9 @@ void paint(QLabel* label, const QString& caption, int32_t back, int32_t fore) {
   label->setPalette(pal);
 }
 
-}  // namespace
-
-QString MemberItem(int row) {
-  return QString::number(common::GetMemberIdFromRow(row)) + QStringLiteral(":\t") +
-         common::GetMemberNameFromRow(row);
-}
-
-void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember) {
+// The first item, then one per member; one item per period day (its day of
+// the month); "0:" TAB RestMark, then one "No:" TAB 略称 per shift row.
+void fillLists(const std::array<QComboBox*, 3>& boxes, const QString& firstMember) {
   for (QComboBox* box : boxes) box->clear();
   boxes[0]->addItem(firstMember);
   for (int r = 1; r <= p().Member_Cnt; ++r) boxes[0]->addItem(MemberItem(r));
@@ -57,9 +52,16 @@ void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& f
   }
 }
 
+}  // namespace
+
+QString MemberItem(int row) {
+  return QString::number(common::GetMemberIdFromRow(row)) + QStringLiteral(":\t") +
+         common::GetMemberNameFromRow(row);
+}
+
 void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember,
                         BenchFill& fill) {
-  FillBenchSelectors(boxes, firstMember);
+  fillLists(boxes, firstMember);
   fill.read.take();
   fill.firstDay = p().PeriodStartDate;
 }

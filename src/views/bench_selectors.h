@@ -16,14 +16,10 @@ namespace views {
 
 // "Id:" TAB name of a member row.
 QString MemberItem(int row);
-// The first item, then one per member; one item per period day (its day of
-// the month); "0:" TAB RestMark, then one "No:" TAB 略称 per shift row.
-void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember);
 // The data the selectors were filled from, to follow a change made while
 // the window is open.
 struct BenchFill {
-  common::DataRead read{common::kFileChanged | common::kPeriodChanged | common::kMembersChanged |
-                        common::kShiftTypesChanged};
+  common::DataRead read{common::kRosterShape};
   vb::Date firstDay;  // the period's first day at the fill
   // A choice the last fill could not offer (its member not loaded yet, its
   // day or type gone), kept for the next fill: an ID (0 none), a date (-1
@@ -32,7 +28,9 @@ struct BenchFill {
   double date = -1;
   int shiftNo = -1;
 };
-// Fills the selectors and records what they were filled from.
+// Fills the selectors (the first item, then one per member; one item per
+// period day, its day of the month; "0:" TAB RestMark, then one "No:" TAB
+// 略称 per shift row) and records what they were filled from.
 void FillBenchSelectors(const std::array<QComboBox*, 3>& boxes, const QString& firstMember,
                         BenchFill& fill);
 // The selectors filled again for the data of now, each choice kept by the

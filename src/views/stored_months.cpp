@@ -14,6 +14,7 @@
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
@@ -46,10 +47,16 @@ const QString kNoData = QStringLiteral("データがありません！");
 
 QString monthPrefix(vb::Date start) { return db::MonthPrefix(vb::Year(start), vb::Month(start)); }
 
+// Whether the month's conditions are kept beside it; a catalogue that
+// cannot be read raises, as the listing's other reads do.
 bool snapshotExists(vb::Date start) {
-  const bool exists = db::TableExists(monthPrefix(start) + QStringLiteral("T_PrimeData")) != 0;
-  db::RsClose();
-  return exists;
+  const std::optional<bool> exists =
+      db::TableExists(monthPrefix(start) + QStringLiteral("T_PrimeData"));
+  if (!exists) {
+    const db::Error& e = db::lastError();
+    throw vb::Error(static_cast<int>(e.number), e.description);
+  }
+  return *exists;
 }
 
 long rowCount(vb::Date s, vb::Date e) {

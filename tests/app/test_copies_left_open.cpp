@@ -750,7 +750,8 @@ class ChangesLeftOpen : public CopiesLeftOpen {
   template <typename Bench>
   void expectCurrentLists(Bench* bench) {
     std::array<QComboBox*, 3> fresh{new QComboBox, new QComboBox, new QComboBox};
-    views::FillBenchSelectors(fresh, bench->cmbInConst[0]->itemText(0));
+    views::BenchFill fill;
+    views::FillBenchSelectors(fresh, bench->cmbInConst[0]->itemText(0), fill);
     for (int i = 0; i < 3; ++i) {
       QStringList shown, now;
       for (int k = 0; k < bench->cmbInConst[i]->count(); ++k)

@@ -127,6 +127,13 @@ const HeldRead kHeldReads[] = {
      }},
     {"TheRosterImport",
      [](const QString& source) { return model::ImportShiftRows(source, std::nullopt) == -1; }},
+    {"TheTableLookup", [](const QString&) { return !db::TableExists(QStringLiteral("T_名簿")); }},
+    {"TheTableDrop",
+     [](const QString&) { return db::DropTableIfExists(QStringLiteral("T_名簿")) == -1; }},
+    {"TheTableCopy",
+     [](const QString&) {
+       return db::CopyTable(QStringLiteral("T_名簿"), QStringLiteral("202401_T_名簿")) == -1;
+     }},
     {"TheTableList",
      [](const QString&) {
        std::vector<model::TableListEntry> entries;
