@@ -149,9 +149,15 @@ bool CheckMemberCell(int column, QString& text) {
       if (!wholeLong(text, &id) || id < 1)
         return refuse(QStringLiteral("１以上の整数を入力して下さい！"), kInputError);
       // Bound as a number: the text never reaches the SQL.
-      if (!db::LookupByKey(QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id),
-                           QStringLiteral("ID"))
-               .isEmpty())
+      const std::optional<vb::Variant> held = db::LookupByKey(
+          QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id), QStringLiteral("ID"));
+      // An ID that could not be looked up is not taken as free.
+      if (!held)
+        return refuse(QStringLiteral("ID=") + text +
+                          QStringLiteral(" が使われているか確かめられませんでした。\r\n") +
+                          db::lastError().text(),
+                      shell::state().AppTitle);
+      if (!held->isEmpty())
         return refuse(QStringLiteral("ID=") + text + QStringLiteral(" は既に存在してます！"),
                       shell::state().AppTitle);
       return true;

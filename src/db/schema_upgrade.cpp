@@ -441,15 +441,18 @@ int RebuildTable(const QString& table) {
   if (checked.isEmpty()) return -1;
   const QString temp = checked + QStringLiteral("_tmp000");
   Transaction tx(Cn());
-  const double before = GetRecordCount(checked).toDouble();
+  const vb::Variant before = GetRecordCount(checked);
+  if (before.isEmpty()) return -1;
   if (CopyTable(checked, temp) != 0 || CopyTable(temp, checked) != 0) return -1;  // rolled back
-  if (GetRecordCount(checked).toDouble() != before) return -1;
+  const vb::Variant after = GetRecordCount(checked);
+  if (after.isEmpty() || after.toDouble() != before.toDouble()) return -1;
   if (DropTableIfExists(temp) != 0) return -1;
   return tx.commit() ? 0 : -1;
 }
 
 std::optional<bool> TableExists(const QString& table) {
   // The columns are all it asks for: no row is read.
+  const MissingTableIsAnAnswer probe;
   const bool opened = RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table) +
                                  QStringLiteral(" where 1 = 0"),
                              -1, {}, 0, -1) == 0;
