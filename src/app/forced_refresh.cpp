@@ -16,6 +16,7 @@
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
@@ -73,11 +74,14 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   const auto log = [logFlag](const QString& step) {
     if (logFlag) common::WriteBootLog(u"強制情報更新: "_s + step);
   };
+  const model::PeriodLoad load(u"強制情報更新"_s, model::LoadScope::Whole);
   views::frmMain& roster = rosterWindow();
   FrozenRoster frozen(roster);
   db::CloseDb();
   log(u"Call CloseDb"_s);
   model::ReadPrimeData();
+  // A load that failed writes nothing more; its end puts back what it had.
+  if (load.failed()) return;
   log(u"frmMain.シフト表表示"_s);
   roster.シフト表表示(false);
   log(u"frmMain.シフト表表示"_s);
@@ -87,6 +91,7 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   log(u"Call 過去結果読込"_s);
   readWholePeriod();
   log(u"Call ReadTimeTable"_s);
+  if (load.failed()) return;
   rebuildHolidayList();
   log(u"Call frm動作設定.休日リスト作成"_s);
   log(u"bl = GetDt('T_設定値', '旧暦表示') "_s);
@@ -121,6 +126,7 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
 void 強制情報更新_後処理(frm勤務管理& window) {
   const auto log = [](const QString& step) { common::WriteLog(u"   : "_s + step); };
   common::WriteLog(u"強制情報更新_後処理: Start"_s);
+  const model::PeriodLoad load(u"強制情報更新"_s, model::LoadScope::Whole);
   db::CloseDb();
   log(u"Call CloseDb"_s);
   model::ReadPrimeData();
@@ -131,6 +137,8 @@ void 強制情報更新_後処理(frm勤務管理& window) {
     model::過去結果読込();
     log(u"Call 過去結果読込"_s);
   }
+  // A load that failed writes nothing more; its end puts back what it had.
+  if (load.failed()) return;
   readWholePeriod();
   log(u"Call ReadTimeTable"_s);
   views::frmMain& roster = rosterWindow();
@@ -188,9 +196,14 @@ void mnu強制情報更新_Click(frm勤務管理& window, int) {
       {u"休み色設定"_s, model::休み色設定},
       {u"予約勤務強調表示"_s, [] { model::予約勤務強調表示(); }},
   };
-  for (const auto& [step, run] : steps) {
-    common::DspSplashStep(message, step);
-    run();
+  {
+    const model::PeriodLoad load(u"強制更新"_s, model::LoadScope::Whole);
+    for (const auto& [step, run] : steps) {
+      common::DspSplashStep(message, step);
+      run();
+      // A load that failed goes no further; its end puts back what it had.
+      if (load.failed()) break;
+    }
   }
   rosterWindow().Form_Resize();
   common::DspSplash(QString());

@@ -34,6 +34,7 @@
 #include "generator/creation_run.h"
 #include "model/data_init.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/quorvane_import.h"
@@ -124,6 +125,7 @@ bool isRosterFileName(const QString& name) {
 }
 
 bool ChangeDb(const QString& folder, const QString& fileName) {
+  const model::PeriodLoad load(u"データベースの読み込み"_s, model::LoadScope::Whole);
   shell::ShellState& s = shell::state();
   const QString oldPath = s.DbPath, oldName = s.DbName;
   s.DbPath = folder;
@@ -141,9 +143,12 @@ bool ChangeDb(const QString& folder, const QString& fileName) {
   // replaced: nothing kept of the one before holds.
   common::TellDataChanged(common::kAllData);
   reloadPeriod();
+  // A load that failed goes no further; its end puts back what it had.
+  if (load.failed()) return false;
   model::ClearRosterGrids(1);
   reloadConditions();
   common::DspSplash({});
+  if (load.failed()) return false;
   reloadPast();
   ui::shellProcedures().InitMenu(false);
   ui::shellProcedures().SetCustomMenu();
@@ -254,6 +259,9 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
   }
   // A write that fails on the way has said so: no success is reported then.
   const long failedWrites = db::failedWrites();
+  // A read that fails while the file is loaded leaves the program on the
+  // file it had, with what it showed.
+  const model::PeriodLoad load(FOLDER_SAMPLE + u"の読込"_s, model::LoadScope::Whole);
   DatabaseSwitch to(s.SamplePath, fileName, whenRefused);
   if (!to.open()) return false;
   // With the lock held, no other program works on the file's imports.
@@ -263,7 +271,8 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
     return false;
   }
   if (!ChangeDb(s.DbPath, s.DbName)) {
-    to.back(db::lastError().text());
+    // A load that failed has told what it could not read.
+    to.back(load.failed() ? QString() : db::lastError().text());
     return false;
   }
   resizeRoster();
@@ -272,10 +281,14 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
   if (db::GetDt(db::keys::T_設定値::最新シフト自動読込).toBool()) {
     const bool loaded = views::LoadLatestStoredMonth(rosterWindow());
     if (noMonth) *noMonth = !loaded;
-  } else if (db::failedWrites() == failedWrites) {
+  } else if (db::failedWrites() == failedWrites && !load.failed()) {
     ui::services().msgBox(
         u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
         ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+  }
+  if (load.failed()) {
+    to.back({});
+    return false;
   }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, vb::Variant(fileName));
   ui::controlWindow().ApplyWindowOrder();
@@ -289,11 +302,18 @@ void DefaultDb() {
                             u"既定のデータベース"_s) != ui::vbOK)
     return;
   // A base that cannot be opened leaves the program, and every store, on
-  // the file the roster window names.
-  if (!DatabaseSwitch(s.DbBasePath, s.DbNameOrg, {}).open()) return;
+  // the file the roster window names; so does a read of it that fails, with
+  // what the program showed.
+  const model::PeriodLoad load(u"既定のデータベース"_s, model::LoadScope::Whole);
+  DatabaseSwitch to(s.DbBasePath, s.DbNameOrg, {});
+  if (!to.open()) return;
   model::ClearRosterGrids(0);
   reloadPeriod();
-  reloadConditions();
+  if (!load.failed()) reloadConditions();
+  if (load.failed()) {
+    to.back({});
+    return;
+  }
   reloadPast();
   model::予約勤務強調表示();
   views::frmMain* roster = openRosterWindow();

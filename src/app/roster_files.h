@@ -23,7 +23,9 @@ bool isRosterFileName(const QString& name);
 
 // Makes folder/fileName the database now open and reloads everything. False
 // when the file does not open: the previous one stays open, and the caller,
-// which knows what was asked, tells the user.
+// which knows what was asked, tells the user; false too when a read of the
+// reload failed (the load, its own when it is the outermost, has told it
+// and puts back what the program had).
 bool ChangeDb(const QString& folder, const QString& fileName);
 // Opens fileName of "拡張シフト表"; an empty name asks through the roster
 // files window and receives the choice. True when that file is open now. A
@@ -32,12 +34,14 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // opened: one message names it and why, with `whenRefused` added, and the
 // database open before stays open. Such a file is refused before an unsaved
 // roster is offered for storing. Opening the file clears what a broken-off
-// import left beside it. With the file's 最新シフト自動読込 on its newest
+// import left beside it. A read that fails while the file is loaded leaves
+// the program on the file it had, showing what it showed (told once). With the file's 最新シフト自動読込 on its newest
 // stored month is loaded; `noMonth` is set when none was (none stored, or
 // refused: told once), so that the start does not try again.
 bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr);
 // Returns to the base database after asking; refused as a roster file is
-// (one message), it leaves the program on the file it had.
+// (one message), or its load failing (told), it leaves the program on the
+// file it had.
 void DefaultDb();
 // Offers an unsaved roster for storing, backs up the open database (the
 // base into the backup folder, a roster file beside itself), then

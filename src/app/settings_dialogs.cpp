@@ -19,6 +19,7 @@
 #include "db/stored_rosters.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
@@ -49,26 +50,41 @@ void refreshKeepingRoster(frm勤務管理& window) {
   const bool members = holds({u"名簿データ"_s});
   if (members) model::SnapshotSheetText();
   window.強制情報更新_後処理();
+  if (model::PeriodLoadFailed()) return;
   if (members) model::RestoreSheetTextAndRead();
   // A member new to the roster (one taken back in) comes with the
   // reservations stored for it, which its stored days may not show.
   model::ReleaseHoldsNotShown();
 }
 
+// The reload is one read: a read that fails stops it, and the roster and
+// the period stay as they were, told (a new period too, until a load of it
+// succeeds).
 void reloadChanges(frm勤務管理& window) {
   const shell::ShellState& s = shell::state();
   common::DspSplash(u"処理中・・・"_s);
-  model::ReadPrimeData();
-  window.初期化();
-  if (s.DbReplaced != 0)
-    window.強制情報更新(false);
-  else
-    refreshKeepingRoster(window);
-  if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
-  model::過去結果読込();
-  db::更新履歴消去();
-  if (holds({u"勤務種別"_s, u"文字色"_s})) model::勤務色設定();
-  if (holds({u"休み色"_s})) model::休み色設定();
+  {
+    const model::PeriodLoad load(
+        s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s,
+        model::LoadScope::Whole);
+    const auto reload = [&] {
+      model::ReadPrimeData();
+      if (load.failed()) return;
+      window.初期化();
+      if (s.DbReplaced != 0)
+        window.強制情報更新(false);
+      else
+        refreshKeepingRoster(window);
+      if (load.failed()) return;
+      if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
+      model::過去結果読込();
+      if (load.failed()) return;
+      db::更新履歴消去();
+      if (holds({u"勤務種別"_s, u"文字色"_s})) model::勤務色設定();
+      if (holds({u"休み色"_s})) model::休み色設定();
+    };
+    reload();
+  }
   common::DspSplash(QString());
 }
 

@@ -40,6 +40,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/quorvane_import.h"
@@ -278,8 +279,11 @@ bool openStartFile(frm勤務管理& window, const QString& commandLine) {
     bootLog(u"ub_mnu作成例の読込 FileName"_s);
   }
   stamp(u"強制情報更新"_s);
-  window.初期化();
-  window.強制情報更新(true);
+  {
+    const model::PeriodLoad load(u"起動時の読み込み"_s, model::LoadScope::Whole);
+    window.初期化();
+    window.強制情報更新(true);
+  }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
   return opened && noMonth;
 }
@@ -346,7 +350,10 @@ void readSettings(frm勤務管理& window, qint64 t0) {
   stamp(u"基本設定値読込"_s);
   window.初期化();
   bootLog(u"Call ReadPrimeData"_s);
-  model::ReadPrimeData();
+  {
+    const model::PeriodLoad load(u"起動時の読み込み"_s);
+    model::ReadPrimeData();
+  }
   common::KillFile(paths::join(s.MyPath, u"Shift/sample.EXE"_s), false);
   bootLog(u"Call KillFile(MyPath & '\\Shift\\sample.EXE', False)"_s);
   common::DspSplash(QString());
@@ -375,7 +382,8 @@ void readSettings(frm勤務管理& window, qint64 t0) {
   common::WriteBootHeader(static_cast<long>(bootMs));
   u.doEvents();
   bootLog(u"Call フラグNo基準設定"_s);
-  db::フラグNo基準設定();
+  // Not from shift types that could not be read.
+  if (model::FailedPeriodLoad().isEmpty()) db::フラグNo基準設定();
 }
 
 // Steps 40 to 48: the roster window shown, the control window laid out.

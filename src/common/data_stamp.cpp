@@ -260,10 +260,14 @@ QString ReadWatch::failedText() const {
 
 bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow) {
   if (!watch.failed()) return false;
-  ui::services().msgBox(QStringLiteral("データを読み込めませんでした。\r\n\r\n") +
-                            watch.failedText() + QStringLiteral("\r\n") + whatNow,
-                        ui::vbOKOnly | ui::vbExclamation, title);
+  TellFailedReadText(watch.failedText(), title, whatNow);
   return true;
+}
+
+void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow) {
+  ui::services().msgBox(QStringLiteral("データを読み込めませんでした。\r\n\r\n") + failedText +
+                            QStringLiteral("\r\n") + whatNow,
+                        ui::vbOKOnly | ui::vbExclamation, title);
 }
 
 void DataRead::take() {

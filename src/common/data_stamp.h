@@ -111,6 +111,8 @@ class ReadWatch {
 // nothing was written, and `whatNow`; titled `title`. False (nothing shown)
 // when the watch saw no failure.
 bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow);
+// The same box from a watch's failedText taken earlier.
+void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow);
 
 // What a copy read at: the stamp of its read, the parts it depends on, and
 // whether the read failed. A read begins when the copy is made and again

@@ -108,6 +108,12 @@ void Grid::setRedraw(bool on) {
   if (on) touch();
 }
 
+void Grid::restore(const Grid& kept) {
+  const uint64_t shown = std::max(m_revision, kept.m_revision);
+  *this = kept;
+  m_revision = shown + 1;
+}
+
 void Grid::clear() {
   for (Cell& c : m_cells) c = Cell();
   touch();

@@ -147,6 +147,9 @@ class Grid {
   // Bumped at every change that a view should show.
   uint64_t revision() const { return m_revision; }
   void touch() { ++m_revision; }
+  // Takes every cell and the layout of `kept` (a copy of this grid made
+  // earlier) as one change that views show: the revision moves on.
+  void restore(const Grid& kept);
 
   // Empties every cell (texts, colours, pictures), keeps the layout.
   void clear();

@@ -292,6 +292,14 @@ constexpr KeptCopy kList[] = {
      {},
      "The program's loaded data itself, read again by every reload (which moves the stamp "
      "where it differs); its reservations kept by member row follow the members by ID."},
+    {u"PeriodLoadState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "A copy of the period state and the roster grids, kept only while a load of the period "
+     "runs, to put back when one of its reads fails; beyond it, the name of the load that "
+     "failed, which refuses the roster's store until a load of the whole period succeeds."},
     {u"ShellState",
      Opened::State,
      0,

@@ -503,20 +503,60 @@ QString overlongText(sqlite3* db, const std::vector<JudgedTable>& judged) {
   return QString();
 }
 
-// The first judged table that copies a settings table (T_PrimeData, one
-// row whose columns are the keys) and holds no row: in place of the live
-// table it would take the period and every setting away. "" when none (a
-// missing table is none).
-QString settingsTableWithoutRow(sqlite3* db, const std::vector<JudgedTable>& judged) {
+// What a table holds as a judge of rows sees it; `why` is SQLite's text
+// of a table that cannot be read.
+enum class Rows { Some, None, Missing, Unread };
+Rows rowsOf(sqlite3* db, const QString& table, QString* why) {
+  const QByteArray sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(table).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  Rows rows = Rows::Unread;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_step(st) == SQLITE_ROW) rows = sqlite3_column_int(st, 0) != 0 ? Rows::Some : Rows::None;
+  } else {
+    // This table missing; a view of it that names a missing one is unread.
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    for (const QString& missing : {QStringLiteral("no such table: ") + table,
+                                   QStringLiteral("no such table: main.") + table})
+      if (text.compare(missing, Qt::CaseInsensitive) == 0) rows = Rows::Missing;
+  }
+  if (rows == Rows::Unread) *why = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  return rows;
+}
+
+// The tables a month's copy cannot be without while the live table holds
+// rows: its stored days name the members and the shift types, and every
+// open adds the weekday rows. A copy of another table may be empty (a month
+// without reservations).
+bool monthNeedsRows(const QString& table) {
+  for (const char16_t* needed : {u"T_名簿", u"T_勤務種別表", u"T_曜日別条件"})
+    if (table.compare(QStringView(needed), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The first judged table that would take what the live table holds away:
+// one that cannot be read ("… を読み込めません (why)"), a copy of a
+// settings table (T_PrimeData, one row whose columns are the keys) without
+// its row, or a month's copy of a table the month cannot be without that
+// holds no row while the live table does ("… に行がありません"). "" when
+// none (a missing table is none).
+QString tableTakingRowsAway(sqlite3* db, const std::vector<JudgedTable>& judged) {
+  const auto unread = [](const QString& table, const QString& why) {
+    return QStringLiteral("%1 を読み込めません (%2)").arg(table, why);
+  };
   for (const JudgedTable& t : judged) {
-    if (!isSettingsTable(t.schemaTable)) continue;
-    const QByteArray sql =
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1])").arg(t.name).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const bool empty = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
-                       sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
-    sqlite3_finalize(st);
-    if (empty) return t.name;
+    QString why;
+    const Rows rows = rowsOf(db, t.name, &why);
+    if (rows == Rows::Unread) return unread(t.name, why);
+    if (rows != Rows::None) continue;
+    bool wanted = isSettingsTable(t.schemaTable);
+    const bool copy = t.name.compare(t.schemaTable, Qt::CaseInsensitive) != 0;
+    if (!wanted && copy && monthNeedsRows(t.schemaTable)) {
+      const Rows live = rowsOf(db, t.schemaTable, &why);
+      if (live == Rows::Unread) return unread(t.schemaTable, why);
+      wanted = live == Rows::Some;
+    }
+    if (wanted) return t.name + QStringLiteral(" に行がありません");
   }
   return QString();
 }
@@ -547,8 +587,7 @@ QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool 
   if (daysAtMidnight) *daysAtMidnight = atMidnight;
   if (!undated.isEmpty()) return undated + QStringLiteral(" に日付でない値があります");
   if (!texts) return QString();
-  if (const QString t = settingsTableWithoutRow(db, judged); !t.isEmpty())
-    return t + QStringLiteral(" に行がありません");
+  if (const QString t = tableTakingRowsAway(db, judged); !t.isEmpty()) return t;
   return overlongText(db, judged);
 }
 

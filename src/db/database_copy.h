@@ -120,10 +120,13 @@ QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
 // as MistypedColumn finds it ("table.column の型が正しくありません"), a
 // number column holding no whole number ("… に数値でない値があります") or
 // a column that the schema declares a date holding no date in the stored
-// form ("… に日付でない値があります"); of tables named, also a settings
-// table (or its month's copy) without its row, which would take the period
-// and the settings away ("202604_T_PrimeData に行がありません"), and a text
-// longer than its column of the schema takes, which every save refuses
+// form ("… に日付でない値があります"); of tables named, also one that
+// cannot be read ("… を読み込めません (why)"), a settings table (or its
+// month's copy) without its row, which would take the period and the
+// settings away ("202604_T_PrimeData に行がありません"), a month's copy of
+// the members, the shift types or the weekday conditions without a row
+// while the live table holds some ("202604_T_名簿 に行がありません"), and a
+// text longer than its column of the schema takes, which every save refuses
 // ("… に n 文字を超える値があります (key: 'text')"); "" when none. One query
 // a column.
 QString DamagedColumn(sqlite3* db, const QStringList& tables = {});

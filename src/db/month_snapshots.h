@@ -45,8 +45,10 @@ bool IsSnapshotTable(const QString& name);
 QString SnapshotSourceTable(const QString& name);
 // Why the month's snapshot (its prefix, as MonthPrefix makes it) cannot be
 // restored: the first of its tables that holds what the program cannot
-// read, or a copy of a settings table without its row, as DamagedColumn
-// tells it; "" when none does (also when the month has no snapshot).
+// read, that cannot be read, or that would empty a live table the month
+// cannot be without (a settings table, the members, the shift types), as
+// DamagedColumn tells it; "" when none does (also when the month has no
+// snapshot).
 QString SnapshotDamage(const QString& prefix);
 
 }  // namespace db

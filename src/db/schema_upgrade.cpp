@@ -55,6 +55,27 @@ void writeNotices() {
   }
 }
 
+// Makes the schema's saved queries that the file lacks, as its missing
+// tables are made; each made is named in log.txt once committed. "" when
+// none is missing any more, else the queries that could not be made, a
+// line each with the database's text.
+QString addMissingQueries() {
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  if (!catalogue) return Cn().error().text();
+  QStringList failed;
+  for (const schema::View& v : schema::views()) {
+    if (catalogue->has(v.name)) continue;
+    if (const QString e = schema::runOwnSql(Cn(), schema::createViewSql(v)); !e.isEmpty()) {
+      failed << v.name + QStringLiteral(" (") + e + u')';
+      continue;
+    }
+    Cn().whenCommitted([name = v.name] {
+      common::WriteLogQuiet(QStringLiteral("クエリ %1 がなかったため、作り直しました。").arg(name));
+    });
+  }
+  return failed.join(QStringLiteral("\r\n"));
+}
+
 void addFixedRows() {
   for (const seed::WindowRow& w : seed::windowRows())
     AddKeyedRowIfMissing(
@@ -276,6 +297,14 @@ int AddTableField() {
     if (!catalogue->has(t.name)) continue;
     if (!addMissingColumns(*catalogue, t)) return unread();
     if (t.name == u"T_保守") writeNotices();
+  }
+  // Every read of a query the file lacked would fail: such a file is
+  // refused, naming them, when they cannot be made.
+  if (const QString missing = addMissingQueries(); !missing.isEmpty()) {
+    reportFailure(QStringLiteral("データベース %1 には次のクエリがなく、作り直せませんでした。"
+                                 "\r\n%2\r\nバックアップから復元して下さい。")
+                      .arg(Cn().path(), missing));
+    return -1;
   }
   for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
     if (const schema::Table* t = schema::findTable(str(name)))

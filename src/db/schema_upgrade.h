@@ -1,8 +1,9 @@
 #pragma once
 // The upgrade at open: brings the roster database now open to the layout of
 // the schema (missing columns with their starting values, the two tables that
-// older files lack, keys set and removed, columns widened, fixed rows, the
-// shift-keyed tables, the days stored alone). It runs at every open, in one
+// older files lack, the saved queries a file lacks, keys set and removed,
+// columns widened, fixed rows, the shift-keyed tables, the days stored
+// alone). It runs at every open, in one
 // transaction on the open connection, and changes nothing on a file that is
 // up to date. The table probes and copies that other subsystems use live
 // here too.
@@ -20,8 +21,9 @@ class Connection;
 // 0 after the upgrade ran (single steps may have failed); -1, after a
 // message, when the database could not be opened (naming the base
 // database), when it declares a column that the program queries by type
-// otherwise (damaged; nothing is changed), or when the upgrade's commit
-// failed (nothing of it is kept).
+// otherwise (damaged; nothing is changed), when a saved query it lacks
+// could not be made (naming them; nothing is kept), or when the upgrade's
+// commit failed (nothing of it is kept).
 int AddTableField();
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the

@@ -80,21 +80,23 @@ const KeptRows* storedRows(const QString& sql, vb::Date first, vb::Date last,
 
 // Runs a crosstab over the span and hands every cell of a member on the
 // roster to `cell` with the number its column is named by, and its value's
-// leading number. A failed open (reported by the open) reads nothing.
-void forEachPastCell(const QString& sql,
+// leading number. False, no cell handed, when the rows could not be read
+// (reported by the open).
+bool forEachPastCell(const QString& sql,
                      const std::function<void(int row, double column, const vb::Variant& value,
                                               double number)>& cell) {
   const PastSpan span = GetPastSpan();
   const KeptRows* kept = storedRows(sql, span.first, span.last, [&](const Params& params) {
     return RsOpen(sql, -1, {}, -1, 0, params);
   });
-  if (!kept) return;
+  if (!kept) return false;
   for (const KeptRow& row : kept->rows) {
     const int r = memberRow(row.id);
     if (r <= 0) continue;
     for (size_t c = 1; c < row.values.size(); ++c)
       cell(r, kept->columns[c], row.values[c], row.numbers[c]);
   }
+  return true;
 }
 
 // Numbers without a shift type (200, 999) have no column of their own.
@@ -228,47 +230,55 @@ PastSpan GetPastSpan() {
 }
 
 long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums) {
-  for (auto& row : sums) row.fill(0);
-  forEachPastCell(QStringLiteral("TRANSFORM Sum(区分) AS 区分の合計 SELECT ID From Q_勤務表 "
-                                 "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID PIVOT 勤務No;"),
-                  [&](int r, double s, const vb::Variant&, double n) {
-                    if (hasColumn(sums[r], s))
-                      sums[r][static_cast<int>(s)] += static_cast<float>(n);
-                  });
+  model::Array2<float, model::kMaxMember, 35> read{};
+  if (!forEachPastCell(QStringLiteral("TRANSFORM Sum(区分) AS 区分の合計 SELECT ID From Q_勤務表 "
+                                      "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID PIVOT "
+                                      "勤務No;"),
+                       [&](int r, double s, const vb::Variant&, double n) {
+                         if (hasColumn(read[r], s))
+                           read[r][static_cast<int>(s)] += static_cast<float>(n);
+                       }))
+    return -1;
+  sums = read;
   const PastSpan span = GetPastSpan();
   return static_cast<long>(span.last.serial - span.first.serial) + 1;
 }
 
-void ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days) {
-  days.fill(0);
-  forEachPastCell(
-      QStringLiteral("SELECT ID, Count(日付) AS 日数 From T_勤務表 "
-                     "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID;"),
-      [&](int r, double, const vb::Variant&, double n) { days[r] += static_cast<float>(n); });
+bool ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days) {
+  std::array<float, model::kMaxMember + 1> read{};
+  if (!forEachPastCell(
+          QStringLiteral("SELECT ID, Count(日付) AS 日数 From T_勤務表 "
+                         "Where ((日付 >= ?) And (日付 <= ?) ) GROUP BY ID;"),
+          [&](int r, double, const vb::Variant&, double n) { read[r] += static_cast<float>(n); }))
+    return false;
+  days = read;
+  return true;
 }
 
 int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts) {
-  forEachPastCell(
-      QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "
-                     "Where ((日付 >= ?) And (日付 <= ?) AND (勤務No)>0) GROUP BY ID "
-                     "PIVOT 休平日;"),
-      [&](int r, double dayClass, const vb::Variant&, double n) {
-        if (dayClass > 0) counts[r] += static_cast<float>(n);
-      });
-  return 0;
+  return forEachPastCell(
+             QStringLiteral("TRANSFORM Count(休平日) AS 休平日のカウント SELECT ID From Q_勤務表 "
+                            "Where ((日付 >= ?) And (日付 <= ?) AND (勤務No)>0) GROUP BY ID "
+                            "PIVOT 休平日;"),
+             [&](int r, double dayClass, const vb::Variant&, double n) {
+               if (dayClass > 0) counts[r] += static_cast<float>(n);
+             })
+             ? 0
+             : -1;
 }
 
 int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMaxDay>& counts) {
-  forEachPastCell(
-      QStringLiteral("TRANSFORM Count(T_勤務表.日付) AS 日付のカウント SELECT T_勤務表.ID From "
-                     "T_勤務表 Where ((日付 >= ?) And (日付 <= ?) and ((T_勤務表.休平日) > 0)) "
-                     "GROUP BY T_勤務表.ID PIVOT T_勤務表.勤務No;"),
-      [&](int r, double s, const vb::Variant& v, double n) {
-        // A pair without stored days keeps its value.
-        if (hasColumn(counts[r], s) && !v.isNull())
-          counts[r][static_cast<int>(s)] = static_cast<float>(n);
-      });
-  return 0;
+  return forEachPastCell(
+             QStringLiteral("TRANSFORM Count(T_勤務表.日付) AS 日付のカウント SELECT T_勤務表.ID "
+                            "From T_勤務表 Where ((日付 >= ?) And (日付 <= ?) and "
+                            "((T_勤務表.休平日) > 0)) GROUP BY T_勤務表.ID PIVOT T_勤務表.勤務No;"),
+             [&](int r, double s, const vb::Variant& v, double n) {
+               // A pair without stored days keeps its value.
+               if (hasColumn(counts[r], s) && !v.isNull())
+                 counts[r][static_cast<int>(s)] = static_cast<float>(n);
+             })
+             ? 0
+             : -1;
 }
 
 void WriteUpdateHistory(const QString& table) {

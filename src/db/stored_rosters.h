@@ -39,16 +39,19 @@ struct PastSpan {
   vb::Date last;
 };
 PastSpan GetPastSpan();
-// Weighted days per member row and shift number over the span (the array
-// is emptied first). Returns the days of the span.
+// Each of these walks the stored rows of the span; a walk that fails (told
+// by the open) leaves its array as it was and answers -1 (false): never
+// "nothing stored".
+// Weighted days per member row and shift number over the span (in place of
+// what the array held). Returns the days of the span.
 long ReadPastShiftSum(model::Array2<float, model::kMaxMember, 35>& sums);
-// The stored days of each member row over the span (the array is emptied
-// first).
-void ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days);
-// Adds each member's worked days of the holiday classes over the span.
+// The stored days of each member row over the span (in place of what the
+// array held).
+bool ReadPastStoredDays(std::array<float, model::kMaxMember + 1>& days);
+// Adds each member's worked days of the holiday classes over the span; 0.
 int ReadPastDayClassCount(std::array<float, model::kMaxMember + 1>& counts);
 // Sets the holiday-class days per member row and shift number (0 = day
-// off) over the span; pairs without stored days keep their values.
+// off) over the span; pairs without stored days keep their values; 0.
 int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMaxDay>& counts);
 
 // Appends the save of one table, stamped now, to T_管理_更新履歴.

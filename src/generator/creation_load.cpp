@@ -14,6 +14,7 @@
 #include "model/grid_bridge.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -52,6 +53,7 @@ void readWeights(PeriodState& p) {
 }  // namespace
 
 int 作成条件読込(bool skipReserved, bool keepEntries) {
+  const PeriodLoad load(QStringLiteral("作成条件の読み込み"));
   PeriodState& p = period();
   // One read of the file for the whole load: the conditions then agree with
   // each other, and the file is not locked again for every query.
@@ -59,6 +61,7 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   db::ReadTogether snapshot(db::Cn());
   common::AnalyzeLogBatch analyzeLines;
   ReadPrimeData();
+  if (load.failed()) return -1;
   ReadHolidayList();
   ReadSequenceRules();
   readWeights(p);
@@ -74,8 +77,11 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   }
   ReadUnavailableShifts();
   ReadStaffingConditions();
+  // Nothing is put into the roster from conditions read in part.
+  if (load.failed()) return -1;
   if (!skipReserved) {
     ReadReservedShifts(p.StartDayIdx);
+    if (load.failed()) return -1;
     ApplyReservedToSheet(p.StartDayIdx, keepEntries);
   }
   const db::SettingName flex[] = {T_基本設定::個人条件_フレックス要員_0,
@@ -84,6 +90,7 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   for (int i = 0; i < 3; ++i) p.FlexCond[i] = common::NullToSpc(db::GetDt(flex[i]));
   SetPrevShiftToDay0();
   generator::PrepareRuleTables(common::NullToSpc(db::GetDt(T_基本設定::個人条件_勤務回数下限)));
+  if (load.failed()) return -1;
   p.LoadState = QStringLiteral("基本情報読込済");
   analyzeLines.close();
   return p.StartDayIdx;

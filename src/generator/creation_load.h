@@ -7,7 +7,8 @@ namespace model {
 // Loads the settings and all conditions; unless skipReserved, the roster
 // from the creation start on holds the reserved shifts only, or, with
 // keepEntries, its entries and the reserved shifts of its empty cells.
-// Returns StartDayIdx, or -1 when no member is loaded.
+// Returns StartDayIdx, or -1 when no member is loaded or a read failed (the
+// outermost load of the period then puts back what it read over).
 int 作成条件読込(bool skipReserved, bool keepEntries = false);
 // Settings, conditions, previous period, the roster read back from the
 // roster grid with its sums, and the past results: the state then

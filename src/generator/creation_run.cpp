@@ -36,6 +36,7 @@
 #include "generator/work_day_adjustment.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/roster_marks.h"
@@ -210,6 +211,7 @@ bool runPass(bool& again, bool& complete) {
   InitWorkArrays();
   model::ReadPrimeData();
   model::過去結果読込();
+  if (model::PeriodLoadFailed()) return false;
   db::更新履歴消去();
   p.MakeState = -1;
   ++g.MakeLoopNo;
@@ -352,6 +354,9 @@ void closing(int makeState, int allSecured) {
 }  // namespace
 
 void cmd開始_Click() {
+  // The run's loads are one read: a read that fails stops the run, and the
+  // roster and the period come back as they were before it, told.
+  const model::PeriodLoad load(QStringLiteral("シフト表作成"));
   model::PeriodState& p = model::period();
   GeneratorState& g = state();
   shell::state().StopFlag = 0;
@@ -373,12 +378,20 @@ void cmd開始_Click() {
   g.InCreationRun = true;
   bool again = true, complete = false;
   while (runPass(again, complete)) {
-    if (stopped()) break;
+    if (stopped() || load.failed()) break;
     if (!again && p.BestShiftCnt == 0) break;
   }
   g.InCreationRun = false;
   // The entries kept through the run are ordinary cells again.
   EndKeptEntries();
+  if (load.failed()) {
+    // Nothing of the run stays: its end puts the roster back and tells.
+    UnloadWorkForms();
+    ui::controlWindow().setRosterStopVisible(false);
+    ui::DspStatus(QString());
+    splash(QString());
+    return;
+  }
   // A stop or the time limit that cut an attempt short leaves the best
   // attempt of the run that built every day, never a cleared roster.
   if (stopped() && !complete && RestoreKeptAttempt()) {

@@ -31,6 +31,7 @@
 #include "generator/time_limit.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/roster_marks.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
@@ -78,13 +79,15 @@ void holdKeptEntries() {
   }
 }
 
-// Clears the roster and loads the conditions; false when loading failed.
+// Clears the roster and loads the conditions; false when loading failed
+// (a read that failed, or no member).
 bool loadConditions() {
   model::PeriodState& p = model::period();
   if (ui::controlWindow().menuChecked(QStringLiteral("mnuReMake"), -1)) {
     common::ClearDayOffMarks(model::sheets().flxSheet, 1);
     takeKeptEntries();
     model::作成条件読込(false, true);
+    if (model::PeriodLoadFailed()) return false;
     model::過去結果読込();
     common::DspSplash(QString());
     model::要員数設定();
@@ -97,6 +100,8 @@ bool loadConditions() {
   }
   model::ClearRosterGrids(p.StartDayIdx);
   const int start = model::作成条件読込(false);
+  // Conditions read in part stop the run before anything is built on them.
+  if (model::PeriodLoadFailed()) return false;
   model::過去結果読込();
   common::DspSplash(QString());
   model::要員数設定();

@@ -111,9 +111,10 @@ void ReadSequenceRules() {
 void ReadUnavailableShifts() {
   PeriodState& p = period();
   const bool convert = db::IsFlagNoBase();
-  p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   const ConditionDayIndex days = GetConditionDayIndex(T_PrimeData::条件開始曜日_不可);
+  // Emptied once the rows are read: a read that fails raises and keeps it.
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_不可"), -1);
+  p.UnavailTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   MemberRows rows;
   for (; !rs.Eof(); rs.MoveNext()) {
     const int m = rows.of(rs);
@@ -133,11 +134,12 @@ namespace {
 template <typename F>
 long readReservations(MemberDayArray& table, F reserved) {
   const PeriodState& p = period();
-  table.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   // Read as the reserved-shifts window reads them: rows stored with fixed
   // weekdays but no anchor (an older file, an import) are plain days.
   const ConditionDayIndex days = GetConditionDayIndex(T_PrimeData::条件開始曜日_予約);
+  // Emptied once the rows are read: a read that fails raises and keeps it.
   db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("select * from T_Work_予約"), -1);
+  table.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
   MemberRows rows;
   for (; !rs.Eof(); rs.MoveNext()) {
     const int m = rows.of(rs);

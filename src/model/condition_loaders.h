@@ -3,7 +3,8 @@
 // arrays: next-day-forbidden sets, run limits and shift sequences, the
 // shifts each member may not take, and the reserved shifts. Each loader
 // re-creates its arrays and appends a summary line to log_analyze.txt.
-// They index by member row, so they follow a load of the members.
+// They index by member row, so they follow a load of the members. A read
+// that fails keeps the arrays as they were (the conditions' own raise).
 
 #include "common/period_state.h"
 

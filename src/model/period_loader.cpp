@@ -18,6 +18,7 @@
 #include "model/condition_loaders.h"
 #include "model/loader_values.h"
 #include "model/master_loaders.h"
+#include "model/period_load.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;
@@ -75,7 +76,9 @@ void readPeriod(int loadedDays) {
   const QString dayFormat = QStringLiteral("yyyy/mm/dd");
   analyzeLog(u"基準開始日付", vb::Format(p.PeriodStartDate, dayFormat));
   analyzeLog(u"作成開始日付", vb::Format(p.MakeStartDate, dayFormat));
-  if (common::NullToSpc(db::GetDt(T_PrimeData::作成期間)).isEmpty())
+  // A span that could not be read is no span never set.
+  const vb::Variant span = db::GetDt(T_PrimeData::作成期間);
+  if (!PeriodLoadFailed() && common::NullToSpc(span).isEmpty())
     db::SetDt(T_PrimeData::作成期間, QStringLiteral("１ヶ月"));
   p.Day_Cnt = static_cast<int>(p.PeriodEndDate.serial - p.PeriodStartDate.serial) + 1;
 }
@@ -83,6 +86,7 @@ void readPeriod(int loadedDays) {
 }  // namespace
 
 void ReadPrimeData() {
+  const PeriodLoad load(QStringLiteral("基本設定値の読み込み"));
   PeriodState& p = period();
   const int loadedDays = p.Day_Cnt;
   db::CnOpen();
@@ -199,7 +203,8 @@ void ReadPrimeData() {
                              QStringLiteral("SELECT [No], 補色 FROM T_ColorPalette ORDER BY [No]"));
       },
       [&] {
-        db::フラグNo基準設定();
+        // The mark is written from what was read: not after a failed read.
+        if (!load.failed()) db::フラグNo基準設定();
         p.FukaNumFlag = lng(db::GetDt(T_基本設定::不可_NUM_FLAG));
       },
       [&] {
@@ -212,7 +217,7 @@ void ReadPrimeData() {
   common::AnalyzeLogBatch analyzeLines;
   for (const auto& step : steps) {
     step();
-    if (db::OpenErr() != 0) {
+    if (db::OpenErr() != 0 || load.failed()) {
       shell::state().StopFlag = -1;
       break;
     }

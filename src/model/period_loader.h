@@ -10,8 +10,10 @@ namespace model {
 inline constexpr char16_t kRndChangeMenu[] = u"mnuDebugRndChange";
 
 // Reads the settings, the period, the shift types, the members, the groups
-// and the colour palette. After an open failure it sets StopFlag and stops,
-// leaving the later settings as they were.
+// and the colour palette. After an open failure or any failed read it sets
+// StopFlag and stops, leaving the later settings as they were; a load of the
+// period (period_load.h), its own when it is the outermost one, then puts
+// back what was read before it.
 void ReadPrimeData();
 // Day 0 of the roster from the previous period's last day.
 void SetPrevShiftToDay0();

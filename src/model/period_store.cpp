@@ -22,6 +22,7 @@
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/sheet_grids.h"
 #include "model/work_arrays.h"
 
@@ -194,6 +195,15 @@ int SaveConditionSnapshot() {
 }
 
 int SaveShiftData(bool quiet, bool save) {
+  // The roster shown is the one from before a load that failed: neither it
+  // nor the month's conditions are stored until a load succeeds.
+  if (save ? RefuseStoreAfterFailedLoad(QStringLiteral("保存できません"))
+           : !FailedPeriodLoad().isEmpty()) {
+    if (!save)
+      common::WriteLogQuiet(QStringLiteral("条件データを保存していません（「%1」の読み込み失敗）")
+                                .arg(FailedPeriodLoad()));
+    return 2;
+  }
   if (save) {
     int result = -1;
     try {

@@ -28,8 +28,10 @@ void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int 
 // only refreshes the snapshot. The delete of the period's old rows, the
 // read-back from the grid and the append are one transaction, so a failed
 // append leaves the old rows. Clears ShiftUnsaved once the rows are stored.
-// 0 done; 2 cancelled at a question (nothing written, no snapshot); -1 the
-// rows could not be stored (after its messages; no snapshot).
+// 0 done; 2 cancelled at a question or refused after a load that failed
+// (nothing written, no snapshot; a store of the rows tells the refusal, a
+// snapshot alone logs it); -1 the rows could not be stored (after its
+// messages; no snapshot).
 int SaveShiftData(bool quiet, bool save);
 
 // The live condition tables copied over the current period's snapshot, all

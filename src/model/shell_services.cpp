@@ -25,16 +25,25 @@ vb::Variant GetFixedWeekday() {
 void 過去結果読込() {
   PeriodState& p = period();
   ReadHolidayList();
-  common::ClearPrevTimeTable();
   if (p.UseInitValue)
-    db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+    generator::LoadPrevPeriod();
+  else
+    common::ClearPrevTimeTable();
   if (!p.UsePastTotal) return;
-  db::ReadPastShiftSum(p.Member_Sum_Past);
-  db::ReadPastStoredDays(p.Member_Days_Past);
-  p.Member_Sum_K.fill(0);
-  db::ReadPastDayClassCount(p.Member_Sum_K);
-  p.Member_Sum_K_Past = p.Member_Sum_K;
-  db::ReadPastHolidayShiftCount(p.Member_Sum_K_Shift);
+  // Taken whole: a walk of the stored rows that fails keeps the past
+  // results loaded before, never none.
+  auto sums = p.Member_Sum_Past;
+  auto days = p.Member_Days_Past;
+  std::array<float, kMaxMember + 1> worked{};
+  auto holidays = p.Member_Sum_K_Shift;
+  if (db::ReadPastShiftSum(sums) < 0 || !db::ReadPastStoredDays(days) ||
+      db::ReadPastDayClassCount(worked) < 0 || db::ReadPastHolidayShiftCount(holidays) < 0)
+    return;
+  p.Member_Sum_Past = sums;
+  p.Member_Days_Past = days;
+  p.Member_Sum_K = worked;
+  p.Member_Sum_K_Past = worked;
+  p.Member_Sum_K_Shift = holidays;
   p.Member_Sum[0][0] = 1;
   // This period's days are no longer in Member_Sum_K.
   p.SumsStale = true;

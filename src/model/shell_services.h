@@ -12,7 +12,8 @@ namespace model {
 vb::Variant GetFixedWeekday();
 // The day classes, the previous period (with UseInitValue) and the past
 // tallies (with UsePastTotal) from the database. The past day counts are
-// the base of Member_Sum_K from here on; the sums are marked stale.
+// the base of Member_Sum_K from here on; the sums are marked stale. Past
+// tallies that cannot be read keep those loaded before.
 void 過去結果読込();
 // Puts the loaders into the reloads that the roster headers and the
 // tallies run (period_reloads.h); the program calls it once at start-up.

@@ -1,5 +1,6 @@
 #include "model/work_arrays.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -143,8 +144,11 @@ void SwapCell(int memberA, int memberB, int day) {
 
 void LoadPrevPeriod() {
   model::PeriodState& p = model::period();
+  // A read that fails raises, and the previous days stay.
+  auto keep = qScopeGuard([&p, kept = p.PrevTimeTable] { p.PrevTimeTable = kept; });
   common::ClearPrevTimeTable();
   db::ReadPrevTimeTable(p.PrevTimeTable, p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  keep.dismiss();
 }
 
 BoundSql GetGrpMemberSql(int32_t groupNo) {

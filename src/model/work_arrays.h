@@ -41,7 +41,8 @@ void RecountMemberSums(int member);
 // stale sums are rebuilt in full.
 void SwapCell(int memberA, int memberB, int day);
 
-// PrevTimeTable emptied and refilled with the 31 stored days before the period.
+// PrevTimeTable emptied and refilled with the 31 stored days before the
+// period; a read that fails raises and leaves it as it was.
 void LoadPrevPeriod();
 
 // SQL text with one placeholder and the value bound to it.

@@ -22,6 +22,7 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/roster_marks.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
@@ -137,6 +138,18 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   for (qtui::GridView* v : rows) v->setOutsideColor(palette().color(QPalette::Button));
   picAllocate->flxAllocate->setOutsideColor(qtui::fromColorRef(0xE0E0E0));
   SetAllocateHeight(*this, true);
+  // A load that failed puts the period and the grids back: the captions of
+  // the period that the grids show come back with them (from the period in
+  // memory, not the file's, which may name the period that failed).
+  model::FollowPeriodPutBack(this, [this] {
+    qtui::runReportingErrors(this, [this] {
+      const model::PeriodState& p = model::period();
+      frMain->lbl基準開始年月->setText(
+          QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
+      frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
+      Form_Resize();
+    });
+  });
   resize(1000, 700);
 }
 

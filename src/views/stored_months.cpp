@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <exception>
 
 #include "common/data_changes.h"
 #include "common/member_lookup.h"
@@ -27,6 +28,7 @@
 #include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
 #include "model/master_loaders.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/roster_marks.h"
@@ -85,19 +87,37 @@ void moveToMonth(vb::Date s) {
 // The condition snapshot over the live tables; without one the live
 // conditions stay and only the period moves. A copy that names another
 // month (kept while a settings window set another period) opens as the
-// month it was kept for.
-void restoreConditions(vb::Date s) {
+// month it was kept for. False when nothing was written (a copy that could
+// not be read is no month kept without one).
+bool restoreConditions(vb::Date s) {
   if (db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString()) == 0) {
     if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
         common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
       moveToMonth(s);
-    return;
+    return true;
   }
+  if (model::PeriodLoadFailed()) return false;
   ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
                             QStringLiteral("の条件データは保存されていません。\r\n"
                                            "現在の条件データが引き続き使用されます。"),
                         ui::vbOKOnly, QStringLiteral("保存データなし"));
   moveToMonth(s);
+  return true;
+}
+
+// The live conditions as they were before a load that failed, from the
+// current period's copy; told when they cannot be put back (not while an
+// error is on its way out: its own box tells).
+void putBackLiveConditions(const QString& prefix) {
+  if (db::RestoreCondTables(db::GetCondTableList(), prefix, QString()) == 0 ||
+      std::uncaught_exceptions() > 0)
+    return;
+  ui::services().msgBox(
+      QStringLiteral("読み込み前の条件データに戻せませんでした。\r\n%1\r\n\r\n")
+              .arg(db::Cn().error().text()) +
+          QStringLiteral("ほかのプログラムの書き込みが終わってから、シフト表読込で表示中の月を"
+                         "読み込み直して下さい。"),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("シフト表読込"));
 }
 
 }  // namespace
@@ -139,12 +159,15 @@ StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& 
 }
 
 bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
+  // The whole load is one read: a read that fails stops it, and the roster
+  // and the period come back as they were, told.
+  const model::PeriodLoad load(QStringLiteral("シフト表読込"), model::LoadScope::Whole);
   const vb::Date s = month.start, e = month.end;
-  const vb::Variant maxId =
-      db::RsOpenOrRaise(QStringLiteral("SELECT Max(ID) AS 最大Id From Q_勤務表 WHERE ( 日付>=? "
-                                       "And 日付<=? )"),
-                        -1, -1, {s, e})
-          .value(0);
+  if (db::RsOpen(QStringLiteral("SELECT Max(ID) AS 最大Id From Q_勤務表 WHERE ( 日付>=? "
+                                "And 日付<=? )"),
+                 -1, {}, -1, 0, {s, e}) != 0)
+    return false;
+  const vb::Variant maxId = db::Rs().value(0);
   db::RsClose();
   if (maxId.isNull() || maxId.isEmpty()) {
     noData();
@@ -153,6 +176,8 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // The live conditions go into the current period's snapshot first, as
   // at closing: the load puts the month's own over them, and loading the
   // current period again brings them back.
+  const model::PeriodState& p = model::period();
+  const QString livePrefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
   if (model::SaveConditionSnapshot() != 0) {
     ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
                                          "読み込みを中止しました。"),
@@ -176,6 +201,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   const QPointer<qtui::ProgressWindow> progress = new qtui::ProgressWindow;
   auto closeProgress = qScopeGuard([&progress] {
     if (progress) progress->close();
+    common::DspSplash(QString());
   });
   progress->ProgB->setRange(0, 8);
   progress->ProgB->setValue(0);
@@ -188,16 +214,25 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
     if (progress) progress->ProgB->setValue(value);
   };
 
+  // From here on the month's conditions come over the live ones: a read
+  // that fails, however the load ends, puts back those just kept as the
+  // current period's, and nothing more is written.
+  bool replaced = false;
+  const auto putBack = qScopeGuard([&load, &livePrefix, &replaced] {
+    if (replaced && load.failed()) putBackLiveConditions(livePrefix);
+  });
+
   bar(8);
-  restoreConditions(s);
+  replaced = restoreConditions(s);
   bar(7);
   model::ReadPrimeData();
+  if (load.failed()) return false;
   // The roster shown goes: so do its holds released by hand or added by a
   // creation.
   model::TakeStoredReservations();
+  if (load.failed()) return false;
   db::AddTableField();
   bar(6);
-  const model::PeriodState& p = model::period();
   db::RebuildHolidayList(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   bar(5);
   model::ReadHolidayList();
@@ -206,6 +241,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   db::RsClose();
   db::CnCloseAll();
   model::ReadStoredRows(s, e);
+  if (load.failed()) return false;
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);
@@ -225,6 +261,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   model::SetIdToFlx(model::sheets().flxPast10);
   model::予約勤務強調表示();
   ui::shellProcedures().強制情報更新_後処理();
+  if (load.failed()) return false;
   bar(2);
   model::集計総更新(false);
   bar(1);
@@ -251,7 +288,16 @@ bool DeleteStoredMonth(const StoredMonth& month) {
 }
 
 bool LoadLatestStoredMonth(frmMain& roster) {
-  const StoredMonthListing listing = ListStoredMonths(12);
+  // The listing belongs to the load: a read of it that fails is told by the
+  // load, which keeps what was shown.
+  const model::PeriodLoad load(QStringLiteral("最新シフト自動読込"), model::LoadScope::Whole);
+  StoredMonthListing listing;
+  try {
+    listing = ListStoredMonths(12);
+  } catch (const vb::Error&) {
+    if (!load.failed()) throw;
+    return false;
+  }
   if (!listing.result.isEmpty())
     ui::services().msgBox(listing.result, ui::vbSystemModal, shell::state().AppTitle);
   if (listing.selected < 0) return false;

@@ -1,4 +1,5 @@
-// A month kept with conditions that the program cannot read: 全てインポート
+// A month kept with conditions that the program cannot read (or that would
+// empty the members or the shift types): 全てインポート
 // of the maintenance window refuses a source holding one, naming its table,
 // before anything is written; a stored month loaded through 既存シフト読込
 // that meets one in the open database is refused, naming the month, and the
@@ -57,6 +58,11 @@ const MarchDamage kDamages[] = {
     // Over the live table it would take the period and the paths away.
     {"PeriodRowDeleted", "DELETE FROM [202403_T_PrimeData]",
      "(202403_T_PrimeData に行がありません)"},
+    // Over the live tables they would take every member and every shift
+    // type away.
+    {"MembersDeleted", "DELETE FROM [202403_T_名簿]", "(202403_T_名簿 に行がありません)"},
+    {"ShiftTypesDeleted", "DELETE FROM [202403_T_勤務種別表]",
+     "(202403_T_勤務種別表 に行がありません)"},
 };
 
 // March stored with its conditions in the open database, April the period.

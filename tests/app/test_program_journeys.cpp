@@ -181,16 +181,17 @@ class ProgramJourneys : public testing::Test {
   void signal(const char* name) {
     ASSERT_TRUE(testsupport::writeBytes(m_folder.path(QString::fromUtf8(name)), {}));
   }
-  // The journey, with the program's own database held by another program
-  // for a write ("held") once the step `from` is taken, until the step
-  // `until` is ("released").
+  // The journey, with the program's own database (or the file `held`) held
+  // by another program for a write ("held") once the step `from` is taken,
+  // until the step `until` is ("released").
   JourneyRun runWithBaseHeld(const QString& journey, const QString& argument, const QString& from,
-                             const QString& until) {
+                             const QString& until, const QString& held = {}) {
     QProcess p;
     start(p, journey, argument);
     QString out;
     if (testing::AssertionResult took = tookStep(p, out, from); took) {
-      const testsupport::OtherProcessWriter other(base(), "BEGIN EXCLUSIVE");
+      const testsupport::OtherProcessWriter other(held.isEmpty() ? base() : held,
+                                                  "BEGIN EXCLUSIVE");
       signal("held");
       if (took = tookStep(p, out, until); !took) ADD_FAILURE() << took.message();
     } else {
@@ -859,6 +860,33 @@ TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEv
     EXPECT_NE(sampleRows(count), QStringList{QStringLiteral("0")}) << table;
     EXPECT_EQ(rows(base(), count), sampleRows(count)) << table;
   }
+}
+
+// The sample ward open, シフト表読込 of April while another program holds
+// the file: the load says what it could not read and May stays shown;
+// シフト表保存 is refused, naming the load, and stores nothing. Once the
+// file is free, April loads and is stored.
+TEST_F(ProgramJourneys, AMonthLoadOfAHeldFileKeepsTheRosterAndRefusesTheStoreUntilALoadSucceeds) {
+  const QString days = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
+  const QStringList before = sampleRows(days);
+  const JourneyRun r = runWithBaseHeld(
+      QStringLiteral("held-month-load"), apptest::kSampleWard,
+      QStringLiteral("the stored months window lists the month"),
+      QStringLiteral("the store is refused"), m_folder.sampleWard());
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  const QStringList told = boxes.filter(QStringLiteral("シフト表読込|データを読み込めませんでした。"));
+  ASSERT_EQ(told.size(), 1) << r.out.toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("ほかのプログラムがこのファイルに書き込み中")))
+      << told[0].toStdString();
+  const QStringList refused = boxes.filter(QStringLiteral("保存できません|"));
+  ASSERT_EQ(refused.size(), 1) << r.out.toStdString();
+  EXPECT_TRUE(refused[0].contains(QStringLiteral("「シフト表読込」"))) << refused[0].toStdString();
+  // May, shown before the load, stays shown until the load goes through.
+  EXPECT_EQ(r.out.count(QStringLiteral("shown: 2026/5\n")), 2) << r.out.toStdString();
+  EXPECT_TRUE(boxes.last().endsWith(QStringLiteral("|保存完了！"))) << r.out.toStdString();
+  EXPECT_EQ(sampleRows(days), before);
+  EXPECT_FALSE(QFile::exists(db::lockfile::lockPathFor(m_folder.sampleWard())));
 }
 
 // The tally window's raw rows on the sample ward from April 1st, with the

@@ -269,6 +269,51 @@ TEST_F(MonthSnapshots, DroppingByPatternTakesMatchingTablesOnly) {
   EXPECT_TRUE(expected.contains(u("Q_勤務表")));
 }
 
+// A month's copy that would take away what a live table holds, or that
+// cannot be read, is told by its table before anything is restored; a copy
+// of a table a month may hold empty is not.
+struct SnapshotDamageCase {
+  const char* name;
+  std::vector<const char*> statements;
+  const char* says;
+};
+void PrintTo(const SnapshotDamageCase& c, std::ostream* os) { *os << c.name; }
+
+class SnapshotDamages : public MonthSnapshots,
+                        public ::testing::WithParamInterface<SnapshotDamageCase> {};
+
+TEST_P(SnapshotDamages, NameTheTableThatWouldTakeTheLiveRowsAway) {
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), {}, prefix()), 0);
+  for (const char* sql : GetParam().statements) native(u(sql));
+  EXPECT_EQ(db::SnapshotDamage(prefix()), u(GetParam().says));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, SnapshotDamages,
+    ::testing::Values(
+        SnapshotDamageCase{"AsStored", {}, ""},
+        SnapshotDamageCase{
+            "MembersEmpty", {"DELETE FROM \"202404_T_名簿\""}, "202404_T_名簿 に行がありません"},
+        SnapshotDamageCase{"ShiftTypesEmpty",
+                           {"DELETE FROM \"202404_T_勤務種別表\""},
+                           "202404_T_勤務種別表 に行がありません"},
+        SnapshotDamageCase{"WeekdayConditionsEmpty",
+                           {"DELETE FROM \"202404_T_曜日別条件\""},
+                           "202404_T_曜日別条件 に行がありません"},
+        SnapshotDamageCase{"SettingsRowGone",
+                           {"DELETE FROM \"202404_T_設定値\""},
+                           "202404_T_設定値 に行がありません"},
+        // A month may have no reservations, and a ward no members yet.
+        SnapshotDamageCase{"ReservationsEmpty", {"DELETE FROM \"202404_T_Work_予約\""}, ""},
+        SnapshotDamageCase{"MembersEmptyAsTheLiveTable",
+                           {"DELETE FROM \"202404_T_名簿\"", "DELETE FROM T_名簿"},
+                           ""},
+        SnapshotDamageCase{"MembersUnreadable",
+                           {"DROP TABLE \"202404_T_名簿\"",
+                            "CREATE VIEW \"202404_T_名簿\" AS SELECT * FROM 無い表"},
+                           "202404_T_名簿 を読み込めません (no such table: main.無い表)"}),
+    [](const ::testing::TestParamInfo<SnapshotDamageCase>& info) { return info.param.name; });
+
 TEST_F(MonthSnapshots, ADatabaseThatCannotBeListedIsOnlyLogged) {
   db::CnCloseAll();
   shell::state().DbName = u("missing.mde");

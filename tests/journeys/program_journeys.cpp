@@ -27,6 +27,7 @@
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys readme-ward PROGRAM_FOLDER
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys held-month-load PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -754,6 +755,58 @@ std::vector<Step> holdRosterFile() {
       {"the other program has tried the file", [] { return idle() && signalled("tried"); },
        editFirstCell},
   });
+}
+
+// April of the stored months window picked and 読み込み clicked.
+void loadApril(views::frm既存シフト読込* w) {
+  const QList<QTreeWidgetItem*> april =
+      w->ListV->findItems(u"2026/04/01"_s, Qt::MatchExactly, 1);
+  if (april.isEmpty()) return;
+  click(w->ListV->viewport(), w->ListV->visualItemRect(april.first()).center());
+  click(w->cmd読み込み);
+}
+
+void printShownMonth() {
+  std::printf("shown: %d/%d\n", model::period().RosterYear, model::period().RosterMonth);
+  std::fflush(stdout);
+}
+
+// Start on a roster file; シフト表読込 of April while another program holds
+// the file ("held"): the load tells what it could not read; シフト表保存
+// then is refused. Once the file is free again ("released"), April loaded
+// again and stored; close.
+std::vector<Step> heldMonthLoad() {
+  return {
+      rosterFileOpen([] { chooseItem(ctl::mnuシフト表読込); }),
+      storedMonthsListed([](views::frm既存シフト読込*) {}),
+      {"the test holds the roster file",
+       [] { return shown<views::frm既存シフト読込>() && signalled("held"); },
+       [] { loadApril(shown<views::frm既存シフト読込>()); }},
+      {"the load tells what it could not read",
+       [] {
+         return shown<views::frm既存シフト読込>() && !QApplication::activeModalWidget() &&
+                boxes()->saw(u"データを読み込めませんでした。"_s);
+       },
+       [] {
+         printShownMonth();
+         click(shown<views::frm既存シフト読込>()->cmd閉じる);
+       }},
+      {"the stored months window is closed",
+       [] { return idle() && !shown<views::frm既存シフト読込>(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the store is refused", [] { return idle() && boxes()->saw(u"保存できません"_s); },
+       printShownMonth},
+      {"the test has let the file go", [] { return idle() && signalled("released"); },
+       [] { chooseItem(ctl::mnuシフト表読込); }},
+      storedMonthsListed(loadApril),
+      {"April is loaded",
+       [] {
+         return idle() && !shown<views::frm既存シフト読込>() && model::period().RosterMonth == 4;
+       },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"April is stored", [] { return idle() && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
 }
 
 // The roster files window, open on top.
@@ -2179,7 +2232,8 @@ int main(int argc, char* argv[]) {
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
                  "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
                  "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|copies-left-open|later-start-day|readme-ward|deleted-type-days "
+                 "windows-left-open|copies-left-open|later-start-day|readme-ward|deleted-type-days|"
+                 "held-month-load "
                  "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
     return 64;
   }
@@ -2230,6 +2284,7 @@ int main(int argc, char* argv[]) {
       {u"later-start-day"_s, laterStartDay},
       {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
       {u"deleted-type-days"_s, deletedTypeDays},
+      {u"held-month-load"_s, heldMonthLoad},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {

@@ -396,13 +396,18 @@ TEST_F(PeriodLoad, UnavailableDaysShiftedWithTheirStoredWeekday) {
   EXPECT_EQ(model::GetFixedWeekday().toLong(), 0);
 }
 
-TEST_F(PeriodLoad, AFailedOpenStopsTheSettingsLoad) {
+// The settings read before the failed open are not kept either: the load
+// puts back what it found, and says what it could not read.
+TEST_F(PeriodLoad, AFailedOpenStopsTheSettingsLoadAndKeepsWhatWasLoaded) {
   exec(QStringLiteral("DROP TABLE T_休日"));
   generator::InitWorkArrays();
+  period().RestMark = QStringLiteral("前");
   model::ReadPrimeData();
   EXPECT_EQ(shell::state().StopFlag, -1);
   EXPECT_EQ(period().Shift_Cnt, 0);  // the later steps did not run
-  EXPECT_EQ(period().RestMark, QStringLiteral("休"));
+  EXPECT_EQ(period().RestMark, QStringLiteral("前"));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("T_休日")).size(), 2)
+      << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "db/db_recordsets.h"
 #include "generator/generator_state.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
 #include "script/script_state.h"
@@ -25,6 +26,7 @@ void resetAllState() {
   shell::resetState();
   model::resetPeriod();
   model::resetSheets();
+  model::resetPeriodLoads();
   model::periodReloads() = {};
   model::SetSheetRecount(nullptr);
   generator::resetState();

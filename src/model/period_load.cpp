@@ -1,0 +1,153 @@
+#include "model/period_load.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/data_stamp.h"
+#include "common/log_files.h"
+#include "common/period_state.h"
+#include "common/ui_services.h"
+#include "model/sheet_grids.h"
+
+namespace model {
+
+namespace {
+
+// What the outermost load found at its start and puts back when it fails.
+struct Kept {
+  PeriodState period;
+  SheetGrids sheets;
+};
+
+struct Follower {
+  QPointer<QObject> owner;
+  std::function<void()> shown;
+};
+
+struct PeriodLoadState {
+  int depth = 0;
+  QString name;
+  LoadScope scope = LoadScope::Part;
+  std::optional<common::ReadWatch> watch;
+  std::unique_ptr<Kept> kept;
+  // The load that failed last and what it could not read.
+  QString failedName;
+  QString failedText;
+  std::vector<Follower> followers;
+};
+
+PeriodLoadState& state() {
+  static PeriodLoadState s;
+  return s;
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void putBack(PeriodLoadState& s) {
+  period() = s.kept->period;
+  SheetGrids& now = sheets();
+  for (auto [grid, kept] : {std::pair{&now.flxSheet, &s.kept->sheets.flxSheet},
+                            std::pair{&now.flxAllocate, &s.kept->sheets.flxAllocate},
+                            std::pair{&now.flxSummary, &s.kept->sheets.flxSummary},
+                            std::pair{&now.flxSumPast, &s.kept->sheets.flxSumPast},
+                            std::pair{&now.flxSumTotal, &s.kept->sheets.flxSumTotal},
+                            std::pair{&now.flxPast10, &s.kept->sheets.flxPast10}})
+    grid->restore(*kept);
+  now.past10Fill = s.kept->sheets.past10Fill;
+  // The copies that compare what was loaded compare with this again.
+  common::NoteLoadedData();
+  std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
+  const std::vector<Follower> told = s.followers;
+  for (const Follower& f : told)
+    if (f.owner) f.shown();
+}
+
+}  // namespace
+
+PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().depth == 0) {
+  PeriodLoadState& s = state();
+  ++s.depth;
+  if (scope == LoadScope::Whole) s.scope = LoadScope::Whole;
+  if (!m_outer) return;
+  s.name = name;
+  s.scope = scope;
+  s.kept = std::make_unique<Kept>(Kept{period(), sheets()});
+  s.watch.emplace();
+}
+
+PeriodLoad::~PeriodLoad() {
+  PeriodLoadState& s = state();
+  --s.depth;
+  if (!m_outer) return;
+  const common::ReadWatch watch = *s.watch;
+  s.watch.reset();
+  if (!watch.failed()) {
+    if (s.scope == LoadScope::Whole) {
+      s.failedName.clear();
+      s.failedText.clear();
+    }
+    s.kept.reset();
+    return;
+  }
+  putBack(s);
+  s.kept.reset();
+  s.failedName = s.name;
+  s.failedText = watch.failedText();
+  common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
+                        QString(s.failedText).replace(kCrLf, QStringLiteral(" ")));
+  const auto tell = [name = s.name, text = s.failedText] {
+    common::TellFailedReadText(
+        text, name,
+        QStringLiteral("シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表は"
+                       "保存できません。") +
+            kCrLf +
+            QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
+                           "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"));
+  };
+  // An error on its way out is told first, where it is caught: this box
+  // follows it.
+  if (std::uncaught_exceptions() == 0)
+    tell();
+  else if (QCoreApplication* app = QCoreApplication::instance())
+    QTimer::singleShot(0, app, tell);
+}
+
+bool PeriodLoad::failed() const { return PeriodLoadFailed(); }
+
+bool PeriodLoadFailed() {
+  const PeriodLoadState& s = state();
+  return s.watch && s.watch->failed();
+}
+
+QString FailedPeriodLoad() { return state().failedName; }
+
+bool RefuseStoreAfterFailedLoad(const QString& title) {
+  const PeriodLoadState& s = state();
+  if (s.failedName.isEmpty()) return false;
+  ui::services().msgBox(
+      QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
+          kCrLf + s.failedText + kCrLf +
+          QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
+          QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
+                         "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"
+                         "読み込みが成功すれば保存できます。"),
+      ui::vbOKOnly | ui::vbExclamation, title);
+  return true;
+}
+
+void FollowPeriodPutBack(QObject* owner, std::function<void()> shown) {
+  state().followers.push_back({owner, std::move(shown)});
+}
+
+void resetPeriodLoads() {
+  PeriodLoadState& s = state();
+  s.failedName.clear();
+  s.failedText.clear();
+}
+
+}  // namespace model

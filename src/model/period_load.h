@@ -1,0 +1,61 @@
+#pragma once
+// A load of the period's data (the settings, the members, the shift types,
+// the conditions, a stored month, another file) watched as one read: a read
+// of the data layer that fails during it fails the whole load. The load
+// then keeps what it had before: the period state and the roster grids come
+// back as they were at its start, the user is told once what could not be
+// read, and the roster's store is refused, naming the load, until a load of
+// the whole period succeeds. Loads nest (the forced refresh loads the
+// settings, which load the members…): the outermost one keeps the state and
+// puts it back.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace model {
+
+enum class LoadScope {
+  Part,   // part of the period's data (settings, conditions); the roster stays
+  Whole,  // the whole period with the roster shown: its success lets the
+          // roster be stored again
+};
+
+class PeriodLoad {
+ public:
+  // `name` names the load for the user ("シフト表読込").
+  explicit PeriodLoad(const QString& name, LoadScope scope = LoadScope::Part);
+  // The outermost load ends: after a failed read, what it kept is put back
+  // and the user is told.
+  ~PeriodLoad();
+  PeriodLoad(const PeriodLoad&) = delete;
+  PeriodLoad& operator=(const PeriodLoad&) = delete;
+
+  // A read failed since the outermost load began: the load stops where it
+  // can and writes nothing more.
+  bool failed() const;
+
+ private:
+  bool m_outer;
+};
+
+// A load is under way and a read failed in it.
+bool PeriodLoadFailed();
+// The name of the load that failed last, "" once a load of the whole period
+// succeeded (or none failed).
+QString FailedPeriodLoad();
+// The refusal of the roster's store after a failed load: a box titled
+// `title` naming the load and what it could not read, that nothing was
+// stored, and what to do. False (nothing shown) when no load failed.
+bool RefuseStoreAfterFailedLoad(const QString& title);
+
+// Runs `shown` while `owner` lives, each time a failed load has put the
+// period back: a window shows what the grids and the period state do not
+// (the period's captions).
+void FollowPeriodPutBack(QObject* owner, std::function<void()> shown);
+
+// Forgets a failed load (tests).
+void resetPeriodLoads();
+
+}  // namespace model
