@@ -511,7 +511,8 @@ Rows rowsOf(sqlite3* db, const QString& table, QString* why) {
   sqlite3_stmt* st = nullptr;
   Rows rows = Rows::Unread;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-    if (sqlite3_step(st) == SQLITE_ROW) rows = sqlite3_column_int(st, 0) != 0 ? Rows::Some : Rows::None;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      rows = sqlite3_column_int(st, 0) != 0 ? Rows::Some : Rows::None;
   } else {
     // This table missing; a view of it that names a missing one is unread.
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));

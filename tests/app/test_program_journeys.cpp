@@ -869,13 +869,14 @@ TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEv
 TEST_F(ProgramJourneys, AMonthLoadOfAHeldFileKeepsTheRosterAndRefusesTheStoreUntilALoadSucceeds) {
   const QString days = QStringLiteral("SELECT COUNT(*) FROM T_勤務表");
   const QStringList before = sampleRows(days);
-  const JourneyRun r = runWithBaseHeld(
-      QStringLiteral("held-month-load"), apptest::kSampleWard,
-      QStringLiteral("the stored months window lists the month"),
-      QStringLiteral("the store is refused"), m_folder.sampleWard());
+  const JourneyRun r =
+      runWithBaseHeld(QStringLiteral("held-month-load"), apptest::kSampleWard,
+                      QStringLiteral("the stored months window lists the month"),
+                      QStringLiteral("the store is refused"), m_folder.sampleWard());
   ASSERT_TRUE(ranToTheEnd(r));
   const QStringList boxes = boxesShown(r);
-  const QStringList told = boxes.filter(QStringLiteral("シフト表読込|データを読み込めませんでした。"));
+  const QStringList told =
+      boxes.filter(QStringLiteral("シフト表読込|データを読み込めませんでした。"));
   ASSERT_EQ(told.size(), 1) << r.out.toStdString();
   EXPECT_TRUE(told[0].contains(QStringLiteral("ほかのプログラムがこのファイルに書き込み中")))
       << told[0].toStdString();

@@ -253,6 +253,48 @@ TEST_F(FirstDb, AnUnopenableDatabaseStopsTheUpgradeWithItsMessage) {
   EXPECT_TRUE(text.contains(u"が見つかりません。"_qs)) << text.toStdString();
 }
 
+// A file that lacks saved queries gets them again, each named in log.txt,
+// and reads through them; every read of them would fail otherwise.
+TEST_F(FirstDb, MissingSavedQueriesAreMadeAgain) {
+  exec(u"insert into T_Work_予約 (Id, 日付, 勤務) values (101, 3, 2)"_qs);
+  for (const char* view : {"Q_予約", "Q_勤務表"})
+    ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP VIEW "_qs + QString::fromUtf8(view)),
+              QString());
+  ASSERT_EQ(db::AddTableField(), 0);
+  EXPECT_EQ(rows(u"select Id, 日付, 勤務 from Q_予約"_qs), QStringList{u"101|3|2"_qs});
+  EXPECT_EQ(rows(u"select count(*) from Q_勤務表"_qs), QStringList{u"0"_qs});
+  EXPECT_TRUE(m_ui->texts(u"msgBox"_qs).isEmpty());
+  QFile logFile(m_dir.path() + u"/log/log.txt"_qs);
+  ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+  const QString log = cp932::decode(logFile.readAll());
+  for (const char* view : {"Q_予約", "Q_勤務表"})
+    EXPECT_TRUE(
+        log.contains(u"クエリ %1 がなかったため、作り直しました。"_qs.arg(QString::fromUtf8(view))))
+        << log.toStdString();
+  // Made once: a second open finds them.
+  const QStringList schema = rows(u"select name, sql from sqlite_master order by name"_qs);
+  ASSERT_EQ(db::AddTableField(), 0);
+  EXPECT_EQ(rows(u"select name, sql from sqlite_master order by name"_qs), schema);
+}
+
+// A saved query that cannot be made again (its name taken by an index)
+// refuses the file, naming it; nothing of the upgrade is kept.
+TEST_F(FirstDb, ASavedQueryThatCannotBeMadeRefusesTheFileNamingIt) {
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP VIEW Q_予約"_qs), QString());
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"CREATE INDEX Q_予約 ON T_Work_予約 (Id)"_qs),
+            QString());
+  // A table the upgrade makes, which the refusal does not keep either.
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP TABLE T_翌日不可勤務"_qs), QString());
+  const QStringList before = rows(u"select name from sqlite_master order by name"_qs);
+  EXPECT_EQ(db::AddTableField(), -1);
+  ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
+  const QString text = m_ui->texts(u"msgBox"_qs).front();
+  EXPECT_TRUE(text.contains(u"には次のクエリがなく、作り直せませんでした。\r\nQ_予約 ("_qs))
+      << text.toStdString();
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(u"select name from sqlite_master order by name"_qs), before);
+}
+
 // A file that declares a date column of the roster or of the holidays
 // otherwise: reported as damaged and left as it is.
 struct DatedTable {

@@ -759,8 +759,7 @@ std::vector<Step> holdRosterFile() {
 
 // April of the stored months window picked and 読み込み clicked.
 void loadApril(views::frm既存シフト読込* w) {
-  const QList<QTreeWidgetItem*> april =
-      w->ListV->findItems(u"2026/04/01"_s, Qt::MatchExactly, 1);
+  const QList<QTreeWidgetItem*> april = w->ListV->findItems(u"2026/04/01"_s, Qt::MatchExactly, 1);
   if (april.isEmpty()) return;
   click(w->ListV->viewport(), w->ListV->visualItemRect(april.first()).center());
   click(w->cmd読み込み);

@@ -69,9 +69,7 @@ const HeldRead kReads[] = {
                      "nullopt, not true or false");
      }},
     {"GetRecordCount",
-     [] {
-       return expect(db::GetRecordCount(QStringLiteral("T_名簿")).isEmpty(), "Empty, not 0");
-     }},
+     [] { return expect(db::GetRecordCount(QStringLiteral("T_名簿")).isEmpty(), "Empty, not 0"); }},
     {"LookupByKey",
      [] {
        return expect(!db::LookupByKey(QStringLiteral("T_名簿"), QStringLiteral("ID"), 101,
