@@ -8,6 +8,7 @@
 #include "common/period_state.h"
 #include "generator/creation_load.h"
 #include "large_period.h"
+#include "model/period_load.h"
 #include "model/work_arrays.h"
 
 namespace {
@@ -24,5 +25,18 @@ void BM_CreationLoad(benchmark::State& state) {
       static_cast<double>(model::period().CombNgList.size() + model::period().CombMustList.size());
 }
 BENCHMARK(BM_CreationLoad)->Unit(benchmark::kMillisecond);
+
+// What the load adds to keep the period and the roster grids it may have to
+// put back: their copy at its start, dropped at its end.
+void BM_KeepOfALoad(benchmark::State& state) {
+  bench::LargePeriod period;
+  generator::InitWorkArrays();
+  model::作成条件読込(false);
+  for (auto _ : state) {
+    const model::PeriodLoad load(QStringLiteral("計測"));
+    benchmark::DoNotOptimize(load.failed());
+  }
+}
+BENCHMARK(BM_KeepOfALoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

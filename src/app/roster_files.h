@@ -34,10 +34,11 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // opened: one message names it and why, with `whenRefused` added, and the
 // database open before stays open. Such a file is refused before an unsaved
 // roster is offered for storing. Opening the file clears what a broken-off
-// import left beside it. A read that fails while the file is loaded leaves
-// the program on the file it had, showing what it showed (told once). With the file's
-// 最新シフト自動読込 on its newest stored month is loaded; `noMonth` is set when none was (none
-// stored, or refused: told once), so that the start does not try again.
+// import left beside it. With the file's 最新シフト自動読込 on its newest
+// stored month is loaded; `noMonth` is set when none was (none stored, or
+// refused: told once), so that the start does not try again. A read that
+// fails while the file is loaded leaves the program on the file it had,
+// showing what it showed (told once).
 bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr);
 // Returns to the base database after asking; refused as a roster file is
 // (one message), or its load failing (told), it leaves the program on the
