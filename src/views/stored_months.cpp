@@ -18,6 +18,7 @@
 #include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
 #include "db/month_snapshots.h"
@@ -90,7 +91,13 @@ void moveToMonth(vb::Date s) {
 // month it was kept for. False when nothing was written (a copy that could
 // not be read is no month kept without one).
 bool restoreConditions(vb::Date s) {
-  if (db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString()) == 0) {
+  int restored = 0;
+  {
+    // A month kept without its conditions is an answer, not a failed read.
+    const db::MissingTableIsAnAnswer keptWithout;
+    restored = db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString());
+  }
+  if (restored == 0) {
     if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
         common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
       moveToMonth(s);

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <memory>
@@ -289,6 +290,22 @@ std::vector<PeriodLoadCase> cases() {
   return out;
 }
 
+// Pictures of the roster window and of the last box titled `title`, as a
+// user sees them (kept only when pictures are asked for).
+void saveShots(const ui::ScriptedUi& ui, const QString& title, const QString& name) {
+  if (qttest::shotFolder().isEmpty()) return;
+  if (auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain")))
+    qttest::saveShot(roster, name + QStringLiteral("_roster"));
+  for (auto s = ui.shown.rbegin(); s != ui.shown.rend(); ++s)
+    if (s->kind == u"msgBox" && s->title == title) {
+      QMessageBox box(QMessageBox::Warning, s->title, s->text, QMessageBox::Ok);
+      box.show();
+      qttest::saveShot(&box, name + QStringLiteral("_box"));
+      box.close();
+      return;
+    }
+}
+
 bool hasQuery(const QString& file, const QString& query) {
   return testsupport::tableRows(file, {query}).filter(QStringLiteral("no such table")).isEmpty();
 }
@@ -323,9 +340,12 @@ TEST_P(PeriodLoadThatFails, KeepsWhatWasShownTellsAndStoresNothing) {
       << "told: " << told.join(u'\n').toStdString();
   EXPECT_EQ(shown(), kept);
   EXPECT_NE(model::FailedPeriodLoad(), QString());
+  const std::string shot = testing::PrintToString(c);
+  saveShots(*m_ui, model::FailedPeriodLoad(), QString::fromStdString(shot));
 
   // The file free again: the store is refused, naming the load.
   const QStringList titles = storeByMenu();
+  saveShots(*m_ui, QStringLiteral("保存できません"), QString::fromStdString(shot) + "_store");
   EXPECT_TRUE(titles.contains(QStringLiteral("保存できません"))) << titles.join(u' ').toStdString();
   EXPECT_FALSE(m_ui->texts(QStringLiteral("msgBox"))
                    .filter(QStringLiteral("「%1」").arg(model::FailedPeriodLoad()))

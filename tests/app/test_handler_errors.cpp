@@ -105,14 +105,16 @@ TEST_F(HandlerErrors, ASettingsWindowThatFailsToOpenLeavesTheControlWindowUsable
   EXPECT_TRUE(w->isEnabled());
 }
 
+// The stored months listed again (全表示) while the stored rows cannot be
+// read; the load of a month, the window's other work, tells its failed read
+// as a load does (test_failed_period_loads.cpp).
 TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick) {
   QPointer<views::frm既存シフト読込> window = views::make既存シフト読込(*m_form);
   window->show();
   ASSERT_GE(window->ListV->topLevelItemCount(), 1);
-  window->ListV->setCurrentItem(window->ListV->topLevelItem(0));
   breakRosterTable();
 
-  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+  QTest::mouseClick(window->cmdDispAll, Qt::LeftButton);
 
   const QStringList shown = errorBoxes();
   ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
@@ -124,6 +126,9 @@ TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick
   EXPECT_EQ(m_ui->texts(u"splash"_s).value(m_ui->texts(u"splash"_s).size() - 1), QString());
 
   mend();
+  QTest::mouseClick(window->cmdDispAll, Qt::LeftButton);
+  ASSERT_GE(window->ListV->topLevelItemCount(), 1);
+  window->ListV->setCurrentItem(window->ListV->topLevelItem(0));
   QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
   qttest::waitUntil([&window] { return !window; }, "the window to close after the load");
   EXPECT_EQ(model::period().RosterMonth, 3);
