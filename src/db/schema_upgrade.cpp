@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -126,30 +128,73 @@ QString atMidnight(const QString& column) {
   return QStringLiteral("length([%1]) = 19 AND day_at_midnight([%1])").arg(column);
 }
 
-// The owners and the day of a row as one key short enough to need no
-// memory of its own: the owners' whole numbers and the day's eight digits,
-// as bytes. False for a row of no member's day: an owner that is no whole
-// number, a day not written "yyyy-mm-dd".
-bool dayKey(sqlite3_stmt* st, int owners, const char* day, std::string* key) {
-  key->clear();
-  for (int i = 1; i <= owners; ++i) {
-    if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
-    const sqlite3_int64 owner = sqlite3_column_int64(st, i);
-    key->append(reinterpret_cast<const char*>(&owner), sizeof owner);
-  }
-  std::uint32_t digits = 0;
+// The day of a text "yyyy-mm-dd…" as the number yyyymmdd; false for a text
+// not written so.
+bool dayDigits(const char* day, std::uint32_t* digits) {
+  *digits = 0;
   for (int i = 0; i < 10; ++i) {
     if (i == 4 || i == 7) {
       if (day[i] != '-') return false;
     } else if (day[i] < '0' || day[i] > '9') {
       return false;
     } else {
-      digits = digits * 10 + static_cast<std::uint32_t>(day[i] - '0');
+      *digits = *digits * 10 + static_cast<std::uint32_t>(day[i] - '0');
     }
   }
-  key->append(reinterpret_cast<const char*>(&digits), sizeof digits);
   return true;
 }
+
+// The owners of the rows (a member's ID), each a number of its own: a file
+// holds a few hundred of them, however many days it stores.
+class Owners {
+ public:
+  explicit Owners(int count) : m_count(count) {}
+  // The number of the row's owners (columns 1 … count of `st`); false for
+  // an owner that is no whole number.
+  bool number(sqlite3_stmt* st, std::uint32_t* number) {
+    m_key.clear();
+    for (int i = 1; i <= m_count; ++i) {
+      if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
+      const sqlite3_int64 owner = sqlite3_column_int64(st, i);
+      m_key.append(reinterpret_cast<const char*>(&owner), sizeof owner);
+    }
+    const auto [at, added] =
+        m_numbers.try_emplace(m_key, static_cast<std::uint32_t>(m_values.size()));
+    if (added) m_values.push_back(m_key);
+    *number = at->second;
+    return true;
+  }
+  // The owners of `number`, as the log names them.
+  QStringList values(std::uint32_t number) const {
+    QStringList l;
+    const std::string& key = m_values[number];
+    for (int i = 0; i < m_count; ++i) {
+      sqlite3_int64 owner = 0;
+      std::memcpy(&owner, key.data() + i * sizeof owner, sizeof owner);
+      l << QString::number(owner);
+    }
+    return l;
+  }
+
+ private:
+  int m_count;
+  std::string m_key;
+  std::unordered_map<std::string, std::uint32_t> m_numbers;
+  std::vector<std::string> m_values;
+};
+
+// A row of a day alone or at midnight: its owners' number and day, and
+// whether it holds the day alone, as one number that sorts the rows of an
+// owner's day together, those at midnight first; then the row's place.
+struct DayRow {
+  std::uint64_t key;  // owners' number << 32 | yyyymmdd << 1 | alone
+  sqlite3_int64 rowid;
+  std::uint64_t ownersDay() const { return key >> 1; }
+  std::uint32_t owners() const { return static_cast<std::uint32_t>(key >> 32); }
+  std::uint32_t digits() const { return static_cast<std::uint32_t>(key >> 1) & 0x7fffffff; }
+  bool alone() const { return key & 1; }
+  bool operator<(const DayRow& o) const { return key != o.key ? key < o.key : rowid < o.rowid; }
+};
 
 // A row that holds a member's day a second time, and the line of log.txt
 // that names it.
@@ -162,15 +207,15 @@ struct SecondRow {
 // beside the same day alone (earlier builds left such a pair on a period's
 // last day; another program may write one), or twice at midnight: every
 // row of the day but the one kept, the day alone, which the later store
-// wrote, else the row stored last. One pass over the rows in the order
-// they were stored, the row kept for each owner and day held in a table of
-// the pass's own: a sort of every row would cost the first open of a file
-// held at midnight several times the rewrite. A row whose owner is no whole
-// number is no member's day and is left. False, the error on `cn`, when
-// the rows could not be read.
+// wrote, else the row stored last; in the order they were stored. One pass
+// reads the rows into one flat array, sorted so that the rows of a day lie
+// together: ten years held at midnight (every row a candidate) cost no
+// allocation of their own. A row whose owner is no whole number is no
+// member's day and is left. False, the error on `cn`, when the rows could
+// not be read.
 bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& owners,
                       const QString& column, std::vector<SecondRow>* second) {
-  const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3] ORDER BY rowid")
+  const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3]")
                              .arg(owners.join(QStringLiteral(", ")), column, table)
                              .toUtf8();
   sqlite3_stmt* st = nullptr;
@@ -179,46 +224,53 @@ bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& o
     return cn.failFromSqlite();
   }
   const int dayColumn = static_cast<int>(owners.size()) + 1;
-  const auto text = [st](int i, int bytes = -1) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), bytes);
-  };
-  struct Kept {
-    sqlite3_int64 rowid;
-    bool alone;
-  };
-  std::unordered_map<std::string, Kept> kept;
-  std::string key;
+  Owners numbers(dayColumn - 1);
+  std::vector<DayRow> rows;
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* day = reinterpret_cast<const char*>(sqlite3_column_text(st, dayColumn));
     const int bytes = sqlite3_column_bytes(st, dayColumn);
     const bool alone = bytes == 10;
-    if (!day || !(alone || isDayAtMidnight(day, bytes)) || !dayKey(st, dayColumn - 1, day, &key))
+    std::uint32_t digits = 0, owner = 0;
+    if (!day || !(alone || isDayAtMidnight(day, bytes)) || !dayDigits(day, &digits) ||
+        !numbers.number(st, &owner))
       continue;
-    const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
-    const auto [at, first] = kept.try_emplace(key, Kept{rowid, alone});
-    if (first) continue;
-    Kept& k = at->second;
-    sqlite3_int64 loser = rowid;
-    if (alone) {
-      // Two rows of the day alone both stay: neither is the rewrite's.
-      if (k.alone) continue;
-      loser = std::exchange(k, Kept{rowid, true}).rowid;
-    } else if (!k.alone) {
-      // Of two at midnight the later stays.
-      loser = std::exchange(k.rowid, rowid);
-    }
-    QStringList of;
-    for (int i = 0; i < owners.size(); ++i)
-      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + text(i + 1);
-    second->push_back(
-        {loser,
-         QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
-                        "時刻 00:00:00 付きの行を削除しました。")
-             .arg(table, of.join(QStringLiteral("、")), text(dayColumn, 10).replace(u'-', u'/'))});
+    rows.push_back({std::uint64_t{owner} << 32 | std::uint64_t{digits} << 1 | (alone ? 1u : 0u),
+                    sqlite3_column_int64(st, 0)});
   }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE || cn.failFromSqlite();
+  if (rc != SQLITE_DONE) return cn.failFromSqlite();
+  std::sort(rows.begin(), rows.end());
+  std::vector<DayRow> dropped;
+  for (auto first = rows.begin(); first != rows.end();) {
+    const auto end = std::find_if(first, rows.end(), [day = first->ownersDay()](const DayRow& r) {
+      return r.ownersDay() != day;
+    });
+    // Those at midnight come first: all go beside a day alone, all but the
+    // last stored otherwise. Every row of the day alone stays.
+    const auto alone = std::find_if(first, end, [](const DayRow& r) { return r.alone(); });
+    dropped.insert(dropped.end(), first, alone == end ? end - 1 : alone);
+    first = end;
+  }
+  std::sort(dropped.begin(), dropped.end(),
+            [](const DayRow& a, const DayRow& b) { return a.rowid < b.rowid; });
+  for (const DayRow& row : dropped) {
+    const QStringList values = numbers.values(row.owners());
+    QStringList of;
+    for (int i = 0; i < owners.size(); ++i)
+      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + values[i];
+    const std::uint32_t digits = row.digits();
+    const QString day = QStringLiteral("%1/%2/%3")
+                            .arg(digits / 10000, 4, 10, QChar(u'0'))
+                            .arg(digits / 100 % 100, 2, 10, QChar(u'0'))
+                            .arg(digits % 100, 2, 10, QChar(u'0'));
+    second->push_back(
+        {row.rowid,
+         QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
+                        "時刻 00:00:00 付きの行を削除しました。")
+             .arg(table, of.join(QStringLiteral("、")), day)});
+  }
+  return true;
 }
 
 // A table of one row per member and day keeps one row of each day
