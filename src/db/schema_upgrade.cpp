@@ -148,14 +148,13 @@ bool dayDigits(const char* day, std::uint32_t* digits) {
 // holds a few hundred of them, however many days it stores.
 class Owners {
  public:
-  explicit Owners(int count) : m_count(count) {}
-  // The number of the row's owners (columns 1 … count of `st`); false for
-  // an owner that is no whole number.
-  bool number(sqlite3_stmt* st, std::uint32_t* number) {
+  // The number of the owners `values`; false for an owner that is no whole
+  // number.
+  bool number(sqlite3_value** values, int count, std::uint32_t* number) {
     m_key.clear();
-    for (int i = 1; i <= m_count; ++i) {
-      if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
-      const sqlite3_int64 owner = sqlite3_column_int64(st, i);
+    for (int i = 0; i < count; ++i) {
+      if (sqlite3_value_type(values[i]) != SQLITE_INTEGER) return false;
+      const sqlite3_int64 owner = sqlite3_value_int64(values[i]);
       m_key.append(reinterpret_cast<const char*>(&owner), sizeof owner);
     }
     const auto [at, added] =
@@ -168,16 +167,15 @@ class Owners {
   QStringList values(std::uint32_t number) const {
     QStringList l;
     const std::string& key = m_values[number];
-    for (int i = 0; i < m_count; ++i) {
+    for (std::size_t at = 0; at < key.size(); at += sizeof(sqlite3_int64)) {
       sqlite3_int64 owner = 0;
-      std::memcpy(&owner, key.data() + i * sizeof owner, sizeof owner);
+      std::memcpy(&owner, key.data() + at, sizeof owner);
       l << QString::number(owner);
     }
     return l;
   }
 
  private:
-  int m_count;
   std::string m_key;
   std::unordered_map<std::string, std::uint32_t> m_numbers;
   std::vector<std::string> m_values;
@@ -185,7 +183,7 @@ class Owners {
 
 // A row of a day alone or at midnight: its owners' number and day, and
 // whether it holds the day alone, as one number that sorts the rows of an
-// owner's day together, those at midnight first; then the row's place.
+// owner's day together, those at midnight first; and the row.
 struct DayRow {
   std::uint64_t key;  // owners' number << 32 | yyyymmdd << 1 | alone
   sqlite3_int64 rowid;
@@ -194,7 +192,37 @@ struct DayRow {
   std::uint32_t digits() const { return static_cast<std::uint32_t>(key >> 1) & 0x7fffffff; }
   bool alone() const { return key & 1; }
   bool operator<(const DayRow& o) const { return key != o.key ? key < o.key : rowid < o.rowid; }
+  bool operator==(const DayRow& o) const { return key == o.key && rowid == o.rowid; }
 };
+
+// The rows of a day alone or at midnight of a table of one row per member
+// and day, in one flat array made once for them all: ten years held at
+// midnight (every row a candidate) cost no allocation of their own.
+struct NotedDays {
+  Owners owners;
+  std::vector<DayRow> rows;
+};
+
+// noted_day(rowid, owner…, day): 1 for a day at midnight, which the rewrite
+// stores alone, else 0; a row of a day alone or at midnight whose owners
+// are whole numbers is noted (NotedDays). Called by the rewrite's own pass
+// over the rows, once a row: a pass of its own would cost the first open
+// of ten years held at midnight a third more.
+void notedDayFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* noted = static_cast<NotedDays*>(sqlite3_user_data(ctx));
+  sqlite3_value* value = argv[argc - 1];
+  const bool text = sqlite3_value_type(value) == SQLITE_TEXT;
+  const auto* day = text ? reinterpret_cast<const char*>(sqlite3_value_text(value)) : nullptr;
+  const int bytes = day ? sqlite3_value_bytes(value) : 0;
+  const bool midnight = isDayAtMidnight(day, bytes);
+  std::uint32_t digits = 0, owner = 0;
+  if ((midnight || (day && bytes == 10)) && dayDigits(day, &digits) &&
+      noted->owners.number(argv + 1, argc - 2, &owner))
+    noted->rows.push_back(
+        {std::uint64_t{owner} << 32 | std::uint64_t{digits} << 1 | (midnight ? 0u : 1u),
+         sqlite3_value_int64(argv[0])});
+  sqlite3_result_int(ctx, midnight ? 1 : 0);
+}
 
 // A row that holds a member's day a second time, and the line of log.txt
 // that names it.
@@ -203,44 +231,19 @@ struct SecondRow {
   QString line;
 };
 
-// The rows of `table` that hold an owner's day a second time, at midnight
-// beside the same day alone (earlier builds left such a pair on a period's
-// last day; another program may write one), or twice at midnight: every
-// row of the day but the one kept, the day alone, which the later store
-// wrote, else the row stored last; in the order they were stored. One pass
-// reads the rows into one flat array, sorted so that the rows of a day lie
-// together: ten years held at midnight (every row a candidate) cost no
-// allocation of their own. A row whose owner is no whole number is no
-// member's day and is left. False, the error on `cn`, when the rows could
-// not be read.
-bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& owners,
-                      const QString& column, std::vector<SecondRow>* second) {
-  const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3]")
-                             .arg(owners.join(QStringLiteral(", ")), column, table)
-                             .toUtf8();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(cn.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return cn.failFromSqlite();
-  }
-  const int dayColumn = static_cast<int>(owners.size()) + 1;
-  Owners numbers(dayColumn - 1);
-  std::vector<DayRow> rows;
-  int rc = SQLITE_OK;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const char* day = reinterpret_cast<const char*>(sqlite3_column_text(st, dayColumn));
-    const int bytes = sqlite3_column_bytes(st, dayColumn);
-    const bool alone = bytes == 10;
-    std::uint32_t digits = 0, owner = 0;
-    if (!day || !(alone || isDayAtMidnight(day, bytes)) || !dayDigits(day, &digits) ||
-        !numbers.number(st, &owner))
-      continue;
-    rows.push_back({std::uint64_t{owner} << 32 | std::uint64_t{digits} << 1 | (alone ? 1u : 0u),
-                    sqlite3_column_int64(st, 0)});
-  }
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return cn.failFromSqlite();
+// The rows noted that hold an owner's day a second time, at midnight beside
+// the same day alone (earlier builds left such a pair on a period's last
+// day; another program may write one), or twice at midnight: every row of
+// the day but the one kept, the day alone, which the later store wrote,
+// else the row stored last; in the order they were stored. `owners` names
+// the owner columns for the log.
+std::vector<SecondRow> secondRowsOfADay(NotedDays& noted, const QString& table,
+                                        const QStringList& owners) {
+  std::vector<DayRow>& rows = noted.rows;
   std::sort(rows.begin(), rows.end());
+  // A row is noted once; should SQLite ever judge one twice, it is still
+  // no second row of its own day.
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   std::vector<DayRow> dropped;
   for (auto first = rows.begin(); first != rows.end();) {
     const auto end = std::find_if(first, rows.end(), [day = first->ownersDay()](const DayRow& r) {
@@ -254,40 +257,60 @@ bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& o
   }
   std::sort(dropped.begin(), dropped.end(),
             [](const DayRow& a, const DayRow& b) { return a.rowid < b.rowid; });
+  std::vector<SecondRow> second;
   for (const DayRow& row : dropped) {
-    const QStringList values = numbers.values(row.owners());
+    const QStringList values = noted.owners.values(row.owners());
     QStringList of;
     for (int i = 0; i < owners.size(); ++i)
-      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + values[i];
+      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + values.value(i);
     const std::uint32_t digits = row.digits();
     const QString day = QStringLiteral("%1/%2/%3")
                             .arg(digits / 10000, 4, 10, QChar(u'0'))
                             .arg(digits / 100 % 100, 2, 10, QChar(u'0'))
                             .arg(digits % 100, 2, 10, QChar(u'0'));
-    second->push_back(
+    second.push_back(
         {row.rowid,
          QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
                         "時刻 00:00:00 付きの行を削除しました。")
              .arg(table, of.join(QStringLiteral("、")), day)});
   }
-  return true;
+  return second;
 }
 
-// A table of one row per member and day keeps one row of each day
-// (secondRowsOfADay). Every row dropped is named in log.txt once the
-// transaction it was dropped in has committed.
-bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
+// Stores the days of the column alone, each rewritten row keeping its
+// place. A table of one row per member and day keeps one row of each day
+// (secondRowsOfADay), noted in the same pass; every row dropped is named in
+// log.txt once the transaction it was dropped in has committed.
+bool storeColumnAlone(Connection& cn, const schema::Table& t, const QString& table,
                       const catalog::Columns& columns, const QString& column) {
+  const QString rewrite =
+      QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3");
   QStringList owners;
   for (const QString& name : t.oneRowPer) {
     if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
     const QString owner = columns.find(name);
-    if (owner.isEmpty()) return true;
+    if (owner.isEmpty()) return cn.runNative(rewrite.arg(table, column, atMidnight(column)));
     owners << u'[' + owner + u']';
   }
-  std::vector<SecondRow> second;
-  if (!secondRowsOfADay(cn, table, owners, column, &second)) return false;
-  for (const SecondRow& row : second) {
+  if (owners.isEmpty()) return cn.runNative(rewrite.arg(table, column, atMidnight(column)));
+  NotedDays noted;
+  QueryResult count;
+  if (!cn.runNative(QStringLiteral("SELECT count(*) FROM main.[%1]").arg(table), {}, &count))
+    return false;
+  noted.rows.reserve(count.rows.empty() ? 0
+                                        : static_cast<std::size_t>(count.rows[0][0].toDouble()));
+  const auto noting = [&](NotedDays* to) {
+    return sqlite3_create_function_v2(cn.handle(), "noted_day", -1, SQLITE_UTF8, to,
+                                      to ? notedDayFn : nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+  };
+  if (!noting(&noted)) return cn.failFromSqlite();
+  const bool rewritten = cn.runNative(rewrite.arg(
+      table, column,
+      QStringLiteral("noted_day(rowid, %1, [%2])").arg(owners.join(QStringLiteral(", ")), column)));
+  noting(nullptr);
+  if (!rewritten) return false;
+  for (const SecondRow& row : secondRowsOfADay(noted, table, owners)) {
     if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table),
                       {vb::Variant(static_cast<qint64>(row.rowid))}))
       return false;
@@ -383,11 +406,7 @@ bool StoreDaysAlone(Connection& cn) {
                         {}, &found))
         return false;
       if (found.rows.empty()) continue;
-      if (t.oneRowPer.contains(c.name) && !keepOneRowPerDay(cn, t, table, *columns, column))
-        return false;
-      if (!cn.runNative(QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3")
-                            .arg(table, column, atMidnight(column))))
-        return false;
+      if (!storeColumnAlone(cn, t, table, *columns, column)) return false;
     }
   return true;
 }
