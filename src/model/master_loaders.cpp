@@ -81,10 +81,6 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
     common::PinShiftNumbers(*g);
     common::MovePinnedShifts(*g, moves);
   }
-  // What the previous period's cells were filled with follows them.
-  for (auto& row : s.past10Fill.shifts)
-    for (int32_t& n : row)
-      if (const auto it = moves.find(n); it != moves.end()) n = it->second;
   // The types that this load may lose: their cells read as no type, but
   // where a store kept the number (moved to itself).
   std::set<int32_t> gone;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QInputMethodEvent>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -29,16 +28,6 @@ QComboBox* listOf(frm入力_略称* picker) { return picker->cmb勤務名リス�
 
 void key(QWidget* at, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(at, k, modifiers);
-}
-// A character typed as a keyboard types it, without the input method.
-void typed(QWidget* at, const QString& text) {
-  QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, text, Qt::NoModifier);
-}
-// What the input method hands over once the user has chosen the kanji.
-void committed(QWidget* at, const QString& text) {
-  QInputMethodEvent e;
-  e.setCommitString(text);
-  QApplication::sendEvent(at, &e);
 }
 // Home, then Down until `entry` is current; `at` is the list box or its
 // open list.
@@ -76,12 +65,12 @@ const std::vector<KeyWay>& keyWays() {
   static const std::vector<KeyWay> ways = {
       {"TypedThenEnter", "希", 6,
        [](frm入力_略称* p, const QString& entry) {
-         typed(listOf(p), entry);
+         qttest::typeCharacter(listOf(p), entry);
          key(listOf(p), Qt::Key_Return);
        }},
       {"InputMethodThenEnter", "明", 5,
        [](frm入力_略称* p, const QString& entry) {
-         committed(listOf(p), entry);
+         qttest::commitInput(listOf(p), entry);
          key(listOf(p), Qt::Key_Return);
        }},
       {"DownThenEnter", "日", 1,
@@ -91,7 +80,7 @@ const std::vector<KeyWay>& keyWays() {
        }},
       {"UpFromATypedOneThenEnter", "夜", 4,
        [](frm入力_略称* p, const QString&) {
-         typed(listOf(p), QStringLiteral("明"));
+         qttest::typeCharacter(listOf(p), QStringLiteral("明"));
          key(listOf(p), Qt::Key_Up);
          key(listOf(p), Qt::Key_Return);
        }},

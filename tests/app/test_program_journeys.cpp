@@ -511,7 +511,9 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
                    "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
                    "GROUP BY 日付 ORDER BY 日付"),
             (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
-  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 ORDER BY 日付"),
+  // The requested day off; the 明 a night fixed are held too.
+  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 AND 勤務No = 6 "
+                   "ORDER BY 日付"),
             (QStringList{"2026/05/10|6", "2026/06/14|6"}));
   EXPECT_EQ(stored("SELECT COUNT(*) FROM T_勤務表 WHERE 勤務No = 4 AND 日付 = #2026/05/31#"),
             QStringList{"1"});

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,15 +306,6 @@ struct AbbrKeysCase {
 };
 void PrintTo(const AbbrKeysCase& c, std::ostream* os) { *os << c.name; }
 
-void typed(QComboBox* list, const QString& text) {
-  QTest::sendKeyEvent(QTest::Click, list, Qt::Key_unknown, text, Qt::NoModifier);
-}
-void committed(QComboBox* list, const QString& text) {
-  QInputMethodEvent e;
-  e.setCommitString(text);
-  QApplication::sendEvent(list, &e);
-}
-
 class AbbrKeys : public AbbrDialog, public ::testing::WithParamInterface<AbbrKeysCase> {};
 
 TEST_P(AbbrKeys, ChooseTheEntryAndEnterIsOk) {
@@ -350,8 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "休"},
         AbbrKeysCase{"HomeToTheEmptyEntry", "夜",
                      [](QComboBox* l) { QTest::keyClick(l, Qt::Key_Home); }, ""},
-        AbbrKeysCase{"Typed", "夜", [](QComboBox* l) { typed(l, "日"); }, "日"},
-        AbbrKeysCase{"ThroughTheInputMethod", "夜", [](QComboBox* l) { committed(l, "休"); }, "休"},
+        AbbrKeysCase{"Typed", "夜", [](QComboBox* l) { qttest::typeCharacter(l, "日"); }, "日"},
+        AbbrKeysCase{"ThroughTheInputMethod", "夜",
+                     [](QComboBox* l) { qttest::commitInput(l, "休"); }, "休"},
         AbbrKeysCase{"AltDownOpensTheList", "夜",
                      [](QComboBox* l) {
                        QTest::keyClick(l, Qt::Key_Down, Qt::AltModifier);
