@@ -123,9 +123,8 @@ bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store);
 // tables and in every month's snapshot of them (model/references.h).
 // Refused, naming them, when members or conditions name newNo while no
 // group has it (the group would take them over), and with a message that
-// names the months when a month's
-// snapshot holds newNo for another group: the two would merge there. False
-// when nothing was written.
+// names the months when a month's snapshot holds newNo for another group:
+// the two would merge there. False when nothing was written.
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);
