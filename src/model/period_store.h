@@ -36,9 +36,10 @@ bool ShowDaysOfLoadedPeriod();
 // only refreshes the snapshot. Refused, naming both months, while the
 // roster grid holds the days of another period than the one loaded. The
 // delete of the period's old rows, the read-back from the grid and the
-// append are one transaction, so a failed append leaves the old rows. Clears ShiftUnsaved once the
-// rows are stored. 0 done; 2 cancelled at a question (nothing written, no snapshot); -1 the rows
-// could not be stored (after its messages; no snapshot).
+// append are one transaction, so a failed append leaves the old rows.
+// Clears ShiftUnsaved once the rows are stored. 0 done; 2 cancelled at a
+// question (nothing written, no snapshot); -1 the rows could not be stored
+// (after its messages; no snapshot).
 int SaveShiftData(bool quiet, bool save);
 
 // The live condition tables copied over the current period's snapshot, all
