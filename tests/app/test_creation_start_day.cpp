@@ -203,8 +203,9 @@ TEST_F(CreationFromALaterStartDay, AReservationTheRunCannotKeepIsToldAndStoredUn
 }
 
 // A flex condition on a group of four (a sub-group of 佐藤, 山本, 山口 and
-// 清水): one of them a day on 日 or 早. 佐藤 reserved 希 on day 14 and 夜 on
-// day 15, the day before the start day. Created from day 1, then from
+// 清水): one of them a day on 日 or 早. 佐藤 reserved 希 on days 13 and 14
+// (so that the week's limit leaves a day to give) and 夜 on day 15, the
+// day before the start day. Created from day 1, then from
 // 作成開始日 16, and stored: read back from the file, every member who works
 // 夜 on day 15 holds the required 明 on the start day.
 class FlexFromALaterStartDay : public CreationFromALaterStartDay {};
@@ -225,7 +226,8 @@ QStringList flexGroupOfFour() {
       QStringLiteral("UPDATE T_名簿 SET 補助GrpNo = '4' WHERE ID IN (101, 107, 114, 120)"),
       QStringLiteral("UPDATE T_基本設定 SET 個人条件_フレックス要員_0 = '%1'")
           .arg(lines.join(QStringLiteral("\r\n"))),
-      QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (101, 14, 6), (101, 15, 4)")};
+      QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (101, 13, 6), (101, 14, 6), "
+                     "(101, 15, 4)")};
 }
 
 TEST_P(FlexFromALaterStartDay, TheStartDayHoldsTheRequiredSuccessor) {
