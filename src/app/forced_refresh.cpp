@@ -130,7 +130,8 @@ void 強制情報更新_後処理(frm勤務管理& window) {
   log(u"frmMain.シフト表表示"_s);
   model::作成条件読込(true);
   log(u"Call 作成条件読込(True)"_s);
-  // Another period loaded: the roster and the days before it are its own.
+  // Another period loaded: the roster shows its own days, and the month
+  // before it is read again.
   const bool periodMoved = model::ShowDaysOfLoadedPeriod();
   if (periodMoved || shell::state().ChangeList.contains(u"過去データ"_s)) {
     model::過去結果読込();

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
@@ -249,13 +249,7 @@ TEST_F(DaysOfThePeriod, AMonthLoadBesideTheSettingsWindowStoresNoMonthOverAnothe
 
   typeDates({}, [this] {
     ASSERT_TRUE(m_storedMonths);
-    QTreeWidget* list = m_storedMonths->ListV;
-    const QList<QTreeWidgetItem*> items = list->findItems("2026/05/01", Qt::MatchExactly, 1);
-    ASSERT_EQ(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->indexFromItem(items[0])).center());
-    QTest::mouseClick(m_storedMonths->cmd読み込み, Qt::LeftButton);
-    qttest::settle();
+    apptest::loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/05/01"));
     EXPECT_EQ(model::period().RosterMonth, 5);
   });
   const int month = model::period().RosterMonth;
