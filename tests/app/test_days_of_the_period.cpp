@@ -70,7 +70,7 @@ void typeDate(QComboBox* combo, const QString& text) {
   EXPECT_EQ(combo->currentText(), text);
 }
 
-// The first day of a period as the file's SQL writes a date.
+// A date as the file's SQL writes it.
 QString sqlDate(vb::Date d) { return u'#' + vb::defaultText(d) + u'#'; }
 
 class DaysOfThePeriod : public apptest::SampleWardProgram {
@@ -116,7 +116,7 @@ class DaysOfThePeriod : public apptest::SampleWardProgram {
     return vb::Date{periodFirst().serial + model::period().StartDayIdx - 2};
   }
   // The roster's days 1 .. last as a store would write them, "ID|date|shift",
-  // a day off (none stored) left out.
+  // the days off left out.
   static QStringList shownWork(int last) {
     QStringList shown;
     for (const auto& [id, texts] : apptest::rosterById().asKeyValueRange())
@@ -128,6 +128,7 @@ class DaysOfThePeriod : public apptest::SampleWardProgram {
     shown.sort();
     return shown;
   }
+  // Stored days without the days off, sorted as shownWork sorts.
   static QStringList workOnly(QStringList days) {
     days.erase(std::remove_if(days.begin(), days.end(),
                               [](const QString& d) { return d.section(u'|', 2, 2).toInt() <= 0; }),
