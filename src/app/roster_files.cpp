@@ -307,8 +307,10 @@ void DefaultDb() {
   const model::PeriodLoad load(u"既定のデータベース"_s, model::LoadScope::Whole);
   DatabaseSwitch to(s.DbBasePath, s.DbNameOrg, {});
   if (!to.open()) return;
-  model::ClearRosterGrids(0);
+  // Emptied for the base's period, as at start: nothing of the file before
+  // stays on the roster.
   reloadPeriod();
+  model::ClearRosterGrids(0);
   if (!load.failed()) reloadConditions();
   if (load.failed()) {
     to.back({});

@@ -59,6 +59,7 @@ void putBack(PeriodLoadState& s) {
                             std::pair{&now.flxPast10, &s.kept->sheets.flxPast10}})
     grid->restore(*kept);
   now.past10Fill = s.kept->sheets.past10Fill;
+  now.daysFill = s.kept->sheets.daysFill;
   // The copies that compare what was loaded compare with this again.
   common::NoteLoadedData();
   std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
