@@ -342,7 +342,7 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "The count of failed reads beside the stamp, and the last few to name to the user."},
+     "The count of failed reads beside the stamp, and the last few of them to name."},
 };
 
 }  // namespace
