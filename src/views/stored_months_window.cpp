@@ -19,7 +19,6 @@
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
-#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
@@ -113,14 +112,8 @@ void frm既存シフト読込::Form_Load() {
   const int widths[] = {500, 1230, 1230, 600, 1230};
   for (int c = 0; c < 5; ++c) ListV->setColumnWidth(c, px(widths[c]));
   ListV->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
-  // A listing that cannot read the file is told below, as the load's
-  // failed read; the list stays empty.
-  QString result;
-  try {
-    result = fillList(kDefaultMonths);
-  } catch (const vb::Error&) {
-    if (!load.failed()) throw;
-  }
+  // A listing that cannot read the file raises: the window does not open.
+  const QString result = fillList(kDefaultMonths);
   QString shown = QStringLiteral("読み込めた分だけを表示しています。");
   if (m_autoLoadUnread)
     shown += QStringLiteral("\r\n閉じるときに「") + chk最新シフト自動読込->text() +

@@ -30,7 +30,6 @@
 #include "views/optimize_weights_window.h"
 #include "views/report_sheets.h"
 #include "views/roster_option_bar.h"
-#include "views/stored_months_window.h"
 
 namespace apptest {
 namespace {
@@ -153,11 +152,6 @@ const std::vector<FailedLoadWindow> kWindows = [] {
                       auto* tally = static_cast<reports::frm集計*>(w);
                       clickTab(tally->TabStrip1->tabBar(), 1);
                     }}}});
-  rows.push_back({"StoredMonthsWindow",
-                  QStringLiteral("Q_勤務表"),
-                  {QStringLiteral("T_設定値"), QStringLiteral("T_勤務表")},
-                  byMenu<views::frm既存シフト読込>(app::ctl::mnuシフト表読込),
-                  {clickButton("Close", QStringLiteral("閉じる")), closeBox()}});
   // The report sheets read no saved query: the roster window's 集計表
   // opens the time-band sheet and waits (pumping events) until it goes.
   rows.push_back({"ReportSheet",

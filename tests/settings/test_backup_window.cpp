@@ -652,6 +652,7 @@ TEST_F(BackupTest, SettingsThatCannotBeReadAreToldAndNotWritten) {
     EXPECT_FALSE(c->isEnabled());
   }
   EXPECT_FALSE(w->cmd保存->isEnabled());
+  qttest::saveShot(w, "backup_settings_unreadable");
   QTest::mouseClick(w->cmd保存, Qt::LeftButton);
   EXPECT_TRUE(QFileInfo(inFolder(QStringLiteral("設定.txt"))).isDir());
   EXPECT_EQ(shown().size(), 1);
