@@ -50,8 +50,9 @@ std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
 // the oldest counted copies beyond the generations setting while another
 // counted copy passes that check (a settings file that cannot be read
 // deletes none: the copy is made by the default hours, and the failure is
-// told); a copy that another program has open is
-// passed over, named in log.txt and not counted. Counted copies are names
+// told); a copy that this or another program has open, reads or writes
+// (db::HoldForChange) is passed over, named in log.txt and not counted.
+// Counted copies are names
 // that begin with "shift_db_", eight digits, "_", four digits and carry no
 // "-" before ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
