@@ -168,7 +168,7 @@ const std::vector<FailedLoadWindow> kWindows = [] {
                     scripted().onDoEvents = {};
                     qttest::settle();
                   },
-                  {closeBox()}});
+                  {clickButton("BackToRoster", QStringLiteral("シフト表に戻る")), closeBox()}});
   // The best-candidate list reads no saved query; its load is the mode of
   // its figures, read again when the user picks the other mode.
   rows.push_back({"BestCandidateList",
