@@ -63,7 +63,12 @@ void ConfirmResetSettings() {
     return;
   // How the stored conditions are read stays, or they would be read on
   // other days or shifts.
-  db::ResetSettingsToDefaults(k::kConditionReading);
+  if (const QString why = db::ResetSettingsToDefaults(k::kConditionReading); !why.isEmpty()) {
+    ui.msgBox(u"設定値を初期化できませんでした。\r\n\r\n"_s + why +
+                  u"\r\n\r\n設定値は初期化する前のままです。"_s,
+              ui::vbOKOnly | ui::vbExclamation, u"初期化エラー"_s);
+    return;
+  }
   ui.msgBox(u"設定値の初期化を完了しました。"_s, ui::vbOKOnly, u"初期化完了"_s);
 }
 

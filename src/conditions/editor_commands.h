@@ -121,6 +121,8 @@ class ConditionRead {
   bool refuseSave() const;
   // The window wrote its tables itself: what it shows is current.
   void wrote() { m_read.wrote(); }
+  // A read of a page loaded later begins now; took() ends it.
+  void begin() { m_read.begin(); }
   unsigned moved() const { return m_read.moved(); }
   // The last read failed: no way out of the window writes anything.
   bool readFailed() const { return m_read.failed(); }

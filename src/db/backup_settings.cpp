@@ -14,6 +14,7 @@
 #include "common/shell_state.h"
 #include "common/text_file.h"
 #include "common/ui_services.h"
+#include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "db/database_copy.h"
 #include "db/db_error.h"
@@ -156,20 +157,26 @@ QString NewestGoodBackup() {
 
 QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }
 
-void ReadBackupSetting(int& hours, int& generations) {
-  hours = 1;
-  generations = 5;
+std::optional<BackupSetting> ReadBackupSetting(QString* why) {
+  BackupSetting setting;
   const QString file = paths::join(BackupFolder(), kSettingsFile);
-  if (!QFileInfo(paths::toNative(file)).isFile()) return;
-  for (const QString& line : textfile::readLines(file)) {
+  if (!QFileInfo::exists(paths::toNative(file))) return setting;
+  int error = 0;
+  const QStringList lines = textfile::readLines(file, QStringLiteral("shift_jis"), &error);
+  if (error != 0) {
+    if (why) *why = file + QStringLiteral("\r\n") + vb::errorText(error);
+    return std::nullopt;
+  }
+  for (const QString& line : lines) {
     const QStringList parts = line.split(u'=');
     const QString key = parts[0].trimmed();
     const QString value = parts.value(1);
     if (key == kHoursKey)
-      hours = settingValue(value);
+      setting.hours = settingValue(value);
     else if (key == kGenerationsKey)
-      generations = settingValue(value);
+      setting.generations = settingValue(value);
   }
+  return setting;
 }
 
 QString SaveBackupSetting(int hours, int generations) {
@@ -185,14 +192,21 @@ QString AutoBackup(const QString& dbFile, bool checked) {
   const shell::ShellState& s = shell::state();
   const QString source = paths::join(s.DbPath, s.DbName);
   const QString folder = BackupFolder();
-  int hours = 0;
-  int generations = 0;
-  ReadBackupSetting(hours, generations);
+  QString unreadable;
+  const std::optional<BackupSetting> setting = ReadBackupSetting(&unreadable);
   QString error;
   if (QFileInfo(paths::toNative(source)).isFile())
-    error = copyWhenChanged(source, folder, dbFile, hours, checked);
-  if (QFileInfo(paths::toNative(folder)).isDir()) {
-    const QString pruneError = pruneCopies(folder, generations);
+    error =
+        copyWhenChanged(source, folder, dbFile, setting.value_or(BackupSetting{}).hours, checked);
+  if (!setting) {
+    // The number of copies to keep cannot be told: none is deleted.
+    if (!error.isEmpty()) error += QStringLiteral("\r\n\r\n");
+    error += QStringLiteral(
+                 "設定ファイルを読み込めないため、古い自動バックアップを削除"
+                 "しませんでした。\r\n") +
+             unreadable;
+  } else if (QFileInfo(paths::toNative(folder)).isDir()) {
+    const QString pruneError = pruneCopies(folder, setting->generations);
     if (error.isEmpty()) error = pruneError;
   }
   if (!error.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "db/database_copy.h"
 
@@ -31,19 +32,27 @@ QString CheckDatabaseInPlace(const QString& path);
 // a path; "" when there is none.
 QString NewestGoodBackup();
 
-// Hours between automatic backups and the number of them kept, from the
-// settings file: defaults 1 and 5 for a missing file or key; each value is
-// the number the text after "=" begins with, at least 1, rounded halves to
-// even; a later line of the same key wins.
-void ReadBackupSetting(int& hours, int& generations);
+// The two settings of the automatic backup.
+struct BackupSetting {
+  int hours = 1;        // between automatic backups
+  int generations = 5;  // the automatic backups kept
+};
+// The settings from the settings file: defaults 1 and 5 for a missing file
+// or key; each value is the number the text after "=" begins with, at least
+// 1, rounded halves to even; a later line of the same key wins. nullopt
+// when the file is there but cannot be read (`why` receives the file and
+// the error): its settings cannot be told, and no default stands for them.
+std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
 // The automatic backup of the start-up: copies DbPath/DbName to
 // BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified
 // time) when the source is newer than the newest ".mde" there by more than
 // the hours setting and passes the check that a restore makes, then deletes
 // the oldest counted copies beyond the generations setting while another
-// counted copy passes that check; a copy that this or another program has
-// open, reads or writes (db::HoldForChange) is passed over, named in log.txt
-// and not counted. Counted copies are names
+// counted copy passes that check (a settings file that cannot be read
+// deletes none: the copy is made by the default hours, and the failure is
+// told); a copy that this or another program has open, reads or writes
+// (db::HoldForChange) is passed over, named in log.txt and not counted.
+// Counted copies are names
 // that begin with "shift_db_", eight digits, "_", four digits and carry no
 // "-" before ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""

@@ -95,7 +95,12 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
       rc != SQLITE_OK || registerSqlFunctions(db) != SQLITE_OK) {
     sqlite3_close_v2(db);
-    if (isLockCode(rc)) return fail(kErrFileInUse, describe(kErrFileInUse, path));
+    if (isLockCode(rc)) {
+      // A database another program writes: nothing of it could be read.
+      fail(kErrFileInUse, describe(kErrFileInUse, path));
+      noteFailedRead(file.fileName(), m_error, true, {});
+      return false;
+    }
     return fail(notADatabase);
   }
   // SQLite opens a file it may not write for reading only, and every save
@@ -163,8 +168,13 @@ bool Connection::checkReadable() {
   clearError();
   const int rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  if (isLockCode(rc)) return fail(kErrFileInUse, describe(kErrFileInUse, m_path));
-  return failFromSqlite();
+  if (isLockCode(rc))
+    fail(kErrFileInUse, describe(kErrFileInUse, m_path));
+  else
+    failFromSqlite();
+  // Nothing of the file could be read: a failed read of the file itself.
+  noteFailedRead(QFileInfo(m_path).fileName(), m_error, isLockCode(rc), {});
+  return false;
 }
 
 void Connection::clearCache() {

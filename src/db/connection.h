@@ -125,7 +125,8 @@ class Connection {
   bool backupTo(const QString& targetPath);
   // Reads the file's schema as the open does: false, with kErrFileInUse,
   // while another program holds the file for a write, and with SQLite's
-  // failure otherwise.
+  // failure otherwise; a failure is a failed read of the file
+  // (noteFailedRead).
   bool checkReadable();
 
   const Error& error() const { return m_error; }

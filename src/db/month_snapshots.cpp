@@ -158,23 +158,26 @@ int DropCondTables(const QStringList& list, const QString& prefix) {
   return 0;
 }
 
-void DropTablesLike(const QString& pattern) {
+bool DropTablesLike(const QString& pattern) {
   if (CnOpen() != 0) {
     logListingError(lastError());
-    return;
+    return false;
   }
   QueryResult tables;
   if (!Cn().runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
                       {}, &tables)) {
+    setLastError(Cn().error());
     logListingError(Cn().error());
-    return;
+    return false;
   }
   const QRegularExpression match = likePattern(pattern);
   for (const auto& row : tables.rows) {
     const QString name = row[0].toString();
-    if (nameable(name) && match.match(name).hasMatch()) DropTableIfExists(name);
+    if (nameable(name) && match.match(name).hasMatch() && DropTableIfExists(name) != 0)
+      return false;
   }
+  return true;
 }
 
 bool IsSnapshotTable(const QString& name) {

@@ -34,9 +34,10 @@ int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
 int DropCondTables(const QStringList& list, const QString& prefix);
 // Drops every table (never a view) whose name matches the pattern: "#" one
 // digit, "*" any run of characters, every other character itself. A name
-// with a bracket is passed over: the program's SQL cannot name it. Failures
-// of the listing are logged to log_result.txt only.
-void DropTablesLike(const QString& pattern);
+// with a bracket is passed over: the program's SQL cannot name it. False
+// when the listing or a drop failed (the error in lastError(); a failed
+// listing is logged to log_result.txt too): the drops stop there.
+bool DropTablesLike(const QString& pattern);
 // True for the name of a month's snapshot table (six digits, "_T_" and the
 // table's name) that the program's SQL can name.
 bool IsSnapshotTable(const QString& name);

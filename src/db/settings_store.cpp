@@ -176,19 +176,29 @@ QString SetDtToBase(const SettingName& key, const vb::Variant& value) {
   return Store{true}.set(key.tableName(), key.keyName(), value);
 }
 
-void ResetSettingsToDefaults(std::span<const SettingName> keep) {
+QString ResetSettingsToDefaults(std::span<const SettingName> keep) {
   const auto kept = [keep](const SettingKey& k) {
     return std::any_of(keep.begin(), keep.end(), [&k](const SettingName& n) {
       return std::u16string_view(n.table) == k.table && std::u16string_view(n.key) == k.key;
     });
   };
-  // One transaction: a hundred writes of one row, synced once.
-  CnOpen();
+  // One transaction: a hundred writes of one row, synced once, and all or
+  // none of them kept.
+  if (CnOpen() != 0) return Cn().error().text();
   Transaction tx(Cn());
-  for (const SettingKey& k : settingKeys())
-    if (k.atReset.given() && !kept(k))
-      SetDt(QString::fromUtf16(k.table), QString::fromUtf16(k.key), k.atReset.value());
-  tx.commit();
+  if (!tx.active()) return Cn().error().text();
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  if (!catalogue) return Cn().error().text();
+  for (const SettingKey& k : settingKeys()) {
+    if (!k.atReset.given() || kept(k)) continue;
+    const QString table = QString::fromUtf16(k.table), key = QString::fromUtf16(k.key);
+    // A key whose column the file lacks (an older file) is passed over.
+    const catalog::Columns* columns = catalogue->columns(table);
+    if (!columns || columns->find(key).isEmpty()) continue;
+    if (const QString e = SetDt(table, key, k.atReset.value()); !e.isEmpty())
+      return table + u'.' + key + QStringLiteral(": ") + e;
+  }
+  return tx.commit() ? QString() : Cn().error().text();
 }
 
 long LoadTableToArray(vb::VArray2& arr, const QString& source) {

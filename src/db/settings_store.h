@@ -36,9 +36,11 @@ QString SetDtToBase(const QString& table, const QString& key, const vb::Variant&
 QString SetDtToBase(const SettingName& key, const vb::Variant& value);
 
 // Writes the reset value of every settings key that has one, but the keys
-// in `keep`, into the roster database now open, one SetDt each; a key whose
-// column is missing is passed over.
-void ResetSettingsToDefaults(std::span<const SettingName> keep = {});
+// in `keep`, into the roster database now open, one SetDt each, in one
+// transaction; a key whose column the file lacks is passed over. "" when
+// all were written, else the first failure (the key and why): the writes
+// stop there and none is kept.
+QString ResetSettingsToDefaults(std::span<const SettingName> keep = {});
 
 // Loads a table (ordered by its first column) or a SELECT text into `arr`:
 // rows 1..n, columns 0..fields-1 (one spare column), Null fields left Empty,

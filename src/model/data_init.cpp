@@ -1,6 +1,7 @@
 #include "model/data_init.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 #include "common/data_stamp.h"
 #include "common/period_days.h"
@@ -21,7 +22,7 @@ namespace model {
 
 namespace {
 
-const QString kMaintenanceTitle = QStringLiteral("保守");
+const QString kInitTitle = QStringLiteral("初期化");
 
 void showError(const db::Error& e, const QString& title) {
   ui::services().msgBox(e.text(), ui::vbOKOnly, title);
@@ -36,50 +37,46 @@ vb::Variant clearedValue(const QString& type) {
   return vb::Variant(0);
 }
 
-bool clearRows(const QString& table) {
+// "" when every row was reset, else the error; the table as it was then.
+QString clearRows(const QString& table) {
   db::Connection& cn = db::Cn();
   db::Transaction tx(cn);
-  if (!tx.active()) return false;
+  if (!tx.active()) return cn.error().text();
   db::Recordset rs;
   if (!rs.Open(QStringLiteral("select * from ") + db::tableRef(cn, table), cn, db::adOpenKeyset,
-               db::adLockOptimistic)) {
-    showError(rs.error(), kMaintenanceTitle);
-    return false;
-  }
+               db::adLockOptimistic))
+    return rs.error().text();
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
   const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
-  if (!columns) {
-    showError(cn.error(), kMaintenanceTitle);
-    return false;
-  }
+  if (!columns) return cn.error().text();
   std::vector<vb::Variant> values;
   for (int i = 1; i < rs.FieldCount(); ++i)
     values.push_back(clearedValue(columns->type(rs.fieldName(i))));
   for (; !rs.Eof(); rs.MoveNext()) {
     for (int i = 1; i < rs.FieldCount(); ++i) rs.setValue(i, values[i - 1]);
-    if (!rs.Update()) {
-      showError(rs.error(), kMaintenanceTitle);
-      return false;
-    }
+    if (!rs.Update()) return rs.error().text();
   }
   rs.Close();
-  return tx.commit();
+  return tx.commit() ? QString() : cn.error().text();
+}
+
+QString notInitialised(const QString& table, const QString& why) {
+  return QStringLiteral("「%1」を初期化できませんでした。\r\n\r\n").arg(table) + why;
 }
 
 }  // namespace
 
-bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns) {
+bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns, QString* why) {
   rows.clear();
-  if (db::CnOpen() != 0) {
-    showError(db::Cn().error(), QString());
+  const auto failed = [why](const db::Error& e) {
+    if (why) *why = e.text();
     return false;
-  }
+  };
+  if (db::CnOpen() != 0) return failed(db::Cn().error());
   db::Recordset rs;
   if (!rs.Open(QStringLiteral("select * from T_TableList"), db::Cn(), db::adOpenKeyset,
-               db::adLockReadOnly)) {
-    showError(rs.error(), QString());
-    return false;
-  }
+               db::adLockReadOnly))
+    return failed(rs.error());
   columns = rs.fieldNames();
   const auto at = [&rs](int i) { return i < rs.FieldCount() ? rs.value(i) : vb::Variant(); };
   for (; !rs.Eof(); rs.MoveNext())
@@ -90,10 +87,6 @@ bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns) {
 
 bool isInitialisable(const TableListEntry& row) { return row.initType != u"不要"; }
 
-namespace {
-
-// "" for a name that is no table of the program; nullopt when the
-// catalogue cannot be read (the error on db::Cn()).
 std::optional<QString> programTable(const QString& name) {
   if (!db::schema::findTable(name)) return QString();
   if (db::CnOpen() != 0) return std::nullopt;
@@ -103,32 +96,48 @@ std::optional<QString> programTable(const QString& name) {
   return catalog->tables(false).contains(found) ? found : QString();
 }
 
-}  // namespace
-
-bool programTableOrTold(const QString& name, const QString& title, QString* found) {
-  const std::optional<QString> table = programTable(name);
-  if (!table)
-    showError(db::Cn().error(), title);
-  else if (table->isEmpty())
-    ui::services().msgBox(QStringLiteral("「") + name +
-                              QStringLiteral("」はこのプログラムのテーブルではありません。"),
-                          ui::vbOKOnly, title);
-  else
-    *found = *table;
-  return table && !table->isEmpty();
+QString notAProgramTable(const QString& name) {
+  return QStringLiteral("「") + name +
+         QStringLiteral("」はこのプログラムのテーブルではありません。");
 }
 
-int ResetTableData(const QString& table, const QString& type) {
+namespace {
+
+// "" (and `found`) for a table of the program, else why not.
+QString programTableOrWhy(const QString& name, QString* found) {
+  const std::optional<QString> table = programTable(name);
+  if (!table) return db::Cn().error().text();
+  if (table->isEmpty()) return notAProgramTable(name);
+  *found = *table;
+  return QString();
+}
+
+}  // namespace
+
+QString ResetTableData(const QString& table, const QString& type) {
   const bool remove = type == u"レコード削除";
-  if (!remove && type != u"クリア") return 0;
+  if (!remove && type != u"クリア") return QString();
   QString name;
-  if (!programTableOrTold(table, kMaintenanceTitle, &name)) return -1;
-  if (remove) {
-    if (db::Cn().Execute(QStringLiteral("delete from ") + db::tableRef(db::Cn(), name))) return 0;
-    showError(db::Cn().error(), kMaintenanceTitle);
-    return -1;
-  }
-  return clearRows(name) ? 0 : -1;
+  if (const QString why = programTableOrWhy(table, &name); !why.isEmpty())
+    return notInitialised(table, why);
+  QString why;
+  if (!remove)
+    why = clearRows(name);
+  else if (!db::Cn().Execute(QStringLiteral("delete from ") + db::tableRef(db::Cn(), name)))
+    why = db::Cn().error().text();
+  return why.isEmpty() ? QString() : notInitialised(name, why);
+}
+
+QString InitListedTable(const TableListEntry& row) {
+  if (db::CnOpen() != 0) return notInitialised(row.table, db::Cn().error().text());
+  db::Connection& cn = db::Cn();
+  db::Transaction tx(cn);
+  if (!tx.active()) return notInitialised(row.table, cn.error().text());
+  QString why = ResetTableData(row.table, row.initType);
+  if (why.isEmpty() && row.table == u"T_名簿")
+    why = ResetTableData(QStringLiteral("T_Work_予定休み数"), QStringLiteral("レコード削除"));
+  if (why.isEmpty() && !tx.commit()) why = notInitialised(row.table, cn.error().text());
+  return why;
 }
 
 int DeleteShiftRows(std::optional<int32_t> id) {
@@ -160,49 +169,76 @@ QString SplitMemberItem(const QString& item, int position) {
   return position < words.size() ? words[position].trimmed() : QString();
 }
 
-int 全て初期化(bool quiet, const InitProgress& progress) {
-  ui::UiServices& ui = ui::services();
-  if (!quiet) {
-    if (ui.msgBox(QStringLiteral("全て初期化します。よろしいですか？"),
-                  ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("初期化")) == ui::vbCancel)
-      return 1;
-    if (ui.msgBox(QStringLiteral("本当に初期化してよろしいですね？"),
-                  ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("再確認")) == ui::vbCancel)
-      return 1;
-  }
-  std::vector<TableListEntry> rows;
-  QStringList columns;
-  ReadTableList(rows, columns);
-  if (progress.footer) progress.footer(true);
+namespace {
+
+// Everything of 全て初期化 that the file holds, inside the caller's
+// transaction: "" done, else what failed and why.
+QString initialiseFile(const std::vector<TableListEntry>& rows, const InitProgress& progress) {
   const int count = static_cast<int>(rows.size()) + 1;  // the list's rows, header included
-  bool failed = false;
   for (int i = 1; i < count; ++i) {
     const TableListEntry& row = rows[i - 1];
     if (progress.bar) progress.bar(count - i - 1, count - 1);
     if (!isInitialisable(row)) continue;
     if (progress.status)
       progress.status(QString::number(common::NullToZero(row.no)) + u' ' + row.table);
-    if (ResetTableData(row.table, row.initType) != 0) failed = true;
+    if (const QString why = ResetTableData(row.table, row.initType); !why.isEmpty()) return why;
   }
-  if (progress.footer) progress.footer(false);
-  db::ResetSettingsToDefaults();
+  if (const QString why = db::ResetSettingsToDefaults(); !why.isEmpty())
+    return QStringLiteral("設定値を初期化できませんでした。\r\n\r\n") + why;
+  if (!db::DropTablesLike(QStringLiteral("######_T_*")))
+    return QStringLiteral("月ごとに保存した条件を削除できませんでした。\r\n\r\n") +
+           db::lastError().text();
+  namespace P = db::keys::T_PrimeData;
+  const std::pair<db::SettingName, int> firstPeriod[] = {
+      {P::作成年, 2008}, {P::作成月, 1}, {P::基準開始日, 1}, {P::作成開始日, 1}};
+  for (const auto& [key, value] : firstPeriod)
+    if (const QString why = db::SetDt(key, value); !why.isEmpty())
+      return QStringLiteral("作成日を初期化できませんでした。\r\n\r\n") + why;
+  return QString();
+}
+
+}  // namespace
+
+int 全て初期化(bool quiet, const InitProgress& progress) {
+  ui::UiServices& ui = ui::services();
+  if (!quiet) {
+    if (ui.msgBox(QStringLiteral("全て初期化します。よろしいですか？"),
+                  ui::vbOKCancel | ui::vbDefaultButton2, kInitTitle) == ui::vbCancel)
+      return 1;
+    if (ui.msgBox(QStringLiteral("本当に初期化してよろしいですね？"),
+                  ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("再確認")) == ui::vbCancel)
+      return 1;
+  }
+  // A list that cannot be read initialises nothing: the tables it names
+  // would stay as they are while the rest was reset.
+  std::vector<TableListEntry> rows;
+  QStringList columns;
+  QString failure;
+  if (!ReadTableList(rows, columns, &failure)) {
+    failure =
+        QStringLiteral("テーブルの一覧（T_TableList）を読み込めませんでした。\r\n\r\n") + failure;
+  } else {
+    if (progress.footer) progress.footer(true);
+    db::Connection& cn = db::Cn();
+    db::Transaction tx(cn);
+    failure = tx.active() ? initialiseFile(rows, progress) : cn.error().text();
+    if (failure.isEmpty() && !tx.commit()) failure = cn.error().text();
+    if (progress.footer) progress.footer(false);
+    if (progress.status) progress.status(QString());
+  }
+  if (!failure.isEmpty()) {
+    ui.msgBox(failure + QStringLiteral("\r\n\r\n初期化を取りやめました。何も初期化していません。"),
+              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
+    return -1;
+  }
   db::ResetMenuChecks();
   common::ClearTimeTable();
-  db::DropTablesLike(QStringLiteral("######_T_*"));
-  namespace P = db::keys::T_PrimeData;
-  db::SetDt(P::作成年, 2008);
-  db::SetDt(P::作成月, 1);
-  db::SetDt(P::基準開始日, 1);
-  db::SetDt(P::作成開始日, 1);
   // The file's data is the first database's now.
   common::TellDataChanged(common::kAllData);
   ui::shellProcedures().初期化();
   ClearRosterGrids(1);
   if (!quiet)
-    ui.msgBox(failed ? QStringLiteral("初期化を完了しました。\r\n　（一部ファイルの初期化に失敗）")
-                     : QStringLiteral("初期化を完了しました。"),
-              ui::vbOKOnly, QStringLiteral("初期化完了"));
-  if (progress.status) progress.status(QString());
+    ui.msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly, QStringLiteral("初期化完了"));
   return 0;
 }
 

@@ -24,21 +24,28 @@ struct TableListEntry {
 };
 
 // The rows in stored order with the column names; false when the table
-// cannot be read (its error box was shown).
-bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns);
+// cannot be read (`why` receives the error; nothing is shown).
+bool ReadTableList(std::vector<TableListEntry>& rows, QStringList& columns, QString* why = nullptr);
 // True when the row can be initialised (its type is not "不要").
 bool isInitialisable(const TableListEntry& row);
 
 // The catalog's spelling of a table of the program's schema (never a view,
-// an sqlite_ table or a snapshot) into `found`; else false after a box of
-// `title` that says the name is no table of the program, or why that
-// cannot be told (the catalogue could not be read).
-bool programTableOrTold(const QString& name, const QString& title, QString* found);
+// an sqlite_ table or a snapshot); "" for a name that is no table of the
+// program; nullopt when that cannot be told (the catalogue could not be
+// read: the error on db::Cn()).
+std::optional<QString> programTable(const QString& name);
+// What a box says of a name that is no table of the program.
+QString notAProgramTable(const QString& name);
 
-// 0 done, -1 failed after its box (title "保守"). "レコード削除" empties the
-// table; "クリア" keeps rows and first column and resets the others by type;
-// any other type changes nothing. Each table changes whole or not at all.
-int ResetTableData(const QString& table, const QString& type);
+// "" done, else the text that names the table and says why it could not be
+// initialised (nothing is shown). "レコード削除" empties the table;
+// "クリア" keeps rows and first column and resets the others by type; any
+// other type changes nothing. Each table changes whole or not at all.
+QString ResetTableData(const QString& table, const QString& type);
+// The 初期化 of one row of the list: the table as its type says, and with
+// the members their planned days off, in one transaction. "" done, else why
+// not (ResetTableData's text); nothing changed then.
+QString InitListedTable(const TableListEntry& row);
 
 // Deletes the stored roster rows of the member, or of all without one.
 // 0, or -1 after its error box.
@@ -56,8 +63,11 @@ struct InitProgress {
 };
 
 // Initialises every table of the list that can be, resets the settings,
-// drops the monthly snapshots and starts the period at 2008/1/1. Unless
-// quiet it asks twice first (1 when cancelled) and reports at the end.
+// drops the monthly snapshots and starts the period at 2008/1/1, all in one
+// transaction. Unless quiet it asks twice first (1 when cancelled) and
+// reports at the end. A list that cannot be read, or a write that fails,
+// stops it before anything is kept: its box names what failed and why,
+// and it returns -1.
 int 全て初期化(bool quiet, const InitProgress& progress = {});
 
 }  // namespace model

@@ -175,9 +175,10 @@ bool isOpenDatabase(const QString& file) {
          !ec;
 }
 
-int TableExistsInDb(const QString& file, const QString& table) {
+std::optional<bool> TableExistsInDb(const QString& file, const QString& table) {
   AttachedSource src(file);
-  return src.ok() && !src.table(table).isEmpty() ? 0 : -1;
+  if (!src.ok()) return std::nullopt;
+  return !src.table(table).isEmpty();
 }
 
 namespace {

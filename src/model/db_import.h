@@ -16,9 +16,10 @@ namespace model {
 // spelling or links).
 bool isOpenDatabase(const QString& file);
 
-// 0 when the source database has the table, -1 otherwise (also when the
-// file is no database).
-int TableExistsInDb(const QString& file, const QString& table);
+// Whether the source database has the table; nullopt when that cannot be
+// told (the file is missing, no database, or cannot be read: the error on
+// db::Cn()), never "no such table" then.
+std::optional<bool> TableExistsInDb(const QString& file, const QString& table);
 
 // Replaces the rows of `table` in the open database with the source's,
 // keeping the table's keys and types. A table the open database lacks is

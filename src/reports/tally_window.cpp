@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -114,12 +116,14 @@ frm集計::frm集計(QWidget* parent) : QWidget(parent, Qt::Window) {
     TabStrip1->addTab(buildTab(tab), QString::fromUtf16(kTabCaptions[tab - 1]));
   connect(cmb個人別, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
             SaveTabColumnWidths();
-            RunTabQuery(kTab個人別集計);
+            readWatched([this] { RunTabQuery(kTab個人別集計); });
           }));
-  connect(cmb勤務, &QComboBox::activated, this,
-          qtui::reportErrors(this, [this] { RunTabQuery(kTab種別曜日クロス集計); }));
-  connect(cmb氏名, &QComboBox::activated, this,
-          qtui::reportErrors(this, [this] { RunTabQuery(kTab全勤務データ); }));
+  connect(cmb勤務, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            readWatched([this] { RunTabQuery(kTab種別曜日クロス集計); });
+          }));
+  connect(cmb氏名, &QComboBox::activated, this, qtui::reportErrors(this, [this] {
+            readWatched([this] { RunTabQuery(kTab全勤務データ); });
+          }));
   connect(TabStrip1, &QTabWidget::currentChanged, this, qtui::reportErrors(this, [this] {
             if (!TabSwitching) TabStrip1_Click();
           }));
@@ -173,7 +177,7 @@ QWidget* frm集計::buildTab(int tab) {
       connect(d, &QDateEdit::dateChanged, this, qtui::reportErrors(this, [this, tab] {
                 // The raw-data tab keeps its widths list: its grid sizes itself.
                 if (!TabSwitching && tab != kTab全勤務データ) SaveTabColumnWidths();
-                RunTabQuery(tab);
+                readWatched([this, tab] { RunTabQuery(tab); });
               }));
 
   if (isListTab(tab)) {
@@ -205,8 +209,12 @@ void frm集計::Form_Load() {
   qtui::SetTopMost(this, false);
   qtui::DisableCloseButton(this);
   m_file = openFile();
+  // The opening is one read, told once with the first tab's.
+  const QScopedValueRollback watching(m_watching, true);
+  const common::ReadWatch load;
   if (!TallyCn.Open(m_file)) {
-    ui::services().msgBox(TallyCn.error().text(), ui::vbOKOnly, QString());
+    if (!common::TellFailedRead(load, windowTitle(), QStringLiteral("集計表は閉じます。")))
+      ui::services().msgBox(TallyCn.error().text(), ui::vbOKOnly, QString());
     QTimer::singleShot(10, this, [this] { close(); });
     return;
   }
@@ -230,7 +238,22 @@ void frm集計::Form_Load() {
   TabStrip1->setCurrentIndex(tab - 1);
   TabSwitching = false;
   TabStrip1_Click();
+  m_openFailed = common::TellFailedRead(
+      load, windowTitle(),
+      QStringLiteral("読み込めた分だけを表示しています。\r\n"
+                     "閉じるときに、この画面のタブ、大きさ、列幅は保存しません。"));
   QTimer::singleShot(10, this, [this] { qtui::HighlightSelectedTab(TabStrip1->tabBar()); });
+}
+
+void frm集計::readWatched(const std::function<void()>& load) {
+  if (m_watching) {
+    load();
+    return;
+  }
+  const QScopedValueRollback watching(m_watching, true);
+  const common::ReadWatch read;
+  load();
+  common::TellFailedRead(read, windowTitle(), QStringLiteral("読み込めた分だけを表示しています。"));
 }
 
 int frm集計::currentTab() const { return TabStrip1->currentIndex() + 1; }
@@ -278,9 +301,11 @@ void frm集計::FollowStoredData() {
   const std::array<QComboBox*, 3> lists{cmb個人別, cmb勤務, cmb氏名};
   std::array<QVariant, 3> chosen;
   for (size_t i = 0; i < lists.size(); ++i) chosen[i] = lists[i]->currentData();
-  FillTabLists(tab);
-  for (size_t i = 0; i < lists.size(); ++i) reselect(lists[i], chosen[i]);
-  RunTabQuery(tab);
+  readWatched([&] {
+    FillTabLists(tab);
+    for (size_t i = 0; i < lists.size(); ++i) reselect(lists[i], chosen[i]);
+    RunTabQuery(tab);
+  });
 }
 
 void frm集計::TabStrip1_Click() {
@@ -288,7 +313,7 @@ void frm集計::TabStrip1_Click() {
   SaveTabColumnWidths();
   TabStrip1->tabBar()->setEnabled(false);
   const int tab = currentTab();
-  PrepareTab(tab);
+  readWatched([this, tab] { PrepareTab(tab); });
   ApplyGridColumnWidths(tab - 1);
   TabStrip1->tabBar()->setEnabled(true);
   qtui::HighlightSelectedTab(TabStrip1->tabBar());
@@ -342,14 +367,15 @@ QString frm集計::SizeText() const {
 }
 
 void frm集計::Form_Unload() {
-  if (m_loaded) {
+  // A layout that may not have been read is not written over.
+  if (m_loaded && !m_openFailed) {
     db::SetDt(集計表Tab, currentTab());
     db::SetDt(集計表幅高, SizeText());
     SaveTabColumnWidths();
     db::SetDt(集計表列幅,
               JoinWidthLists(QStringList(TabColumnWidths.begin(), TabColumnWidths.end())));
-    m_loaded = false;
   }
+  m_loaded = false;
   for (QTableView* g : m_grids)
     if (g) g->setModel(nullptr);
   TallyRs.Close();

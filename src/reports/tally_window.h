@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "db/connection.h"
@@ -87,6 +88,10 @@ class frm集計 : public QWidget {
   QString SizeText() const;
   // Stops edits through TallyRs in the grid bound to it before it reopens.
   void ReleaseTallyRs();
+  // Runs `load` (a tab's lists and query) as one read: one that failed is
+  // told once, and the tab shows what could be read. A load run inside
+  // another (the opening's) is told with it.
+  void readWatched(const std::function<void()>& load);
 
   // Lists and grids.
   void FillListFromQuery(QTreeWidget* list, const exporting::TallyQuery& q,
@@ -111,6 +116,10 @@ class frm集計 : public QWidget {
   bool TabSwitching = false;
   // False after a failed opening: closing then stores nothing.
   bool m_loaded = false;
+  // A read of the opening failed (the stored tab, size and widths among
+  // it): closing stores none of them.
+  bool m_openFailed = false;
+  bool m_watching = false;
   // The database file that TallyCn reads.
   QString m_file;
 };

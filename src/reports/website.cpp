@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
 #include "common/shell_state.h"
@@ -139,11 +140,24 @@ void writeSitePage(const QString& path, const QString& text) {
   common::MyFileWrite(path, exporting::withCharacterReferences(text));
 }
 
+std::optional<SiteSettings> ReadSiteSettings() {
+  const common::ReadWatch read;
+  SiteSettings s{common::NullToSpc(db::GetDt(db::keys::T_保守::HTML_ITEM)),
+                 common::NullToSpc(db::GetDt(db::keys::T_保守::HTML_PATH))};
+  if (read.failed()) return std::nullopt;
+  return s;
+}
+
 void CreateWebsite(const QWidget* dialog) {
   shell::state().StopFlag = 0;
-  const QString folder =
-      resolveHtmlFolder(common::NullToSpc(db::GetDt(db::keys::T_保守::HTML_PATH)).trimmed());
-  const QString item = paddedHtmlItem(common::NullToSpc(db::GetDt(db::keys::T_保守::HTML_ITEM)));
+  const common::ReadWatch read;
+  const std::optional<SiteSettings> stored = ReadSiteSettings();
+  if (!stored) {
+    common::TellFailedRead(read, kErrorTitle, QStringLiteral("HTMLは作成していません。"));
+    return;
+  }
+  const QString folder = resolveHtmlFolder(stored->folder.trimmed());
+  const QString item = paddedHtmlItem(stored->item);
   QPointer<qtui::ProgressWindow> progress;
   try {
     if (folder.isEmpty()) vb::raise(vb::errPathNotFound);

@@ -5,10 +5,21 @@
 // html-parts. Every run removes the previous site first.
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
 namespace reports {
+
+// What T_保守 keeps of the site: HTML_ITEM and HTML_PATH as stored (Null
+// read as "").
+struct SiteSettings {
+  QString item;
+  QString folder;
+};
+// The settings of the site; nullopt when they could not be read (never
+// the empty values of "none stored" then).
+std::optional<SiteSettings> ReadSiteSettings();
 
 // The output folder a stored or shown text names: surrounding quotes
 // removed, a relative path under the program folder; "" when the text is
@@ -19,7 +30,7 @@ QString resolveHtmlFolder(const QString& text);
 void writeSitePage(const QString& path, const QString& text);
 // Writes the site and reports its time and size. The progress window stands
 // just above `dialog` (when given); its cancel button stops the run at the
-// next group.
+// next group. Settings that cannot be read write nothing, and say so.
 void CreateWebsite(const QWidget* dialog = nullptr);
 
 }  // namespace reports

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data_stamp.h"
 #include "common/shell_state.h"
 #include "common/system_info.h"
 #include "common/value_conv.h"
@@ -94,15 +95,30 @@ frm公開用HTML作成::frm公開用HTML作成(QWidget* parent) : QWidget(parent
 
 void frm公開用HTML作成::Form_Load() {
   qtui::SetTopMost(this, false);
-  QString item = common::NullToSpc(db::GetDt(HTML_ITEM));
+  const common::ReadWatch read;
+  const std::optional<SiteSettings> stored = ReadSiteSettings();
+  lblPath->setText(QStringLiteral("HTMLの保存先は下記のパスになっています。"));
+  if (!stored) {
+    // Neither the defaults nor an empty choice stand for what could not be
+    // read: only 閉じる is left, and it writes nothing.
+    m_readFailed = true;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FrShift, frAllCheck, cmd変更, cmdOpenFolder, cmd開始})
+      w->setEnabled(false);
+    common::TellFailedRead(read, windowTitle(),
+                           QStringLiteral("この画面からは何も保存せず、HTMLも作成しません。\r\n"
+                                          "ほかのプログラムが書き込みを終えてから、開き直して"
+                                          "ください。"));
+    return;
+  }
+  QString item = stored->item;
   if (item.isEmpty()) item = QString::fromUtf16(kDefaultHtmlItem);
   for (int i = 0; i < kSiteGroupCount; ++i) ChkShift[i]->setChecked(item.mid(i, 1) == u"1");
 
-  QString folder = common::NullToSpc(db::GetDt(HTML_PATH));
+  QString folder = stored->folder;
   if (resolveHtmlFolder(folder).isEmpty())
     folder = common::GetSpecialFolderPath(common::CSIDL_COMMON_DOCUMENTS);
   txtPath->setText(folder);
-  lblPath->setText(QStringLiteral("HTMLの保存先は下記のパスになっています。"));
   showPathName();
 }
 
@@ -110,7 +126,7 @@ void frm公開用HTML作成::showPathName() {
   QString folder = txtPath->text();
   lblPathName->setText(common::SpecialFolderName(folder));
   // The site is written only into a folder that exists: the one shown now.
-  cmd開始->setEnabled(!resolveHtmlFolder(folder).isEmpty());
+  cmd開始->setEnabled(!m_readFailed && !resolveHtmlFolder(folder).isEmpty());
 }
 
 QString frm公開用HTML作成::GetHtmlItem() const {
@@ -138,7 +154,7 @@ void frm公開用HTML作成::saveChoices() {
 }
 
 void frm公開用HTML作成::cmd閉じる_Click() {
-  saveChoices();
+  if (!m_readFailed) saveChoices();
   close();
 }
 

@@ -46,6 +46,10 @@ class frm公開用HTML作成 : public QWidget {
   // The folder's name, and 作成開始 on while the folder exists.
   void showPathName();
   void saveChoices();
+
+  // The stored choices could not be read: the dialog shows none and
+  // writes none.
+  bool m_readFailed = false;
 };
 
 }  // namespace reports

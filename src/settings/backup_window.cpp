@@ -229,10 +229,22 @@ QGroupBox* frmバックアップ::makeRestoreFrame(QWidget* page) {
 }
 
 void frmバックアップ::ShowBackupSettings() {
-  int hours = 0, generations = 0;
-  common::ReadBackupSetting(hours, generations);
-  cmbData[0]->setEditText(u' ' + QString::number(hours));
-  cmbData[1]->setEditText(u' ' + QString::number(generations));
+  QString why;
+  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting(&why);
+  // Settings that cannot be read are not shown as the defaults, and 変更
+  // does not write over them.
+  for (int i = 0; i < 2; ++i)
+    cmbData[i]->setEditText(
+        setting ? u' ' + QString::number(i == 0 ? setting->hours : setting->generations)
+                : QString());
+  for (QWidget* w : {static_cast<QWidget*>(cmbData[0]), static_cast<QWidget*>(cmbData[1]),
+                     static_cast<QWidget*>(cmd保存)})
+    w->setEnabled(setting.has_value());
+  if (!setting)
+    ui::services().msgBox(
+        QStringLiteral("バックアップの設定を読み込めませんでした。\r\n\r\n") + why +
+            QStringLiteral("\r\n\r\n設定は変更できません。何も書き込んでいません。"),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
   lblDescription->setText(
       QStringLiteral("取得：\n\u3000起動時\n\n対象：\n\u3000前回の取得から\n"
                      "\u3000最小時間間隔以上経過\n\n世代：\n\u3000最古ファイルから削除\n\n"));

@@ -260,7 +260,13 @@ void frm保守::importOneTable(int row) {
                     QStringLiteral(" をインポートします。") + kConfirm,
                 ui::vbOKCancel, QStringLiteral("インポート確認")) != ui::vbOK)
     return;
-  if (model::TableExistsInDb(file, table) == -1) {
+  const std::optional<bool> found = model::TableExistsInDb(file, table);
+  if (!found) {
+    ui.msgBox(file + QStringLiteral(" を読み込めませんでした。\r\n\r\n") + db::Cn().error().text(),
+              ui::vbOKOnly, kImportError);
+    return;
+  }
+  if (!*found) {
     ui.msgBox(QStringLiteral("指定のデータベースには、「 ") + table +
                   QStringLiteral(" 」が存在しません！"),
               ui::vbOKOnly, kImportError);

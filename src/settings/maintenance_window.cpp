@@ -52,6 +52,10 @@ constexpr int kInitCol = 5;
 constexpr int kImportCol = 6;
 constexpr long kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 const QString kShiftTable = QStringLiteral("T_勤務表");
+const QString kTitle = QStringLiteral("保守");
+const QString kClosesWritingNothing = QStringLiteral(
+    "保守画面を閉じます。何も書き込んでいません。\r\n"
+    "ほかのプログラムが書き込みを終えてから、開き直してください。");
 
 // A "ヘルプ" label that opens `open` when clicked.
 QLabel* helpLabel(QWidget* parent, std::function<void()> open) {
@@ -95,17 +99,23 @@ frm保守::frm保守(QWidget* parent) : QWidget(parent, Qt::Window) {
             showTab(index);
           }));
 
-  // A database that cannot be opened or read (another program holds it),
-  // whether or not the program's connection is open, is told once, and the
-  // window goes: nothing else can be read.
-  if (db::CnOpen() != 0 || !db::Cn().checkReadable()) {
-    ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly, QString());
+  // A database that cannot be opened, or a load of which a read failed
+  // (another program holds the file, the file lacks a table), is told once,
+  // naming what could not be read, and the window goes: its lists would show
+  // nothing there is, and its initialising and saving act on them.
+  const common::ReadWatch load;
+  const bool opened = db::CnOpen() == 0 && db::Cn().checkReadable();
+  if (opened) {
+    LoadTableList();
+    LoadColorTable();
+    FillRandomSeriesCombo();
+  }
+  if (!opened || load.failed()) {
+    if (!common::TellFailedRead(load, kTitle, kClosesWritingNothing))
+      ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly, QString());
     QTimer::singleShot(10, this, &QWidget::close);
     return;
   }
-  LoadTableList();
-  LoadColorTable();
-  FillRandomSeriesCombo();
   const int tab = std::clamp(static_cast<int>(shell::state().TabNoToOpen), 0, 3);
   selectTab(tab);
   showTab(tab);
@@ -216,6 +226,7 @@ QWidget* frm保守::makeTableListPage() {
 
 void frm保守::LoadTableList() {
   QStringList columns;
+  // A list that cannot be read is told by the window's load.
   if (!model::ReadTableList(m_rows, columns)) return;
   tableList.setRedraw(false);
   tableList.setCols(static_cast<int>(columns.size()) + 2);
@@ -246,11 +257,10 @@ void frm保守::LoadTableList() {
 void frm保守::LoadColorTable() {
   db::CnOpen();
   db::Recordset rs;
+  // A palette that cannot be read is told by the window's load.
   if (!rs.Open(QStringLiteral("Select [No],[補色] from T_ColorPalette;"), db::Cn(),
-               db::adOpenKeyset, db::adLockReadOnly)) {
-    ui::services().msgBox(rs.error().text(), ui::vbOKOnly, QString());
+               db::adOpenKeyset, db::adLockReadOnly))
     return;
-  }
   colorTable.setRedraw(false);
   colorTable.setCols(2);
   colorTable.setRows(static_cast<int>(rs.RecordCount()) + 1);
@@ -295,16 +305,30 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
   if (row < 1 || row >= tableList.rows() || !flx_TableList->isEnabled()) return;
   const model::TableListEntry& e = m_rows[row - 1];
   if (col <= 4) {
-    QString name;
-    if (!model::programTableOrTold(e.table, QStringLiteral("インポートエラー"), &name)) return;
+    // The table looked up and read is one load: a table that could not be
+    // read is not offered for editing, its rows would read as none.
+    const common::ReadWatch load;
+    const QString notOpened = QStringLiteral("テーブルは開かず、何も書き込んでいません。");
+    const QString importError = QStringLiteral("インポートエラー");
+    const std::optional<QString> name = model::programTable(e.table);
+    if (!name) {
+      if (!common::TellFailedRead(load, kTitle, notOpened))
+        ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly, importError);
+      return;
+    }
+    if (name->isEmpty()) {
+      ui::services().msgBox(model::notAProgramTable(e.table), ui::vbOKOnly, importError);
+      return;
+    }
     shell::ShellState& sh = shell::state();
-    sh.DlgValue = QStringLiteral("select * from [") + name + u']';
+    sh.DlgValue = QStringLiteral("select * from [") + *name + u']';
     {
       qtui::TableEditorWindow viewer(this);
-      if (name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
+      if (common::TellFailedRead(load, kTitle, notOpened)) return;
+      if (*name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
       viewer.exec();
     }
-    if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(name);
+    if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(*name);
   } else if (col == kInitCol && tableList.text(row, col) == u"初期化") {
     initOneTable(row);
   } else if (col == kImportCol) {
@@ -345,9 +369,10 @@ void frm保守::initOneTable(int row) {
                             ui::vbOKCancel | ui::vbDefaultButton2,
                             QStringLiteral("初期化")) == ui::vbCancel)
     return;
-  model::ResetTableData(e.table, e.initType);
-  if (e.table == u"T_名簿")
-    model::ResetTableData(QStringLiteral("T_Work_予定休み数"), QStringLiteral("レコード削除"));
+  if (const QString why = model::InitListedTable(e); !why.isEmpty()) {
+    ui::services().msgBox(why, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
+    return;
+  }
   markDirty(fraTabStrip[0]);
   reservationsChanged(e.table);
   ui::services().msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
@@ -361,9 +386,15 @@ void frm保守::openShiftPanel(const QString& source) {
   m_srcLabel->setVisible(importing);
   txtSrcDbName->setVisible(importing);
   txtSrcDbName->setText(source);
+  // A member list that could not be read would offer only "*", all
+  // members: the panel is not opened.
+  const common::ReadWatch load;
+  const std::vector<db::MemberComboItem> members = db::MemberComboItems(QStringLiteral("*"));
+  if (common::TellFailedRead(load, kTitle,
+                             QStringLiteral("勤務データの画面は開かず、何も書き込んでいません。")))
+    return;
   cmb個人別->clear();
-  for (const db::MemberComboItem& item : db::MemberComboItems(QStringLiteral("*")))
-    cmb個人別->addItem(item.text, item.id);
+  for (const db::MemberComboItem& item : members) cmb個人別->addItem(item.text, item.id);
   cmb個人別->setCurrentIndex(0);
   fr勤務データ->adjustSize();
   QWidget* page = fraTabStrip[2];
@@ -433,14 +464,23 @@ void frm保守::flxColorTable_DblClick(int row, int col) {
 
 void frm保守::cmdSaveColor_Click() {
   if (common::GridArrayToText({&colorTable}) == m_colorTag) return;
-  db::CnOpen();
-  {
-    db::Transaction tx(db::Cn());
-    for (int r = 1; r < colorTable.rows(); ++r)
-      db::Cn().Execute(
+  // Every row or none: a failed write is told, and the palette stays unsaved.
+  db::Connection& cn = db::Cn();
+  bool stored = db::CnOpen() == 0;
+  if (stored) {
+    db::Transaction tx(cn);
+    stored = tx.active();
+    for (int r = 1; stored && r < colorTable.rows(); ++r)
+      stored = cn.Execute(
           QStringLiteral("update T_ColorPalette set [補色] = ? where [No] = ?"),
           {vb::Variant(colorTable.text(r, 1).toInt()), vb::Variant(colorTable.text(r, 0).toInt())});
-    tx.commit();
+    stored = stored && tx.commit();
+  }
+  if (!stored) {
+    ui::services().msgBox(
+        QStringLiteral("カラーパレットを保存できませんでした。\r\n\r\n") + cn.error().text(),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("保存エラー"));
+    return;
   }
   common::ColAdd(QStringLiteral("文字色"));
   if (isDirty(fraTabStrip[1])) shell::state().DataChanged = 1;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 
 #include "common/shell_state.h"
@@ -107,6 +108,7 @@ void frm動作設定::open() {
   const QSignalBlocker block(TabStrip1);
   TabStrip1->setCurrentIndex(tabNo - 1);
   showTab(tabNo - 1);
+  m_openFailed = m_read.readFailed();
   shell::ShellState& sh = shell::state();
   sh.DataChanged = 0;
   sh.ViewChanged = 0;
@@ -147,6 +149,10 @@ bool frm動作設定::selectTab(int index) {
 }
 
 bool frm動作設定::leaveTab() {
+  if (m_read.readFailed()) {
+    dropTab();
+    return true;
+  }
   // What is typed in a grid of the tab is taken first; a value or a row
   // that the tab refuses keeps the user on it, with everything typed.
   SettingsTab& shown = *m_tabs[m_current];
@@ -165,8 +171,20 @@ bool frm動作設定::leaveTab() {
   return true;
 }
 
+void frm動作設定::dropTab() {
+  QWidget* p = page(m_current);
+  qtui::dropOpenEditors(p);
+  for (QTableView* grid : p->findChildren<QTableView*>()) qtui::unbindModel(grid);
+  Rs.Close();
+  if (m_bound) m_bound->unbind();
+  m_bound = nullptr;
+  p->hide();
+}
+
 void frm動作設定::showTab(int index) {
   TabStrip1->setEnabled(false);
+  // The first tab's read began with the window's, its size and tab.
+  if (m_current >= 0) m_read.begin();
   m_current = index;
   IsLoading = true;
   m_tabs[index]->LoadTab();
@@ -181,7 +199,14 @@ void frm動作設定::showTab(int index) {
   // A disabled strip takes the disabled palette's colour: marked once
   // enabled, the caption shows highlighted.
   qtui::HighlightSelectedTab(TabStrip1);
+  tookTab();
+}
+
+void frm動作設定::tookTab() {
   m_read.took();
+  // What a tab could not read is not shown for editing: nothing typed or
+  // clicked on it is stored.
+  page(m_current)->setEnabled(!m_read.readFailed());
 }
 
 bool frm動作設定::holdsGridRow() const {
@@ -207,7 +232,7 @@ void frm動作設定::readTabAgain() {
     if (m_bound) m_bound->bind(&Rs);
   }
   IsLoading = false;
-  m_read.took();
+  tookTab();
 }
 
 void frm動作設定::arrange() {
@@ -239,6 +264,8 @@ void frm動作設定::resizeEvent(QResizeEvent* e) {
 }
 
 bool frm動作設定::storeRow() {
+  // Nothing of a tab that could not be read is written.
+  if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
@@ -335,8 +362,11 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
 void frm動作設定::unload() {
   if (m_unloaded) return;
   m_unloaded = true;
-  qtui::SaveFormSizeOf(this, kFormSizeRow);
-  if (m_current >= 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+  // A window whose read failed writes nothing as it closes.
+  if (!m_openFailed && !m_read.readFailed()) {
+    qtui::SaveFormSizeOf(this, kFormSizeRow);
+    if (m_current >= 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+  }
   storeRow();
   Rs.Close();
   db::Cn().Close();

@@ -81,6 +81,12 @@ class frm動作設定 : public QWidget {
   bool runValidate(QWidget* control);
   // Whether a grid of the tab shown holds a row typed and not yet stored.
   bool holdsGridRow() const;
+  // The tab shown was read: one that could not be read is told and takes
+  // nothing typed.
+  void tookTab();
+  // Leaves the tab shown writing nothing (its read failed): its grids and
+  // controls let go of the recordset, what they held unstored.
+  void dropTab();
   // The tab shown reads its table again, after its data moved elsewhere;
   // the values typed into its controls and not yet stored stay typed.
   void readTabAgain();
@@ -91,6 +97,9 @@ class frm動作設定 : public QWidget {
   std::set<DataControl*> m_checkedControls;
   int m_current = -1;
   bool m_unloaded = false;
+  // The window's size, tab and first tab could not be read at its opening:
+  // it stores neither size nor tab at its closing.
+  bool m_openFailed = false;
   bool m_movingFocus = false;
   // The period and settings the tab shown was read with.
   conditions::ConditionRead m_read;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -241,9 +242,17 @@ void frmベストシフトリスト::fill() {
   qtui::SetTopMost(this, false);
   lblStatus->clear();
   // A stored mode other than 0 or 1 reads as the cumulative one.
-  const int stored = vb::FixLong(vb::Val(db::GetDt(k::T_設定値::個別勤務分散区分).toString()));
-  m_mode = stored == 0 ? 0 : 1;
-  if (m_mode != stored) db::SetDt(k::T_設定値::個別勤務分散区分, m_mode);
+  const common::ReadWatch read;
+  const vb::Variant mode = db::GetDt(k::T_設定値::個別勤務分散区分);
+  m_readFailed =
+      common::TellFailedRead(read, windowTitle(),
+                             QStringLiteral("表示中の分散値の区分のまま一覧を表示します。\r\n"
+                                            "閉じるときに列幅は保存しません。"));
+  if (!m_readFailed) {
+    const int stored = vb::FixLong(vb::Val(mode.toString()));
+    m_mode = stored == 0 ? 0 : 1;
+    if (m_mode != stored) db::SetDt(k::T_設定値::個別勤務分散区分, m_mode);
+  }
   OptVar[m_mode]->setChecked(true);
   colourOptions();
   const int b = 80 * m_mode;
@@ -439,9 +448,12 @@ void frmベストシフトリスト::resizeEvent(QResizeEvent*) {
 
 void frmベストシフトリスト::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
-    QString text;
-    for (int width : m_widths) text += QString::number(width) + u',';
-    db::SetDt(k::T_設定値::ベストシフト列幅, text);
+    // A window whose last read failed writes nothing.
+    if (!m_readFailed) {
+      QString text;
+      for (int width : m_widths) text += QString::number(width) + u',';
+      db::SetDt(k::T_設定値::ベストシフト列幅, text);
+    }
     e->accept();
   });
 }

@@ -31,7 +31,8 @@ class frmベストシフトリスト : public QWidget {
  public:
   explicit frmベストシフトリスト(QWidget* parent = nullptr);
 
-  // Rebuilds the list in the stored mode and selects the best candidate.
+  // Rebuilds the list in the stored mode and selects the best candidate. A
+  // mode that cannot be read is told; the mode shown stays.
   void fill();
   void OptVar_Click(int index);
   // Sorts by column c (0-based).
@@ -75,6 +76,8 @@ class frmベストシフトリスト : public QWidget {
   long selectedCandidate() const;
 
   int m_mode = 1;
+  // The last fill could not read the mode: the closing stores nothing.
+  bool m_readFailed = false;
   std::vector<int> m_widths;
   int m_sortCol = -1;
   int m_sortOrder = 0;

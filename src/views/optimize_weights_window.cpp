@@ -254,6 +254,8 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
 
 void frm最適化荷重設定::readValues() {
   const QScopedValueRollback reading(m_reading, true);
+  m_read.begin();
+  const common::ReadWatch read;
   for (int i = 0; i < 13; ++i)
     if (!m_edited[i]) showValue(cmb最適化荷重[i], valueText(db::GetDt(kWeights[i].key)));
   // The type shown follows its new number; the stored one is taken at the
@@ -271,20 +273,31 @@ void frm最適化荷重設定::readValues() {
   cmb優先勤務->setCurrentIndex(std::max(0, cmb優先勤務->findText(common::GetShiftAbbr(shown))));
   cmb優先勤務->setToolTip(common::GetShiftName(shown));
   for (int i = 0; i < 2; ++i) showValue(cmb優先勤務倍率[i], valueText(db::GetDt(*kMultipliers[i])));
+  m_counts = db::GetDt(kb::最適化試行回数).toString().split(u',');
+  while (m_counts.size() < 6) m_counts << QString();
   m_read.take();
+  if (m_read.failed()) StopCountdown();
+  common::TellFailedRead(read, kCaption,
+                         QStringLiteral("この画面からは何も保存せず、最適化も開始しません。\r\n"
+                                        "ほかのプログラムが書き込みを終えてから、開き直して"
+                                        "ください。"));
+}
+
+bool frm最適化荷重設定::refuseFailedRead() const {
+  return common::RefuseFailedRead(m_read, kCaption,
+                                  QStringLiteral("この画面を閉じて開き直してください。"));
 }
 
 void frm最適化荷重設定::Timer_Load_Timer() {
   if (!Timer_Load->isActive()) return;
   int n = leadingNumber(shell::state().MsgBoxBuf.toString());
-  QStringList counts = db::GetDt(kb::最適化試行回数).toString().split(u',');
-  while (counts.size() < 6) counts << QString();
   Timer_Load->stop();
-  if (!isVisible()) return;
+  // Values that could not be read start no countdown.
+  if (!isVisible() || m_read.failed()) return;
   if (n < 0 || n > 2) n = 0;
   m_preselected = n;
-  cmd試行回数->setEditText(counts[n]);
-  for (int b = 0; b < 3; ++b) m_tags[b] = counts[b];
+  cmd試行回数->setEditText(m_counts[n]);
+  for (int b = 0; b < 3; ++b) m_tags[b] = m_counts[b];
   markButton(n);
   qtui::SetFocusAndCursor(cmd最適化[n], false);
   m_lastTick = ui::services().tickMs();
@@ -354,6 +367,7 @@ void frm最適化荷重設定::saveMultiplier(int index, QStringList& errors) {
 
 void frm最適化荷重設定::cmd最適化_Click(int index) {
   StopCountdown();
+  if (refuseFailedRead()) return;
   QStringList errors;
   int32_t count = 0;
   // A refused weight or count starts nothing: the window waits for it. An
@@ -387,6 +401,7 @@ void frm最適化荷重設定::cmd最適化_Click(int index) {
 }
 
 void frm最適化荷重設定::cmd値設定_荷重_Click(int index) {
+  if (refuseFailedRead()) return;
   for (int i = 0; i < 13; ++i)
     showValue(cmb最適化荷重[i],
               index == 0 ? QString::number(kWeights[i].tag) : QStringLiteral("0"));
@@ -402,12 +417,14 @@ void frm最適化荷重設定::cmd値設定_荷重_Click(int index) {
 }
 
 void frm最適化荷重設定::cmb優先勤務_Click() {
+  if (refuseFailedRead()) return;
   QStringList errors;
   savePriority(errors);
   reportFailures(errors);
 }
 
 void frm最適化荷重設定::cmb優先勤務倍率_Click(int index) {
+  if (refuseFailedRead()) return;
   QStringList errors;
   saveMultiplier(index, errors);
   reportFailures(errors);
@@ -421,7 +438,8 @@ void frm最適化荷重設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     Timer_Load->stop();
     Timer_Go->stop();
-    if (!m_started) {
+    // Nothing is written from values that could not be read.
+    if (!m_started && !m_read.failed()) {
       QStringList errors;
       saveWeights(errors);
       reportFailures(errors);

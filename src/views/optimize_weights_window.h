@@ -4,7 +4,8 @@
 // a trial count per start button, and an automatic start of the preselected
 // button after seven seconds that any click stops. Topmost, without a close
 // box; the weights are written when a run starts and when it closes, and a
-// failed write is reported.
+// failed write is reported. Values that could not be read are never
+// written back, nor is a run started on them.
 
 #include <QStringList>
 #include <QWidget>
@@ -65,15 +66,20 @@ class frm最適化荷重設定 : public QWidget {
   void savePriority(QStringList& errors);
   void saveMultiplier(int index, QStringList& errors);
   void markButton(int index);
-  // The stored weights, priority shift and multipliers shown: the weights
-  // typed stay as typed, the priority shift is kept by its number.
+  // The stored weights, priority shift, multipliers and trial counts
+  // shown: the weights typed stay as typed, the priority shift is kept by
+  // its number. A read that failed is told; the window then writes nothing
+  // and starts nothing until a read succeeds.
   void readValues();
+  // True, after the box, while the last read failed.
+  bool refuseFailedRead() const;
 
   std::array<QString, 3> m_tags;
   // The weights the user changed: the only ones written.
   std::array<bool, 13> m_edited{};
   bool m_reading = false;
   int m_priorityNo = 0;  // the priority shift shown, by its number when read
+  QStringList m_counts;  // the stored trial count of each start button
   // The shift types and settings the values were read with.
   common::DataRead m_read{common::kFileChanged | common::kShiftTypesChanged |
                           common::kConditionsChanged};

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -84,7 +85,13 @@ QWidget* OpenSheetForm(const QString& formName) {
   }
   const auto maker = sheetMakers().find(formName);
   if (maker == sheetMakers().end()) return nullptr;
-  QWidget* sheet = (*maker)();
+  // The sheet's load is one read: one that failed is told once.
+  const common::ReadWatch load;
+  ReportSheet* sheet = (*maker)();
+  if (common::TellFailedRead(load, sheet->windowTitle(),
+                             QStringLiteral("読み込めた分だけを表示しています。\r\n"
+                                            "閉じるときに、この画面の大きさは保存しません。")))
+    sheet->loadFailed();
   openSheets().insert(formName, sheet);
   return sheet;
 }
@@ -221,7 +228,8 @@ void ReportSheet::closeEvent(QCloseEvent* e) {
     // deleted.
     if (openSheets().value(objectName()) == this) openSheets().remove(objectName());
     shell::state().SheetWindowHandle = 0;
-    qtui::SaveFormSizeOf(this, m_sizeNo);
+    // A size that could not be read is not written over.
+    if (!m_loadFailed) qtui::SaveFormSizeOf(this, m_sizeNo);
     QWidget::closeEvent(e);
   });
 }

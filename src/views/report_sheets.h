@@ -63,6 +63,9 @@ class ReportSheet : public QWidget {
   // member by ID, the date, the shift type and group by name), otherwise
   // the first entry is.
   void Reload();
+  // The sheet's load could not read all it reads (its size among it): the
+  // closing then keeps the size stored.
+  void loadFailed() { m_loadFailed = true; }
 
  protected:
   ReportSheet(const QString& formName, const QString& caption, const QString& title, long sizeNo);
@@ -84,6 +87,7 @@ class ReportSheet : public QWidget {
   void placeTitle();
   QString m_title;
   long m_sizeNo;
+  bool m_loadFailed = false;
 };
 
 class frmSheet_シフト一覧 : public ReportSheet {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -103,13 +104,21 @@ void frm既存シフト読込::Form_Load() {
   qtui::SetTopMost(this, false);
   cmdDispAll->setToolTip(QStringLiteral("既定値は") + fullWidth(kDefaultMonths) +
                          QStringLiteral("ヶ月"));
+  const common::ReadWatch load;
   chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+  m_autoLoadUnread = load.failed();
   ListV->setHeaderLabels({QStringLiteral("n"), QStringLiteral("開始日"), QStringLiteral("終了日"),
                           QStringLiteral("件数"), QStringLiteral("条件データ")});
   const int widths[] = {500, 1230, 1230, 600, 1230};
   for (int c = 0; c < 5; ++c) ListV->setColumnWidth(c, px(widths[c]));
   ListV->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
+  // A listing that cannot read the file raises: the window does not open.
   const QString result = fillList(kDefaultMonths);
+  QString shown = QStringLiteral("読み込めた分だけを表示しています。");
+  if (m_autoLoadUnread)
+    shown += QStringLiteral("\r\n閉じるときに「") + chk最新シフト自動読込->text() +
+             QStringLiteral("」は保存しません。");
+  if (common::TellFailedRead(load, windowTitle(), shown)) return;
   if (!result.isEmpty()) ui::services().msgBox(result, ui::vbSystemModal, shell::state().AppTitle);
 }
 
@@ -240,7 +249,8 @@ void frm既存シフト読込::closeEvent(QCloseEvent* e) {
       e->ignore();
       return;
     }
-    if (isVisible()) db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
+    if (isVisible() && !m_autoLoadUnread)
+      db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
     e->accept();
   });
 }

@@ -58,6 +58,8 @@ class frm既存シフト読込 : public QWidget {
   StoredMonthListing m_listing;
   int m_listedMonths = 0;
   bool m_loading = false;
+  // 最新シフト自動読込 could not be read: the closing does not write it.
+  bool m_autoLoadUnread = false;
 };
 
 // The window for the menu command シフト表読込 (deletes itself on close).

@@ -49,7 +49,8 @@ inline WayOut escape() {
 struct FailedLoadWindow {
   const char* name;
   // A saved query (view) that the window's load reads: dropped for
-  // QueryMissing.
+  // QueryMissing; "" for a window whose load reads none (HeldDuringLoad
+  // only).
   QString query;
   // Every table the window could write at a way out.
   QStringList tables;
@@ -58,6 +59,10 @@ struct FailedLoadWindow {
   // for a window that stays beside the control window).
   std::function<void(SampleWardProgram&, const std::function<void(QWidget*)>& use)> open;
   std::vector<WayOut> waysOut;
+  // Steps before the failure begins, when the window's load needs them (a
+  // creation whose candidates a list shows); what they write is not the
+  // window's.
+  std::function<void(SampleWardProgram&)> prepare = {};
 };
 
 struct FailedLoadCase {
@@ -74,7 +79,8 @@ inline std::vector<FailedLoadCase> failedLoadCases(const std::vector<FailedLoadW
   for (const FailedLoadWindow& w : windows)
     for (testsupport::LoadFailure f :
          {testsupport::LoadFailure::HeldDuringLoad, testsupport::LoadFailure::QueryMissing})
-      for (const WayOut& way : w.waysOut) cases.push_back({&w, f, &way});
+      if (f == testsupport::LoadFailure::HeldDuringLoad || !w.query.isEmpty())
+        for (const WayOut& way : w.waysOut) cases.push_back({&w, f, &way});
   return cases;
 }
 inline std::string failedLoadCaseName(const testing::TestParamInfo<FailedLoadCase>& info) {

@@ -11,6 +11,7 @@ namespace {
 TEST_P(WindowWhoseLoadFails, TellsWhatItCouldNotReadAndWritesNothing) {
   const FailedLoadCase& c = GetParam();
   startAndOpenTheSample();
+  if (c.window->prepare) c.window->prepare(*this);
   const QString file = m_folder.sampleWard();
   const QStringList before = testsupport::tableRows(file, c.window->tables);
   m_ui->shown.clear();

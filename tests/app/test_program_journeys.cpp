@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -903,7 +904,11 @@ TEST_F(ProgramJourneys, AnImportAfterTheMaintenanceWindowRefusedAHeldBaseTakesEv
   ASSERT_TRUE(ranToTheEnd(r));
   const QStringList boxes = boxesShown(r);
   ASSERT_FALSE(boxes.isEmpty()) << r.out.toStdString();
-  EXPECT_TRUE(boxes[0].endsWith(u'|' + writtenElsewhere(base()))) << boxes[0].toStdString();
+  // The window's one box names the file and that another program writes it.
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("保守|データを読み込めませんでした。")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("ほかのプログラムがこのファイルに書き込み中")));
+  EXPECT_TRUE(boxes[0].contains(QFileInfo(base()).fileName())) << boxes[0].toStdString();
   EXPECT_TRUE(boxes.value(1).startsWith(QStringLiteral("テーブルのインポート|")))
       << "one box before the import:\n"
       << r.out.toStdString();

@@ -276,6 +276,41 @@ TEST_F(StartUp, ADamagedDatabaseIsRefusedOnceAndTheGoodCopiesStay) {
   }
 }
 
+// A backup settings file that is there but cannot be read says nothing of
+// how many automatic copies to keep: the start deletes none of the seven
+// (the default keeps five), makes its own copy, says once why it kept them
+// all, and goes on.
+TEST_F(StartUp, AnUnreadableBackupSettingsFileDeletesNoAutomaticCopy) {
+  QStringList copies;
+  QDir().mkpath(path(u"Shift/BackUp"_s));
+  for (int day = 1; day <= 7; ++day) {
+    copies << u"shift_db_2025120%1_0800.mde"_s.arg(day);
+    const QString copy = path(u"Shift/BackUp/"_s + copies.last());
+    ASSERT_TRUE(QFile::copy(testdb::templateFile(), copy));
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, day), QTime(8, 0)), QFileDevice::FileModificationTime);
+  }
+  {
+    // The database changed after the newest copy by more than the hours.
+    QFile f(path(kDb));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 12, 24), QTime(18, 30)), QFileDevice::FileModificationTime);
+  }
+  // A folder where the settings file is looked for: there, and no text.
+  ASSERT_TRUE(QDir().mkpath(path(u"Shift/BackUp/設定.txt"_s)));
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(ends.isEmpty());
+  EXPECT_EQ(QDir(path(u"Shift/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files, QDir::Name),
+            copies + QStringList{u"shift_db_20260101_0900.mde"_s});
+  const QStringList shown = boxes();
+  ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].contains(u"古い自動バックアップを削除しませんでした"_s))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(path(u"Shift/BackUp/設定.txt"_s))) << shown[0].toStdString();
+  EXPECT_TRUE(window->isVisible());
+}
+
 // A database that lacks its settings table: one message naming the table
 // ends the start, as for any damaged database; no read of the table shows a
 // box of its own.

@@ -137,6 +137,25 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
   }
 }
 
+// A settings file that is there but cannot be read tells nothing of the
+// number of copies to keep: the start deletes none, makes its copy, and
+// says why it kept them all.
+TEST_F(AutoBackupTest, ASettingsFileThatCannotBeReadPrunesNothing) {
+  for (int i = 0; i < 7; ++i)
+    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  ASSERT_TRUE(QDir().mkpath(path(backup + QStringLiteral("設定.txt"))));
+  const QStringList before = copies();
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
+  QStringList expected = before + QStringList{made};
+  expected.sort();
+  EXPECT_EQ(copies(), expected);
+  ASSERT_EQ(m_ui->shown.size(), 1u);
+  EXPECT_TRUE(
+      m_ui->shown[0].text.contains(QStringLiteral("古い自動バックアップを削除しませんでした")))
+      << m_ui->shown[0].text.toStdString();
+  EXPECT_TRUE(m_ui->shown[0].text.contains(QStringLiteral("設定.txt")));
+}
+
 TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   settings(1000, 1);
   setTime(db, kBase);

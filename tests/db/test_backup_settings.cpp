@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <optional>
+
 #include "common/cp932.h"
 #include "common/program_folder_fixture.h"
 #include "db/backup_settings.h"
@@ -19,10 +22,19 @@ TEST_F(BackupSettingsTest, FolderIsBackUpUnderTheDataRoot) {
 }
 
 TEST_F(BackupSettingsTest, MissingFileGivesTheDefaults) {
-  int hours = 0, generations = 0;
-  common::ReadBackupSetting(hours, generations);
-  EXPECT_EQ(hours, 1);
-  EXPECT_EQ(generations, 5);
+  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
+  ASSERT_TRUE(setting);
+  EXPECT_EQ(setting->hours, 1);
+  EXPECT_EQ(setting->generations, 5);
+}
+
+// A file that is there and cannot be read tells nothing: no default stands
+// for what it holds.
+TEST_F(BackupSettingsTest, AFileThatCannotBeReadGivesNoSettings) {
+  ASSERT_TRUE(QDir().mkpath(path(file)));
+  QString why;
+  EXPECT_EQ(common::ReadBackupSetting(&why), std::nullopt);
+  EXPECT_TRUE(why.contains(QStringLiteral("設定.txt"))) << why.toStdString();
 }
 
 TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
@@ -46,10 +58,10 @@ TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     put(file, cp932::encode(QString::fromUtf8(c.content)));
-    int hours = 0, generations = 0;
-    common::ReadBackupSetting(hours, generations);
-    EXPECT_EQ(hours, c.hours);
-    EXPECT_EQ(generations, c.generations);
+    const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->hours, c.hours);
+    EXPECT_EQ(setting->generations, c.generations);
   }
 }
 
@@ -57,10 +69,10 @@ TEST_F(BackupSettingsTest, SaveWritesTwoLinesAnewAndMakesTheFolder) {
   ASSERT_EQ(common::SaveBackupSetting(7, 10), QString());
   EXPECT_EQ(bytes(file), cp932::encode(QStringLiteral("最小更新時間 = 7\r\n最大世代数 = 10\r\n")));
   ASSERT_EQ(common::SaveBackupSetting(2, 3), QString());
-  int hours = 0, generations = 0;
-  common::ReadBackupSetting(hours, generations);
-  EXPECT_EQ(hours, 2);
-  EXPECT_EQ(generations, 3);
+  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
+  ASSERT_TRUE(setting);
+  EXPECT_EQ(setting->hours, 2);
+  EXPECT_EQ(setting->generations, 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
+#include "support/other_writer.h"
 #include "support/setting_keys_guard.h"
 
 namespace {
@@ -108,6 +109,23 @@ TEST_F(FirstDb, ResetWritesExactlyTheResetValues) {
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
   EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 0);
   EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"HTML_SheetData"_qs).toLong(), 0);
+}
+
+// A reset that cannot be written (another program reads the file) says
+// why, and keeps none of its writes: the settings read back as they were.
+TEST_F(FirstDb, AResetThatCannotBeWrittenKeepsEverySetting) {
+  ASSERT_EQ(db::SetDt(u"T_設定値"_qs, u"試行回数"_qs, 3), QString());
+  ASSERT_EQ(db::SetDt(u"T_基本設定"_qs, u"確保優先"_qs, 2), QString());
+  QString why;
+  {
+    const testsupport::OtherWriter reader(dbFile(), "BEGIN; SELECT count(*) FROM T_設定値");
+    why = db::ResetSettingsToDefaults();
+  }
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 3);
+  EXPECT_EQ(db::GetDt(u"T_基本設定"_qs, u"確保優先"_qs).toLong(), 2);
+  EXPECT_EQ(db::ResetSettingsToDefaults(), QString());
+  EXPECT_EQ(db::GetDt(u"T_設定値"_qs, u"試行回数"_qs).toLong(), 10);
 }
 
 // The lists below are written out apart from the declaration, so that a

@@ -11,6 +11,7 @@
 #include "db/db_connections.h"
 #include "model/db_import.h"
 #include "support/damaged_files.h"
+#include "support/other_writer.h"
 #include "support/source_db_fixture.h"
 
 namespace {
@@ -84,12 +85,17 @@ TEST_F(DbImportTest, AFailedCopyKeepsTheTableAndAMissingOneIsMadeFromTheSchema) 
 
 TEST_F(DbImportTest, TableExistsOnlyWhereTheSourceHasIt) {
   execSource({QStringLiteral("DROP TABLE T_グループ")});
-  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_名簿")), 0);
-  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_グループ")), -1);
-  EXPECT_EQ(model::TableExistsInDb(notADatabase(), QStringLiteral("T_名簿")), -1);
+  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_名簿")), true);
+  EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_グループ")), false);
+  // A file that cannot be read tells nothing of its tables.
+  EXPECT_EQ(model::TableExistsInDb(notADatabase(), QStringLiteral("T_名簿")), std::nullopt);
   EXPECT_EQ(
       model::TableExistsInDb(m_dir.path() + QStringLiteral("/none.mde"), QStringLiteral("T_名簿")),
-      -1);
+      std::nullopt);
+  {
+    const testsupport::OtherWriter holder(sourceFile(), "BEGIN EXCLUSIVE");
+    EXPECT_EQ(model::TableExistsInDb(sourceFile(), QStringLiteral("T_グループ")), std::nullopt);
+  }
   EXPECT_EQ(model::CopyTableFromDb(QStringLiteral("T_グループ"), sourceFile()), -1);
   EXPECT_FALSE(main(QStringLiteral("select * from T_グループ")).isEmpty());
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -661,10 +663,34 @@ TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
   w->cmbData[0]->setCurrentIndex(w->cmbData[0]->findText(QStringLiteral("12")));
   w->cmbData[1]->setCurrentIndex(w->cmbData[1]->findText(QStringLiteral(" 3")));
   w->cmd保存->click();
-  int hours = 0, generations = 0;
-  common::ReadBackupSetting(hours, generations);
-  EXPECT_EQ(hours, 12);
-  EXPECT_EQ(generations, 3);
+  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
+  ASSERT_TRUE(setting);
+  EXPECT_EQ(setting->hours, 12);
+  EXPECT_EQ(setting->generations, 3);
+}
+
+// Settings that cannot be read are told, not shown as the defaults, and
+// 変更 cannot write the defaults over them; the backups stay usable.
+TEST_F(BackupTest, SettingsThatCannotBeReadAreToldAndNotWritten) {
+  ASSERT_TRUE(QDir().mkpath(inFolder(QStringLiteral("設定.txt"))));
+  putBytes(inFolder(QStringLiteral("shift_db_20240301_1200.mde")), "x");
+  open();
+  const QStringList texts = shown();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith(u"バックアップ:バックアップの設定を読み込めませんでした。"))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains(u"設定.txt"));
+  for (QComboBox* c : w->cmbData) {
+    EXPECT_EQ(c->currentText(), QString());
+    EXPECT_FALSE(c->isEnabled());
+  }
+  EXPECT_FALSE(w->cmd保存->isEnabled());
+  qttest::saveShot(w, "backup_settings_unreadable");
+  QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+  EXPECT_TRUE(QFileInfo(inFolder(QStringLiteral("設定.txt"))).isDir());
+  EXPECT_EQ(shown().size(), 1);
+  EXPECT_EQ(listed(), QStringList({QStringLiteral("shift_db_20240301_1200.mde")}));
+  EXPECT_TRUE(w->cmdSave->isEnabled());
 }
 
 TEST_F(BackupTest, FolderAndHelpPagesOpen) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -311,10 +312,9 @@ TEST_F(MaintenanceWindowTest, ListRowOfAnotherObjectIsNeverOpenedNorInitialised)
         QStringLiteral("insert into T_TableList values (1, ?, 'x', 'レコード削除', '')"),
         {vb::Variant(name)});
     m_ui->shown.clear();
-    EXPECT_EQ(model::ResetTableData(name, QStringLiteral("レコード削除")), -1);
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts()[0].contains(name)) << shownTexts()[0].toStdString();
-    EXPECT_TRUE(shownTexts()[0].startsWith(u"保守:"));
+    const QString why = model::ResetTableData(name, QStringLiteral("レコード削除"));
+    EXPECT_TRUE(why.contains(name)) << why.toStdString();
+    EXPECT_TRUE(m_ui->shown.empty());
   }
   open();
   m_ui->shown.clear();
@@ -371,10 +371,11 @@ TEST_F(MaintenanceWindowTest, AClearThatFailsMidwayChangesNoRow) {
   exec(QStringLiteral("create unique index 並び順一意 on T_名簿 (並び順)"));
   const QStringList before = rows(QStringLiteral("select * from T_名簿 order by ID"));
   ASSERT_GT(before.size(), 1);
-  EXPECT_EQ(model::ResetTableData(QStringLiteral("T_名簿"), QStringLiteral("クリア")), -1);
+  const QString why = model::ResetTableData(QStringLiteral("T_名簿"), QStringLiteral("クリア"));
+  EXPECT_TRUE(why.startsWith(QStringLiteral("「T_名簿」を初期化できませんでした。")))
+      << why.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select * from T_名簿 order by ID")), before);
-  ASSERT_EQ(shownTexts().size(), 1);
-  EXPECT_TRUE(shownTexts()[0].startsWith(u"保守:"));
+  EXPECT_TRUE(m_ui->shown.empty());
 }
 
 TEST_F(MaintenanceWindowTest, CancelAtEitherQuestionChangesNothing) {
@@ -391,21 +392,30 @@ TEST_F(MaintenanceWindowTest, CancelAtEitherQuestionChangesNothing) {
   EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
 }
 
-TEST_F(MaintenanceWindowTest, AFailingTableIsReportedAndTheOthersAreDone) {
+// A table that cannot be initialised stops everything: the tables before
+// it, the settings and the stored months stay as they were, and nothing is
+// said to be done.
+TEST_F(MaintenanceWindowTest, AFailingTableStopsEverythingAndChangesNothing) {
   exec(QStringLiteral("insert into T_TableList values (99, 'T_無い表', 'x', 'レコード削除', '')"));
+  exec(QStringLiteral("create table [202403_T_名簿] as select * from T_名簿"));
+  db::SetDt(db::keys::T_PrimeData::作成年, 2024);
+  const int groups = count(QStringLiteral("T_グループ"));
+  ASSERT_GT(groups, 0);
   open();
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
   w->cmd全て初期化->click();
   const QStringList texts = shownTexts();
-  ASSERT_EQ(texts.size(), 4);
-  EXPECT_TRUE(texts[2].startsWith(u"保守:") && texts[2].contains(u"T_無い表"));
-  EXPECT_EQ(texts[3], QStringLiteral(
-                          "初期化完了:初期化を完了しました。\r\n　（一部ファイルの初期化に失敗）"));
-  EXPECT_EQ(count(QStringLiteral("T_グループ")), 0);
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts[2].startsWith(u"初期化エラー:「T_無い表」を初期化できませんでした。"))
+      << texts[2].toStdString();
+  EXPECT_TRUE(texts[2].endsWith(u"何も初期化していません。")) << texts[2].toStdString();
+  EXPECT_EQ(count(QStringLiteral("T_グループ")), groups);
+  EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::作成年).toLong(), 2024);
+  EXPECT_TRUE(db::catalog::read(db::Cn())->has(QStringLiteral("202403_T_名簿")));
   EXPECT_FALSE(w->frmFooter->isVisible());
-  EXPECT_EQ(w->Prgb->value(), 0);
   EXPECT_EQ(w->lblStatus->text(), QString());
-  EXPECT_TRUE(settings::isDirty(w->fraTabStrip[0]));
+  EXPECT_FALSE(settings::isDirty(w->fraTabStrip[0]));
+  EXPECT_TRUE(ui::recordingShellProcedures().calls.isEmpty());
 }
 
 TEST_F(MaintenanceWindowTest, InitialisingTheRosterAlsoEmptiesPlannedDaysOff) {
@@ -513,6 +523,28 @@ TEST_F(PaletteTest, ANewTextColourIsSavedForItsBackground) {
   EXPECT_EQ(shownTexts(), QStringList{":保存完了！"});
 }
 
+// Another program reading the file keeps the palette from being stored:
+// the save says so, stores no row, and the edit stays unsaved.
+TEST_F(PaletteTest, ASaveThatCannotBeWrittenSaysSoAndStaysUnsaved) {
+  open(1);
+  const int r = rowOf(3);
+  const QString before = w->colorTable.text(r, 1);
+  const QString chosen = before == u"7" ? QStringLiteral("8") : QStringLiteral("7");
+  choose(r, chosen);
+  m_ui->shown.clear();
+  {
+    const testsupport::OtherWriter reader(dbFile(), "BEGIN; SELECT count(*) FROM T_ColorPalette");
+    w->cmdSaveColor->click();
+  }
+  const QStringList texts = shownTexts();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith(u"保存エラー:カラーパレットを保存できませんでした。"))
+      << texts[0].toStdString();
+  EXPECT_EQ(rows("select 補色 from T_ColorPalette where No = 3"), QStringList{before});
+  EXPECT_TRUE(settings::isDirty(w->fraTabStrip[1]));
+  EXPECT_FALSE(shell::state().ChangeList.contains(QStringLiteral("文字色")));
+}
+
 TEST_F(PaletteTest, ASaveWithoutAChangeDoesNothing) {
   open(1);
   exec(QStringLiteral("update T_ColorPalette set 補色 = 99 where No = 3"));
@@ -580,10 +612,13 @@ TEST_F(MaintenanceWindowTest, ADatabaseHeldElsewhereIsToldOnceAndTheWindowCloses
           },
           "the window to close itself");
     }
-    EXPECT_EQ(shownTexts(),
-              QStringList{QStringLiteral(":3045 '%1' は使用中です。ほかのプログラムが書き込みを終え"
-                                         "てから、もう一度実行して下さい。")
-                              .arg(dbFile())});
+    // One box, naming the file and that another program writes it.
+    const QStringList texts = shownTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith(u"保守:データを読み込めませんでした。"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(u"ほかのプログラムがこのファイルに書き込み中"));
+    EXPECT_TRUE(texts[0].contains(QFileInfo(dbFile()).fileName()));
     EXPECT_EQ(shell::state().DataChanged, 0);
   }
 }
