@@ -40,8 +40,16 @@ ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<
 
 void ConditionRead::took() {
   m_read.take();
-  if (m_read.failed())
-    ui::services().msgBox(
+  if (m_read.failed()) tellFailed();
+}
+
+void ConditionRead::tookPage(const common::ReadWatch& part) {
+  m_read.tookPart(part);
+  if (part.failed()) tellFailed();
+}
+
+void ConditionRead::tellFailed() const {
+  ui::services().msgBox(
         QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") + m_read.failedText() +
             QStringLiteral("\r\n読み込めなかったデータで上書きしないよう、この画面からは何も"
                            "保存しません。\r\nほかのプログラムが書き込みを終えてから、"

@@ -116,6 +116,10 @@ class ConditionRead {
   // a read of the file failed is told here, once, naming what could not be
   // read: the window then writes nothing from it (refuseSave, readFailed).
   void took();
+  // A part of the window read later (a page at its first display) while
+  // `part` watched: a failure there is told as took() tells it, and the
+  // window then writes nothing.
+  void tookPage(const common::ReadWatch& part);
   // True, the refusal told and nothing to be written, when the window's
   // read failed or what it depends on moved since it read.
   bool refuseSave() const;
@@ -129,6 +133,9 @@ class ConditionRead {
   void hold(bool held) { m_held = held; }
 
  private:
+  // The box of a failed read, once for each failure.
+  void tellFailed() const;
+
   common::DataRead m_read;
   bool m_held = false;
 };

@@ -142,7 +142,7 @@ void frm名簿設定::OpenGroupGrid() {
       }));
   for (int c = 0; c < static_cast<int>(std::size(kGroupWidths)); ++c)
     DataGrid_グループ->setColumnWidth(c, twipsToPx(kGroupWidths[c]));
-  m_read.took();
+  tookPage();
 }
 
 // The report of a row that cannot be stored: the user stays on the row.
@@ -203,7 +203,7 @@ void frm名簿設定::lblグループ一覧_Grp_Click() {
   sh.DlgValue = GridCellText(DataGrid_グループ);
   {
     frmグループ_Multi picker(this);
-    picker.exec();
+    picker.execIfRead();
   }
   if (inputDlgParam().DlgButton == 0) m_model->setData(at, sh.DlgValue.toString());
 }

@@ -279,7 +279,14 @@ void frm名簿設定::OpenMemberGrid() {
   ShowMemberCount();
   lbl許容適用再試行回数->setText(QString::number(model::period().AllowRetryCount));
   lbl許容適用再試行回数->adjustSize();
+  tookPage();
+}
+
+void frm名簿設定::tookPage() {
   m_read.took();
+  // Nothing typed beside rows that could not be read is stored, nor is a
+  // row deleted from them.
+  m_model->setEditable(!m_read.readFailed());
 }
 
 bool frm名簿設定::holdsTyping() const {
@@ -350,7 +357,9 @@ void frm名簿設定::cmdPaste_Click() {
 }
 
 void frm名簿設定::DeleteSelectedRows() {
-  if (!m_model || DataGrid_名簿->selectionModel()->selectedRows().isEmpty()) return;
+  if (!m_model || !m_model->editable() ||
+      DataGrid_名簿->selectionModel()->selectedRows().isEmpty())
+    return;
   const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   const int style = ui::vbOKCancel | ui::vbDefaultButton2;
   const QString title = QStringLiteral("レコード削除");
@@ -394,13 +403,13 @@ void frm名簿設定::EnterMemberGroup(bool fromLabel) {
   if (column == membercol::グループNo) {
     sh.DlgValue = GridCellText(DataGrid_名簿);
     frmグループ picker(this);
-    picker.exec();
+    picker.execIfRead();
     const QString chosen = sh.DlgValue.toString();
     if (!chosen.isEmpty()) m_model->setData(at, QString::number(wholeValue(chosen)));
   } else if (column == membercol::補助GrpNo) {
     sh.DlgValue = GridCellText(DataGrid_名簿);
     frmグループ_Multi picker(this);
-    picker.exec();
+    picker.execIfRead();
     if (inputDlgParam().DlgButton == 0) m_model->setData(at, sh.DlgValue.toString());
   } else if (fromLabel) {
     ui::services().msgBox(

@@ -49,7 +49,7 @@ inline WayOut escape() {
 struct FailedLoadWindow {
   const char* name;
   // A saved query (view) that the window's load reads: dropped for
-  // QueryMissing.
+  // QueryMissing. Empty for a window whose load reads none: held only.
   QString query;
   // Every table the window could write at a way out.
   QStringList tables;
@@ -74,7 +74,9 @@ inline std::vector<FailedLoadCase> failedLoadCases(const std::vector<FailedLoadW
   for (const FailedLoadWindow& w : windows)
     for (testsupport::LoadFailure f :
          {testsupport::LoadFailure::HeldDuringLoad, testsupport::LoadFailure::QueryMissing})
-      for (const WayOut& way : w.waysOut) cases.push_back({&w, f, &way});
+      for (const WayOut& way : w.waysOut)
+        if (f == testsupport::LoadFailure::HeldDuringLoad || !w.query.isEmpty())
+          cases.push_back({&w, f, &way});
   return cases;
 }
 inline std::string failedLoadCaseName(const testing::TestParamInfo<FailedLoadCase>& info) {
