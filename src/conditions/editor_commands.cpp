@@ -50,11 +50,11 @@ void ConditionRead::tookPage(const common::ReadWatch& part) {
 
 void ConditionRead::tellFailed() const {
   ui::services().msgBox(
-        QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") + m_read.failedText() +
-            QStringLiteral("\r\n読み込めなかったデータで上書きしないよう、この画面からは何も"
-                           "保存しません。\r\nほかのプログラムが書き込みを終えてから、"
-                           "この画面を閉じて開き直してください。"),
-        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));
+      QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") + m_read.failedText() +
+          QStringLiteral("\r\n読み込めなかったデータで上書きしないよう、この画面からは何も"
+                         "保存しません。\r\nほかのプログラムが書き込みを終えてから、"
+                         "この画面を閉じて開き直してください。"),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));
 }
 
 bool ConditionRead::refuseSave() const {

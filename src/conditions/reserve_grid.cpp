@@ -180,8 +180,8 @@ std::optional<int> CheckReservedClashes(grid::Grid& g) {
 QString ReservedClashText(std::optional<int> clashes) {
   if (!clashes) return QStringLiteral("不可勤務との重複を確かめられませんでした");
   return *clashes > 0 ? QStringLiteral("不可勤務と ") + QString::number(*clashes) +
-                           QStringLiteral(" 個の重複有り！")
-                     : QString();
+                            QStringLiteral(" 個の重複有り！")
+                      : QString();
 }
 
 void PaintReservedCell(grid::Grid& g, bool marked) {

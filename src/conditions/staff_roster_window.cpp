@@ -357,8 +357,7 @@ void frm名簿設定::cmdPaste_Click() {
 }
 
 void frm名簿設定::DeleteSelectedRows() {
-  if (!m_model || !m_model->editable() ||
-      DataGrid_名簿->selectionModel()->selectedRows().isEmpty())
+  if (!m_model || !m_model->editable() || DataGrid_名簿->selectionModel()->selectedRows().isEmpty())
     return;
   const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   const int style = ui::vbOKCancel | ui::vbDefaultButton2;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "common/data_stamp.h"
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/form_place.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -324,8 +324,8 @@ std::optional<int> CheckReserveOverlap(grid::Grid& g, bool flagMode) {
 QString OverlapText(std::optional<int> conflicts) {
   if (!conflicts) return QStringLiteral("予約勤務との重複を確かめられませんでした");
   return *conflicts > 0 ? QStringLiteral("予約勤務と ") + QString::number(*conflicts) +
-                             QStringLiteral("個の重複有り！")
-                       : QString();
+                              QStringLiteral("個の重複有り！")
+                        : QString();
 }
 
 bool IsMarked(const grid::Grid& g, int r, int c) { return g.backColor(r, c) == kMarkedCellColor; }

@@ -233,9 +233,10 @@ void frm不可勤務::cmd閉じる_Click(int index) {
     if (m_read.refuseSave()) return;
     const std::optional<int> conflicts = CheckReserveOverlap();
     if (!conflicts) {
-      ui.msgBox(QStringLiteral("予約勤務との重複を確かめられませんでした。保存していません。\r\n"
-                               "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
-                ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
+      ui.msgBox(
+          QStringLiteral("予約勤務との重複を確かめられませんでした。保存していません。\r\n"
+                         "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
+          ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
       return;
     }
     if (*conflicts > 0 &&

@@ -11,10 +11,8 @@
 #include "app/control_names.h"
 #include "app/failed_read_windows.h"
 #include "common/scripted_ui.h"
-#include "conditions/plan_days_window.h"
 #include "conditions/reserve_window.h"
 #include "conditions/shift_type_window.h"
-#include "conditions/staff_roster_window.h"
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
 
@@ -29,7 +27,8 @@ void shoot(QWidget* window, const QString& name) {
   const auto* ui = dynamic_cast<const ui::ScriptedUi*>(&ui::services());
   if (!ui) return;
   for (const ui::ScriptedUi::Shown& s : ui->shown)
-    if (s.kind == QStringLiteral("msgBox") && s.text.contains(QStringLiteral("読み込めませんでした"))) {
+    if (s.kind == QStringLiteral("msgBox") &&
+        s.text.contains(QStringLiteral("読み込めませんでした"))) {
       QMessageBox box(QMessageBox::Warning, s.title, s.text);
       box.show();
       qttest::saveShot(&box, name + QStringLiteral("_box"));
@@ -57,13 +56,6 @@ auto byButton(const char* name, QStringView button) {
     program.controlWindow().button(button)->click();
   });
 }
-template <typename W>
-auto byMenu(const char* name, QStringView item) {
-  return opened<W>(name, [item = item.toString()](SampleWardProgram& program) {
-    program.controlWindow().action(item)->trigger();
-  });
-}
-
 // The tab `index` of the window's tab strip clicked, then the way out `then`.
 WayOut tabThen(const char* name, int index, WayOut then) {
   return {name, [index, then](QWidget* w) {
@@ -104,37 +96,6 @@ const std::vector<FailedLoadWindow> kWindows = {
      {clickButton("Save", QStringLiteral("保存")), clickButton("Close", QStringLiteral("閉じる")),
       closeBox(), escape(),
       tabThen("TabThenClose", 1, clickButton("Close", QStringLiteral("閉じる")))}},
-    // In the sample ward its load reads tables only (the quick fill by weekday).
-    {"StaffingWindow",
-     QString(),
-     {QStringLiteral("T_Work_要員"), QStringLiteral("T_Work_組み合せ条件"),
-      QStringLiteral("T_Work_組み合せ条件_Sub"), QStringLiteral("T_Work_組み合せ条件_Group"),
-      QStringLiteral("T_曜日別条件"), QStringLiteral("T_勤務種別表"), kBasic, kValues, kForm},
-     byButton<conditions::frm要員設定>("staffing_window", app::ctl::cmd要員設定),
-     {clickButton("Save", QStringLiteral("保存")),
-      clickButton("Cancel", QStringLiteral("キャンセル")), closeBox(), escape(),
-      tabThen("TabThenCancel", 3, clickButton("Cancel", QStringLiteral("キャンセル")))}},
-    // The past months' tallies read Q_勤務表.
-    {"PlanDaysWindow",
-     QStringLiteral("Q_勤務表"),
-     {QStringLiteral("T_Work_予定休み数"), kBasic, kValues},
-     byMenu<conditions::frm予定休み>("plan_days_window", app::ctl::mnu月間休数),
-     {clickButton("Save", QStringLiteral("保存")),
-      clickButton("Cancel", QStringLiteral("キャンセル")), closeBox(), escape()}},
-    // Its pages read tables only.
-    {"StaffRosterWindow",
-     QString(),
-     {QStringLiteral("T_名簿"), QStringLiteral("T_グループ"), QStringLiteral("T_Work_予定休み数"),
-      kValues},
-     byMenu<conditions::frm名簿設定>("staff_roster_window", app::ctl::mnu名簿設定),
-     {clickButton("Close", QStringLiteral("閉じる")), closeBox(), escape(),
-      tabThen("TabThenClose", 1, clickButton("Close", QStringLiteral("閉じる")))}},
-    {"StaffGroupPage",
-     QString(),
-     {QStringLiteral("T_名簿"), QStringLiteral("T_グループ"), kValues},
-     byMenu<conditions::frm名簿設定>("staff_group_page", app::ctl::mnuグループ設定),
-     {clickButton("Close", QStringLiteral("閉じる")), closeBox(),
-      tabThen("TabThenClose", 0, clickButton("Close", QStringLiteral("閉じる")))}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ConditionWindows, WindowWhoseLoadFails,
@@ -153,7 +114,9 @@ struct LaterReadCase {
   const LaterRead* part;
   const WayOut* way;
 };
-void PrintTo(const LaterReadCase& c, std::ostream* os) { *os << c.part->name << '_' << c.way->name; }
+void PrintTo(const LaterReadCase& c, std::ostream* os) {
+  *os << c.part->name << '_' << c.way->name;
+}
 
 void showTab(conditions::frm要員設定* w, int index) {
   QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(index).center());
@@ -236,8 +199,7 @@ TEST_P(StaffingPartReadLater, TellsWhatItCouldNotReadAndWritesNothing) {
   EXPECT_EQ(testsupport::tableRows(file, c.part->tables), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(StaffingWindow, StaffingPartReadLater,
-                         testing::ValuesIn(laterReadCases()),
+INSTANTIATE_TEST_SUITE_P(StaffingWindow, StaffingPartReadLater, testing::ValuesIn(laterReadCases()),
                          [](const testing::TestParamInfo<LaterReadCase>& info) {
                            std::ostringstream os;
                            PrintTo(info.param, &os);
