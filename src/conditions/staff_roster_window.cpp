@@ -19,6 +19,7 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
+#include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "conditions/editor_commands.h"
@@ -106,7 +107,12 @@ frm名簿設定::frm名簿設定(QWidget* parent)
   // Form_Load
   resize(tw(11000), tw(10000));
   shell::ShellState& sh = shell::state();
+  const common::ReadWatch opening;
   if (db::CnOpenObj(m_cn, sh.DbPath + u'/' + sh.DbName) != 0) {
+    // A file that could not be read now (another program writes it): the
+    // window does not open, and its maker tells what could not be read.
+    if (opening.failed())
+      throw vb::Error(static_cast<int>(m_cn.error().number), m_cn.error().description);
     ui::services().msgBox(QString::number(m_cn.error().number) + u' ' + m_cn.error().description,
                           ui::vbOKOnly, QString());
     m_unloaded = true;  // nothing to report

@@ -95,7 +95,12 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   if (const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
       rc != SQLITE_OK || registerSqlFunctions(db) != SQLITE_OK) {
     sqlite3_close_v2(db);
-    if (isLockCode(rc)) return fail(kErrFileInUse, describe(kErrFileInUse, path));
+    if (isLockCode(rc)) {
+      fail(kErrFileInUse, describe(kErrFileInUse, path));
+      // Its schema could not be read while another program writes it.
+      noteFailedRead(file.fileName(), m_error, true, {});
+      return false;
+    }
     return fail(notADatabase);
   }
   // SQLite opens a file it may not write for reading only, and every save

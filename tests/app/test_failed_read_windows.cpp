@@ -14,6 +14,11 @@ TEST_P(WindowWhoseLoadFails, TellsWhatItCouldNotReadAndWritesNothing) {
   const QString file = m_folder.sampleWard();
   const QStringList before = testsupport::tableRows(file, c.window->tables);
   m_ui->shown.clear();
+  const auto told = [this] {
+    return m_ui->texts(QStringLiteral("msgBox"))
+               .filter(QStringLiteral("読み込めませんでした"))
+               .size() > 0;
+  };
   bool used = false;
   {
     testsupport::FailingLoad failing(c.failure, file, c.window->query);
@@ -21,10 +26,8 @@ TEST_P(WindowWhoseLoadFails, TellsWhatItCouldNotReadAndWritesNothing) {
       QPointer<QWidget> window(opened);
       failing.loadDone();
       used = true;
-      EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))
-                      .filter(QStringLiteral("読み込めませんでした"))
-                      .size() > 0)
-          << "told: " << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
+      EXPECT_TRUE(told()) << "told: "
+                          << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
       m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
       c.way->take(window);
       qttest::settle();
@@ -35,7 +38,12 @@ TEST_P(WindowWhoseLoadFails, TellsWhatItCouldNotReadAndWritesNothing) {
     });
   }
   qttest::settle();
-  EXPECT_TRUE(used) << "the window did not open";
+  // A window whose load was broken off does not open; it told the user what
+  // it could not read all the same.
+  if (!used) {
+    EXPECT_TRUE(told()) << "the window neither opened nor told what it could not read: "
+                        << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
+  }
   EXPECT_EQ(testsupport::tableRows(file, c.window->tables), before);
 }
 
