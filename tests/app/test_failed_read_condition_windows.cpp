@@ -354,24 +354,16 @@ TEST_P(PartReadLater, TellsWhatItCouldNotReadAndWritesNothing) {
   const QStringList before = testsupport::tableRows(file, c.part->tables);
   bool used = false;
   c.part->open(*this, [&](QWidget* window) {
-    QPointer<QWidget> guard(window);
     m_ui->shown.clear();
     {
       testsupport::FailingLoad failing(testsupport::LoadFailure::HeldDuringLoad, file, QString());
       c.part->read(window);
     }
     used = true;
-    EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))
-                    .filter(QStringLiteral("読み込めませんでした"))
-                    .size() > 0)
+    EXPECT_TRUE(toldWhatCouldNotBeRead(*m_ui))
         << "told: " << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
     shoot(window, QStringLiteral("later_") + QString::fromUtf8(c.part->name));
-    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
-    c.way->take(window);
-    qttest::settle();
-    if (guard && guard->isVisible()) qttest::closeByTitleBar(guard);
-    qttest::settle();
-    m_ui->msgBoxAnswers.clear();
+    takeWayOut(*m_ui, window, *c.way);
   });
   EXPECT_TRUE(used) << "the window did not open";
   EXPECT_EQ(testsupport::tableRows(file, c.part->tables), before);
