@@ -12,12 +12,16 @@
 namespace model {
 
 // What flxPast10 was last filled with: the first day of the period it
-// precedes, each member row's Id and the stored shifts (PrevTimeTable as
-// then loaded). A cell that shows another shift is an edit not yet written.
+// precedes, each member row's Id, the stored shifts (PrevTimeTable as then
+// loaded) and the texts the cells were given. A cell that shows another
+// text and another shift is an edit not yet written; a text that only
+// follows a renamed type, or the shift types of a file opened since, is
+// none.
 struct PrevPeriodFill {
   double periodStart = 0;
   std::vector<long> memberIds;  // none when the shifts were not shown
   Array2<int32_t, kMaxMember, 31> shifts{};
+  Array2<QString, kMaxMember, 31> texts{};
 };
 
 struct SheetGrids {
