@@ -91,8 +91,8 @@ void frm名簿設定::buildGroupPage() {
 
 void frm名簿設定::OpenGroupGrid() {
   closeGrid();
-  if (!m_rs.Open(kGroupGridSql, m_cn, db::adOpenKeyset, db::adLockOptimistic))
-    ui::services().msgBox(m_rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  // A grid that could not be read is told once, by tookPage() below.
+  m_rs.Open(kGroupGridSql, m_cn, db::adOpenKeyset, db::adLockOptimistic);
   bindGrid(DataGrid_グループ);
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [this](int row, int column, QString& typed) {

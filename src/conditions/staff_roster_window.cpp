@@ -256,9 +256,8 @@ void frm名簿設定::bindGrid(QTableView* view) {
 void frm名簿設定::OpenMemberGrid() {
   if (m_model && qtui::commitOpenEditor(DataGrid_名簿)) m_model->commitRow();
   closeGrid();
-  if (!m_rs.Open(MemberGridSql(chk全て表示->isChecked()), m_cn, db::adOpenKeyset,
-                 db::adLockOptimistic))
-    ui::services().msgBox(m_rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  // A grid that could not be read is told once, by tookPage() below.
+  m_rs.Open(MemberGridSql(chk全て表示->isChecked()), m_cn, db::adOpenKeyset, db::adLockOptimistic);
   bindGrid(DataGrid_名簿);
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };

@@ -13,6 +13,7 @@
 
 #include "app/control_names.h"
 #include "app/failed_read_windows.h"
+#include "common/data_changes.h"
 #include "common/scripted_ui.h"
 #include "conditions/plan_days_window.h"
 #include "conditions/reserve_window.h"
@@ -100,6 +101,23 @@ WayOut tabThen(const char* name, int index, WayOut then) {
 const QString kForm = QStringLiteral("T_書式_画面");
 const QString kBasic = QStringLiteral("T_基本設定");
 const QString kValues = QStringLiteral("T_設定値");
+
+const QStringList kStaffingTables = {QStringLiteral("T_Work_要員"),
+                                     QStringLiteral("T_Work_組み合せ条件"),
+                                     QStringLiteral("T_Work_組み合せ条件_Sub"),
+                                     QStringLiteral("T_Work_組み合せ条件_Group"),
+                                     QStringLiteral("T_曜日別条件"),
+                                     QStringLiteral("T_勤務種別表"),
+                                     kBasic,
+                                     kValues,
+                                     kForm};
+const QStringList kPlanDaysTables = {QStringLiteral("T_Work_予定休み数"),
+                                     QStringLiteral("T_名簿"),
+                                     kBasic,
+                                     kValues,
+                                     QStringLiteral("T_PrimeData"),
+                                     kForm};
+const auto kPlanDays = byMenu<conditions::frm予定休み>("plan_days_window", app::ctl::mnu月間休数);
 
 // The staff roster window stores a row when the user leaves it, and
 // deletes the selected rows at Delete; the member IDs its rows carry are
@@ -202,9 +220,7 @@ const std::vector<FailedLoadWindow> kWindows = {
     // mode the sample ward does not use).
     {"StaffingWindow",
      QString(),
-     {QStringLiteral("T_Work_要員"), QStringLiteral("T_Work_組み合せ条件"),
-      QStringLiteral("T_Work_組み合せ条件_Sub"), QStringLiteral("T_Work_組み合せ条件_Group"),
-      QStringLiteral("T_曜日別条件"), QStringLiteral("T_勤務種別表"), kBasic, kValues, kForm},
+     kStaffingTables,
      byButton<conditions::frm要員設定>("staffing_window", app::ctl::cmd要員設定),
      {clickButton("Save", QStringLiteral("保存")),
       clickButton("Cancel", QStringLiteral("キャンセル")), closeBox(), escape(),
@@ -212,9 +228,8 @@ const std::vector<FailedLoadWindow> kWindows = {
     // Its load reads the stored days through Q_勤務表 for the past months.
     {"PlanDaysWindow",
      QStringLiteral("Q_勤務表"),
-     {QStringLiteral("T_Work_予定休み数"), QStringLiteral("T_名簿"), kBasic, kValues,
-      QStringLiteral("T_PrimeData"), kForm},
-     byMenu<conditions::frm予定休み>("plan_days_window", app::ctl::mnu月間休数),
+     kPlanDaysTables,
+     kPlanDays,
      {clickButton("Save", QStringLiteral("保存")),
       clickButton("Cancel", QStringLiteral("キャンセル")), closeBox(), escape()}},
     // The staff roster window reads its grids from tables: held only.
@@ -255,7 +270,8 @@ TEST_F(StaffingWindowBrokenOff, LeavesThePeriodsArraysAsTheyWere) {
 // A part of a window read after its load succeeded, while another program
 // holds the file: a page shown for the first time (the staffing window's
 // script and individual pages, the staff roster window's other page), the
-// list of relaxed types behind the staffing window's check box.
+// list of relaxed types behind the staffing window's check box, the read
+// again that follows another window's change.
 struct LaterRead {
   const char* name;
   // Opens the window as the user does, its load succeeding.
@@ -277,6 +293,11 @@ std::function<void(QWidget*)> staffingTab(int index) {
     QTabBar* tabs = static_cast<conditions::frm要員設定*>(w)->TabStrip1;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
   };
+}
+
+void anotherWindowChangesTheConditions(QWidget*) {
+  common::TellDataChanged(common::kConditionsChanged);
+  qttest::settle();
 }
 
 const std::vector<LaterRead> kLaterReads = {
@@ -315,6 +336,20 @@ const std::vector<LaterRead> kLaterReads = {
      },
      {QStringLiteral("T_勤務種別表"), kBasic},
      {clickButton("Cancel", QStringLiteral("キャンセル")), closeBox()}},
+    // Another window's change of the conditions while the window holds
+    // nothing typed: it reads them again, and that read fails.
+    {"StaffingReadAgain",
+     kStaffing,
+     anotherWindowChangesTheConditions,
+     kStaffingTables,
+     {clickButton("Save", QStringLiteral("保存")),
+      clickButton("Cancel", QStringLiteral("キャンセル")), closeBox()}},
+    {"PlanDaysReadAgain",
+     kPlanDays,
+     anotherWindowChangesTheConditions,
+     kPlanDaysTables,
+     {clickButton("Save", QStringLiteral("保存")),
+      clickButton("Cancel", QStringLiteral("キャンセル")), closeBox()}},
     // The page shown next is read when it is shown; its grid is read only
     // then, and the page shown first again is read anew.
     {"StaffRosterGroupPage",
