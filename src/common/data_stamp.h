@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "common/data_changes.h"
+#include "common/failed_reads.h"
 
 namespace common {
 
@@ -74,37 +75,6 @@ int32_t MovedNumber(const NumberMoves& moves, int32_t n);
 // with what was loaded at the last call: the parts found changed are told.
 // The loaders call it after every reload.
 void NoteLoadedData();
-
-// Beside the stamp, the reads of the data layer that failed: every read
-// that fails (a query or table opened, a row walked, the catalogue read, a
-// connection opened to read) moves one counter, whether or not a box was
-// shown, so that a load tells a failed read from "nothing there" without
-// asking each of its reads.
-enum class ReadFailure {
-  InUse,    // another program holds the file while it writes
-  Missing,  // the file lacks the table or query read
-  Other,    // any other failure (I/O, a damaged file, a closed connection)
-};
-// The data layer counts a failed read of `what` (a table, query or file)
-// with the database's text `why`.
-void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind);
-// The reads failed since the program started.
-uint32_t FailedReads();
-
-// A load watched as one read: it failed when any read failed since the
-// watch began.
-class ReadWatch {
- public:
-  ReadWatch() : m_at(FailedReads()) {}
-  void restart() { m_at = FailedReads(); }
-  bool failed() const { return FailedReads() != m_at; }
-  // What could not be read and why, a line each, for the user: "" when
-  // nothing failed.
-  QString failedText() const;
-
- private:
-  uint32_t m_at;
-};
 
 // The box of a load that failed: what could not be read and why (another
 // program writing the file; the file lacking a table or query), that

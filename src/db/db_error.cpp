@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "common/data_stamp.h"
+#include "common/failed_reads.h"
 
 namespace db {
 

@@ -24,6 +24,15 @@ struct PrevPeriodFill {
   Array2<QString, kMaxMember, 31> texts{};
 };
 
+// The period whose days the roster grid's day cells hold, as they were
+// read, made, typed or emptied for it: its first day (a serial) and its
+// number of days; 0 before the grid held any.
+struct RosterDaysFill {
+  double first = 0;
+  int days = 0;
+  bool operator==(const RosterDaysFill&) const = default;
+};
+
 struct SheetGrids {
   grid::Grid flxSheet{5, 34, 4, 3};     // the roster
   grid::Grid flxAllocate{4, 34, 1, 3};  // counts per shift row and day
@@ -32,11 +41,14 @@ struct SheetGrids {
   grid::Grid flxSumTotal{5, 4, 4, 2};
   grid::Grid flxPast10{5, 3, 4, 2};  // the previous period's last days
   PrevPeriodFill past10Fill;
+  RosterDaysFill daysFill;
 };
 
 SheetGrids& sheets();
 // Fresh grids (tests).
 void resetSheets();
+// The period loaded now, as the roster grid's days would be filled for it.
+RosterDaysFill LoadedDaysFill();
 
 // What the roster window's option boxes give the grids' layout.
 struct SheetLayout {

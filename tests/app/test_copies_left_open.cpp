@@ -43,6 +43,7 @@
 #include "app/shell_window_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
+#include "app/stored_month_steps.h"
 #include "common/data_stamp.h"
 #include "common/kept_copies.h"
 #include "common/member_lookup.h"
@@ -127,13 +128,7 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
       return;
     }
     ASSERT_TRUE(m_storedMonths);
-    QTreeWidget* list = m_storedMonths->ListV;
-    const QList<QTreeWidgetItem*> may = list->findItems("2026/05/01", Qt::MatchExactly, 1);
-    ASSERT_EQ(may.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->indexFromItem(may[0])).center());
-    QTest::mouseClick(m_storedMonths->cmd読み込み, Qt::LeftButton);
-    qttest::settle();
+    apptest::loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/05/01"));
     ASSERT_EQ(model::period().RosterMonth, 5);
   }
 
