@@ -224,6 +224,12 @@ void DataRead::take() {
   m_watch.restart();
 }
 
+void DataRead::tookPart(const ReadWatch& part) {
+  if (!part.failed()) return;
+  m_failedText = (m_failed ? m_failedText : QString()) + part.failedText();
+  m_failed = true;
+}
+
 bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo) {
   if (!read.failed()) return false;
   ui::services().msgBox(

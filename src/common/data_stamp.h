@@ -96,6 +96,9 @@ class DataRead {
   void begin() { m_watch.restart(); }
   // The copy was read now: current unless a read failed since it began.
   void take();
+  // A part of the copy read later (a page read at its first display)
+  // while `part` watched: a failure there fails the copy's whole read.
+  void tookPart(const ReadWatch& part);
   // The owner wrote what the copy holds: current as written (a read that
   // failed before stays failed; nothing is written from it).
   void wrote() {

@@ -1,7 +1,8 @@
 #pragma once
 // One maker per settings window of the conditions: each makes its window,
 // which deletes itself when it is closed. The control window opens them
-// through its table of window makers.
+// through its table of window makers. A window whose load a failed read
+// broke off does not open: the maker has told the user and gives nullptr.
 
 class QWidget;
 

@@ -10,7 +10,9 @@
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
+#include "common/splash.h"
 #include "common/ui_services.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "conditions/condition_windows.h"
@@ -24,6 +26,14 @@
 
 namespace conditions {
 
+namespace {
+
+const QString kKeepsNothing = QStringLiteral(
+    "読み込めなかったデータで上書きしないよう、この画面からは何も保存しません。\r\n"
+    "ほかのプログラムが書き込みを終えてから、この画面を閉じて開き直してください。");
+
+}  // namespace
+
 ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
                              std::function<void()> reload)
     : m_read(dependsOn) {
@@ -33,20 +43,54 @@ ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<
     long& changed = shell::state().DataChanged;
     const long saved = changed;
     m_read.begin();
-    qtui::runReportingErrors(window, reload);
+    qtui::runReportingErrors(window, [this, &reload] { load(reload); });
     if (saved == 1) changed = 1;
   });
 }
 
 void ConditionRead::took() {
   m_read.take();
-  if (m_read.failed())
-    ui::services().msgBox(
-        QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") + m_read.failedText() +
-            QStringLiteral("\r\n読み込めなかったデータで上書きしないよう、この画面からは何も"
-                           "保存しません。\r\nほかのプログラムが書き込みを終えてから、"
-                           "この画面を閉じて開き直してください。"),
-        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));
+  if (m_read.failed()) TellFailedLoad(m_read.failedText(), kKeepsNothing);
+}
+
+void ConditionRead::tookPage(const common::ReadWatch& part) {
+  m_read.tookPart(part);
+  if (part.failed()) TellFailedLoad(m_read.failedText(), kKeepsNothing);
+}
+
+void ConditionRead::load(const std::function<void()>& load) {
+  const common::ReadWatch reading;
+  try {
+    load();
+  } catch (const vb::Error&) {
+    // The data layer raises on a read that failed; another error is no
+    // failed read.
+    if (!reading.failed()) throw;
+    // A progress text that the broken load put up goes with it.
+    common::DspSplash(QString());
+    took();
+  }
+}
+
+void TellFailedLoad(const QString& failedText, const QString& whatNow) {
+  ui::services().msgBox(QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") +
+                            failedText + QStringLiteral("\r\n") + whatNow,
+                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));
+}
+
+QWidget* MakeUnlessLoadBroken(const std::function<QWidget*()>& make) {
+  const common::ReadWatch load;
+  try {
+    return make();
+  } catch (const vb::Error&) {
+    if (!load.failed()) throw;
+    common::DspSplash(QString());
+    TellFailedLoad(
+        load.failedText(),
+        QStringLiteral("この画面は開きませんでした。何も保存していません。\r\n"
+                       "ほかのプログラムが書き込みを終えてから、もう一度開いてください。"));
+    return nullptr;
+  }
 }
 
 bool ConditionRead::refuseSave() const {
@@ -130,7 +174,9 @@ void cmd月間休み日数設定_Click(QWidget* caller, ConditionRead& read) {
   const long callers = changed;
   const bool current = read.moved() == 0;
   read.hold(true);
-  qtui::ShowAndWait(make予定休み(caller));
+  QWidget* window = make予定休み(caller);
+  // A load broken off has told why; nothing was shown or written.
+  if (window) qtui::ShowAndWait(window);
   read.hold(false);
   // Modal: nothing else changed the data while it was open.
   if (current) read.wrote();

@@ -116,6 +116,15 @@ class ConditionRead {
   // a read of the file failed is told here, once, naming what could not be
   // read: the window then writes nothing from it (refuseSave, readFailed).
   void took();
+  // A part of the window read later (a page at its first display) while
+  // `part` watched: a failure there is told as took() tells it, and the
+  // window then writes nothing.
+  void tookPage(const common::ReadWatch& part);
+  // Runs `load`, the window's whole read. An error that a read which failed
+  // raised there breaks it off: it is told as that failed read, and the
+  // window then writes nothing (its grids hold what was read before the
+  // break). Any other error goes on up.
+  void load(const std::function<void()>& load);
   // True, the refusal told and nothing to be written, when the window's
   // read failed or what it depends on moved since it read.
   bool refuseSave() const;
@@ -134,6 +143,17 @@ class ConditionRead {
   common::DataRead m_read;
   bool m_held = false;
 };
+
+// The box that tells a window's failed read, once for each failure:
+// `failedText` names what could not be read and why, `whatNow` what the
+// window does about it.
+void TellFailedLoad(const QString& failedText, const QString& whatNow);
+
+// Makes a condition window, whose load runs while it is made. An error
+// that a read which failed raised there breaks the load off: the window
+// does not open (nullptr), and the user is told what could not be read
+// instead of the bare error. Any other error goes on up.
+QWidget* MakeUnlessLoadBroken(const std::function<QWidget*()>& make);
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the
 // focus goes back to the caller afterwards. The caller keeps its own

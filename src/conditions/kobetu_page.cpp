@@ -266,7 +266,7 @@ void KobetuPage::InputFlexYoin() {
     s.DlgValue = g.cellText();
     {
       frmグループ dialog(&m_window);
-      dialog.exec();
+      dialog.execIfRead();
     }
     if (s.DlgValue.toString().isEmpty()) return;
     g.setCellText(vb::Format(vb::Val(s.DlgValue.toString())));
@@ -365,7 +365,7 @@ void KobetuPage::InputMinKinmu() {
     s.DlgValue = minGrid.cellText();
     {
       frmグループ dialog(&m_window);
-      dialog.exec();
+      dialog.execIfRead();
     }
     if (s.DlgValue.toString().isEmpty()) return;
     minGrid.setCellText(vb::Format(vb::Val(s.DlgValue.toString())));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/data_stamp.h"
 #include "common/entered_text.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -83,8 +84,9 @@ void SetUpPlanGrid(grid::Grid& g) {
   }
 }
 
-void LoadPlanGrid(grid::Grid& g) {
-  if (db::RsOpen(QStringLiteral("select * from T_Work_予定休み数"), -1) != 0) return;
+bool LoadPlanGrid(grid::Grid& g) {
+  const common::ReadWatch read;
+  if (db::RsOpen(QStringLiteral("select * from T_Work_予定休み数"), -1) != 0) return false;
   db::Recordset& rs = db::Rs();
   for (; !rs.Eof(); rs.MoveNext()) {
     const int r = common::GetMemberRowFromId(rs["Id"].value().toLong());
@@ -97,6 +99,7 @@ void LoadPlanGrid(grid::Grid& g) {
   }
   db::RsClose();
   g.touch();
+  return !read.failed();
 }
 
 QString ComplementHeader(bool workDays) {

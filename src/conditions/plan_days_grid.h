@@ -24,8 +24,9 @@ constexpr long kComputedBackColor = 0xF0F0F0;
 // 1 .. Member_Cnt2; (1, 1) current when there is a member.
 void SetUpPlanGrid(grid::Grid& g);
 // The stored figures of the listed members into columns 1 and 2; rows of
-// other IDs are left out, a later row of a member wins.
-void LoadPlanGrid(grid::Grid& g);
+// other IDs are left out, a later row of a member wins. False when they
+// could not be read (the grid then holds only a part of them, or none).
+bool LoadPlanGrid(grid::Grid& g);
 // Columns 3 .. 6 from columns 1 and 2 (workDays: the figures count work
 // days); the totals of columns 1 .. 6 (index 0 unused).
 std::array<int32_t, plancol::Count> RecalcPlanGrid(grid::Grid& g, bool workDays);

@@ -42,7 +42,11 @@ using widgets::label;
 
 }  // namespace
 
-frm予定休み::frm予定休み(QWidget* parent) : QDialog(parent) {
+frm予定休み::frm予定休み(QWidget* parent)
+    : QDialog(parent),
+      m_read(
+          this, common::kFileChanged | common::kMembersChanged | common::kConditionsChanged,
+          [] { return shell::state().DataChanged != 0; }, [this] { Form_Load(); }) {
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(QStringLiteral("予定休み"));
   commands = {&grid, QStringLiteral("予定休み数"), kNoSizeRow};
@@ -139,6 +143,7 @@ void frm予定休み::Form_Load() {
   qtui::DisableCloseButton(this);
   qtui::SetTopMost(this, false);
   SetUpPlanGrid(grid);
+  // A read that failed is told by m_read.took() below; 保存 then refuses.
   conditions::LoadPlanGrid(grid);
   Chk勤務日数指定->setChecked(p.PlanRestKubun == 1);
   cmb許容適用再試行回数->setCurrentText(QString::number(p.AllowRetryCount));
@@ -151,6 +156,7 @@ void frm予定休み::Form_Load() {
   AlignSumLabels();
   RecalcPlanGrid();
   shell::state().DataChanged = 0;
+  m_read.took();
 }
 
 bool frm予定休み::workDays() const { return Chk勤務日数指定->isChecked(); }
@@ -210,6 +216,9 @@ void frm予定休み::mnuPaste_Click() {
 void frm予定休み::cmd閉じる_Click(int index) {
   shell::ShellState& sh = shell::state();
   if (index == 0) {
+    // Every listed member's row is rewritten: never from a grid whose read
+    // failed.
+    if (m_read.refuseSave()) return;
     if (SavePlanGrid(grid, workDays(), cmb許容適用再試行回数->currentText()) != 0) {
       sh.DataChanged = -1;
       return;

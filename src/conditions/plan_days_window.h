@@ -74,6 +74,7 @@ class frm予定休み : public QDialog {
   bool workDays() const;
 
   bool m_closing = false;
+  ConditionRead m_read;
 };
 
 }  // namespace conditions

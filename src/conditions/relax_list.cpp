@@ -65,7 +65,7 @@ frm入力_勤務リスト::frm入力_勤務リスト(QWidget* parent)
     const int no = common::GetShiftNoFromRow(d);
     if (common::IsRestShift(no)) continue;
     // A flag that could not be read leaves the item off; the list is then
-    // not shown (load()).
+    // not shown (execIfRead).
     const bool exempt = db::FindByKey(kTable, kKey, no, kFlag).value_or(vb::Variant()).toBool();
     auto* item = new QListWidgetItem(
         RelaxItemText(common::NullToSpc(p.ShiftTable.get(d, model::shiftcol::略称)), no), lstKinmu);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/entered_text.h"
 #include "common/grid_routines.h"
 #include "common/member_lookup.h"
@@ -68,11 +69,12 @@ void SetUpReservedGrid(grid::Grid& g) {
 
 int ReadReserveBorderColor() { return common::NullToZero(db::GetDt(keys::T_基本設定::予約罫線色)); }
 
-bool LoadReservedGrid(grid::Grid& g) {
+std::optional<bool> LoadReservedGrid(grid::Grid& g) {
   const model::PeriodState& p = period();
+  const common::ReadWatch read;
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_予約);
-  if (db::RsOpen(QStringLiteral("select * from Q_予約"), -1, {}, -1) != 0) return false;
+  if (db::RsOpen(QStringLiteral("select * from Q_予約"), -1, {}, -1) != 0) return std::nullopt;
   g.setRedraw(false);
   bool unknown = false;
   for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext()) {
@@ -98,6 +100,8 @@ bool LoadReservedGrid(grid::Grid& g) {
     g.setCol(1);
   }
   g.setRedraw(true);
+  // A walk broken off shows only a part of the reservations.
+  if (read.failed()) return std::nullopt;
   return unknown;
 }
 
@@ -138,8 +142,9 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
   return StoreInTransaction(write, common::kReservationsChanged);
 }
 
-int CheckReservedClashes(grid::Grid& g) {
+std::optional<int> CheckReservedClashes(grid::Grid& g) {
   const model::PeriodState& p = period();
+  const common::ReadWatch read;
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_不可);
   const bool byNo = db::IsFlagNoBase();
@@ -148,7 +153,8 @@ int CheckReservedClashes(grid::Grid& g) {
     int32_t mask;
   };
   std::vector<Entry> entries;
-  if (db::RsOpen(QStringLiteral("select * from Q_不可 where 勤務>0"), -1, {}, -1) != 0) return 0;
+  if (db::RsOpen(QStringLiteral("select * from Q_不可 where 勤務>0"), -1, {}, -1) != 0)
+    return std::nullopt;
   for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext()) {
     const int d = days.StoredIndexToDay(rs.value(QStringLiteral("日付")).toLong());
     if (d < 1 || d > p.Day_Cnt) continue;
@@ -156,6 +162,7 @@ int CheckReservedClashes(grid::Grid& g) {
                        RowMaskToNoMask(rs.value(QStringLiteral("勤務")).toLong(), byNo)});
   }
   db::RsClose();
+  if (read.failed()) return std::nullopt;
   int clashes = 0;
   for (const Entry& e : entries) {
     if (e.m < 1 || e.m >= g.rows() || e.d >= g.cols()) continue;
@@ -170,10 +177,11 @@ int CheckReservedClashes(grid::Grid& g) {
   return clashes;
 }
 
-QString ReservedClashText(int clashes) {
-  return clashes > 0 ? QStringLiteral("不可勤務と ") + QString::number(clashes) +
-                           QStringLiteral(" 個の重複有り！")
-                     : QString();
+QString ReservedClashText(std::optional<int> clashes) {
+  if (!clashes) return QStringLiteral("不可勤務との重複を確かめられませんでした");
+  return *clashes > 0 ? QStringLiteral("不可勤務と ") + QString::number(*clashes) +
+                            QStringLiteral(" 個の重複有り！")
+                      : QString();
 }
 
 void PaintReservedCell(grid::Grid& g, bool marked) {

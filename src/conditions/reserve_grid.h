@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/grid.h"
@@ -22,8 +23,8 @@ void SetUpReservedGrid(grid::Grid& g);
 int ReadReserveBorderColor();
 
 // Q_予約 into the day cells. Rows of members not on the list are skipped
-// with one message; true then.
-bool LoadReservedGrid(grid::Grid& g);
+// with one message; true then. Nullopt when Q_予約 could not be read.
+std::optional<bool> LoadReservedGrid(grid::Grid& g);
 // The listed members' rows of the period's indexes replaced from the grid,
 // with the anchor and the border colour, in one transaction; `progress`
 // hears each member row done. 0 written (or no member); -1 rolled back
@@ -32,9 +33,10 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
                      const std::function<void(int)>& progress);
 // Paints every reserved cell that holds a shift type unavailable to its
 // member on its day; the number of hits (a cell once per unavailable row).
-int CheckReservedClashes(grid::Grid& g);
-// The text of lbl重複 for that number.
-QString ReservedClashText(int clashes);
+// Nullopt when Q_不可 could not be read: no cell is painted then.
+std::optional<int> CheckReservedClashes(grid::Grid& g);
+// The text of lbl重複 for that number, or that it is not known.
+QString ReservedClashText(std::optional<int> clashes);
 
 // The current cell in the marked colours, or in the colours of its text.
 void PaintReservedCell(grid::Grid& g, bool marked);

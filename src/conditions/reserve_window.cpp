@@ -179,6 +179,8 @@ void frm予約勤務::Form_Load() {
   SetUpReservedGrid(grid);
   cmb予約罫線色->setEditText(QString::number(ReadReserveBorderColor()));
   cmb予約罫線色_Change();
+  // A read that failed leaves the grid partly empty: m_read.took() below
+  // tells so, and no way out writes it.
   LoadReservedGrid(grid);
   DrawReservedBorders(grid, borderColorNo());
   CheckReservedClashes();
@@ -196,12 +198,12 @@ void frm予約勤務::Form_Load() {
   Form_Resize();
 }
 
-bool frm予約勤務::CheckReservedClashes() {
-  const int clashes = conditions::CheckReservedClashes(grid);
+std::optional<int> frm予約勤務::CheckReservedClashes() {
+  const std::optional<int> clashes = conditions::CheckReservedClashes(grid);
   lbl重複->setText(ReservedClashText(clashes));
   lbl重複->adjustSize();
   flx予約勤務->refresh();
-  return clashes > 0;
+  return clashes;
 }
 
 void frm予約勤務::RepaintReservedGrid() {
@@ -238,7 +240,14 @@ void frm予約勤務::cmd閉じる_Click(int index) {
     qtui::SetFocusAndCursor(cmb予約罫線色, true);
     return;
   }
-  if (CheckReservedClashes() &&
+  const std::optional<int> clashes = CheckReservedClashes();
+  if (!clashes) {
+    ui.msgBox(QStringLiteral("不可勤務との重複を確かめられませんでした。保存していません。\r\n"
+                             "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
+              ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
+    return;
+  }
+  if (*clashes > 0 &&
       ui.msgBox(QStringLiteral("予約・不可の重複データがあります！\r\nこのまま保存しますか？"),
                 ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                 QStringLiteral("データ重複")) != ui::vbOK)
@@ -422,7 +431,8 @@ void frm予約勤務::Form_Resize() {
 void frm予約勤務::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
-    commands.saveSize(this);
+    // The size shown after a failed read is no size the user chose.
+    if (!m_read.readFailed()) commands.saveSize(this);
     e->accept();
   });
 }

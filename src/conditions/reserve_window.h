@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "common/grid.h"
 #include "conditions/editor_commands.h"
@@ -35,8 +36,9 @@ class frm予約勤務 : public QWidget {
   void Form_Load();
   // 0 "保存", 1 "キャンセル".
   void cmd閉じる_Click(int index);
-  // True when a reserved shift meets an unavailable one; lbl重複 tells.
-  bool CheckReservedClashes();
+  // How many reserved shifts meet an unavailable one; lbl重複 tells.
+  // Nullopt when the unavailable shifts could not be read.
+  std::optional<int> CheckReservedClashes();
   // Every cell in the colours of its text, then the clash check.
   void RepaintReservedGrid();
   void EditReservedCell();

@@ -481,8 +481,11 @@ void frm勤務種別::cmd閉じる_Click() {
 void frm勤務種別::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(); })) return;
-    qtui::SaveFormSizeOf(this, kFormSizeNo);
-    db::SetDt(勤務種別タブNo, selectedTab());
+    // The size and tab shown after a failed read are no choice of the user.
+    if (!m_read.readFailed()) {
+      qtui::SaveFormSizeOf(this, kFormSizeNo);
+      db::SetDt(勤務種別タブNo, selectedTab());
+    }
     e->accept();
   });
 }

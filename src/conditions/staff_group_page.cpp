@@ -91,8 +91,8 @@ void frm名簿設定::buildGroupPage() {
 
 void frm名簿設定::OpenGroupGrid() {
   closeGrid();
-  if (!m_rs.Open(kGroupGridSql, m_cn, db::adOpenKeyset, db::adLockOptimistic))
-    ui::services().msgBox(m_rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  // A grid that could not be read is told once, by tookPage() below.
+  m_rs.Open(kGroupGridSql, m_cn, db::adOpenKeyset, db::adLockOptimistic);
   bindGrid(DataGrid_グループ);
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [this](int row, int column, QString& typed) {
@@ -142,7 +142,7 @@ void frm名簿設定::OpenGroupGrid() {
       }));
   for (int c = 0; c < static_cast<int>(std::size(kGroupWidths)); ++c)
     DataGrid_グループ->setColumnWidth(c, twipsToPx(kGroupWidths[c]));
-  m_read.took();
+  tookPage();
 }
 
 // The report of a row that cannot be stored: the user stays on the row.
@@ -203,7 +203,7 @@ void frm名簿設定::lblグループ一覧_Grp_Click() {
   sh.DlgValue = GridCellText(DataGrid_グループ);
   {
     frmグループ_Multi picker(this);
-    picker.exec();
+    picker.execIfRead();
   }
   if (inputDlgParam().DlgButton == 0) m_model->setData(at, sh.DlgValue.toString());
 }

@@ -19,6 +19,7 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
+#include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
 #include "conditions/editor_commands.h"
@@ -106,7 +107,12 @@ frm名簿設定::frm名簿設定(QWidget* parent)
   // Form_Load
   resize(tw(11000), tw(10000));
   shell::ShellState& sh = shell::state();
+  const common::ReadWatch opening;
   if (db::CnOpenObj(m_cn, sh.DbPath + u'/' + sh.DbName) != 0) {
+    // A file that could not be read now (another program writes it): the
+    // window does not open, and its maker tells what could not be read.
+    if (opening.failed())
+      throw vb::Error(static_cast<int>(m_cn.error().number), m_cn.error().description);
     ui::services().msgBox(QString::number(m_cn.error().number) + u' ' + m_cn.error().description,
                           ui::vbOKOnly, QString());
     m_unloaded = true;  // nothing to report
@@ -250,9 +256,8 @@ void frm名簿設定::bindGrid(QTableView* view) {
 void frm名簿設定::OpenMemberGrid() {
   if (m_model && qtui::commitOpenEditor(DataGrid_名簿)) m_model->commitRow();
   closeGrid();
-  if (!m_rs.Open(MemberGridSql(chk全て表示->isChecked()), m_cn, db::adOpenKeyset,
-                 db::adLockOptimistic))
-    ui::services().msgBox(m_rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+  // A grid that could not be read is told once, by tookPage() below.
+  m_rs.Open(MemberGridSql(chk全て表示->isChecked()), m_cn, db::adOpenKeyset, db::adLockOptimistic);
   bindGrid(DataGrid_名簿);
   qtui::RecordsetModel::RowHooks hooks;
   hooks.checkCell = [](int, int column, QString& text) { return CheckMemberCell(column, text); };
@@ -279,7 +284,14 @@ void frm名簿設定::OpenMemberGrid() {
   ShowMemberCount();
   lbl許容適用再試行回数->setText(QString::number(model::period().AllowRetryCount));
   lbl許容適用再試行回数->adjustSize();
+  tookPage();
+}
+
+void frm名簿設定::tookPage() {
   m_read.took();
+  // Nothing typed beside rows that could not be read is stored, nor is a
+  // row deleted from them.
+  m_model->setEditable(!m_read.readFailed());
 }
 
 bool frm名簿設定::holdsTyping() const {
@@ -350,7 +362,8 @@ void frm名簿設定::cmdPaste_Click() {
 }
 
 void frm名簿設定::DeleteSelectedRows() {
-  if (!m_model || DataGrid_名簿->selectionModel()->selectedRows().isEmpty()) return;
+  if (!m_model || !m_model->editable() || DataGrid_名簿->selectionModel()->selectedRows().isEmpty())
+    return;
   const QString question = QStringLiteral("選択しているレコードを削除します。よろしいですか？");
   const int style = ui::vbOKCancel | ui::vbDefaultButton2;
   const QString title = QStringLiteral("レコード削除");
@@ -394,13 +407,13 @@ void frm名簿設定::EnterMemberGroup(bool fromLabel) {
   if (column == membercol::グループNo) {
     sh.DlgValue = GridCellText(DataGrid_名簿);
     frmグループ picker(this);
-    picker.exec();
+    picker.execIfRead();
     const QString chosen = sh.DlgValue.toString();
     if (!chosen.isEmpty()) m_model->setData(at, QString::number(wholeValue(chosen)));
   } else if (column == membercol::補助GrpNo) {
     sh.DlgValue = GridCellText(DataGrid_名簿);
     frmグループ_Multi picker(this);
-    picker.exec();
+    picker.execIfRead();
     if (inputDlgParam().DlgButton == 0) m_model->setData(at, sh.DlgValue.toString());
   } else if (fromLabel) {
     ui::services().msgBox(

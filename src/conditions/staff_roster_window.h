@@ -134,6 +134,9 @@ class frm名簿設定 : public QWidget {
   bool holdsTyping() const;
   // The page shown read again, after its data moved elsewhere.
   void readPageAgain();
+  // The page's grid has just been read: a read that failed is told, and the
+  // grid is then read only.
+  void tookPage();
   // A row store of the window's own: after it the page is read again when
   // another window changed the data meanwhile (the row went by its key).
   bool ownWrite(const std::function<bool()>& write);

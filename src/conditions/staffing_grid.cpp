@@ -1,5 +1,6 @@
 #include "conditions/staffing_grid.h"
 
+#include <QScopeGuard>
 #include <Qt>
 #include <algorithm>
 #include <cmath>
@@ -37,12 +38,12 @@ constexpr int kTwipsPerPixel = 15;
 
 // The counting services reload members, unavailable and reserved shifts
 // into the period state and put reserved shifts into the roster: they
-// count on a copy that is put back afterwards.
+// count on a copy that is put back afterwards, also when a read there
+// failed and raised halfway.
 double countOnCopy(double (*count)(std::vector<vb::Variant>&), std::vector<vb::Variant>& counts) {
   const model::PeriodState kept = period();
-  const double total = count(counts);
-  period() = kept;
-  return total;
+  const auto putBack = qScopeGuard([&kept] { period() = kept; });
+  return count(counts);
 }
 
 // A cell's leading number.

@@ -321,7 +321,13 @@ void frm要員設定::TabStrip1_Click() {
   frTab[p]->show();
   frTab[p]->raise();
   const bool first = !pageShown(m_tab);
-  if (first && (m_tab == 4 || m_tab == 5)) pages[p]->load();
+  if (first && (m_tab == 4 || m_tab == 5)) {
+    // Read now, apart from the window's load: a failure there fails the
+    // window's read too (during the load, the load tells it).
+    const common::ReadWatch read;
+    pages[p]->load();
+    if (!m_loading) m_read.tookPage(read);
+  }
   if (first && m_tab == 4)
     setBackColor(cmdWatch, script::state().ScriptWatch.isEmpty()
                                ? qtui::toColorRef(palette().button().color())
@@ -402,10 +408,12 @@ void frm要員設定::chk確保条件緩和_Click() {
   if (!chk確保条件緩和->isChecked()) return;
   const bool current = m_read.moved() == 0;
   frm入力_勤務リスト dialog(this);
-  if (common::TellFailedRead(dialog.load(), QStringLiteral("緩和不可リスト"),
-                             QStringLiteral("一覧は開かず、何も書き込んでいません。")))
+  if (dialog.execIfRead() == QDialog::Rejected && dialog.load().failed()) {
+    // Nothing was chosen from a list that could not be read.
+    const QScopedValueRollback loading(m_loading, true);
+    chk確保条件緩和->setChecked(false);
     return;
-  dialog.exec();
+  }
   // The flags the list stores are the window's own write.
   if (current) m_read.wrote();
 }
@@ -607,7 +615,8 @@ void frm要員設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     LastTyped.forget();
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
-    commands.saveSize(this);
+    // The size shown after a failed read is no size the user chose.
+    if (!m_read.readFailed()) commands.saveSize(this);
     e->accept();
   });
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/form_place.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -181,12 +182,13 @@ int32_t StoredUnavail::cellMask(const grid::Grid& g, int row, int day, bool flag
   return kept ? m_masks[at(row, day)] : CellNoMask(g, row, day + 1, flagMode);
 }
 
-int LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
+std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   const model::PeriodState& p = period();
+  const common::ReadWatch read;
   const bool byNo = db::IsFlagNoBase();
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_不可);
-  if (db::RsOpen(QStringLiteral("select * from Q_不可"), -1, {}, -1) != 0) return -1;
+  if (db::RsOpen(QStringLiteral("select * from Q_不可"), -1, {}, -1) != 0) return std::nullopt;
   g.setRedraw(false);
   for (int r = 1; r < g.rows(); ++r)
     for (int c = kFirstDayCol; c < g.cols(); ++c) {
@@ -230,7 +232,9 @@ int LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   g.setCol(0);
   NormalizeCells(g, flagMode, true);
   g.setRedraw(true);
-  return unknownShown ? -1 : 0;
+  // A walk broken off shows only a part of the unavailable shifts.
+  if (read.failed()) return std::nullopt;
+  return unknownShown;
 }
 
 namespace {
@@ -284,15 +288,17 @@ int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored) {
   return storeUnavailable(g, [&](int m, int d) { return stored.mask(m, d); });
 }
 
-int CheckReserveOverlap(grid::Grid& g, bool flagMode) {
+std::optional<int> CheckReserveOverlap(grid::Grid& g, bool flagMode) {
   const model::PeriodState& p = period();
+  const common::ReadWatch read;
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_予約);
   struct Entry {
     int m, d, s;
   };
   std::vector<Entry> entries;
-  if (db::RsOpen(QStringLiteral("select * from Q_予約 where 勤務>0"), -1, {}, -1) != 0) return 0;
+  if (db::RsOpen(QStringLiteral("select * from Q_予約 where 勤務>0"), -1, {}, -1) != 0)
+    return std::nullopt;
   for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext()) {
     const int s = rs.value(QStringLiteral("勤務")).toLong();
     if (s == 200) continue;
@@ -301,6 +307,7 @@ int CheckReserveOverlap(grid::Grid& g, bool flagMode) {
     entries.push_back({common::GetMemberRowFromId(rs.value(QStringLiteral("Id")).toLong()), d, s});
   }
   db::RsClose();
+  if (read.failed()) return std::nullopt;
   int conflicts = 0;
   for (const Entry& e : entries) {
     if (e.m < 1 || e.m >= g.rows() || e.d + 1 >= g.cols()) continue;
@@ -314,10 +321,11 @@ int CheckReserveOverlap(grid::Grid& g, bool flagMode) {
   return conflicts;
 }
 
-QString OverlapText(int conflicts) {
-  return conflicts > 0 ? QStringLiteral("予約勤務と ") + QString::number(conflicts) +
-                             QStringLiteral("個の重複有り！")
-                       : QString();
+QString OverlapText(std::optional<int> conflicts) {
+  if (!conflicts) return QStringLiteral("予約勤務との重複を確かめられませんでした");
+  return *conflicts > 0 ? QStringLiteral("予約勤務と ") + QString::number(*conflicts) +
+                              QStringLiteral("個の重複有り！")
+                        : QString();
 }
 
 bool IsMarked(const grid::Grid& g, int r, int c) { return g.backColor(r, c) == kMarkedCellColor; }

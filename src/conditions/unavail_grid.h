@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/grid.h"
@@ -74,8 +75,8 @@ class StoredUnavail {
 
 // Q_不可 into the day cells in the format of the mode and into `stored`,
 // then the cells normalised. Rows of members not on the list are skipped
-// with one message; -1 then, else 0.
-int LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored);
+// with one message; true then. Nullopt when Q_不可 could not be read.
+std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored);
 // The listed members' rows of the period's indexes replaced from the grid
 // (a cell left as loaded keeps its stored mask), with the anchor and
 // 不可_NUM_FLAG, in one transaction. 0 written (or no member); -1 rolled
@@ -85,10 +86,11 @@ int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& sto
 // the table rewritten in the current keying and anchoring.
 int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored);
 // Colours every day cell that holds a reserved shift of the same member
-// and day that is no day-off type; the number of such cells.
-int CheckReserveOverlap(grid::Grid& g, bool flagMode);
-// The text of lbl重複 for that number.
-QString OverlapText(int conflicts);
+// and day that is no day-off type; the number of such cells. Nullopt when
+// Q_予約 could not be read: no cell is painted then.
+std::optional<int> CheckReserveOverlap(grid::Grid& g, bool flagMode);
+// The text of lbl重複 for that number, or that it is not known.
+QString OverlapText(std::optional<int> conflicts);
 
 // Colours of the current cell (marked: the mark). In flag mode the text is
 // rewritten as its whole number; a number past the 32-bit range is

@@ -192,6 +192,8 @@ void frm不可勤務::Form_Load() {
   frDetail->setVisible(layout.flagMode);
   if (p.Member_Cnt > 0) {
     progress(3);
+    // A read that failed is told by m_read.took() below; no way out writes
+    // from it.
     LoadUnavailable(grid, layout.flagMode, m_stored);
     progress(2);
     CheckReserveOverlap();
@@ -211,11 +213,11 @@ void frm不可勤務::Form_Load() {
   Form_Resize();
 }
 
-bool frm不可勤務::CheckReserveOverlap() {
-  const int conflicts = conditions::CheckReserveOverlap(grid, flagMode());
+std::optional<int> frm不可勤務::CheckReserveOverlap() {
+  const std::optional<int> conflicts = conditions::CheckReserveOverlap(grid, flagMode());
   lbl重複->setText(OverlapText(conflicts));
   flx不可勤務->refresh();
-  return conflicts > 0;
+  return conflicts;
 }
 
 void frm不可勤務::RefreshCellColors() {
@@ -229,7 +231,15 @@ void frm不可勤務::cmd閉じる_Click(int index) {
   ui::UiServices& ui = ui::services();
   if (index == 0) {
     if (m_read.refuseSave()) return;
-    if (CheckReserveOverlap() &&
+    const std::optional<int> conflicts = CheckReserveOverlap();
+    if (!conflicts) {
+      ui.msgBox(
+          QStringLiteral("予約勤務との重複を確かめられませんでした。保存していません。\r\n"
+                         "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
+          ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
+      return;
+    }
+    if (*conflicts > 0 &&
         ui.msgBox(QStringLiteral("予約・不可の重複データがあります！\r\nこのまま保存しますか？"),
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                   QStringLiteral("データ重複")) != ui::vbOK)
@@ -243,10 +253,11 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   QStringLiteral("確認")) != ui::vbOK)
       return;
     sh.DataChanged = 0;
-  } else if (model::period().FukaNumFlag == 0 && m_read.moved() == 0) {
+  } else if (model::period().FukaNumFlag == 0 && m_read.moved() == 0 && !m_read.readFailed()) {
     // A table this window never saved is written once in its own keying,
     // from what it holds: a cell shows a mixed set only as "混". Not from a
-    // grid read before its data moved: the next opening keys it.
+    // grid read before its data moved, nor from one whose read failed: the
+    // next opening keys it.
     if (RekeyUnavailable(grid, m_stored) != 0) return;
   }
   close閉じる();
@@ -425,7 +436,8 @@ void frm不可勤務::Form_Resize() {
 void frm不可勤務::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(1); })) return;
-    commands.saveSize(this);
+    // The size shown after a failed read is no size the user chose.
+    if (!m_read.readFailed()) commands.saveSize(this);
     e->accept();
   });
 }

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "common/grid.h"
 #include "conditions/editor_commands.h"
@@ -38,8 +39,9 @@ class frm不可勤務 : public QWidget {
   void cmd閉じる_Click(int index);
   // 0 "略称入力", 1 "フラグ入力".
   void Opt入力方法_Click(int index);
-  // True when a reserved shift meets an unavailable one; lbl重複 tells.
-  bool CheckReserveOverlap();
+  // How many unavailable shifts meet a reserved one; lbl重複 tells.
+  // Nullopt when the reserved shifts could not be read.
+  std::optional<int> CheckReserveOverlap();
   void RefreshCellColors();
   void EditSelectedCells();
   void cmb不可勤務詳細_Click();

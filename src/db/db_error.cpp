@@ -13,18 +13,22 @@ Error g_last;
 long g_failedWrites = 0;
 int g_missingIsAnswer = 0;
 
-// The table or query a text reads first, for telling a user; the text
-// itself, shortened, when none is named.
+// The table or query a text reads first, for telling a user (also behind
+// the brackets of a join, quoted or not); the text itself, shortened, when
+// none is named. A pragma reads the file's own list of tables.
 QString readObjectName(const QString& source) {
   const QString text = source.trimmed();
-  static const QRegularExpression from(QStringLiteral(R"(\bfrom\s+(\[[^\]]+\]|[^\s;,()]+))"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression from(
+      QStringLiteral(R"(\bfrom[\s(]+("[^"]+"|\[[^\]]+\]|[^\s;,()]+))"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (text.startsWith(QLatin1String("pragma "), Qt::CaseInsensitive))
+    return QStringLiteral("ファイルのテーブル構成");
   QString name = text;
   if (text.contains(u' ')) {
     const QRegularExpressionMatch m = from.match(text);
     name = m.hasMatch() ? m.captured(1) : text.left(80);
   }
-  return name.remove(u'[').remove(u']');
+  return name.remove(u'[').remove(u']').remove(u'"');
 }
 }  // namespace
 

@@ -103,6 +103,14 @@ InputDialog::InputDialog(const QString& caption, QWidget* parent) : QDialog(pare
   qtui::SetTopMost(this, false);
 }
 
+int InputDialog::execIfRead() {
+  if (!common::TellFailedRead(m_load, windowTitle(),
+                              QStringLiteral("一覧は開かず、何も変えていません。")))
+    return exec();
+  cancel();
+  return Rejected;
+}
+
 std::array<QPushButton*, 2> InputDialog::makeButtons(QWidget* parent, const QString& ok,
                                                      const QString& cancel) {
   std::array<QPushButton*, 2> buttons{new QPushButton(ok, parent), new QPushButton(cancel, parent)};

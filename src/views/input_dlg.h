@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/data_stamp.h"
 #include "common/variant.h"
 
 class QKeyEvent;
@@ -93,6 +94,13 @@ class InputDialog : public QDialog {
  public:
   explicit InputDialog(const QString& caption, QWidget* parent = nullptr);
 
+  // The reads made while the dialog was made (its list, its flags).
+  const common::ReadWatch& load() const { return m_load; }
+  // exec() when those reads succeeded. Else the box naming what could not
+  // be read, and the dialog is cancelled unseen: Ok would give back or
+  // store a choice made from a list that could not be read.
+  int execIfRead();
+
  protected:
   // Buttons with the captions of index 0 (Ok) and 1 (Cancel); each press
   // first clears InputDlgOk (press() runs a press the same way).
@@ -120,6 +128,7 @@ class InputDialog : public QDialog {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  common::ReadWatch m_load;
   QSet<QObject*> m_escDeaf;
   bool m_escCloses = true;
   bool m_clearsOk = true;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QtTest/QTest>
 #include <functional>
 #include <ostream>
@@ -17,6 +18,7 @@
 
 #include "app/qt_test_support.h"
 #include "app/sample_ward_fixture.h"
+#include "common/scripted_ui.h"
 #include "support/failed_loads.h"
 
 namespace apptest {
@@ -87,6 +89,23 @@ inline std::string failedLoadCaseName(const testing::TestParamInfo<FailedLoadCas
   std::ostringstream os;
   PrintTo(info.param, &os);
   return os.str();
+}
+
+// Whether the user was told what could not be read.
+inline bool toldWhatCouldNotBeRead(const ui::ScriptedUi& ui) {
+  return ui.texts(QStringLiteral("msgBox")).filter(QStringLiteral("読み込めませんでした")).size() >
+         0;
+}
+// The way out taken, every question answered OK; a window that refused to
+// write and stays is closed by the title bar's close box then.
+inline void takeWayOut(ui::ScriptedUi& ui, QWidget* opened, const WayOut& way) {
+  QPointer<QWidget> window(opened);
+  ui.msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  way.take(window);
+  qttest::settle();
+  if (window && window->isVisible()) qttest::closeByTitleBar(window);
+  qttest::settle();
+  ui.msgBoxAnswers.clear();
 }
 
 class WindowWhoseLoadFails : public SampleWardProgram,

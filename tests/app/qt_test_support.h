@@ -175,12 +175,15 @@ inline void waitTimersFired(const QObject* o) {
 
 // Triggers `opener` (a menu item of the control window) and runs `use` in
 // the window of type W it shows, once the window's start-up timers have
-// fired; `use` closes it. Returns whether `use` ran.
+// fired; `use` closes it. Returns whether `use` ran (not for a window that
+// closed itself at its start).
 template <typename W>
 bool useOpenedWindow(QAction* opener, const std::function<void(W*)>& use) {
   bool used = false;
   whenShown<W>([&](W* window) {
+    const QPointer<W> alive(window);
     waitTimersFired(window);
+    if (!alive) return;
     use(window);
     used = true;
   });

@@ -1,8 +1,6 @@
 // A window whose load failed writes nothing by any way out, and says what
 // it could not read: the test of the table of failed_read_windows.h.
 
-#include <QPointer>
-
 #include "app/failed_read_windows.h"
 
 namespace apptest {
@@ -18,25 +16,22 @@ TEST_P(WindowWhoseLoadFails, TellsWhatItCouldNotReadAndWritesNothing) {
   bool used = false;
   {
     testsupport::FailingLoad failing(c.failure, file, c.window->query);
-    c.window->open(*this, [&](QWidget* opened) {
-      QPointer<QWidget> window(opened);
+    c.window->open(*this, [&](QWidget* window) {
       failing.loadDone();
       used = true;
-      EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))
-                      .filter(QStringLiteral("読み込めませんでした"))
-                      .size() > 0)
+      EXPECT_TRUE(toldWhatCouldNotBeRead(*m_ui))
           << "told: " << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
-      m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
-      c.way->take(window);
-      qttest::settle();
-      // A window that refused to write stays: the close box then.
-      if (window && window->isVisible()) qttest::closeByTitleBar(window);
-      qttest::settle();
-      m_ui->msgBoxAnswers.clear();
+      takeWayOut(*m_ui, window, *c.way);
     });
   }
   qttest::settle();
-  EXPECT_TRUE(used) << "the window did not open";
+  // A window whose load was broken off does not open; it told the user what
+  // it could not read all the same.
+  if (!used) {
+    EXPECT_TRUE(toldWhatCouldNotBeRead(*m_ui))
+        << "the window neither opened nor told what it could not read: "
+        << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
+  }
   EXPECT_EQ(testsupport::tableRows(file, c.window->tables), before);
 }
 

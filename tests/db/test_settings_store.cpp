@@ -224,6 +224,33 @@ TEST_F(FirstDb, LoadTableToArrayReadsRowsWithNullsLeftEmpty) {
   EXPECT_EQ(common::FailedReads(), failed + 1);
 }
 
+// Reads of a file that another program holds while it writes: each is a
+// failed read named as the user knows it, the table read (also behind a
+// join's brackets or quotes), the file's list of tables, the file itself
+// for a connection that could not read its schema.
+TEST_F(FirstDb, ReadsOfAHeldFileNameWhatTheyRead) {
+  db::Connection other;
+  {
+    testsupport::OtherWriter holder(dbFile(), "BEGIN EXCLUSIVE");
+    sqlite3_busy_timeout(db::Cn().handle(), 1);
+    const common::ReadWatch watch;
+    EXPECT_TRUE(db::GetDt(db::keys::T_基本設定::確保条件緩和).isEmpty());
+    EXPECT_NE(db::RsOpen(u"SELECT T_名簿.ID FROM (T_名簿 LEFT JOIN T_グループ ON "
+                         u"T_名簿.グループNo = T_グループ.グループNo)"_qs,
+                         -1),
+              0);
+    EXPECT_FALSE(db::Cn().runNative(u"PRAGMA main.schema_version"_qs));
+    EXPECT_FALSE(other.Open(dbFile()));
+    const QString told = watch.failedText();
+    for (const QString& line : {u"・T_基本設定\r\n"_qs, u"・T_名簿\r\n"_qs,
+                                u"・ファイルのテーブル構成\r\n"_qs, u"・shift_db.mde\r\n"_qs})
+      EXPECT_TRUE(told.contains(line)) << line.toStdString() << " in " << told.toStdString();
+    EXPECT_FALSE(told.contains(u'"')) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"SELECT"_qs, Qt::CaseInsensitive)) << told.toStdString();
+  }
+  sqlite3_busy_timeout(db::Cn().handle(), db::kBusyTimeoutMs);
+}
+
 TEST_F(FirstDb, FieldExistsAlsoOnAnEmptyTableAndClosesRs) {
   EXPECT_EQ(db::FieldExists(u"T_祝日表"_qs, u"祝日名"_qs), true);
   EXPECT_FALSE(db::Rs().isOpen());
