@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "common/data_changes.h"
 
@@ -84,16 +86,32 @@ class DataRead {
   // The parts it depends on that moved since.
   unsigned moved() const { return MovedSince(m_at, m_dependsOn); }
   const DataStamp& stamp() const { return m_at; }
+  // `write` is the owner's own write: what it tells is no change made
+  // elsewhere, so a read current before it is current after it and the
+  // owner does not read its own write again. A read that something else
+  // moved before stays moved. Returns what `write` returns.
+  template <class Write>
+  std::invoke_result_t<Write> ownWrite(Write&& write) {
+    struct Retake {
+      DataRead& read;
+      bool current;
+      ~Retake() {
+        if (current) read.take();
+      }
+    } retake{*this, moved() == 0};
+    return std::forward<Write>(write)();
+  }
 
  private:
   unsigned m_dependsOn;
   DataStamp m_at = ReadDataStamp();
 };
 
-// Follows the change notice for the copy read at `read` (which lives as
-// long as `owner`): `react` runs with the parts moved whenever any that it
-// depends on moved since the read.
-void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react);
+// Follows the change notice for the copy read at `read`, which lives as
+// long as the follower: `react` runs with the parts moved whenever any that
+// it depends on moved since the read.
+[[nodiscard]] DataFollower FollowMovedData(QObject* owner, const DataRead& read,
+                                           std::function<void(unsigned)> react);
 
 // The refusal of a copy whose data moved: a box naming what changed, that
 // nothing was written, and `whatToDo`; titled `title`. False (nothing

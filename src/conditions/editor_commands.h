@@ -118,6 +118,11 @@ class ConditionRead {
   // depends on moved since it read.
   bool refuseSave() const;
   unsigned moved() const { return m_read.moved(); }
+  // What `write` stores is the window's own (common::DataRead::ownWrite).
+  template <class Write>
+  std::invoke_result_t<Write> ownWrite(Write&& write) {
+    return m_read.ownWrite(std::forward<Write>(write));
+  }
   // While a window of the window's own is open over it (the planned days),
   // what that window writes is its own: not followed.
   void hold(bool held) { m_held = held; }
@@ -125,6 +130,7 @@ class ConditionRead {
  private:
   common::DataRead m_read;
   bool m_held = false;
+  common::DataFollower m_follower;
 };
 
 // The button "月間休み日数設定": the planned-days-off window, modal; the

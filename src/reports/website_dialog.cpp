@@ -90,6 +90,8 @@ frm公開用HTML作成::frm公開用HTML作成(QWidget* parent) : QWidget(parent
   connect(cmd閉じる, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
   Form_Load();
+  m_follower = common::FollowMovedData(
+      this, m_read, [this](unsigned) { qtui::runReportingErrors(this, [this] { Form_Load(); }); });
 }
 
 void frm公開用HTML作成::Form_Load() {
@@ -104,6 +106,19 @@ void frm公開用HTML作成::Form_Load() {
   txtPath->setText(folder);
   lblPath->setText(QStringLiteral("HTMLの保存先は下記のパスになっています。"));
   showPathName();
+  m_readItem = GetHtmlItem();
+  m_readPath = folder;
+  m_read.take();
+}
+
+bool frm公開用HTML作成::readFromOpenFile() {
+  if (!common::RefuseMovedData(
+          m_read.moved(), windowTitle(),
+          QStringLiteral("開いているファイルの選択を読み直しました。確かめてから、"
+                         "もう一度操作してください。")))
+    return true;
+  Form_Load();
+  return false;
 }
 
 void frm公開用HTML作成::showPathName() {
@@ -125,26 +140,31 @@ void frm公開用HTML作成::cmdAllCheck_Click(int index) {
 
 void frm公開用HTML作成::cmd変更_Click() {
   const QString chosen = qtui::BrowseFolder(this, QStringLiteral("HTML作成先"), txtPath->text(), 0);
+  // Another file opened while the folder was being chosen: the choice was
+  // made for the file before.
+  if (!readFromOpenFile()) return;
   if (!chosen.isEmpty()) txtPath->setText(chosen);
   showPathName();
   db::SetDt(HTML_PATH, txtPath->text());
+  m_readPath = txtPath->text();
 }
 
 void frm公開用HTML作成::cmdOpenFolder_Click() { qtui::OpenExplorer(txtPath->text()); }
 
-void frm公開用HTML作成::saveChoices() {
-  db::SetDt(HTML_ITEM, GetHtmlItem());
-  db::SetDt(HTML_PATH, txtPath->text());
+void frm公開用HTML作成::saveChoices(bool all) {
+  if (all || GetHtmlItem() != m_readItem) db::SetDt(HTML_ITEM, GetHtmlItem());
+  if (all || txtPath->text() != m_readPath) db::SetDt(HTML_PATH, txtPath->text());
 }
 
 void frm公開用HTML作成::cmd閉じる_Click() {
-  saveChoices();
+  if (readFromOpenFile()) saveChoices(false);
   close();
 }
 
 void frm公開用HTML作成::cmd開始_Click() {
+  if (!readFromOpenFile()) return;
   setEnabled(false);
-  saveChoices();
+  saveChoices(true);
   model::ReadPrimeData();
   CreateWebsite(this);
   db::CnCloseAll();

@@ -100,7 +100,7 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
   DataGrid_全勤務データ->installEventFilter(this);
   // The roster stored from the roster window meanwhile: the rows shown are
   // read again.
-  common::FollowDataChanges(this, [this](unsigned changes) {
+  m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (changes & common::kStoredRowsChanged)
       qtui::runReportingErrors(m_page, [this] { requery(); });
   });

@@ -245,11 +245,19 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   qtui::DisableCloseButton(this);
   setWindowTitle(kCaption + QStringLiteral(" カウントダウン停止：どこかをクリック"));
   readValues();
-  // A change made elsewhere while the window waits: what it shows is read
-  // again, what the user typed stays.
-  common::FollowMovedData(
-      this, m_read, [this](unsigned) { qtui::runReportingErrors(this, [this] { readValues(); }); });
+  m_follower = common::FollowMovedData(this, m_read, [this](unsigned) {
+    qtui::runReportingErrors(this, [this] { followMovedData(); });
+  });
   Timer_Load->start();
+}
+
+void frm最適化荷重設定::followMovedData() {
+  const unsigned moved = m_read.moved();
+  if (moved == 0) return;
+  // The weights are the open file's settings: another file's are read, the
+  // typing dropped, so that none of this file's goes into the other.
+  if (moved & common::kFileChanged) m_edited.fill(false);
+  readValues();
 }
 
 void frm最適化荷重設定::readValues() {
@@ -332,10 +340,14 @@ bool frm最適化荷重設定::saveWeights(QStringList& errors) {
     if (!m_edited[i] || (cmb最適化荷重[i]->currentText().trimmed().isEmpty() &&
                          db::GetDt(kWeights[i].key).isNull()))
       continue;
-    if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
-      write(errors, kWeights[i].key, n);
-    else
+    if (!boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n)) {
       all = false;
+      continue;
+    }
+    // Stored, the weight is the file's again, no typing of the user's.
+    const qsizetype failed = errors.size();
+    write(errors, kWeights[i].key, n);
+    if (errors.size() == failed) m_edited[i] = false;
   }
   return all;
 }
@@ -354,6 +366,8 @@ void frm最適化荷重設定::saveMultiplier(int index, QStringList& errors) {
 
 void frm最適化荷重設定::cmd最適化_Click(int index) {
   StopCountdown();
+  // A change not yet told is met before anything is written.
+  followMovedData();
   QStringList errors;
   int32_t count = 0;
   // A refused weight or count starts nothing: the window waits for it. An
@@ -402,12 +416,16 @@ void frm最適化荷重設定::cmd値設定_荷重_Click(int index) {
 }
 
 void frm最適化荷重設定::cmb優先勤務_Click() {
+  // The list offers the shift types read; a choice made as another file
+  // opened is made again.
+  if (m_read.moved() & common::kFileChanged) return followMovedData();
   QStringList errors;
   savePriority(errors);
   reportFailures(errors);
 }
 
 void frm最適化荷重設定::cmb優先勤務倍率_Click(int index) {
+  if (m_read.moved() & common::kFileChanged) return followMovedData();
   QStringList errors;
   saveMultiplier(index, errors);
   reportFailures(errors);
@@ -422,6 +440,7 @@ void frm最適化荷重設定::closeEvent(QCloseEvent* e) {
     Timer_Load->stop();
     Timer_Go->stop();
     if (!m_started) {
+      followMovedData();
       QStringList errors;
       saveWeights(errors);
       reportFailures(errors);

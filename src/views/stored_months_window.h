@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "common/data_changes.h"
 #include "views/stored_months.h"
 
 class QCheckBox;
@@ -58,6 +59,8 @@ class frm既存シフト読込 : public QWidget {
   StoredMonthListing m_listing;
   int m_listedMonths = 0;
   bool m_loading = false;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // The window for the menu command シフト表読込 (deletes itself on close).

@@ -613,3 +613,37 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowsLeftUntouched, testing::ValuesIn(rows()
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// 個人不可設定 left untouched on the sample ward, whose unavailable shifts
+// are written once in the window's own keying at that close: what that
+// write tells is not delivered to the window on its way out, so it is not
+// read again while it goes (here the pump runs the pending deletions, as a
+// window system's may).
+class UnavailableWindowLeft : public apptest::SampleWardProgram,
+                              public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnavailableWindowLeft, GoesWithoutReadingItselfAgain) {
+  const QString way = QString::fromUtf8(GetParam());
+  startAndOpenTheSample();
+  m_ui->onDoEvents = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  QPointer<QWidget> left;
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm不可勤務>(
+      m_window->action(ctl::mnu不可勤務), [&](conditions::frm不可勤務* w) {
+        left = w;
+        if (way == u"close-box")
+          qttest::closeByTitleBar(w);
+        else
+          QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
+      }));
+  qttest::settle();
+  m_ui->onDoEvents = nullptr;
+  EXPECT_FALSE(left) << "the window is gone";
+  EXPECT_EQ(rows(QStringLiteral("SELECT 不可_NUM_FLAG FROM T_基本設定")), QStringList{"1"})
+      << "written in the window's keying";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnavailableWindowLeft, testing::Values("cancel", "close-box"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "cancel" ? "ByCancel"
+                                                                      : "ByTheCloseBox";
+                         });
