@@ -81,8 +81,10 @@ void NoteLoadedData();
 class DataRead {
  public:
   explicit DataRead(unsigned dependsOn = kAllData) : m_dependsOn(dependsOn) {}
-  // The copy was read (or written by its owner) now.
+  // The copy was read now.
   void take() { m_at = ReadDataStamp(); }
+  // The owner wrote what the copy holds: current as written.
+  void wrote() { m_at = ReadDataStamp(); }
   // The parts it depends on that moved since.
   unsigned moved() const { return MovedSince(m_at, m_dependsOn); }
   const DataStamp& stamp() const { return m_at; }
@@ -92,13 +94,13 @@ class DataRead {
   // moved before stays moved. Returns what `write` returns.
   template <class Write>
   std::invoke_result_t<Write> ownWrite(Write&& write) {
-    struct Retake {
+    struct Written {
       DataRead& read;
       bool current;
-      ~Retake() {
-        if (current) read.take();
+      ~Written() {
+        if (current) read.wrote();
       }
-    } retake{*this, moved() == 0};
+    } written{*this, moved() == 0};
     return std::forward<Write>(write)();
   }
 

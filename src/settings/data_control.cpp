@@ -106,7 +106,8 @@ void DataControl::unbind() { m_rs = nullptr; }
 
 std::vector<std::pair<QString, vb::Variant>> DataControl::typed() const {
   std::vector<std::pair<QString, vb::Variant>> fields;
-  if (!m_rs || !m_rs->isOpen() || m_rs->Eof()) return fields;
+  // The edit is kept also when a reload closed the connection under it.
+  if (!m_rs) return fields;
   for (const auto& [column, value] : m_rs->PendingFields())
     if (m_typed.count(column)) fields.emplace_back(column, value);
   return fields;

@@ -42,8 +42,8 @@ class DataControl : public QObject {
   // While `loading` says so, a control's change is its window's filling:
   // the column it writes is not the user's typing.
   void setLoading(std::function<bool()> loading) { m_loading = std::move(loading); }
-  // The columns the user typed since the row was bound, with the values the
-  // row holds for them now.
+  // The columns the user typed since the row was bound and not yet stored,
+  // with their values.
   std::vector<std::pair<QString, vb::Variant>> typed() const;
   // `fields` typed again onto the row bound now, and shown.
   void retype(const std::vector<std::pair<QString, vb::Variant>>& fields);
