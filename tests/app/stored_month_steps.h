@@ -33,4 +33,16 @@ inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& 
   qttest::settle();
 }
 
+// The month whose period begins on `firstDay` clicked in the stored-months
+// window left open, then 読み込み.
+inline void loadInStoredMonthsWindow(views::frm既存シフト読込* window, const QString& firstDay) {
+  QTreeWidget* list = window->ListV;
+  const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
+  ASSERT_EQ(items.size(), 1) << firstDay.toStdString();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->indexFromItem(items[0])).center());
+  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+  qttest::settle();
+}
+
 }  // namespace apptest

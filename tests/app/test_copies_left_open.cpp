@@ -37,12 +37,14 @@
 #include <functional>
 #include <tuple>
 
+#include "app/roster_file_steps.h"
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
 #include "app/sample_window.h"
 #include "app/shell_window_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
+#include "app/stored_month_steps.h"
 #include "common/data_stamp.h"
 #include "common/kept_copies.h"
 #include "common/member_lookup.h"
@@ -127,13 +129,7 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
       return;
     }
     ASSERT_TRUE(m_storedMonths);
-    QTreeWidget* list = m_storedMonths->ListV;
-    const QList<QTreeWidgetItem*> may = list->findItems("2026/05/01", Qt::MatchExactly, 1);
-    ASSERT_EQ(may.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->indexFromItem(may[0])).center());
-    QTest::mouseClick(m_storedMonths->cmd読み込み, Qt::LeftButton);
-    qttest::settle();
+    apptest::loadInStoredMonthsWindow(m_storedMonths, QStringLiteral("2026/05/01"));
     ASSERT_EQ(model::period().RosterMonth, 5);
   }
 
@@ -168,10 +164,12 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
       make(change);
       afterChange = read();
       m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+      // A save that closes the window deletes it once the events have run.
+      const QPointer<W> open(w);
       QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
       qttest::settle();
       *shown = boxes();
-      if (!w->isVisible()) return;
+      if (!open || !open->isVisible()) return;
       EXPECT_EQ(change, Beside::MonthLoad) << "only a refused save keeps the window";
       if (kept) kept(w);
       m_ui->msgBoxAnswers = {ui::vbOK};
@@ -675,20 +673,9 @@ class ChangesLeftOpen : public CopiesLeftOpen {
         ASSERT_TRUE(QFile::copy(
             QStringLiteral(TESSALY_PROGRAM_DIR "/拡張シフト表/") + apptest::kSampleWard, other));
         QFile(other).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qttest::whenModal<QDialog>([](QDialog* d) {
-          auto* chooser = dynamic_cast<app::frm作成例*>(d);
-          ASSERT_NE(chooser, nullptr);
-          const QList<QListWidgetItem*> items =
-              chooser->lst作成例->findItems(QStringLiteral("第一病棟.mde"), Qt::MatchExactly);
-          ASSERT_EQ(items.size(), 1);
-          chooser->lst作成例->setCurrentItem(items[0]);
-          QTest::mouseClick(chooser->cmd閉じる[0], Qt::LeftButton);
-        });
         m_ui->msgBoxAnswers = {ui::vbNo};
-        m_window->action(ctl::mnu作成例の読込)->trigger();
-        qttest::settle();
+        apptest::openRosterFile(*m_window, QStringLiteral("第一病棟.mde"));
         m_ui->msgBoxAnswers.clear();
-        ASSERT_EQ(shell::state().DbName, QStringLiteral("第一病棟.mde"));
         return;
       }
       case Change::Import: {

@@ -27,8 +27,10 @@
 #include <functional>
 #include <map>
 
+#include "app/roster_file_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "conditions/reserve_window.h"
@@ -36,7 +38,6 @@
 #include "conditions/staff_roster_window.h"
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
-#include "db/catalog.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
 #include "reports/report_windows.h"
@@ -44,6 +45,7 @@
 #include "reports/website_dialog.h"
 #include "settings/date_tab.h"
 #include "settings/operation_settings_window.h"
+#include "support/file_contents.h"
 #include "views/allocation_bench.h"
 #include "views/best_shift_list_window.h"
 #include "views/generator_windows.h"
@@ -96,67 +98,20 @@ struct Row {
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
-// A file's tables as texts: a row a line ("column=value" joined by "|"), a
-// table of one row a line per column; what only lays windows out (sizes,
-// widths, splitters, tabs shown) and the update history left out.
-using Contents = std::map<QString, QStringList>;
+using testsupport::contentChanges;
+using testsupport::FileContents;
 
-Contents contentsOf(const QString& file) {
-  static const QRegularExpression layout(QStringLiteral("幅|高|Splitter|タブNo|Tab$|表示位置"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
-  Contents contents;
+// What the file `file` holds, read through a connection of the test's own.
+FileContents contentsOf(const QString& file) {
   db::Connection cn;
   if (!cn.OpenReadOnly(file)) {
     ADD_FAILURE() << "cannot open " << file.toStdString();
-    return contents;
+    return {};
   }
-  const auto map = db::catalog::read(cn);
-  if (!map) {
-    ADD_FAILURE() << cn.error().text().toStdString();
-    return contents;
-  }
-  for (const QString& table : map->tables(false)) {
-    if (table == u"T_書式_画面" || table == u"T_管理_更新履歴") continue;
-    db::QueryResult result;
-    if (!cn.runNative(u"SELECT * FROM \""_s + table + u'"', {}, &result)) {
-      ADD_FAILURE() << table.toStdString() << ": " << cn.error().text().toStdString();
-      continue;
-    }
-    QStringList& rows = contents[table];
-    for (const auto& row : result.rows) {
-      QStringList fields;
-      for (size_t c = 0; c < row.size(); ++c)
-        if (!layout.match(result.columns[c].name).hasMatch())
-          fields << result.columns[c].name + u'=' +
-                        (row[c].isNull() ? u"<null>"_s : row[c].toString());
-      if (result.rows.size() == 1)
-        rows << fields;
-      else
-        rows << fields.join(u'|');
-    }
-    rows.sort();
-  }
+  QString error;
+  FileContents contents = testsupport::fileContents(cn, &error);
+  EXPECT_EQ(error, QString()) << file.toStdString();
   return contents;
-}
-
-// The lines of `now` that differ from `then`, as "table|-line" and
-// "table|+line", but for the tables `skipped` names.
-QStringList differences(const Contents& then, const Contents& now,
-                        const std::function<bool(const QString&)>& skipped) {
-  QStringList out;
-  std::set<QString> tables;
-  for (const auto& [t, rows] : then) tables.insert(t);
-  for (const auto& [t, rows] : now) tables.insert(t);
-  for (const QString& t : tables) {
-    if (skipped(t)) continue;
-    const QStringList was = then.count(t) ? then.at(t) : QStringList{};
-    const QStringList is = now.count(t) ? now.at(t) : QStringList{};
-    for (const QString& row : was)
-      if (!is.contains(row)) out << t + QStringLiteral("|-") + row;
-    for (const QString& row : is)
-      if (!was.contains(row)) out << t + QStringLiteral("|+") + row;
-  }
-  return out;
 }
 
 // The caption of a button without its mnemonic.
@@ -293,18 +248,11 @@ class WindowsLeftUntouched : public apptest::SampleWardProgram,
 
   void make(Change change) {
     switch (change) {
-      case Change::MonthLoad: {
+      case Change::MonthLoad:
         ASSERT_TRUE(m_storedMonths);
-        QTreeWidget* list = m_storedMonths->ListV;
-        const QList<QTreeWidgetItem*> may = list->findItems("2026/05/01", Qt::MatchExactly, 1);
-        ASSERT_EQ(may.size(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->indexFromItem(may[0])).center());
-        QTest::mouseClick(m_storedMonths->cmd読み込み, Qt::LeftButton);
-        qttest::settle();
+        apptest::loadInStoredMonthsWindow(m_storedMonths, QStringLiteral("2026/05/01"));
         ASSERT_EQ(model::period().RosterMonth, 5);
         return;
-      }
       case Change::PeriodChange:
       case Change::PeriodChangeFrom16:
         db::SetDt(kb::動作設定タブNo, 1);
@@ -316,18 +264,7 @@ class WindowsLeftUntouched : public apptest::SampleWardProgram,
         ASSERT_EQ(model::period().RosterMonth, 6);
         return;
       case Change::OtherFile:
-        qttest::whenModal<QDialog>([](QDialog* d) {
-          auto* chooser = dynamic_cast<app::frm作成例*>(d);
-          ASSERT_NE(chooser, nullptr);
-          const QList<QListWidgetItem*> items =
-              chooser->lst作成例->findItems(kOtherWard, Qt::MatchExactly);
-          ASSERT_EQ(items.size(), 1);
-          chooser->lst作成例->setCurrentItem(items[0]);
-          QTest::mouseClick(chooser->cmd閉じる[0], Qt::LeftButton);
-        });
-        m_window->action(ctl::mnu作成例の読込)->trigger();
-        qttest::settle();
-        ASSERT_EQ(shell::state().DbName, kOtherWard);
+        apptest::openRosterFile(*m_window, kOtherWard);
         return;
     }
   }
@@ -430,7 +367,7 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   const bool otherFile = r.change == Change::OtherFile;
   std::map<int, QStringList> daysBefore;
   for (int month : {4, 5, 6}) daysBefore[month] = storedDays(fileA, month);
-  Contents changedA, changedB;
+  FileContents changedA, changedB;
   const auto changed = [&] {
     changedA = contentsOf(fileA);
     if (otherFile) changedB = contentsOf(fileB);
@@ -441,6 +378,7 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
     ASSERT_TRUE(w);
     make(r.change);
     if (HasFatalFailure()) return;
+    if (w) qttest::saveShot(w, QString::fromUtf8(r.name));
     changed();
     // The stored-months window's own load is its way out.
     if (!(r.win == Win::StoredMonths && r.change == Change::MonthLoad)) leave(w, way);
@@ -475,10 +413,10 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   };
   QStringList written;
   if (otherFile) {
-    written = differences(changedA, contentsOf(fileA), [](const QString&) { return false; });
-    written += differences(changedB, contentsOf(fileB), skipped);
+    written = contentChanges(changedA, contentsOf(fileA));
+    written += contentChanges(changedB, contentsOf(fileB), skipped);
   } else {
-    written = differences(changedA, contentsOf(fileA), skipped);
+    written = contentChanges(changedA, contentsOf(fileA), skipped);
   }
   if (r.unavailRekeyed) {
     written.removeAll(QStringLiteral("T_基本設定|-不可_NUM_FLAG=0"));

@@ -58,7 +58,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <tuple>
 #include <typeinfo>
 
@@ -77,7 +76,6 @@
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
-#include "db/catalog.h"
 #include "db/db_connections.h"
 #include "export/tally_queries.h"
 #include "generator/best_list.h"
@@ -97,6 +95,7 @@
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
+#include "support/file_contents.h"
 #include "views/best_shift_list_window.h"
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
@@ -2086,56 +2085,19 @@ void leaveBy(QWidget* w, const QString& way) {
   fail(u"leave the window"_s, u"no button for "_s + way + u" among "_s + texts.join(u','));
 }
 
-// Every table of the file open, its rows as texts ("column=value" joined
-// by "|"; a table of one row a line per column), without what only lays the
-// windows out (the window sizes and the columns of widths, heights,
-// splitters and tabs shown) and the history of updates, which follows the
-// writes.
-using FileContents = std::map<QString, QStringList>;
-FileContents fileContents() {
-  static const QRegularExpression layout(QStringLiteral("幅|高|Splitter|タブNo|Tab$|表示位置"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
-  FileContents contents;
-  const auto map = db::CnOpen() == 0 ? db::catalog::read(db::Cn()) : nullptr;
-  if (!map) fail(u"read the file"_s, db::Cn().error().text());
-  for (const QString& table : map->tables(false)) {
-    if (table == u"T_書式_画面" || table == u"T_管理_更新履歴") continue;
-    db::QueryResult result;
-    if (!db::Cn().runNative(u"SELECT * FROM \""_s + table + u'"', {}, &result))
-      fail(u"read the file"_s, table + u": "_s + db::Cn().error().text());
-    QStringList& rows = contents[table];
-    for (const auto& row : result.rows) {
-      QStringList fields;
-      for (size_t c = 0; c < row.size(); ++c)
-        if (!layout.match(result.columns[c].name).hasMatch())
-          fields << result.columns[c].name + u'=' +
-                        (row[c].isNull() ? u"<null>"_s : row[c].toString());
-      if (result.rows.size() == 1)
-        rows << fields;
-      else
-        rows << fields.join(u'|');
-    }
-    rows.sort();
-  }
+// The file open now, as texts to compare.
+testsupport::FileContents fileContents() {
+  QString error;
+  testsupport::FileContents contents;
+  if (db::CnOpen() == 0) contents = testsupport::fileContents(db::Cn(), &error);
+  if (db::CnOpen() != 0 || !error.isEmpty()) fail(u"read the file"_s, error);
   return contents;
 }
 // Prints each row written or gone since `before` as "written: table|-row"
 // or "written: table|+row".
-void reportWritten(const FileContents& before) {
-  const FileContents after = fileContents();
-  std::set<QString> tables;
-  for (const auto& [t, rows] : before) tables.insert(t);
-  for (const auto& [t, rows] : after) tables.insert(t);
-  for (const QString& t : tables) {
-    const QStringList was = before.count(t) ? before.at(t) : QStringList{};
-    const QStringList now = after.count(t) ? after.at(t) : QStringList{};
-    for (const QString& row : was)
-      if (!now.contains(row))
-        std::printf("written: %s|-%s\n", qUtf8Printable(t), qUtf8Printable(row));
-    for (const QString& row : now)
-      if (!was.contains(row))
-        std::printf("written: %s|+%s\n", qUtf8Printable(t), qUtf8Printable(row));
-  }
+void reportWritten(const testsupport::FileContents& before) {
+  for (const QString& line : testsupport::contentChanges(before, fileContents()))
+    std::printf("written: %s\n", qUtf8Printable(line));
   std::fflush(stdout);
 }
 
@@ -2144,7 +2106,7 @@ void reportWritten(const FileContents& before) {
 // after Esc is then closed by its close box. What the file holds then and
 // before the window opened is compared ("written: "). Close the program.
 std::vector<Step> leaveWindow(const QString& opener, const QString& way) {
-  static FileContents before;
+  static testsupport::FileContents before;
   std::vector<Step> steps = {
       rosterFileOpen([opener] {
         before = fileContents();
