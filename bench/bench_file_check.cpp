@@ -2,13 +2,15 @@
 // restore and the automatic backup make, on a ward that has stored ten years
 // of a 151-member roster (551 150 rows): it runs before every start, and
 // finds days that another program held at midnight in the pass over the
-// dates.
+// dates. Each reports its processor time and peak memory beside its time
+// (resources.h).
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "db/database_copy.h"
+#include "resources.h"
 #include "ten_years.h"
 
 namespace {
@@ -22,12 +24,16 @@ void checkTenYears(benchmark::State& state, bench::Days days) {
     state.SkipWithError("the roster could not be stored");
     return;
   }
+  bench::ResourceMeter meter;
   for (auto _ : state) {
-    bool atMidnight = false;
-    if (!db::CheckDatabaseFile(file, {}, nullptr, &atMidnight).isEmpty() ||
-        atMidnight != (days == bench::Days::AtMidnight))
-      state.SkipWithError("the check judged the file otherwise");
+    meter.measure([&] {
+      bool atMidnight = false;
+      if (!db::CheckDatabaseFile(file, {}, nullptr, &atMidnight).isEmpty() ||
+          atMidnight != (days == bench::Days::AtMidnight))
+        state.SkipWithError("the check judged the file otherwise");
+    });
   }
+  meter.report(state);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // of the days that runs once per file is measured apart, on the first open
 // of a file whose days are all held at midnight (of an earlier build, or
 // marked again by the check after another program wrote them so): it
-// stores every day alone and keeps one row a member and day.
+// stores every day alone and keeps one row a member and day. Each reports
+// its processor time and peak memory beside its time (resources.h).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "db/db_recordsets.h"
 #include "db/first_database.h"
 #include "db/schema_upgrade.h"
+#include "resources.h"
 #include "ten_years.h"
 
 namespace {
@@ -41,8 +43,9 @@ void upgradeAtOpen(benchmark::State& state, bool tenYears, Open open) {
   if (open == Open::FirstOfDaysAtMidnight ? !QFile::copy(file, asWritten)
                                           : db::AddTableField() != 0)
     state.SkipWithError("the file could not be prepared");
+  bench::ResourceMeter meter;
   for (auto _ : state) {
-    db::CnCloseAll();
+    meter.measure([] { db::CnCloseAll(); });
     if (open != Open::Later) {
       state.PauseTiming();
       if (open == Open::FirstOfDaysAtMidnight) {
@@ -58,8 +61,11 @@ void upgradeAtOpen(benchmark::State& state, bool tenYears, Open open) {
       db::CnCloseAll();
       state.ResumeTiming();
     }
-    if (db::AddTableField() != 0) state.SkipWithError("upgrade failed");
+    meter.measure([&] {
+      if (db::AddTableField() != 0) state.SkipWithError("upgrade failed");
+    });
   }
+  meter.report(state);
   db::resetConnections();
   db::lockfile::releaseAll();
 }

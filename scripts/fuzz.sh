@@ -47,7 +47,7 @@ fuzz_target number_reader_fuzz "$root/fuzz/numbers.dict" "$number_seeds" \
   "$root/fuzz/number_reader_fuzz.cpp" "${common[@]}"
 fuzz_target stored_date_fuzz "$root/fuzz/numbers.dict" "$number_seeds" \
   "$root/fuzz/stored_date_fuzz.cpp" "$root/src/db/db_values.cpp" "$root/src/db/db_error.cpp" \
-  "${common[@]}"
+  "$root/src/common/failed_reads.cpp" "${common[@]}"
 
 fuzz_target vbscript_parser_fuzz "$root/fuzz/vbscript.dict" "$root/tests/script/corpus" \
   "$root/fuzz/vbscript_parser_fuzz.cpp" "$root/src/script/vbs_lexer.cpp" \
@@ -64,4 +64,4 @@ while IFS= read -r line; do
 done <"$root/tests/db/sql_corpus.txt"
 fuzz_target access_sql_fuzz "$root/fuzz/access_sql.dict" "$sql_seeds" \
   "$root/fuzz/access_sql_fuzz.cpp" "$root/src/db/access_sql.cpp" "$root/src/db/db_values.cpp" \
-  "$root/src/db/db_error.cpp" "${common[@]}"
+  "$root/src/db/db_error.cpp" "$root/src/common/failed_reads.cpp" "${common[@]}"

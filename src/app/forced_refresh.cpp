@@ -17,6 +17,7 @@
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
 #include "model/period_loader.h"
+#include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
@@ -83,6 +84,8 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   log(u"frmMain.シフト表表示"_s);
   model::作成条件読込(false);
   log(u"Call 作成条件読込"_s);
+  // The days before the start day too are the period's, never another's.
+  model::ShowDaysOfLoadedPeriod();
   model::過去結果読込();
   log(u"Call 過去結果読込"_s);
   readWholePeriod();
@@ -127,7 +130,10 @@ void 強制情報更新_後処理(frm勤務管理& window) {
   log(u"frmMain.シフト表表示"_s);
   model::作成条件読込(true);
   log(u"Call 作成条件読込(True)"_s);
-  if (shell::state().ChangeList.contains(u"過去データ"_s)) {
+  // Another period loaded: the roster shows its own days, and the month
+  // before it is read again.
+  const bool periodMoved = model::ShowDaysOfLoadedPeriod();
+  if (periodMoved || shell::state().ChangeList.contains(u"過去データ"_s)) {
     model::過去結果読込();
     log(u"Call 過去結果読込"_s);
   }

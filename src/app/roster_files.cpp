@@ -291,8 +291,10 @@ void DefaultDb() {
   // A base that cannot be opened leaves the program, and every store, on
   // the file the roster window names.
   if (!DatabaseSwitch(s.DbBasePath, s.DbNameOrg, {}).open()) return;
-  model::ClearRosterGrids(0);
+  // Emptied for the base's period, as at start: nothing of the file before
+  // stays on the roster.
   reloadPeriod();
+  model::ClearRosterGrids(0);
   reloadConditions();
   reloadPast();
   model::予約勤務強調表示();

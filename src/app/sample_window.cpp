@@ -14,12 +14,12 @@
 
 #include "app/roster_files.h"
 #include "common/file_routines.h"
-#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
 #include "db/db_error.h"
+#include "db/file_change.h"
 #include "db/file_peek.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
@@ -203,12 +203,9 @@ bool frm作成例::isOpenFile(const QString& name) const {
   return model::isOpenDatabase(pathOf(name));
 }
 
-bool frm作成例::heldElsewhere(const QString& name) const {
-  const QString path = pathOf(name);
-  if (!db::lockfile::heldElsewhere(path)) return false;
-  db::lockfile::releaseUnused(path);
-  ui::services().msgBox(db::openElsewhere(path).text(), ui::vbOKOnly | ui::vbExclamation,
-                        u"使用中"_s);
+bool frm作成例::refused(const db::HoldForChange& hold) const {
+  if (hold.refusal().isEmpty()) return false;
+  ui::services().msgBox(hold.refusal(), ui::vbOKOnly | ui::vbExclamation, u"使用中"_s);
   return true;
 }
 
@@ -243,9 +240,8 @@ void frm作成例::mnuDelete_Click() {
   // never as a pattern.
   if (isOpenFile(name) || !isRosterFileName(name)) {
     ui.msgBox(vb::errorText(vb::errPermissionDenied), ui::vbOKOnly, shell::state().AppTitle);
-  } else if (!heldElsewhere(name)) {
+  } else if (const db::HoldForChange hold(pathOf(name)); !refused(hold)) {
     common::KillFile(pathOf(name), true);
-    db::lockfile::releaseUnused(pathOf(name));
   }
   Form_Load();
   if (lst作成例->count() == 0) txt説明->clear();
@@ -274,9 +270,13 @@ void frm作成例::mnuRename_Click() {
             ui::vbOKCancel | ui::vbDefaultButton2, u"リネーム確認"_s) != ui::vbOK)
       return;
     if (!isOpenFile(name) && isRosterFileName(typed)) {
-      if (heldElsewhere(name)) return;
-      const bool moved = common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty();
-      db::lockfile::releaseUnused(pathOf(name));
+      bool moved = false;
+      {
+        // Given up before the list is read again from the files.
+        const db::HoldForChange hold(pathOf(name));
+        if (refused(hold)) return;
+        moved = common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty();
+      }
       if (moved) {
         Form_Load();
         lst作成例->setCurrentRow(position);

@@ -17,6 +17,10 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
+namespace db {
+class HoldForChange;
+}
+
 namespace app {
 
 // No Q_OBJECT: moc reads ASCII names only; the window connects lambdas.
@@ -61,10 +65,11 @@ class frm作成例 : public QDialog {
   // The file that the program has open, by any name: never deleted or
   // renamed under it.
   bool isOpenFile(const QString& name) const;
-  // A file that another program holds is neither deleted nor renamed under
-  // it: true after telling that it is in use. Otherwise its lock is this
-  // program's until the change is done, so that none opens it meanwhile.
-  bool heldElsewhere(const QString& name) const;
+  // A file that this program holds by another name, or that another
+  // program has open, reads or writes, is neither deleted nor renamed under
+  // it: true after telling that it is in use. Otherwise `hold` keeps it for
+  // this program until the change is done, so that none opens it meanwhile.
+  bool refused(const db::HoldForChange& hold) const;
   void showDescription();
   void pollClock();
 

@@ -10,10 +10,15 @@ namespace {
 
 // iconv descriptors are not thread-safe; the program has one thread, and
 // each conversion opens its own so that tests may run in parallel safely.
+// `failed`, when given, learns whether any unit could not be converted.
 QByteArray convert(const char* to, const char* from, const QByteArray& in,
-                   const QByteArray& replacement) {
+                   const QByteArray& replacement, bool* failed = nullptr) {
+  if (failed) *failed = false;
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (failed) *failed = true;
+    return {};
+  }
   QByteArray out;
   out.reserve(in.size() * 2 + 8);
   char buf[4096];
@@ -26,6 +31,7 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in,
     out.append(buf, dst - buf);
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // Invalid or unconvertible input: emit the replacement and skip one unit.
+      if (failed) *failed = true;
       out.append(replacement);
       size_t skip = (from[0] == 'U') ? 2 : 1;  // UTF-16LE input steps by code units
       if (from[0] == 'U' && srcLeft >= 4) {
@@ -48,9 +54,20 @@ QByteArray encode(const QString& text) {
   return convert("CP932", "UTF-16LE", utf16, "?");
 }
 
-QString decode(const QByteArray& bytes) {
-  QByteArray utf16 = convert("UTF-16LE", "CP932", bytes, QByteArray("\xFD\xFF", 2));
+QString decode(const QByteArray& bytes) { return decodeChecked(bytes, nullptr); }
+
+QString decodeChecked(const QByteArray& bytes, bool* valid) {
+  bool failed = false;
+  QByteArray utf16 = convert("UTF-16LE", "CP932", bytes, QByteArray("\xFD\xFF", 2), &failed);
+  if (valid) *valid = !failed;
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
+}
+
+bool canEncode(const QString& text) {
+  bool failed = false;
+  convert("CP932", "UTF-16LE",
+          QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2), "?", &failed);
+  return !failed;
 }
 
 int charWidth(QChar c) {

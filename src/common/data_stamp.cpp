@@ -204,6 +204,35 @@ DataFollower FollowMovedData(QObject* owner, const DataRead& read,
   });
 }
 
+bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow) {
+  if (!watch.failed()) return false;
+  ui::services().msgBox(QStringLiteral("データを読み込めませんでした。\r\n\r\n") +
+                            watch.failedText() + QStringLiteral("\r\n") + whatNow,
+                        ui::vbOKOnly | ui::vbExclamation, title);
+  return true;
+}
+
+void DataRead::take() {
+  m_failed = m_watch.failed();
+  if (m_failed)
+    m_failedText = m_watch.failedText();
+  else
+    m_at = ReadDataStamp();
+  m_watch.restart();
+}
+
+bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo) {
+  if (!read.failed()) return false;
+  ui::services().msgBox(
+      QStringLiteral("この画面で開いたときに、次のデータを読み込めませんでした。\r\n\r\n") +
+          read.failedText() +
+          QStringLiteral("\r\n読み込めなかったデータで上書きするおそれがあるため、何も書き込んで"
+                         "いません。\r\n") +
+          whatToDo,
+      ui::vbOKOnly | ui::vbExclamation, title);
+  return true;
+}
+
 bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo) {
   if (moved == 0) return false;
   ui::services().msgBox(QStringLiteral("この画面で読み込んだ後に、ほかの画面で次のデータが"

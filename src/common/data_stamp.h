@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "common/data_changes.h"
+#include "common/failed_reads.h"
 
 namespace common {
 
@@ -77,16 +78,36 @@ int32_t MovedNumber(const NumberMoves& moves, int32_t n);
 // The loaders call it after every reload.
 void NoteLoadedData();
 
-// What a copy read at: the stamp of its read and the parts it depends on.
+// The box of a load that failed: what could not be read and why (another
+// program writing the file; the file lacking a table or query), that
+// nothing was written, and `whatNow`; titled `title`. False (nothing shown)
+// when the watch saw no failure.
+bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow);
+
+// What a copy read at: the stamp of its read, the parts it depends on, and
+// whether the read failed. A read begins when the copy is made and again
+// at begin() (or after take()); take() ends it: a read during which a read
+// of the data layer failed is not current, whatever the stamp says, until a
+// later read succeeds.
 class DataRead {
  public:
   explicit DataRead(unsigned dependsOn = kAllData) : m_dependsOn(dependsOn) {}
-  // The copy was read now.
-  void take() { m_at = ReadDataStamp(); }
-  // The owner wrote what the copy holds: current as written.
-  void wrote() { m_at = ReadDataStamp(); }
+  // A read of the copy begins now.
+  void begin() { m_watch.restart(); }
+  // The copy was read now: current unless a read failed since it began.
+  void take();
+  // The owner wrote what the copy holds: current as written (a read that
+  // failed before stays failed; nothing is written from it).
+  void wrote() {
+    m_at = ReadDataStamp();
+    m_watch.restart();
+  }
   // The parts it depends on that moved since.
   unsigned moved() const { return MovedSince(m_at, m_dependsOn); }
+  // The last read failed: nothing may be written, restored or judged from it.
+  bool failed() const { return m_failed; }
+  // What the failed read could not read, as ReadWatch::failedText.
+  const QString& failedText() const { return m_failedText; }
   const DataStamp& stamp() const { return m_at; }
   // `write` is the owner's own write: what it tells is no change made
   // elsewhere, so a read current before it is current after it and the
@@ -107,6 +128,9 @@ class DataRead {
  private:
   unsigned m_dependsOn;
   DataStamp m_at = ReadDataStamp();
+  ReadWatch m_watch;
+  bool m_failed = false;
+  QString m_failedText;
 };
 
 // Follows the change notice for the copy read at `read`, which lives as
@@ -121,6 +145,10 @@ class DataRead {
 bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo);
 // The usual advice of a window that holds the user's typing.
 QString ReopenAdvice();
+// The refusal of a write from a read that failed: a box titled `title`
+// naming what could not be read, that nothing was written, and `whatToDo`.
+// False (nothing shown) when the read did not fail.
+bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo);
 
 // Forgets what was loaded and the journal (tests); counters keep counting.
 void resetDataStamp();

@@ -22,13 +22,16 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "Rebuilt by every reload (a settings window closed, a month load, another file, an "
-     "import, "
-     "強制情報更新); its cells follow a shift type's new number. Its store and the reads of "
-     "its "
-     "cells refuse while the members or the period loaded are not those its rows were built "
-     "for. The corrections typed into 前期勤務 stay through a rebuild by member ID and date, "
-     "those whose member or day is gone are named; 戻 reads the previous period again and "
-     "★更新 writes a correction only onto its member's stored day."},
+     "import, 強制情報更新); its cells follow a shift type's new number. Its days belong to the "
+     "period they were read or made for: a month load reads the month's stored days, and a "
+     "reload that loads another period shows that period's own (its stored days, the days "
+     "before 作成開始日 empty where none, its reservations from there where none); another "
+     "file empties it. Its store and the reads of its cells refuse while the members or the "
+     "period loaded are not those its rows were built for; its store also refuses, naming "
+     "both months, while its days are another period's (the new one's could not be read). "
+     "The corrections typed into 前期勤務 stay through a rebuild by member ID and date, those "
+     "whose member or day is gone are named; 戻 reads the previous period again and ★更新 "
+     "writes a correction only onto its member's stored day."},
     {u"RosterGridPane", Opened::Part, kRosterShape, Meets::WithOwner, u"frmMain",
      "The roster grid."},
     {u"RosterOptionBar", Opened::Part, 0, Meets::WithOwner, u"frmMain",

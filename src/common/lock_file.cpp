@@ -322,8 +322,6 @@ bool heldElsewhere(const QString& dbPath) {
   return !acquire(dbPath, &why) && why == Refused::InUse && shell::state().DebugMode == 0;
 }
 
-LockForChange::~LockForChange() { releaseUnused(m_path); }
-
 bool fileHeldElsewhere(const QString& dbPath) {
   const Name n = nameOf(dbPath);
   Held* h = find(n);

@@ -38,25 +38,6 @@ bool isHeld(const QString& dbPath);
 // program's use, and in debug mode (shell state DebugMode) a file in use
 // counts as free, as at the start.
 bool heldElsewhere(const QString& dbPath);
-// The lock of a database file taken for a change of the file itself (its
-// deletion, a new name) while the object lives, so that no program opens
-// the file meanwhile, and given up with it. A file that another program has
-// open (heldElsewhere) is not to be changed: what that program stores would
-// be lost with it.
-class LockForChange {
- public:
-  explicit LockForChange(const QString& dbPath)
-      : m_path(dbPath), m_heldElsewhere(lockfile::heldElsewhere(dbPath)) {}
-  ~LockForChange();
-  LockForChange(const LockForChange&) = delete;
-  LockForChange& operator=(const LockForChange&) = delete;
-
-  bool heldElsewhere() const { return m_heldElsewhere; }
-
- private:
-  QString m_path;
-  bool m_heldElsewhere;
-};
 // Whether another program holds the lock of the database file itself,
 // without taking anything. A file this program holds is not looked at; one
 // that its connections use without holding it is looked at through a

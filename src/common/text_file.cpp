@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 
 #include "common/cp932.h"
@@ -98,6 +99,40 @@ QString read(const QString& path, const QString& charset, int* error) {
     return s;
   }
   return cp932::decode(bytes);
+}
+
+std::optional<QString> decodeFromUser(const QByteArray& bytes) {
+  const QByteArray bom("\xEF\xBB\xBF");
+  const auto utf8 = [](QByteArrayView b) -> std::optional<QString> {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(b);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+  };
+  if (bytes.startsWith(bom)) return utf8(QByteArrayView(bytes).sliced(bom.size()));
+  bool cp932Valid = false;
+  QString cp932Text = cp932::decodeChecked(bytes, &cp932Valid);
+  const std::optional<QString> utf8Text = utf8(bytes);
+  if (!cp932Valid) return utf8Text;
+  const bool beyondAscii =
+      utf8Text && std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return c & 0x80; });
+  if (beyondAscii && cp932::canEncode(*utf8Text)) return utf8Text;
+  return cp932Text;
+}
+
+QString readFromUser(const QString& path, QString* text) {
+  text->clear();
+  int failure = 0;
+  const QByteArray bytes = readBytes(path, failure);
+  if (failure != 0) return vb::errorText(failure) + QStringLiteral("\r\n\r\n") + path;
+  const std::optional<QString> decoded = decodeFromUser(bytes);
+  if (!decoded)
+    return QStringLiteral(
+               "ファイル '%1' は文字コードがシフトJIS (CP932) でも UTF-8 でもないため、"
+               "読み込めません。どちらかで保存し直して下さい。")
+        .arg(path);
+  *text = *decoded;
+  return QString();
 }
 
 QStringList readLines(const QString& path, const QString& charset, int* error) {

@@ -32,13 +32,27 @@ ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<
     // A save made earlier in the window still has the control window reload.
     long& changed = shell::state().DataChanged;
     const long saved = changed;
+    m_read.begin();
     qtui::runReportingErrors(window, reload);
     if (saved == 1) changed = 1;
   });
 }
 
+void ConditionRead::took() {
+  m_read.take();
+  if (m_read.failed())
+    ui::services().msgBox(
+        QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") + m_read.failedText() +
+            QStringLiteral("\r\n読み込めなかったデータで上書きしないよう、この画面からは何も"
+                           "保存しません。\r\nほかのプログラムが書き込みを終えてから、"
+                           "この画面を閉じて開き直してください。"),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));
+}
+
 bool ConditionRead::refuseSave() const {
-  return common::RefuseMovedData(m_read.moved(), QStringLiteral("保存できません"),
+  return common::RefuseFailedRead(m_read, QStringLiteral("保存できません"),
+                                  QStringLiteral("この画面を閉じて開き直してください。")) ||
+         common::RefuseMovedData(m_read.moved(), QStringLiteral("保存できません"),
                                  common::ReopenAdvice());
 }
 
@@ -119,7 +133,7 @@ void cmd月間休み日数設定_Click(QWidget* caller, ConditionRead& read) {
   qtui::ShowAndWait(make予定休み(caller));
   read.hold(false);
   // Modal: nothing else changed the data while it was open.
-  if (current) read.took();
+  if (current) read.wrote();
   const bool saved = changed == 1;
   changed = callers;
   // A save there still has the control window reload the conditions.

@@ -112,17 +112,23 @@ class ConditionRead {
                 std::function<void()> reload);
   ConditionRead(const ConditionRead&) = delete;
   ConditionRead& operator=(const ConditionRead&) = delete;
-  // The window has just read (or written) its tables.
-  void took() { m_read.take(); }
-  // True, the refusal told and nothing to be written, when what the window
-  // depends on moved since it read.
+  // The window has just read (or written) its tables. A read during which
+  // a read of the file failed is told here, once, naming what could not be
+  // read: the window then writes nothing from it (refuseSave, readFailed).
+  void took();
+  // True, the refusal told and nothing to be written, when the window's
+  // read failed or what it depends on moved since it read.
   bool refuseSave() const;
+  // The window wrote its tables itself: what it shows is current.
+  void wrote() { m_read.wrote(); }
   unsigned moved() const { return m_read.moved(); }
   // What `write` stores is the window's own (common::DataRead::ownWrite).
   template <class Write>
   std::invoke_result_t<Write> ownWrite(Write&& write) {
     return m_read.ownWrite(std::forward<Write>(write));
   }
+  // The last read failed: no way out of the window writes anything.
+  bool readFailed() const { return m_read.failed(); }
   // While a window of the window's own is open over it (the planned days),
   // what that window writes is its own: not followed.
   void hold(bool held) { m_held = held; }

@@ -37,10 +37,11 @@ QString carriedTime(int64_t hours, int64_t minutes) {
 }
 
 // Digits and Backspace only; every other typed character, Esc included,
-// is dropped. Tab and Shift+Tab move on and Ctrl+A selects, as in any box.
+// is dropped. Tab and Shift+Tab move on, Enter is Ok and Ctrl+A selects, as
+// in any box.
 bool notDigitOrBack(const QKeyEvent& key) {
-  if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
-      key.matches(QKeySequence::SelectAll))
+  if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Return ||
+      key.key() == Qt::Key_Enter || key.matches(QKeySequence::SelectAll))
     return false;
   const QString typed = key.text();
   const bool digitOrBack =
@@ -149,7 +150,6 @@ frm入力_文字::frm入力_文字(QWidget* parent) : InputDialog("文字入力"
   Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
   m_min = wholeValue(dlgField(f, 1));
   m_max = wholeValue(dlgField(f, 2));
-  connect(Text1, &QLineEdit::returnPressed, this, qtui::reportErrors(this, [this] { press(0); }));
 
   setFixedSize(300, 80);
   Text1->setGeometry(10, 10, 280, 24);

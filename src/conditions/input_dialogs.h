@@ -46,6 +46,7 @@ class frm入力_時刻 : public InputDialog {
 
  protected:
   void ok() override;
+  bool entersOk() const override { return true; }
   void showEvent(QShowEvent* e) override;
 
  private:
@@ -62,6 +63,7 @@ class frm入力_文字 : public InputDialog {
 
  protected:
   void ok() override;
+  bool entersOk() const override { return true; }
   void showEvent(QShowEvent* e) override;
 
  private:
@@ -78,6 +80,7 @@ class frm入力_リスト : public InputDialog {
 
  protected:
   void ok() override;
+  bool entersOk() const override { return true; }
   void showEvent(QShowEvent* e) override;
 };
 

@@ -41,7 +41,7 @@ const ModeSource& source(int mode) {
 }
 
 int readMode() {
-  if (!db::FieldExists(QStringLiteral("T_休日"), QStringLiteral("指定区分"))) return 1;
+  if (db::FieldExists(QStringLiteral("T_休日"), QStringLiteral("指定区分")) != true) return 1;
   const QString v = common::NullToSpc(db::GetDt(db::keys::T_休日::指定区分));
   return std::max(1, static_cast<int>(vb::CLng(vb::Val(v))));
 }

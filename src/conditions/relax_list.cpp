@@ -64,7 +64,9 @@ frm入力_勤務リスト::frm入力_勤務リスト(QWidget* parent)
   for (int d = 1; d <= p.Shift_Cnt; ++d) {
     const int no = common::GetShiftNoFromRow(d);
     if (common::IsRestShift(no)) continue;
-    const bool exempt = db::FindByKey(kTable, kKey, no, kFlag).toBool();
+    // A flag that could not be read leaves the item off; the list is then
+    // not shown (load()).
+    const bool exempt = db::FindByKey(kTable, kKey, no, kFlag).value_or(vb::Variant()).toBool();
     auto* item = new QListWidgetItem(
         RelaxItemText(common::NullToSpc(p.ShiftTable.get(d, model::shiftcol::略称)), no), lstKinmu);
     item->setSelected(exempt);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/data_stamp.h"
 #include "views/input_dlg.h"
 
 class QLabel;
@@ -19,6 +20,9 @@ QString RelaxItemText(const QString& abbr, int shiftNo);
 class frm入力_勤務リスト : public InputDialog {
  public:
   explicit frm入力_勤務リスト(QWidget* parent = nullptr);
+  // The read of the flags at the making of the list: when it failed, the
+  // list is not shown (it would write back flags it could not read).
+  const common::ReadWatch& load() const { return m_load; }
 
   // The shift number of item i: its last blank-separated piece.
   int ItemShiftNo(int i) const;
@@ -35,6 +39,9 @@ class frm入力_勤務リスト : public InputDialog {
  protected:
   void ok() override;
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  common::ReadWatch m_load;
 };
 
 }  // namespace conditions

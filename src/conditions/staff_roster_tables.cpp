@@ -149,9 +149,15 @@ bool CheckMemberCell(int column, QString& text) {
       if (!wholeLong(text, &id) || id < 1)
         return refuse(QStringLiteral("１以上の整数を入力して下さい！"), kInputError);
       // Bound as a number: the text never reaches the SQL.
-      if (!db::LookupByKey(QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id),
-                           QStringLiteral("ID"))
-               .isEmpty())
+      const std::optional<vb::Variant> held = db::LookupByKey(
+          QStringLiteral("T_名簿"), QStringLiteral("ID"), vb::Variant(id), QStringLiteral("ID"));
+      // An ID that could not be looked up is not taken as free.
+      if (!held)
+        return refuse(QStringLiteral("ID=") + text +
+                          QStringLiteral(" が使われているか確かめられませんでした。\r\n") +
+                          db::lastError().text(),
+                      shell::state().AppTitle);
+      if (!held->isEmpty())
         return refuse(QStringLiteral("ID=") + text + QStringLiteral(" は既に存在してます！"),
                       shell::state().AppTitle);
       return true;
@@ -369,42 +375,57 @@ std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no) {
 
 namespace {
 
-// A number that no group has while members and conditions a deleted group
-// left still name it: a group given it would take them over. The refusal,
-// naming them; "" when the number is free of them; nullopt when they
+// A number that no group has while members or conditions name it: those
+// pasted or typed with the number before a group had it, or what a deleted
+// group left. The lines that name them, the number called a deleted
+// group's only where a stored month's conditions show a group that had it;
+// "" when a group has the number or nothing names it; nullopt when they
 // cannot be read.
-std::optional<QString> leftByDeletedGroup(db::Connection& cn, long no) {
+std::optional<QString> namedWithoutGroup(db::Connection& cn, long no) {
   const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), no);
   if (!taken) return std::nullopt;
   if (*taken) return QString();
   const std::optional<QStringList> references = groupReferenceLines(cn, no);
   if (!references) return std::nullopt;
   if (references->isEmpty()) return QString();
-  return QStringLiteral(
-             "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
-             "残っています：")
-             .arg(no) +
-         QStringLiteral("\r\n　") + references->join(QStringLiteral("\r\n　")) +
-         QStringLiteral(
-             "\r\n\r\nそれらを引き継ぐことになるため、この番号にはできません。"
-             "先にそれらのグループを選び直して下さい。");
+  const std::optional<std::set<Month>> had =
+      model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), no);
+  if (!had) return std::nullopt;
+  const QString lead =
+      had->empty() ? QStringLiteral(
+                         "グループNo=%1 のグループはありませんが、次のメンバーと条件が"
+                         "この番号を指しています：")
+                   : QStringLiteral(
+                         "グループNo=%1 は削除されたグループの番号として次のメンバーと条件に"
+                         "残っています：");
+  return lead.arg(no) + QStringLiteral("\r\n　") + references->join(QStringLiteral("\r\n　"));
 }
 
 }  // namespace
 
 bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store) {
-  const std::optional<QString> refusal = leftByDeletedGroup(cn, no);
-  if (!refusal) return toldFailure(cn);
-  if (!refusal->isEmpty()) return refuse(*refusal, kBadInput);
+  const std::optional<QString> named = namedWithoutGroup(cn, no);
+  if (!named) return toldFailure(cn);
+  // Asked before the write begins: an open question holds no lock.
+  if (!named->isEmpty() &&
+      ui::services().msgBox(*named + QStringLiteral("\r\n\r\nこの番号でグループを作ると、これらは"
+                                                    "そのグループのメンバーと条件になります。"
+                                                    "作成しますか？"),
+                            ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbQuestion,
+                            QStringLiteral("グループ確認")) != ui::vbOK)
+    return false;
   return store();
 }
 
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
-  const std::optional<QString> refusal = leftByDeletedGroup(cn, newNo);
-  if (!refusal) return rolledBack(t, cn);
-  if (!refusal->isEmpty()) return refuse(*refusal, kBadInput);
+  const std::optional<QString> named = namedWithoutGroup(cn, newNo);
+  if (!named) return rolledBack(t, cn);
+  if (!named->isEmpty())
+    return refuse(*named + QStringLiteral("\r\n\r\nそれらを引き継ぐことになるため、この番号には"
+                                          "できません。先にそれらのグループを選び直して下さい。"),
+                  kBadInput);
   // A group that holds the number now is the database's to refuse.
   const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), newNo);
   if (!taken) return rolledBack(t, cn);

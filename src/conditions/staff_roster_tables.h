@@ -111,19 +111,20 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::funct
 // that refer to the group, which then name no group. Nullopt when they
 // cannot be read (the error on `cn`).
 std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no);
-// A new group given `no`: refused with a message that names the members
-// and conditions that a deleted group left under the number, which the
-// group would take over; else `store` writes it. False when nothing was
-// written.
+// A new group given `no`: where members or conditions name the number
+// while no group has it (pasted or typed before the group was made, or
+// left by a deleted group), asks first, naming them, whether the group is
+// made with them as its own; then `store` writes it. False when nothing
+// was written.
 bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store);
 // A group's number changed from oldNo to newNo: `store` writes the group's
 // row (false: refused and told), and every member and condition that names
 // the group by number follows it in the same transaction, in the live
 // tables and in every month's snapshot of them (model/references.h).
-// Refused, as a new group's number is, when what a deleted group left
-// names newNo, and with a message that names the months when a month's
-// snapshot holds newNo for another group: the two would merge there. False
-// when nothing was written.
+// Refused, naming them, when members or conditions name newNo while no
+// group has it (the group would take them over), and with a message that
+// names the months when a month's snapshot holds newNo for another group:
+// the two would merge there. False when nothing was written.
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store);
 // Empties T_勤務表 and T_名簿 together; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);

@@ -298,7 +298,7 @@ void frm名簿設定::readPageAgain() {
 bool frm名簿設定::ownWrite(const std::function<bool()>& write) {
   const bool elsewhere = m_read.moved() != 0;
   const bool written = write();
-  m_read.took();
+  m_read.wrote();
   if (elsewhere) QTimer::singleShot(0, this, [this] { readPageAgain(); });
   return written;
 }

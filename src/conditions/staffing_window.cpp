@@ -369,12 +369,12 @@ bool frm要員設定::save() {
     common::TellDataChanged(common::kConditionsChanged);
     if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
-      m_read.took();
+      m_read.wrote();
       return false;
     }
   }
   // What it stored is its own: the pages show the data as stored now.
-  m_read.took();
+  m_read.wrote();
   return true;
 }
 
@@ -402,9 +402,12 @@ void frm要員設定::chk確保条件緩和_Click() {
   if (!chk確保条件緩和->isChecked()) return;
   const bool current = m_read.moved() == 0;
   frm入力_勤務リスト dialog(this);
+  if (common::TellFailedRead(dialog.load(), QStringLiteral("緩和不可リスト"),
+                             QStringLiteral("一覧は開かず、何も書き込んでいません。")))
+    return;
   dialog.exec();
   // The flags the list stores are the window's own write.
-  if (current) m_read.took();
+  if (current) m_read.wrote();
 }
 
 void frm要員設定::cmd簡単転記_Click() {

@@ -17,6 +17,7 @@
 #include "common/vb_math.h"
 #include "db/database_copy.h"
 #include "db/db_error.h"
+#include "db/file_change.h"
 #include "db/schema_upgrade.h"
 #include "db/sqlite_files.h"
 
@@ -34,9 +35,10 @@ int settingValue(const QString& text) {
 }
 
 // Counted from the name's start, so that copies made under other names
-// ("bk_shift_db_…") are never pruned.
-const QString kCountedCopies = QStringLiteral("^Shift_Db_[0-9]{8}_[0-9]{4}[^-]*\\.mde");
-const QString kAnyCopy = QStringLiteral(".+\\.mde");
+// ("bk_shift_db_…") are never pruned, up to its end: the journal beside a
+// copy that another program writes ("….mde-journal") is no copy.
+const QString kCountedCopies = QStringLiteral("^Shift_Db_[0-9]{8}_[0-9]{4}[^-]*\\.mde$");
+const QString kAnyCopy = QStringLiteral(".+\\.mde$");
 
 // The copy, or "" when the source is not newer than the newest copy by
 // more than `hours`.
@@ -84,21 +86,21 @@ bool goodCopyBesides(const QString& folder, const QString& except) {
 }
 
 // Deletes the oldest counted copies beyond `generations`, but never the last
-// sound one. A copy that another program has open (a roster file linked to
-// it, say) is passed over, and log.txt says so: what that program stores
-// would be lost with it. It counts no more among the generations kept, so
+// sound one. A copy that this or another program has open (a roster file
+// linked to it, say), reads or writes is passed over, and log.txt says so:
+// what that program stores would be lost with it. It counts no more among the generations kept, so
 // that the newest copies stay.
 QString pruneCopies(const QString& folder, int generations) {
   QStringList passedOver;
   while (CountFiles(folder, kCountedCopies).toInt() - passedOver.size() > generations) {
     const QString oldest = FindOldestFile(folder, kCountedCopies, passedOver);
     if (oldest.isEmpty()) break;
-    const db::lockfile::LockForChange lock(oldest);
-    if (lock.heldElsewhere()) {
+    const db::HoldForChange hold(oldest);
+    if (!hold.refusal().isEmpty()) {
       passedOver << oldest;
-      WriteLogQuiet(QStringLiteral("自動バックアップ %1 はほかのプログラムが開いているため、"
-                                   "削除しませんでした。")
-                        .arg(oldest));
+      WriteLogQuiet(QStringLiteral("自動バックアップ %1 は%2が開いているため、削除しませんでした。")
+                        .arg(oldest, hold.heldHere() ? QStringLiteral("このプログラム")
+                                                     : QStringLiteral("ほかのプログラム")));
       continue;
     }
     if (!goodCopyBesides(folder, oldest)) break;

@@ -41,8 +41,9 @@ void ReadBackupSetting(int& hours, int& generations);
 // time) when the source is newer than the newest ".mde" there by more than
 // the hours setting and passes the check that a restore makes, then deletes
 // the oldest counted copies beyond the generations setting while another
-// counted copy passes that check; a copy that another program has open is
-// passed over, named in log.txt and not counted. Counted copies are names
+// counted copy passes that check; a copy that this or another program has
+// open, reads or writes (db::HoldForChange) is passed over, named in log.txt
+// and not counted. Counted copies are names
 // that begin with "shift_db_", eight digits, "_", four digits and carry no
 // "-" before ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""

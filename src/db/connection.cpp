@@ -248,17 +248,34 @@ bool Connection::failFromSqlite(const QString& context) {
   return fail(kErrUnspecified, msg);
 }
 
+bool Connection::failedRead(const QString& sql) {
+  const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_OK;
+  const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+  const QString missing =
+      m_error.number == kErrNoTable && msg.startsWith(QLatin1String("no such table:"))
+          ? afterPrefix(msg, "no such table:").section(u'.', -1)
+          : QString();
+  noteFailedRead(sql, m_error, isLockCode(code), missing);
+  return false;
+}
+
 bool Connection::Execute(const QString& sql, const Params& params, long* recordsAffected) {
   return run(sql, params, nullptr, recordsAffected);
 }
 
 bool Connection::run(const QString& sql, const Params& params, QueryResult* result,
                      long* recordsAffected) {
-  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  if (!isOpen()) {
+    fail(kErrObjectClosed, describe(kErrObjectClosed));
+    return isReadText(sql) ? failedRead(sql) : false;
+  }
   clearError();
   if (recordsAffected) *recordsAffected = 0;
   const access_sql::Statement s = access_sql::translate(sql);
-  if (!s.error.isEmpty()) return fail(kErrErrorsInCommand, s.error);
+  if (!s.error.isEmpty()) {
+    fail(kErrErrorsInCommand, s.error);
+    return isReadText(sql) ? failedRead(sql) : false;
+  }
   if (result) {
     const bool keep = result->keepStored;
     *result = QueryResult{};
@@ -267,9 +284,11 @@ bool Connection::run(const QString& sql, const Params& params, QueryResult* resu
   }
   // Files of other databases named in the text are attached while it runs.
   for (int i = 0; i < s.attachedFiles.size(); ++i) {
-    if (!QFileInfo(s.attachedFiles[i]).isFile())
-      return fail(kErrUnspecified,
-                  QStringLiteral("ファイル '%1' が見つかりません。").arg(s.attachedFiles[i]));
+    if (!QFileInfo(s.attachedFiles[i]).isFile()) {
+      fail(kErrUnspecified,
+           QStringLiteral("ファイル '%1' が見つかりません。").arg(s.attachedFiles[i]));
+      return s.isQuery ? failedRead(sql) : false;
+    }
     if (!runNative(QStringLiteral("ATTACH DATABASE ? AS ext%1").arg(i + 1),
                    {vb::Variant(s.attachedFiles[i])}))
       return false;
@@ -303,14 +322,19 @@ bool Connection::run(const QString& sql, const Params& params, QueryResult* resu
 
 bool Connection::runNative(const QString& sql, const Params& params, QueryResult* result,
                            long* recordsAffected) {
-  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  if (!isOpen()) {
+    fail(kErrObjectClosed, describe(kErrObjectClosed));
+    return isReadText(sql) ? failedRead(sql) : false;
+  }
   sqlite3_stmt* prepared = m_cache.value(sql);
   if (!prepared) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
-                           &prepared, &tail) != SQLITE_OK)
-      return failFromSqlite();
+                           &prepared, &tail) != SQLITE_OK) {
+      failFromSqlite();
+      return isReadText(sql) ? failedRead(sql) : false;
+    }
     if (!prepared) return true;  // only blanks or a comment
     if (m_readOnly && !refuseOutsideText(prepared, tail)) {
       sqlite3_finalize(prepared);
@@ -355,7 +379,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
     if (m_limits) {
       for (const vb::Variant& v : row) held += heldBytes(v);
-      if (!withinLimits(result->rows.size() + 1, held)) return false;
+      if (!withinLimits(result->rows.size() + 1, held)) return failedRead(sql);
     }
     result->rows.push_back(std::move(row));
     if (result->keepStored) {
@@ -368,7 +392,10 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     ++m_writes;
     if (rc != SQLITE_DONE) countFailedWrite();
   }
-  if (rc != SQLITE_DONE) return failFromSqlite();
+  if (rc != SQLITE_DONE) {
+    failFromSqlite();
+    return cols > 0 && sqlite3_stmt_readonly(st.get()) ? failedRead(sql) : false;
+  }
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);
   return true;
 }

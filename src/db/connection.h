@@ -153,6 +153,8 @@ class Connection {
   // False, and failed, when the rows read so far pass the limits.
   bool withinLimits(size_t rows, qint64 bytes);
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
+  // Tells the layer that the read of `sql` failed as m_error says; false.
+  bool failedRead(const QString& sql);
   void clearCache();
   bool failLostTransaction();
   // The actions waiting for the level that ended to commit: kept for the

@@ -2,11 +2,30 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
+#include "common/failed_reads.h"
+
 namespace db {
 
 namespace {
 Error g_last;
 long g_failedWrites = 0;
+int g_missingIsAnswer = 0;
+
+// The table or query a text reads first, for telling a user; the text
+// itself, shortened, when none is named.
+QString readObjectName(const QString& source) {
+  const QString text = source.trimmed();
+  static const QRegularExpression from(QStringLiteral(R"(\bfrom\s+(\[[^\]]+\]|[^\s;,()]+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString name = text;
+  if (text.contains(u' ')) {
+    const QRegularExpressionMatch m = from.match(text);
+    name = m.hasMatch() ? m.captured(1) : text.left(80);
+  }
+  return name.remove(u'[').remove(u']');
+}
 }  // namespace
 
 bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
@@ -88,6 +107,28 @@ QString describeTooLong(const QString& field, int size) {
 const Error& lastError() { return g_last; }
 void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }
+
+void noteFailedRead(const QString& source, const Error& e, bool inUse, const QString& missing) {
+  if (!missing.isEmpty()) {
+    if (g_missingIsAnswer == 0)
+      common::NoteFailedRead(missing, e.description, common::ReadFailure::Missing);
+    return;
+  }
+  common::NoteFailedRead(
+      readObjectName(source), e.description,
+      inUse || e.number == kErrFileInUse ? common::ReadFailure::InUse : common::ReadFailure::Other);
+}
+
+bool isReadText(const QString& sql) {
+  const QString text = sql.trimmed();
+  if (!text.contains(u' ')) return !text.isEmpty();
+  for (const char* verb : {"select", "transform", "with", "pragma"})
+    if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+MissingTableIsAnAnswer::MissingTableIsAnAnswer() { ++g_missingIsAnswer; }
+MissingTableIsAnAnswer::~MissingTableIsAnAnswer() { --g_missingIsAnswer; }
 
 long failedWrites() { return g_failedWrites; }
 void countFailedWrite() { ++g_failedWrites; }

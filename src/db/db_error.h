@@ -61,6 +61,27 @@ const Error& lastError();
 void setLastError(const Error& e);
 void clearLastError();
 
+// A read that failed (a query, a table or saved query opened, the
+// catalogue read) moves the stamp's counter of failed reads
+// (common::NoteFailedRead): `source` is the table, query or SQL text read,
+// `e` the failure, `inUse` when another program holds the file, `missing`
+// the table or query the file lacks ("" when none is). Every reader of the
+// layer calls it; no caller needs to.
+void noteFailedRead(const QString& source, const Error& e, bool inUse, const QString& missing);
+// True for a text that reads: a SELECT, TRANSFORM, WITH or PRAGMA, or the
+// name of a table or saved query.
+bool isReadText(const QString& sql);
+
+// While one lives, a table or query the file lacks is an answer of the
+// probe that asked for it, not a failed read; any other failure still is.
+class MissingTableIsAnAnswer {
+ public:
+  MissingTableIsAnAnswer();
+  ~MissingTableIsAnAnswer();
+  MissingTableIsAnAnswer(const MissingTableIsAnAnswer&) = delete;
+  MissingTableIsAnAnswer& operator=(const MissingTableIsAnAnswer&) = delete;
+};
+
 // Counts the writes to a database file that failed (a statement that
 // changes it, a commit), so that a step that wrote can tell whether all of
 // it was stored before it reports success.

@@ -31,7 +31,9 @@ int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int
   OpenErr() = 0;
   Error err;
   if (connected != 0) {
+    // The file could not be opened: nothing of it was read.
     err = cn.error().ok() ? lastError() : cn.error();
+    if (isReadText(sql)) noteFailedRead(sql, err, false, {});
   } else {
     rs.Close();
     if (rs.Open(sql, cn, forwardOnly ? adOpenForwardOnly : adOpenKeyset,

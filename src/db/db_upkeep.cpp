@@ -71,10 +71,11 @@ void フラグNo基準設定() {
   bool inOrder = true;
   for (int r = 1; inOrder && r <= shifts.ubound1(); ++r)
     inOrder = vb::looseEquals(shifts.get(r, 0), r);
-  auto rows = [](const char16_t* table) {
-    return numberOf(GetRecordCount(QString::fromUtf16(table)));
-  };
-  const bool hasData = rows(u"T_Work_不可") > 0 || rows(u"T_Work_予約") > 0;
+  // A count that could not be read tells nothing: the mark stays unset.
+  const vb::Variant unavailable = GetRecordCount(QStringLiteral("T_Work_不可"));
+  const vb::Variant reserved = GetRecordCount(QStringLiteral("T_Work_予約"));
+  if (unavailable.isEmpty() || reserved.isEmpty()) return;
+  const bool hasData = numberOf(unavailable) > 0 || numberOf(reserved) > 0;
   if (inOrder || !hasData) SetDt(keys::T_設定値::フラグNo基準, static_cast<int16_t>(1));
 }
 

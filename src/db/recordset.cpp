@@ -115,7 +115,11 @@ bool Recordset::Open(const QString& source, Connection& cn, int cursorType, int 
                      const Params& params) {
   Impl& d = *m_d;
   if (d.isOpen()) return d.fail(kErrObjectOpen);
-  if (!cn.isOpen()) return d.fail(kErrObjectClosed);
+  if (!cn.isOpen()) {
+    d.fail(kErrObjectClosed);
+    if (isReadText(source)) noteFailedRead(source, d.error, false, {});
+    return false;
+  }
   d.cn = &cn;
   d.source = source;
   d.params = params;

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -126,29 +128,100 @@ QString atMidnight(const QString& column) {
   return QStringLiteral("length([%1]) = 19 AND day_at_midnight([%1])").arg(column);
 }
 
-// The owners and the day of a row as one key short enough to need no
-// memory of its own: the owners' whole numbers and the day's eight digits,
-// as bytes. False for a row of no member's day: an owner that is no whole
-// number, a day not written "yyyy-mm-dd".
-bool dayKey(sqlite3_stmt* st, int owners, const char* day, std::string* key) {
-  key->clear();
-  for (int i = 1; i <= owners; ++i) {
-    if (sqlite3_column_type(st, i) != SQLITE_INTEGER) return false;
-    const sqlite3_int64 owner = sqlite3_column_int64(st, i);
-    key->append(reinterpret_cast<const char*>(&owner), sizeof owner);
-  }
-  std::uint32_t digits = 0;
+// The day of a text "yyyy-mm-dd…" as the number yyyymmdd; false for a text
+// not written so.
+bool dayDigits(const char* day, std::uint32_t* digits) {
+  *digits = 0;
   for (int i = 0; i < 10; ++i) {
     if (i == 4 || i == 7) {
       if (day[i] != '-') return false;
     } else if (day[i] < '0' || day[i] > '9') {
       return false;
     } else {
-      digits = digits * 10 + static_cast<std::uint32_t>(day[i] - '0');
+      *digits = *digits * 10 + static_cast<std::uint32_t>(day[i] - '0');
     }
   }
-  key->append(reinterpret_cast<const char*>(&digits), sizeof digits);
   return true;
+}
+
+// The owners of the rows (a member's ID), each a number of its own: a file
+// holds a few hundred of them, however many days it stores.
+class Owners {
+ public:
+  // The number of the owners `values`; false for an owner that is no whole
+  // number.
+  bool number(sqlite3_value** values, int count, std::uint32_t* number) {
+    m_key.clear();
+    for (int i = 0; i < count; ++i) {
+      if (sqlite3_value_type(values[i]) != SQLITE_INTEGER) return false;
+      const sqlite3_int64 owner = sqlite3_value_int64(values[i]);
+      m_key.append(reinterpret_cast<const char*>(&owner), sizeof owner);
+    }
+    const auto [at, added] =
+        m_numbers.try_emplace(m_key, static_cast<std::uint32_t>(m_values.size()));
+    if (added) m_values.push_back(m_key);
+    *number = at->second;
+    return true;
+  }
+  // The owners of `number`, as the log names them.
+  QStringList values(std::uint32_t number) const {
+    QStringList l;
+    const std::string& key = m_values[number];
+    for (std::size_t at = 0; at < key.size(); at += sizeof(sqlite3_int64)) {
+      sqlite3_int64 owner = 0;
+      std::memcpy(&owner, key.data() + at, sizeof owner);
+      l << QString::number(owner);
+    }
+    return l;
+  }
+
+ private:
+  std::string m_key;
+  std::unordered_map<std::string, std::uint32_t> m_numbers;
+  std::vector<std::string> m_values;
+};
+
+// A row of a day alone or at midnight: its owners' number and day, and
+// whether it holds the day alone, as one number that sorts the rows of an
+// owner's day together, those at midnight first; and the row.
+struct DayRow {
+  std::uint64_t key;  // owners' number << 32 | yyyymmdd << 1 | alone
+  sqlite3_int64 rowid;
+  std::uint64_t ownersDay() const { return key >> 1; }
+  std::uint32_t owners() const { return static_cast<std::uint32_t>(key >> 32); }
+  std::uint32_t digits() const { return static_cast<std::uint32_t>(key >> 1) & 0x7fffffff; }
+  bool alone() const { return key & 1; }
+  bool operator<(const DayRow& o) const { return key != o.key ? key < o.key : rowid < o.rowid; }
+  bool operator==(const DayRow& o) const { return key == o.key && rowid == o.rowid; }
+};
+
+// The rows of a day alone or at midnight of a table of one row per member
+// and day, in one flat array made once for them all: ten years held at
+// midnight (every row a candidate) cost no allocation of their own.
+struct NotedDays {
+  Owners owners;
+  std::vector<DayRow> rows;
+};
+
+// noted_day(rowid, owner…, day): 1 for a day at midnight, which the rewrite
+// stores alone, else 0; a row of a day alone or at midnight whose owners
+// are whole numbers is noted (NotedDays). Called by the rewrite's own pass
+// over the rows, once a row: a pass of its own would cost the first open
+// of ten years held at midnight a third more.
+void notedDayFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* noted = static_cast<NotedDays*>(sqlite3_user_data(ctx));
+  sqlite3_value* value = argv[argc - 1];
+  const bool text = sqlite3_value_type(value) == SQLITE_TEXT;
+  const auto* day = text ? reinterpret_cast<const char*>(sqlite3_value_text(value)) : nullptr;
+  const int bytes = day ? sqlite3_value_bytes(value) : 0;
+  const bool midnight = isDayAtMidnight(day, bytes);
+  std::uint32_t digits = 0, owner = 0;
+  if ((midnight || (day && bytes == 10)) && dayDigits(day, &digits) &&
+      noted->owners.number(argv + 1, argc - 2, &owner))
+    noted->rows.push_back(
+        {std::uint64_t{owner} << 32 | std::uint64_t{digits} << 1 | (midnight ? 0u : 1u),
+         sqlite3_value_int64(argv[0])});
+  sqlite3_result_int(ctx, midnight ? 1 : 0);
 }
 
 // A row that holds a member's day a second time, and the line of log.txt
@@ -158,84 +231,86 @@ struct SecondRow {
   QString line;
 };
 
-// The rows of `table` that hold an owner's day a second time, at midnight
-// beside the same day alone (earlier builds left such a pair on a period's
-// last day; another program may write one), or twice at midnight: every
-// row of the day but the one kept, the day alone, which the later store
-// wrote, else the row stored last. One pass over the rows in the order
-// they were stored, the row kept for each owner and day held in a table of
-// the pass's own: a sort of every row would cost the first open of a file
-// held at midnight several times the rewrite. A row whose owner is no whole
-// number is no member's day and is left. False, the error on `cn`, when
-// the rows could not be read.
-bool secondRowsOfADay(Connection& cn, const QString& table, const QStringList& owners,
-                      const QString& column, std::vector<SecondRow>* second) {
-  const QByteArray sql = QStringLiteral("SELECT rowid, %1, [%2] FROM main.[%3] ORDER BY rowid")
-                             .arg(owners.join(QStringLiteral(", ")), column, table)
-                             .toUtf8();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(cn.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return cn.failFromSqlite();
+// The rows noted that hold an owner's day a second time, at midnight beside
+// the same day alone (earlier builds left such a pair on a period's last
+// day; another program may write one), or twice at midnight: every row of
+// the day but the one kept, the day alone, which the later store wrote,
+// else the row stored last; in the order they were stored. `owners` names
+// the owner columns for the log.
+std::vector<SecondRow> secondRowsOfADay(NotedDays& noted, const QString& table,
+                                        const QStringList& owners) {
+  std::vector<DayRow>& rows = noted.rows;
+  std::sort(rows.begin(), rows.end());
+  // A row is noted once; should SQLite ever judge one twice, it is still
+  // no second row of its own day.
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<DayRow> dropped;
+  for (auto first = rows.begin(); first != rows.end();) {
+    const auto end = std::find_if(first, rows.end(), [day = first->ownersDay()](const DayRow& r) {
+      return r.ownersDay() != day;
+    });
+    // Those at midnight come first: all go beside a day alone, all but the
+    // last stored otherwise. Every row of the day alone stays.
+    const auto alone = std::find_if(first, end, [](const DayRow& r) { return r.alone(); });
+    dropped.insert(dropped.end(), first, alone == end ? end - 1 : alone);
+    first = end;
   }
-  const int dayColumn = static_cast<int>(owners.size()) + 1;
-  const auto text = [st](int i, int bytes = -1) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), bytes);
-  };
-  struct Kept {
-    sqlite3_int64 rowid;
-    bool alone;
-  };
-  std::unordered_map<std::string, Kept> kept;
-  std::string key;
-  int rc = SQLITE_OK;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const char* day = reinterpret_cast<const char*>(sqlite3_column_text(st, dayColumn));
-    const int bytes = sqlite3_column_bytes(st, dayColumn);
-    const bool alone = bytes == 10;
-    if (!day || !(alone || isDayAtMidnight(day, bytes)) || !dayKey(st, dayColumn - 1, day, &key))
-      continue;
-    const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
-    const auto [at, first] = kept.try_emplace(key, Kept{rowid, alone});
-    if (first) continue;
-    Kept& k = at->second;
-    sqlite3_int64 loser = rowid;
-    if (alone) {
-      // Two rows of the day alone both stay: neither is the rewrite's.
-      if (k.alone) continue;
-      loser = std::exchange(k, Kept{rowid, true}).rowid;
-    } else if (!k.alone) {
-      // Of two at midnight the later stays.
-      loser = std::exchange(k.rowid, rowid);
-    }
+  std::sort(dropped.begin(), dropped.end(),
+            [](const DayRow& a, const DayRow& b) { return a.rowid < b.rowid; });
+  std::vector<SecondRow> second;
+  for (const DayRow& row : dropped) {
+    const QStringList values = noted.owners.values(row.owners());
     QStringList of;
     for (int i = 0; i < owners.size(); ++i)
-      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + text(i + 1);
-    second->push_back(
-        {loser,
+      of << owners[i].mid(1, owners[i].size() - 2) + u' ' + values.value(i);
+    const std::uint32_t digits = row.digits();
+    const QString day = QStringLiteral("%1/%2/%3")
+                            .arg(digits / 10000, 4, 10, QChar(u'0'))
+                            .arg(digits / 100 % 100, 2, 10, QChar(u'0'))
+                            .arg(digits % 100, 2, 10, QChar(u'0'));
+    second.push_back(
+        {row.rowid,
          QStringLiteral("%1 の %2、%3 の行が二つありました。日付だけの行（無ければ後の行）を残し、"
                         "時刻 00:00:00 付きの行を削除しました。")
-             .arg(table, of.join(QStringLiteral("、")), text(dayColumn, 10).replace(u'-', u'/'))});
+             .arg(table, of.join(QStringLiteral("、")), day)});
   }
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE || cn.failFromSqlite();
+  return second;
 }
 
-// A table of one row per member and day keeps one row of each day
-// (secondRowsOfADay). Every row dropped is named in log.txt once the
-// transaction it was dropped in has committed.
-bool keepOneRowPerDay(Connection& cn, const schema::Table& t, const QString& table,
+// Stores the days of the column alone, each rewritten row keeping its
+// place. A table of one row per member and day keeps one row of each day
+// (secondRowsOfADay), noted in the same pass; every row dropped is named in
+// log.txt once the transaction it was dropped in has committed.
+bool storeColumnAlone(Connection& cn, const schema::Table& t, const QString& table,
                       const catalog::Columns& columns, const QString& column) {
+  const QString rewrite =
+      QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3");
   QStringList owners;
   for (const QString& name : t.oneRowPer) {
     if (name.compare(column, Qt::CaseInsensitive) == 0) continue;
     const QString owner = columns.find(name);
-    if (owner.isEmpty()) return true;
+    if (owner.isEmpty()) return cn.runNative(rewrite.arg(table, column, atMidnight(column)));
     owners << u'[' + owner + u']';
   }
-  std::vector<SecondRow> second;
-  if (!secondRowsOfADay(cn, table, owners, column, &second)) return false;
-  for (const SecondRow& row : second) {
+  if (owners.isEmpty()) return cn.runNative(rewrite.arg(table, column, atMidnight(column)));
+  NotedDays noted;
+  QueryResult count;
+  if (!cn.runNative(QStringLiteral("SELECT count(*) FROM main.[%1]").arg(table), {}, &count))
+    return false;
+  noted.rows.reserve(count.rows.empty() ? 0
+                                        : static_cast<std::size_t>(count.rows[0][0].toDouble()));
+  const auto noting = [&](NotedDays* to) {
+    return sqlite3_create_function_v2(cn.handle(), "noted_day", -1, SQLITE_UTF8, to,
+                                      to ? notedDayFn : nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+  };
+  if (!noting(&noted)) return cn.failFromSqlite();
+  const bool rewritten = cn.runNative(rewrite.arg(
+      table, column,
+      QStringLiteral("noted_day(rowid, %1, [%2])").arg(owners.join(QStringLiteral(", ")), column)));
+  noting(nullptr);
+  if (!rewritten) return false;
+  for (const SecondRow& row : secondRowsOfADay(noted, table, owners)) {
     if (!cn.runNative(QStringLiteral("DELETE FROM main.[%1] WHERE rowid = ?").arg(table),
                       {vb::Variant(static_cast<qint64>(row.rowid))}))
       return false;
@@ -331,11 +406,7 @@ bool StoreDaysAlone(Connection& cn) {
                         {}, &found))
         return false;
       if (found.rows.empty()) continue;
-      if (t.oneRowPer.contains(c.name) && !keepOneRowPerDay(cn, t, table, *columns, column))
-        return false;
-      if (!cn.runNative(QStringLiteral("UPDATE main.[%1] SET [%2] = substr([%2], 1, 10) WHERE %3")
-                            .arg(table, column, atMidnight(column))))
-        return false;
+      if (!storeColumnAlone(cn, t, table, *columns, column)) return false;
     }
   return true;
 }
@@ -441,15 +512,18 @@ int RebuildTable(const QString& table) {
   if (checked.isEmpty()) return -1;
   const QString temp = checked + QStringLiteral("_tmp000");
   Transaction tx(Cn());
-  const double before = GetRecordCount(checked).toDouble();
+  const vb::Variant before = GetRecordCount(checked);
+  if (before.isEmpty()) return -1;
   if (CopyTable(checked, temp) != 0 || CopyTable(temp, checked) != 0) return -1;  // rolled back
-  if (GetRecordCount(checked).toDouble() != before) return -1;
+  const vb::Variant after = GetRecordCount(checked);
+  if (after.isEmpty() || after.toDouble() != before.toDouble()) return -1;
   if (DropTableIfExists(temp) != 0) return -1;
   return tx.commit() ? 0 : -1;
 }
 
 std::optional<bool> TableExists(const QString& table) {
   // The columns are all it asks for: no row is read.
+  const MissingTableIsAnAnswer probe;
   const bool opened = RsOpen(QStringLiteral("select * from ") + checkedOrBracketed(table) +
                                  QStringLiteral(" where 1 = 0"),
                              -1, {}, 0, -1) == 0;

@@ -197,7 +197,7 @@ long LoadTableToArray(vb::VArray2& arr, const QString& source) {
       source.left(7).compare(QLatin1String("select "), Qt::CaseInsensitive) == 0
           ? source
           : QStringLiteral("SELECT * From %1 order by 1;").arg(tableRef(Cn(), source));
-  if (RsOpen(sql, -1) != 0) return 0;
+  if (RsOpen(sql, -1) != 0) return -1;
   Recordset& rs = Rs();
   const int fields = rs.FieldCount();
   arr.redim(rs.RecordCount(), fields);
@@ -214,12 +214,13 @@ long LoadTableToArray(vb::VArray2& arr, const QString& source) {
   return n;
 }
 
-int FieldExists(const QString& table, const QString& column) {
+std::optional<bool> FieldExists(const QString& table, const QString& column) {
   CnOpen();
-  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return 0;
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0)
+    return std::nullopt;
   const bool found = Rs().fieldIndex(column) >= 0;
   RsClose();
-  return found ? -1 : 0;
+  return found;
 }
 
 vb::Variant GetRecordCount(const QString& table, int) {
@@ -240,12 +241,12 @@ int AlterColumnType(const QString& table, const QString& column, const QString& 
   return 0;
 }
 
-vb::Variant LookupByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
-                        const QString& column) {
+std::optional<vb::Variant> LookupByKey(const QString& table, const QString& keyColumn,
+                                       const vb::Variant& keyValue, const QString& column) {
   CnOpen();
   const QString sql = QStringLiteral("select * from %1 Where(%2=?)")
                           .arg(tableRef(Cn(), table), columnRef(Cn(), table, keyColumn));
-  if (RsOpen(sql, -1, {}, 0, 0, {keyValue}) != 0) return {};
+  if (RsOpen(sql, -1, {}, 0, 0, {keyValue}) != 0) return std::nullopt;
   vb::Variant v;
   if (!Rs().Eof() && Rs().fieldIndex(column) >= 0) v = Rs().value(column);
   RsClose();
@@ -265,10 +266,11 @@ QString UpdateByKey(const QString& table, const QString& keyColumn, const vb::Va
   return e;
 }
 
-vb::Variant FindByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
-                      const QString& column) {
+std::optional<vb::Variant> FindByKey(const QString& table, const QString& keyColumn,
+                                     const vb::Variant& keyValue, const QString& column) {
   CnOpen();
-  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0) return {};
+  if (RsOpen(QStringLiteral("select * from ") + tableRef(Cn(), table), -1) != 0)
+    return std::nullopt;
   vb::Variant v;
   if (seekKey(Rs(), keyColumn, keyValue) && Rs().fieldIndex(column) >= 0) v = Rs().value(column);
   RsClose();

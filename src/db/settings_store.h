@@ -6,6 +6,7 @@
 // values go in as bound parameters.
 
 #include <QString>
+#include <optional>
 #include <span>
 
 #include "common/variant.h"
@@ -41,27 +42,32 @@ void ResetSettingsToDefaults(std::span<const SettingName> keep = {});
 
 // Loads a table (ordered by its first column) or a SELECT text into `arr`:
 // rows 1..n, columns 0..fields-1 (one spare column), Null fields left Empty,
-// (0, 0) = n. Returns n, or 0 when the open failed (`arr` unchanged).
+// (0, 0) = n. Returns n, or -1 when the read failed (`arr` unchanged): a
+// failure is never "no rows".
 long LoadTableToArray(vb::VArray2& arr, const QString& source);
-// -1 when the table has the column, else 0. Uses Rs and closes it.
-int FieldExists(const QString& table, const QString& column);
-// The number of rows as a Long, or Empty when the table cannot be opened.
+// Whether the table has the column; nullopt when the table could not be
+// read (a failure, never "no such column"). Uses Rs and closes it.
+std::optional<bool> FieldExists(const QString& table, const QString& column);
+// The number of rows as a Long, or Empty when the table cannot be read
+// (never 0 then).
 vb::Variant GetRecordCount(const QString& table, int quiet = 0);
 // Changes the declared type of a column; returns 0 whether it worked or not.
 int AlterColumnType(const QString& table, const QString& column, const QString& type);
 
 // The value of `column` in the first row whose key column equals the key
-// value (a raw value, bound as a parameter); Empty when none matches.
-vb::Variant LookupByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
-                        const QString& column);
+// value (a raw value, bound as a parameter); Empty when none matches;
+// nullopt when the table could not be read.
+std::optional<vb::Variant> LookupByKey(const QString& table, const QString& keyColumn,
+                                       const vb::Variant& keyValue, const QString& column);
 // Writes `column` of the first row (in stored order) whose key column equals
 // the key value. Returns "" or the error text.
 QString UpdateByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
                     const QString& column, const vb::Variant& newValue);
 // Reads `column` of the first row (in stored order) whose key column equals
-// the key value; Empty when none does.
-vb::Variant FindByKey(const QString& table, const QString& keyColumn, const vb::Variant& keyValue,
-                      const QString& column);
+// the key value; Empty when none does; nullopt when the table could not be
+// read.
+std::optional<vb::Variant> FindByKey(const QString& table, const QString& keyColumn,
+                                     const vb::Variant& keyValue, const QString& column);
 
 // "[name]" as the catalog of `cn` spells the table or column; a name that
 // the catalog does not know is bracketed as given (brackets dropped), so the

@@ -338,7 +338,13 @@ int MakeAttempt() {
         break;
       }
       RunEvents();
-      if (flexFirst) AdjFlexDay(d, false, true);
+      if (flexFirst) {
+        // The successors that the day before requires are held first, also
+        // after a day the run keeps (the one before the start day): the
+        // flex step takes only the empty cells.
+        CarryRequiredSequences(d);
+        AdjFlexDay(d, false, true);
+      }
       if (!staffDay(d, evenings)) {
         goOn = false;
         break;

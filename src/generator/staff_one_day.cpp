@@ -39,9 +39,11 @@ void assign(int member, int day, int32_t shiftNo) {
   UpdateMemberSum(member, shiftNo, day, 1);
 }
 
-// Members working the shift on the day before take its required successor.
-void carryRequiredSequences(int day) {
+}  // namespace
+
+void CarryRequiredSequences(int day) {
   model::PeriodState& p = period();
+  if (day < 1 || (day == 1 && p.UseInitValue == 0)) return;
   const RuleTables& t = ruleTables();
   for (int m = 1; m <= p.Member_Cnt; ++m) {
     const int32_t h = p.Time_Table[m][day - 1];
@@ -59,6 +61,8 @@ void carryRequiredSequences(int day) {
     }
   }
 }
+
+namespace {
 
 enum class CombResult { Done, Failed };
 
@@ -227,7 +231,7 @@ float StaffOneDay(int day, int tryNo) {
   model::PeriodState& p = period();
   GeneratorState& g = state();
   SaveWorkState();
-  if (day >= 2 || (day == 1 && p.UseInitValue != 0)) carryRequiredSequences(day);
+  CarryRequiredSequences(day);
   float result = 0;
   if (placeRequiredCombinations(day, tryNo) == CombResult::Done) {
     common::RandomPermutation(std::span<int16_t>(model::period().MemberOrder),

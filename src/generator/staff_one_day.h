@@ -36,6 +36,9 @@ using CandidateTable = std::vector<std::array<int32_t, candcol::Count + 1>>;
 
 // 1 when every shift type of the day reached its head count, else 0.
 float StaffOneDay(int day, int tryNo);
+// Members working a shift on the day before (day 0 only with 初期値使用)
+// take its required successor on the day, held as a reservation.
+void CarryRequiredSequences(int day);
 // The shift numbers in the order in which a try staffs them: at try 1 the
 // largest 間隔 first, at tries 2 to 5 the table's rows from the last, from
 // try 6 at random; equal keys in a random order.

@@ -75,6 +75,8 @@ void ReadSequenceRules() {
   const long n = db::LoadTableToArray(
       stored, QStringLiteral("SELECT [No], cnt, d1, d2, d3, d4, d5, d6, d7, d8, d9, Grp, メモ "
                              "FROM T_KinsiPattern ORDER BY [No]"));
+  // A read that failed is no table without patterns: the load stops.
+  if (n < 0) return;
   p.KinsiPtn.redim(n, kNoCopy);
   for (int e = 0; e <= n; ++e)
     for (int c = 0; c <= stored.ubound2() && c < kNoCopy; ++c) p.KinsiPtn(e, c) = stored(e, c);
@@ -95,9 +97,11 @@ void ReadSequenceRules() {
   }
   if (patterns > 0) analyzeLog(u"連続勤務禁止パターン", counted(patterns, u" 種"));
 
-  p.HissuPtn_Cnt = static_cast<int>(db::LoadTableToArray(
+  const long sequences = db::LoadTableToArray(
       p.HissuPtnTable,
-      QStringLiteral("SELECT [No], d1, d2, Grp, メモ FROM T_HissuPattern ORDER BY [No]")));
+      QStringLiteral("SELECT [No], d1, d2, Grp, メモ FROM T_HissuPattern ORDER BY [No]"));
+  if (sequences < 0) return;
+  p.HissuPtn_Cnt = static_cast<int>(sequences);
   long required = 0;
   for (int e = 1; e <= p.HissuPtn_Cnt.toLong(); ++e)
     if (p.HissuPtnTable(e, 1).toDouble() != 0 || p.HissuPtnTable(e, 2).toDouble() != 0) ++required;

@@ -128,7 +128,10 @@ void ClearRosterGrids(int firstDay) {
   common::ClearGrid(s.flxSummary, 1);
   common::ClearGrid(s.flxAllocate, firstDay);
   common::GridClearPictures(s.flxSheet);
-  if (firstDay <= 1) shell::state().ShiftUnsaved = 0;
+  if (firstDay > 1) return;
+  shell::state().ShiftUnsaved = 0;
+  // Emptied, its days are the period's that is loaded.
+  s.daysFill = LoadedDaysFill();
 }
 
 void ReadTimeTable(int fromDay, int& toDay, bool noSums) {

@@ -45,7 +45,8 @@ void SetSheetRedraw(bool redraw);
 vb::Variant GetSheetPos(const QString& kind);
 // Clears the roster and allocation grids from the day on, the whole period
 // tally, and the roster's cell pictures. Cleared from the first day on, the
-// roster holds nothing left to store: it is no longer unsaved.
+// roster holds nothing left to store: it is no longer unsaved, and its days
+// are the loaded period's.
 void ClearRosterGrids(int firstDay);
 
 // Rebuilds Time_Table (every other day cleared) for days fromDay .. toDay

@@ -100,6 +100,11 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
           "T_勤務種別表.休憩4終了, T_勤務種別表.休憩5開始,T_勤務種別表.休憩5終了,"
           "T_勤務種別表.緩和対象外, T_勤務種別表.回数下限, T_勤務種別表.優先GRP FROM "
           "T_勤務種別表 ORDER BY T_勤務種別表.並び順 ASC"));
+  // A read that failed is no table without types: the types stay as loaded.
+  if (n < 0) {
+    for (grid::Grid* g : shiftGrids) common::ShowPinnedShifts(*g, {});
+    return common::ShiftTableCount();
+  }
   // The display order: by 並び順, then by No; an empty 並び順 counts as 0.
   struct Key {
     int32_t no;
@@ -132,10 +137,8 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
 
 vb::Variant ReadMembers() {
   PeriodState& p = period();
-  p.MemberList.redim(kMaxMember, 8);
-  p.PlanWorkDays.fill(vb::Variant());
-  p.AllowDays.fill(vb::Variant());
   p.PlanRestKubun = common::NullToZero(db::GetDt(T_基本設定::予定休み日数区分));
+  // The members loaded stay while the read fails: none is no member.
   if (db::RsOpen(kMemberSql, -1) != 0) {
     const db::Error& e = db::lastError();
     ui::services().msgBox(
@@ -143,6 +146,9 @@ vb::Variant ReadMembers() {
         ui::vbOKOnly, QStringLiteral("個人情報読込"));
     return {};
   }
+  p.MemberList.redim(kMaxMember, 8);
+  p.PlanWorkDays.fill(vb::Variant());
+  p.AllowDays.fill(vb::Variant());
   db::Recordset& rs = db::Rs();
   const long active = rs.RecordCount();
   int m = 0;

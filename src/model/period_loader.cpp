@@ -179,7 +179,8 @@ void ReadPrimeData() {
         analyzeLog(u"勤務種別", QString::number(p.Shift_Cnt) + QStringLiteral(" 種"));
       },
       [&] {
-        p.Member_Cnt = p.Member_Cnt2 = common::NullToZero(ReadMembers());
+        // It sets the counts; a read that failed keeps those loaded.
+        ReadMembers();
         analyzeLog(u"メンバー数", QString::number(p.Member_Cnt) + QStringLiteral(" 人"));
         // Every load of the settings follows a change of the members or the
         // period with the reservations kept by member row.
@@ -188,10 +189,12 @@ void ReadPrimeData() {
       [&] {
         // Columns by name, so that positions hold whatever order an older
         // file keeps them in.
-        p.Group_Cnt = static_cast<int>(db::LoadTableToArray(
-            p.GroupTable,
-            QStringLiteral("SELECT グループNo, グループ名, 色, 包含Grp, メモ FROM T_グループ "
-                           "ORDER BY グループNo")));
+        if (const long n = db::LoadTableToArray(
+                p.GroupTable,
+                QStringLiteral("SELECT グループNo, グループ名, 色, 包含Grp, メモ FROM T_グループ "
+                               "ORDER BY グループNo"));
+            n >= 0)
+          p.Group_Cnt = static_cast<int>(n);
         db::LoadTableToArray(p.ColorTable,
                              QStringLiteral("SELECT [No], 補色 FROM T_ColorPalette ORDER BY [No]"));
       },

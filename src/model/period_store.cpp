@@ -22,6 +22,7 @@
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
+#include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/work_arrays.h"
 
@@ -101,10 +102,25 @@ bool rowsAreTheMembers() {
   return true;
 }
 
+QString monthText(double serial) {
+  const vb::Date d{serial};
+  return QStringLiteral("%1年%2月").arg(vb::Year(d)).arg(vb::Month(d));
+}
+
 // Asks, then stores the period's roster: 0 stored, 2 cancelled (or refused,
 // told), -1 failed (told). A table that cannot be read raises.
 int storeShiftData(bool quiet) {
   ui::UiServices& ui = ui::services();
+  // The days shown would be stored as the loaded period's.
+  if (const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
+      shown.first != 0 && shown != loaded) {
+    ui.msgBox(QStringLiteral("シフト表は%1の勤務を表示した後、%2の保存済みの勤務を読み込んで"
+                             "いません。\r\n\r\n何も保存していません。[オプション]メニューの"
+                             "[強制更新]で%2の勤務を表示してから保存してください。")
+                  .arg(monthText(shown.first), monthText(loaded.first)),
+              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("保存できません"));
+    return 2;
+  }
   if (!rowsAreTheMembers()) {
     ui.msgBox(QStringLiteral("シフト表を表示した後に、名簿の人・並び順が変わりました。\r\n\r\n"
                              "何も保存していません。名簿設定を閉じるとシフト表が名簿に合わせて"
@@ -171,6 +187,33 @@ void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int 
   }
   sheet.setRedraw(true);
   db::RsClose();
+}
+
+bool ShowDaysOfLoadedPeriod() {
+  SheetGrids& s = sheets();
+  const RosterDaysFill loaded = LoadedDaysFill();
+  if (s.daysFill == loaded) return false;
+  if (s.daysFill.first == 0) {
+    s.daysFill = loaded;
+    return false;
+  }
+  PeriodState& p = period();
+  const RosterDaysFill shown = s.daysFill;
+  ClearRosterGrids(1);
+  // Emptied, it holds none of the period's days until they are read: a read
+  // that fails leaves it refusing to store.
+  s.daysFill = shown;
+  ApplyReservedToSheet(p.StartDayIdx);
+  const auto [first, last] = StoredPeriodDays();
+  ReadStoredRows(first, last);
+  s.daysFill = loaded;
+  int lastDay = p.Day_Cnt;
+  ReadTimeTable(1, lastDay, false);
+  ReleaseHoldsNotShown();
+  勤務色設定();
+  休み色設定();
+  予約勤務強調表示();
+  return true;
 }
 
 int SaveConditionSnapshot() {

@@ -23,13 +23,23 @@ PeriodDays StoredPeriodDays();
 // (its cell shows "Err"), and every store keeps it.
 void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take = {});
 
+// After a load of the period: while the roster grid holds the days of
+// another period, it shows the loaded period's own instead, as a load of the
+// stored month does: the reserved shifts from the creation's start day, the
+// days before it empty, and the month's stored days over both wherever it
+// holds them; the holds, the sums and the colours follow. True when it did;
+// a grid that never held days only takes the period.
+bool ShowDaysOfLoadedPeriod();
+
 // Unless quiet, asks before storing and says when it is done (a cell whose
 // text names no shift type is asked about also when quiet); save false
-// only refreshes the snapshot. The delete of the period's old rows, the
-// read-back from the grid and the append are one transaction, so a failed
-// append leaves the old rows. Clears ShiftUnsaved once the rows are stored.
-// 0 done; 2 cancelled at a question (nothing written, no snapshot); -1 the
-// rows could not be stored (after its messages; no snapshot).
+// only refreshes the snapshot. Refused, naming both months, while the
+// roster grid holds the days of another period than the one loaded. The
+// delete of the period's old rows, the read-back from the grid and the
+// append are one transaction, so a failed append leaves the old rows.
+// Clears ShiftUnsaved once the rows are stored. 0 done; 2 cancelled at a
+// question (nothing written, no snapshot); -1 the rows could not be stored
+// (after its messages; no snapshot).
 int SaveShiftData(bool quiet, bool save);
 
 // The live condition tables copied over the current period's snapshot, all

@@ -9,6 +9,7 @@
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
+#include "common/vb_date.h"
 #include "db/settings_store.h"
 #include "model/tally_grids.h"
 
@@ -133,6 +134,11 @@ SheetGrids& sheets() { return *instance(); }
 
 // Assigned in place so that references to the grids stay valid.
 void resetSheets() { *instance() = SheetGrids(); }
+
+RosterDaysFill LoadedDaysFill() {
+  const PeriodState& p = period();
+  return {vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay).serial, p.Day_Cnt};
+}
 
 long TallyColWidth() { return std::lround(period().DayColWidth * 1.5); }
 

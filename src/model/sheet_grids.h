@@ -12,12 +12,25 @@
 namespace model {
 
 // What flxPast10 was last filled with: the first day of the period it
-// precedes, each member row's Id and the stored shifts (PrevTimeTable as
-// then loaded). A cell that shows another shift is an edit not yet written.
+// precedes, each member row's Id, the stored shifts (PrevTimeTable as then
+// loaded) and the texts the cells were given. A cell that shows another
+// text and another shift is an edit not yet written; a text that only
+// follows a renamed type, or the shift types of a file opened since, is
+// none.
 struct PrevPeriodFill {
   double periodStart = 0;
   std::vector<long> memberIds;  // none when the shifts were not shown
   Array2<int32_t, kMaxMember, 31> shifts{};
+  Array2<QString, kMaxMember, 31> texts{};
+};
+
+// The period whose days the roster grid's day cells hold, as they were
+// read, made, typed or emptied for it: its first day (a serial) and its
+// number of days; 0 before the grid held any.
+struct RosterDaysFill {
+  double first = 0;
+  int days = 0;
+  bool operator==(const RosterDaysFill&) const = default;
 };
 
 struct SheetGrids {
@@ -28,11 +41,14 @@ struct SheetGrids {
   grid::Grid flxSumTotal{5, 4, 4, 2};
   grid::Grid flxPast10{5, 3, 4, 2};  // the previous period's last days
   PrevPeriodFill past10Fill;
+  RosterDaysFill daysFill;
 };
 
 SheetGrids& sheets();
 // Fresh grids (tests).
 void resetSheets();
+// The period loaded now, as the roster grid's days would be filled for it.
+RosterDaysFill LoadedDaysFill();
 
 // What the roster window's option boxes give the grids' layout.
 struct SheetLayout {

@@ -133,7 +133,9 @@ struct PrevEdit {
   QString text;
 };
 
-// The cells of flxPast10 that show another shift than it was filled with.
+// The cells of flxPast10 that show another text and another shift than
+// they were filled with: the texts are compared as written, since the shift
+// types loaded now may be another file's.
 std::vector<PrevEdit> pendingPrevEdits() {
   const SheetGrids& s = sheets();
   const grid::Grid& g = s.flxPast10;
@@ -143,8 +145,13 @@ std::vector<PrevEdit> pendingPrevEdits() {
   std::vector<PrevEdit> edits;
   for (int m = 1; m <= members; ++m)
     for (int back = 1; back <= n && back <= 31; ++back) {
-      const QString shown = g.text(g.fixedRows() + m - 1, g.fixedCols() + n - back);
-      if (shown != common::GetDspAbbr(fill.shifts[m][back]))
+      const int row = g.fixedRows() + m - 1, col = g.fixedCols() + n - back;
+      const QString shown = g.text(row, col);
+      if (shown == fill.texts[m][back]) continue;
+      // A type renamed since shows its new abbreviation on the same shift.
+      int32_t shift = g.shiftNo(row, col);
+      if (shift == grid::kNoShift) shift = common::GetShiftNoFromAbbr(shown);
+      if (shift != fill.shifts[m][back])
         edits.push_back({fill.memberIds[m - 1], fill.periodStart - back, shown});
     }
   return edits;
@@ -196,6 +203,9 @@ void FillPreviousPeriod(bool keepLayout) {
   if (p.UseInitValue)
     for (int m = 1; m <= p.Member_Cnt; ++m) fill.memberIds.push_back(common::GetMemberIdFromRow(m));
   fill.shifts = p.PrevTimeTable;
+  for (int m = 1; m <= static_cast<int>(fill.memberIds.size()); ++m)
+    for (int back = 1; back <= n && back <= 31; ++back)
+      fill.texts[m][back] = g.text(memberRow(g, m), g.fixedCols() + n - back);
   QString dropped;
   for (const PrevEdit& e : edits) {
     const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));

@@ -57,14 +57,17 @@ const QString kErrorTitle = QStringLiteral("エラー発生！");
 bool stopRequested() { return shell::state().StopFlag != 0; }
 
 // The site's root with a trailing separator; refuses a "ShiftHtml" that is
-// a link or no folder, since the run deletes it with all its content.
+// a link or no folder, since the run deletes it with all its content. The
+// folder chosen exists: a root that cannot be made there is a folder that
+// cannot be written.
 QString siteRoot(const QString& folder) {
   const QString root = folder + QStringLiteral("/ShiftHtml");
   const QFileInfo info(root);
   if (info.isSymLink() || (info.exists() && !info.isDir())) vb::raise(vb::errPathFileAccess);
   common::DelFolder(root);
-  const QString error = common::MakeFolder(root);
-  if (!error.isEmpty()) throw vb::Error(vb::errPathNotFound, error);
+  if (!common::MakeFolder(root).isEmpty())
+    throw vb::Error(vb::errPermissionDenied,
+                    QStringLiteral("フォルダ '%1' に書き込めません。").arg(folder));
   return root + u'/';
 }
 

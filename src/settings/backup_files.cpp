@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "common/file_routines.h"
-#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
@@ -14,6 +13,7 @@
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/file_change.h"
 #include "db/schema_upgrade.h"
 
 namespace settings {
@@ -181,8 +181,8 @@ bool RestoreReplacesOpenDatabase() {
 QString DeleteBackup(const QString& name) {
   const QString path = listedPath(name);
   if (path.isEmpty()) return vb::errorText(vb::errFileNotFound);
-  const db::lockfile::LockForChange lock(path);
-  if (lock.heldElsewhere()) return db::openElsewhere(path).text();
+  const db::HoldForChange hold(path);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   return common::DelFiles({path});
 }
 
@@ -196,8 +196,8 @@ QString RenameBackup(const QString& name, const QString& newName) {
   for (const QString& listed : ListBackups())
     if (listed != name && listed.compare(newName, Qt::CaseInsensitive) == 0)
       return vb::errorText(vb::errFileExists);
-  const db::lockfile::LockForChange lock(from);
-  if (lock.heldElsewhere()) return db::openElsewhere(from).text();
+  const db::HoldForChange hold(from);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   return common::MoveFileFso(from, to);
 }
 

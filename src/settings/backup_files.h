@@ -55,8 +55,9 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept);
 // Whether the base database that a restore replaces is the database open
 // (not a roster file, not another file beside a shared one).
 bool RestoreReplacesOpenDatabase();
-// Deletes the listed backup. One that another program has open (as a
-// roster file through a link, say) stays: db::openElsewhere's refusal.
+// Deletes the listed backup. One that this or another program has open (as
+// a roster file through a link, say), reads or writes stays: the refusal of
+// db::HoldForChange.
 QString DeleteBackup(const QString& name);
 // Renames the listed backup to `newName`; a name the listing has already
 // (case ignored) is refused, and so is a backup another program has open,

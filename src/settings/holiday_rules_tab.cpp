@@ -199,7 +199,7 @@ void HolidayRulesTab::LeaveTab() {
   for (QCheckBox* c : chk曜日) fixed += c->isChecked() ? u'1' : u'0';
   db::SetDt(k::固定休, fixed);
   db::SetDt(k::NoNationalHoliday, chkNoNationalHoliday->isChecked());
-  if (db::FieldExists(QStringLiteral("T_休日"), QStringLiteral("指定区分")) && m_view > 0)
+  if (db::FieldExists(QStringLiteral("T_休日"), QStringLiteral("指定区分")) == true && m_view > 0)
     db::SetDt(k::指定区分, m_view);
   db::SetDt(k::要員曜日指定休日指定, chk要員曜日指定休日指定->isChecked() ? 1 : 0);
   m_w.storeRow();

@@ -14,6 +14,7 @@
 #include "common/data_changes.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
+#include "common/text_file.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
@@ -280,7 +281,13 @@ void HolidayTableTab::cmdUpdate_Click() {
   const QString path =
       qtui::ShowOpenDialog(m_page, folder, 2, QStringLiteral("ファイル選択"), filter, 0, QString());
   if (path.isEmpty()) return;
-  const HolidayFile file = ReadHolidayLines(common::MyFileRead(path, QStringLiteral("shift-jis")));
+  // A sheet saves the list in CP932 or, on a Linux desktop, in UTF-8.
+  QString text;
+  if (const QString error = textfile::readFromUser(path, &text); !error.isEmpty()) {
+    ui::services().msgBox(error, ui::vbOKOnly, QStringLiteral("エラー発生"));
+    return;
+  }
+  const HolidayFile file = ReadHolidayLines(text);
   if (!file.invalidLines.isEmpty() || file.holidays.empty()) {
     ui::services().msgBox(QStringLiteral("不正データ") + kCrLf + kCrLf + file.invalidLines,
                           ui::vbOKOnly, QStringLiteral("エラー発生"));

@@ -250,7 +250,7 @@ bool frm動作設定::storeRow() {
     else
       ui::services().msgBox(Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     Rs.CancelUpdate();
-    m_read.took();
+    m_read.wrote();
     if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
   }
   return true;

@@ -53,7 +53,7 @@ class frm動作設定 : public QWidget {
   SettingsTab* tab(int index) const { return m_tabs[index].get(); }
   // A row of a tab's grid was stored: the window's own write, which it
   // does not read again.
-  void RowStored() { m_read.took(); }
+  void RowStored() { m_read.wrote(); }
 
   bool IsLoading = false;
   db::Recordset Rs;

@@ -80,10 +80,9 @@ void dropKeys(QWidget* control, std::function<bool(const QKeyEvent&)> drops) {
   control->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-bool anyKeyButEsc(const QKeyEvent& key) { return key.key() != Qt::Key_Escape; }
-
 bool typesCharacter(const QKeyEvent& key) {
-  return key.key() != Qt::Key_Escape && !key.text().isEmpty();
+  const QString typed = key.text();
+  return !typed.isEmpty() && typed[0].isPrint();
 }
 
 void storeResult(const QString& text) {
@@ -108,7 +107,7 @@ std::array<QPushButton*, 2> InputDialog::makeButtons(QWidget* parent, const QStr
                                                      const QString& cancel) {
   std::array<QPushButton*, 2> buttons{new QPushButton(ok, parent), new QPushButton(cancel, parent)};
   for (int index = 0; index < 2; ++index) {
-    // Enter presses only the button that has the focus (keyPressEvent).
+    // Enter presses the button that has the focus, or Ok (keyPressEvent).
     buttons[index]->setAutoDefault(false);
     connect(buttons[index], &QPushButton::clicked, this,
             qtui::reportErrors(this, [this, index] { press(index); }));
@@ -149,7 +148,10 @@ void InputDialog::keyPressEvent(QKeyEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (e->key() == Qt::Key_Escape && !m_escCloses) return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        button->click();
+      else if (entersOk())
+        press(0);
       return;
     }
     QDialog::keyPressEvent(e);

@@ -77,9 +77,8 @@ int64_t wholeValue(const QString& text);
 // Key presses in the control for which `drops` holds are dropped; the
 // control takes no paste from its menu and no input method text either.
 void dropKeys(QWidget* control, std::function<bool(const QKeyEvent&)> drops);
-// Every key but Esc, which still reaches the dialog.
-bool anyKeyButEsc(const QKeyEvent& key);
-// Keys that type a character, Esc excepted.
+// Keys that type a printable character: Enter, Tab, Backspace and Esc do
+// not.
 bool typesCharacter(const QKeyEvent& key);
 // The result goes to the target's text, or to MsgBoxBuf when there is none,
 // on one line (a tab or line break as a blank).
@@ -113,6 +112,9 @@ class InputDialog : public QDialog {
   void press(int index);
   virtual void ok() = 0;
   virtual void cancel();
+  // Whether Enter presses Ok while the focus is on none of the buttons (on
+  // a button, Enter presses that button).
+  virtual bool entersOk() const { return false; }
 
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;

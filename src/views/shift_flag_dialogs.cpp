@@ -248,7 +248,10 @@ void frm入力_フラグ::ok() {
 
 frm入力_略称::frm入力_略称(QWidget* parent) : InputDialog("略称入力", parent) {
   cmb勤務名リスト = new QComboBox(this);
-  dropKeys(cmb勤務名リスト, anyKeyButEsc);
+  // The list takes the keys of any list (arrows, Alt+Down, Space, a typed
+  // abbreviation); an abbreviation in kanji is typed through the input
+  // method.
+  cmb勤務名リスト->setAttribute(Qt::WA_InputMethodEnabled);
   qtui::SetComboHeight(cmb勤務名リスト, 12);
   const QStringList f = dlgFields();
   cmb勤務名リスト->addItem(QString());
@@ -264,6 +267,8 @@ frm入力_略称::frm入力_略称(QWidget* parent) : InputDialog("略称入力"
   Cmd[1]->setGeometry(106, 44, 84, 26);
   placeNextToPoint();
 }
+
+bool frm入力_略称::entersOk() const { return cmb勤務名リスト->currentIndex() >= 0; }
 
 void frm入力_略称::ok() {
   const QStringList tagFields = tag.split(u'\t');

@@ -63,6 +63,8 @@ class frm入力_略称 : public InputDialog {
 
  protected:
   void ok() override;
+  // Enter is Ok while the list shows an entry.
+  bool entersOk() const override;
 };
 
 }  // namespace conditions

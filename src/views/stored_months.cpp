@@ -100,6 +100,19 @@ void restoreConditions(vb::Date s) {
   moveToMonth(s);
 }
 
+void tellInitValueSwitched(vb::Date s, bool on) {
+  const QString now = on ? QStringLiteral("オン") : QStringLiteral("オフ");
+  const QString before = on ? QStringLiteral("オフ") : QStringLiteral("オン");
+  ui::services().msgBox(
+      vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+          QStringLiteral("のシフト表を、その月の設定とともに読み込みました。\r\n\r\n"
+                         "「初期値使用」はその月の設定で%1になりました（読み込む前は%2）。\r\n"
+                         "次に作成する月が前の月の勤務を見るのはオンのときだけです。"
+                         "[設定]メニューの「初期値使用」で切り替えられます。")
+              .arg(now, before),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期値使用"));
+}
+
 }  // namespace
 
 QString StoredMonthRowNo(int i) { return QString::number(i).rightJustified(3, u' '); }
@@ -189,6 +202,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   };
 
   bar(8);
+  const bool usedInitValues = db::GetDt(k::T_基本設定::初期値使用).toBool();
   restoreConditions(s);
   bar(7);
   model::ReadPrimeData();
@@ -233,6 +247,10 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   if (progress) progress->close();
   roster.Form_Resize();
   common::DspSplash(QString());
+  // The month's settings came back with it: a creation of the month after
+  // it would look at the month before, or not, without a word.
+  if (const bool uses = db::GetDt(k::T_基本設定::初期値使用).toBool(); uses != usedInitValues)
+    tellInitValueSwitched(s, uses);
   db::CloseDb();
   return true;
 }

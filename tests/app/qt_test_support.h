@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -219,6 +220,17 @@ inline QImage screenShot() {
   for (QWidget* w : windows)
     if (w->isVisible()) painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
   return image;
+}
+
+// A character typed as the keyboard types it, without the input method.
+inline void typeCharacter(QWidget* at, const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, text, Qt::NoModifier);
+}
+// What the input method hands over once the user has chosen the kanji.
+inline void commitInput(QWidget* at, const QString& text) {
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QApplication::sendEvent(at, &e);
 }
 
 // The item taken from the open list with the keys, as the user does; of

@@ -47,6 +47,10 @@
 namespace apptest {
 
 class SampleWardProgram : public testing::Test {
+ public:
+  // The control window, for steps given as functions of the fixture.
+  app::frm勤務管理& controlWindow() { return *m_window; }
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_folder.isValid());

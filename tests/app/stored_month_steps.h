@@ -14,6 +14,17 @@
 
 namespace apptest {
 
+// The month whose period begins on `firstDay` ("2024/03/01") clicked in the
+// stored-months window open, then 読み込み.
+inline void loadFromStoredMonths(views::frm既存シフト読込* window, const QString& firstDay) {
+  QTreeWidget* list = window->ListV;
+  const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
+  ASSERT_EQ(items.size(), 1) << firstDay.toStdString();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+  qttest::settle();
+}
+
 // The month whose period begins on `firstDay` ("2024/03/01") clicked in
 // the stored-months window of the file menu, then 読み込み; the window
 // closed when the load left it open.
@@ -30,18 +41,6 @@ inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& 
     if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
   });
   control.action(app::ctl::mnuシフト表読込)->trigger();
-  qttest::settle();
-}
-
-// The month whose period begins on `firstDay` clicked in the stored-months
-// window left open, then 読み込み.
-inline void loadInStoredMonthsWindow(views::frm既存シフト読込* window, const QString& firstDay) {
-  QTreeWidget* list = window->ListV;
-  const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
-  ASSERT_EQ(items.size(), 1) << firstDay.toStdString();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualRect(list->indexFromItem(items[0])).center());
-  QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
   qttest::settle();
 }
 

@@ -129,7 +129,7 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
       return;
     }
     ASSERT_TRUE(m_storedMonths);
-    apptest::loadInStoredMonthsWindow(m_storedMonths, QStringLiteral("2026/05/01"));
+    apptest::loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/05/01"));
     ASSERT_EQ(model::period().RosterMonth, 5);
   }
 

@@ -6,6 +6,8 @@
 // and a store again. Read back from the file each time: every reserved day
 // holds its shift marked 予約, the days before the start day are those of
 // the first roster, and no day is marked 予約 that holds no reserved shift.
+// With a flex condition, the day before the start day keeps the required
+// successor of its shift on the start day.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,56 @@ TEST_F(CreationFromALaterStartDay, AReservationTheRunCannotKeepIsToldAndStoredUn
   EXPECT_EQ(typed.mark, 0);
   EXPECT_EQ(apptest::brokenHolds(apptest::storedMay(), 1, {"102|22"}), QStringList());
 }
+
+// A flex condition on a group of four (a sub-group of 佐藤, 山本, 山口 and
+// 清水): one of them a day on 日 or 早. 佐藤 reserved 希 on days 13 and 14
+// (so that the week's limit leaves a day to give) and 夜 on day 15, the
+// day before the start day. Created from day 1, then from
+// 作成開始日 16, and stored: read back from the file, every member who works
+// 夜 on day 15 holds the required 明 on the start day.
+class FlexFromALaterStartDay : public CreationFromALaterStartDay {};
+
+QStringList flexGroupOfFour() {
+  QStringList lines;
+  for (int field = 0; field <= 7; ++field) {
+    const QString cell = field == 0   ? QStringLiteral("1")
+                         : field == 1 ? QStringLiteral("1")
+                         : field == 2 ? QStringLiteral("2")
+                         : field == 6 ? QStringLiteral("4")
+                                      : QString();
+    lines << QStringList(31, cell).join(u'\t');
+  }
+  return {
+      QStringLiteral("INSERT INTO T_グループ (グループNo, グループ名, 色, 包含Grp, メモ) "
+                     "VALUES (4, 'フレックス', 33, '', '')"),
+      QStringLiteral("UPDATE T_名簿 SET 補助GrpNo = '4' WHERE ID IN (101, 107, 114, 120)"),
+      QStringLiteral("UPDATE T_基本設定 SET 個人条件_フレックス要員_0 = '%1'")
+          .arg(lines.join(QStringLiteral("\r\n"))),
+      QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (101, 13, 6), (101, 14, 6), "
+                     "(101, 15, 4)")};
+}
+
+TEST_P(FlexFromALaterStartDay, TheStartDayHoldsTheRequiredSuccessor) {
+  const Mode mode = GetParam().mode;
+  for (const QString& sql : modeSettings(mode) + flexGroupOfFour()) changeSample(sql);
+  startAndOpenTheSample();
+  createAnsweringDefaults();
+  chooseCreationStartDay(16);
+  createAnsweringDefaults();
+  storeByMenu();
+  const apptest::StoredMay may = apptest::storedMay();
+  ASSERT_EQ(may.value("101").value(15).shift, 4) << "the reserved 夜 kept";
+  QStringList broken;
+  for (const auto& [id, days] : may.asKeyValueRange())
+    if (days.value(15).shift == 4 && days.value(16).shift != 5)
+      broken << id + QStringLiteral(": 16 = ") + QString::number(days.value(16).shift);
+  EXPECT_EQ(broken, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlexFromALaterStartDay,
+                         ::testing::Values(StartCase{16, Mode::FixedSeries},
+                                           StartCase{16, Mode::PlannedHours}),
+                         [](const auto& info) { return caseName(info.param); });
 
 std::vector<StartCase> startCases() {
   std::vector<StartCase> cases;

@@ -163,12 +163,9 @@ TEST_P(HoldsAtLoads, AHoldSitsOnlyOnADayThatShowsIt) {
       loadMonth("2026/05/01");
       break;
     case Load::PeriodChange:
+      // The change of the period shows May as stored, as a load does.
       loadMonth("2026/04/01");
       changeMonth(5);
-      // The change of the period shows the reservations alone: no stored
-      // day is read.
-      for (auto& [day, shift] : days)
-        shift = apptest::reservedDays().value(QStringLiteral("%1|%2").arg(day.id).arg(day.day));
       break;
     case Load::StartWithLatestMonth:
       db::SetDt(db::keys::T_設定値::最新シフト自動読込, true);
@@ -199,7 +196,6 @@ TEST_P(HoldsAtLoads, AHoldSitsOnlyOnADayThatShowsIt) {
   const apptest::StoredMay after = apptest::storedMay();
   EXPECT_EQ(apptest::brokenHolds(after, 32), QStringList());
   // The other days of May are as they were stored.
-  if (c.load == Load::PeriodChange) return;
   for (auto [id, stored] : may.asKeyValueRange())
     for (int d = 1; d < stored.size(); ++d) {
       const bool concerned = std::any_of(days.begin(), days.end(), [&](const auto& x) {

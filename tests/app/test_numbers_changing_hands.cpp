@@ -5,7 +5,8 @@
 // deletion freed. Each time every table that names the owner is read back
 // from the file, the roster window, the tally window and a creation: what
 // one owner leaves never passes to another, and a number that still names
-// what a deleted owner left is refused.
+// what a deleted owner left is refused (a new group given it asks first,
+// and its default answer makes none).
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ struct HandsCase {
   const char* deleted;             // what goes first: IDs, a number; "" nothing
   const char* from;                // what is renumbered; "" when new ones are added
   const char* to;                  // its new ID, number or abbreviation, or the new ones'
-  const char* refused;             // the refusal the user meets; "" none
+  const char* refused;             // the refusal (or question) the user meets; "" none
   bool createdFirst;               // May created before the owner is replaced
   std::vector<Read> reads;
   // The roster window, the tally window and a creation, as the case sees them.
@@ -269,6 +270,23 @@ class NumbersChangingHands : public apptest::SampleWardProgram,
   }
 };
 
+// What the deleted group 5 left, named as a number of no group: no stored
+// month's conditions held a group 5. A new group given the number asks
+// first (the question's default, キャンセル, makes none); another group
+// given it is refused.
+const char kGoneQuestion[] =
+    "グループNo=5 のグループはありませんが、次のメンバーと条件がこの番号を指しています：\r\n"
+    "　メンバー 121 研修　太郎（グループNo）\r\n"
+    "　グループ組み合わせ条件 No.26\r\n"
+    "　個別_勤務回数下限 1行目\r\n\r\n"
+    "この番号でグループを作ると、これらはそのグループのメンバーと条件になります。作成しますか？";
+const char kGoneRefusal[] =
+    "グループNo=5 のグループはありませんが、次のメンバーと条件がこの番号を指しています：\r\n"
+    "　メンバー 121 研修　太郎（グループNo）\r\n"
+    "　グループ組み合わせ条件 No.26\r\n"
+    "　個別_勤務回数下限 1行目\r\n\r\n"
+    "それらを引き継ぐことになるため、この番号にはできません。";
+
 TEST_P(NumbersChangingHands, PassNothingToAnother) {
   const HandsCase& c = GetParam();
   for (const char* sql : c.setUp) changeSample(QString::fromUtf8(sql));
@@ -300,7 +318,8 @@ TEST_P(NumbersChangingHands, PassNothingToAnother) {
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& b) {
       return b.startsWith(c.refused);
     })) << boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(m_ui->titles("msgBox").contains("入力不正"));
+    EXPECT_TRUE(
+        m_ui->titles("msgBox").contains(c.refused == kGoneQuestion ? "グループ確認" : "入力不正"));
   }
   for (const Read& read : c.reads)
     EXPECT_EQ(rows(QString::fromUtf8(read.sql)).join(u';').toStdString(), read.rows) << read.sql;
@@ -365,13 +384,6 @@ const char kFlexDayOne[] =
 const char kLowerLimits[] =
     "SELECT replace(replace(個人条件_勤務回数下限, char(9), ','), char(13, 10), '/') "
     "FROM T_基本設定";
-
-const char kGoneRefusal[] =
-    "グループNo=5 は削除されたグループの番号として次のメンバーと条件に残っています：\r\n"
-    "　メンバー 121 研修　太郎（グループNo）\r\n"
-    "　グループ組み合わせ条件 No.26\r\n"
-    "　個別_勤務回数下限 1行目\r\n\r\n"
-    "それらを引き継ぐことになるため、この番号にはできません。";
 
 // A deleted group's number kept: a save of 要員設定 that changed nothing
 // keeps it, the check names the condition, and a creation leaves it out
@@ -615,7 +627,7 @@ const HandsCase kCases[] = {
      "5",
      "",
      "5",
-     kGoneRefusal,
+     kGoneQuestion,
      false,
      {{"SELECT グループNo FROM T_グループ ORDER BY グループNo", "1;2;3"},
       {"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
@@ -628,7 +640,7 @@ const HandsCase kCases[] = {
      "5",
      "",
      "5",
-     kGoneRefusal,
+     kGoneQuestion,
      false,
      {{"SELECT グループNo FROM T_名簿 WHERE ID = 121", "5"},
       {"SELECT COUNT(*) FROM T_Work_予約", "5"},

@@ -24,6 +24,7 @@
 #include "db/connection.h"
 #include "db/first_database.h"
 #include "db/first_db_fixture.h"
+#include "journeys/readme_holidays.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
 #include "support/record_locks.h"
@@ -212,6 +213,8 @@ class ProgramJourneys : public testing::Test {
   }
   QStringList sampleRows(const QString& sql) { return rows(m_folder.sampleWard(), sql); }
   QString base() const { return m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")); }
+  JourneyRun runReadmeWard(const QString& journey);
+  QStringList nightsWithoutRest(const QString& last);
 
   // Two good copies in the backup folder, older than the database; their
   // names and bytes.
@@ -366,7 +369,8 @@ TEST_F(ProgramJourneys, WhatIsDeletedOrRenumberedPassesNothingToAnother) {
                            "勤務種別 3 遅番 を参照する次の条件も一緒に削除されます：")))
       << boxes.join(u'\n').toStdString();
   EXPECT_TRUE(shown(QStringLiteral(
-      "入力不正|グループNo=5 は削除されたグループの番号として次のメンバーと条件に残っています：/"
+      "グループ確認|グループNo=5 のグループはありませんが、次のメンバーと条件がこの番号を指して"
+      "います：/"
       "　メンバー 121 研修　太郎（グループNo）/　個別_勤務回数下限 1行目")))
       << boxes.join(u'\n').toStdString();
 
@@ -444,45 +448,63 @@ TEST_F(ProgramJourneys, TheMonthLoadedAgainHoldsItsReservations) {
             (QStringList{"102|22", "107|8", "108|20", "116|15", "119|27"}));
 }
 
-// The README's own ward, made as its section says on a program folder as
-// the build lays it down, the first database fresh, with a holiday file of
-// 2026 beside it (readme-ward): five shift types and twelve members made
-// from nothing, May and June created and stored. Each month holds every
-// member's day, 日勤 as the weekday table asks (3 on a working day, 2 on a
-// Saturday or a holiday; June's days filled in again), the day off asked for
-// on 10 May, and in June on the Sunday of the same calendar week, as the
-// README says the weekday keeps it.
-TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
-  ASSERT_TRUE(QFile::remove(base()));
-  ASSERT_EQ(db::createFirstDatabase(base()), QString());
+// The README's own ward on a program folder as the build lays it down, the
+// first database fresh, with a holiday file of 2026 and 2027 beside it: the
+// journey `journey` run on it.
+JourneyRun ProgramJourneys::runReadmeWard(const QString& journey) {
+  if (!QFile::remove(base()) || !db::createFirstDatabase(base()).isEmpty()) return {};
   {
     // The pauses a user may shorten in the settings, as in the fixture.
     db::Connection cn;
-    ASSERT_TRUE(cn.Open(base()));
-    ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0")));
+    if (!cn.Open(base()) || !cn.Execute(QStringLiteral("UPDATE T_動作_間 SET 時間 = 0"))) return {};
     cn.Close();
     db::lockfile::releaseAll();
   }
   QString holidays;
-  for (const char* line :
-       {"2026/01/01\t元日", "2026/01/12\t成人の日", "2026/02/11\t建国記念の日",
-        "2026/02/23\t天皇誕生日", "2026/03/20\t春分の日", "2026/04/29\t昭和の日",
-        "2026/05/03\t憲法記念日", "2026/05/04\tみどりの日", "2026/05/05\tこどもの日",
-        "2026/05/06\t振替休日", "2026/07/20\t海の日", "2026/08/11\t山の日", "2026/09/21\t敬老の日",
-        "2026/09/22\t国民の休日", "2026/09/23\t秋分の日", "2026/10/12\tスポーツの日",
-        "2026/11/03\t文化の日", "2026/11/23\t勤労感謝の日"})
+  for (const char* line : journey::kReadmeHolidays)
     holidays += QString::fromUtf8(line) + QStringLiteral("\r\n");
-  ASSERT_TRUE(
-      testsupport::writeBytes(m_folder.path(QStringLiteral("祝日.txt")), cp932::encode(holidays)));
+  if (!testsupport::writeBytes(m_folder.path(QStringLiteral("祝日.txt")), cp932::encode(holidays)))
+    return {};
+  return run(journey);
+}
 
-  const JourneyRun r = run(QStringLiteral("readme-ward"));
+// The stored nights (夜, 4) not followed by 明 (5) on the next day, up to
+// `last`, the day before the last stored day: "ID|date" each.
+QStringList ProgramJourneys::nightsWithoutRest(const QString& last) {
+  QStringList nights =
+      rows(base(), QStringLiteral("SELECT ID, 日付 FROM T_勤務表 WHERE 勤務No = 4 AND 日付 <= #%1# "
+                                  "ORDER BY ID, 日付")
+                       .arg(last));
+  QStringList rests =
+      rows(base(), QStringLiteral("SELECT ID, 日付 FROM T_勤務表 WHERE 勤務No = 5"));
+  QStringList missing;
+  for (const QString& night : nights) {
+    const QDate day = QDate::fromString(night.section(u'|', 1), QStringLiteral("yyyy/MM/dd"));
+    const QString next = night.section(u'|', 0, 0) + u'|' + day.addDays(1).toString(u"yyyy/MM/dd");
+    if (!day.isValid() || !rests.contains(next)) missing << night;
+  }
+  return missing;
+}
+
+// The README's ward made as its section says (readme-ward): six shift types
+// and twelve members made from nothing, May and June 2026 created and
+// stored. Each month holds every member's day, 日勤 as the weekday table
+// asks (3 on a working day, 2 on a Saturday or a holiday; June's days
+// filled in again), the day off asked for on 10 May, and in June on the
+// Sunday of the same calendar week, as the README says the weekday keeps
+// it; every night is followed by 明, across the first of June too.
+TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
+  const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward"));
   ASSERT_TRUE(ranToTheEnd(r));
   const auto stored = [this](const char* sql) { return rows(base(), QString::fromUtf8(sql)); };
-  EXPECT_EQ(
-      stored("SELECT [No], 勤務名, 略称, 区分 FROM T_勤務種別表 ORDER BY [No]"),
-      (QStringList{"1|日勤|日|1", "2|早番|早|1", "3|遅番|遅|1", "4|夜勤|夜|1", "5|希望休|希|0"}));
+  EXPECT_EQ(stored("SELECT [No], 勤務名, 略称, 区分 FROM T_勤務種別表 ORDER BY [No]"),
+            (QStringList{"1|日勤|日|1", "2|早番|早|1", "3|遅番|遅|1", "4|夜勤|夜|1", "5|明け|明|0",
+                         "6|希望休|希|0"}));
+  // 夜 (No 4) then 明 (No 5), as bits of their numbers.
+  EXPECT_EQ(stored("SELECT [No], d1, d2 FROM T_HissuPattern"), QStringList{"1|8|16"});
   EXPECT_EQ(stored("SELECT COUNT(*), Sum(IIf(除外, 1, 0)) FROM T_名簿"), QStringList{"12|0"});
-  EXPECT_EQ(stored("SELECT COUNT(*) FROM T_祝日表"), QStringList{"18"});
+  EXPECT_EQ(stored("SELECT Year(日付), COUNT(*) FROM T_祝日表 GROUP BY Year(日付)"),
+            (QStringList{"2026|18", "2027|4"}));
   EXPECT_EQ(stored("SELECT Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Month(日付)"),
             (QStringList{"5|372", "6|360"}))
       << "twelve members on every day of May and June";
@@ -490,9 +512,40 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
                    "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
                    "GROUP BY 日付 ORDER BY 日付"),
             (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
-  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 ORDER BY 日付"),
-            (QStringList{"2026/05/10|5", "2026/06/14|5"}));
+  // The requested day off; the 明 a night fixed are held too.
+  EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 AND 勤務No = 6 "
+                   "ORDER BY 日付"),
+            (QStringList{"2026/05/10|6", "2026/06/14|6"}));
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM T_勤務表 WHERE 勤務No = 4 AND 日付 = #2026/05/31#"),
+            QStringList{"1"});
+  EXPECT_EQ(nightsWithoutRest(QStringLiteral("2026/06/29")), QStringList());
   EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2026|6"});
+  EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
+}
+
+// The same ward made from December 2026 on (readme-ward-winter), the next
+// month reached as the README says from December (the year, then the
+// month): December, January and February created and stored, every member
+// on every day, and every night followed by 明, across the first of January
+// and the first of February too.
+TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStored) {
+  const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward-winter"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  const auto stored = [this](const char* sql) { return rows(base(), QString::fromUtf8(sql)); };
+  EXPECT_EQ(stored("SELECT Year(日付), Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Year(日付), "
+                   "Month(日付) ORDER BY Year(日付), Month(日付)"),
+            (QStringList{"2026|12|372", "2027|1|372", "2027|2|336"}))
+      << "twelve members on every day of the three months";
+  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 4 AND (日付 = #2026/12/31# "
+                   "OR 日付 = #2027/01/31#) GROUP BY 日付 ORDER BY 日付"),
+            (QStringList{"2026/12/31|1", "2027/01/31|1"}))
+      << "a night on the last day of each month before another";
+  EXPECT_EQ(nightsWithoutRest(QStringLiteral("2027/02/27")), QStringList());
+  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/12/31# "
+                   "OR 日付 = #2027/01/01# OR 日付 = #2027/01/04# OR 日付 = #2027/02/11#) "
+                   "GROUP BY 日付 ORDER BY 日付"),
+            (QStringList{"2026/12/31|3", "2027/01/01|2", "2027/01/04|3", "2027/02/11|2"}));
+  EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2027|2"});
   EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
 }
 

@@ -37,6 +37,7 @@
 #include "model/lunar_calendar.h"
 #include "support/case_printer.h"
 #include "support/damaged_files.h"
+#include "support/file_holders.h"
 #include "support/period_db_fixture.h"
 #include "views/input_dlg.h"
 
@@ -320,6 +321,41 @@ INSTANTIATE_TEST_SUITE_P(
                         {"a.mde", "b.mdb"},
                         {"リネーム確認", kTitle}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+class DeleteOfAHeldRosterFile : public RosterFiles,
+                                public ::testing::WithParamInterface<testsupport::FileHolder> {};
+
+// A roster file that another program is writing or reading, or that this
+// program has open by another name, is not deleted: 削除 says that it is
+// in use, the file stays listed, and what its holder stores afterwards is
+// in it.
+TEST_P(DeleteOfAHeldRosterFile, IsRefusedAsInUseAndTheFileStays) {
+  makeRosterFile("a.mde", "", "朝倉");
+  makeRosterFile("b.mdb", "", "馬場");
+  db::CnCloseAll();
+  testsupport::HeldFile held(GetParam(), inFolder("a.mde"),
+                             m_dir.path() + QStringLiteral("/held.mde"));
+  frm作成例 w;
+  w.lst作成例->setCurrentItem(w.lst作成例->findItems("a.mde", Qt::MatchExactly).first());
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w.mnuDelete->trigger();
+
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList({"削除確認", "使用中"}));
+  const QStringList shown = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("3045 '%1' ").arg(inFolder("a.mde"))))
+      << shown[1].toStdString();
+  // Beside them, the journal of a write under way.
+  EXPECT_TRUE(files().contains("a.mde"));
+  EXPECT_EQ(listed(w), QStringList({"a.mde", "b.mdb"}));
+  ASSERT_TRUE(held.goOn()) << "the holder's next step";
+  EXPECT_EQ(db::PeekText(inFolder("a.mde"), QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, DeleteOfAHeldRosterFile,
+                         ::testing::ValuesIn(testsupport::kFileHolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RosterFiles, EmptyFolderGivesAnEmptyAnswerAndNothingHappens) {
   const QString before = shell::state().DbName;

@@ -250,7 +250,7 @@ class WindowsLeftUntouched : public apptest::SampleWardProgram,
     switch (change) {
       case Change::MonthLoad:
         ASSERT_TRUE(m_storedMonths);
-        apptest::loadInStoredMonthsWindow(m_storedMonths, QStringLiteral("2026/05/01"));
+        apptest::loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/05/01"));
         ASSERT_EQ(model::period().RosterMonth, 5);
         return;
       case Change::PeriodChange:

@@ -64,6 +64,88 @@ TEST(TextFile, ReadsUtf8AndUtf16WithTheirMarks) {
   EXPECT_EQ(error, 0);
 }
 
+// The national holidays' names as the user's file may hold them: saved by
+// a sheet on Windows (CP932) or on a Linux desktop (UTF-8, with or without
+// its mark). Some names' UTF-8 bytes read as CP932 too (建国記念の日 as
+// 「蟒ｺ蝗ｽ險伜ｿｵ縺ｮ譌･」); every name reads back whole.
+const char16_t* const kHolidayNames[] = {
+    u"元日",         u"成人の日",   u"建国記念の日", u"天皇誕生日",   u"春分の日",
+    u"昭和の日",     u"憲法記念日", u"みどりの日",   u"こどもの日",   u"海の日",
+    u"山の日",       u"敬老の日",   u"秋分の日",     u"スポーツの日", u"文化の日",
+    u"勤労感謝の日", u"振替休日",   u"国民の休日",   u"体育の日",     u"休日"};
+
+enum class Saved { Cp932, Utf8, Utf8WithMark };
+struct SavedAs {
+  const char* name;
+  Saved saved;
+};
+void PrintTo(const SavedAs& c, std::ostream* os) { *os << c.name; }
+
+QByteArray savedAs(Saved saved, const QString& text) {
+  switch (saved) {
+    case Saved::Cp932:
+      return cp932::encode(text);
+    case Saved::Utf8:
+      return text.toUtf8();
+    case Saved::Utf8WithMark:
+      return "\xEF\xBB\xBF" + text.toUtf8();
+  }
+  return {};
+}
+
+class HolidayNamesFromTheUser : public testing::TestWithParam<SavedAs> {};
+
+TEST_P(HolidayNamesFromTheUser, ReadBackWhole) {
+  for (const char16_t* name : kHolidayNames) {
+    const QString line = QStringLiteral("2025/01/01\t") + QString::fromUtf16(name);
+    EXPECT_EQ(textfile::decodeFromUser(savedAs(GetParam().saved, line)), line)
+        << line.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, HolidayNamesFromTheUser,
+                         testing::Values(SavedAs{"Cp932", Saved::Cp932},
+                                         SavedAs{"Utf8", Saved::Utf8},
+                                         SavedAs{"Utf8WithItsMark", Saved::Utf8WithMark}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that only one code reads, that both read, and that neither reads.
+TEST(TextFromTheUser, IsTakenInTheCodeThatReadsItOrRefused) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    std::optional<QString> text;
+  };
+  const Case cases[] = {
+      {"ASCII alone", "2025/01/01\tNew Year", QStringLiteral("2025/01/01\tNew Year")},
+      // Valid UTF-8 too ("ýý"), of characters that no CP932 text holds.
+      {"half-width kana of CP932", "\xC3\xBD\xC3\xBD", QStringLiteral("ﾃｽﾃｽ")},
+      // U+301C, which CP932 writes as its "～".
+      {"a wave dash in UTF-8", "\xE3\x80\x9C", QStringLiteral("\u301C")},
+      {"neither: a lone continuation byte and an undefined lead", "\x80\xFD", std::nullopt},
+      {"neither: a character of UTF-8, then a byte CP932 leaves undefined", "\xE5\xBB\xBA\xFD",
+       std::nullopt},
+      {"a mark before bytes that are no UTF-8", "\xEF\xBB\xBF\x8C\xB3\x93\xFA", std::nullopt},
+      {"nothing at all", "", QString()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(textfile::decodeFromUser(c.bytes), c.text) << c.what;
+}
+
+TEST(TextFromTheUser, AFileInNeitherCodeIsRefusedByName) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("祝日.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("2025/01/01\t\x80\xFD");
+  f.close();
+  QString text = QStringLiteral("left");
+  const QString error = textfile::readFromUser(path, &text);
+  EXPECT_TRUE(error.contains(QStringLiteral("'%1'").arg(path))) << error.toStdString();
+  EXPECT_EQ(text, QString());
+  EXPECT_TRUE(textfile::readFromUser(dir.filePath(QStringLiteral("missing.txt")), &text)
+                  .contains(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
 TEST(Paths, BothSeparatorsAndCaseFreeNames) {
   EXPECT_EQ(paths::normalize("Shift\\App_Data\\\\shift_db.mde"), "Shift/App_Data/shift_db.mde");
   EXPECT_EQ(paths::join("/opt/t/", "\\log\\log.txt"), "/opt/t/log/log.txt");

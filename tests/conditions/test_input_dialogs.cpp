@@ -260,18 +260,23 @@ TEST_F(DialogTest, ListDialogOffersFieldsFromTheSecondOnAndSelectsTheFirst) {
   EXPECT_EQ(shell::state().DataChanged, -1);
 }
 
+// Typing changes nothing; Enter is Ok.
 TEST_F(DialogTest, ListDialogShowsAValueNotInTheListAndTypingChangesNothing) {
   setParams("\t\t1\t2", 7);
-  open<conditions::frm入力_リスト>([](auto* d) {
+  bool closedByEnter = false;
+  open<conditions::frm入力_リスト>([&](auto* d) {
     EXPECT_EQ(d->cmbリスト->currentText(), "7");
     dlgtest::typeText(d->cmbリスト->lineEdit(), "5");
     dlgtest::typeKey(d->cmbリスト->lineEdit(), Qt::Key_Backspace, "\b");
-    dlgtest::typeKey(d->cmbリスト->lineEdit(), Qt::Key_Return, "\r");
     EXPECT_EQ(d->cmbリスト->currentText(), "7");
     EXPECT_EQ(d->cmbリスト->count(), 3);
-    d->Cmd[0]->click();
+    dlgtest::typeKey(d->cmbリスト, Qt::Key_Return, "\r");
+    closedByEnter = !d->isVisible();
+    if (!closedByEnter) d->Cmd[1]->click();
   });
+  EXPECT_TRUE(closedByEnter);
   EXPECT_EQ(shell::state().MsgBoxBuf.toString(), "7");
+  EXPECT_EQ(inputDlgParam().InputDlgOk, -1);
 }
 
 // The field shows a value picked from the list: it reads as a face, not as

@@ -723,6 +723,65 @@ INSTANTIATE_TEST_SUITE_P(
                      "「分」の 60 は保存できません。\r\n0～59 の整数を入力して下さい。"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// The small dialogs of the second row (夜勤, No 2: 8 hours, a day's work) taken
+// with the keyboard alone: the keys, then Enter, which is Ok. The cell
+// shows what was chosen and the save stores it.
+struct EnterCase {
+  const char* name;
+  int column;
+  std::function<void()> keys;
+  const char* written;  // the cell's text after Enter
+  const char* sql;      // the stored value of shift No 2 after the save
+  const char* stored;
+};
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterIsOk : public ShiftTypeWindow, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterIsOk, InTheSmallDialogs) {
+  const EnterCase& c = GetParam();
+  open();
+  ASSERT_EQ(w->gridSyu.text(2, stcol::No), "2");
+  bool closedByEnter = false;
+  whenModal([&](QWidget* d) {
+    qttest::waitUntil([d] { return d->isActiveWindow() && QApplication::focusWidget(); },
+                      "the dialog to take the focus");
+    c.keys();
+    pressed(Qt::Key_Return);
+    closedByEnter = !d->isVisible();
+    if (!closedByEnter) d->close();
+  });
+  doubleClick(2, c.column);
+  qttest::settle();
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_EQ(w->gridSyu.text(2, c.column), QString::fromUtf8(c.written));
+  EXPECT_EQ(w->pageMark(0), "Dirty");
+  w->cmd保存_Click();
+  EXPECT_EQ(rows(c.sql), QStringList{QString::fromUtf8(c.stored)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterIsOk,
+    ::testing::Values(
+        EnterCase{"StartTime", stcol::開始時刻,
+                  [] {
+                    typed("9");
+                    pressed(Qt::Key_Tab);
+                    typed("30");
+                  },
+                  "09:30", "SELECT 開始時刻 FROM T_勤務種別表 WHERE [No] = 2", "9:30:00"},
+        EnterCase{"EndTimeInTheMinutesBox", stcol::終了時刻,
+                  [] {
+                    typed("17");
+                    pressed(Qt::Key_Tab);
+                  },
+                  "17:00", "SELECT 終了時刻 FROM T_勤務種別表 WHERE [No] = 2", "17:00:00"},
+        EnterCase{"KubunDown", stcol::区分, [] { pressed(Qt::Key_Down); }, "半",
+                  "SELECT 区分 FROM T_勤務種別表 WHERE [No] = 2", "0.5"},
+        EnterCase{"WorkHoursDown", stcol::勤務時間, [] { pressed(Qt::Key_Down); }, "8.25",
+                  "SELECT 勤務時間 FROM T_勤務種別表 WHERE [No] = 2", "8.25"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(ShiftTypeWindow, ColourEntryPaintsTheCell) {
   open();
   pointAt(3, stcol::色);

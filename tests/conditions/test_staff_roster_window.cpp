@@ -1370,6 +1370,71 @@ TEST_F(StaffRosterWindow, AGroupWithoutANameKeepsTheUserOnThePage) {
             QStringList{"7|D班"});
 }
 
+// Members pasted with group numbers while no group exists are stored with
+// them; group 1 then made on the group page asks, naming them, whether they
+// become its members. The number is called a deleted group's only where a
+// stored month's conditions held a group 1. OK stores the group, its
+// members keeping the number; Cancel stores nothing and keeps the user on
+// the row.
+struct GroupAfterPasteCase {
+  const char* name;
+  bool groupInAStoredMonth;
+  int answer;
+};
+void PrintTo(const GroupAfterPasteCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupAfterPaste : public StaffRosterWindow,
+                        public ::testing::WithParamInterface<GroupAfterPasteCase> {};
+
+TEST_P(GroupAfterPaste, AsksWhetherThePastedMembersJoin) {
+  const GroupAfterPasteCase& c = GetParam();
+  if (c.groupInAStoredMonth) exec("CREATE TABLE [202403_T_グループ] AS SELECT * FROM T_グループ");
+  exec("DELETE FROM T_グループ");
+  exec("UPDATE T_名簿 SET グループNo = Null, 補助GrpNo = Null");
+  openOn(1);
+  m_ui->clipboard =
+      QStringLiteral("ID\t氏名\tグループNo\r\n201\t青山\t1\r\n202\t石田\t2\r\n203\t宇野\t1\r\n");
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  ASSERT_EQ(m_ui->texts("messageWindow").size(), 1) << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(rows("SELECT ID, グループNo FROM T_名簿 WHERE ID > 200 ORDER BY ID"),
+            (QStringList{"201|1", "202|2", "203|1"}));
+
+  ASSERT_TRUE(w->selectTab(2));
+  const int adding = model()->records();
+  ASSERT_EQ(adding, 0);
+  moveTo(w->DataGrid_グループ, adding, groupcol::No);
+  ASSERT_TRUE(type(adding, groupcol::No, "1"));
+  ASSERT_TRUE(type(adding, groupcol::グループ名, "A班"));
+  m_ui->msgBoxAnswers = {c.answer};
+  const bool left = w->selectTab(1);
+  ASSERT_EQ(boxes().size(), 1);
+  const QString lead =
+      c.groupInAStoredMonth
+          ? "グループNo=1 は削除されたグループの番号として次のメンバーと条件に残っています："
+          : "グループNo=1 のグループはありませんが、次のメンバーと条件がこの番号を指しています：";
+  EXPECT_TRUE(boxes()[0].startsWith(lead + "\r\n　メンバー 201 青山（グループNo）\r\n"
+                                           "　メンバー 203 宇野（グループNo）"))
+      << boxes()[0].toStdString();
+  EXPECT_TRUE(boxes()[0].endsWith("これらはそのグループのメンバーと条件になります。作成しますか？"))
+      << boxes()[0].toStdString();
+  EXPECT_FALSE(boxes()[0].contains("202")) << boxes()[0].toStdString();
+  EXPECT_EQ(lastTitle(), "グループ確認");
+  const bool made = c.answer == ui::vbOK;
+  EXPECT_EQ(left, made);
+  EXPECT_EQ(w->selectedTab(), made ? 1 : 2);
+  EXPECT_EQ(rows("SELECT グループNo, グループ名 FROM T_グループ"),
+            made ? QStringList{"1|A班"} : QStringList{});
+  EXPECT_EQ(rows("SELECT ID, グループNo FROM T_名簿 WHERE ID > 200 ORDER BY ID"),
+            (QStringList{"201|1", "202|2", "203|1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupAfterPaste,
+    ::testing::Values(GroupAfterPasteCase{"JoinedAtOk", false, ui::vbOK},
+                      GroupAfterPasteCase{"NotMadeAtCancel", false, ui::vbCancel},
+                      GroupAfterPasteCase{"OfAGroupAStoredMonthHeld", true, ui::vbOK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StaffRosterWindow, ADuplicateGroupNumberIsReportedAsBadInput) {
   openOn(2);
   moveTo(w->DataGrid_グループ, 1, groupcol::No);

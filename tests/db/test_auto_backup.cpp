@@ -14,8 +14,10 @@
 #include "common/cp932.h"
 #include "common/program_folder_fixture.h"
 #include "db/backup_settings.h"
+#include "db/file_peek.h"
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
+#include "support/file_holders.h"
 
 namespace {
 
@@ -147,6 +149,43 @@ TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   EXPECT_TRUE(m_ui->shown[0].text.startsWith(QStringLiteral("自動バックアップに失敗しました。")));
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("log/log.txt"))));
 }
+
+class PruningOfAHeldCopy : public AutoBackupTest,
+                           public testing::WithParamInterface<testsupport::FileHolder> {};
+
+// The oldest of three copies, kept one generation, is held by another
+// program that writes or reads it, or by this program through a link: the
+// start passes it over, names it in log.txt, and prunes the next; what its
+// holder stores afterwards is in it.
+TEST_P(PruningOfAHeldCopy, PassesItOverNamedInTheLog) {
+  settings(1000, 1);
+  setTime(db, kBase);
+  QStringList names;
+  for (int i = 0; i < 3; ++i) {
+    names << QStringLiteral("shift_db_20240101_000%1.mde").arg(i);
+    putGoodCopy(names.back(), kBase.addDays(i - 10));
+  }
+  const QString oldest = path(backup + names[0]);
+  testsupport::HeldFile held(GetParam(), oldest, path(QStringLiteral("held.mde")));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+
+  EXPECT_EQ(copies(), QStringList({names[0], names[2]}));
+  const QString who = GetParam().by == testsupport::HeldBy::AnotherProgram
+                          ? QStringLiteral("ほかのプログラム")
+                          : QStringLiteral("このプログラム");
+  const QString log = cp932::decode(bytes(QStringLiteral("log/log.txt")));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("自動バックアップ %1 は%2が開いているため、削除しませんでした。")
+                       .arg(oldest, who)))
+      << log.toStdString();
+  EXPECT_TRUE(m_ui->shown.empty());
+  ASSERT_TRUE(held.goOn()) << "the holder's next step";
+  EXPECT_EQ(db::PeekText(oldest, QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, PruningOfAHeldCopy, testing::ValuesIn(testsupport::kFileHolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
   put(db, "not a database at all, just text");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/data_stamp.h"
 #include "common/text_file.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
@@ -198,15 +199,22 @@ TEST_F(FirstDb, LoadTableToArrayReadsRowsWithNullsLeftEmpty) {
   ASSERT_EQ(db::LoadTableToArray(arr, u"T_祝日表"_qs), 0);
   EXPECT_EQ(arr.ubound1(), 0);
   EXPECT_EQ(arr(0, 0).toLong(), 0);
+  // A read that fails is no table without rows: -1, the array as it was.
+  const uint32_t failed = common::FailedReads();
+  ASSERT_EQ(db::LoadTableToArray(arr, u"SELECT * FROM T_無い表"_qs), -1);
+  EXPECT_EQ(arr(0, 0).toLong(), 0);
+  EXPECT_EQ(common::FailedReads(), failed + 1);
 }
 
 TEST_F(FirstDb, FieldExistsAlsoOnAnEmptyTableAndClosesRs) {
-  EXPECT_EQ(db::FieldExists(u"T_祝日表"_qs, u"祝日名"_qs), -1);
+  EXPECT_EQ(db::FieldExists(u"T_祝日表"_qs, u"祝日名"_qs), true);
   EXPECT_FALSE(db::Rs().isOpen());
-  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"指定区分"_qs), -1);
+  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"指定区分"_qs), true);
   EXPECT_FALSE(db::Rs().isOpen());
-  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"無い列"_qs), 0);
+  EXPECT_EQ(db::FieldExists(u"T_休日"_qs, u"無い列"_qs), false);
   EXPECT_FALSE(db::Rs().isOpen());
+  // A table that cannot be read tells nothing of its columns.
+  EXPECT_EQ(db::FieldExists(u"T_無い表"_qs, u"無い列"_qs), std::nullopt);
 }
 
 TEST_F(FirstDb, KeyedReadsAndWritesBindTheKeyValue) {
@@ -214,12 +222,15 @@ TEST_F(FirstDb, KeyedReadsAndWritesBindTheKeyValue) {
   exec(u"insert into T_グループ (グループNo, グループ名, 色) values (2, 'B', 4)"_qs);
   exec(u"insert into T_祝日表 (日付, 祝日名) values (#2024/01/01#, '元日')"_qs);
   exec(u"insert into T_祝日表 (日付, 祝日名) values (#2024/01/01#, '二番目')"_qs);
-  EXPECT_EQ(db::LookupByKey(u"T_グループ"_qs, u"グループ名"_qs, u"A's"_qs, u"色"_qs).toLong(), 3);
+  EXPECT_EQ(db::LookupByKey(u"T_グループ"_qs, u"グループ名"_qs, u"A's"_qs, u"色"_qs)->toLong(), 3);
   EXPECT_TRUE(
-      db::LookupByKey(u"T_グループ"_qs, u"グループNo"_qs, u"1) or (1=1"_qs, u"色"_qs).isEmpty());
-  EXPECT_EQ(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 2, u"グループ名"_qs).toString(),
+      db::LookupByKey(u"T_グループ"_qs, u"グループNo"_qs, u"1) or (1=1"_qs, u"色"_qs)->isEmpty());
+  EXPECT_EQ(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 2, u"グループ名"_qs)->toString(),
             u"B"_qs);
-  EXPECT_TRUE(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 9, u"グループ名"_qs).isEmpty());
+  EXPECT_TRUE(db::FindByKey(u"T_グループ"_qs, u"グループNo"_qs, 9, u"グループ名"_qs)->isEmpty());
+  // A table that cannot be read is no row not found.
+  EXPECT_FALSE(db::LookupByKey(u"T_無い表"_qs, u"ID"_qs, 1, u"ID"_qs).has_value());
+  EXPECT_FALSE(db::FindByKey(u"T_無い表"_qs, u"ID"_qs, 1, u"ID"_qs).has_value());
   // Only the first matching row changes.
   EXPECT_EQ(db::UpdateByKey(u"T_祝日表"_qs, u"祝日名"_qs, u"元日"_qs, u"祝日名"_qs, u"新"_qs),
             QString());

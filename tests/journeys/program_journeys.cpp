@@ -26,6 +26,7 @@
 //   program_journeys copies-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys readme-ward PROGRAM_FOLDER
+//   program_journeys readme-ward-winter PROGRAM_FOLDER
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys leave-window PROGRAM_FOLDER OPENER|WAY
 // Each prints the steps it finished and ends as the program ends (0 after
@@ -1530,7 +1531,8 @@ std::vector<Step> lateShiftClearedAndStored() {
 // 勤務種別: 遅番 moved to the last row and its number, abbreviation and
 // name cleared, 保存 (the deletion's question answered OK); 応援 / 応 typed
 // into that row, 夜勤's number 4 → 8 picked from its list, 保存, 閉じる.
-// グループ設定: group 5 deleted (OK), a new group 5 新班 typed and refused;
+// グループ設定: group 5 deleted (OK), a new group 5 新班 typed, whose
+// question (what group 5 left) is answered with its default, キャンセル;
 // Esc, 閉じる; close the program.
 std::vector<Step> replacedOwners() {
   const auto members = [] { return staffRoster()->DataGrid_名簿; };
@@ -1661,8 +1663,11 @@ std::vector<Step> replacedOwners() {
          QTableView* v = staffRoster()->DataGrid_グループ;
          click(v->viewport(), gridCell(v, 0, conditions::groupcol::メモ));
        }},
-      {"the number is refused",
-       [] { return noModal() && boxes()->saw(u"グループNo=5 は削除されたグループ"_s); },
+      {"the number is asked about and not taken",
+       [] {
+         return noModal() &&
+                boxes()->saw(u"グループNo=5 のグループはありませんが、次のメンバーと条件が"_s);
+       },
        [] {
          keyOn(staffRoster()->DataGrid_グループ, Qt::Key_Escape);
          click(staffRoster()->cmdClose[1]);
@@ -2334,17 +2339,18 @@ int main(int argc, char* argv[]) {
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 3 && args.size() != 4) {
-    std::fprintf(stderr,
-                 "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
-                 "refused-roster-file|"
-                 "shared-switch|shared-backup|open-and-close|held-base-switch|"
-                 "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-                 "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|copies-left-open|later-start-day|readme-ward|deleted-type-days|"
-                 "leave-window "
-                 "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
+    std::fprintf(
+        stderr,
+        "usage: program_journeys "
+        "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
+        "refused-roster-file|"
+        "shared-switch|shared-backup|open-and-close|held-base-switch|"
+        "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
+        "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
+        "rename-named|delete-backup|replaced-owners|long-holiday-name|"
+        "windows-left-open|copies-left-open|later-start-day|readme-ward|readme-ward-winter|"
+        "deleted-type-days|leave-window "
+        "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
   const QString& journey = args[1];
@@ -2392,7 +2398,8 @@ int main(int argc, char* argv[]) {
       {u"windows-left-open"_s, windowsLeftOpen},
       {u"copies-left-open"_s, copiesLeftOpen},
       {u"later-start-day"_s, laterStartDay},
-      {u"readme-ward"_s, [&] { return journey::readmeWard(args[2]); }},
+      {u"readme-ward"_s, [&] { return journey::readmeWard(args[2], 2026, 5, 2); }},
+      {u"readme-ward-winter"_s, [&] { return journey::readmeWard(args[2], 2026, 12, 3); }},
       {u"deleted-type-days"_s, deletedTypeDays},
       {u"leave-window"_s,
        [&] {

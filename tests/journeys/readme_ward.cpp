@@ -1,10 +1,13 @@
 // The README's first ward, followed as it is written, on a program folder
 // as the build lays it down (the test puts the holiday file beside it):
-// May 2026, holidays from the file, five shift types, twelve members
-// pasted, head counts by 簡単転記, a requested day off, the month created
-// and stored; then June: the month one on, 簡単転記 again, 初期値使用 on,
-// created and stored; the program closed. Every box is read and answered
-// with its default button by the journeys' box reader.
+// the first month, holidays from the file, six shift types (明 and 希 rest
+// types), 夜 followed by 明 on the tab 勤務連続条件, twelve members pasted,
+// head counts by 簡単転記, a requested day off, the month created and
+// stored; then each next month (from December the year, then the month),
+// 簡単転記 again, 初期値使用 switched on once, created and stored; the
+// program closed. The small dialogs and the abbreviation picker are taken
+// with the keys. Every box is read and answered with its default button by
+// the journeys' box reader.
 
 #include "journeys/readme_ward.h"
 
@@ -13,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QDate>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -32,6 +37,7 @@
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_window.h"
 #include "conditions/staffing_window.h"
+#include "journeys/readme_holidays.h"
 #include "qtui/grid_view.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/recordset_model.h"
@@ -49,24 +55,25 @@ using namespace Qt::StringLiterals;
 namespace ctl = app::ctl;
 namespace stc = conditions::stcol;
 
-// The ward: five shift types (the last a rest type for requested days
-// off), their least head counts on working days and on holidays, twelve
-// members as a spreadsheet copies them.
+// The ward: six shift types (the last two rest types, for the night's next
+// day and for requested days off), their least head counts on working days
+// and on holidays, twelve members as a spreadsheet copies them.
 struct ShiftType {
   QString name, abbreviation;
   bool rest;
   QString weekday, holiday;
 };
-const ShiftType kTypes[] = {{u"日勤"_s, u"日"_s, false, u"3"_s, u"2"_s},
-                            {u"早番"_s, u"早"_s, false, u"1"_s, u"1"_s},
-                            {u"遅番"_s, u"遅"_s, false, u"1"_s, u"1"_s},
-                            {u"夜勤"_s, u"夜"_s, false, u"1"_s, u"1"_s},
-                            {u"希望休"_s, u"希"_s, true, {}, {}}};
+const ShiftType kTypes[] = {
+    {u"日勤"_s, u"日"_s, false, u"3"_s, u"2"_s}, {u"早番"_s, u"早"_s, false, u"1"_s, u"1"_s},
+    {u"遅番"_s, u"遅"_s, false, u"1"_s, u"1"_s}, {u"夜勤"_s, u"夜"_s, false, u"1"_s, u"1"_s},
+    {u"明け"_s, u"明"_s, true, {}, {}},          {u"希望休"_s, u"希"_s, true, {}, {}}};
+constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
+constexpr int kWorkTypes = 4;
 const QString kMembers =
     u"ID\t氏名\t除外\r\n1\t青木\t\r\n2\t伊藤\t\r\n3\t上田\t\r\n4\t江藤\t\r\n5\t大野\t\r\n"
     u"6\t加藤\t\r\n7\t木村\t\r\n8\t工藤\t\r\n9\t小林\t\r\n10\t佐藤\t\r\n11\t鈴木\t\r\n"
     u"12\t高橋\t\r\n"_s;
-// The requested day off: member 1 on the tenth of May.
+// The requested day off: member 1 on the tenth of the first month.
 constexpr int kRequestedDay = 10;
 
 app::frm勤務管理* control() { return shown<app::frm勤務管理>(); }
@@ -194,13 +201,21 @@ std::vector<Step> typeCellEntered(const char* name, int row, int col, const QStr
              click(d->Cmd[0]);
            }}};
 }
-// An item of a list dialog (a shift type's 区分, a cell's abbreviation)
-// taken with the keys: Down to the item, OK.
+// An item of a list dialog (a shift type's 区分) taken with the keys: Down
+// to the item, Enter for Ok.
 template <typename Dialog>
-void pickInList(Dialog* d, QComboBox* list, const QString& item) {
+void pickInList(Dialog*, QComboBox* list, const QString& item) {
   for (int i = list->currentIndex(); i < list->findText(item); ++i) keyOn(list, Qt::Key_Down);
-  click(d->Cmd[0]);
+  keyOn(list, Qt::Key_Return);
 }
+// An abbreviation taken in the abbreviation picker with the keys: typed,
+// Enter for Ok.
+void typeInPicker(const QString& abbreviation) {
+  QComboBox* list = modalOf<conditions::frm入力_略称>()->cmb勤務名リスト;
+  keyOn(list, Qt::Key_unknown, abbreviation);
+  keyOn(list, Qt::Key_Return);
+}
+bool pickerUp() { return modalOf<conditions::frm入力_略称>() != nullptr; }
 
 // ---- 名簿設定, 要員数設定, 予約設定 --------------------------------
 
@@ -214,6 +229,28 @@ QString dayShiftCount(int d) {
   for (int r = g.fixedRows(); r < g.rows(); ++r)
     if (g.text(r, 0).endsWith(u"日勤"_s)) return g.text(r, d);
   return {};
+}
+
+// A day off of the ward: Saturday and Sunday (固定休) and the holidays of
+// the file.
+bool wardDayOff(const QDate& day) {
+  if (day.dayOfWeek() >= 6) return true;
+  const QString text = day.toString(u"yyyy/MM/dd"_s);
+  return std::any_of(
+      std::begin(kReadmeHolidays), std::end(kReadmeHolidays),
+      [&text](const char* line) { return QString::fromUtf8(line).startsWith(text); });
+}
+
+// 要員数設定 shows 日勤's counts of the weekday table on every day of the
+// roster's month: 3 on a working day, 2 on a day off.
+bool countsFilledIn() {
+  if (!staffing()) return false;
+  const model::PeriodState& p = model::period();
+  for (int d = 1; d <= p.Day_Cnt; ++d) {
+    const QDate day(p.RosterYear, p.RosterMonth, d);
+    if (dayShiftCount(d) != (wardDayOff(day) ? kTypes[0].holiday : kTypes[0].weekday)) return false;
+  }
+  return true;
 }
 
 // ---- the roster ------------------------------------------------------
@@ -265,20 +302,21 @@ std::vector<Step> createAndStore(const char* month, std::function<void()> then) 
 
 }  // namespace
 
-std::vector<Step> readmeWard(const QString& programFolder) {
+std::vector<Step> readmeWard(const QString& programFolder, int year, int month, int months) {
   std::vector<Step> steps;
   const auto add = [&steps](std::vector<Step> more) {
     for (Step& s : more) steps.push_back(std::move(s));
   };
+  const QString firstYear = QString::number(year), firstMonth = QString::number(month);
   // 1. The month first: 作成日・動作設定, 日付設定, the year and the month
   //    typed; the roster's month changes as the window closes.
   add({{"the program waits", idle, [] { click(control()->button(ctl::cmd作成日設定)); }},
-       tabShown("日付設定 is shown", 0, [] { typeDate(dates()->cmb年, u"2026"_s); }),
-       {"the year is 2026",
-        [] { return settingsWindow() && dates()->cmb年->currentText() == u"2026"_s; },
-        [] { typeDate(dates()->cmb月, u"5"_s); }},
-       {"the month is May",
-        [] { return settingsWindow() && dates()->cmb月->currentText() == u"5"_s; },
+       tabShown("日付設定 is shown", 0, [firstYear] { typeDate(dates()->cmb年, firstYear); }),
+       {"the year is typed",
+        [firstYear] { return settingsWindow() && dates()->cmb年->currentText() == firstYear; },
+        [firstMonth] { typeDate(dates()->cmb月, firstMonth); }},
+       {"the month is typed",
+        [firstMonth] { return settingsWindow() && dates()->cmb月->currentText() == firstMonth; },
         [] { clickTab(4); }},
        // 2. Holidays: 祝日表, 祝日表アップデート, the file chosen.
        tabShown("祝日表 is shown", 4, [] { click(holidayTable()->cmdUpdate); }),
@@ -310,7 +348,7 @@ std::vector<Step> readmeWard(const QString& programFolder) {
        // 3. Shift types: 勤務種別設定, a row a type.
        {"the settings window is closed", [] { return idle() && !shown<settings::frm動作設定>(); },
         [] { click(control()->button(ctl::cmd勤務種別設定)); }}});
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < kTypeCount; ++t) {
     const ShiftType& type = kTypes[t];
     add(typeCellEntered("a shift type's name is entered", t + 1, stc::勤務名, type.name));
     add(typeCellEntered("its abbreviation is entered", t + 1, stc::略称, type.abbreviation));
@@ -324,12 +362,39 @@ std::vector<Step> readmeWard(const QString& programFolder) {
             pickInList(d, d->cmbリスト, u"休"_s);
           }}});
   }
-  add({{"the five types are entered",
-        [] { return shiftTypes() && shiftTypes()->gridSyu.text(5, stc::区分) == u"休"_s; },
+  add({{"the six types are entered",
+        [] { return shiftTypes() && shiftTypes()->gridSyu.text(kTypeCount, stc::区分) == u"休"_s; },
         [] { click(shiftTypes()->cmd保存); }},
-       {"the types are stored", [] { return shiftTypes() && model::period().Shift_Cnt == 5; },
+       // 4. The night's next day: 勤務連続条件, 夜 then 明 in the first row
+       //    of 連続勤務必須パターン, 保存.
+       {"the types are stored", [] { return shiftTypes() && model::period().Shift_Cnt == 6; },
+        [] {
+          QTabBar* tabs = shiftTypes()->TabStrip1;
+          click(tabs, tabs->tabRect(1).center());
+        }},
+       {"勤務連続条件 is shown", [] { return shiftTypes() && shiftTypes()->selectedTab() == 2; },
+        [] {
+          qtui::GridView* view = shiftTypes()->flx連続勤務必須パターン;
+          doubleClick(view->viewport(), view->cellRect(1, 1).center());
+        }},
+       {"  the first step's picker is open", pickerUp, [] { typeInPicker(u"夜"_s); }},
+       {"the sequence begins with 夜",
+        [] { return shiftTypes() && shiftTypes()->gridHissu.text(1, 1) == u"夜"_s; },
+        [] {
+          qtui::GridView* view = shiftTypes()->flx連続勤務必須パターン;
+          doubleClick(view->viewport(), view->cellRect(1, 2).center());
+        }},
+       {"  the second step's picker is open", pickerUp, [] { typeInPicker(u"明"_s); }},
+       {"the sequence is 夜 then 明",
+        [] { return shiftTypes() && shiftTypes()->gridHissu.text(1, 2) == u"明"_s; },
+        [] { click(shiftTypes()->cmd保存); }},
+       {"the sequence is stored",
+        [] {
+          return shiftTypes() && shiftTypes()->pageMark(1).isEmpty() &&
+                 shiftTypes()->gridHissu.text(1, 2) == u"明"_s;
+        },
         [] { click(shiftTypes()->cmd閉じる); }},
-       // 4. Members: 名簿設定, a spreadsheet's table pasted.
+       // 5. Members: 名簿設定, a spreadsheet's table pasted.
        {"the shift types window is closed",
         [] { return idle() && !shown<conditions::frm勤務種別>(); },
         [] { choose(control()->action(ctl::mnu名簿設定)); }},
@@ -343,7 +408,7 @@ std::vector<Step> readmeWard(const QString& programFolder) {
        {"the twelve members are listed",
         [] { return staffRoster() && staffRoster()->model()->records() == 12; },
         [] { click(staffRoster()->cmdClose[0]); }},
-       // 5. Head counts: the weekday table of 簡単転記 on 休日関連, then
+       // 6. Head counts: the weekday table of 簡単転記 on 休日関連, then
        //    要員数設定, 簡単転記, 保存.
        {"the staff roster window is closed",
         [] { return idle() && !shown<conditions::frm名簿設定>(); },
@@ -354,14 +419,15 @@ std::vector<Step> readmeWard(const QString& programFolder) {
   const auto counts = [] {
     return settingsWindow() ? holidayRules()->DataGrid_休平日要人数 : nullptr;
   };
-  for (int t = 0; t < 4; ++t) {
+  for (int t = 0; t < kWorkTypes; ++t) {
     add(gridCellTyped("a type's count on working days", counts, t, 3, kTypes[t].weekday));
     add(gridCellTyped("its count on holidays", counts, t, 4, kTypes[t].holiday));
   }
   add({{"the weekday table is filled",
         [counts] {
           return counts() && !qtui::isEditing(counts()) &&
-                 counts()->model()->index(3, 4).data().toString() == u"1"_s;
+                 counts()->model()->index(kWorkTypes - 1, 4).data().toString() ==
+                     kTypes[kWorkTypes - 1].holiday;
         },
         [] { click(settingsWindow()->cmdClose[0]); }},
        {"the settings window is closed again",
@@ -369,10 +435,9 @@ std::vector<Step> readmeWard(const QString& programFolder) {
         [] { click(control()->button(ctl::cmd要員設定)); }},
        {"要員数設定 is open", [] { return staffing() != nullptr; },
         [] { click(staffing()->cmd簡単転記); }},
-       {"the counts are filled in", [] { return staffing() && dayShiftCount(1) == u"3"_s; },
-        [] { click(staffing()->cmd閉じる[0]); }},
-       // 6. A requested day off: 予約設定, member 1's day double-clicked,
-       //    希 picked, 保存.
+       {"the counts are filled in", countsFilledIn, [] { click(staffing()->cmd閉じる[0]); }},
+       // 7. A requested day off: 予約設定, member 1's day double-clicked,
+       //    希 typed in the picker, Enter, 保存.
        {"要員数設定 is closed", [] { return idle() && !shown<conditions::frm要員設定>(); },
         [] { click(control()->button(ctl::cmd個人予約設定)); }},
        {"予約設定 is open", [] { return reservations() != nullptr; },
@@ -380,61 +445,64 @@ std::vector<Step> readmeWard(const QString& programFolder) {
           qtui::GridView* view = reservations()->flx予約勤務;
           doubleClick(view->viewport(), view->cellRect(1, kRequestedDay).center());
         }},
-       {"the abbreviations' dialog is open",
-        [] { return modalOf<conditions::frm入力_略称>() != nullptr; },
-        [] { click(modalOf<conditions::frm入力_略称>()->cmb勤務名リスト); }},
-       // The box takes no keys: its list is opened and 希 taken there.
-       {"the abbreviations are listed",
-        [] {
-          auto* d =
-              QApplication::activeModalWidget() ? modalOf<conditions::frm入力_略称>() : nullptr;
-          return d && d->cmb勤務名リスト->view()->isVisible();
-        },
-        [] {
-          QComboBox* box = modalOf<conditions::frm入力_略称>()->cmb勤務名リスト;
-          keyOn(box->view(), Qt::Key_Home);
-          for (int i = 0; i < box->findText(u"希"_s); ++i) keyOn(box->view(), Qt::Key_Down);
-          keyOn(box->view(), Qt::Key_Return);
-        }},
-       {"希 is chosen",
-        [] {
-          auto* d = modalOf<conditions::frm入力_略称>();
-          return d && !d->cmb勤務名リスト->view()->isVisible() &&
-                 d->cmb勤務名リスト->currentText() == u"希"_s;
-        },
-        [] { click(modalOf<conditions::frm入力_略称>()->Cmd[0]); }},
+       {"the abbreviations' picker is open", pickerUp, [] { typeInPicker(u"希"_s); }},
        {"the day holds 希",
         [] { return reservations() && reservations()->grid.text(1, kRequestedDay) == u"希"_s; },
         [] { click(reservations()->cmd閉じる[0]); }},
        {"予約設定 is closed", [] { return idle() && !shown<conditions::frm予約勤務>(); }, {}}});
-  // 7. Create and store May.
-  add(createAndStore("May is created", [] { click(control()->button(ctl::cmd作成日設定)); }));
-  // 8. The next month: the month list's Down, then 簡単転記 again, 初期値使用
-  //    on, created and stored.
-  add({{"the settings window is open for June", [] { return settingsWindow() != nullptr; },
-        [] { clickTab(0); }},
-       tabShown("日付設定 shows May", 0,
-                [] {
-                  click(dates()->cmb月->lineEdit());
-                  keyOn(dates()->cmb月->lineEdit(), Qt::Key_Down);
-                }),
-       {"the month is June",
-        [] { return settingsWindow() && dates()->cmb月->currentText() == u"6"_s; },
-        [] { click(settingsWindow()->cmdClose[0]); }},
-       {"June is the roster's month", [] { return idle() && model::period().RosterMonth == 6; },
-        [] { click(control()->button(ctl::cmd要員設定)); }},
-       // June 2, a Tuesday, still holds the count of May 2, a Saturday.
-       {"要員数設定 shows May's counts on June's days",
-        [] { return staffing() && dayShiftCount(2) == u"2"_s; },
-        [] { click(staffing()->cmd簡単転記); }},
-       {"June's counts are filled in", [] { return staffing() && dayShiftCount(2) == u"3"_s; },
-        [] { click(staffing()->cmd閉じる[0]); }},
-       {"要員数設定 is closed again", [] { return idle() && !shown<conditions::frm要員設定>(); },
-        [] { choose(control()->action(ctl::mnuUseInitVal)); }},
-       {"初期値使用 is on",
-        [] { return idle() && control()->action(ctl::mnuUseInitVal)->isChecked(); },
-        {}}});
-  add(createAndStore("June is created", [] { click(control()->button(ctl::cmd閉じる)); }));
+  // 8. Create and store the first month.
+  const auto next = [months](int i) {
+    return [i, months] {
+      click(control()->button(i + 1 < months ? ctl::cmd作成日設定 : ctl::cmd閉じる));
+    };
+  };
+  add(createAndStore("the first month is created", next(0)));
+  // The next months: the month list's Down (from December, the year's
+  // Down and then the month 1), 簡単転記 again, 初期値使用 on after the
+  // first month, created and stored.
+  for (int i = 1; i < months; ++i) {
+    const QDate first = QDate(year, month, 1).addMonths(i);
+    const QString nextYear = QString::number(first.year()),
+                  nextMonth = QString::number(first.month());
+    add({{"the settings window is open for the next month",
+          [] { return settingsWindow() != nullptr; }, [] { clickTab(0); }},
+         tabShown("日付設定 shows the month stored", 0, [nextMonth] {
+           QComboBox* list = nextMonth == u"1"_s ? dates()->cmb年 : dates()->cmb月;
+           click(list->lineEdit());
+           keyOn(list->lineEdit(), Qt::Key_Down);
+         })});
+    if (nextMonth == u"1"_s)
+      add({{"the year is the next one",
+            [nextYear] { return settingsWindow() && dates()->cmb年->currentText() == nextYear; },
+            [] { typeDate(dates()->cmb月, u"1"_s); }}});
+    add({{"the month is the next one",
+          [nextYear, nextMonth] {
+            return settingsWindow() && dates()->cmb年->currentText() == nextYear &&
+                   dates()->cmb月->currentText() == nextMonth;
+          },
+          [] { click(settingsWindow()->cmdClose[0]); }},
+         {"the next month is the roster's",
+          [first] {
+            return idle() && model::period().RosterYear == first.year() &&
+                   model::period().RosterMonth == first.month();
+          },
+          [] { click(control()->button(ctl::cmd要員設定)); }},
+         {"要員数設定 is open for the month", [] { return staffing() != nullptr; },
+          [] { click(staffing()->cmd簡単転記); }},
+         {"its counts are filled in", countsFilledIn, [] { click(staffing()->cmd閉じる[0]); }}});
+    if (i == 1)
+      add({{"要員数設定 is closed again",
+            [] { return idle() && !shown<conditions::frm要員設定>(); },
+            [] { choose(control()->action(ctl::mnuUseInitVal)); }},
+           {"初期値使用 is on",
+            [] { return idle() && control()->action(ctl::mnuUseInitVal)->isChecked(); },
+            {}}});
+    else
+      add({{"要員数設定 is closed again",
+            [] { return idle() && !shown<conditions::frm要員設定>(); },
+            {}}});
+    add(createAndStore("the next month is created", next(i)));
+  }
   return steps;
 }
 

@@ -9,7 +9,9 @@
 namespace journey {
 
 // The steps on the program folder `programFolder`, which holds the
-// holiday file 祝日.txt.
-std::vector<Step> readmeWard(const QString& programFolder);
+// holiday file 祝日.txt (kReadmeHolidays): the ward made for the month
+// `month` of `year`, then `months` months created and stored one after the
+// other.
+std::vector<Step> readmeWard(const QString& programFolder, int year, int month, int months);
 
 }  // namespace journey

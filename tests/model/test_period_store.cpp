@@ -339,6 +339,56 @@ TEST_F(PeriodStore, AnUnreadableRosterTableIsAFailedStore) {
   EXPECT_EQ(db::Cn().transactionLevel(), 0);
 }
 
+// The roster typed for April, then May loaded without it following (a
+// reload of the period alone): asked or quiet, the store is refused naming
+// both months, nothing written, no snapshot. Once the roster shows May's
+// own days it stores May, and April keeps its stored days.
+TEST_F(PeriodStore, IsRefusedWhileTheRosterHoldsAnotherPeriodsDays) {
+  storeAprilByHand();
+  const QStringList april = aprilRows();
+  EXPECT_FALSE(model::ShowDaysOfLoadedPeriod()) << "the first days shown are the period's";
+  editGrid(7);
+  exec(u("UPDATE T_PrimeData SET 作成月 = 5, 月日数 = 31"));
+  load(true);
+  ASSERT_EQ(period().RosterMonth, 5);
+  const QStringList stored = rows(u("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付"));
+  for (const bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+    EXPECT_EQ(model::SaveShiftData(quiet, true), 2);
+    EXPECT_EQ(msgTitles(), QStringList{u("保存できません")});
+    const QString text = m_ui->texts(QStringLiteral("msgBox")).value(0);
+    EXPECT_TRUE(text.contains(u("2024年4月")) && text.contains(u("2024年5月")))
+        << text.toStdString();
+  }
+  EXPECT_EQ(rows(u("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付")), stored);
+  EXPECT_EQ(tablesWithPrefix(u("202405_")), QStringList());
+
+  EXPECT_TRUE(model::ShowDaysOfLoadedPeriod());
+  EXPECT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(aprilRows(), april);
+  EXPECT_EQ(storedRows(u("2024/05/01"), u("2024/05/31")).size(),
+            static_cast<qsizetype>(period().Member_Cnt) * 31);
+}
+
+// May's stored days cannot be read when May is loaded: the roster is
+// emptied and keeps refusing to store until they are read.
+TEST_F(PeriodStore, ARosterWhoseNewPeriodCouldNotBeReadStoresNothing) {
+  EXPECT_FALSE(model::ShowDaysOfLoadedPeriod());
+  editGrid(8);
+  exec(u("UPDATE T_PrimeData SET 作成月 = 5, 月日数 = 31"));
+  load(true);
+  exec(u("ALTER TABLE T_勤務表 RENAME TO T_勤務表_gone"));
+  EXPECT_ANY_THROW(model::ShowDaysOfLoadedPeriod());
+  exec(u("ALTER TABLE T_勤務表_gone RENAME TO T_勤務表"));
+  const QStringList stored = rows(u("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付"));
+  m_ui->shown.clear();
+  EXPECT_EQ(model::SaveShiftData(true, true), 2);
+  EXPECT_EQ(msgTitles(), QStringList{u("保存できません")});
+  EXPECT_EQ(rows(u("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付")), stored);
+}
+
 // A command that fails after it changed cells still leaves the roster
 // unsaved: the error is reported and the window goes on, and closing must
 // ask before the changes are lost.

@@ -17,6 +17,7 @@
 #include "qtui/progress_windows.h"
 #include "reports/report_windows.h"
 #include "reports/website_dialog.h"
+#include "support/unwritable_folder.h"
 #include "website_fixture.h"
 
 namespace {
@@ -192,6 +193,27 @@ TEST_F(WebsiteDialog, StartFollowsTheFolderChosen) {
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(stored(HTML_PATH), out());
   EXPECT_TRUE(QFileInfo(site() + QStringLiteral("/top.html")).isFile());
+}
+
+// A folder picked that exists but cannot be written: 作成開始 says so once,
+// naming the folder, writes nothing and closes.
+TEST_F(WebsiteDialog, StartIntoAFolderThatCannotBeWrittenNamesIt) {
+  store(QStringLiteral("1"), home("Public"));
+  open();
+  answerPicker(out());
+  QTest::mouseClick(w->cmd変更, Qt::LeftButton);
+  ASSERT_EQ(w->txtPath->text(), out());
+  const testsupport::UnwritableFolder unwritable(out());
+  if (!unwritable.refusesWrites()) GTEST_SKIP() << "this account writes into any folder";
+  QTest::mouseClick(w->cmd開始, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{QStringLiteral("エラー発生！")});
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")),
+            QStringList{QStringLiteral("70 フォルダ '%1' に書き込めません。").arg(out())});
+  EXPECT_FALSE(QFileInfo::exists(site()));
+  EXPECT_EQ(m_ui->opened, QStringList());
 }
 
 TEST_F(WebsiteDialog, StartWritesTheSiteOfTheReloadedPeriodAndCloses) {

@@ -18,9 +18,11 @@
 #include "common/cp932.h"
 #include "db/backup_settings.h"
 #include "db/database_copy.h"
+#include "db/file_peek.h"
 #include "settings/backup_files.h"
 #include "support/case_printer.h"
 #include "support/damaged_files.h"
+#include "support/file_holders.h"
 #include "support/other_writer.h"
 
 namespace {
@@ -601,6 +603,37 @@ TEST_F(BackupTest, FailedDeleteShowsNoMessageAndTheListStillShowsTheFile) {
   EXPECT_EQ(listed(), QStringList({name}));
   QFile::setPermissions(inFolder(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+class DeleteOfAHeldBackup : public BackupTest,
+                            public testing::WithParamInterface<testsupport::FileHolder> {};
+
+// A backup that another program is writing or reading, or that this program
+// has open by another name, is not deleted: 削除 says that it is in use, the
+// backup stays listed, and what its holder stores afterwards is in it.
+TEST_P(DeleteOfAHeldBackup, IsRefusedAsInUseAndTheBackupStays) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  db::CloseDb();
+  testsupport::HeldFile held(GetParam(), inFolder(name),
+                             m_dir.path() + QStringLiteral("/held.mde"));
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::mouseClick(w->cmd削除, Qt::LeftButton, {}, w->cmd削除->rect().center());
+
+  const QStringList boxes = shown();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("使用中:3045 '%1' ").arg(inFolder(name))))
+      << boxes[1].toStdString();
+  EXPECT_EQ(listed(), QStringList{name});
+  ASSERT_TRUE(QFileInfo(inFolder(name)).isFile());
+  ASSERT_TRUE(held.goOn()) << "the holder's next step";
+  EXPECT_EQ(db::PeekText(inFolder(name), QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, DeleteOfAHeldBackup, testing::ValuesIn(testsupport::kFileHolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
   putBytes(inFolder(QStringLiteral("設定.txt")),

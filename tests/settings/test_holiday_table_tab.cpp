@@ -109,6 +109,60 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoValidLine", "祝日一覧\r\n\r\n", kBefore, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SavedFile {
+  const char* name;
+  QByteArray (*bytes)(const QString& text);
+};
+void PrintTo(const SavedFile& c, std::ostream* os) { *os << c.name; }
+
+class ImportSavedAs : public HolidayTable, public ::testing::WithParamInterface<SavedFile> {};
+
+// The year's holidays as a sheet saves them on Windows (CP932) or on a
+// Linux desktop (UTF-8, with or without its mark): every name is stored
+// and shown whole.
+TEST_P(ImportSavedAs, StoresEveryNameWhole) {
+  const QStringList year = {
+      "2025/01/01|元日",         "2025/01/13|成人の日",   "2025/02/11|建国記念の日",
+      "2025/02/23|天皇誕生日",   "2025/02/24|振替休日",   "2025/03/20|春分の日",
+      "2025/04/29|昭和の日",     "2025/05/03|憲法記念日", "2025/05/04|みどりの日",
+      "2025/05/05|こどもの日",   "2025/05/06|振替休日",   "2025/07/21|海の日",
+      "2025/08/11|山の日",       "2025/09/15|敬老の日",   "2025/09/23|秋分の日",
+      "2025/10/13|スポーツの日", "2025/11/03|文化の日",   "2025/11/23|勤労感謝の日",
+      "2025/11/24|振替休日"};
+  QString text;
+  for (const QString& h : year) text += QString(h).replace(u'|', u'\t') + QStringLiteral("\r\n");
+  open(5);
+  import(writeFile(GetParam().bytes(text)));
+  ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+  EXPECT_EQ(holidays(), QStringList{"2024/12/31|大晦日"} + year);
+  settingstest::choose(t()->cmb年_祝日, "2025");
+  EXPECT_EQ(shownRows(), year);
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ImportSavedAs,
+    ::testing::Values(SavedFile{"Cp932", [](const QString& t) { return cp932::encode(t); }},
+                      SavedFile{"Utf8", [](const QString& t) { return t.toUtf8(); }},
+                      SavedFile{"Utf8WithItsMark",
+                                [](const QString& t) {
+                                  return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is text in neither code is refused, naming the file, before
+// anything is asked or stored.
+TEST_F(HolidayTable, AFileInNeitherCodeIsRefusedByName) {
+  open(5);
+  const QString path = writeFile("2025/01/01\t\x8C\xB3\x93\xFA\r\n2025/01/13\t\x80\xFD\r\n");
+  import(path);
+  EXPECT_EQ(holidays(), kBefore);
+  ASSERT_EQ(boxTitles(), QStringList{"エラー発生"});
+  EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("'%1'").arg(path)))
+      << m_ui->shown.back().text.toStdString();
+  close();
+}
+
 TEST_F(HolidayTable, CancelOfTheQuestionChangesNothing) {
   open(5);
   import(writeFile(cp932::encode(QStringLiteral("2025/01/01\t元日\r\n"))), {ui::vbCancel});

@@ -1,9 +1,12 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "app/qt_test_support.h"
 #include "common/color_no.h"
@@ -186,7 +189,8 @@ TEST_P(AbbrPreselect, OffersAnEmptyEntryAndEveryField) {
   EXPECT_EQ(d.cmb勤務名リスト->currentIndex(), GetParam().index);
 }
 
-// The abbreviation is picked from a drop-down list that takes no typing.
+// The abbreviation is picked from a drop-down list, not typed into a box:
+// a typed character chooses the entry it begins, as in any list.
 TEST_F(DialogTest, AbbrDialogFieldIsAListNotABox) {
   inputDlgParam().InputDlgText = "*\t-\t日\t夜";
   inputDlgParam().InputDlgValue = "夜";
@@ -194,7 +198,8 @@ TEST_F(DialogTest, AbbrDialogFieldIsAListNotABox) {
   d.show();
   EXPECT_FALSE(d.cmb勤務名リスト->isEditable());
   QTest::keyClicks(d.cmb勤務名リスト, "*");
-  EXPECT_EQ(d.cmb勤務名リスト->currentText(), "夜");
+  EXPECT_EQ(d.cmb勤務名リスト->currentText(), "*");
+  EXPECT_EQ(d.cmb勤務名リスト->count(), 5);
   qttest::saveShot(&d, "abbr_picker");
 }
 
@@ -289,15 +294,70 @@ TEST_F(AbbrDialog, DecliningAConfirmationWritesNothing) {
   }
 }
 
-TEST_F(AbbrDialog, TheComboBoxTakesNoKeys) {
-  open<frm入力_略称>([](frm入力_略称* d) {
-    for (int key : {int(Qt::Key_Down), int(Qt::Key_End), int(Qt::Key_A)})
-      dlgtest::typeKey(d->cmb勤務名リスト, key, key == Qt::Key_A ? "a" : "");
-    EXPECT_EQ(d->cmb勤務名リスト->currentText(), "夜");
-    d->Cmd[1]->click();
+// The list of 休, "", 日, 半, 夜 (after the empty entry) opened on 夜 takes
+// the keys of any list, a character typed as the keyboard or the input
+// method gives it; Enter is Ok while the list shows an entry. With the
+// cell's text in no entry nothing is shown, and Enter does nothing.
+struct AbbrKeysCase {
+  const char* name;
+  const char* value;  // the cell's text
+  std::function<void(QComboBox*)> keys;
+  const char* written;  // nullptr: the dialog stays open
+};
+void PrintTo(const AbbrKeysCase& c, std::ostream* os) { *os << c.name; }
+
+class AbbrKeys : public AbbrDialog, public ::testing::WithParamInterface<AbbrKeysCase> {};
+
+TEST_P(AbbrKeys, ChooseTheEntryAndEnterIsOk) {
+  const AbbrKeysCase& c = GetParam();
+  inputDlgParam().InputDlgValue = QString::fromUtf8(c.value);
+  m_grid.setText(1, 1, QString::fromUtf8(c.value));
+  bool stayed = false;
+  const int result = open<frm入力_略称>([&](frm入力_略称* d) {
+    QComboBox* list = d->cmb勤務名リスト;
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    c.keys(list);
+    QTest::keyClick(list, Qt::Key_Return);
+    stayed = d->isVisible();
+    if (stayed) d->Cmd[1]->click();
   });
-  EXPECT_EQ(m_grid.text(1, 1), "夜");
+  EXPECT_EQ(stayed, c.written == nullptr);
+  EXPECT_EQ(result, c.written ? QDialog::Accepted : QDialog::Rejected);
+  EXPECT_EQ(m_grid.text(1, 1), QString::fromUtf8(c.written ? c.written : c.value));
+  EXPECT_EQ(inputDlgParam().InputDlgOk, c.written ? -1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbbrKeys,
+    ::testing::Values(
+        AbbrKeysCase{"EnterAlone", "夜", [](QComboBox*) {}, "夜"},
+        AbbrKeysCase{"Up", "夜", [](QComboBox* l) { QTest::keyClick(l, Qt::Key_Up); }, "半"},
+        AbbrKeysCase{"HomeThenDown", "夜",
+                     [](QComboBox* l) {
+                       QTest::keyClick(l, Qt::Key_Home);
+                       QTest::keyClick(l, Qt::Key_Down);
+                     },
+                     "休"},
+        AbbrKeysCase{"HomeToTheEmptyEntry", "夜",
+                     [](QComboBox* l) { QTest::keyClick(l, Qt::Key_Home); }, ""},
+        AbbrKeysCase{"Typed", "夜", [](QComboBox* l) { qttest::typeCharacter(l, "日"); }, "日"},
+        AbbrKeysCase{"ThroughTheInputMethod", "夜",
+                     [](QComboBox* l) { qttest::commitInput(l, "休"); }, "休"},
+        AbbrKeysCase{"AltDownOpensTheList", "夜",
+                     [](QComboBox* l) {
+                       QTest::keyClick(l, Qt::Key_Down, Qt::AltModifier);
+                       ASSERT_TRUE(qttest::waitUntil([l] { return l->view()->isVisible(); },
+                                                     "the open list"));
+                       QTest::keyClick(l->view(), Qt::Key_Up);
+                       QTest::keyClick(l->view(), Qt::Key_Return);
+                       ASSERT_TRUE(qttest::waitUntil([l] { return !l->view()->isVisible(); },
+                                                     "the list closed"));
+                     },
+                     "半"},
+        AbbrKeysCase{"NothingShown", "明", [](QComboBox*) {}, nullptr},
+        AbbrKeysCase{"NothingShownThenDown", "明",
+                     [](QComboBox* l) { QTest::keyClick(l, Qt::Key_Down); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, AbbrDialogWithoutTargetAnswersInMsgBoxBuf) {
   inputDlgParam().InputDlgText = "\t日\t夜";

@@ -1,0 +1,74 @@
+#include "common/failed_reads.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace common {
+
+namespace {
+
+// A failed read as the data layer told it, numbered by the counter.
+struct FailedReadNote {
+  uint32_t number;
+  QString what;
+  QString why;
+  ReadFailure kind;
+};
+// The notes kept to tell a user: the last few are enough to name what a
+// load could not read.
+constexpr size_t kKeptFailedReads = 32;
+
+struct FailedReadState {
+  uint32_t failedReads = 0;
+  std::deque<FailedReadNote> failedNotes;
+};
+
+FailedReadState& failedReadState() {
+  static FailedReadState s;
+  return s;
+}
+
+}  // namespace
+
+void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind) {
+  FailedReadState& s = failedReadState();
+  ++s.failedReads;
+  if (s.failedNotes.size() == kKeptFailedReads) s.failedNotes.pop_front();
+  s.failedNotes.push_back({s.failedReads, what, why, kind});
+}
+
+uint32_t FailedReads() { return failedReadState().failedReads; }
+
+QString ReadWatch::failedText() const {
+  const FailedReadState& s = failedReadState();
+  if (s.failedReads == m_at) return {};
+  // One line a thing read, under its cause; a thing read twice is named once.
+  QStringList inUse, missing, other;
+  uint32_t named = 0;
+  for (const FailedReadNote& n : s.failedNotes) {
+    if (n.number <= m_at) continue;  // before the watch
+    ++named;
+    QStringList& lines = n.kind == ReadFailure::InUse     ? inUse
+                         : n.kind == ReadFailure::Missing ? missing
+                                                          : other;
+    const QString line = n.kind == ReadFailure::Other
+                             ? QStringLiteral("・%1（%2）").arg(n.what, n.why)
+                             : QStringLiteral("・") + n.what;
+    if (!lines.contains(line)) lines << line;
+  }
+  QString text;
+  const auto add = [&text](const QStringList& lines, const char16_t* cause) {
+    if (lines.isEmpty()) return;
+    text += QString::fromUtf16(cause) + QStringLiteral("\r\n") +
+            lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  };
+  add(inUse, u"ほかのプログラムがこのファイルに書き込み中のため、次を読み込めませんでした：");
+  add(missing, u"このファイルには次のテーブル／クエリがありません：");
+  add(other, u"次を読み込めませんでした：");
+  // The oldest notes are gone when many reads failed.
+  if (const uint32_t unnamed = s.failedReads - m_at - named; unnamed > 0)
+    text += QStringLiteral("（ほかに %1 件）\r\n").arg(unnamed);
+  return text;
+}
+
+}  // namespace common

@@ -1,0 +1,43 @@
+#pragma once
+// The reads of the data layer that failed, counted beside the stamp of the
+// roster's data. The data layer notes each failure here; a load compares
+// the counter at its start and end. Its own file so that the data layer's
+// lowest routines need nothing else of the core.
+
+#include <QString>
+#include <cstdint>
+
+namespace common {
+
+// Beside the stamp, the reads of the data layer that failed: every read
+// that fails (a query or table opened, a row walked, the catalogue read, a
+// connection opened to read) moves one counter, whether or not a box was
+// shown, so that a load tells a failed read from "nothing there" without
+// asking each of its reads.
+enum class ReadFailure {
+  InUse,    // another program holds the file while it writes
+  Missing,  // the file lacks the table or query read
+  Other,    // any other failure (I/O, a damaged file, a closed connection)
+};
+// The data layer counts a failed read of `what` (a table, query or file)
+// with the database's text `why`.
+void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind);
+// The reads failed since the program started.
+uint32_t FailedReads();
+
+// A load watched as one read: it failed when any read failed since the
+// watch began.
+class ReadWatch {
+ public:
+  ReadWatch() : m_at(FailedReads()) {}
+  void restart() { m_at = FailedReads(); }
+  bool failed() const { return FailedReads() != m_at; }
+  // What could not be read and why, a line each, for the user: "" when
+  // nothing failed.
+  QString failedText() const;
+
+ private:
+  uint32_t m_at;
+};
+
+}  // namespace common
