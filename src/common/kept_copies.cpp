@@ -335,6 +335,12 @@ constexpr KeptCopy kList[] = {
     {u"LogFilesState", Opened::State, 0, Meets::OneCommand, {}, "The log writers."},
     {u"SharedMapState", Opened::State, 0, Meets::OneCommand, {}, ""},
     {u"StampState", Opened::State, 0, Meets::OneCommand, {}, "The stamp itself."},
+    {u"FailedReadState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The count of failed reads beside the stamp, and the last few of them to name."},
 };
 
 }  // namespace
