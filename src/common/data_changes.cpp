@@ -1,6 +1,7 @@
 #include "common/data_changes.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <utility>
@@ -10,15 +11,24 @@
 
 namespace common {
 
-namespace {
-
-struct Follower {
+// A follower as the notice holds it: the handle empties it when it goes.
+struct DataFollower::Entry {
   QPointer<QObject> owner;
   std::function<void(unsigned)> react;
+  // The owner's window is shown (or not yet shown): told. Hidden by its
+  // close (or by the program on its way): not told, what it missed kept for
+  // when it is shown again.
+  bool open = true;
+  unsigned missed = 0;
+  std::unique_ptr<QObject> watch;
 };
 
+namespace {
+
+using Entry = DataFollower::Entry;
+
 struct Followers {
-  std::vector<Follower> list;
+  std::vector<std::shared_ptr<Entry>> list;
   unsigned pending = 0;   // told, not yet delivered
   int held = 0;           // depth of DataChangesHeld
   bool deferred = false;  // a delivery came while held
@@ -28,6 +38,44 @@ Followers& followers() {
   static Followers f;
   return f;
 }
+
+bool told(const Entry& e) { return e.react && e.owner; }
+
+void tell(Entry& e, unsigned changes) {
+  if (!told(e)) return;
+  if (!e.open) {
+    e.missed |= changes;
+    return;
+  }
+  // The reaction may close its window, or end the follower itself.
+  const std::function<void(unsigned)> react = e.react;
+  react(changes);
+}
+
+// Watches the owner's window for its hiding (a close hides it before it
+// goes) and its showing.
+class WindowWatch : public QObject {
+ public:
+  explicit WindowWatch(std::weak_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const std::shared_ptr<Entry> entry = m_entry.lock();
+    if (!entry) return false;
+    if (e->type() == QEvent::Hide && !e->spontaneous()) entry->open = false;
+    if (e->type() == QEvent::Show && !entry->open) {
+      entry->open = true;
+      if (const unsigned missed = std::exchange(entry->missed, 0))
+        QTimer::singleShot(0, o, [weak = m_entry, missed] {
+          if (const std::shared_ptr<Entry> e = weak.lock()) tell(*e, missed);
+        });
+    }
+    return false;
+  }
+
+ private:
+  std::weak_ptr<Entry> m_entry;
+};
 
 void deliver();
 
@@ -40,7 +88,7 @@ void schedule() {
 
 void deliver() {
   Followers& f = followers();
-  std::erase_if(f.list, [](const Follower& follower) { return !follower.owner; });
+  std::erase_if(f.list, [](const std::shared_ptr<Entry>& e) { return !told(*e); });
   if (f.held > 0) {
     f.deferred = true;
     return;
@@ -48,12 +96,37 @@ void deliver() {
   const unsigned changes = std::exchange(f.pending, 0);
   // A reaction may close a window or open another: those told are the ones
   // that followed when the change was delivered, each only while it lives.
-  const std::vector<Follower> told = f.list;
-  for (const Follower& follower : told)
-    if (follower.owner) follower.react(changes);
+  const std::vector<std::shared_ptr<Entry>> list = f.list;
+  for (const std::shared_ptr<Entry>& e : list) tell(*e, changes);
 }
 
 }  // namespace
+
+DataFollower::DataFollower(QObject* owner, std::function<void(unsigned)> react)
+    : m_entry(std::make_shared<Entry>()) {
+  m_entry->owner = owner;
+  m_entry->react = std::move(react);
+  if (owner && owner->isWidgetType()) {
+    m_entry->watch = std::make_unique<WindowWatch>(m_entry);
+    owner->installEventFilter(m_entry->watch.get());
+  }
+  followers().list.push_back(m_entry);
+}
+
+DataFollower::~DataFollower() {
+  if (!m_entry) return;
+  m_entry->react = nullptr;
+  m_entry->owner = nullptr;
+  m_entry->watch.reset();
+}
+
+DataFollower& DataFollower::operator=(DataFollower&& other) noexcept {
+  if (this != &other) {
+    DataFollower gone(std::move(*this));
+    m_entry = std::move(other.m_entry);
+  }
+  return *this;
+}
 
 void TellDataChanged(unsigned changes) {
   MoveDataStamp(changes);
@@ -65,8 +138,8 @@ void TellDataChanged(unsigned changes) {
   if (!scheduled) schedule();
 }
 
-void FollowDataChanges(QObject* owner, std::function<void(unsigned)> react) {
-  followers().list.push_back({owner, std::move(react)});
+DataFollower FollowDataChanges(QObject* owner, std::function<void(unsigned)> react) {
+  return DataFollower(owner, std::move(react));
 }
 
 DataChangesHeld::DataChangesHeld() { ++followers().held; }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace common {
 
@@ -45,8 +46,28 @@ inline constexpr unsigned kRosterShape =
 // roster's texts back after it, and the followers read the program's data
 // whole.
 void TellDataChanged(unsigned changes);
-// `react` runs with each told set while `owner` lives.
-void FollowDataChanges(QObject* owner, std::function<void(unsigned changes)> react);
+// A follower of the change notice, told for as long as the handle lives,
+// `owner` lives and the window of `owner` is open: a window closed (or being
+// closed) is told nothing, so that a reaction never runs on a window on its
+// way out. A window keeps the handle as its last member: it goes first when
+// the window is destroyed, before anything its reaction uses.
+class DataFollower {
+ public:
+  DataFollower() = default;
+  DataFollower(QObject* owner, std::function<void(unsigned changes)> react);
+  ~DataFollower();
+  DataFollower(DataFollower&& other) noexcept = default;
+  DataFollower& operator=(DataFollower&& other) noexcept;
+  DataFollower(const DataFollower&) = delete;
+  DataFollower& operator=(const DataFollower&) = delete;
+  struct Entry;
+
+ private:
+  std::shared_ptr<Entry> m_entry;
+};
+// `react` runs with each told set while the follower is told.
+[[nodiscard]] DataFollower FollowDataChanges(QObject* owner,
+                                             std::function<void(unsigned changes)> react);
 
 // Held while a command runs pending events midway (a splash, a progress
 // step): the command has not ended, so the followers are told after the

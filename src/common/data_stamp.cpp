@@ -197,8 +197,9 @@ void NoteLoadedData() {
   if (changed != 0) TellDataChanged(changed);
 }
 
-void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react) {
-  FollowDataChanges(owner, [&read, react = std::move(react)](unsigned) {
+DataFollower FollowMovedData(QObject* owner, const DataRead& read,
+                             std::function<void(unsigned)> react) {
+  return FollowDataChanges(owner, [&read, react = std::move(react)](unsigned) {
     if (const unsigned moved = read.moved()) react(moved);
   });
 }

@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "common/data_changes.h"
 #include "common/failed_reads.h"
@@ -112,6 +114,21 @@ class DataRead {
   // What the failed read could not read, as ReadWatch::failedText.
   const QString& failedText() const { return m_failedText; }
   const DataStamp& stamp() const { return m_at; }
+  // `write` is the owner's own write: what it tells is no change made
+  // elsewhere, so a read current before it is current after it and the
+  // owner does not read its own write again. A read that something else
+  // moved before stays moved. Returns what `write` returns.
+  template <class Write>
+  std::invoke_result_t<Write> ownWrite(Write&& write) {
+    struct Written {
+      DataRead& read;
+      bool current;
+      ~Written() {
+        if (current) read.wrote();
+      }
+    } written{*this, moved() == 0};
+    return std::forward<Write>(write)();
+  }
 
  private:
   unsigned m_dependsOn;
@@ -121,10 +138,11 @@ class DataRead {
   QString m_failedText;
 };
 
-// Follows the change notice for the copy read at `read` (which lives as
-// long as `owner`): `react` runs with the parts moved whenever any that it
-// depends on moved since the read.
-void FollowMovedData(QObject* owner, const DataRead& read, std::function<void(unsigned)> react);
+// Follows the change notice for the copy read at `read`, which lives as
+// long as the follower: `react` runs with the parts moved whenever any that
+// it depends on moved since the read.
+[[nodiscard]] DataFollower FollowMovedData(QObject* owner, const DataRead& read,
+                                           std::function<void(unsigned)> react);
 
 // The refusal of a copy whose data moved: a box naming what changed, that
 // nothing was written, and `whatToDo`; titled `title`. False (nothing

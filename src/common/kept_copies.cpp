@@ -62,7 +62,8 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "Lists the months of the file open now again at every change told, its choice kept; "
-     "読み込み and 削除 act only on what it lists; it closes after its own load."},
+     "読み込み and 削除 act only on what it lists; it closes after its own load. Its tick "
+     "最新シフト自動読込 is read again from another file."},
     {u"frm集計",
      Opened::Settings,
      kRosterShape | kStoredRowsChanged,
@@ -135,9 +136,11 @@ constexpr KeptCopy kList[] = {
      kFileChanged | kShiftTypesChanged | kConditionsChanged,
      Meets::Follows,
      {},
-     "Its weights and priority shift list are read again at a change of the file, the shift "
-     "types or the conditions; the weights typed stay and are the only ones it writes, each "
-     "into its own key; the priority shift is kept by its number."},
+     "Its weights and priority shift list are read again at a change of the shift types or the "
+     "conditions, the weights typed and not yet stored staying; at another file that file's "
+     "values are read and the typing dropped. It writes only the weights typed and not yet "
+     "stored (既定値 and 最小値 store theirs at once), each into its own key; the priority "
+     "shift is kept by its number."},
     {u"frmDispDt",
      Opened::Modal,
      0,
@@ -206,9 +209,11 @@ constexpr KeptCopy kList[] = {
      kFileChanged | kPeriodChanged | kConditionsChanged,
      Meets::Follows,
      {},
-     "The tab shown reads its table again at a change made elsewhere; the values typed and not "
-     "yet stored are put back onto the row as read again, each into its own column, and "
-     "written by key when the tab is left; the rows of its grids go by their keys."},
+     "The tab shown reads its table again at a change made elsewhere (a month loaded, another "
+     "file); only the values the user typed and not yet stored are put back onto the row as "
+     "read again, each into its own column, and written by key when the tab is left: what a "
+     "tab showed of the row before is no typing, and a value shown as stored is never written "
+     "back. The rows of its grids go by their keys."},
     {u"DateTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"CreationTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
     {u"FormatTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", ""},
@@ -235,12 +240,13 @@ constexpr KeptCopy kList[] = {
      "tells so."},
     {u"frm公開用HTML作成",
      Opened::Modeless,
-     0,
-     Meets::OneCommand,
+     kFileChanged,
+     Meets::Follows,
      {},
-     "Builds the site from the report sheets when asked (they follow); keeps only "
-     "its own "
-     "choices."},
+     "Its page groups and folder are the open file's settings: at another file (or its data "
+     "replaced) it reads that file's choices again, those changed in it dropped. 閉じる stores "
+     "only the choices changed in it, 作成開始 both, into the file they were read from, and "
+     "builds that file's site, from the report sheets (they follow), into its folder."},
     {u"frm作成例", Opened::Modal, 0, Meets::Modal, {}, "The roster files, modal."},
     {u"frmAbout", Opened::Modal, 0, Meets::Modal, {}, ""},
     {u"frm個人別", Opened::Modeless, 0, Meets::OneCommand, {}, "Holds no data."},

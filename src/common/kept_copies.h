@@ -3,7 +3,10 @@
 // beyond one command, beside the stamp of that data (data_stamp.h): what
 // each depends on, how it is opened, and how it meets a change that another
 // window makes while it is open. A window class or module state that is not
-// on this list fails a test, so that the next one is not forgotten.
+// on this list fails a test, so that the next one is not forgotten. A window
+// that follows is told only while it is open (common::DataFollower), puts
+// back after a read again only what the user typed, and takes its own
+// writes as its own (common::DataRead::ownWrite), never as a change.
 
 #include <span>
 #include <string_view>

@@ -37,7 +37,7 @@ const QString kKeepsNothing = QStringLiteral(
 ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
                              std::function<void()> reload)
     : m_read(dependsOn) {
-  common::FollowMovedData(window, m_read, [this, window, typed, reload](unsigned) {
+  m_follower = common::FollowMovedData(window, m_read, [this, window, typed, reload](unsigned) {
     if (m_held || typed()) return;
     // A save made earlier in the window still has the control window reload.
     long& changed = shell::state().DataChanged;

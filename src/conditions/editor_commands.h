@@ -133,6 +133,11 @@ class ConditionRead {
   // A read of a page loaded later begins now; took() ends it.
   void begin() { m_read.begin(); }
   unsigned moved() const { return m_read.moved(); }
+  // What `write` stores is the window's own (common::DataRead::ownWrite).
+  template <class Write>
+  std::invoke_result_t<Write> ownWrite(Write&& write) {
+    return m_read.ownWrite(std::forward<Write>(write));
+  }
   // The last read failed: no way out of the window writes anything.
   bool readFailed() const { return m_read.failed(); }
   // While a window of the window's own is open over it (the planned days),
@@ -142,6 +147,7 @@ class ConditionRead {
  private:
   common::DataRead m_read;
   bool m_held = false;
+  common::DataFollower m_follower;
 };
 
 // The box that tells a window's failed read, once for each failure:

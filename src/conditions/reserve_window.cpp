@@ -255,7 +255,9 @@ void frm予約勤務::cmd閉じる_Click(int index) {
   Prgb->setRange(0, model::period().Member_Cnt2);
   Prgb->setValue(0);
   Prgb->show();
-  const int saved = SaveReservedGrid(grid, borderColorNo(), [this](int r) { Prgb->setValue(r); });
+  const int saved = m_read.ownWrite([&] {
+    return SaveReservedGrid(grid, borderColorNo(), [this](int r) { Prgb->setValue(r); });
+  });
   Prgb->hide();
   if (saved != 0) return;
   if (common::GridArrayToText({&grid}) != Tag) common::ColAdd(QStringLiteral("予約設定"));

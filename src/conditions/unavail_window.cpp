@@ -54,7 +54,7 @@ frm不可勤務::frm不可勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
           this, common::kRosterShape | common::kConditionsChanged,
-          [] { return shell::state().DataChanged == -1; }, [this] { Form_Load(); }) {
+          [] { return shell::state().DataChanged != 0; }, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 
   frHeader = new QWidget(this);
@@ -244,7 +244,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                   QStringLiteral("データ重複")) != ui::vbOK)
       return;
-    if (SaveUnavailable(grid, flagMode(), m_stored) != 0) return;
+    if (m_read.ownWrite([&] { return SaveUnavailable(grid, flagMode(), m_stored); }) != 0) return;
     sh.DataChanged = 1;
     ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   } else if (sh.DataChanged != 0) {
@@ -258,7 +258,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
     // from what it holds: a cell shows a mixed set only as "混". Not from a
     // grid read before its data moved, nor from one whose read failed: the
     // next opening keys it.
-    if (RekeyUnavailable(grid, m_stored) != 0) return;
+    if (m_read.ownWrite([&] { return RekeyUnavailable(grid, m_stored); }) != 0) return;
   }
   close閉じる();
 }
@@ -288,8 +288,11 @@ void frm不可勤務::Opt入力方法_Click(int index) {
     Opt入力方法[i]->setPalette(pal);
   }
   // The cells are still read in the mode they were typed in.
-  if (answer == ui::vbYes &&
-      (m_read.refuseSave() || SaveUnavailable(grid, flagMode(), m_stored) != 0)) {
+  const auto saved = [&] {
+    return !m_read.refuseSave() &&
+           m_read.ownWrite([&] { return SaveUnavailable(grid, flagMode(), m_stored); }) == 0;
+  };
+  if (answer == ui::vbYes && !saved()) {
     m_guard = true;
     Opt入力方法[1 - index]->setChecked(true);
     m_guard = false;

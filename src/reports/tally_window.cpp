@@ -231,7 +231,7 @@ void frm集計::Form_Load() {
       SplitWidthLists(common::NullToSpc(db::GetDt(集計表列幅)), kTallyTabCount);
   for (int i = 0; i < kTallyTabCount; ++i) TabColumnWidths[i] = widths[i];
   m_loaded = true;
-  common::FollowDataChanges(
+  m_follower = common::FollowDataChanges(
       this, [this](unsigned) { qtui::runReportingErrors(this, [this] { FollowStoredData(); }); });
 
   TabSwitching = true;

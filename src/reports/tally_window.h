@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/data_changes.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "export/tally_queries.h"
@@ -122,6 +123,8 @@ class frm集計 : public QWidget {
   bool m_watching = false;
   // The database file that TallyCn reads.
   QString m_file;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 }  // namespace reports

@@ -91,6 +91,8 @@ frm公開用HTML作成::frm公開用HTML作成(QWidget* parent) : QWidget(parent
   connect(cmd閉じる, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { cmd閉じる_Click(); }));
   Form_Load();
+  m_follower = common::FollowMovedData(
+      this, m_read, [this](unsigned) { qtui::runReportingErrors(this, [this] { Form_Load(); }); });
 }
 
 void frm公開用HTML作成::Form_Load() {
@@ -98,13 +100,14 @@ void frm公開用HTML作成::Form_Load() {
   const common::ReadWatch read;
   const std::optional<SiteSettings> stored = ReadSiteSettings();
   lblPath->setText(QStringLiteral("HTMLの保存先は下記のパスになっています。"));
+  // Neither the defaults nor an empty choice stand for what could not be
+  // read: only 閉じる is left, and it writes nothing. A later read (another
+  // file opened) that succeeds gives the choices back.
+  m_readFailed = !stored;
+  for (QWidget* w : std::initializer_list<QWidget*>{FrShift, frAllCheck, cmd変更, cmdOpenFolder})
+    w->setEnabled(stored.has_value());
   if (!stored) {
-    // Neither the defaults nor an empty choice stand for what could not be
-    // read: only 閉じる is left, and it writes nothing.
-    m_readFailed = true;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{FrShift, frAllCheck, cmd変更, cmdOpenFolder, cmd開始})
-      w->setEnabled(false);
+    cmd開始->setEnabled(false);
     common::TellFailedRead(read, windowTitle(),
                            QStringLiteral("この画面からは何も保存せず、HTMLも作成しません。\r\n"
                                           "ほかのプログラムが書き込みを終えてから、開き直して"
@@ -120,6 +123,19 @@ void frm公開用HTML作成::Form_Load() {
     folder = common::GetSpecialFolderPath(common::CSIDL_COMMON_DOCUMENTS);
   txtPath->setText(folder);
   showPathName();
+  m_readItem = GetHtmlItem();
+  m_readPath = folder;
+  m_read.take();
+}
+
+bool frm公開用HTML作成::readFromOpenFile() {
+  if (!common::RefuseMovedData(
+          m_read.moved(), windowTitle(),
+          QStringLiteral("開いているファイルの選択を読み直しました。確かめてから、"
+                         "もう一度操作してください。")))
+    return true;
+  Form_Load();
+  return false;
 }
 
 void frm公開用HTML作成::showPathName() {
@@ -141,26 +157,31 @@ void frm公開用HTML作成::cmdAllCheck_Click(int index) {
 
 void frm公開用HTML作成::cmd変更_Click() {
   const QString chosen = qtui::BrowseFolder(this, QStringLiteral("HTML作成先"), txtPath->text(), 0);
+  // Another file opened while the folder was being chosen: the choice was
+  // made for the file before.
+  if (!readFromOpenFile()) return;
   if (!chosen.isEmpty()) txtPath->setText(chosen);
   showPathName();
   db::SetDt(HTML_PATH, txtPath->text());
+  m_readPath = txtPath->text();
 }
 
 void frm公開用HTML作成::cmdOpenFolder_Click() { qtui::OpenExplorer(txtPath->text()); }
 
-void frm公開用HTML作成::saveChoices() {
-  db::SetDt(HTML_ITEM, GetHtmlItem());
-  db::SetDt(HTML_PATH, txtPath->text());
+void frm公開用HTML作成::saveChoices(bool all) {
+  if (all || GetHtmlItem() != m_readItem) db::SetDt(HTML_ITEM, GetHtmlItem());
+  if (all || txtPath->text() != m_readPath) db::SetDt(HTML_PATH, txtPath->text());
 }
 
 void frm公開用HTML作成::cmd閉じる_Click() {
-  if (!m_readFailed) saveChoices();
+  if (!m_readFailed && readFromOpenFile()) saveChoices(false);
   close();
 }
 
 void frm公開用HTML作成::cmd開始_Click() {
+  if (!readFromOpenFile()) return;
   setEnabled(false);
-  saveChoices();
+  saveChoices(true);
   model::ReadPrimeData();
   CreateWebsite(this);
   db::CnCloseAll();

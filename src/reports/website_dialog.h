@@ -1,10 +1,15 @@
 #pragma once
 // The dialog "公開用HTML作成": which page groups the web site holds and the
-// folder it is written in, both kept in T_保守 for the next opening.
+// folder it is written in, both kept in T_保守 for the next opening. They are
+// the open file's settings: another file opened (or its data replaced)
+// meanwhile, the dialog reads that file's choices again, the ones changed
+// here dropped, so that one file's choices never go into another, nor its
+// site into the folder another file chose.
 
 #include <QWidget>
 #include <array>
 
+#include "common/data_stamp.h"
 #include "reports/site_pages.h"
 
 class QCheckBox;
@@ -45,11 +50,24 @@ class frm公開用HTML作成 : public QWidget {
   void Form_Load();
   // The folder's name, and 作成開始 on while the folder exists.
   void showPathName();
-  void saveChoices();
+  // `all`: both choices, which the site is built from; otherwise only those
+  // changed since the dialog read them.
+  void saveChoices(bool all);
+
+  // False, the user told and the dialog read again from the file open now,
+  // when another file was opened since it read (a notice not yet
+  // delivered).
+  bool readFromOpenFile();
 
   // The stored choices could not be read: the dialog shows none and
   // writes none.
   bool m_readFailed = false;
+  // The choices as read from the file.
+  QString m_readItem;
+  QString m_readPath;
+  common::DataRead m_read{common::kFileChanged};
+  // Told of another file while the dialog is open; goes first.
+  common::DataFollower m_follower;
 };
 
 }  // namespace reports

@@ -94,6 +94,7 @@ bool DataControl::bind(db::Recordset* rs) {
   for (const Binding& b : m_bindings)
     if (rs->fieldIndex(b.column) < 0) return false;
   m_rs = rs;
+  m_typed.clear();
   for (Binding& b : m_bindings) {
     b.before = rs->value(b.column);
     show(b);
@@ -102,6 +103,36 @@ bool DataControl::bind(db::Recordset* rs) {
 }
 
 void DataControl::unbind() { m_rs = nullptr; }
+
+std::vector<std::pair<QString, vb::Variant>> DataControl::typed() const {
+  std::vector<std::pair<QString, vb::Variant>> fields;
+  // The edit is kept also when a reload closed the connection under it.
+  if (!m_rs) return fields;
+  for (const auto& [column, value] : m_rs->PendingFields())
+    if (m_typed.count(column)) fields.emplace_back(column, value);
+  return fields;
+}
+
+void DataControl::retype(const std::vector<std::pair<QString, vb::Variant>>& fields) {
+  if (!m_rs || !m_rs->isOpen() || m_rs->Eof()) return;
+  for (const auto& [column, value] : fields) {
+    m_rs->setValue(column, value);
+    m_typed.insert(column);
+  }
+  for (const Binding& b : m_bindings) show(b);
+}
+
+void DataControl::put(const QString& column, const vb::Variant& v) {
+  const vb::Variant held = m_rs->value(column);
+  const auto blank = [](const vb::Variant& x) {
+    return x.isNull() || x.isEmpty() || (x.isString() && x.toString().isEmpty());
+  };
+  if (blank(held) && blank(v)) return;
+  if (!blank(held) && !blank(v) && held.isString() == v.isString() && vb::looseEquals(held, v))
+    return;
+  m_rs->setValue(column, v);
+  if (!m_loading || !m_loading()) m_typed.insert(column);
+}
 
 std::vector<QWidget*> DataControl::controls() const {
   std::vector<QWidget*> list;
@@ -136,18 +167,18 @@ void DataControl::show(const Binding& b) {
 void DataControl::write(const Binding& b) {
   if (b.control == m_showing || !m_rs || !m_rs->isOpen() || m_rs->Eof()) return;
   if (auto* c = qobject_cast<QCheckBox*>(b.control)) {
-    m_rs->setValue(b.column, vb::Variant(c->isChecked() ? -1 : 0));
+    put(b.column, vb::Variant(c->isChecked() ? -1 : 0));
     return;
   }
   if (common::NumberRange range{}; !numberColumn(b.column, &range)) {
-    m_rs->setValue(b.column, storedText(b.control));
+    put(b.column, storedText(b.control));
     return;
   }
   // A text that is no number (a blank too), or a number too large for the
   // column: the control's check refuses it, and no part of it (nor the
   // number it began with) is stored.
   if (vb::Variant n; columnNumber(b, &n))
-    m_rs->setValue(b.column, n);
+    put(b.column, n);
   else
     revert(b.control);
 }
@@ -160,7 +191,7 @@ DataControl::Binding* DataControl::find(QWidget* control) {
 
 void DataControl::revert(QWidget* control) {
   const Binding* b = find(control);
-  if (b && m_rs && m_rs->isOpen() && !m_rs->Eof()) m_rs->setValue(b->column, b->before);
+  if (b && m_rs && m_rs->isOpen() && !m_rs->Eof()) put(b->column, b->before);
 }
 
 // An entry begins when the user moves to the control; coming back from

@@ -1,11 +1,16 @@
 #pragma once
 // A data control: controls bound to the columns of the current row of a
 // recordset. Binding shows the row; a control writes its own column when its
-// value changes, so only edited columns reach the table and keys written
-// meanwhile through the settings store stay as they are.
+// value changes to one the row does not hold, so only edited columns reach
+// the table and keys written meanwhile through the settings store stay as
+// they are. A control filled while its window loads writes nothing of its
+// own: only what the user typed counts as typed.
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "common/entered_text.h"
@@ -34,6 +39,14 @@ class DataControl : public QObject {
   // when the recordset has no row or lacks a bound column.
   bool bind(db::Recordset* rs);
   void unbind();
+  // While `loading` says so, a control's change is its window's filling:
+  // the column it writes is not the user's typing.
+  void setLoading(std::function<bool()> loading) { m_loading = std::move(loading); }
+  // The columns the user typed since the row was bound and not yet stored,
+  // with their values.
+  std::vector<std::pair<QString, vb::Variant>> typed() const;
+  // `fields` typed again onto the row bound now, and shown.
+  void retype(const std::vector<std::pair<QString, vb::Variant>>& fields);
   db::Recordset* recordset() const { return m_rs; }
   std::vector<QWidget*> controls() const;
   // A text that a number column cannot take (no number, a blank, or a
@@ -61,6 +74,9 @@ class DataControl : public QObject {
   template <class Control, class Changed>
   void watch(Control* control, const QString& column, Changed changed);
   void write(const Binding& b);
+  // The column set to `v` unless it holds that value already (a blank
+  // over a blank too).
+  void put(const QString& column, const vb::Variant& v);
   void show(const Binding& b);
   Binding* find(QWidget* control);
   // The numbers the column holds; false for a column of no number.
@@ -71,6 +87,8 @@ class DataControl : public QObject {
 
   std::vector<Binding> m_bindings;
   db::Recordset* m_rs = nullptr;
+  std::function<bool()> m_loading;
+  std::set<QString> m_typed;  // the columns the user wrote
   // The control being filled from the row, which must not write it back.
   QWidget* m_showing = nullptr;
 };

@@ -221,16 +221,15 @@ bool frm動作設定::holdsGridRow() const {
 void frm動作設定::readTabAgain() {
   if (m_current < 0 || m_unloaded || !TabStrip1->isEnabled()) return;
   // The row the edit began on may be another row now, and a reload may have
-  // closed the connection under it: the typed fields go onto the row as the
-  // file holds it, each into its own column.
-  const std::vector<std::pair<QString, vb::Variant>> typed = Rs.PendingFields();
-  if (!typed.empty()) Rs.CancelUpdate();
+  // closed the connection under it: the fields the user typed go onto the
+  // row as the file holds it, each into its own column; what the tab showed
+  // of the row before is no typing.
+  const std::vector<std::pair<QString, vb::Variant>> typed =
+      m_bound ? m_bound->typed() : std::vector<std::pair<QString, vb::Variant>>{};
+  if (Rs.isOpen()) Rs.CancelUpdate();
   IsLoading = true;
   m_tabs[m_current]->LoadTab();
-  if (!typed.empty() && Rs.isOpen() && !Rs.Eof()) {
-    for (const auto& [field, value] : typed) Rs.setValue(field, value);
-    if (m_bound) m_bound->bind(&Rs);
-  }
+  if (m_bound) m_bound->retype(typed);
   IsLoading = false;
   tookTab();
 }
@@ -294,6 +293,7 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
   if (!Rs.Open(QStringLiteral("select * from ") + db::tableRef(db::Cn(), table), db::Cn(),
                db::adOpenStatic, db::adLockOptimistic))
     return;
+  control->setLoading([this] { return IsLoading; });
   control->bind(&Rs);
   m_bound = control;
   // Every bound control's entry is checked as it is left; a check that a

@@ -99,8 +99,8 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
           qtui::reportErrors(this, &RawDataTab::cmdDelete_Click));
   DataGrid_全勤務データ->installEventFilter(this);
   // The roster stored from the roster window meanwhile: the rows shown are
-  // read again.
-  common::FollowDataChanges(this, [this](unsigned changes) {
+  // read again, once the page is shown (and never once its window closed).
+  m_follower = common::FollowDataChanges(m_page, [this](unsigned changes) {
     if (changes & common::kStoredRowsChanged)
       qtui::runReportingErrors(m_page, [this] { requery(); });
   });

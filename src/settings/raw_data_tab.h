@@ -6,6 +6,7 @@
 #include <QObject>
 #include <array>
 
+#include "common/data_changes.h"
 #include "db/connection.h"
 #include "settings/settings_tab.h"
 
@@ -56,6 +57,8 @@ class RawDataTab : public QObject, public SettingsTab {
   frm動作設定& m_w;
   QWidget* m_page;
   bool m_filling = false;
+  // Told of a store made elsewhere while the tab lives; goes first.
+  common::DataFollower m_follower;
 };
 
 }  // namespace settings

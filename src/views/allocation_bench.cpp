@@ -84,7 +84,7 @@ frm勤務可能判定::frm勤務可能判定(qtui::GridView* rosterView, QWidget
             qtui::reportErrors(this, [this] { Timer1_Timer(); }));
 
   // Load; the lists follow a change of the data made elsewhere.
-  common::FollowMovedData(this, m_fill.read, [this](unsigned) {
+  m_follower = common::FollowMovedData(this, m_fill.read, [this](unsigned) {
     qtui::runReportingErrors(this, [this] {
       const QScopedValueRollback busy(m_busy, true);
       RefillBenchSelectors(cmbInConst, kAllMembers, m_fill);

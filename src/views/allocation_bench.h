@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/data_changes.h"
 #include "views/bench_selectors.h"
 
 class QCheckBox;
@@ -41,6 +42,8 @@ class frm勤務可能判定 : public QWidget {
  private:
   bool m_busy = false;
   BenchFill m_fill;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // max(0, width - 2 × the characters of the text) blanks.

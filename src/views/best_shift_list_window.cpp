@@ -220,7 +220,7 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent) 
           qtui::reportErrors(this, [this] { cmdCopyflx_Click(); }));
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   // Each shift type's figures stay under the type as its number moves.
-  common::FollowDataChanges(this, [this](unsigned changes) {
+  m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (changes & (common::kShiftTypesChanged | common::kFileChanged))
       qtui::runReportingErrors(this, [this] { fill(); });
   });

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/data_changes.h"
 #include "common/variant.h"
 
 class QFrame;
@@ -82,6 +83,8 @@ class frmベストシフトリスト : public QWidget {
   int m_sortCol = -1;
   int m_sortOrder = 0;
   bool m_filling = false;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // The open window, or nullptr.

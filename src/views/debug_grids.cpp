@@ -30,7 +30,7 @@ class DebugGridWindow : public QWidget {
     fill(m_grid);
     Flx = new qtui::GridView(&m_grid, this);
     // The arrays as the program holds them after a change made elsewhere.
-    common::FollowDataChanges(this, [this, fill](unsigned) {
+    m_follower = common::FollowDataChanges(this, [this, fill](unsigned) {
       qtui::runReportingErrors(this, [this, &fill] {
         fill(m_grid);
         Flx->refresh();
@@ -52,6 +52,8 @@ class DebugGridWindow : public QWidget {
 
  private:
   grid::Grid m_grid;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 QWidget* showOnce(QPointer<QWidget>& window, const std::function<QWidget*()>& make) {

@@ -245,11 +245,19 @@ frm最適化荷重設定::frm最適化荷重設定() : QWidget(nullptr, Qt::Wind
   qtui::DisableCloseButton(this);
   setWindowTitle(kCaption + QStringLiteral(" カウントダウン停止：どこかをクリック"));
   readValues();
-  // A change made elsewhere while the window waits: what it shows is read
-  // again, what the user typed stays.
-  common::FollowMovedData(
-      this, m_read, [this](unsigned) { qtui::runReportingErrors(this, [this] { readValues(); }); });
+  m_follower = common::FollowMovedData(this, m_read, [this](unsigned) {
+    qtui::runReportingErrors(this, [this] { followMovedData(); });
+  });
   Timer_Load->start();
+}
+
+void frm最適化荷重設定::followMovedData() {
+  const unsigned moved = m_read.moved();
+  if (moved == 0) return;
+  // The weights are the open file's settings: another file's are read, the
+  // typing dropped, so that none of this file's goes into the other.
+  if (moved & common::kFileChanged) m_edited.fill(false);
+  readValues();
 }
 
 void frm最適化荷重設定::readValues() {
@@ -345,10 +353,14 @@ bool frm最適化荷重設定::saveWeights(QStringList& errors) {
     if (!m_edited[i] || (cmb最適化荷重[i]->currentText().trimmed().isEmpty() &&
                          db::GetDt(kWeights[i].key).isNull()))
       continue;
-    if (boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n))
-      write(errors, kWeights[i].key, n);
-    else
+    if (!boxNumber(cmb最適化荷重[i], QString::fromUtf8(kWeights[i].tip), &n)) {
       all = false;
+      continue;
+    }
+    // Stored, the weight is the file's again, no typing of the user's.
+    const qsizetype failed = errors.size();
+    write(errors, kWeights[i].key, n);
+    if (errors.size() == failed) m_edited[i] = false;
   }
   return all;
 }
@@ -367,6 +379,8 @@ void frm最適化荷重設定::saveMultiplier(int index, QStringList& errors) {
 
 void frm最適化荷重設定::cmd最適化_Click(int index) {
   StopCountdown();
+  // A change not yet told is met before anything is written.
+  followMovedData();
   if (refuseFailedRead()) return;
   QStringList errors;
   int32_t count = 0;
@@ -417,6 +431,9 @@ void frm最適化荷重設定::cmd値設定_荷重_Click(int index) {
 }
 
 void frm最適化荷重設定::cmb優先勤務_Click() {
+  // The list offers the shift types read; a choice made as another file
+  // opened is made again.
+  if (m_read.moved() & common::kFileChanged) return followMovedData();
   if (refuseFailedRead()) return;
   QStringList errors;
   savePriority(errors);
@@ -424,6 +441,7 @@ void frm最適化荷重設定::cmb優先勤務_Click() {
 }
 
 void frm最適化荷重設定::cmb優先勤務倍率_Click(int index) {
+  if (m_read.moved() & common::kFileChanged) return followMovedData();
   if (refuseFailedRead()) return;
   QStringList errors;
   saveMultiplier(index, errors);
@@ -438,6 +456,7 @@ void frm最適化荷重設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     Timer_Load->stop();
     Timer_Go->stop();
+    if (!m_started) followMovedData();
     // Nothing is written from values that could not be read.
     if (!m_started && !m_read.failed()) {
       QStringList errors;

@@ -73,9 +73,12 @@ class frm最適化荷重設定 : public QWidget {
   void readValues();
   // True, after the box, while the last read failed.
   bool refuseFailedRead() const;
+  // What moved since the values were read, met: another file's values
+  // read with the typing dropped, other changes read around the typing.
+  void followMovedData();
 
   std::array<QString, 3> m_tags;
-  // The weights the user changed: the only ones written.
+  // The weights the user changed and not yet stored: the only ones written.
   std::array<bool, 13> m_edited{};
   bool m_reading = false;
   int m_priorityNo = 0;  // the priority shift shown, by its number when read
@@ -87,6 +90,8 @@ class frm最適化荷重設定 : public QWidget {
   qint64 m_lastTick = 0;
   int m_preselected = 0;
   bool m_started = false;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 }  // namespace views

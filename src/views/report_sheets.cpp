@@ -166,7 +166,7 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
   qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
   // Lists filled by member row, dates of the period and a grid built from
   // them would otherwise show another member's or another month's roster.
-  common::FollowDataChanges(this, [this](unsigned changes) {
+  m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (changes & common::kConditionsReloaded) qtui::runReportingErrors(this, [this] { Reload(); });
   });
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/data_changes.h"
 #include "common/grid.h"
 #include "common/period_state.h"
 #include "views/sheet_frame.h"
@@ -88,6 +89,8 @@ class ReportSheet : public QWidget {
   QString m_title;
   long m_sizeNo;
   bool m_loadFailed = false;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 class frmSheet_シフト一覧 : public ReportSheet {

@@ -74,7 +74,7 @@ frmリスト結果::frmリスト結果(QWidget* parent) : QWidget(parent, Qt::Wi
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   // Its lines judge the run's roster under the run's data: once any of it
   // changes, they judge nothing shown.
-  common::FollowDataChanges(this, [this](unsigned changes) {
+  m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (changes & common::kAllData & ~common::kStoredRowsChanged) close();
   });
   qtui::SetTopMost(this, false);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "common/data_changes.h"
+
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,6 +29,10 @@ class frmリスト結果 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // The report behind a kind of the warning list; false for any other kind.

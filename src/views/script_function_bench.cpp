@@ -102,7 +102,7 @@ frmスクリプト関数デバッグ::frmスクリプト関数デバッグ(qtui:
 
   // Load; the lists follow a change of the data made elsewhere.
   FillBenchSelectors(cmbInConst, QStringLiteral("*"), m_fill);
-  common::FollowMovedData(this, m_fill.read, [this](unsigned) {
+  m_follower = common::FollowMovedData(this, m_fill.read, [this](unsigned) {
     qtui::runReportingErrors(this, [this] {
       RefillBenchSelectors(cmbInConst, QStringLiteral("*"), m_fill);
       ShowShiftLabel(lbl略称, cmbInConst[2]->currentText());

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/data_changes.h"
 #include "views/bench_selectors.h"
 
 class QCheckBox;
@@ -51,6 +52,8 @@ class frmスクリプト関数デバッグ : public QWidget {
 
  private:
   BenchFill m_fill;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // Opens the window modeless on top, deleted when closed.

@@ -88,10 +88,16 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   // first; this window goes with it.
   connect(&roster, &QObject::destroyed, this, &QWidget::close);
   // A store, a delete or another file elsewhere: the list is read again
-  // from the file open now, so that 読み込み and 削除 act on what it shows.
-  // The window's own load closes it.
-  common::FollowDataChanges(this, [this](unsigned) {
-    if (!m_loading) qtui::runReportingErrors(this, [this] { relist(); });
+  // from the file open now, so that 読み込み and 削除 act on what it shows,
+  // and the tick of another file is that file's setting. The window's own
+  // load closes it.
+  m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
+    if (m_loading) return;
+    qtui::runReportingErrors(this, [this, changes] {
+      if (changes & common::kFileChanged)
+        chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+      relist();
+    });
   });
 
   resize(px(6600), px(4500));

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "common/data_changes.h"
 #include "views/stored_months.h"
 
 class QCheckBox;
@@ -60,6 +61,8 @@ class frm既存シフト読込 : public QWidget {
   bool m_loading = false;
   // 最新シフト自動読込 could not be read: the closing does not write it.
   bool m_autoLoadUnread = false;
+  // Told of changes made elsewhere while the window is open; goes first.
+  common::DataFollower m_follower;
 };
 
 // The window for the menu command シフト表読込 (deletes itself on close).

@@ -37,6 +37,7 @@
 #include <functional>
 #include <tuple>
 
+#include "app/roster_file_steps.h"
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
 #include "app/sample_window.h"
@@ -163,10 +164,12 @@ class CopiesLeftOpen : public apptest::SampleWardProgram {
       make(change);
       afterChange = read();
       m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+      // A save that closes the window deletes it once the events have run.
+      const QPointer<W> open(w);
       QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton);
       qttest::settle();
       *shown = boxes();
-      if (!w->isVisible()) return;
+      if (!open || !open->isVisible()) return;
       EXPECT_EQ(change, Beside::MonthLoad) << "only a refused save keeps the window";
       if (kept) kept(w);
       m_ui->msgBoxAnswers = {ui::vbOK};
@@ -670,20 +673,9 @@ class ChangesLeftOpen : public CopiesLeftOpen {
         ASSERT_TRUE(QFile::copy(
             QStringLiteral(TESSALY_PROGRAM_DIR "/拡張シフト表/") + apptest::kSampleWard, other));
         QFile(other).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qttest::whenModal<QDialog>([](QDialog* d) {
-          auto* chooser = dynamic_cast<app::frm作成例*>(d);
-          ASSERT_NE(chooser, nullptr);
-          const QList<QListWidgetItem*> items =
-              chooser->lst作成例->findItems(QStringLiteral("第一病棟.mde"), Qt::MatchExactly);
-          ASSERT_EQ(items.size(), 1);
-          chooser->lst作成例->setCurrentItem(items[0]);
-          QTest::mouseClick(chooser->cmd閉じる[0], Qt::LeftButton);
-        });
         m_ui->msgBoxAnswers = {ui::vbNo};
-        m_window->action(ctl::mnu作成例の読込)->trigger();
-        qttest::settle();
+        apptest::openRosterFile(*m_window, QStringLiteral("第一病棟.mde"));
         m_ui->msgBoxAnswers.clear();
-        ASSERT_EQ(shell::state().DbName, QStringLiteral("第一病棟.mde"));
         return;
       }
       case Change::Import: {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "app/program_folder_copy.h"
 #include "common/cp932.h"
@@ -1360,5 +1361,127 @@ TEST_F(ProgramJourneys, CopiesLeftOpenCheckWhatTheyReadBeforeTheyWrite) {
   }
   EXPECT_EQ(cells, 20 * 31) << r.out.toStdString();
 }
+
+// Every window the control window, the roster window and the option menus
+// open, on the sample ward, left by each of its buttons that leave it, the
+// title bar's close box and Esc (a window that Esc leaves open is then
+// closed by its close box), with the real program: the program lives, and
+// the file holds what it held before the window opened, but for what the
+// window was asked to store (保存) and the one rewrite of the unavailable
+// shifts in the window's own keying at their first closing.
+struct LeavingCase {
+  const char* name;
+  const char* opener;  // a control's name ("name:index" for an item of a list)
+  const char* way;     // "button:caption", "close-box" or "esc"
+  // What the way out may write: "" nothing, "*" whatever the window was
+  // asked to store, else the one setting "table|column=before|column=after".
+  const char* writes = "";
+};
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryWindowLeft : public ProgramJourneys, public testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(EveryWindowLeft, KeepsTheProgramAndWritesOnlyWhatItWasAskedTo) {
+  const LeavingCase& c = GetParam();
+  const JourneyRun r = run(QStringLiteral("leave-window"),
+                           QString::fromUtf8(c.opener) + u'|' + QString::fromUtf8(c.way));
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\nwindow: "))) << r.out.toStdString();
+  if (std::string_view(c.writes) == "*") return;
+  QStringList written;
+  for (const QString& line : r.out.split(u'\n'))
+    if (line.startsWith(QStringLiteral("written: "))) written << line.mid(9);
+  QStringList allowed;
+  if (*c.writes) {
+    const QStringList parts = QString::fromUtf8(c.writes).split(u'|');
+    allowed = {parts[0] + QStringLiteral("|-") + parts[1],
+               parts[0] + QStringLiteral("|+") + parts[2]};
+  }
+  EXPECT_EQ(written, allowed) << r.out.toStdString();
+}
+
+// The rewrite of the unavailable shifts at their first closing.
+constexpr const char* kUnavailRekeyed = "T_基本設定|不可_NUM_FLAG=0|不可_NUM_FLAG=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EveryWindowLeft,
+    testing::Values(
+        LeavingCase{"UnavailableSaved", "cmd個人不可設定", "button:保存", "*"},
+        LeavingCase{"UnavailableCancelled", "cmd個人不可設定", "button:キャンセル",
+                    kUnavailRekeyed},
+        LeavingCase{"UnavailableByCloseBox", "cmd個人不可設定", "close-box", kUnavailRekeyed},
+        LeavingCase{"UnavailableByEsc", "cmd個人不可設定", "esc", kUnavailRekeyed},
+        LeavingCase{"ReservationsSaved", "cmd個人予約設定", "button:保存", "*"},
+        LeavingCase{"ReservationsCancelled", "cmd個人予約設定", "button:キャンセル"},
+        LeavingCase{"ReservationsByCloseBox", "cmd個人予約設定", "close-box"},
+        LeavingCase{"ReservationsByEsc", "cmd個人予約設定", "esc"},
+        LeavingCase{"StaffingSaved", "cmd要員設定", "button:保存", "*"},
+        LeavingCase{"StaffingCancelled", "cmd要員設定", "button:キャンセル"},
+        LeavingCase{"StaffingByCloseBox", "cmd要員設定", "close-box"},
+        LeavingCase{"StaffingByEsc", "cmd要員設定", "esc"},
+        LeavingCase{"ShiftTypesClosed", "cmd勤務種別設定", "button:閉じる"},
+        LeavingCase{"ShiftTypesByCloseBox", "cmd勤務種別設定", "close-box"},
+        LeavingCase{"ShiftTypesByEsc", "cmd勤務種別設定", "esc"},
+        LeavingCase{"SettingsClosed", "cmd作成日設定", "button:閉じる"},
+        LeavingCase{"SettingsByCloseBox", "cmd作成日設定", "close-box"},
+        LeavingCase{"SettingsByEsc", "cmd作成日設定", "esc"},
+        LeavingCase{"StoredMonthsClosed", "mnuシフト表読込", "button:閉じる"},
+        LeavingCase{"StoredMonthsByCloseBox", "mnuシフト表読込", "close-box"},
+        LeavingCase{"StoredMonthsByEsc", "mnuシフト表読込", "esc"},
+        LeavingCase{"WebsiteClosed", "mnuCreateHtml", "button:閉じる"},
+        LeavingCase{"WebsiteByCloseBox", "mnuCreateHtml", "close-box"},
+        LeavingCase{"WebsiteByEsc", "mnuCreateHtml", "esc"},
+        LeavingCase{"RosterFilesCancelled", "mnu作成例の読込", "button:キャンセル"},
+        LeavingCase{"RosterFilesByCloseBox", "mnu作成例の読込", "close-box"},
+        LeavingCase{"RosterFilesByEsc", "mnu作成例の読込", "esc"},
+        LeavingCase{"PlannedDaysSaved", "mnu月間休数", "button:保存", "*"},
+        LeavingCase{"PlannedDaysCancelled", "mnu月間休数", "button:キャンセル"},
+        LeavingCase{"PlannedDaysByCloseBox", "mnu月間休数", "close-box"},
+        LeavingCase{"PlannedDaysByEsc", "mnu月間休数", "esc"},
+        LeavingCase{"TallyClosed", "mnu集計表", "button:閉じる"},
+        LeavingCase{"TallyByCloseBox", "mnu集計表", "close-box"},
+        LeavingCase{"TallyByEsc", "mnu集計表", "esc"},
+        LeavingCase{"StaffRosterClosed", "mnu名簿設定", "button:閉じる"},
+        LeavingCase{"StaffRosterByCloseBox", "mnu名簿設定", "close-box"},
+        LeavingCase{"StaffRosterByEsc", "mnu名簿設定", "esc"},
+        LeavingCase{"GroupsClosed", "mnuグループ設定", "button:閉じる"},
+        LeavingCase{"GroupsByCloseBox", "mnuグループ設定", "close-box"},
+        LeavingCase{"ScriptFunctionsByCloseBox", "mnuDebug_ScriptFunction1", "close-box"},
+        LeavingCase{"ScriptFunctionsByEsc", "mnuDebug_ScriptFunction1", "esc"},
+        LeavingCase{"JudgementClosed", "mnu勤務可能判定", "button:閉じる"},
+        LeavingCase{"JudgementByCloseBox", "mnu勤務可能判定", "close-box"},
+        LeavingCase{"JudgementByEsc", "mnu勤務可能判定", "esc"},
+        LeavingCase{"OptimiserCancelled", "mnuOptimize:0", "button:キャンセル"},
+        LeavingCase{"OptimiserByCloseBox", "mnuOptimize:0", "close-box"},
+        LeavingCase{"OptimiserByEsc", "mnuOptimize:0", "esc"},
+        LeavingCase{"MaintenanceClosed", "mnu保守タブ:0", "button:閉じる"},
+        LeavingCase{"MaintenanceByCloseBox", "mnu保守タブ:0", "close-box"},
+        LeavingCase{"MaintenanceByEsc", "mnu保守タブ:0", "esc"},
+        LeavingCase{"PaletteClosed", "mnu保守タブ:1", "button:閉じる"},
+        LeavingCase{"ResetTabClosed", "mnu保守タブ:2", "button:閉じる"},
+        LeavingCase{"OtherTabClosed", "mnu保守タブ:3", "button:閉じる"},
+        LeavingCase{"BackupsClosed", "mnuBackup", "button:閉じる"},
+        LeavingCase{"BackupsByCloseBox", "mnuBackup", "close-box"},
+        LeavingCase{"BackupsByEsc", "mnuBackup", "esc"},
+        LeavingCase{"AboutOk", "mnuVersion", "button:OK"},
+        LeavingCase{"AboutByCloseBox", "mnuVersion", "close-box"},
+        LeavingCase{"AboutByEsc", "mnuVersion", "esc"},
+        LeavingCase{"ResultListClosed", "mnuChkAllAlert", "button:閉じる"},
+        LeavingCase{"ResultListByCloseBox", "mnuChkAllAlert", "close-box"},
+        LeavingCase{"ResultListByEsc", "mnuChkAllAlert", "esc"},
+        LeavingCase{"StaffingCheckOk", "mnuChkYoin", "button:Ok"},
+        LeavingCase{"StaffingCheckByCloseBox", "mnuChkYoin", "close-box"},
+        LeavingCase{"SpreadAnalysisOk", "mnu勤務分散解析", "button:Ok"},
+        LeavingCase{"ConsecutiveHolidaysByEsc", "mnuChkConsHolidays", "esc"},
+        LeavingCase{"ConditionSummaryOk", "mnu設定条件値ログ表示", "button:Ok"},
+        LeavingCase{"CombinationCountsCancelled", "mnu組合せ回数一覧", "button:キャンセル"},
+        LeavingCase{"SwappableByEsc", "mnu交換可能勤務一覧", "esc"},
+        LeavingCase{"AdjustableCancelled", "chk勤務日数調整可否一覧", "button:キャンセル"},
+        LeavingCase{"WeeklyDaysByEsc", "mnuChk週間勤務日数一覧", "esc"},
+        LeavingCase{"ImportFolderCancelled", "mnuImportData", "button:キャンセル"},
+        LeavingCase{"SheetBackToTheRoster", "roster:集計表", "button:シフト表に戻る"},
+        LeavingCase{"SheetByCloseBox", "roster:集計表", "close-box"},
+        LeavingCase{"SheetByEsc", "roster:集計表", "esc"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/roster_file_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
 #include "app/staff_roster_steps.h"
@@ -271,19 +272,7 @@ class LeftOpen : public apptest::SampleWardProgram {
       case Change::PeriodChange:
         return inDatesTabOnJune([] {});
       case Change::OtherFile:
-        qttest::whenModal<QDialog>([](QDialog* d) {
-          auto* chooser = dynamic_cast<app::frm作成例*>(d);
-          ASSERT_NE(chooser, nullptr);
-          const QList<QListWidgetItem*> items =
-              chooser->lst作成例->findItems(kOtherWard, Qt::MatchExactly);
-          ASSERT_EQ(items.size(), 1);
-          chooser->lst作成例->setCurrentItem(items[0]);
-          QTest::mouseClick(chooser->cmd閉じる[0], Qt::LeftButton);
-        });
-        m_window->action(ctl::mnu作成例の読込)->trigger();
-        qttest::settle();
-        ASSERT_EQ(shell::state().DbName, kOtherWard);
-        return;
+        return apptest::openRosterFile(*m_window, kOtherWard);
     }
   }
 

@@ -60,6 +60,23 @@ TEST_F(DataStamps, ACopyHearsOnlyOfWhatItDependsOn) {
   EXPECT_EQ(read.moved(), 0u);
 }
 
+// What the copy's owner writes itself is no change made elsewhere: a read
+// current before the write is current after it; one that another write
+// moved before stays moved, the owner's write with it.
+TEST_F(DataStamps, AnOwnWriteKeepsOnlyACurrentReadCurrent) {
+  DataRead read(kConditionsChanged | kMembersChanged);
+  read.take();
+  EXPECT_EQ(read.ownWrite([] {
+    TellDataChanged(kConditionsChanged);
+    return 7;
+  }),
+            7);
+  EXPECT_EQ(read.moved(), 0u);
+  TellDataChanged(kMembersChanged);
+  read.ownWrite([] { TellDataChanged(kConditionsChanged); });
+  EXPECT_EQ(read.moved(), kMembersChanged | kConditionsChanged);
+}
+
 struct ReloadCase {
   const char* name;
   std::function<void()> change;

@@ -29,6 +29,7 @@
 //   program_journeys readme-ward-winter PROGRAM_FOLDER
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys held-month-load PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys leave-window PROGRAM_FOLDER OPENER|WAY
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -50,14 +51,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <typeinfo>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -74,6 +78,7 @@
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
+#include "db/db_connections.h"
 #include "export/tally_queries.h"
 #include "generator/best_list.h"
 #include "journeys/readme_ward.h"
@@ -92,6 +97,7 @@
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
+#include "support/file_contents.h"
 #include "views/best_shift_list_window.h"
 #include "views/frm_main.h"
 #include "views/optimize_progress_window.h"
@@ -2047,6 +2053,163 @@ std::vector<Step> windowsLeftOpen() {
   return steps;
 }
 
+// ---- Every window left untouched ---------------------------------------
+
+// The window a leave-window journey opened, and the windows up before it.
+struct LeftWindow {
+  QPointer<QWidget> window;
+  QList<QWidget*> before;
+  QString way;
+};
+LeftWindow& leftWindow() {
+  static LeftWindow w;
+  return w;
+}
+
+// A window of the program's own as a user sees one: no message box (the
+// reader answers those), no menu, list or tip.
+bool userWindow(const QWidget* w) {
+  const Qt::WindowType type = w->windowType();
+  return w->isVisible() && (type == Qt::Window || type == Qt::Dialog) &&
+         !qobject_cast<const QMessageBox*>(w) && w != control() && w != roster();
+}
+
+// The window opened since the opener: the modal one on top, or a new one.
+QWidget* openedWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget())
+    return qobject_cast<QMessageBox*>(modal) ? nullptr : modal;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (userWindow(w) && !leftWindow().before.contains(w)) return w;
+  return nullptr;
+}
+
+bool timersFired(const QWidget* w) {
+  for (const QTimer* t : w->findChildren<QTimer*>())
+    if (t->isSingleShot() && t->isActive()) return false;
+  return true;
+}
+
+QList<QAbstractButton*> buttonsOf(QWidget* w) {
+  QList<QAbstractButton*> buttons;
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (b->isVisible() && qobject_cast<QPushButton*>(b)) buttons << b;
+  return buttons;
+}
+QString buttonText(const QAbstractButton* b) {
+  return b->text().remove(QRegularExpression(QStringLiteral(R"(\(&\w\))"))).remove(u'&').trimmed();
+}
+
+// Opens what `opener` names: "ITEM" or "ITEM:INDEX", a button or a menu item
+// of the control window; "roster:集計表", the roster window's button.
+void openBy(const QString& opener) {
+  leftWindow().before.clear();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (userWindow(w)) leftWindow().before << w;
+  if (opener == u"roster:集計表") {
+    click(roster()->frMain->cmdSheet_syukei);
+    return;
+  }
+  const QString name = opener.section(u':', 0, 0);
+  if (QPushButton* b = control()->button(name)) {
+    click(b);
+    return;
+  }
+  const bool indexed = opener.contains(u':');
+  QAction* item = control()->action(name, indexed ? opener.section(u':', 1).toInt() : -1);
+  if (!item) fail(u"open the window"_s, u"no item "_s + opener);
+  choose(item);
+}
+
+// Leaves the window `way`: "button:TEXT" clicks its button of that text,
+// "close-box" is the window system's close request, "esc" the Esc key.
+void leaveBy(QWidget* w, const QString& way) {
+  if (way == u"close-box") {
+    QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent);
+    return;
+  }
+  if (way == u"esc") {
+    pressKey(w, Qt::Key_Escape);
+    return;
+  }
+  QStringList texts;
+  for (QAbstractButton* b : buttonsOf(w)) {
+    if (u"button:"_s + buttonText(b) == way && b->isEnabled()) {
+      click(b);
+      return;
+    }
+    texts << buttonText(b);
+  }
+  fail(u"leave the window"_s, u"no button for "_s + way + u" among "_s + texts.join(u','));
+}
+
+// The file open now, as texts to compare.
+testsupport::FileContents fileContents() {
+  QString error;
+  testsupport::FileContents contents;
+  if (db::CnOpen() == 0) contents = testsupport::fileContents(db::Cn(), &error);
+  if (db::CnOpen() != 0 || !error.isEmpty()) fail(u"read the file"_s, error);
+  return contents;
+}
+// Prints each row written or gone since `before` as "written: table|-row"
+// or "written: table|+row".
+void reportWritten(const testsupport::FileContents& before) {
+  for (const QString& line : testsupport::contentChanges(before, fileContents()))
+    std::printf("written: %s\n", qUtf8Printable(line));
+  std::fflush(stdout);
+}
+
+// Start on the sample ward; open the window `opener` names (printed as
+// "window: class|title|buttons") and leave it by `way`; a window still open
+// after Esc is then closed by its close box. What the file holds then and
+// before the window opened is compared ("written: "). Close the program.
+std::vector<Step> leaveWindow(const QString& opener, const QString& way) {
+  static testsupport::FileContents before;
+  std::vector<Step> steps = {
+      rosterFileOpen([opener] {
+        before = fileContents();
+        openBy(opener);
+      }),
+      {"the window is open",
+       [] {
+         QWidget* w = openedWindow();
+         return w && w->isVisible() && timersFired(w) &&
+                (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
+       },
+       [way] {
+         QWidget* w = openedWindow();
+         leftWindow().window = w;
+         QStringList texts;
+         for (QAbstractButton* b : buttonsOf(w)) texts << buttonText(b);
+         std::printf("window: %s|%s|%s\n", typeid(*w).name(), w->windowTitle().toUtf8().constData(),
+                     texts.join(u',').toUtf8().constData());
+         std::fflush(stdout);
+         leaveBy(w, way);
+       }},
+      {"the way out is taken",
+       [] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+       [way] {
+         QPointer<QWidget>& w = leftWindow().window;
+         if (!w || !w->isVisible() || way != u"esc") return;
+         std::printf("esc: kept open\n");
+         std::fflush(stdout);
+         leaveBy(w, u"close-box"_s);
+       }},
+      {"the window is closed",
+       [] {
+         const QPointer<QWidget>& w = leftWindow().window;
+         return idle() && roster() && (!w || !w->isVisible());
+       },
+       [] {
+         std::printf("left: %s\n", leftWindow().window ? "hidden" : "gone");
+         reportWritten(before);
+         click(control()->button(ctl::cmd閉じる));
+       }},
+  };
+  // The roster window waits for its sheets in a loop of its own.
+  if (opener.startsWith(u"roster:")) steps[1].duringWait = steps[2].duringWait = true;
+  return steps;
+}
+
 // ---- Copies left open --------------------------------------------------
 
 conditions::frm予約勤務* reservations() { return shown<conditions::frm予約勤務>(); }
@@ -2238,8 +2401,8 @@ int main(int argc, char* argv[]) {
         "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
         "rename-named|delete-backup|replaced-owners|long-holiday-name|"
         "windows-left-open|copies-left-open|later-start-day|readme-ward|readme-ward-winter|"
-        "deleted-type-days|held-month-load "
-        "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME]\n");
+        "deleted-type-days|held-month-load|leave-window "
+        "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
   const QString& journey = args[1];
@@ -2291,6 +2454,10 @@ int main(int argc, char* argv[]) {
       {u"readme-ward-winter"_s, [&] { return journey::readmeWard(args[2], 2026, 12, 3); }},
       {u"deleted-type-days"_s, deletedTypeDays},
       {u"held-month-load"_s, heldMonthLoad},
+      {u"leave-window"_s,
+       [&] {
+         return leaveWindow(args.value(3).section(u'|', 0, 0), args.value(3).section(u'|', 1));
+       }},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
@@ -2305,5 +2472,7 @@ int main(int argc, char* argv[]) {
       QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
                   u"delete-named"_s,  u"rename-named"_s,     u"delete-backup"_s}
           .contains(journey);
+  // The windows are left on the sample ward.
+  if (journey == u"leave-window") return app::RunProgram(args[2], kSample);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

@@ -28,6 +28,10 @@ struct Step {
   const char* name;
   std::function<bool()> ready;
   std::function<void()> act;
+  // Looked at from the timer too: a window that a command shows and then
+  // waits for in a loop of its own that runs pending events (and so never
+  // lets the event loop wait for input).
+  bool duringWait = false;
 };
 
 // What a report of a stuck journey shows of the screen.
@@ -72,6 +76,7 @@ class UserPlayer : public QObject {
   // A step that waits too long ends the journey; after the last step the
   // program is to end by itself.
   void watch() {
+    if (m_next < m_steps.size() && m_steps[m_next].duringWait) poll();
     if (!m_waiting.isValid() || m_waiting.elapsed() <= m_limitMs) return;
     if (m_next >= m_steps.size())
       fail(QStringLiteral("the end"), QStringLiteral("the program did not end"));

@@ -171,7 +171,8 @@ TEST(QtServices, ChangesToldMidCommandReachTheWindowsLeftOpenAfterIt) {
   qtui::QtUiServices services;
   QObject window;
   std::vector<unsigned> told;
-  common::FollowDataChanges(&window, [&told](unsigned changes) { told.push_back(changes); });
+  const common::DataFollower follower =
+      common::FollowDataChanges(&window, [&told](unsigned changes) { told.push_back(changes); });
   common::TellDataChanged(common::kStoredRowsChanged);
   services.doEvents();
   common::TellDataChanged(common::kConditionsReloaded);
@@ -179,6 +180,41 @@ TEST(QtServices, ChangesToldMidCommandReachTheWindowsLeftOpenAfterIt) {
   EXPECT_TRUE(told.empty());
   qttest::settle();
   EXPECT_EQ(told, std::vector<unsigned>{common::kStoredRowsChanged | common::kConditionsReloaded});
+}
+
+// A window closed hears nothing of what was told as it closed, and a
+// window hidden and shown again hears then what it missed; a follower that
+// has gone hears nothing.
+TEST(QtServices, ChangesReachOnlyTheWindowsOpenWhenTheyAreDelivered) {
+  qtui::QtUiServices services;
+  QWidget closed, hidden, left;
+  std::vector<unsigned> toldClosed, toldHidden, toldLeft;
+  for (QWidget* w : {&closed, &hidden, &left}) w->show();
+  qttest::settle();
+  const common::DataFollower a = common::FollowDataChanges(
+      &closed, [&toldClosed](unsigned changes) { toldClosed.push_back(changes); });
+  const common::DataFollower b = common::FollowDataChanges(
+      &hidden, [&toldHidden](unsigned changes) { toldHidden.push_back(changes); });
+  {
+    const common::DataFollower c = common::FollowDataChanges(
+        &left, [&toldLeft](unsigned changes) { toldLeft.push_back(changes); });
+    common::TellDataChanged(common::kConditionsChanged);
+  }
+  closed.close();
+  hidden.hide();
+  qttest::settle();
+  EXPECT_TRUE(toldClosed.empty());
+  EXPECT_TRUE(toldHidden.empty());
+  EXPECT_TRUE(toldLeft.empty());
+  hidden.show();
+  qttest::settle();
+  EXPECT_EQ(toldHidden, std::vector<unsigned>{common::kConditionsChanged});
+  // Open, it is told at once again.
+  common::TellDataChanged(common::kStoredRowsChanged);
+  qttest::settle();
+  EXPECT_EQ(toldHidden,
+            (std::vector<unsigned>{common::kConditionsChanged, common::kStoredRowsChanged}));
+  EXPECT_TRUE(toldClosed.empty());
 }
 
 TEST(QtServices, FocusAndPointerGoToTheControl) {
