@@ -40,6 +40,21 @@ enum class Meets {
   WithOwner,   // meets every change with the entry it is part of
 };
 
+// How it meets a read of the data layer that failed while it read.
+enum class OnFailedRead {
+  Unsaid,         // not said: the list's test refuses such an entry
+  ReadsNothing,   // reads nothing of the roster's data
+  FromPeriod,     // works from the period state and the roster in memory,
+                  // which a failed load puts back as they were
+  KeepsState,     // a load that fails puts back what it had, says what it
+                  // could not read, and the roster's store is refused until
+                  // a load of the whole period succeeds
+  DoesNotOpen,    // says what it could not read and does not open, or closes
+  WritesNothing,  // says once what it could not read, shows what it could,
+                  // and writes nothing from it by any way out
+  WithOwner,      // as the entry it is part of
+};
+
 struct KeptCopy {
   std::u16string_view name;  // the class or struct as the code names it
   Opened opened;
@@ -47,6 +62,9 @@ struct KeptCopy {
   Meets meets;
   std::u16string_view owner;  // Part: the entry it belongs to
   const char* how;            // what it does at a change, in a line or two
+  OnFailedRead failedRead;
+  const char* failedHow;  // what it does after a failed read, where the kind
+                          // does not say it all
 };
 
 std::span<const KeptCopy> KeptCopies();

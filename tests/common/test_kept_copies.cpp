@@ -108,4 +108,21 @@ TEST(KeptCopies, EachIsListedOnceAndSaysHowItMeetsAChangeOfWhatItDependsOn) {
   }
 }
 
+TEST(KeptCopies, EachSaysHowItMeetsAFailedRead) {
+  for (const common::KeptCopy& c : common::KeptCopies()) {
+    const std::string name = text(c.name).toStdString();
+    EXPECT_NE(c.failedRead, common::OnFailedRead::Unsaid)
+        << name << " does not say what it does when a read fails while it reads";
+    if (c.failedRead == common::OnFailedRead::WithOwner) {
+      EXPECT_NE(common::FindKeptCopy(c.owner), nullptr) << name;
+    }
+    // A window that tells the failure and writes nothing, or does not open,
+    // says what it keeps from writing or where it stays shut.
+    if (c.failedRead == common::OnFailedRead::WritesNothing ||
+        (c.failedRead == common::OnFailedRead::KeepsState && c.opened != common::Opened::State)) {
+      EXPECT_GT(std::string_view(c.failedHow).size(), 10u) << name;
+    }
+  }
+}
+
 }  // namespace
