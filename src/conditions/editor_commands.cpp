@@ -32,6 +32,20 @@ const QString kKeepsNothing = QStringLiteral(
     "読み込めなかったデータで上書きしないよう、この画面からは何も保存しません。\r\n"
     "ほかのプログラムが書き込みを終えてから、この画面を閉じて開き直してください。");
 
+// Runs `run`. An error that a read which failed while `watch` watched raised
+// breaks it off: false, and a progress text it put up goes with it. Any
+// other error goes on up.
+bool ranWhole(const common::ReadWatch& watch, const std::function<void()>& run) {
+  try {
+    run();
+    return true;
+  } catch (const vb::Error&) {
+    if (!watch.failed()) throw;
+    common::DspSplash(QString());
+    return false;
+  }
+}
+
 }  // namespace
 
 ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
@@ -60,16 +74,7 @@ void ConditionRead::tookPage(const common::ReadWatch& part) {
 
 void ConditionRead::load(const std::function<void()>& load) {
   const common::ReadWatch reading;
-  try {
-    load();
-  } catch (const vb::Error&) {
-    // The data layer raises on a read that failed; another error is no
-    // failed read.
-    if (!reading.failed()) throw;
-    // A progress text that the broken load put up goes with it.
-    common::DspSplash(QString());
-    took();
-  }
+  if (!ranWhole(reading, load)) took();
 }
 
 void TellFailedLoad(const QString& failedText, const QString& whatNow) {
@@ -80,17 +85,13 @@ void TellFailedLoad(const QString& failedText, const QString& whatNow) {
 
 QWidget* MakeUnlessLoadBroken(const std::function<QWidget*()>& make) {
   const common::ReadWatch load;
-  try {
-    return make();
-  } catch (const vb::Error&) {
-    if (!load.failed()) throw;
-    common::DspSplash(QString());
-    TellFailedLoad(
-        load.failedText(),
-        QStringLiteral("この画面は開きませんでした。何も保存していません。\r\n"
-                       "ほかのプログラムが書き込みを終えてから、もう一度開いてください。"));
-    return nullptr;
-  }
+  QWidget* made = nullptr;
+  if (ranWhole(load, [&] { made = make(); })) return made;
+  TellFailedLoad(
+      load.failedText(),
+      QStringLiteral("この画面は開きませんでした。何も保存していません。\r\n"
+                     "ほかのプログラムが書き込みを終えてから、もう一度開いてください。"));
+  return nullptr;
 }
 
 bool ConditionRead::refuseSave() const {
