@@ -20,6 +20,7 @@ constexpr size_t kKeptFailedReads = 32;
 
 struct FailedReadState {
   uint32_t failedReads = 0;
+  uint32_t told = 0;
   std::deque<FailedReadNote> failedNotes;
 };
 
@@ -38,6 +39,13 @@ void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind) {
 }
 
 uint32_t FailedReads() { return failedReadState().failedReads; }
+
+void NoteFailedReadsTold() {
+  FailedReadState& s = failedReadState();
+  s.told = s.failedReads;
+}
+
+uint32_t FailedReadsTold() { return failedReadState().told; }
 
 QString ReadWatch::failedText() const {
   const FailedReadState& s = failedReadState();

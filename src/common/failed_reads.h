@@ -24,12 +24,20 @@ enum class ReadFailure {
 void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind);
 // The reads failed since the program started.
 uint32_t FailedReads();
+// The user has been told of every read failed so far (a box named what
+// could not be read): what a command failed to read is told once.
+void NoteFailedReadsTold();
+// The reads failed that were told: the counter at the last
+// NoteFailedReadsTold.
+uint32_t FailedReadsTold();
 
 // A load watched as one read: it failed when any read failed since the
 // watch began.
 class ReadWatch {
  public:
   ReadWatch() : m_at(FailedReads()) {}
+  // A watch from the moment the counter stood at `at`.
+  explicit ReadWatch(uint32_t at) : m_at(at) {}
   void restart() { m_at = FailedReads(); }
   bool failed() const { return FailedReads() != m_at; }
   // What could not be read and why, a line each, for the user: "" when

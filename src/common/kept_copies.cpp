@@ -578,6 +578,15 @@ constexpr KeptCopy kList[] = {
      "The count of failed reads beside the stamp, and the last few of them to name.",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"CommandState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The command running and those it waits in: each watches the failed reads of its own span, "
+     "from its start to its end.",
+     OnFailedRead::ReadsNothing,
+     ""},
 };
 
 }  // namespace

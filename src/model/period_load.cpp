@@ -97,25 +97,39 @@ PeriodLoad::~PeriodLoad() {
   }
   putBack(s);
   s.kept.reset();
-  s.failedName = s.name;
-  s.failedText = watch.failedText();
+  const QString failedText = watch.failedText();
   common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
-                        QString(s.failedText).replace(kCrLf, QStringLiteral(" ")));
-  const auto tell = [name = s.name, text = s.failedText] {
+                        QString(failedText).replace(kCrLf, QStringLiteral(" ")));
+  // A read of the settings on its own changed nothing of the roster shown:
+  // the roster may be stored as before.
+  const bool refusesStore = s.scope != LoadScope::Own;
+  if (refusesStore) {
+    s.failedName = s.name;
+    s.failedText = failedText;
+  }
+  const auto tell = [name = s.name, text = failedText, refusesStore] {
     common::TellFailedReadText(
         text, name,
-        QStringLiteral("シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表は"
-                       "保存できません。") +
-            kCrLf +
-            QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
-                           "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"));
+        refusesStore
+            ? QStringLiteral(
+                  "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
+                  "は保存できません。") +
+                  kCrLf +
+                  QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さ"
+                                 "い（［ファイル］→［シフト表読込］、［オプション］→［強制更新］な"
+                                 "ど）。")
+            : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
+                  QStringLiteral(
+                      "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。"));
   };
   // An error on its way out is told first, where it is caught: this box
-  // follows it.
-  if (std::uncaught_exceptions() == 0)
+  // follows it (and tells what failed, so that nothing else does).
+  if (std::uncaught_exceptions() == 0) {
     tell();
-  else if (QCoreApplication* app = QCoreApplication::instance())
+  } else if (QCoreApplication* app = QCoreApplication::instance()) {
+    common::NoteFailedReadsTold();
     QTimer::singleShot(0, app, tell);
+  }
 }
 
 bool PeriodLoad::failed() const { return PeriodLoadFailed(); }

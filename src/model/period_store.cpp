@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/log_files.h"
 #include "common/member_lookup.h"
@@ -267,7 +268,7 @@ int SaveShiftData(bool quiet, bool save) {
   }
   common::DspSplash(QString());
   if (!quiet && save)
-    ui::services().msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
+    common::TellDone(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;
 }
 

@@ -1,10 +1,13 @@
 #include "qtui/error_guard.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+#include <optional>
 
 #include "common/error_report.h"
 #include "common/splash.h"
+#include "qtui/command_guard.h"
 #include "qtui/recordset_model.h"
 
 namespace qtui {
@@ -20,6 +23,7 @@ QString errorTitle(const QObject* context) {
 }
 
 void reportCurrentError(const QObject* context) noexcept {
+  if (Command* running = Command::running()) running->erred();
   QString title;
   try {
     title = errorTitle(context);
@@ -35,6 +39,18 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
+  std::optional<Command> command;
+  if (QThread::currentThread() != thread()) {
+    // Qt's own helpers in other threads run no command of the user.
+  } else if (event->type() == QEvent::EnabledChange) {
+    // A window disabled while a command runs is the command's to enable
+    // again.
+    auto* w = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    if (Command* running = Command::running(); running && w && w->isWindow() && !w->isEnabled())
+      running->disabled(w);
+  } else if (Command::beginsNow()) {
+    command.emplace(receiver);
+  }
   try {
     // A window's close leaves the cell being typed in first: its value is
     // taken before the window's handler closes what it is written through,

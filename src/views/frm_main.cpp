@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "common/control_window.h"
+#include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -26,6 +27,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
+#include "qtui/command_guard.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -149,6 +151,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
       frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
       Form_Resize();
     });
+  });
+  // A command that a failed read or an error cut short may have left the
+  // panes where one of its steps put them: they are laid out from the grids.
+  qtui::Command::followCutShort(this, [this] {
+    if (!Building) Form_Resize();
   });
   resize(1000, 700);
 }
@@ -282,7 +289,12 @@ void frmMain::Form_Resize() {
                    FlxWidth(s.flxSumPast)};
   m.allocWidth = FlxWidth(s.flxAllocate);
   m.allocHeight = FlxHeight(s.flxAllocate);
-  m.split = db::GetDt(k::T_設定値::Main_Splitter, 1).toDouble();
+  // A share that could not be read (another program writing the file)
+  // keeps the one read before: the grids stay where they were.
+  const common::ReadWatch splitRead;
+  const vb::Variant split = db::GetDt(k::T_設定値::Main_Splitter, 1);
+  if (!splitRead.failed()) m_split = split.toDouble();
+  m.split = m_split;
   m.descDesignHeights = m_descDesignHeights;
   Placement p = placement();
   Form_ResizeLayout(p, m);

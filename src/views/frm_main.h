@@ -83,6 +83,8 @@ class frmMain : public QWidget {
   void rebuildLocked();
 
   std::array<int32_t, 2> m_descDesignHeights{};
+  // The splitter's share as last read from the settings.
+  double m_split = 2.0 / 3.0;
 };
 
 }  // namespace views

@@ -1,5 +1,7 @@
 #include "support/run_reports.h"
 
+#include <gtest/gtest.h>
+
 #include <QRegularExpression>
 
 #include "common/period_state.h"
@@ -70,7 +72,7 @@ bool offPlan(const RunReports& r, int id) {
 
 RunReports CollectRunReports() {
   RunReports r;
-  model::PrepareAnalysis();
+  EXPECT_TRUE(model::PrepareAnalysis()) << "the roster could not be read again";
   const model::PeriodState& p = model::period();
   r.first = QDate(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   r.shortfall = generator::GetYoinShort();
