@@ -1,7 +1,5 @@
 #include "common/command_reads.h"
 
-#include <algorithm>
-
 #include "common/failed_reads.h"
 #include "common/ui_services.h"
 
@@ -32,11 +30,7 @@ CommandRead::~CommandRead() {
 
 bool CommandRead::failed() const { return FailedReads() - m_at != m_inner; }
 
-QString CommandRead::untoldText() const {
-  if (!failed()) return {};
-  const uint32_t from = std::max(m_at, FailedReadsTold());
-  return FailedReads() == from ? QString() : ReadWatch(from).failedText();
-}
+QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_at) : QString(); }
 
 CommandRead* RunningCommand() { return commandState().running; }
 

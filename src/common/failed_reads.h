@@ -30,14 +30,16 @@ void NoteFailedReadsTold();
 // The reads failed that were told: the counter at the last
 // NoteFailedReadsTold.
 uint32_t FailedReadsTold();
+// What failed after the counter stood at `since` and nobody has told, as
+// ReadWatch::failedText: a thing named by a box since then is not named
+// again. "" when nothing is left to tell.
+QString UntoldFailedText(uint32_t since);
 
 // A load watched as one read: it failed when any read failed since the
 // watch began.
 class ReadWatch {
  public:
   ReadWatch() : m_at(FailedReads()) {}
-  // A watch from the moment the counter stood at `at`.
-  explicit ReadWatch(uint32_t at) : m_at(at) {}
   void restart() { m_at = FailedReads(); }
   bool failed() const { return FailedReads() != m_at; }
   // What could not be read and why, a line each, for the user: "" when

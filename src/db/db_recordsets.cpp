@@ -80,7 +80,7 @@ void RsClose() { Rs().Close(); }
 Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly, const Params& params) {
   if (RsOpen(sql, readOnly, {}, forwardOnly, 0, params) != 0) {
     const Error& e = lastError();
-    throw vb::Error(static_cast<int>(e.number), e.description);
+    throw FailedOpenError(static_cast<int>(e.number), e.description);
   }
   return Rs();
 }

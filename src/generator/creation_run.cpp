@@ -18,6 +18,7 @@
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
+#include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
@@ -435,6 +436,8 @@ void RunCreation() {
       model::period().RND_SEED = seed;
       db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
     }
+  } catch (const db::FailedOpenError&) {
+    // Told as a read that failed, by the run's load.
   } catch (const vb::Error& e) {
     // The number directly followed by its description.
     ui::services().msgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly,

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "common/error_report.h"
+#include "common/log_files.h"
 #include "common/splash.h"
+#include "db/db_recordsets.h"
 #include "qtui/command_guard.h"
 #include "qtui/recordset_model.h"
 
@@ -24,6 +26,19 @@ QString errorTitle(const QObject* context) {
 
 void reportCurrentError(const QObject* context) noexcept {
   if (Command* running = Command::running()) running->erred();
+  // A failed open is told as a read that failed (by the open's box, the
+  // load's or the command's): a box of the error too would tell it twice.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const db::FailedOpenError& e) {
+    try {
+      common::WriteLogQuiet(QStringLiteral("読み込み失敗 ") + e.text());
+      common::DspSplash(QString());
+    } catch (...) {
+    }
+    return;
+  } catch (...) {
+  }
   QString title;
   try {
     title = errorTitle(context);

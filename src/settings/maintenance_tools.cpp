@@ -216,10 +216,13 @@ void frm保守::cmdDbOptimize_Click() {
     return;
   common::DspSplash(QStringLiteral("修復／最適化中・・・・・"));
   const QString error = model::CompactFiles(files);
-  if (error.isEmpty())
+  if (error.isEmpty()) {
     common::TellDone(QStringLiteral("修復/最適化完了！"), ui::vbOKOnly, QString());
-  else
+  } else {
+    // The box names the file and why it could not be read.
+    common::NoteFailedReadsTold();
     ui.msgBox(error, ui::vbOKOnly, QStringLiteral("エラー発生"));
+  }
   common::DspSplash(QString());
 }
 

@@ -149,13 +149,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
       frMain->lbl基準開始年月->setText(
           QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
       frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
-      Form_Resize();
+      layOut();
     });
   });
   // A command that a failed read or an error cut short may have left the
   // panes where one of its steps put them: they are laid out from the grids.
   qtui::Command::followCutShort(this, [this] {
-    if (!Building) Form_Resize();
+    if (!Building) layOut();
   });
   resize(1000, 700);
 }
@@ -277,6 +277,15 @@ void frmMain::Flx幅設定(qtui::GridView* view) {
 }
 
 void frmMain::Form_Resize() {
+  // A share that could not be read (another program writing the file)
+  // keeps the one read before: the grids stay where they were.
+  const common::ReadWatch splitRead;
+  const vb::Variant split = db::GetDt(k::T_設定値::Main_Splitter, 1);
+  if (!splitRead.failed()) m_split = split.toDouble();
+  layOut();
+}
+
+void frmMain::layOut() {
   DummyLockWindow(this);
   const ThawAtExit thawed;
   const model::SheetGrids& s = model::sheets();
@@ -289,11 +298,6 @@ void frmMain::Form_Resize() {
                    FlxWidth(s.flxSumPast)};
   m.allocWidth = FlxWidth(s.flxAllocate);
   m.allocHeight = FlxHeight(s.flxAllocate);
-  // A share that could not be read (another program writing the file)
-  // keeps the one read before: the grids stay where they were.
-  const common::ReadWatch splitRead;
-  const vb::Variant split = db::GetDt(k::T_設定値::Main_Splitter, 1);
-  if (!splitRead.failed()) m_split = split.toDouble();
   m.split = m_split;
   m.descDesignHeights = m_descDesignHeights;
   Placement p = placement();

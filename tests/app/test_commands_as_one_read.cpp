@@ -398,6 +398,13 @@ TEST_F(CommandsOfTheSampleWard,
   EXPECT_FALSE(
       m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("T_Work_要員")).isEmpty())
       << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
+  // Told by the failed open's box and by the load's, with no third box of
+  // the error it raised.
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
+                .filter(QStringLiteral("'T_Work_要員' が見つかりませんでした"))
+                .size(),
+            1)
+      << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
   EXPECT_EQ(model::period().RosterMonth, 5);
   EXPECT_TRUE(m_window->isEnabled());
   EXPECT_TRUE(m_window->button(ctl::cmd勤務表作成)->isEnabled());

@@ -67,8 +67,13 @@ TEST_F(CommandReads, WhatWasToldIsNotLeftToTell) {
   common::NoteFailedReadsTold();
   EXPECT_EQ(command.untoldText(), QString());
   EXPECT_TRUE(command.failed());
+  // The same thing failing again is named no more; another thing is.
   aReadFails();
-  EXPECT_FALSE(command.untoldText().isEmpty());
+  EXPECT_EQ(command.untoldText(), QString());
+  common::NoteFailedRead(QStringLiteral("T_勤務表"), QStringLiteral("database is locked"),
+                         common::ReadFailure::InUse);
+  EXPECT_TRUE(command.untoldText().contains(QStringLiteral("T_勤務表")));
+  EXPECT_FALSE(command.untoldText().contains(QStringLiteral("T_名簿")));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "support/run_reports.h"
 
-#include <gtest/gtest.h>
-
 #include <QRegularExpression>
 
 #include "common/period_state.h"
@@ -72,7 +70,7 @@ bool offPlan(const RunReports& r, int id) {
 
 RunReports CollectRunReports() {
   RunReports r;
-  EXPECT_TRUE(model::PrepareAnalysis()) << "the roster could not be read again";
+  r.read = model::PrepareAnalysis();
   const model::PeriodState& p = model::period();
   r.first = QDate(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   r.shortfall = generator::GetYoinShort();
