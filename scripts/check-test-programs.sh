@@ -9,7 +9,7 @@
 # so that the parts run side by side: state that a test leaves to the tests
 # of its own suite (and of the suites sharing its part) still shows. Parts
 # are cut by the times ctest last measured (build/Testing), else a second a
-# test. Programs whose every test runs the program in a child process are
+# test not measured. Programs whose every test runs the program in a child process are
 # not run again: ctest ran them, and their own process keeps nothing from
 # one test to the next.
 #
@@ -36,8 +36,9 @@ parts_of() {
   local program=$1 costs=$build/Testing/Temporary/CTestCostData.txt
   [ -f "$costs" ] || costs=/dev/null
   "$program" --gtest_list_tests | awk -v cap="$part_seconds" -v costs="$costs" '
-    FILENAME == costs { if ($1 == "---") failed = 1; if (!failed) cost[$1] = $NF; next }
-    /^[^ ]/ { suite = $1; sub(/\.$/, "", suite); order[++n] = suite; next }
+    FILENAME == costs { if ($1 == "---") listed = 1; if (!listed && $(NF - 1) > 0) cost[$1] = $NF; next }
+    /^[^ ]/ { suite = ""; if (sub(/\.$/, "", $1)) { suite = $1; order[++n] = suite }; next }
+    suite == "" { next }
     { test = suite "." $1; seconds[suite] += (test in cost) ? cost[test] : 1 }
     END {
       for (i = 1; i <= n; i++) {
