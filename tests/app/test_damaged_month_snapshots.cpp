@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -28,7 +29,9 @@
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/month_snapshots.h"
+#include "settings/backup_window.h"
 #include "settings/maintenance_window.h"
+#include "settings/settings_windows.h"
 #include "views/stored_months_window.h"
 
 namespace {
@@ -216,13 +219,15 @@ const EarlierLayout kEarlierLayouts[] = {
     {"PeriodWithoutItsSpan", "T_PrimeData", "作成期間", "１ヶ月"},
 };
 
-// How the file with that month came: as the program's own database (a
-// backup restored is the same), or by 全てインポート into the first
-// database.
-enum class Came { AsTheDatabase, ByAllTablesImport };
-void PrintTo(Came c, std::ostream* os) {
-  *os << (c == Came::AsTheDatabase ? "AsTheDatabase" : "ByAllTablesImport");
+// How the file with that month came: as the program's own database, by
+// 全てインポート into the first database, or as a backup restored over it.
+enum class Came { AsTheDatabase, ByAllTablesImport, ByARestoredBackup };
+const char* cameName(Came c) {
+  return c == Came::AsTheDatabase       ? "AsTheDatabase"
+         : c == Came::ByAllTablesImport ? "ByAllTablesImport"
+                                        : "ByARestoredBackup";
 }
+void PrintTo(Came c, std::ostream* os) { *os << cameName(c); }
 
 class MonthOfAnEarlierLayout
     : public apptest::StartUp,
@@ -249,6 +254,22 @@ TEST_P(MonthOfAnEarlierLayout, LoadsByTheStoredMonthsWindow) {
   if (came == Came::AsTheDatabase) {
     putOlderSampleWard(kDb);
     ASSERT_TRUE(start());
+  } else if (came == Came::ByARestoredBackup) {
+    const QString backup = QStringLiteral("shift_db_20260101_0000.mde");
+    putOlderSampleWard(QStringLiteral("Shift/BackUp/") + backup);
+    ASSERT_TRUE(start());
+    QPointer<settings::frmバックアップ> backups =
+        static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
+    backups->show();
+    qttest::settle();
+    ASSERT_TRUE(backups->selectName(backup));
+    m_ui->msgBoxAnswers = {ui::vbOK};  // the restore's question
+    click(backups->cmd復元);
+    qttest::settle();
+    ASSERT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("復元完了！")))
+        << boxes().join(u'\n').toStdString();
+    click(backups->cmdClose[0]);
+    qttest::settle();
   } else {
     const QString source = QStringLiteral("other/作成例.mde");
     putOlderSampleWard(source);
@@ -282,13 +303,14 @@ TEST_P(MonthOfAnEarlierLayout, LoadsByTheStoredMonthsWindow) {
             QString::fromUtf8(layout.afterTheLoad));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, MonthOfAnEarlierLayout,
-    ::testing::Combine(::testing::ValuesIn(kEarlierLayouts),
-                       ::testing::Values(Came::AsTheDatabase, Came::ByAllTablesImport)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Came::AsTheDatabase ? "" : "ByAllTablesImport");
-    });
+INSTANTIATE_TEST_SUITE_P(Layouts, MonthOfAnEarlierLayout,
+                         ::testing::Combine(::testing::ValuesIn(kEarlierLayouts),
+                                            ::testing::Values(Came::AsTheDatabase,
+                                                              Came::ByAllTablesImport,
+                                                              Came::ByARestoredBackup)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  cameName(std::get<1>(info.param));
+                         });
 
 }  // namespace
