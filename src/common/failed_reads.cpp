@@ -71,4 +71,16 @@ QString ReadWatch::failedText() const {
   return text;
 }
 
+bool ReadWatch::anotherProgramHeld() const {
+  const FailedReadState& s = failedReadState();
+  uint32_t named = 0;
+  for (const FailedReadNote& n : s.failedNotes) {
+    if (n.number <= m_at) continue;
+    if (n.kind == ReadFailure::InUse) return true;
+    ++named;
+  }
+  // Of the oldest, no longer kept, nothing can be told.
+  return s.failedReads - m_at > named;
+}
+
 }  // namespace common

@@ -35,6 +35,10 @@ class ReadWatch {
   // What could not be read and why, a line each, for the user: "" when
   // nothing failed.
   QString failedText() const;
+  // Whether waiting may help: a read failed because another program held
+  // the file. A file that lacks what was read, or that cannot be read for
+  // another cause, fails again however long one waits.
+  bool anotherProgramHeld() const;
 
  private:
   uint32_t m_at;

@@ -38,6 +38,7 @@ struct PeriodLoadState {
   // The load that failed last and what it could not read.
   QString failedName;
   QString failedText;
+  bool failedWhileHeld = false;  // another program held the file
   std::vector<Follower> followers;
 };
 
@@ -47,6 +48,17 @@ PeriodLoadState& state() {
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// How to read again: once the other program has written, where one held
+// the file; otherwise waiting does not help, and the file is what to mend.
+QString readAgainAdvice(bool held) {
+  return held ? QStringLiteral(
+                    "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
+                    "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。")
+              : QStringLiteral(
+                    "このファイルのままでは、待っても読み込めません。バックアップから"
+                    "復元するか、別のファイルを開いて下さい。");
+}
 
 void putBack(PeriodLoadState& s) {
   period() = s.kept->period;
@@ -99,16 +111,15 @@ PeriodLoad::~PeriodLoad() {
   s.kept.reset();
   s.failedName = s.name;
   s.failedText = watch.failedText();
+  s.failedWhileHeld = watch.anotherProgramHeld();
   common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
                         QString(s.failedText).replace(kCrLf, QStringLiteral(" ")));
-  const auto tell = [name = s.name, text = s.failedText] {
+  const auto tell = [name = s.name, text = s.failedText, held = s.failedWhileHeld] {
     common::TellFailedReadText(
         text, name,
         QStringLiteral("シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表は"
                        "保存できません。") +
-            kCrLf +
-            QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
-                           "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"));
+            kCrLf + readAgainAdvice(held));
   };
   // An error on its way out is told first, where it is caught: this box
   // follows it.
@@ -134,9 +145,7 @@ bool RefuseStoreAfterFailedLoad(const QString& title) {
       QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
           kCrLf + s.failedText + kCrLf +
           QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
-          QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
-                         "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"
-                         "読み込みが成功すれば保存できます。"),
+          readAgainAdvice(s.failedWhileHeld) + QStringLiteral("読み込みが成功すれば保存できます。"),
       ui::vbOKOnly | ui::vbExclamation, title);
   return true;
 }
@@ -149,6 +158,7 @@ void resetPeriodLoads() {
   PeriodLoadState& s = state();
   s.failedName.clear();
   s.failedText.clear();
+  s.failedWhileHeld = false;
 }
 
 }  // namespace model
