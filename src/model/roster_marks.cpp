@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
@@ -91,7 +93,9 @@ void RestoreSheetText() {
   // stored for the period.
   if (!comingIn.empty()) {
     const auto [first, last] = StoredPeriodDays();
-    ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
+    StoredWorkDays worked =
+        ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
+    if (std::optional<StoredDaysRead>& read = sheets().daysRead) read->worked.merge(worked);
   }
   g.touch();
 }
@@ -103,6 +107,19 @@ void RenameRosterRow(long id, long newId) {
     if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
   std::vector<long>& reserved = period().ReservedFor.memberIds;
   std::replace(reserved.begin(), reserved.end(), id, newId);
+  // So do the days of work read from the file as the member's.
+  if (std::optional<StoredDaysRead>& read = sheets().daysRead) {
+    StoredWorkDays renamed;
+    for (auto it = read->worked.begin(); it != read->worked.end();) {
+      if (it->first != id) {
+        ++it;
+        continue;
+      }
+      if (newId != 0) renamed.emplace(newId, it->second);
+      it = read->worked.erase(it);
+    }
+    read->worked.merge(renamed);
+  }
 }
 
 void ForgetRosterRows() {
