@@ -104,6 +104,8 @@ StoredWorkDays workShown() {
 long unreadWorkStoredAsDaysOff(vb::Date first, vb::Date last) {
   const std::optional<StoredDaysRead>& read = sheets().daysRead;
   const bool known = read && common::MovedSince(read->at, common::kFileChanged) == 0;
+  // Nothing stored since the roster read its days: it read every one.
+  if (known && common::MovedSince(read->at, common::kStoredRowsChanged) == 0) return 0;
   long count = 0;
   forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
     if (isDayOff(no) || (known && read->worked.contains({common::GetMemberIdFromRow(row), day})))
@@ -255,7 +257,9 @@ StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
 }
 
 void NoteStoredDaysRead(StoredWorkDays worked) {
-  sheets().daysRead = StoredDaysRead{common::ReadDataStamp(), std::move(worked)};
+  SheetGrids& s = sheets();
+  s.daysFill = LoadedDaysFill();
+  s.daysRead = StoredDaysRead{common::ReadDataStamp(), std::move(worked)};
 }
 
 void ForgetStoredDaysRead() { sheets().daysRead.reset(); }

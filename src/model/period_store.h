@@ -33,9 +33,9 @@ StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
 // days before it empty, and the month's stored days over both wherever it
 // holds them; the holds, the sums and the colours follow. True when it did.
 bool ShowDaysOfLoadedPeriod();
-// The roster grid's days are the period's as the file stores them now,
-// just read whole (`worked`, the days of work read): a store counts only
-// stored work it did not read.
+// The roster grid's days are the loaded period's as the file stores them
+// now, just read whole or stored (`worked`, the days of work read): a store
+// counts only stored work it did not read.
 void NoteStoredDaysRead(StoredWorkDays worked);
 // The next load of the period shows its stored days as if the roster had
 // never read them.
