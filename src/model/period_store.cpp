@@ -265,7 +265,8 @@ void NoteStoredDaysRead(StoredWorkDays worked) {
 void ForgetStoredDaysRead() { sheets().daysRead.reset(); }
 
 bool ShowDaysOfLoadedPeriod() {
-  if (const SheetGrids& s = sheets(); s.daysFill == LoadedDaysFill() && s.daysRead) return false;
+  const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
+  if (shown == loaded && sheets().daysRead) return false;
   // Part of the load that took the period (its one read): a read that fails
   // puts back the days shown before, which the store then refuses.
   const PeriodLoad load(QStringLiteral("保存済み勤務の読込"));
@@ -282,7 +283,7 @@ bool ShowDaysOfLoadedPeriod() {
   休み色設定();
   予約勤務強調表示();
   NoteStoredDaysRead(std::move(worked));
-  return true;
+  return shown.first != 0 && shown != loaded;
 }
 
 int SaveConditionSnapshot() {

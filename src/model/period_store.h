@@ -31,7 +31,8 @@ StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
 // another file), it shows the loaded period's own instead, as a load of the
 // stored month does: the reserved shifts from the creation's start day, the
 // days before it empty, and the month's stored days over both wherever it
-// holds them; the holds, the sums and the colours follow. True when it did.
+// holds them; the holds, the sums and the colours follow. True when it
+// showed them instead of another period's days.
 bool ShowDaysOfLoadedPeriod();
 // The roster grid's days are the loaded period's as the file stores them
 // now, just read whole or stored (`worked`, the days of work read): a store

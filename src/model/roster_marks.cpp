@@ -109,15 +109,11 @@ void RenameRosterRow(long id, long newId) {
   std::replace(reserved.begin(), reserved.end(), id, newId);
   // So do the days of work read from the file as the member's.
   if (std::optional<StoredDaysRead>& read = sheets().daysRead) {
+    const auto from = read->worked.lower_bound({id, 0}), to = read->worked.lower_bound({id + 1, 0});
     StoredWorkDays renamed;
-    for (auto it = read->worked.begin(); it != read->worked.end();) {
-      if (it->first != id) {
-        ++it;
-        continue;
-      }
-      if (newId != 0) renamed.emplace(newId, it->second);
-      it = read->worked.erase(it);
-    }
+    if (newId != 0)
+      for (auto it = from; it != to; ++it) renamed.emplace(newId, it->second);
+    read->worked.erase(from, to);
     read->worked.merge(renamed);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "common/data_changes.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_date.h"
@@ -251,13 +252,15 @@ TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
       break;
     case Shown::ReadThenTyped:
       storeAprilByHand(1);
-      ASSERT_TRUE(model::ShowDaysOfLoadedPeriod());
+      model::ShowDaysOfLoadedPeriod();
       editGrid(3);
       break;
     case Shown::ReadThenStoredElsewhere:
-      ASSERT_TRUE(model::ShowDaysOfLoadedPeriod());
+      model::ShowDaysOfLoadedPeriod();
       editGrid(3);
       storeAprilByHand(1);
+      // As every writer of stored days tells it.
+      common::TellDataChanged(common::kStoredRowsChanged);
       break;
     case Shown::StoredThenTyped:
       storeAprilByHand(1);
@@ -455,8 +458,7 @@ TEST_F(PeriodStore, AnUnreadableRosterTableIsAFailedStore) {
 TEST_F(PeriodStore, IsRefusedWhileTheRosterHoldsAnotherPeriodsDays) {
   storeAprilByHand();
   const QStringList april = aprilRows();
-  EXPECT_TRUE(model::ShowDaysOfLoadedPeriod()) << "the days never read are read";
-  EXPECT_FALSE(model::ShowDaysOfLoadedPeriod()) << "and then they are the period's";
+  EXPECT_FALSE(model::ShowDaysOfLoadedPeriod()) << "the first days shown are the period's";
   editGrid(7);
   exec(u("UPDATE T_PrimeData SET 作成月 = 5, 月日数 = 31"));
   load(true);
@@ -486,7 +488,7 @@ TEST_F(PeriodStore, IsRefusedWhileTheRosterHoldsAnotherPeriodsDays) {
 // fails as a load does, so the roster keeps the April days it showed, and
 // the store is refused, naming that read, until a load succeeds.
 TEST_F(PeriodStore, ARosterWhoseNewPeriodCouldNotBeReadStoresNothing) {
-  EXPECT_TRUE(model::ShowDaysOfLoadedPeriod());
+  EXPECT_FALSE(model::ShowDaysOfLoadedPeriod());
   editGrid(8);
   const auto shownDays = [] {
     const grid::Grid& g = model::sheets().flxSheet;
