@@ -72,6 +72,7 @@ void putBack(PeriodLoadState& s) {
     grid->restore(*kept);
   now.past10Fill = s.kept->sheets.past10Fill;
   now.daysFill = s.kept->sheets.daysFill;
+  now.daysRead = s.kept->sheets.daysRead;
   // The copies that compare what was loaded compare with this again.
   common::NoteLoadedData();
   std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
