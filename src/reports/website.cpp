@@ -176,15 +176,17 @@ std::optional<int> writeSite(const QString& root, const QString& item,
   return seconds;
 }
 
+// A choice of the dialog that could not be stored, and why.
+struct NotStored {
+  QString why;
+};
+
 // The dialog's choices, which the build reads back; a choice that cannot be
 // stored stops it, since the site would be built from the one stored before.
 void storeChoices(const SiteSettings& choices) {
   for (const auto& [key, value] : {std::pair{db::keys::T_保守::HTML_ITEM, choices.item},
                                    std::pair{db::keys::T_保守::HTML_PATH, choices.folder}})
-    if (const QString why = db::SetDt(key, value); !why.isEmpty())
-      throw vb::Error(
-          vb::errPermissionDenied,
-          why + QStringLiteral("\r\n選択を保存できなかったため、HTMLは作成していません。"));
+    if (const QString why = db::SetDt(key, value); !why.isEmpty()) throw NotStored{why};
 }
 
 // The site in the browser, and its time and size.
@@ -255,6 +257,13 @@ void CreateWebsite(const QWidget* dialog, const std::optional<SiteSettings>& cho
       if (seconds) showPublished(root, *seconds);
     }
   } catch (const ReadFailed&) {
+    // Told below.
+  } catch (const NotStored& e) {
+    if (!build.failed())
+      ui::services().msgBox(
+          QStringLiteral("作成する一覧表と保存先を保存できませんでした。\r\n\r\n") + e.why +
+              QStringLiteral("\r\n\r\nHTMLは作成していません。前に作成したHTMLはそのままです。"),
+          ui::vbOKOnly | ui::vbExclamation, kErrorTitle);
   } catch (const vb::Error& e) {
     // An error that a read which failed raised is told as that read.
     if (!build.failed()) ui::services().msgBox(e.text(), ui::vbOKOnly, kErrorTitle);

@@ -3,7 +3,9 @@
 // the file lacks the saved query Q_予約 (its 予約勤務 page would show none
 // of May's five reservations), or another program holds the file from
 // 作成開始 on, or from the 要員設定 pictures on (the picture would show
-// フレックス要員 優先 unticked), or from the settings window's pictures on. The build says nothing
+// フレックス要員 優先 unticked), or from the settings window's pictures on;
+// or another program reads the file from 作成開始 on, so that the choices
+// cannot be stored (the build would publish the choices stored before). The build says nothing
 // is done, tells the user once what it could not read, leaves the last site as it was and nothing
 // of its own beside it, and no window it opened stays. A sound build after it publishes what the
 // first one did. No build stores a tab or a window size of the windows its pictures pass through.
@@ -25,6 +27,7 @@
 #include "app/sample_ward_fixture.h"
 #include "qtui/progress_windows.h"
 #include "support/failed_loads.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -34,10 +37,13 @@ enum class Failure {
   HeldFromTheStart,         // another program holds the file from 作成開始
   HeldFromTheStaffing,      // … from the 要員設定 pictures on
   HeldFromTheSettings,      // … from the 各種設定値 pictures on
+  ReadFromTheStart,         // another program reads the file from 作成開始 on:
+                            // the choices cannot be stored
 };
 struct FailureCase {
   const char* name;
   Failure failure;
+  const char* told;  // what the one box says went wrong
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -117,6 +123,7 @@ class SiteBuildReads : public apptest::SampleWardProgram,
   }
 
   std::unique_ptr<testsupport::FailingLoad> m_failing;
+  std::unique_ptr<testsupport::OtherWriter> m_reader;
 };
 
 TEST_P(SiteBuildReads, AFailedReadKeepsTheLastSiteAndSaysSoOnce) {
@@ -156,16 +163,24 @@ TEST_P(SiteBuildReads, AFailedReadKeepsTheLastSiteAndSaysSoOnce) {
                          testsupport::LoadFailure::HeldDuringLoad, file, QString());
                    });
       break;
+    case Failure::ReadFromTheStart:
+      qttest::whenShown<reports::frm公開用HTML作成>([this, file](reports::frm公開用HTML作成*) {
+        m_reader = std::make_unique<testsupport::OtherWriter>(
+            file, "BEGIN; SELECT COUNT(*) FROM T_PrimeData");
+      });
+      break;
   }
   publish();
-  ASSERT_TRUE(m_failing) << "the failure was made";
-  m_failing->loadDone();
+  ASSERT_TRUE(m_failing || m_reader) << "the failure was made";
+  if (m_failing) m_failing->loadDone();
+  m_reader.reset();
   const QStringList told = boxes();
   EXPECT_FALSE(saysMade(told)) << told.join(u'\n').toStdString();
-  ASSERT_EQ(told.size(), 1) << told.join(u"\n----\n").toStdString()
-                            << m_ui->titles("msgBox").join(u'|').toStdString();
-  EXPECT_TRUE(told[0].contains(QStringLiteral("読み込めませんでした"))) << told[0].toStdString();
-  EXPECT_TRUE(told[0].contains(QStringLiteral("前に作成したHTMLはそのままです")));
+  ASSERT_EQ(told.size(), 1) << told.join(u"\n----\n").toStdString();
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList{QStringLiteral("エラー発生！")});
+  EXPECT_TRUE(told[0].contains(QString::fromUtf8(GetParam().told))) << told[0].toStdString();
+  EXPECT_TRUE(
+      told[0].contains(QStringLiteral("HTMLは作成していません。前に作成したHTMLはそのままです。")));
   EXPECT_TRUE(siteFiles() == published) << "the last site as it was";
   EXPECT_EQ(besideTheSite(), QStringList());
   EXPECT_EQ(windowsLeft(), QStringList());
@@ -181,10 +196,12 @@ TEST_P(SiteBuildReads, AFailedReadKeepsTheLastSiteAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SiteBuildReads,
-    testing::Values(FailureCase{"ReservationQueryDropped", Failure::ReservationQueryDropped},
-                    FailureCase{"HeldFromTheStart", Failure::HeldFromTheStart},
-                    FailureCase{"HeldFromTheStaffing", Failure::HeldFromTheStaffing},
-                    FailureCase{"HeldFromTheSettings", Failure::HeldFromTheSettings}),
+    testing::Values(
+        FailureCase{"ReservationQueryDropped", Failure::ReservationQueryDropped, "・Q_予約"},
+        FailureCase{"HeldFromTheStart", Failure::HeldFromTheStart, "読み込めませんでした"},
+        FailureCase{"HeldFromTheStaffing", Failure::HeldFromTheStaffing, "読み込めませんでした"},
+        FailureCase{"HeldFromTheSettings", Failure::HeldFromTheSettings, "読み込めませんでした"},
+        FailureCase{"ReadFromTheStart", Failure::ReadFromTheStart, "保存できませんでした"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
