@@ -581,7 +581,9 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "The count of failed reads beside the stamp, and the last few of them to name.",
+     "The count of failed reads beside the stamp, and the last few of them to name; while a "
+     "command tells its failed reads in one box of its own (the web site's build), the loads "
+     "and windows it runs through show none of theirs.",
      OnFailedRead::ReadsNothing,
      ""},
 };
