@@ -21,6 +21,7 @@ constexpr size_t kKeptFailedReads = 32;
 struct FailedReadState {
   uint32_t failedReads = 0;
   std::deque<FailedReadNote> failedNotes;
+  int oneBoxHeld = 0;  // depth of OneFailedReadBox
 };
 
 FailedReadState& failedReadState() {
@@ -38,6 +39,12 @@ void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind) {
 }
 
 uint32_t FailedReads() { return failedReadState().failedReads; }
+
+OneFailedReadBox::OneFailedReadBox() { ++failedReadState().oneBoxHeld; }
+
+OneFailedReadBox::~OneFailedReadBox() { --failedReadState().oneBoxHeld; }
+
+bool OneFailedReadBoxHeld() { return failedReadState().oneBoxHeld > 0; }
 
 QString ReadWatch::failedText() const {
   const FailedReadState& s = failedReadState();

@@ -57,8 +57,10 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "The five report sheets: their lists, month label, ★ marks and grid are built again at "
-     "every reload; a choice still offered stays chosen (member by ID, date by its text, shift "
-     "type and group by name).",
+     "every reload, every change of the roster's cells (a creation, a hand edit, a paste, an "
+     "exchange, a restore, an adjustment) and every change of the stored days (a store, a "
+     "前期勤務 update); a choice still offered stays chosen (member by ID, date by its text, "
+     "shift type and group by name). The web site builds every page of a sheet again.",
      OnFailedRead::WritesNothing,
      "Shows what it could read, says it could not read the rest, and keeps its stored size."},
     {u"DatedSheet", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", "日別, 時間帯表.",
@@ -344,9 +346,13 @@ constexpr KeptCopy kList[] = {
      "Its page groups and folder are the open file's settings: at another file (or its data "
      "replaced) it reads that file's choices again, those changed in it dropped. 閉じる stores "
      "only the choices changed in it, 作成開始 both, into the file they were read from, and "
-     "builds that file's site, from the report sheets (they follow), into its folder.",
+     "builds that file's site into its folder, every sheet page built for that build from the "
+     "roster as it is.",
      OnFailedRead::WritesNothing,
-     "Leaves only 閉じる, which stores nothing; builds no site."},
+     "Leaves only 閉じる, which stores nothing; builds no site. 作成開始 is one read from its "
+     "reload of the period to the last page: a read that fails stops it, the last site stays as "
+     "it was, and it says once what could not be read; the windows its pictures pass through "
+     "store no size or tab."},
     {u"frm作成例",
      Opened::Modal,
      0,
@@ -577,7 +583,9 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "The count of failed reads beside the stamp, and the last few of them to name.",
+     "The count of failed reads beside the stamp, and the last few of them to name; while a "
+     "command tells its failed reads in one box of its own (the web site's build), the loads "
+     "and windows it runs through show none of theirs.",
      OnFailedRead::ReadsNothing,
      ""},
 };

@@ -78,6 +78,7 @@ void ConditionRead::load(const std::function<void()>& load) {
 }
 
 void TellFailedLoad(const QString& failedText, const QString& whatNow) {
+  if (common::OneFailedReadBoxHeld()) return;
   ui::services().msgBox(QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") +
                             failedText + QStringLiteral("\r\n") + whatNow,
                         ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));

@@ -152,7 +152,8 @@ class ConditionRead {
 
 // The box that tells a window's failed read, once for each failure:
 // `failedText` names what could not be read and why, `whatNow` what the
-// window does about it.
+// window does about it. Not shown while the command that opened the window
+// tells its failed reads in one box of its own (common::OneFailedReadBox).
 void TellFailedLoad(const QString& failedText, const QString& whatNow);
 
 // Makes a condition window, whose load runs while it is made. An error

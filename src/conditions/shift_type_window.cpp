@@ -481,8 +481,9 @@ void frm勤務種別::cmd閉じる_Click() {
 void frm勤務種別::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(); })) return;
-    // The size and tab shown after a failed read are no choice of the user.
-    if (!m_read.readFailed()) {
+    // The size and tab shown after a failed read, or while the window is
+    // opened for a picture, are no choice of the user.
+    if (!m_read.readFailed() && !qtui::PlaceKept(this)) {
       qtui::SaveFormSizeOf(this, kFormSizeNo);
       db::SetDt(勤務種別タブNo, selectedTab());
     }

@@ -123,7 +123,9 @@ PeriodLoad::~PeriodLoad() {
             kCrLf + readAgainAdvice(held));
   };
   // An error on its way out is told first, where it is caught: this box
-  // follows it.
+  // follows it. A command that tells its failed reads in one box tells
+  // this one too.
+  if (common::OneFailedReadBoxHeld()) return;
   if (std::uncaught_exceptions() == 0)
     tell();
   else if (QCoreApplication* app = QCoreApplication::instance())

@@ -341,7 +341,11 @@ int SaveShiftData(bool quiet, bool save) {
   return 0;
 }
 
-void MarkRosterUnsaved() { shell::state().ShiftUnsaved = -1; }
+void MarkRosterUnsaved() {
+  shell::state().ShiftUnsaved = -1;
+  // The copies made from the roster shown follow it.
+  common::TellDataChanged(common::kRosterChanged);
+}
 
 namespace {
 

@@ -64,7 +64,8 @@ int SaveShiftData(bool quiet, bool save);
 int SaveConditionSnapshot();
 
 // Marks the roster on the screen changed since it was stored: closing, or
-// opening another month or file, then asks to save it first.
+// opening another month or file, then asks to save it first. Tells the
+// copies made from it (common::kRosterChanged).
 void MarkRosterUnsaved();
 // Runs a command on the roster on the screen; one that changed a roster
 // cell marks the roster unsaved.

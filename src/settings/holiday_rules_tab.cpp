@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "common/data_stamp.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
@@ -170,7 +171,7 @@ void HolidayRulesTab::showView() {
   fr休日指定->setVisible(m_view != 1);
   if (!m_w.Rs.Open(QString::fromUtf16(kSources[m_view]), db::Cn(), db::adOpenStatic,
                    db::adLockOptimistic))
-    ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    common::TellReadError(m_w.Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
   qtui::RecordsetModel* model = bindGrid(DataGrid_休平日要人数, m_w.Rs);
   if (!model) return;
   const QStringList fields = m_w.Rs.fieldNames();

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
 #include "common/text_file.h"
@@ -199,7 +200,7 @@ void HolidayTableTab::openRows(const QString& orderBy) {
   QString sql = QStringLiteral("select * from T_祝日表");
   if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
   if (!m_w.Rs.Open(sql + orderBy, db::Cn(), db::adOpenStatic, db::adLockOptimistic, m_params))
-    ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly, QString());
+    common::TellReadError(m_w.Rs.error().text(), ui::vbOKOnly, QString());
   qtui::RecordsetModel* model = bindGrid(DataGrid_祝日表, m_w.Rs);
   if (model) {
     // A row is stored when it is left, and only with a date: a date typed
