@@ -533,10 +533,14 @@ void RecordCursor::restore(QAbstractItemView* view) const {
         return;
       }
   }
-  if (QItemSelectionModel* selection = view->selectionModel()) {
-    selection->clearCurrentIndex();
-    selection->clearSelection();
-  }
+  ClearCursor(view);
+}
+
+void ClearCursor(QAbstractItemView* view) {
+  // Set to none, not only left unset: a view takes its first cell as
+  // current when it gets the focus without one.
+  view->setCurrentIndex(QModelIndex());
+  if (QItemSelectionModel* selection = view->selectionModel()) selection->clearSelection();
 }
 
 bool confirmRecordDelete(const QString& question) {

@@ -241,6 +241,10 @@ class RecordCursor {
   QString m_column;   // the header of the cursor's column
 };
 
+// Puts a view's cursor on no row: a grid read afresh, whose first cell is
+// no record the user chose, so that keys typed into it write nowhere.
+void ClearCursor(QAbstractItemView* view);
+
 // The question a data grid asks before its selected records go, titled
 // "削除確認" with Cancel as the default: true when answered OK.
 bool confirmRecordDelete(const QString& question);

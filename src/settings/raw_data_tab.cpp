@@ -201,6 +201,7 @@ void RawDataTab::openRows() {
     // left and written once, whole.
     qtui::refuseWhatNoRosterHolds(model, db::Cn());
     qtui::bindRowEdits(DataGrid_全勤務データ, model);
+    qtui::ClearCursor(DataGrid_全勤務データ);
   }
   showCount();
 }

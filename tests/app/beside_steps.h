@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -18,6 +19,7 @@
 #include "app/roster_file_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/stored_month_steps.h"
+#include "common/member_lookup.h"
 #include "db/settings_store.h"
 #include "generator/best_list.h"
 #include "model/holiday_work.h"
@@ -47,12 +49,15 @@ struct BesideCase {
 inline void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.name; }
 
 // Every change, each once.
-inline const BesideCase kEveryChange[] = {
-    {"Creation", Beside::Creation},         {"HandEdit", Beside::HandEdit},
-    {"Store", Beside::Store},               {"Restore", Beside::Restore},
-    {"PrevUpdate", Beside::PrevUpdate},     {"MonthDeleted", Beside::MonthDeleted},
-    {"MonthLoaded", Beside::MonthLoaded},   {"OtherFile", Beside::OtherFile},
-    {"Start", Beside::Start}};
+inline const BesideCase kEveryChange[] = {{"Creation", Beside::Creation},
+                                          {"HandEdit", Beside::HandEdit},
+                                          {"Store", Beside::Store},
+                                          {"Restore", Beside::Restore},
+                                          {"PrevUpdate", Beside::PrevUpdate},
+                                          {"MonthDeleted", Beside::MonthDeleted},
+                                          {"MonthLoaded", Beside::MonthLoaded},
+                                          {"OtherFile", Beside::OtherFile},
+                                          {"Start", Beside::Start}};
 // Those that a window which keeps the control window waiting meets: the
 // control window's own commands wait with it.
 inline const BesideCase kChangesBeside[] = {
@@ -121,7 +126,8 @@ class BesideChanges : public SampleWardProgram {
       case Beside::Creation:
         return create();
       case Beside::HandEdit:
-        return pickIntoCell(roster(), QStringLiteral("105"), 10, QStringLiteral("夜"));
+        return pickIntoCell(roster(), common::GetMemberNameFromRow(common::GetMemberRowFromId(105)),
+                            10, QStringLiteral("夜"));
       case Beside::Store:
         return storeFromRoster();
       case Beside::Restore: {
@@ -228,7 +234,19 @@ class BesideChanges : public SampleWardProgram {
     return shown;
   }
 
-  // Every stored day of a ward file, "ID|date|shift|reserved".
+  // The rows of `before` gone from `after` ("-row") and those new in it
+  // ("+row"), in order: what a step changed.
+  static QStringList changes(const QStringList& before, const QStringList& after) {
+    const QSet<QString> was(before.cbegin(), before.cend()), now(after.cbegin(), after.cend());
+    QStringList changed;
+    for (const QString& row : before)
+      if (!now.contains(row)) changed << u'-' + row;
+    for (const QString& row : after)
+      if (!was.contains(row)) changed << u'+' + row;
+    return changed;
+  }
+
+  // Every stored day of a ward file, "ID|yyyy/mm/dd|shift|reserved".
   QStringList fileDays(const QString& name) {
     db::Connection cn;
     if (!cn.OpenReadOnly(m_folder.path(QStringLiteral("拡張シフト表/") + name)))

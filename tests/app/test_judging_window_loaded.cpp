@@ -39,7 +39,8 @@ class JudgingWindowLoaded : public apptest::BesideChanges,
     m_window->action(ctl::mnuDebug_ScriptFunction1)->trigger();
     qttest::settle();
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* found = dynamic_cast<views::frmスクリプト関数デバッグ*>(w); found && found->isVisible())
+      if (auto* found = dynamic_cast<views::frmスクリプト関数デバッグ*>(w);
+          found && found->isVisible())
         m_bench = found;
     ASSERT_TRUE(m_bench);
     // The lists chosen by hand, not from the roster's cell.
@@ -51,8 +52,8 @@ class JudgingWindowLoaded : public apptest::BesideChanges,
   QString answer(const QString& id, const QString& call) {
     if (!m_bench) return QStringLiteral("no window");
     const int row = common::GetMemberRowFromId(id.toInt());
-    qttest::pickFromList(m_bench->cmbInConst[0], QStringLiteral("%1:\t%2").arg(
-                                                     id, common::GetMemberNameFromRow(row)));
+    qttest::pickFromList(m_bench->cmbInConst[0],
+                         QStringLiteral("%1:\t%2").arg(id, common::GetMemberNameFromRow(row)));
     qttest::pickFromList(m_bench->cmbInConst[1], m_bench->cmbInConst[1]->itemText(0));
     qttest::pickFromList(m_bench->cmbInConst[2], m_bench->cmbInConst[2]->itemText(1));
     QLineEdit* box = m_bench->txtInFunc;

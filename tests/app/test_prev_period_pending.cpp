@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 
 #include "app/beside_steps.h"
+#include "common/shift_lookup.h"
 #include "model/holiday_work.h"
 
 namespace {
@@ -83,17 +84,20 @@ TEST_P(PrevPeriodPending, StaysOnItsDayOrIsNamedAndNeverReachesAnotherFile) {
   EXPECT_EQ(update->isEnabled(), c.entry == Entry::Stays);
   if (update->isEnabled()) writePrevEntries();
 
-  QStringList expected = openBefore;
+  // 101's 30 April, its shift written over, and nothing else.
+  QStringList written;
   if (c.entry == Entry::Stays)
-    for (QString& row : expected)
-      if (row.startsWith(QStringLiteral("101|2026-04-30|")))
-        row = QStringLiteral("101|2026-04-30|%1|%2")
-                  .arg(common::GetShiftNoFromAbbr(typed))
-                  .arg(row.section(u'|', 3));
-  EXPECT_EQ(fileDays(open), expected) << open.toStdString();
-  EXPECT_EQ(fileDays(away), awayBefore) << away.toStdString();
+    for (const QString& row : openBefore)
+      if (row.startsWith(QStringLiteral("101|2026/04/30|")))
+        written << u'-' + row
+                << QStringLiteral("+101|2026/04/30|%1|%2")
+                       .arg(common::GetShiftNoFromAbbr(typed))
+                       .arg(row.section(u'|', 3));
+  EXPECT_EQ(changes(openBefore, fileDays(open)), written) << open.toStdString();
+  EXPECT_EQ(changes(awayBefore, fileDays(away)), QStringList()) << away.toStdString();
   if (!onOtherFile) {
-    EXPECT_EQ(fileDays(kOtherWard), otherBefore) << "the other file as it shipped";
+    EXPECT_EQ(changes(otherBefore, fileDays(kOtherWard)), QStringList())
+        << "the other file as it shipped";
   }
 }
 

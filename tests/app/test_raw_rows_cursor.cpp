@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QScopeGuard>
 #include <QTableView>
@@ -79,6 +78,9 @@ TEST_P(RawRowsCursor, TypingLandsOnTheDayTheCursorShowedOrNowhere) {
         const auto closing = qScopeGuard([&] {
           m_ui->msgBoxAnswers = {ui::vbOK};
           if (window->isVisible()) QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+          if (!window->isVisible()) return;
+          ADD_FAILURE() << "閉じる left the window open";
+          window->deleteLater();
         });
         auto* tab = dynamic_cast<settings::RawDataTab*>(window->tab(kRawTab));
         ASSERT_NE(tab, nullptr);
@@ -99,35 +101,41 @@ TEST_P(RawRowsCursor, TypingLandsOnTheDayTheCursorShowedOrNowhere) {
         const QStringList before = stored();
         const bool shown = rowShowing(grid, id, day) >= 0;
 
+        // Back in the settings window, the keys on the cell it shows.
+        window->activateWindow();
+        qttest::waitUntil([window] { return window->isActiveWindow(); }, "the window active");
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_3);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* editor = grid->indexWidget(grid->currentIndex());
+        QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
         qttest::settle();
-        QStringList expected = before;
+        // The member's day, its shift typed over, or nothing.
+        QStringList typed;
+        const QString key = id + u'|' + QString(day).replace(u'-', u'/') + u'|';
         if (shown)
-          for (QString& row : expected)
-            if (row.startsWith(id + u'|' + day + u'|'))
-              row = id + u'|' + day + QStringLiteral("|3|") + row.section(u'|', 3);
-        EXPECT_EQ(stored(), expected)
+          for (const QString& row : before)
+            if (row.startsWith(key))
+              typed << u'-' + row << u'+' + key + QStringLiteral("3|") + row.section(u'|', 3);
+        EXPECT_EQ(changes(before, stored()), typed)
             << (shown ? "stored on " : "stored nowhere, not on ") << c.id << " " << c.day;
       }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, RawRowsCursor,
-    testing::Values(
-        CursorCase{"JuneDayAfterAHandEdit", Beside::HandEdit, "103", "2026-06-05"},
-        CursorCase{"JuneDayAfterAStore", Beside::Store, "103", "2026-06-05"},
-        CursorCase{"JuneDayAfterARestore", Beside::Restore, "103", "2026-06-05"},
-        CursorCase{"JuneDayAfterAPrevUpdate", Beside::PrevUpdate, "103", "2026-06-05"},
-        CursorCase{"JuneDayAfterJuneDeleted", Beside::MonthDeleted, "103", "2026-06-05"},
-        CursorCase{"JuneDayAfterAMonthLoad", Beside::MonthLoaded, "103", "2026-06-05"},
-        CursorCase{"MayDayAfterAHandEdit", Beside::HandEdit, "102", "2026-05-24"},
-        CursorCase{"MayDayAfterAStore", Beside::Store, "102", "2026-05-24"},
-        CursorCase{"MayDayAfterARestore", Beside::Restore, "102", "2026-05-24"},
-        CursorCase{"MayDayAfterAPrevUpdate", Beside::PrevUpdate, "102", "2026-05-24"},
-        CursorCase{"MayDayAfterJuneDeleted", Beside::MonthDeleted, "102", "2026-05-24"},
-        CursorCase{"MayDayAfterAMonthLoad", Beside::MonthLoaded, "102", "2026-05-24"}),
+    testing::Values(CursorCase{"JuneDayAfterAHandEdit", Beside::HandEdit, "103", "2026-06-05"},
+                    CursorCase{"JuneDayAfterAStore", Beside::Store, "103", "2026-06-05"},
+                    CursorCase{"JuneDayAfterARestore", Beside::Restore, "103", "2026-06-05"},
+                    CursorCase{"JuneDayAfterAPrevUpdate", Beside::PrevUpdate, "103", "2026-06-05"},
+                    CursorCase{"JuneDayAfterJuneDeleted", Beside::MonthDeleted, "103",
+                               "2026-06-05"},
+                    CursorCase{"JuneDayAfterAMonthLoad", Beside::MonthLoaded, "103", "2026-06-05"},
+                    CursorCase{"MayDayAfterAHandEdit", Beside::HandEdit, "102", "2026-05-24"},
+                    CursorCase{"MayDayAfterAStore", Beside::Store, "102", "2026-05-24"},
+                    CursorCase{"MayDayAfterARestore", Beside::Restore, "102", "2026-05-24"},
+                    CursorCase{"MayDayAfterAPrevUpdate", Beside::PrevUpdate, "102", "2026-05-24"},
+                    CursorCase{"MayDayAfterJuneDeleted", Beside::MonthDeleted, "102", "2026-05-24"},
+                    CursorCase{"MayDayAfterAMonthLoad", Beside::MonthLoaded, "102", "2026-05-24"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

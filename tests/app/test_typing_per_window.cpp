@@ -45,13 +45,13 @@ const QString kAskTitle = QStringLiteral("確認");
 
 // What each window is, where the user types into it, and what it stores.
 struct WindowSteps {
-  QStringView item;  // of the control window's menu
-  QString table;     // the query of what it stores
-  QString typedRow;  // the row the typing stores
+  QStringView item;       // of the control window's menu
+  QString table;          // the query of what it stores
+  QStringList typedRows;  // what the typing changes of it
   // The cell typed into: its grid view and its grid position.
   std::function<void(QWidget*)> type;
   std::function<QString(QWidget*)> typedCell;
-  std::function<QString(QWidget*)> month;  // the month the window shows
+  std::function<QString(QWidget*)> month;             // the month the window shows
   std::function<QPushButton*(QWidget*, int)> button;  // 0 保存, 1 キャンセル
 };
 
@@ -62,67 +62,74 @@ int memberRowOf(const grid::Grid& g, const QString& id) {
   return 1;
 }
 
-WindowSteps stepsOf(Window window) {
-  switch (window) {
-    case Window::Staffing:
-      return {ctl::mnu要員設定,
-              QStringLiteral("SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日"),
-              QStringLiteral("1|2|9"),
-              [](QWidget* w) {
-                // 日勤 on the 2nd: a click, 9, Enter.
-                auto* staffing = static_cast<conditions::frm要員設定*>(w);
-                qtui::GridView* view = staffing->flx要員設定;
-                view->refresh();
-                const QPoint at =
-                    view->cellRect(conditions::kStaffingFirstRow, staffing->grid.fixedCols() + 1)
-                        .center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                QTest::keyClick(view, Qt::Key_9);
-                QTest::keyClick(view, Qt::Key_Return);
-              },
-              [](QWidget* w) {
-                const grid::Grid& g = static_cast<conditions::frm要員設定*>(w)->grid;
-                return g.text(conditions::kStaffingFirstRow, g.fixedCols() + 1);
-              },
-              [](QWidget* w) { return static_cast<conditions::frm要員設定*>(w)->grid.text(0, 0); },
-              [](QWidget* w, int i) { return static_cast<conditions::frm要員設定*>(w)->cmd閉じる[i]; }};
-    case Window::Reservations:
-      return {ctl::mnu予約勤務,
-              QStringLiteral("SELECT Id, substr(日付, 1, 10), 勤務 FROM T_Work_予約 ORDER BY Id, 日付"),
-              QStringLiteral("101|2026-05-03|6"),
-              [](QWidget* w) {
-                auto* r = static_cast<conditions::frm予約勤務*>(w);
-                apptest::SampleWardProgram::pickIntoViewCell(
-                    r->flx予約勤務, memberRowOf(r->grid, "101"), 3, QStringLiteral("希"));
-              },
-              [](QWidget* w) {
-                const grid::Grid& g = static_cast<conditions::frm予約勤務*>(w)->grid;
-                return g.text(memberRowOf(g, "101"), 3);
-              },
-              [](QWidget* w) { return w->windowTitle(); },
-              [](QWidget* w, int i) { return static_cast<conditions::frm予約勤務*>(w)->cmd閉じる[i]; }};
-    case Window::Unavailable:
-      return {ctl::mnu不可勤務,
-              QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付, 勤務"),
-              QString(),
-              [](QWidget* w) {
-                auto* u = static_cast<conditions::frm不可勤務*>(w);
-                apptest::SampleWardProgram::pickIntoViewCell(
-                    u->flx不可勤務, memberRowOf(u->grid, "101"), 3 + 1, QStringLiteral("夜"));
-              },
-              [](QWidget* w) {
-                const grid::Grid& g = static_cast<conditions::frm不可勤務*>(w)->grid;
-                return g.text(memberRowOf(g, "101"), 3 + 1);
-              },
-              [](QWidget* w) { return w->windowTitle(); },
-              [](QWidget* w, int i) { return static_cast<conditions::frm不可勤務*>(w)->cmd閉じる[i]; }};
-  }
-  return {};
-}
-
 class TypingPerWindow : public apptest::BesideChanges,
                         public testing::WithParamInterface<TypingCase> {
  protected:
+  static WindowSteps stepsOf(Window window) {
+    switch (window) {
+      case Window::Staffing:
+        return {
+            ctl::mnu要員設定,
+            QStringLiteral("SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日"),
+            {QStringLiteral("-2|2|2"), QStringLiteral("+2|2|9")},
+            [](QWidget* w) {
+              // 日勤 on the 2nd: a click, 9, Enter.
+              auto* staffing = static_cast<conditions::frm要員設定*>(w);
+              qtui::GridView* view = staffing->flx要員設定;
+              view->refresh();
+              const QPoint at =
+                  view->cellRect(conditions::kStaffingFirstRow, staffing->grid.fixedCols() + 1)
+                      .center();
+              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+              QTest::keyClick(view, Qt::Key_9);
+              QTest::keyClick(view, Qt::Key_Return);
+            },
+            [](QWidget* w) {
+              const grid::Grid& g = static_cast<conditions::frm要員設定*>(w)->grid;
+              return g.text(conditions::kStaffingFirstRow, g.fixedCols() + 1);
+            },
+            [](QWidget* w) { return static_cast<conditions::frm要員設定*>(w)->grid.text(0, 0); },
+            [](QWidget* w, int i) {
+              return static_cast<conditions::frm要員設定*>(w)->cmd閉じる[i];
+            }};
+      case Window::Reservations:
+        return {ctl::mnu予約勤務,
+                QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約 ORDER BY Id, 日付"),
+                {QStringLiteral("+101|3|6")},
+                [](QWidget* w) {
+                  auto* r = static_cast<conditions::frm予約勤務*>(w);
+                  pickIntoViewCell(r->flx予約勤務, memberRowOf(r->grid, "101"), 3,
+                                   QStringLiteral("希"));
+                },
+                [](QWidget* w) {
+                  const grid::Grid& g = static_cast<conditions::frm予約勤務*>(w)->grid;
+                  return g.text(memberRowOf(g, "101"), 3);
+                },
+                [](QWidget* w) { return w->windowTitle(); },
+                [](QWidget* w, int i) {
+                  return static_cast<conditions::frm予約勤務*>(w)->cmd閉じる[i];
+                }};
+      case Window::Unavailable:
+        return {ctl::mnu不可勤務,
+                QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY Id, 日付, 勤務"),
+                {QStringLiteral("+101|3|8")},
+                [](QWidget* w) {
+                  auto* u = static_cast<conditions::frm不可勤務*>(w);
+                  pickIntoViewCell(u->flx不可勤務, memberRowOf(u->grid, "101"), 3 + 1,
+                                   QStringLiteral("夜"));
+                },
+                [](QWidget* w) {
+                  const grid::Grid& g = static_cast<conditions::frm不可勤務*>(w)->grid;
+                  return g.text(memberRowOf(g, "101"), 3 + 1);
+                },
+                [](QWidget* w) { return w->windowTitle(); },
+                [](QWidget* w, int i) {
+                  return static_cast<conditions::frm不可勤務*>(w)->cmd閉じる[i];
+                }};
+    }
+    return {};
+  }
+
   // The boxes titled 確認 among `shown`.
   static int asks(const QStringList& shown) {
     int n = 0;
@@ -154,6 +161,9 @@ TEST_P(TypingPerWindow, IsTheWindowsOwnThroughEveryChangeBesideIt) {
       m_ui->msgBoxAnswers = {ui::vbOK};
       QTest::mouseClick(steps.button(w, 1), Qt::LeftButton);
       qttest::settle();
+      if (!open || !open->isVisible()) return;
+      ADD_FAILURE() << "キャンセル left the window open";
+      open->deleteLater();
     });
     monthBefore = steps.month(w);
     if (c.typed) steps.type(w);
@@ -166,7 +176,9 @@ TEST_P(TypingPerWindow, IsTheWindowsOwnThroughEveryChangeBesideIt) {
     afterChange = rows(steps.table);
     monthAfter = steps.month(w);
     cellAfter = steps.typedCell(w);
-    if (c.typed) EXPECT_EQ(cellAfter, typedText) << "the typing stays on screen";
+    if (c.typed) {
+      EXPECT_EQ(cellAfter, typedText) << "the typing stays on screen";
+    }
     boxes();
     // キャンセル, and Cancel at its question: the window stays.
     m_ui->msgBoxAnswers = {ui::vbCancel};
@@ -183,11 +195,14 @@ TEST_P(TypingPerWindow, IsTheWindowsOwnThroughEveryChangeBesideIt) {
     openAfterSave = open && open->isVisible();
   };
   if (c.window == Window::Staffing)
-    EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm要員設定>(m_window->action(steps.item), use));
+    EXPECT_TRUE(
+        qttest::useOpenedWindow<conditions::frm要員設定>(m_window->action(steps.item), use));
   else if (c.window == Window::Reservations)
-    EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(m_window->action(steps.item), use));
+    EXPECT_TRUE(
+        qttest::useOpenedWindow<conditions::frm予約勤務>(m_window->action(steps.item), use));
   else
-    EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm不可勤務>(m_window->action(steps.item), use));
+    EXPECT_TRUE(
+        qttest::useOpenedWindow<conditions::frm不可勤務>(m_window->action(steps.item), use));
   if (HasFatalFailure()) return;
   m_ui->msgBoxAnswers.clear();
 
@@ -211,19 +226,15 @@ TEST_P(TypingPerWindow, IsTheWindowsOwnThroughEveryChangeBesideIt) {
     EXPECT_FALSE(shownAtSave.join(u'\n').contains(QStringLiteral("保存できません")))
         << shownAtSave.join(u'\n').toStdString();
     EXPECT_FALSE(openAfterSave);
-    if (!steps.typedRow.isEmpty()) {
-      EXPECT_TRUE(stored.contains(steps.typedRow)) << stored.join(u'\n').toStdString();
-    } else {
-      EXPECT_NE(stored, afterChange) << "the typing stored";
-    }
+    EXPECT_EQ(changes(afterChange, stored), steps.typedRows) << "the typing stored where typed";
   }
 }
 
 std::vector<TypingCase> typingCases() {
   std::vector<TypingCase> cases;
   static const std::pair<Window, const char*> windows[] = {{Window::Staffing, "Staffing"},
-                                                          {Window::Reservations, "Reservations"},
-                                                          {Window::Unavailable, "Unavailable"}};
+                                                           {Window::Reservations, "Reservations"},
+                                                           {Window::Unavailable, "Unavailable"}};
   static std::vector<std::string> names;
   names.reserve(64);
   for (const auto& [window, windowName] : windows) {
