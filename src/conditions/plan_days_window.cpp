@@ -44,9 +44,8 @@ using widgets::label;
 
 frm予定休み::frm予定休み(QWidget* parent)
     : QDialog(parent),
-      m_read(
-          this, common::kFileChanged | common::kMembersChanged | common::kConditionsChanged,
-          [this] { Form_Load(); }) {
+      m_read(this, common::kFileChanged | common::kMembersChanged | common::kConditionsChanged,
+             [this] { Form_Load(); }) {
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(QStringLiteral("予定休み"));
   commands = {&grid, QStringLiteral("予定休み数"), kNoSizeRow};

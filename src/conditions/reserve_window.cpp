@@ -56,9 +56,7 @@ using widgets::helpLabel;
 
 frm予約勤務::frm予約勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_read(
-          this, common::kRosterShape | common::kReservationsChanged,
-          [this] { Form_Load(); }) {
+      m_read(this, common::kRosterShape | common::kReservationsChanged, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};
 
   frHeader = new QWidget(this);

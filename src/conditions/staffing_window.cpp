@@ -109,9 +109,8 @@ int KobetuSplitterTop(int top, int pageHeight) {
 frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     : QWidget(parent, Qt::Window),
       m_makePage(makePage),
-      m_read(
-          this, common::kRosterShape | common::kGroupsChanged | common::kConditionsChanged,
-          [this] { ReadAgain(); }) {
+      m_read(this, common::kRosterShape | common::kGroupsChanged | common::kConditionsChanged,
+             [this] { ReadAgain(); }) {
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};
 

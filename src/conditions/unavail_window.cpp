@@ -52,9 +52,7 @@ using widgets::label;
 
 frm不可勤務::frm不可勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_read(
-          this, common::kRosterShape | common::kConditionsChanged,
-          [this] { Form_Load(); }) {
+      m_read(this, common::kRosterShape | common::kConditionsChanged, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 
   frHeader = new QWidget(this);

@@ -154,9 +154,9 @@ TEST(KeptCopies, EveryWindowClassAndModuleStateIsOnTheList) {
   found.insert(scan.fields.begin(), scan.fields.end());
   // The scan finds what it must: a window, a tab, a page, a state, a shared
   // field declared alone and one declared beside others.
-  for (const char* known : {"frm予約勤務", "DateTab", "KobetuPage", "BestListState",
-                            "ShellState::ChangeList", "ShellState::ViewChanged",
-                            "InputDlgParam::InputDlgOk"})
+  for (const char* known :
+       {"frm予約勤務", "DateTab", "KobetuPage", "BestListState", "ShellState::ChangeList",
+        "ShellState::ViewChanged", "InputDlgParam::InputDlgOk"})
     EXPECT_TRUE(found.contains(QString::fromUtf8(known))) << known;
   EXPECT_FALSE(found.contains(QStringLiteral("ShellState::AppTitle")))
       << "set at the start, before the shared part";
