@@ -32,6 +32,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/master_loaders.h"
 #include "model/roster_marks.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -424,6 +425,9 @@ void frm要員設定::cmd簡単転記_Click() {
     return;
   bool holidayCounts = false;
   if (mode == 2 || mode == 3) holidayCounts = db::GetDt(k::T_休日::要員曜日指定休日指定).toBool();
+  // A store beside the window leaves the day classes wiped: they are read
+  // again before they tell the holidays.
+  model::ReadHolidayList();
   if (!QuickFill(grid, quickFillTable, holidayCounts))
     ui::services().msgBox(QStringLiteral("六曜が分からない日は空欄にしました。"),
                           ui::vbOKOnly | ui::vbInformation, QuickFillTitle(mode));
