@@ -164,15 +164,16 @@ void frm既存シフト読込::relist() {
   const std::optional<vb::Date> start =
       chosen ? std::optional<vb::Date>(chosen->start) : std::nullopt;
   fillList(m_listedMonths);
-  if (!start) return;
   const auto& months = m_listing.months;
-  const auto kept = std::find_if(months.begin(), months.end(),
-                                 [&start](const StoredMonth& m) { return m.start == *start; });
+  const auto kept = std::find_if(months.begin(), months.end(), [&start](const StoredMonth& m) {
+    return start && m.start == *start;
+  });
   if (kept != months.end()) {
     selectRow(static_cast<int>(kept - months.begin()));
   } else {
-    // The month chosen is gone: no other month takes its place, so that
-    // 読み込み and 削除 act on none the user did not choose.
+    // The month chosen is gone (or went at an earlier change): no other
+    // month takes its place, so that 読み込み and 削除 act on none the user
+    // did not choose.
     ListV->setCurrentItem(nullptr);
     ListV->clearSelection();
   }

@@ -136,8 +136,14 @@ class BesideChanges : public SampleWardProgram {
         const QList<QTreeWidgetItem*> rows = list->findItems("2", Qt::MatchExactly, 0);
         ASSERT_EQ(rows.size(), 1);
         list->scrollToItem(rows[0]);
+        // On the row's first column: the row is wider than the list shows.
+        const QRect row = list->visualItemRect(rows[0]);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(rows[0]).center());
+                          QPoint(row.left() + 8, row.center().y()));
+        if (list->selectedItems() != QList<QTreeWidgetItem*>{rows[0]}) {
+          ADD_FAILURE() << "candidate 2 not chosen";
+          return;
+        }
         QTest::mouseClick(m_list->cmdRestore, Qt::LeftButton);
         qttest::settle();
         return;
