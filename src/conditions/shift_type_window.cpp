@@ -81,8 +81,8 @@ frm勤務種別::frm勤務種別(QWidget* parent)
           this,
           common::kFileChanged | common::kShiftTypesChanged | common::kGroupsChanged |
               common::kConditionsChanged,
-          [this] { return pageMark(0) == kDirty || pageMark(1) == kDirty; },
-          [this] { Form_Load(); }) {
+          [this] { Form_Load(); },
+          [this] { return pageMark(0) == kDirty || pageMark(1) == kDirty; }) {
   setWindowTitle(QStringLiteral("勤務種別表"));
   TabStrip1 = new QTabBar(this);
   TabStrip1->addTab(QStringLiteral("勤務種別"));

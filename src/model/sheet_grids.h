@@ -20,12 +20,14 @@ namespace model {
 // loaded) and the texts the cells were given. A cell that shows another
 // text and another shift is an edit not yet written; a text that only
 // follows a renamed type, or the shift types of a file opened since, is
-// none.
+// none. The stamp of the data when it was filled tells another file opened
+// since, where an ID names another person.
 struct PrevPeriodFill {
   double periodStart = 0;
   std::vector<long> memberIds;  // none when the shifts were not shown
   Array2<int32_t, kMaxMember, 31> shifts{};
   Array2<QString, kMaxMember, 31> texts{};
+  common::DataStamp read;
 };
 
 // The period whose days the roster grid's day cells hold, as they were

@@ -47,7 +47,7 @@ frm動作設定::frm動作設定(QWidget* parent)
     : QWidget(parent),
       m_read(
           this, common::kFileChanged | common::kPeriodChanged | common::kConditionsChanged,
-          [this] { return holdsGridRow(); }, [this] { readTabAgain(); }) {
+          [this] { readTabAgain(); }, [this] { return holdsGridRow(); }) {
   setWindowTitle(QStringLiteral("作成日・動作設定"));
   TabStrip1 = new QTabBar(this);
   for (const QString& c : kTabCaptions) TabStrip1->addTab(c);
