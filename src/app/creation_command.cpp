@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/control_form.h"
+#include "common/data_changes.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -67,6 +68,7 @@ void cmd勤務表クリア_Click(frm勤務管理& window, int) {
   model::集計総更新(false);
   model::ReleaseHoldsNotShown();
   model::period().MakeState = -1;
+  common::TellDataChanged(common::kRosterChanged);
 }
 
 void Timer_Caption_Timer(frm勤務管理& window) {

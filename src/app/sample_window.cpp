@@ -240,8 +240,9 @@ void frm作成例::mnuDelete_Click() {
   // never as a pattern.
   if (isOpenFile(name) || !isRosterFileName(name)) {
     ui.msgBox(vb::errorText(vb::errPermissionDenied), ui::vbOKOnly, shell::state().AppTitle);
-  } else if (const db::HoldForChange hold(pathOf(name)); !refused(hold)) {
-    common::KillFile(pathOf(name), true);
+  } else if (db::HoldForChange hold(pathOf(name)); !refused(hold)) {
+    if (const QString error = hold.remove(); !error.isEmpty())
+      ui.msgBox(error, ui::vbOKOnly, shell::state().AppTitle);
   }
   Form_Load();
   if (lst作成例->count() == 0) txt説明->clear();
@@ -273,9 +274,9 @@ void frm作成例::mnuRename_Click() {
       bool moved = false;
       {
         // Given up before the list is read again from the files.
-        const db::HoldForChange hold(pathOf(name));
+        db::HoldForChange hold(pathOf(name));
         if (refused(hold)) return;
-        moved = common::MoveFileFso(pathOf(name), pathOf(typed)).isEmpty();
+        moved = hold.moveTo(pathOf(typed)).isEmpty();
       }
       if (moved) {
         Form_Load();

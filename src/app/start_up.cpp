@@ -175,8 +175,14 @@ bool findDatabase() {
   bootLog(u"SharePath = MyPath & '\\Shift'"_s);
   if (isFile(paths::join(s.MyPath, u"share_path.txt"_s))) {
     bootLog(u"ngRc = ShareFileRead(strRc)"_s);
-    QString shared;
-    if (common::ShareFileRead(shared) != 0)
+    QString shared, unreadable;
+    const int read = common::ShareFileRead(shared, &unreadable);
+    // The folder beside the program is not the one the file names.
+    if (read == -2)
+      return failExit(u"共有パスの設定ファイルを読み込めません。"_s + kCrLf + kCrLf + unreadable +
+                          kCrLf + kCrLf + u"プログラムを停止します。"_s,
+                      ui::vbOKOnly | ui::vbSystemModal, u"無効な共有パス"_s);
+    if (read != 0)
       return failExit(u"share_path.txt に設定されている共有パス"_s + kCrLf + kCrLf + u"　"_s +
                           shared + kCrLf + kCrLf + u"をお確かめ下さい。"_s + kCrLf + kCrLf +
                           u"プログラムを停止します。"_s,
@@ -185,7 +191,16 @@ bool findDatabase() {
   }
 
   stamp(u"データベースファイルチェック"_s);
-  s.Db_Password = db::GetDbPassword(paths::join(s.SharePath, u"DbPass"_s));
+  QString unread;
+  const std::optional<QString> password =
+      db::GetDbPassword(paths::join(s.SharePath, u"DbPass"_s), &unread);
+  // No password stands for a file that cannot be read: the database's own
+  // check decides, and the user knows why a password may not match.
+  if (!password)
+    ui::services().msgBox(u"パスワードファイルを読み込めません。"_s + kCrLf + kCrLf + unread +
+                              kCrLf + kCrLf + u"パスワードなしでデータベースを開きます。"_s,
+                          ui::vbOKOnly | ui::vbExclamation, u"パスワードファイル"_s);
+  s.Db_Password = password.value_or(QString());
   // Found as the switch of the data root finds it, and kept as the root
   // spells it.
   const common::RootDatabase found = common::FindRootDatabase(s.SharePath);
@@ -282,6 +297,10 @@ bool openStartFile(frm勤務管理& window, const QString& commandLine) {
   {
     const model::PeriodLoad load(u"起動時の読み込み"_s, model::LoadScope::Whole);
     window.初期化();
+    // The refresh empties the days from the start day for the reservations:
+    // the roster shows the period's stored days again, also those that a
+    // roster file opened above has read.
+    model::ForgetStoredDaysRead();
     window.強制情報更新(true);
   }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());

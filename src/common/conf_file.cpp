@@ -6,12 +6,13 @@
 
 namespace common {
 
-QString confValue(const QString& key, bool* found) {
+QString confValue(const QString& key, bool* found, QString* unreadable) {
   if (found) *found = false;
-  // An unreadable file has no lines.
-  const QStringList lines = textfile::readLines(
-      paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")), QStringLiteral("shift_jis"));
-  for (const QString& line : lines) {
+  if (unreadable) unreadable->clear();
+  const std::optional<QStringList> lines = textfile::readSettingLines(
+      paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")), unreadable);
+  if (!lines) return {};
+  for (const QString& line : *lines) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0 || line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
       continue;

@@ -8,7 +8,9 @@
 namespace common {
 
 // The value of `key` in MyPath/Conf.txt; `found` tells a missing key (or
-// file) from an empty value.
-QString confValue(const QString& key, bool* found = nullptr);
+// file) from an empty value. A file that is there but cannot be read, or
+// holds nothing but blanks, answers nothing: `unreadable` (when given)
+// receives the file and why, else "".
+QString confValue(const QString& key, bool* found = nullptr, QString* unreadable = nullptr);
 
 }  // namespace common

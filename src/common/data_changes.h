@@ -29,8 +29,14 @@ enum DataChange : unsigned {
   kGroupsChanged = 1u << 6,        // the groups' numbers
   kReservationsChanged = 1u << 7,  // the stored reservations
   kConditionsChanged = 1u << 8,    // every other condition and setting of a creation
+  // The roster on the screen: a cell changed by a creation, a hand edit, a
+  // paste, an exchange, a restore, an adjustment or a reload of its days.
+  // Told once at the end of the command, never counted: nothing stored
+  // moved, only the copies made from the roster shown follow it.
+  kRosterChanged = 1u << 9,
 };
-// Every part that the stamp counts (kConditionsReloaded only tells).
+// Every part that the stamp counts (kConditionsReloaded and kRosterChanged
+// only tell).
 inline constexpr unsigned kAllData = kStoredRowsChanged | kFileChanged | kPeriodChanged |
                                      kMembersChanged | kShiftTypesChanged | kGroupsChanged |
                                      kReservationsChanged | kConditionsChanged;

@@ -211,10 +211,17 @@ bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString&
 }
 
 void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow) {
+  if (OneFailedReadBoxHeld()) return;
   NoteFailedReadsTold();
   ui::services().msgBox(QStringLiteral("データを読み込めませんでした。\r\n\r\n") + failedText +
                             QStringLiteral("\r\n") + whatNow,
                         ui::vbOKOnly | ui::vbExclamation, title);
+}
+
+void TellReadError(const QString& text, int style, const QString& title) {
+  if (OneFailedReadBoxHeld()) return;
+  NoteFailedReadsTold();
+  ui::services().msgBox(text, style, title);
 }
 
 void DataRead::take() {

@@ -81,10 +81,16 @@ void NoteLoadedData();
 // The box of a load that failed: what could not be read and why (another
 // program writing the file; the file lacking a table or query), that
 // nothing was written, and `whatNow`; titled `title`. False (nothing shown)
-// when the watch saw no failure.
+// when the watch saw no failure. Not shown while a command tells its failed
+// reads in one box of its own (OneFailedReadBox).
 bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow);
 // The same box from a watch's failedText taken earlier.
 void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow);
+// The box of a read that failed as a load or window words it itself (the
+// error of a table it could not open); it tells the command's failed reads
+// so far. Not shown while a command tells its
+// failed reads in one box of its own (OneFailedReadBox).
+void TellReadError(const QString& text, int style, const QString& title);
 
 // What a copy read at: the stamp of its read, the parts it depends on, and
 // whether the read failed. A read begins when the copy is made and again

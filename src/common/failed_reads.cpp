@@ -23,6 +23,7 @@ struct FailedReadState {
   uint32_t failedReads = 0;
   uint32_t told = 0;
   std::deque<FailedReadNote> failedNotes;
+  int oneBoxHeld = 0;  // depth of OneFailedReadBox
 };
 
 FailedReadState& failedReadState() {
@@ -40,6 +41,12 @@ void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind) {
 }
 
 uint32_t FailedReads() { return failedReadState().failedReads; }
+
+OneFailedReadBox::OneFailedReadBox() { ++failedReadState().oneBoxHeld; }
+
+OneFailedReadBox::~OneFailedReadBox() { --failedReadState().oneBoxHeld; }
+
+bool OneFailedReadBoxHeld() { return failedReadState().oneBoxHeld > 0; }
 
 void NoteFailedReadsTold() {
   FailedReadState& s = failedReadState();
@@ -100,6 +107,18 @@ QString UntoldFailedText(uint32_t since) {
   for (const FailedReadNote& n : s.failedNotes)
     if (n.number > since && n.number <= told) toldLines << lineOf(n);
   return describe(told, toldLines);
+}
+
+bool ReadWatch::anotherProgramHeld() const {
+  const FailedReadState& s = failedReadState();
+  uint32_t named = 0;
+  for (const FailedReadNote& n : s.failedNotes) {
+    if (n.number <= m_at) continue;
+    if (n.kind == ReadFailure::InUse) return true;
+    ++named;
+  }
+  // Of the oldest, no longer kept, nothing can be told.
+  return s.failedReads - m_at > named;
 }
 
 }  // namespace common

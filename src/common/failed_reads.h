@@ -45,9 +45,27 @@ class ReadWatch {
   // What could not be read and why, a line each, for the user: "" when
   // nothing failed.
   QString failedText() const;
+  // Whether waiting may help: a read failed because another program held
+  // the file. A file that lacks what was read, or that cannot be read for
+  // another cause, fails again however long one waits.
+  bool anotherProgramHeld() const;
 
  private:
   uint32_t m_at;
 };
+
+// Held while a command that runs through loads and windows tells what it
+// could not read itself, in one box at its end (the web site's build): the
+// boxes of a failed read that those loads and windows show are not shown
+// meanwhile. The failures still count.
+class OneFailedReadBox {
+ public:
+  OneFailedReadBox();
+  ~OneFailedReadBox();
+  OneFailedReadBox(const OneFailedReadBox&) = delete;
+  OneFailedReadBox& operator=(const OneFailedReadBox&) = delete;
+};
+// True while a command tells its failed reads in one box of its own.
+bool OneFailedReadBoxHeld();
 
 }  // namespace common

@@ -26,14 +26,16 @@ constexpr KeptCopy kList[] = {
      "Rebuilt by every reload (a settings window closed, a month load, another file, an "
      "import, 強制情報更新); its cells follow a shift type's new number. Its days belong to the "
      "period they were read or made for: a month load reads the month's stored days, and a "
-     "reload that loads another period shows that period's own (its stored days, the days "
-     "before 作成開始日 empty where none, its reservations from there where none); another "
-     "file empties it. Its store and the reads of its cells refuse while the members or the "
+     "reload that loads another period, the start and another file show that period's own "
+     "(its stored days, the days before 作成開始日 empty where none, its reservations from "
+     "there where none). Its store and the reads of its cells refuse while the members or the "
      "period loaded are not those its rows were built for; its store also refuses, naming "
-     "both months, while its days are another period's (the new one's could not be read). "
-     "The corrections typed into 前期勤務 stay through a rebuild by member ID and date, those "
-     "whose member or day is gone are named; 戻 reads the previous period again and ★更新 "
-     "writes a correction only onto its member's stored day.",
+     "both months, while its days are another period's (the new one's could not be read), and "
+     "over stored days of work it never read (stored since by another write) it says how many "
+     "it would store as days off before it asks. "
+     "The corrections typed into 前期勤務 (PrevPeriodFill) stay through a rebuild by member ID "
+     "and date, those whose member or day is gone are named; 戻 reads the previous period again "
+     "and ★更新 writes a correction only onto its member's stored day.",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
      "what it could not read; its store is refused, naming the load, until a load of the whole "
@@ -55,8 +57,10 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "The five report sheets: their lists, month label, ★ marks and grid are built again at "
-     "every reload; a choice still offered stays chosen (member by ID, date by its text, shift "
-     "type and group by name).",
+     "every reload, every change of the roster's cells (a creation, a hand edit, a paste, an "
+     "exchange, a restore, an adjustment) and every change of the stored days (a store, a "
+     "前期勤務 update); a choice still offered stays chosen (member by ID, date by its text, "
+     "shift type and group by name). The web site builds every page of a sheet again.",
      OnFailedRead::WritesNothing,
      "Shows what it could read, says it could not read the rest, and keeps its stored size."},
     {u"DatedSheet", Opened::Part, kAllData, Meets::WithOwner, u"ReportSheet", "日別, 時間帯表.",
@@ -76,9 +80,10 @@ constexpr KeptCopy kList[] = {
      kFileChanged | kPeriodChanged | kStoredRowsChanged,
      Meets::Follows,
      {},
-     "Lists the months of the file open now again at every change told, its choice kept; "
-     "読み込み and 削除 act only on what it lists; it closes after its own load. Its tick "
-     "最新シフト自動読込 is read again from another file.",
+     "Lists the months of the file open now again at every change told, the month chosen "
+     "kept by its first day, or none chosen when it is gone (its own 削除 lists them afresh, "
+     "the current month chosen); 読み込み and 削除 act only on what it lists; it closes after "
+     "its own load. Its tick 最新シフト自動読込 is read again from another file.",
      OnFailedRead::DoesNotOpen,
      "A list of months that cannot be read opens no window; 最新シフト自動読込 that could not be "
      "read is not written at closing; its 読み込み is a load of the period."},
@@ -88,8 +93,9 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "Drops an open editor, fills its lists again (choices kept by ID and number) and queries "
-     "its tab again; an edit of a raw row reaches the member's day it shows or is refused; it "
-     "closes at a switch of file.",
+     "its tab again; the cursor of 全勤務データ goes back on its member's day (RecordCursor) "
+     "or on none, and an edit of a raw row reaches the member's day it shows or is refused; "
+     "it closes at a switch of file.",
      OnFailedRead::WritesNothing,
      "Shows what it could read and keeps its stored tab, size and column widths; a tab or list "
      "read later is watched the same way."},
@@ -101,7 +107,8 @@ constexpr KeptCopy kList[] = {
      Meets::Refuses,
      {},
      "Its list is built again when the shift types change, each figure under its type's new "
-     "number. シフト復元 (and the menu 「　復元」, the same routine) moves the candidate's "
+     "number, the candidate chosen still chosen by its number. シフト復元 (and the menu "
+     "「　復元」, the same routine) moves the candidate's "
      "shift "
      "numbers and member IDs through the moves made since its run and puts each member's row "
      "by ID; it refuses, naming what changed, a candidate of another file or period, of other "
@@ -159,8 +166,10 @@ constexpr KeptCopy kList[] = {
      kRosterShape,
      Meets::Follows,
      {},
-     "The same lists and the same following as 勤務可能判定; an evaluation whose lists are older "
-     "than the data fills them again and asks again.",
+     "The same lists and the same following as 勤務可能判定; before it answers it brings the "
+     "period's arrays up to the roster shown as the checks do (a store leaves the previous "
+     "period, the head counts and the sums wiped); an evaluation whose lists are older than "
+     "the data fills them again and asks again.",
      OnFailedRead::FromPeriod,
      ""},
     {u"frm再調整",
@@ -218,7 +227,8 @@ constexpr KeptCopy kList[] = {
      Meets::Refuses,
      {},
      "Read again when its data moved while nothing is typed; with typing, 保存 refuses naming "
-     "what moved (the month shown, the members, the shift types, the reservations).",
+     "what moved (the month shown, the members, the shift types, the reservations) and "
+     "キャンセル asks. Its typing is its own mark (ConditionRead), never DataChanged.",
      OnFailedRead::WritesNothing,
      "Stays open with what it read: 保存 refused naming the failed read; キャンセル, the close box "
      "and Esc store nothing, not its size either; a clash check that cannot read says so and saves "
@@ -228,7 +238,7 @@ constexpr KeptCopy kList[] = {
      kRosterShape | kConditionsChanged,
      Meets::Refuses,
      {},
-     "As 予約勤務, for the unavailable shifts.",
+     "As 予約勤務, for the unavailable shifts; its typing is its own mark too.",
      OnFailedRead::WritesNothing,
      "As 予約設定; キャンセル does not key the table again either."},
     {u"frm予定休み",
@@ -236,7 +246,7 @@ constexpr KeptCopy kList[] = {
      kFileChanged | kMembersChanged | kConditionsChanged,
      Meets::Modal,
      {},
-     "Application-modal while open.",
+     "Application-modal while open; its typing is its own mark, which キャンセル asks about.",
      OnFailedRead::WritesNothing,
      "Does not open when its load raised; otherwise 保存 is refused and no way out writes."},
     {u"frm要員設定",
@@ -244,8 +254,9 @@ constexpr KeptCopy kList[] = {
      kRosterShape | kGroupsChanged | kConditionsChanged,
      Meets::Refuses,
      {},
-     "Read again when its data moved while nothing is typed; with typing, 保存 refuses for all "
-     "its pages together.",
+     "Read again when its data moved while nothing is typed; with typing (its own mark, which "
+     "every page and input dialog of it sets, never DataChanged), 保存 refuses for all its "
+     "pages together and キャンセル asks.",
      OnFailedRead::WritesNothing,
      "Does not open when its load raised; otherwise 保存 is refused and no way out writes; a page "
      "read when first shown that fails fails the whole window's read."},
@@ -268,7 +279,8 @@ constexpr KeptCopy kList[] = {
      {},
      "Stores a row as the user leaves it, by the member's ID or the group's number; at a "
      "change made elsewhere it reads its page again when no row is being edited, and right "
-     "after the store of a row that was being edited meanwhile.",
+     "after the store of a row that was being edited meanwhile; a row read again in another "
+     "place keeps the cursor. What it reports at closing goes by its own page marks.",
      OnFailedRead::WritesNothing,
      "Does not open when its own connection cannot read the file; a page whose grid could not be "
      "read is read only and refuses Delete."},
@@ -307,7 +319,8 @@ constexpr KeptCopy kList[] = {
     {u"HolidayTableTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", "",
      OnFailedRead::WithOwner, ""},
     {u"RawDataTab", Opened::Part, kStoredRowsChanged, Meets::WithOwner, u"frm動作設定",
-     "全勤務データ reads its rows again after a store or a delete elsewhere.",
+     "全勤務データ reads its rows again after a store or a delete elsewhere, the cursor back "
+     "on its member's day (RecordCursor) or on none, never on the row of the same number.",
      OnFailedRead::WithOwner, ""},
     {u"CustomizeTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", "",
      OnFailedRead::WithOwner, ""},
@@ -342,9 +355,13 @@ constexpr KeptCopy kList[] = {
      "Its page groups and folder are the open file's settings: at another file (or its data "
      "replaced) it reads that file's choices again, those changed in it dropped. 閉じる stores "
      "only the choices changed in it, 作成開始 both, into the file they were read from, and "
-     "builds that file's site, from the report sheets (they follow), into its folder.",
+     "builds that file's site into its folder, every sheet page built for that build from the "
+     "roster as it is.",
      OnFailedRead::WritesNothing,
-     "Leaves only 閉じる, which stores nothing; builds no site."},
+     "Leaves only 閉じる, which stores nothing; builds no site. 作成開始 is one read from its "
+     "reload of the period to the last page: a read that fails stops it, the last site stays as "
+     "it was, and it says once what could not be read; the windows its pictures pass through "
+     "store no size or tab."},
     {u"frm作成例",
      Opened::Modal,
      0,
@@ -575,7 +592,217 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "The count of failed reads beside the stamp, and the last few of them to name.",
+     "The count of failed reads beside the stamp, and the last few of them to name; while a "
+     "command tells its failed reads in one box of its own (the web site's build), the loads "
+     "and windows it runs through show none of theirs.",
+     OnFailedRead::ReadsNothing,
+     ""},
+
+    // Copies of a place or of typing, kept across a reread.
+    {u"PrevPeriodFill",
+     Opened::State,
+     kAllData,
+     Meets::Follows,
+     {},
+     "What 前期勤務 was filled with, against which the entries typed and not yet written "
+     "(★更新) are told. A rebuild (a creation, a store, a month load, a period change, a "
+     "members' change) puts each entry back on its member ID and date, and names in the box "
+     "「前期勤務」 each whose member or day is no longer shown; at another file, or its tables "
+     "replaced, every entry is dropped and named: an ID there is another person. A hand edit "
+     "and a restore of a candidate leave it as it is; the start fills it afresh.",
+     OnFailedRead::FromPeriod,
+     ""},
+    {u"RecordCursor",
+     Opened::State,
+     kStoredRowsChanged | kFileChanged,
+     Meets::Follows,
+     {},
+     "A grid's cursor kept across a read of its rows again by its record's key (ID and date), "
+     "never by its row's number: 全勤務データ of the settings window and of the tally. The "
+     "cursor goes back on the same record or on none (a store, a delete, a month's deletion "
+     "elsewhere); a creation, a hand edit and a restore write no stored row. A row model read "
+     "again in place (a group renumbered, a store undone) moves its views' cursors with the "
+     "records the same way.",
+     OnFailedRead::ReadsNothing,
+     ""},
+
+    // The fields of the shared state that a window reads to decide what to
+    // do, and the exchange of the input dialogs.
+    {u"ShellState::SheetWindowHandle",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The report sheet loaded last, for the command that loads it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::StopFlag",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "Set by a stop button, read by the run it stops; cleared as a run starts.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::SqlText",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::MsgBoxBuf",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "A modal dialog's result, read by the command that opened it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::DlgValue",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "What a command gives a modal dialog and takes back from it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::SplashHwnd",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::PopupX",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "Where the next picker opens, set by the command that opens it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::PopupY", Opened::State, 0, Meets::Modal, {}, "", OnFailedRead::ReadsNothing, ""},
+    {u"ShellState::DataChanged",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "What a settings window reports as it closes: the control window zeroes it before it "
+     "opens one and reloads when it is not 0 once the window is gone. Every input dialog's Ok "
+     "sets it to -1 and the stored-months window's 削除 to 1, whatever window is open, so no "
+     "window decides from it whether it holds typing: each keeps its own mark (ConditionRead, "
+     "page marks) through a creation, a hand edit, a store, a restore, a 前期勤務 update, a "
+     "month's deletion or load; another file and the start come only with no settings window "
+     "open.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::ViewChanged",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "As DataChanged, for what only changes the display; only settings windows set it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::DbReplaced",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "Set by the dates tab when the period is changed, read by that tab (the unsaved roster is "
+     "asked about once) and by the control window's reload after the window; cleared as a "
+     "settings window opens. No window beside it writes it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::TabNoToOpen",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The tab the next settings window opens on, read as it opens.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::ShiftUnsaved",
+     Opened::State,
+     kFileChanged | kPeriodChanged,
+     Meets::Follows,
+     {},
+     "-1 while the roster shown holds a creation, a hand edit or a restore not stored; a store "
+     "clears it, and a month load, a period change, another file and the end ask before they "
+     "replace the roster; the start has none.",
+     OnFailedRead::FromPeriod,
+     ""},
+    {u"ShellState::ChangeList",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The names of what one settings window changed, each added by that window from its own "
+     "marks and read by the control window's reload after it; cleared before and after.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::SheetTextSnapshot",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The roster's texts kept across the rebuild of one command.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"ShellState::UndoEntries", Opened::Part, 0, Meets::WithOwner, u"ScriptEditorPage",
+     "The script editor's undo history.", OnFailedRead::WithOwner, ""},
+    {u"ShellState::UndoCurrent", Opened::Part, 0, Meets::WithOwner, u"ScriptEditorPage", "",
+     OnFailedRead::WithOwner, ""},
+    {u"ShellState::Rnd",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The random series, seeded again by each run and reload.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"InputDlgParam::InputDlgTarget",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "The cell or box an input dialog writes its result to, set by the command that opens it.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"InputDlgParam::InputDlgText",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"InputDlgParam::InputDlgValue",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"InputDlgParam::InputDlgOk",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "-1 once the dialog's Ok stored its result: the window that opened it marks its own typing "
+     "from it, right after the dialog.",
+     OnFailedRead::ReadsNothing,
+     ""},
+    {u"InputDlgParam::DlgButton",
+     Opened::State,
+     0,
+     Meets::Modal,
+     {},
+     "",
      OnFailedRead::ReadsNothing,
      ""},
     {u"CommandState",

@@ -44,7 +44,16 @@ QString HelpUrl(const QString& path) { return siteUrl(kManual + path); }
 void OpenHelpPage(const QString& path) { OpenSitePage(kManual + path); }
 
 void OpenSitePage(const QString& path) {
-  const QString url = siteUrl(path);
+  // A Conf.txt that cannot be read names no site: that is the cause, not
+  // the connection.
+  QString unreadable;
+  const QString url = confValue(QStringLiteral("helpbase"), nullptr, &unreadable) + path;
+  if (!unreadable.isEmpty()) {
+    ui::services().msgBox(
+        QStringLiteral("ヘルプの場所を設定ファイルから読み込めませんでした。\r\n\r\n") + unreadable,
+        ui::vbOKOnly, QStringLiteral("オンラインヘルプ不可"));
+    return;
+  }
   if (isWebAddress(url))
     OpenOnlineHelp(url, QString(), QString());
   else

@@ -11,6 +11,7 @@
 #include "common/msg_box.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
+#include "common/text_file.h"
 #include "common/text_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_error.h"
@@ -81,7 +82,15 @@ bool IsNetworkPath(const QString& path) {
   return paths::isAbsolute(p) && kNetworkTypes.contains(mountType(p));
 }
 
-int ShareFileRead(QString& path) {
+int ShareFileRead(QString& path, QString* unreadable) {
+  int error = 0;
+  if (QFileInfo(paths::toNative(ShareFileName())).isFile())
+    textfile::read(ShareFileName(), QStringLiteral("utf-8"), &error);
+  if (error != 0) {
+    path.clear();
+    if (unreadable) *unreadable = ShareFileName() + kCrLf + vb::errorText(error);
+    return -2;
+  }
   ReadTextTryCharsets(ShareFileName(), path);
   path = cleaned(path);
   return IsNetworkPath(path) && !isFolder(path) ? -1 : 0;

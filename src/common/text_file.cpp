@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -77,6 +79,14 @@ QString write(const QString& path, const QString& text, bool append) {
   return QString();
 }
 
+QString replace(const QString& path, const QString& text) {
+  QSaveFile f(paths::toNative(path));
+  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("75 ") + f.errorString();
+  const QByteArray bytes = cp932::encode(withCrLf(text));
+  if (f.write(bytes) != bytes.size() || !f.commit()) return QStringLiteral("57 ") + f.errorString();
+  return QString();
+}
+
 QString appendLine(const QString& path, const QString& line) {
   return write(path, line + QStringLiteral("\r\n"), true);
 }
@@ -142,6 +152,17 @@ QStringList readLines(const QString& path, const QString& charset, int* error) {
   QStringList lines = text.split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+
+std::optional<QStringList> readSettingLines(const QString& path, QString* why) {
+  if (!QFileInfo::exists(paths::toNative(path))) return QStringList();
+  int error = 0;
+  const QStringList lines = readLines(path, QStringLiteral("shift_jis"), &error);
+  if (error == 0 && !lines.join(QString()).trimmed().isEmpty()) return lines;
+  if (why)
+    *why = path + QStringLiteral("\r\n") +
+           (error != 0 ? vb::errorText(error) : QStringLiteral("ファイルが空です。"));
+  return std::nullopt;
 }
 
 }  // namespace textfile

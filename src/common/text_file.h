@@ -11,6 +11,10 @@ namespace textfile {
 // Writes (or appends) the text; every line end becomes CR LF. Returns "" on
 // success or the error text.
 QString write(const QString& path, const QString& text, bool append = false);
+// Writes the file anew in one step (a file beside it, then renamed over
+// it), so that a write broken off leaves the file as it was, never part of
+// it. Returns "" on success or the error text.
+QString replace(const QString& path, const QString& text);
 // Appends one line followed by CR LF.
 QString appendLine(const QString& path, const QString& line);
 // Reads the whole file in the named character set ("shift_jis"/"cp932",
@@ -37,5 +41,10 @@ std::optional<QString> decodeFromUser(const QByteArray& bytes);
 // The lines of a file read as `read` does, without their line ends.
 QStringList readLines(const QString& path, const QString& charset = QStringLiteral("shift_jis"),
                       int* error = nullptr);
+// The lines of a file of settings in CP932: none for a missing file;
+// nothing for one that is there but cannot be read or holds nothing but
+// blanks (what a save broken off leaves), which tells no setting, and then
+// `why` receives the file and the reason.
+std::optional<QStringList> readSettingLines(const QString& path, QString* why = nullptr);
 
 }  // namespace textfile

@@ -201,7 +201,7 @@ void CombinationPage::SwapGroupRows(int a, int b) {
   const GroupCombo kinds[] = {GroupCombo::条件No, GroupCombo::勤務, GroupCombo::Group,
                               GroupCombo::人数};
   for (GroupCombo kind : kinds) SwapComboValues(groupCombo(kind, a), groupCombo(kind, b));
-  shell::state().DataChanged = -1;
+  m_window.markTyped();
 }
 
 void CombinationPage::UpDown_Change(int value) {

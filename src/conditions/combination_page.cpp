@@ -300,12 +300,12 @@ void CombinationPage::setUpColumn(int i, QWidget* parent) {
 
   connect(m.cmb勤務, &QComboBox::activated, this, qtui::reportErrors(this, [this, i] {
             SetShiftTooltip(i);
-            shell::state().DataChanged = -1;
+            m_window.markTyped();
           }));
   connect(m.cmb人数, &QComboBox::activated, this,
-          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+          qtui::reportErrors(this, [this] { m_window.markTyped(); }));
   connect(m.ListV, &QTreeWidget::itemClicked, this,
-          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+          qtui::reportErrors(this, [this] { m_window.markTyped(); }));
   connect(m.ListV, &QTreeWidget::itemChanged, this,
           qtui::reportErrors(this, [this, i](QTreeWidgetItem*, int column) {
             if (column == 0 && !m_counting) ListV_ItemCheck(i);
@@ -341,14 +341,14 @@ void CombinationPage::setUpRow(int pos, QWidget* parent) {
 
   connect(g.cmb勤務_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
             SetGroupShiftTooltip(pos);
-            shell::state().DataChanged = -1;
+            m_window.markTyped();
           }));
   connect(g.cmb_Group, &QComboBox::activated, this, qtui::reportErrors(this, [this, pos] {
             SetGroupTooltip(pos);
-            shell::state().DataChanged = -1;
+            m_window.markTyped();
           }));
   connect(g.cmb人数_Group, &QComboBox::activated, this,
-          qtui::reportErrors(this, [] { shell::state().DataChanged = -1; }));
+          qtui::reportErrors(this, [this] { m_window.markTyped(); }));
   const GroupCombo kinds[] = {GroupCombo::条件No, GroupCombo::勤務, GroupCombo::Group,
                               GroupCombo::人数};
   for (GroupCombo kind : kinds) {

@@ -49,11 +49,11 @@ bool ranWhole(const common::ReadWatch& watch, const std::function<void()>& run) 
 
 }  // namespace
 
-ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
-                             std::function<void()> reload)
-    : m_read(dependsOn) {
-  m_follower = common::FollowMovedData(window, m_read, [this, window, typed, reload](unsigned) {
-    if (m_held || typed()) return;
+ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<void()> reload,
+                             std::function<bool()> typed)
+    : m_read(dependsOn), m_typedBy(std::move(typed)) {
+  m_follower = common::FollowMovedData(window, m_read, [this, window, reload](unsigned) {
+    if (m_held || this->typed()) return;
     // A save made earlier in the window still has the control window reload.
     long& changed = shell::state().DataChanged;
     const long saved = changed;
@@ -64,6 +64,7 @@ ConditionRead::ConditionRead(QWidget* window, unsigned dependsOn, std::function<
 }
 
 void ConditionRead::took() {
+  m_typed = false;
   m_read.take();
   if (m_read.failed()) TellFailedLoad(m_read.failedText(), kKeepsNothing);
 }
@@ -79,6 +80,7 @@ void ConditionRead::load(const std::function<void()>& load) {
 }
 
 void TellFailedLoad(const QString& failedText, const QString& whatNow) {
+  if (common::OneFailedReadBoxHeld()) return;
   common::NoteFailedReadsTold();
   ui::services().msgBox(QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") +
                             failedText + QStringLiteral("\r\n") + whatNow,

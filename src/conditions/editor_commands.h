@@ -103,19 +103,27 @@ void GridMouseDown(grid::Grid& g, QMenu* menu, Qt::MouseButton button, QPoint gl
                    int& col);
 
 // What a condition window read its tables at, and how it meets a change
-// that another window makes while it is open: while `typed` says it holds
-// nothing of the user's, it reads again (`reload`, which calls took()); with
-// the user's typing it keeps it, and its saves refuse (refuseSave).
+// that another window makes while it is open: while it holds nothing of the
+// user's, it reads again (`reload`, which calls took()); with the user's
+// typing it keeps it, and its saves refuse (refuseSave). The typing is the
+// window's own: marked by its edits (markTyped), or told by `typed` for a
+// window that keeps its own marks, never read from the program-wide
+// DataChanged, which other windows and every input dialog set.
 class ConditionRead {
  public:
-  ConditionRead(QWidget* window, unsigned dependsOn, std::function<bool()> typed,
-                std::function<void()> reload);
+  ConditionRead(QWidget* window, unsigned dependsOn, std::function<void()> reload,
+                std::function<bool()> typed = {});
   ConditionRead(const ConditionRead&) = delete;
   ConditionRead& operator=(const ConditionRead&) = delete;
-  // The window has just read (or written) its tables. A read during which
-  // a read of the file failed is told here, once, naming what could not be
-  // read: the window then writes nothing from it (refuseSave, readFailed).
+  // The window has just read (or written) its tables, and holds no typing.
+  // A read during which a read of the file failed is told here, once, naming
+  // what could not be read: the window then writes nothing from it
+  // (refuseSave, readFailed).
   void took();
+  // The user typed into the window: kept until the window reads again.
+  void markTyped() { m_typed = true; }
+  // The window holds typing not yet stored.
+  bool typed() const { return m_typed || (m_typedBy && m_typedBy()); }
   // A part of the window read later (a page at its first display) while
   // `part` watched: a failure there is told as took() tells it, and the
   // window then writes nothing.
@@ -146,13 +154,16 @@ class ConditionRead {
 
  private:
   common::DataRead m_read;
+  std::function<bool()> m_typedBy;
+  bool m_typed = false;
   bool m_held = false;
   common::DataFollower m_follower;
 };
 
 // The box that tells a window's failed read, once for each failure:
 // `failedText` names what could not be read and why, `whatNow` what the
-// window does about it.
+// window does about it. Not shown while the command that opened the window
+// tells its failed reads in one box of its own (common::OneFailedReadBox).
 void TellFailedLoad(const QString& failedText, const QString& whatNow);
 
 // Makes a condition window, whose load runs while it is made. An error

@@ -51,8 +51,6 @@ const QString kFlexRefusal = QStringLiteral(
 
 using widgets::label;
 
-void markChanged() { shell::state().DataChanged = -1; }
-
 bool isClipboardKey(int key, Qt::KeyboardModifiers modifiers) {
   return modifiers == Qt::ControlModifier &&
          (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V);
@@ -238,7 +236,7 @@ void KobetuPage::flx_フレックス要員_KeyDown(int index, int key, Qt::Keybo
     if (key == Qt::Key_V) mnuFlexPaste_Click();
     flexMarker[index] = {g.row(), g.col()};
   } else if (FlexKeyDown(g, flexMarker[index], key)) {
-    markChanged();
+    m_window.markTyped();
   }
   g.setRedraw(true);
   flx_フレックス要員[index]->refresh();
@@ -286,7 +284,7 @@ void KobetuPage::InputFlexYoin() {
     if (!p.InputDlgOk) return;
     g.setCellText(vb::Format(s.MsgBoxBuf));
   }
-  markChanged();
+  m_window.markTyped();
   g.touch();
   flx_フレックス要員[activeFlex]->refresh();
 }
@@ -297,13 +295,13 @@ void KobetuPage::mnuFlexCut_Click() {
   mnuFlexCopy_Click();
   activeGrid().setCellText(QString());
   activeGrid().touch();
-  markChanged();
+  m_window.markTyped();
 }
 
 void KobetuPage::mnuFlexPaste_Click() {
   common::GridPaste(activeGrid(), QString(), 999);
   activeGrid().touch();
-  markChanged();
+  m_window.markTyped();
 }
 
 void KobetuPage::LoadMinKinmu() {
@@ -340,7 +338,7 @@ void KobetuPage::flx_個別_勤務回数下限_Click(int row) {
 void KobetuPage::flx_個別_勤務回数下限_DblClick() {
   DblClickPos = QCursor::pos();
   InputMinKinmu();
-  if (inputDlgParam().InputDlgOk) markChanged();
+  if (inputDlgParam().InputDlgOk) m_window.markTyped();
 }
 
 void KobetuPage::InputMinKinmu() {
@@ -360,7 +358,7 @@ void KobetuPage::InputMinKinmu() {
       frm入力_略称 dialog(&m_window);
       dialog.exec();
     }
-    markChanged();
+    m_window.markTyped();
   } else if (header == u"Grp番号") {
     s.DlgValue = minGrid.cellText();
     {
@@ -369,7 +367,7 @@ void KobetuPage::InputMinKinmu() {
     }
     if (s.DlgValue.toString().isEmpty()) return;
     minGrid.setCellText(vb::Format(vb::Val(s.DlgValue.toString())));
-    markChanged();
+    m_window.markTyped();
   } else if (header == u"下限回数") {
     QString entries = QStringLiteral("\t");
     for (int n = 1; n <= 31; ++n) entries += u'\t' + QString::number(n);
@@ -382,7 +380,7 @@ void KobetuPage::InputMinKinmu() {
     }
     if (!p.InputDlgOk) return;
     minGrid.setText(minGrid.row(), col, s.MsgBoxBuf.toString());
-    markChanged();
+    m_window.markTyped();
   }
   minGrid.touch();
   flx_個別_勤務回数下限->refresh();
@@ -397,7 +395,7 @@ void KobetuPage::flx_個別_勤務回数下限_KeyDown(int key, Qt::KeyboardModi
     minGrid.setCellText(QString());
     minGrid.setCellBackColor(0);
     minGrid.touch();
-    markChanged();
+    m_window.markTyped();
   }
   flx_個別_勤務回数下限->refresh();
 }
@@ -408,13 +406,13 @@ void KobetuPage::mnuEdit_KobetuGrp_Cut_Click() {
   mnuEdit_KobetuGrp_Copy_Click();
   minGrid.setCellText(QString());
   minGrid.touch();
-  markChanged();
+  m_window.markTyped();
 }
 
 void KobetuPage::mnuEdit_KobetuGrp_Paste_Click() {
   common::GridPaste(minGrid, QString(), 999);
   minGrid.touch();
-  markChanged();
+  m_window.markTyped();
 }
 
 bool KobetuPage::eventFilter(QObject* o, QEvent* e) {

@@ -45,9 +45,8 @@ using widgets::label;
 
 frm予定休み::frm予定休み(QWidget* parent)
     : QDialog(parent),
-      m_read(
-          this, common::kFileChanged | common::kMembersChanged | common::kConditionsChanged,
-          [] { return shell::state().DataChanged != 0; }, [this] { Form_Load(); }) {
+      m_read(this, common::kFileChanged | common::kMembersChanged | common::kConditionsChanged,
+             [this] { Form_Load(); }) {
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(QStringLiteral("予定休み"));
   commands = {&grid, QStringLiteral("予定休み数"), kNoSizeRow};
@@ -177,13 +176,13 @@ void frm予定休み::Chk勤務日数指定_Click() {
                               : QStringLiteral("月内の予定休み日数を入力。空白も可。"));
   setWindowTitle(work ? QStringLiteral("予定勤務日数") : QStringLiteral("予定休み日数"));
   RecalcPlanGrid();
-  shell::state().DataChanged = 1;
+  markTyped(1);
 }
 
 void frm予定休み::flx予定休み数_KeyDown(int key) {
   bool edited = false;
   if (!PlanKeyDown(grid, LastTyped, key, &edited)) return;
-  if (edited) shell::state().DataChanged = -1;
+  if (edited) markTyped(-1);
   RecalcPlanGrid();
 }
 
@@ -204,14 +203,21 @@ void frm予定休み::InputPlanDays() {
     frm入力_リスト dialog(this);
     dialog.exec();
   }
-  if (p.InputDlgOk) shell::state().DataChanged = -1;
+  if (p.InputDlgOk) markTyped(-1);
   RecalcPlanGrid();
 }
 
 void frm予定休み::mnuPaste_Click() {
   common::GridPaste(grid, QString(), 2);
   RecalcPlanGrid();
-  shell::state().DataChanged = -1;
+  markTyped(-1);
+}
+
+void frm予定休み::markTyped(long changed) {
+  // The program-wide flag tells the window that opened this one; what this
+  // window decides goes by its own mark.
+  shell::state().DataChanged = changed;
+  m_read.markTyped();
 }
 
 void frm予定休み::cmd閉じる_Click(int index) {
@@ -226,7 +232,7 @@ void frm予定休み::cmd閉じる_Click(int index) {
     }
     common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
     sh.DataChanged = 1;
-  } else if (sh.DataChanged != 0) {
+  } else if (m_read.typed()) {
     const int answer = ui::services().msgBox(
         QStringLiteral("変更を保存せずに終了しますか？"),
         ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal, QStringLiteral("確認"));

@@ -32,6 +32,9 @@ class frm予定休み : public QDialog {
   void flx予定休み数_MouseDown(Qt::MouseButton button, QPoint globalPos);
   void InputPlanDays();
   void mnuPaste_Click();
+  // The user typed into the window: DataChanged set to `changed` for the
+  // window that opened it, and the window's own mark.
+  void markTyped(long changed);
   // 0 "保存", 1 "キャンセル".
   void cmd閉じる_Click(int index);
   // Index 0 .. 2; any other index opens nothing.

@@ -57,10 +57,7 @@ using widgets::helpLabel;
 
 frm予約勤務::frm予約勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_read(
-          this, common::kRosterShape | common::kReservationsChanged,
-          [] { return shell::state().DataChanged != 0 || shell::state().ViewChanged != 0; },
-          [this] { Form_Load(); }) {
+      m_read(this, common::kRosterShape | common::kReservationsChanged, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("予約設定表"), kSize予約勤務};
 
   frHeader = new QWidget(this);
@@ -216,13 +213,14 @@ void frm予約勤務::RepaintReservedGrid() {
 void frm予約勤務::changed() {
   shell::state().DataChanged = -1;
   shell::state().ViewChanged = 3;
+  m_read.markTyped();
 }
 
 void frm予約勤務::cmd閉じる_Click(int index) {
   shell::ShellState& sh = shell::state();
   ui::UiServices& ui = ui::services();
   if (index == 1) {
-    if (sh.ViewChanged + sh.DataChanged != 0) {
+    if (m_read.typed()) {
       if (ui.msgBox(QStringLiteral("変更を保存せずに終了しますか？"),
                     ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                     QStringLiteral("確認")) != ui::vbOK)
@@ -289,6 +287,7 @@ void frm予約勤務::EditReservedCell() {
   if (p.InputDlgOk) shell::state().DataChanged = -1;
   grid.setCellFontSize(CellFontSize(grid.cellText(), QString()));
   shell::state().ViewChanged = 3;
+  m_read.markTyped();
   common::DrawCellPicture(grid, borderColorNo(), 3);
   CheckReservedClashes();
 }
@@ -297,6 +296,7 @@ void frm予約勤務::mnuCut_Click() {
   commands.copySelection();
   grid.setCellText(QString());
   shell::state().DataChanged = 1;
+  m_read.markTyped();
   common::DrawCellPicture(grid, borderColorNo(), 3);
   flx予約勤務->refresh();
 }
@@ -305,6 +305,7 @@ void frm予約勤務::mnuPaste_Click() {
   common::GridPaste(grid, QString(), 999);
   common::DrawCellPicture(grid, borderColorNo(), 3);
   shell::state().DataChanged = 1;
+  m_read.markTyped();
   flx予約勤務->refresh();
 }
 
@@ -336,6 +337,7 @@ void frm予約勤務::mnuPasteFromExcel_Click() {
     return;
   TransferPasteLines(grid, lines);
   shell::state().DataChanged = -1;
+  m_read.markTyped();
   // The border pictures follow the cells, as after every other change.
   DrawReservedBorders(grid, borderColorNo());
   CheckReservedClashes();
@@ -352,6 +354,7 @@ void frm予約勤務::cmb予約罫線色_Change() {
   if (m_loading) return;
   common::ColAdd(QStringLiteral("予約罫線"));
   shell::state().ViewChanged = 3;
+  m_read.markTyped();
 }
 
 void frm予約勤務::lblColorPalette_Click() {

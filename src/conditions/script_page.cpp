@@ -74,6 +74,7 @@ class ScriptStaffingPage : public StaffingPage {
  public:
   explicit ScriptStaffingPage(frm要員設定& window)
       : m_window(window), m_page(new ScriptEditorPage(window.frTab[3])) {
+    m_page->onTyped = [&window] { window.markTyped(); };
     window.addHelpLink(m_page->hlpパラメータ指定,
                        QStringLiteral("customize/user-script-debug/index.html#functions"));
   }
@@ -136,7 +137,8 @@ void ScriptEdit::paintLineNumbers(QPaintEvent* e) {
   }
 }
 
-ScriptEditorPage::ScriptEditorPage(QWidget* parent) : QWidget(parent) {
+ScriptEditorPage::ScriptEditorPage(QWidget* parent)
+    : QWidget(parent), onTyped([] { shell::state().DataChanged = -1; }) {
   auto* top = new QHBoxLayout;
   Opt[0] = new QRadioButton(QStringLiteral("VBScript"), this);
   Opt[1] = new QRadioButton(QStringLiteral("JavaScript"), this);
@@ -296,7 +298,7 @@ void ScriptEditorPage::txtMsg_Change() {
   ColorScriptComments();
   common::UndoPush(boxText(txtMsg), undoButtons);
   syncUndoButtons();
-  shell::state().DataChanged = -1;
+  onTyped();
 }
 
 void ScriptEditorPage::Opt_Click(int index) {
@@ -310,7 +312,7 @@ void ScriptEditorPage::Opt_Click(int index) {
   showText(ScriptTexts[index]);
   common::UndoInit(boxText(txtMsg), undoButtons);
   syncUndoButtons();
-  shell::state().DataChanged = -1;
+  onTyped();
 }
 
 void ScriptEditorPage::cmdInitialize_Click() {
@@ -333,7 +335,7 @@ void ScriptEditorPage::cmdRestore_Click(int index) {
 }
 
 void ScriptEditorPage::cmdComment_Click(int index) {
-  if (ToggleCommentBlock(index == 1)) shell::state().DataChanged = -1;
+  if (ToggleCommentBlock(index == 1)) onTyped();
   ColorScriptComments();
   common::UndoPush(boxText(txtMsg), undoButtons);
   syncUndoButtons();
@@ -429,7 +431,7 @@ void ScriptEditorPage::ChkNoUse_Click() {
   }
   if (!enabled) ChkRunParemeter->setChecked(false);
   ChkRunParemeter->setEnabled(enabled);
-  shell::state().DataChanged = -1;
+  onTyped();
 }
 
 void ScriptEditorPage::ChkRunParemeter_Click() {

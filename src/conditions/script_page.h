@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "common/undo_history.h"
@@ -61,6 +62,9 @@ class ScriptEditorPage : public QWidget {
 
   // Language index shown: 0 VBScript, 1 JavaScript.
   int lang() const;
+  // Told of each edit of the script or its options: the window that holds
+  // the page marks its typing (alone, the page sets DataChanged).
+  std::function<void()> onTyped;
 
   std::array<QString, 2> ScriptTexts;
   QStringList ScriptFuncList;

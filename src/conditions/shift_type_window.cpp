@@ -82,8 +82,8 @@ frm勤務種別::frm勤務種別(QWidget* parent)
           this,
           common::kFileChanged | common::kShiftTypesChanged | common::kGroupsChanged |
               common::kConditionsChanged,
-          [this] { return pageMark(0) == kDirty || pageMark(1) == kDirty; },
-          [this] { Form_Load(); }) {
+          [this] { Form_Load(); },
+          [this] { return pageMark(0) == kDirty || pageMark(1) == kDirty; }) {
   setWindowTitle(QStringLiteral("勤務種別表"));
   TabStrip1 = new QTabBar(this);
   TabStrip1->addTab(QStringLiteral("勤務種別"));
@@ -482,8 +482,9 @@ void frm勤務種別::cmd閉じる_Click() {
 void frm勤務種別::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     if (CloseBoxPresses(e, m_closing, this, [this] { cmd閉じる_Click(); })) return;
-    // The size and tab shown after a failed read are no choice of the user.
-    if (!m_read.readFailed()) {
+    // The size and tab shown after a failed read, or while the window is
+    // opened for a picture, are no choice of the user.
+    if (!m_read.readFailed() && !qtui::PlaceKept(this)) {
       qtui::SaveFormSizeOf(this, kFormSizeNo);
       db::SetDt(勤務種別タブNo, selectedTab());
     }

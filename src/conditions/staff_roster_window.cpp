@@ -68,7 +68,7 @@ frm名簿設定::frm名簿設定(QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_read(
           this, common::kFileChanged | common::kMembersChanged | common::kGroupsChanged,
-          [this] { return holdsTyping(); }, [this] { readPageAgain(); }) {
+          [this] { readPageAgain(); }, [this] { return holdsTyping(); }) {
   setWindowTitle(QStringLiteral("名簿設定"));
   TabStrip1 = new QTabBar(this);
   TabStrip1->addTab(QStringLiteral("名簿設定　"));
@@ -455,10 +455,14 @@ void frm名簿設定::Form_Unload() {
   m_unloaded = true;
   closeGrid();
   m_cn.Close();
-  shell::ShellState& sh = shell::state();
+  // What this window stored, by its own marks: the program-wide flag is
+  // also set by other windows meanwhile.
+  bool stored = false;
   for (const QString& tag : pageTag)
-    if (tag.compare(QLatin1String("dirty"), Qt::CaseInsensitive) == 0) sh.DataChanged = 1;
-  if (sh.DataChanged == 1) common::ColAdd(QStringLiteral("名簿データ"));
+    if (tag.compare(QLatin1String("dirty"), Qt::CaseInsensitive) == 0) stored = true;
+  if (!stored) return;
+  shell::state().DataChanged = 1;
+  common::ColAdd(QStringLiteral("名簿データ"));
 }
 
 void frm名簿設定::resizeEvent(QResizeEvent*) {

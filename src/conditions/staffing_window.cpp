@@ -33,6 +33,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/master_loaders.h"
 #include "model/roster_marks.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -110,9 +111,8 @@ int KobetuSplitterTop(int top, int pageHeight) {
 frm要員設定::frm要員設定(QWidget* parent, StaffingPageMaker makePage)
     : QWidget(parent, Qt::Window),
       m_makePage(makePage),
-      m_read(
-          this, common::kRosterShape | common::kGroupsChanged | common::kConditionsChanged,
-          [] { return shell::state().DataChanged == -1; }, [this] { ReadAgain(); }) {
+      m_read(this, common::kRosterShape | common::kGroupsChanged | common::kConditionsChanged,
+             [this] { ReadAgain(); }) {
   setWindowTitle(QStringLiteral("要員設定"));
   commands = {&grid, QStringLiteral("要員設定表"), kSize要員設定};
 
@@ -391,7 +391,7 @@ void frm要員設定::cmd閉じる_Click(int index) {
     if (!save()) return;
     common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
     sh.DataChanged = 1;
-  } else if (sh.DataChanged == -1) {
+  } else if (m_read.typed()) {
     const int answer = ui::services().msgBox(
         QStringLiteral("保存せずに終了しますか？"),
         ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal, QStringLiteral("確認"));
@@ -404,7 +404,7 @@ void frm要員設定::cmd閉じる_Click(int index) {
 
 void frm要員設定::chk確保条件緩和_Click() {
   if (m_loading) return;
-  shell::state().DataChanged = -1;
+  markTyped();
   if (!chk確保条件緩和->isChecked()) return;
   const bool current = m_read.moved() == 0;
   frm入力_勤務リスト dialog(this);
@@ -425,11 +425,14 @@ void frm要員設定::cmd簡単転記_Click() {
     return;
   bool holidayCounts = false;
   if (mode == 2 || mode == 3) holidayCounts = db::GetDt(k::T_休日::要員曜日指定休日指定).toBool();
+  // A store beside the window leaves the day classes wiped: they are read
+  // again before they tell the holidays.
+  model::ReadHolidayList();
   if (!QuickFill(grid, quickFillTable, holidayCounts))
     ui::services().msgBox(QStringLiteral("六曜が分からない日は空欄にしました。"),
                           ui::vbOKOnly | ui::vbInformation, QuickFillTitle(mode));
   UpdateStaffingSummary();
-  shell::state().DataChanged = -1;
+  markTyped();
 }
 
 void frm要員設定::cmd月間休み日数設定_Click() {
@@ -463,7 +466,7 @@ void frm要員設定::flx要員設定_KeyDown(int key, Qt::KeyboardModifiers mod
     }
   } else if (StaffingKeyDown(grid, LastTyped, key) == StaffingKey::Edited) {
     UpdateStaffingSummary();
-    shell::state().DataChanged = -1;
+    markTyped();
   }
   grid.setRedraw(true);
   flx要員設定->refresh();
@@ -497,19 +500,27 @@ void frm要員設定::InputStaffingCount() {
     frm入力_リスト dialog(this);
     dialog.exec();
   }
+  if (p.InputDlgOk) markTyped();
   UpdateStaffingSummary();
+}
+
+void frm要員設定::markTyped() {
+  // The program-wide flag tells the control window after closing; what
+  // this window decides goes by its own mark.
+  shell::state().DataChanged = -1;
+  m_read.markTyped();
 }
 
 void frm要員設定::mnuCut_Click() {
   commands.copySelection();
   grid.setCellText(QString());
   grid.touch();
-  shell::state().DataChanged = -1;
+  markTyped();
 }
 
 void frm要員設定::mnuPaste_Click() {
   common::GridPaste(grid, QString(), 999);
-  shell::state().DataChanged = -1;
+  markTyped();
 }
 
 void frm要員設定::cmdWatch_Click() {

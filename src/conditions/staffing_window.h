@@ -65,6 +65,8 @@ class frm要員設定 : public QWidget {
   bool pageShown(int tab) const;
   // A click on `link` opens the manual at `page`.
   void addHelpLink(QWidget* link, const QString& page);
+  // The user typed into the window or one of its pages.
+  void markTyped();
 
   grid::Grid grid;
   EditorGridCommands commands;

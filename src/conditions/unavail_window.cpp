@@ -53,9 +53,7 @@ using widgets::label;
 
 frm不可勤務::frm不可勤務(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_read(
-          this, common::kRosterShape | common::kConditionsChanged,
-          [] { return shell::state().DataChanged != 0; }, [this] { Form_Load(); }) {
+      m_read(this, common::kRosterShape | common::kConditionsChanged, [this] { Form_Load(); }) {
   commands = {&grid, QStringLiteral("不可勤務設定表"), kSize不可勤務};
 
   frHeader = new QWidget(this);
@@ -248,7 +246,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
     if (m_read.ownWrite([&] { return SaveUnavailable(grid, flagMode(), m_stored); }) != 0) return;
     sh.DataChanged = 1;
     common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
-  } else if (sh.DataChanged != 0) {
+  } else if (m_read.typed()) {
     if (ui.msgBox(QStringLiteral("変更を保存せずに終了しますか？"),
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,
                   QStringLiteral("確認")) != ui::vbOK)
@@ -272,7 +270,7 @@ void frm不可勤務::close閉じる() {
 void frm不可勤務::Opt入力方法_Click(int index) {
   if (m_guard) return;
   int answer = ui::vbNo;
-  if (shell::state().DataChanged == -1)
+  if (m_read.typed())
     answer = ui::services().msgBox(
         QStringLiteral("未保存のデータがあります。\r\n保存してよろしいですか？"), ui::vbYesNoCancel,
         QStringLiteral("未保存データあり"));
@@ -343,6 +341,7 @@ void frm不可勤務::EditSelectedCells() {
     dialog.exec();
   }
   if (p.InputDlgOk) {
+    m_read.markTyped();
     NormalizeCells(grid, flags, false);
     CheckReserveOverlap();
   }
@@ -357,7 +356,7 @@ void frm不可勤務::cmb不可勤務詳細_Click() {
   const bool written = views::ShowDispDt(mode, grid, this);
   cmb不可勤務詳細->setCurrentIndex(-1);
   RefreshCellColors();
-  if (written) shell::state().DataChanged = 1;
+  if (written) markTyped(1);
 }
 
 void frm不可勤務::mnuCut_Click() {
@@ -365,7 +364,7 @@ void frm不可勤務::mnuCut_Click() {
   grid.setCellText(QString());
   grid.touch();
   flx不可勤務->refresh();
-  shell::state().DataChanged = 1;
+  markTyped(1);
 }
 
 void frm不可勤務::mnuPaste_Click() {
@@ -373,18 +372,24 @@ void frm不可勤務::mnuPaste_Click() {
   common::GridPaste(grid, QString(), grid.cols());
   NormalizeCells(grid, flagMode(), false);
   flx不可勤務->refresh();
-  shell::state().DataChanged = 1;
+  markTyped(1);
+}
+
+void frm不可勤務::markTyped(long changed) {
+  // The program-wide flag tells the control window after closing; what
+  // this window decides goes by its own mark.
+  shell::state().DataChanged = changed;
+  m_read.markTyped();
 }
 
 bool frm不可勤務::flx不可勤務_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-  shell::ShellState& sh = shell::state();
   if (modifiers == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_V)) {
     if (grid.col() < kFirstDayCol || grid.row() < 1) return true;
     if (key == Qt::Key_C) {
       commands.copySelection();
     } else {
       common::GridPaste(grid, QString(), grid.cols());
-      sh.DataChanged = -1;
+      markTyped(-1);
     }
     flx不可勤務->refresh();
     return true;
@@ -392,7 +397,7 @@ bool frm不可勤務::flx不可勤務_KeyDown(int key, Qt::KeyboardModifiers mod
   if (modifiers & Qt::ControlModifier) return false;
   bool edited = false;
   if (!UnavailKeyDown(grid, LastTyped, flagMode(), key, &edited)) return false;
-  if (edited) sh.DataChanged = -1;
+  if (edited) markTyped(-1);
   if (key == Qt::Key_Delete || key == Qt::Key_Backspace) RefreshCellColors();
   flx不可勤務->refresh();
   return true;

@@ -47,6 +47,9 @@ class frm不可勤務 : public QWidget {
   void cmb不可勤務詳細_Click();
   void mnuCut_Click();
   void mnuPaste_Click();
+  // The user typed into the grid: DataChanged set to `changed` for the
+  // control window, and the window's own mark.
+  void markTyped(long changed);
   // Returns whether the key was handled.
   bool flx不可勤務_KeyDown(int key, Qt::KeyboardModifiers modifiers);
   void flx不可勤務_MouseDown(Qt::MouseButton button, QPoint globalPos);

@@ -41,7 +41,7 @@ void SetAllocMethod(int mode, bool quiet) {
 void ResetMenuChecks() {
   for (const char* menu : {"mnuBackGround", "mnuBestShift", "mnuNoRandomize"})
     ui::controlWindow().setMenuChecked(QString::fromLatin1(menu), -1, false);
-  SetAllocMethod(2, true);
+  SetAllocMethod(kAllocMethodAfterInit, true);
 }
 
 }  // namespace db

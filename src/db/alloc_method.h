@@ -7,6 +7,8 @@ namespace db {
 
 // The menu array of the allocation methods.
 inline constexpr char16_t kAllocMenu[] = u"mnu単勤単休最少化";
+// The method set after all data has been initialised (確保優先).
+inline constexpr int kAllocMethodAfterInit = 2;
 
 // Marks item `mode` of the allocation-method menu, keeps the mode in memory
 // and in 確保優先 of T_基本設定, and unless quiet explains the mode (0, 1, 2).

@@ -96,7 +96,7 @@ QString pruneCopies(const QString& folder, int generations) {
   while (CountFiles(folder, kCountedCopies).toInt() - passedOver.size() > generations) {
     const QString oldest = FindOldestFile(folder, kCountedCopies, passedOver);
     if (oldest.isEmpty()) break;
-    const db::HoldForChange hold(oldest);
+    db::HoldForChange hold(oldest);
     if (!hold.refusal().isEmpty()) {
       passedOver << oldest;
       WriteLogQuiet(QStringLiteral("自動バックアップ %1 は%2が開いているため、削除しませんでした。")
@@ -105,7 +105,7 @@ QString pruneCopies(const QString& folder, int generations) {
       continue;
     }
     if (!goodCopyBesides(folder, oldest)) break;
-    if (const QString error = DelFiles({oldest}); !error.isEmpty()) return error + u' ' + oldest;
+    if (const QString error = hold.remove(); !error.isEmpty()) return error + u' ' + oldest;
   }
   return QString();
 }
@@ -159,15 +159,10 @@ QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLit
 
 std::optional<BackupSetting> ReadBackupSetting(QString* why) {
   BackupSetting setting;
-  const QString file = paths::join(BackupFolder(), kSettingsFile);
-  if (!QFileInfo::exists(paths::toNative(file))) return setting;
-  int error = 0;
-  const QStringList lines = textfile::readLines(file, QStringLiteral("shift_jis"), &error);
-  if (error != 0) {
-    if (why) *why = file + QStringLiteral("\r\n") + vb::errorText(error);
-    return std::nullopt;
-  }
-  for (const QString& line : lines) {
+  const std::optional<QStringList> lines =
+      textfile::readSettingLines(paths::join(BackupFolder(), kSettingsFile), why);
+  if (!lines) return std::nullopt;
+  for (const QString& line : *lines) {
     const QStringList parts = line.split(u'=');
     const QString key = parts[0].trimmed();
     const QString value = parts.value(1);
@@ -182,10 +177,10 @@ std::optional<BackupSetting> ReadBackupSetting(QString* why) {
 QString SaveBackupSetting(int hours, int generations) {
   const QString folder = BackupFolder();
   if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
-  return textfile::write(paths::join(folder, kSettingsFile),
-                         kHoursKey + QStringLiteral(" = ") + QString::number(hours) + u'\n' +
-                             kGenerationsKey + QStringLiteral(" = ") +
-                             QString::number(generations) + u'\n');
+  return textfile::replace(paths::join(folder, kSettingsFile),
+                           kHoursKey + QStringLiteral(" = ") + QString::number(hours) + u'\n' +
+                               kGenerationsKey + QStringLiteral(" = ") +
+                               QString::number(generations) + u'\n');
 }
 
 QString AutoBackup(const QString& dbFile, bool checked) {

@@ -40,8 +40,9 @@ struct BackupSetting {
 // The settings from the settings file: defaults 1 and 5 for a missing file
 // or key; each value is the number the text after "=" begins with, at least
 // 1, rounded halves to even; a later line of the same key wins. nullopt
-// when the file is there but cannot be read (`why` receives the file and
-// the error): its settings cannot be told, and no default stands for them.
+// when the file is there but cannot be read, or holds nothing but blanks
+// (`why` receives the file and the error): its settings cannot be told, and
+// no default stands for them.
 std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
 // The automatic backup of the start-up: copies DbPath/DbName to
 // BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified
@@ -60,8 +61,9 @@ std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
 // database's journal and found it sound with that check (the start does),
 // so it is not checked twice.
 QString AutoBackup(const QString& dbFile, bool checked = false);
-// Writes the settings file anew as its two lines, making the folder when it
-// is missing. Returns "" or the error text.
+// Writes the settings file anew as its two lines in one step (a save broken
+// off leaves the file as it was), making the folder when it is missing.
+// Returns "" or the error text.
 QString SaveBackupSetting(int hours, int generations);
 
 }  // namespace common

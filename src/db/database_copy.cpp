@@ -592,6 +592,31 @@ QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool 
   return overlongText(db, judged);
 }
 
+// Whether SQLite reads the file open on `db` in WAL mode: its header says
+// so (bytes 18 and 19 are 2), or a WAL lies beside it, which SQLite opens
+// whatever the header says. The header is read through SQLite's own
+// descriptor: closing one of ours would drop every lock this process holds
+// on the file.
+bool readInWalMode(sqlite3* db, const QString& path) {
+  if (QFileInfo::exists(paths::toNative(path + QStringLiteral("-wal")))) return true;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return false;
+  unsigned char header[20] = {};
+  return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[18] == 2 &&
+         header[19] == 2;
+}
+
+// Within a transaction that took a file in WAL mode in exclusive locking
+// mode: ends it (the lock stays) and writes every committed frame of the
+// WAL into the file, emptying the WAL. SQLite's result.
+int writeWalIntoFile(sqlite3* db) {
+  if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    return rc;
+  return sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 }  // namespace
 
 bool IsContentVerdict(const QString& verdict) {
@@ -661,7 +686,14 @@ ExclusiveHold::ExclusiveHold(const QString& path) {
   sqlite3* db = nullptr;
   if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    // In WAL mode BEGIN EXCLUSIVE takes the WAL's write lock alone, and
+    // readers go on beside it. In exclusive locking mode the connection
+    // takes the file's exclusive lock as it opens the WAL, and keeps it
+    // after the transaction.
+    const bool wal = readInWalMode(db, path);
+    if (wal) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && wal) rc = writeWalIntoFile(db);
     if (rc == SQLITE_OK) {
       m_db = db;
       return;
@@ -675,6 +707,12 @@ ExclusiveHold::~ExclusiveHold() {
   if (!m_db) return;
   sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(m_db);
+}
+
+const QStringList& SideFileSuffixes() {
+  static const QStringList suffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                       QStringLiteral("-shm")};
+  return suffixes;
 }
 
 void RollBackJournal(const QString& path) {

@@ -84,6 +84,11 @@ bool IsInUseVerdict(const QString& verdict);
 // it. A file that another program reads or writes meanwhile is in use: the
 // program's next write to it would fail, and a file put in its place would
 // leave that program working on one no longer there.
+// A file that SQLite reads in WAL mode (its header says so, or a WAL lies
+// beside it) is taken with the file's own exclusive lock, which every other
+// connection to it keeps away as long as it is open, reading or not; once
+// taken, what was committed in its WAL is written into the file and the WAL
+// emptied. Its mode stays as it was.
 class ExclusiveHold {
  public:
   explicit ExclusiveHold(const QString& path);
@@ -95,11 +100,17 @@ class ExclusiveHold {
   // writes the file, else "" (also for a file that SQLite cannot take for
   // another reason: the check of the file names that).
   const QString& inUse() const { return m_inUse; }
+  // The file is taken, and holds whatever was committed to it.
+  bool held() const { return m_db != nullptr; }
 
  private:
   sqlite3* m_db = nullptr;
   QString m_inUse;
 };
+
+// What SQLite keeps beside a database file: its rollback journal, its WAL
+// and the WAL's index, as suffixes of the file's name.
+const QStringList& SideFileSuffixes();
 
 // Plays back the journal that a program killed in the middle of a write left
 // beside the database, as the next open would: until then a reading copy

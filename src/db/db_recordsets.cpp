@@ -52,7 +52,9 @@ void ReportOpenError(const Error& err, const QString& sql, bool showBox) {
   const QString text =
       QString::number(err.number) + QStringLiteral("  ") + err.description +
       QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
-  if (showBox) {
+  // A command that tells its failed reads in one box of its own tells this
+  // one too.
+  if (showBox && !common::OneFailedReadBoxHeld()) {
     common::NoteFailedReadsTold();
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
                           QStringLiteral("テーブル／クエリオープンエラー"));

@@ -18,7 +18,8 @@ int& OpenErrShown();
 
 // How the opens below report a failure that is not quiet: a box titled
 // "テーブル／クエリオープンエラー" with the error and the SQL text (when
-// `showBox`), a line in the log, and OpenErr set.
+// `showBox`, and no command tells its failed reads in one box of its own:
+// common::OneFailedReadBox), a line in the log, and OpenErr set.
 void ReportOpenError(const Error& err, const QString& sql, bool showBox = true);
 
 // Options are Integer Booleans (-1/0). 0 opened, -1 failed.

@@ -1,9 +1,20 @@
 #include "db/file_change.h"
 
+#include <QFileInfo>
+
+#include "common/file_routines.h"
 #include "common/lock_file.h"
+#include "common/paths.h"
+#include "common/vb_error.h"
 #include "db/db_error.h"
 
 namespace db {
+
+namespace {
+
+bool exists(const QString& path) { return QFileInfo::exists(paths::toNative(path)); }
+
+}  // namespace
 
 HoldForChange::HoldForChange(const QString& path) : m_path(path) {
   // The program's own lock of a file, by whatever name it was taken, is a
@@ -30,6 +41,35 @@ HoldForChange::HoldForChange(const QString& path) : m_path(path) {
 HoldForChange::~HoldForChange() {
   m_hold.reset();
   if (!m_heldHere) lockfile::releaseUnused(m_path);
+}
+
+QString HoldForChange::sideFilesGo(const QString& to) {
+  const bool whole = m_hold && m_hold->held();
+  for (const QString& suffix : SideFileSuffixes()) {
+    const QString side = m_path + suffix;
+    if (!exists(side)) continue;
+    // A file SQLite could not take keeps what lies beside it: it may be
+    // what mends the file.
+    const QString error =
+        whole || to.isEmpty() ? common::DelFiles({side}) : common::MoveFileFso(side, to + suffix);
+    if (!error.isEmpty()) return error + u' ' + side;
+  }
+  return QString();
+}
+
+QString HoldForChange::remove() {
+  if (!m_refusal.isEmpty()) return m_refusal;
+  if (const QString error = sideFilesGo(QString()); !error.isEmpty()) return error;
+  return common::DelFiles({m_path});
+}
+
+QString HoldForChange::moveTo(const QString& to) {
+  if (!m_refusal.isEmpty()) return m_refusal;
+  if (exists(to)) return vb::errorText(vb::errFileExists);
+  for (const QString& suffix : SideFileSuffixes())
+    if (exists(to + suffix)) return vb::errorText(vb::errFileExists) + u' ' + to + suffix;
+  if (const QString error = sideFilesGo(to); !error.isEmpty()) return error;
+  return common::MoveFileFso(m_path, to);
 }
 
 }  // namespace db

@@ -13,10 +13,10 @@ namespace db {
 // Holds the file while the object lives, or says why it may not be
 // changed. A file this program has open by any name (a symbolic or hard
 // link to its database or to a roster file it works on), one whose lock
-// another program holds, and one that another program reads or writes (a
-// transaction begun: db::ExclusiveHold) are refused; otherwise the file's
-// lock and an exclusive transaction keep every program out until the
-// change is done.
+// another program holds, and one that another program has open (a
+// transaction begun, or any connection to a file in WAL mode:
+// db::ExclusiveHold) are refused; otherwise the file's lock and an
+// exclusive transaction keep every program out until the change is done.
 class HoldForChange {
  public:
   explicit HoldForChange(const QString& path);
@@ -30,7 +30,22 @@ class HoldForChange {
   // The refusal is for this program's own use of the file.
   bool heldHere() const { return m_heldHere; }
 
+  // Deletes the file with what SQLite keeps beside it (SideFileSuffixes):
+  // nothing stays under its name. "" or the refusal, or the error text of
+  // the first that stays (the file itself stays when one beside it does).
+  QString remove();
+  // Gives the file the name `to` in its folder, whole: nothing stays under
+  // the old name, and a name whose journal or WAL is there already is
+  // refused (SQLite would take it for the file's). "" or the refusal or
+  // error text.
+  QString moveTo(const QString& to);
+
  private:
+  // What lies beside the file: deleted when the hold took the file (they
+  // hold nothing it lacks then), else moved to `to` or, without one,
+  // deleted with the file. "" or the error text of the first that stays.
+  QString sideFilesGo(const QString& to);
+
   QString m_path;
   QString m_refusal;
   bool m_heldHere = false;

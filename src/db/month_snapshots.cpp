@@ -10,6 +10,7 @@
 #include "common/vb_format.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/schema_upgrade.h"
 #include "db/transaction.h"
 
@@ -57,7 +58,11 @@ int copyAllOrNothing(const QStringList& list, const QString& sourcePrefix,
 
 // The reservation and unavailability tables take the member and the day as
 // their key; the requirement and member-combination tables stay without one.
+// A live table taken back from a month kept before the upgrade added a
+// column gets the column as the upgrade gives it: every read of the period
+// reads it.
 void restoreKey(const QString& target, const QString& table, const QString& key) {
+  if (target == table) AddMissingColumns(table);
   if (key.isEmpty()) return;
   if (table == u"T_Work_予約" || table == u"T_Work_不可") {
     DropPrimaryKey(target);
@@ -189,8 +194,16 @@ QString SnapshotSourceTable(const QString& name) {
   return IsSnapshotTable(name) ? name.mid(MonthPrefix(0, 0).size()) : QString();
 }
 
-QString SnapshotDamage(const QString& prefix) {
-  if (!isMonthPrefix(prefix) || prefix.isEmpty() || CnOpen() != 0) return QString();
+std::optional<QString> SnapshotDamage(const QString& prefix) {
+  if (!isMonthPrefix(prefix) || prefix.isEmpty()) return QString();
+  if (CnOpen() != 0) {
+    noteFailedRead(prefix + QStringLiteral("T_PrimeData"), lastError(), false, {});
+    return std::nullopt;
+  }
+  // One read: a program that writes the file is met at its start, and
+  // nothing changes under the judge once it has begun.
+  const ReadTogether read(Cn());
+  if (!Cn().checkReadable()) return std::nullopt;
   QStringList tables;
   for (const QString& entry : GetCondTableList())
     if (!entry.isEmpty()) tables << prefix + tableOf(entry);

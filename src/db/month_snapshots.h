@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
@@ -49,7 +50,9 @@ QString SnapshotSourceTable(const QString& name);
 // read, that cannot be read, or that would empty a live table the month
 // cannot be without (a settings table, the members, the shift types), as
 // DamagedColumn tells it; "" when none does (also when the month has no
-// snapshot).
-QString SnapshotDamage(const QString& prefix);
+// snapshot). The snapshot is judged in one read: nullopt when the file
+// could not be read at all (another program writing it), a failed read
+// counted (common::NoteFailedRead), which is no damage.
+std::optional<QString> SnapshotDamage(const QString& prefix);
 
 }  // namespace db

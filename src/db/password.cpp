@@ -1,7 +1,7 @@
 #include "db/password.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QSaveFile>
 #include <random>
 
 #include "common/conf_file.h"
@@ -53,17 +53,32 @@ vb::Variant ReadScrambledFile(const QString& path) {
 }
 
 QString WriteScrambledFile(const QString& text, const QString& path) {
-  QFile f(paths::toNative(path));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return f.errorString();
+  QSaveFile f(paths::toNative(path));
+  if (!f.open(QIODevice::WriteOnly)) return f.errorString();
   const QByteArray bytes = cp932::encode(ScrambleText(kScrambleSeed, text));
   if (f.write(bytes) != bytes.size()) return f.errorString();
-  return f.flush() ? QString() : f.errorString();
+  return f.commit() ? QString() : f.errorString();
 }
 
-QString GetDbPassword(const QString& path) {
-  if (!QFileInfo::exists(paths::toNative(path)))
-    SetDbPassword(common::confValue(QStringLiteral("dbpassword")));
-  const QString text = ReadScrambledFile(path).toString();
+std::optional<QString> GetDbPassword(const QString& path, QString* why) {
+  QFile f(paths::toNative(path));
+  if (!f.exists()) {
+    QString unreadable;
+    const QString preset = common::confValue(QStringLiteral("dbpassword"), nullptr, &unreadable);
+    if (!unreadable.isEmpty()) {
+      if (why) *why = unreadable;
+      return std::nullopt;
+    }
+    SetDbPassword(preset);
+    if (!f.exists()) return preset;
+  }
+  if (f.size() == 0 || !f.open(QIODevice::ReadOnly)) {
+    if (why)
+      *why = path + QStringLiteral("\r\n") +
+             (f.size() == 0 ? QStringLiteral("ファイルが空です。") : f.errorString());
+    return std::nullopt;
+  }
+  const QString text = UnscrambleText(kScrambleSeed, cp932::decode(f.readAll()));
   // A text of marker and filler alone holds the empty password.
   const qsizetype k = text.size() - kFillerLength - kMarker.size();
   return k >= 0 ? text.right(k) : text;

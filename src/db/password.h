@@ -4,6 +4,7 @@
 // against its own hash, db_password.h.)
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,13 +23,17 @@ QString UnscrambleText(long seed, const QString& text);
 
 // The unscrambled text of the file, or Empty when it is missing or empty.
 vb::Variant ReadScrambledFile(const QString& path);
+// Writes the file anew in one step: a write broken off leaves it as it was.
 // Returns "" or the error text.
 QString WriteScrambledFile(const QString& text, const QString& path);
 
 // The password stored in the file at `path`: the text after marker and
 // filler (a shorter text is taken whole). A missing file is first written
-// with the default password (key "dbpassword" of Conf.txt). "" on any error.
-QString GetDbPassword(const QString& path);
+// with the default password (key "dbpassword" of Conf.txt). Nothing when
+// the file is there but cannot be read or is empty (what a write broken off
+// leaves), or is missing while Conf.txt cannot be read: no password stands
+// for it, and `why` receives the file and the reason.
+std::optional<QString> GetDbPassword(const QString& path, QString* why = nullptr);
 // Writes SharePath/DbPass afresh (new filler). Returns "" or the error text.
 QString SetDbPassword(const QString& password);
 

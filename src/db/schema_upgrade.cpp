@@ -343,27 +343,31 @@ bool storeColumnAlone(Connection& cn, const schema::Table& t, const QString& tab
 }  // namespace
 
 int AddTableField() {
+  const QString failure = UpgradeOpenDatabase();
+  if (failure.isEmpty()) return 0;
+  reportFailure(failure);
+  return -1;
+}
+
+QString UpgradeOpenDatabase() {
   const auto& s = shell::state();
-  if (CnOpen() != 0) {
+  if (CnOpen() != 0)
     // The file that failed (the open one, a roster file too) and why.
-    reportFailure(QStringLiteral("データベースのオープンに失敗しました！\r\nデータベース %1 "
-                                 "を開けません。\r\n%2")
-                      .arg(paths::join(s.DbPath, s.DbName), Cn().error().text()));
-    return -1;
-  }
-  if (const QString column = MistypedColumn(Cn().handle()); !column.isEmpty()) {
-    reportFailure(QStringLiteral("データベース %1 は壊れています。\r\n%2 の型が正しくありません。"
-                                 "\r\nバックアップから復元して下さい。")
-                      .arg(Cn().path(), column));
-    return -1;
-  }
+    return QStringLiteral(
+               "データベースのオープンに失敗しました！\r\nデータベース %1 "
+               "を開けません。\r\n%2")
+        .arg(paths::join(s.DbPath, s.DbName), Cn().error().text());
+  if (const QString column = MistypedColumn(Cn().handle()); !column.isEmpty())
+    return QStringLiteral(
+               "データベース %1 は壊れています。\r\n%2 の型が正しくありません。"
+               "\r\nバックアップから復元して下さい。")
+        .arg(Cn().path(), column);
   schema::declareViewTypes();
   Transaction tx(Cn());
   // A catalogue that cannot be read stops the upgrade: no table of it is
   // taken for one the file lacks.
   const auto unread = [] {
-    reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
-    return -1;
+    return QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text();
   };
   for (const schema::Table& t : schema::tables()) {
     if (t.upgradeCreates) CreateTable(t.name);
@@ -375,12 +379,11 @@ int AddTableField() {
   }
   // Every read of a query the file lacked would fail: such a file is
   // refused, naming them, when they cannot be made.
-  if (const QString missing = addMissingQueries(); !missing.isEmpty()) {
-    reportFailure(QStringLiteral("データベース %1 には次のクエリがなく、作り直せませんでした。"
-                                 "\r\n%2\r\nバックアップから復元して下さい。")
-                      .arg(Cn().path(), missing));
-    return -1;
-  }
+  if (const QString missing = addMissingQueries(); !missing.isEmpty())
+    return QStringLiteral(
+               "データベース %1 には次のクエリがなく、作り直せませんでした。"
+               "\r\n%2\r\nバックアップから復元して下さい。")
+        .arg(Cn().path(), missing);
   for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
     if (const schema::Table* t = schema::findTable(str(name)))
       AddPrimaryKey(t->name, t->primaryKey.join(u','));
@@ -405,11 +408,8 @@ int AddTableField() {
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());
-  if (!tx.commit()) {
-    reportFailure(QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text());
-    return -1;
-  }
-  return 0;
+  if (!tx.commit()) return unread();
+  return QString();
 }
 
 bool StoreDaysAlone(Connection& cn) {
@@ -464,6 +464,13 @@ bool ForgetDaysStoredAlone(const QString& path) {
   }
   sqlite3_close_v2(h);
   return forgotten;
+}
+
+bool AddMissingColumns(const QString& table) {
+  const schema::Table* t = schema::findTable(table);
+  if (!t) return true;
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
+  return catalogue && addMissingColumns(*catalogue, *t);
 }
 
 int CreateTable(const QString& table) {

@@ -25,6 +25,9 @@ class Connection;
 // could not be made (naming them; nothing is kept), or when the upgrade's
 // commit failed (nothing of it is kept).
 int AddTableField();
+// The same upgrade without a message: "" when it ran, else what AddTableField
+// would tell.
+QString UpgradeOpenDatabase();
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the
 // schema declares so) hold at 00:00:00 as the day alone: the file check
@@ -45,6 +48,11 @@ bool StoreDaysAloneOnce(Connection& cn);
 // store its days alone again. False when the file could not be written.
 bool ForgetDaysStoredAlone(const QString& path);
 
+// Adds to the schema's table `table` of the open database the columns that
+// the upgrade adds and it lacks, with their starting values, as the upgrade
+// at open does: for a month's copy kept before a column existed, taken back
+// over the live table. False when its columns cannot be read.
+bool AddMissingColumns(const QString& table);
 // Creates the table of the schema with its columns and key. 0 created, 1 it
 // exists, -1 any other failure.
 int CreateTable(const QString& table);

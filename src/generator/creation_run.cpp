@@ -8,6 +8,7 @@
 
 #include "common/command_reads.h"
 #include "common/control_window.h"
+#include "common/data_changes.h"
 #include "common/log_files.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
@@ -447,6 +448,9 @@ void RunCreation() {
   }
   splash(QString());
   EndKeptEntries();
+  // Whatever the run left on the screen, the copies made from the roster
+  // follow it: told once, when it has ended.
+  common::TellDataChanged(common::kRosterChanged);
   shell::state().StopFlag = 0;
   g.RunStopped = false;
   g.InCreationRun = false;

@@ -184,8 +184,12 @@ QString initialiseFile(const std::vector<TableListEntry>& rows, const InitProgre
       progress.status(QString::number(common::NullToZero(row.no)) + u' ' + row.table);
     if (const QString why = ResetTableData(row.table, row.initType); !why.isEmpty()) return why;
   }
-  if (const QString why = db::ResetSettingsToDefaults(); !why.isEmpty())
-    return QStringLiteral("設定値を初期化できませんでした。\r\n\r\n") + why;
+  // The allocation method the menu shows afterwards (ResetMenuChecks) goes
+  // with the reset: written after it, a failure would leave the reset's
+  // value under the menu's mark.
+  QString reset = db::ResetSettingsToDefaults();
+  if (reset.isEmpty()) reset = db::SetDt(db::keys::T_基本設定::確保優先, db::kAllocMethodAfterInit);
+  if (!reset.isEmpty()) return QStringLiteral("設定値を初期化できませんでした。\r\n\r\n") + reset;
   if (!db::DropTablesLike(QStringLiteral("######_T_*")))
     return QStringLiteral("月ごとに保存した条件を削除できませんでした。\r\n\r\n") +
            db::lastError().text();

@@ -158,8 +158,13 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
 
 bool ReleaseShareFolder() {
   ui::UiServices& ui = ui::services();
-  QString read;
-  common::ShareFileRead(read);
+  QString read, unreadable;
+  if (common::ShareFileRead(read, &unreadable) == -2) {
+    ui.msgBox(
+        QStringLiteral("共有設定ファイルを読み込めないため、解除できません。\r\n\r\n") + unreadable,
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("共有解除"));
+    return false;
+  }
   if (read.isEmpty()) {
     ui.msgBox(QStringLiteral("すでに解除されています。"), ui::vbOKOnly, QStringLiteral("解除不要"));
     return false;

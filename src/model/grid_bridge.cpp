@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -130,8 +131,13 @@ void ClearRosterGrids(int firstDay) {
   common::GridClearPictures(s.flxSheet);
   if (firstDay > 1) return;
   shell::state().ShiftUnsaved = 0;
-  // Emptied, its days are the period's that is loaded.
-  s.daysFill = LoadedDaysFill();
+  // Emptied, its days are the period's that is loaded; what was read of the
+  // file stays known only for the same period of the same file.
+  const RosterDaysFill loaded = LoadedDaysFill();
+  if (s.daysRead &&
+      (s.daysFill != loaded || common::MovedSince(s.daysRead->at, common::kFileChanged) != 0))
+    s.daysRead.reset();
+  s.daysFill = loaded;
 }
 
 void ReadTimeTable(int fromDay, int& toDay, bool noSums) {

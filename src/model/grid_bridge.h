@@ -46,7 +46,8 @@ vb::Variant GetSheetPos(const QString& kind);
 // Clears the roster and allocation grids from the day on, the whole period
 // tally, and the roster's cell pictures. Cleared from the first day on, the
 // roster holds nothing left to store: it is no longer unsaved, and its days
-// are the loaded period's.
+// are the loaded period's; what it read of the file's stored days is
+// forgotten when that was another period or another file.
 void ClearRosterGrids(int firstDay);
 
 // Rebuilds Time_Table (every other day cleared) for days fromDay .. toDay

@@ -141,7 +141,7 @@ vb::Variant ReadMembers() {
   // The members loaded stay while the read fails: none is no member.
   if (db::RsOpen(kMemberSql, -1) != 0) {
     const db::Error& e = db::lastError();
-    ui::services().msgBox(
+    common::TellReadError(
         QString::number(e.number) + u' ' + e.description + QStringLiteral("\r\n\r\n") + kMemberSql,
         ui::vbOKOnly, QStringLiteral("個人情報読込"));
     return {};

@@ -38,6 +38,7 @@ struct PeriodLoadState {
   // The load that failed last and what it could not read.
   QString failedName;
   QString failedText;
+  bool failedWhileHeld = false;  // another program held the file
   std::vector<Follower> followers;
 };
 
@@ -47,6 +48,17 @@ PeriodLoadState& state() {
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// How to read again: once the other program has written, where one held
+// the file; otherwise waiting does not help, and the file is what to mend.
+QString readAgainAdvice(bool held) {
+  return held ? QStringLiteral(
+                    "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
+                    "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。")
+              : QStringLiteral(
+                    "このファイルのままでは、待っても読み込めません。バックアップから"
+                    "復元するか、別のファイルを開いて下さい。");
+}
 
 void putBack(PeriodLoadState& s) {
   period() = s.kept->period;
@@ -60,6 +72,7 @@ void putBack(PeriodLoadState& s) {
     grid->restore(*kept);
   now.past10Fill = s.kept->sheets.past10Fill;
   now.daysFill = s.kept->sheets.daysFill;
+  now.daysRead = s.kept->sheets.daysRead;
   // The copies that compare what was loaded compare with this again.
   common::NoteLoadedData();
   std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
@@ -98,6 +111,7 @@ PeriodLoad::~PeriodLoad() {
   putBack(s);
   s.kept.reset();
   const QString failedText = watch.failedText();
+  const bool held = watch.anotherProgramHeld();
   common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
                         QString(failedText).replace(kCrLf, QStringLiteral(" ")));
   // A read of the settings on its own changed nothing of the roster shown:
@@ -106,24 +120,25 @@ PeriodLoad::~PeriodLoad() {
   if (refusesStore) {
     s.failedName = s.name;
     s.failedText = failedText;
+    s.failedWhileHeld = held;
   }
-  const auto tell = [name = s.name, text = failedText, refusesStore] {
+  const auto tell = [name = s.name, text = failedText, refusesStore, held] {
     common::TellFailedReadText(
         text, name,
         refusesStore
             ? QStringLiteral(
                   "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
                   "は保存できません。") +
-                  kCrLf +
-                  QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さ"
-                                 "い（［ファイル］→［シフト表読込］、［オプション］→［強制更新］な"
-                                 "ど）。")
+                  kCrLf + readAgainAdvice(held)
             : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
-                  QStringLiteral(
-                      "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。"));
+                  (held ? QStringLiteral(
+                              "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。")
+                        : readAgainAdvice(held)));
   };
   // An error on its way out is told first, where it is caught: this box
-  // follows it (and tells what failed, so that nothing else does).
+  // follows it (and tells what failed, so that nothing else does). A
+  // command that tells its failed reads in one box tells this one too.
+  if (common::OneFailedReadBoxHeld()) return;
   if (std::uncaught_exceptions() == 0) {
     tell();
   } else if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -148,9 +163,7 @@ bool RefuseStoreAfterFailedLoad(const QString& title) {
       QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
           kCrLf + s.failedText + kCrLf +
           QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
-          QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
-                         "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。"
-                         "読み込みが成功すれば保存できます。"),
+          readAgainAdvice(s.failedWhileHeld) + QStringLiteral("読み込みが成功すれば保存できます。"),
       ui::vbOKOnly | ui::vbExclamation, title);
   return true;
 }
@@ -163,6 +176,7 @@ void resetPeriodLoads() {
   PeriodLoadState& s = state();
   s.failedName.clear();
   s.failedText.clear();
+  s.failedWhileHeld = false;
 }
 
 }  // namespace model

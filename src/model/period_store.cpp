@@ -1,11 +1,13 @@
 #include "model/period_store.h"
 
 #include <QScopeGuard>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "common/command_reads.h"
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -54,6 +56,64 @@ StoredRows storedRows(vb::Date first, vb::Date last) {
       rows.kept.push_back(id);
   }
   return rows;
+}
+
+// A roster cell's shift as a store writes it: no shift type is a day off.
+int32_t asStored(int32_t shown) { return shown > 0 ? shown : 0; }
+// A stored day off: none, or a type of rest. "??" and "*" hold work of no
+// type.
+bool isDayOff(int32_t stored) {
+  return stored != common::kUndecidedShift && stored != common::kAnyShift &&
+         common::IsRestShift(stored);
+}
+
+// Each stored day of first .. last of a member on the roster, in the order
+// read: its member row, its day counted from `first` (from 1) and its
+// shift number. A table that cannot be read raises.
+void forEachStoredDay(vb::Date first, vb::Date last,
+                      const std::function<void(int row, int day, int32_t no)>& visit) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
+                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
+      -1, -1, {first, last});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ui::services().doEvents();
+    const int row = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
+    const int day =
+        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - first.serial) + 1;
+    if (row <= 0 || day < 1 || day >= kMaxDay) continue;
+    visit(row, day, common::NullToZero(rs.value(QStringLiteral("勤務No"))));
+  }
+  db::RsClose();
+}
+
+// The roster's days of work as a store writes them.
+StoredWorkDays workShown() {
+  const PeriodState& p = period();
+  StoredWorkDays worked;
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    for (int d = 1; d <= p.Day_Cnt; ++d)
+      if (!isDayOff(asStored(GetSheetShift(m, d))))
+        worked.emplace(common::GetMemberIdFromRow(m), d);
+  return worked;
+}
+
+// The stored days of work of first .. last that a store would write as
+// days off although the roster never read them as work: its days were
+// never read from this file, or another write stored these since. What
+// the roster read as work and the user changed is the user's own.
+long unreadWorkStoredAsDaysOff(vb::Date first, vb::Date last) {
+  const std::optional<StoredDaysRead>& read = sheets().daysRead;
+  const bool known = read && common::MovedSince(read->at, common::kFileChanged) == 0;
+  // Nothing stored since the roster read its days: it read every one.
+  if (known && common::MovedSince(read->at, common::kStoredRowsChanged) == 0) return 0;
+  long count = 0;
+  forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
+    if (isDayOff(no) || (known && read->worked.contains({common::GetMemberIdFromRow(row), day})))
+      return;
+    if (isDayOff(asStored(GetSheetShift(row, day)))) ++count;
+  });
+  return count;
 }
 
 // Replaces the stored rows of first .. last of the members on the roster
@@ -134,6 +194,7 @@ int storeShiftData(bool quiet) {
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
   const bool stored = rows.replaced != 0;
+  const long unread = stored ? unreadWorkStoredAsDaysOff(first, last) : 0;
   // Asked by every store, a quiet one too: what it names would be lost.
   const QString unknown = unknownSheetTexts();
   if (!unknown.isEmpty() &&
@@ -143,21 +204,32 @@ int storeShiftData(bool quiet) {
                 ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                 QStringLiteral("確認")) != ui::vbOK)
     return 2;
-  if (!quiet) {
-    const QString question = stored
-                                 ? range + QStringLiteral(
-                                               "の期間内にデータは既に存在します。\r\n"
-                                               "データを入れ替えますか？")
-                                 : range + QStringLiteral(
-                                               " の期間内のデータをデータベースに追加します。\r\n"
-                                               "よろしいですか？");
+  // Stored work that the roster never read is asked about by a quiet store
+  // too, and refused unless confirmed: it would be lost unseen.
+  if (!quiet || unread != 0) {
+    const QString question =
+        stored ? range + QStringLiteral("の期間内にデータは既に存在します。\r\n") +
+                     (unread == 0
+                          ? QString()
+                          : QStringLiteral("保存済みの勤務のうち%1日分は、表示中のシフト表に"
+                                           "読み込まれていないため、休みとして保存されます。"
+                                           "\r\n保存済みの勤務を表示するには、[ファイル]メニュー"
+                                           "の[シフト表読込]から読み込んでください。\r\n")
+                                .arg(unread)) +
+                     QStringLiteral("データを入れ替えますか？")
+               : range + QStringLiteral(
+                             " の期間内のデータをデータベースに追加します。\r\n"
+                             "よろしいですか？");
     const QString title = stored ? QStringLiteral("既存データあり") : QStringLiteral("確認");
-    if (ui.msgBox(question, ui::vbOKCancel | ui::vbSystemModal, title) != ui::vbOK) return 2;
-    common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
+    const int style = ui::vbOKCancel | ui::vbSystemModal | (unread != 0 ? ui::vbDefaultButton2 : 0);
+    if (ui.msgBox(question, style, title) != ui::vbOK) return 2;
+    if (!quiet) common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
   }
   if (!storeRoster(first, last, rows)) return -1;
   shell::state().ShiftUnsaved = 0;
   common::TellDataChanged(common::kStoredRowsChanged);
+  // What it stored is what the file holds now.
+  NoteStoredDaysRead(workShown());
   return 0;
 }
 
@@ -169,36 +241,33 @@ PeriodDays StoredPeriodDays() {
           vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1)};
 }
 
-void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take) {
-  db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
-                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
-      -1, -1, {first, last});
+StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
+                              const std::function<bool(int row)>& take) {
   grid::Grid& sheet = sheets().flxSheet;
   sheet.setRedraw(false);
   PeriodState& p = period();
-  for (; !rs.Eof(); rs.MoveNext()) {
-    ui::services().doEvents();
-    const int r = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
-    const int day =
-        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - first.serial) + 1;
-    if (r <= 0 || day < 1 || day >= kMaxDay || (take && !take(r))) continue;
-    const int32_t no = common::NullToZero(rs.value(QStringLiteral("勤務No")));
-    SetSheetText(r, day, common::GetShiftAbbr(no), false, no);
-    p.Time_Table[r][day] = no;
-  }
+  StoredWorkDays worked;
+  forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
+    if (take && !take(row)) return;
+    SetSheetText(row, day, common::GetShiftAbbr(no), false, no);
+    p.Time_Table[row][day] = no;
+    if (!isDayOff(no)) worked.emplace(common::GetMemberIdFromRow(row), day);
+  });
   sheet.setRedraw(true);
-  db::RsClose();
+  return worked;
 }
 
-bool ShowDaysOfLoadedPeriod() {
+void NoteStoredDaysRead(StoredWorkDays worked) {
   SheetGrids& s = sheets();
-  const RosterDaysFill loaded = LoadedDaysFill();
-  if (s.daysFill == loaded) return false;
-  if (s.daysFill.first == 0) {
-    s.daysFill = loaded;
-    return false;
-  }
+  s.daysFill = LoadedDaysFill();
+  s.daysRead = StoredDaysRead{common::ReadDataStamp(), std::move(worked)};
+}
+
+void ForgetStoredDaysRead() { sheets().daysRead.reset(); }
+
+bool ShowDaysOfLoadedPeriod() {
+  const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
+  if (shown == loaded && sheets().daysRead) return false;
   // Part of the load that took the period (its one read): a read that fails
   // puts back the days shown before, which the store then refuses.
   const PeriodLoad load(QStringLiteral("保存済み勤務の読込"));
@@ -206,7 +275,7 @@ bool ShowDaysOfLoadedPeriod() {
   ClearRosterGrids(1);
   ApplyReservedToSheet(p.StartDayIdx);
   const auto [first, last] = StoredPeriodDays();
-  ReadStoredRows(first, last);
+  StoredWorkDays worked = ReadStoredRows(first, last);
   if (load.failed()) return false;
   int lastDay = p.Day_Cnt;
   ReadTimeTable(1, lastDay, false);
@@ -214,7 +283,8 @@ bool ShowDaysOfLoadedPeriod() {
   勤務色設定();
   休み色設定();
   予約勤務強調表示();
-  return true;
+  NoteStoredDaysRead(std::move(worked));
+  return shown.first != 0 && shown != loaded;
 }
 
 int SaveConditionSnapshot() {
@@ -272,7 +342,11 @@ int SaveShiftData(bool quiet, bool save) {
   return 0;
 }
 
-void MarkRosterUnsaved() { shell::state().ShiftUnsaved = -1; }
+void MarkRosterUnsaved() {
+  shell::state().ShiftUnsaved = -1;
+  // The copies made from the roster shown follow it.
+  common::TellDataChanged(common::kRosterChanged);
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/vb_date.h"
+#include "model/sheet_grids.h"
 
 namespace model {
 
@@ -20,21 +21,34 @@ PeriodDays StoredPeriodDays();
 // for the member rows that `take` accepts (every row when it is empty);
 // the days of a member no longer listed are passed over, and a day with no
 // stored row is left as it was. A day of a deleted type keeps its number
-// (its cell shows "Err"), and every store keeps it.
-void ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take = {});
+// (its cell shows "Err"), and every store keeps it. Returns the days of
+// work it read.
+StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
+                              const std::function<bool(int row)>& take = {});
 
 // After a load of the period: while the roster grid holds the days of
-// another period, it shows the loaded period's own instead, as a load of the
+// another period, or days never read from the file (at the start, after
+// another file), it shows the loaded period's own instead, as a load of the
 // stored month does: the reserved shifts from the creation's start day, the
 // days before it empty, and the month's stored days over both wherever it
-// holds them; the holds, the sums and the colours follow. True when it did;
-// a grid that never held days only takes the period.
+// holds them; the holds, the sums and the colours follow. True when it
+// showed them instead of another period's days.
 bool ShowDaysOfLoadedPeriod();
+// The roster grid's days are the loaded period's as the file stores them
+// now, just read whole or stored (`worked`, the days of work read): a store
+// counts only stored work it did not read.
+void NoteStoredDaysRead(StoredWorkDays worked);
+// The next load of the period shows its stored days as if the roster had
+// never read them.
+void ForgetStoredDaysRead();
 
 // Unless quiet, asks before storing and says when it is done (a cell whose
 // text names no shift type is asked about also when quiet); save false
 // only refreshes the snapshot. Refused, naming both months, while the
-// roster grid holds the days of another period than the one loaded. The
+// roster grid holds the days of another period than the one loaded. Over
+// stored days of work that the roster never read (its days never read from
+// the file, or stored since by another write) and would store as days off,
+// it says how many, quiet or not, and asks with キャンセル as default. The
 // delete of the period's old rows, the read-back from the grid and the
 // append are one transaction, so a failed append leaves the old rows.
 // Clears ShiftUnsaved once the rows are stored. 0 done; 2 cancelled at a
@@ -50,7 +64,8 @@ int SaveShiftData(bool quiet, bool save);
 int SaveConditionSnapshot();
 
 // Marks the roster on the screen changed since it was stored: closing, or
-// opening another month or file, then asks to save it first.
+// opening another month or file, then asks to save it first. Tells the
+// copies made from it (common::kRosterChanged).
 void MarkRosterUnsaved();
 // Runs a command on the roster on the screen; one that changed a roster
 // cell marks the roster unsaved.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/grid_routines.h"
@@ -91,7 +93,9 @@ void RestoreSheetText() {
   // stored for the period.
   if (!comingIn.empty()) {
     const auto [first, last] = StoredPeriodDays();
-    ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
+    StoredWorkDays worked =
+        ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
+    if (std::optional<StoredDaysRead>& read = sheets().daysRead) read->worked.merge(worked);
   }
   g.touch();
 }
@@ -103,6 +107,15 @@ void RenameRosterRow(long id, long newId) {
     if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
   std::vector<long>& reserved = period().ReservedFor.memberIds;
   std::replace(reserved.begin(), reserved.end(), id, newId);
+  // So do the days of work read from the file as the member's.
+  if (std::optional<StoredDaysRead>& read = sheets().daysRead) {
+    const auto from = read->worked.lower_bound({id, 0}), to = read->worked.lower_bound({id + 1, 0});
+    StoredWorkDays renamed;
+    if (newId != 0)
+      for (auto it = from; it != to; ++it) renamed.emplace(newId, it->second);
+    read->worked.erase(from, to);
+    read->worked.merge(renamed);
+  }
 }
 
 void ForgetRosterRows() {

@@ -19,10 +19,10 @@ void RestoreSheetText();
 // what the grid shows.
 void RestoreSheetTextAndRead();
 // The roster grid's row of member `id` names `newId` from now on (0: no
-// member), and so does the member's row of the reservation arrays, so that
-// the rebuild after the staff roster window puts the row's days and
-// reservations back on the member who had them, and on no other member who
-// takes the ID later.
+// member), and so do the member's row of the reservation arrays and the
+// member's days of work read from the file, so that the rebuild after the
+// staff roster window puts the row's days and reservations back on the
+// member who had them, and on no other member who takes the ID later.
 void RenameRosterRow(long id, long newId);
 // Every roster row, and every row of the reservation arrays, names no
 // member: the member list was emptied.

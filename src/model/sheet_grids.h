@@ -5,7 +5,11 @@
 // these same grids.
 
 #include <QString>
+#include <optional>
+#include <set>
+#include <utility>
 
+#include "common/data_stamp.h"
 #include "common/grid.h"
 #include "common/period_state.h"
 
@@ -16,12 +20,14 @@ namespace model {
 // loaded) and the texts the cells were given. A cell that shows another
 // text and another shift is an edit not yet written; a text that only
 // follows a renamed type, or the shift types of a file opened since, is
-// none.
+// none. The stamp of the data when it was filled tells another file opened
+// since, where an ID names another person.
 struct PrevPeriodFill {
   double periodStart = 0;
   std::vector<long> memberIds;  // none when the shifts were not shown
   Array2<int32_t, kMaxMember, 31> shifts{};
   Array2<QString, kMaxMember, 31> texts{};
+  common::DataStamp read;
 };
 
 // The period whose days the roster grid's day cells hold, as they were
@@ -33,6 +39,18 @@ struct RosterDaysFill {
   bool operator==(const RosterDaysFill&) const = default;
 };
 
+// Stored days of work, by member Id and day of the period (from 1).
+using StoredWorkDays = std::set<std::pair<long, int>>;
+
+// The file's stored days that the roster grid's days were read from (or
+// last stored as): the stamp then, and the days that held work. A stored
+// day of work that the roster never read as work is one it knows nothing
+// of.
+struct StoredDaysRead {
+  common::DataStamp at;
+  StoredWorkDays worked;
+};
+
 struct SheetGrids {
   grid::Grid flxSheet{5, 34, 4, 3};     // the roster
   grid::Grid flxAllocate{4, 34, 1, 3};  // counts per shift row and day
@@ -42,6 +60,8 @@ struct SheetGrids {
   grid::Grid flxPast10{5, 3, 4, 2};  // the previous period's last days
   PrevPeriodFill past10Fill;
   RosterDaysFill daysFill;
+  // None while the days were never read from the file for their period.
+  std::optional<StoredDaysRead> daysRead;
 };
 
 SheetGrids& sheets();

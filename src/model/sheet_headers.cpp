@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/color_no.h"
+#include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/member_lookup.h"
 #include "common/period_days.h"
@@ -198,6 +199,10 @@ void FillPreviousPeriod(bool keepLayout) {
     }
   }
   PrevPeriodFill& fill = sheets().past10Fill;
+  // In another file an ID names another person: nothing typed in the file
+  // before is put on it.
+  const bool otherFile = common::MovedSince(fill.read, common::kFileChanged) != 0;
+  fill.read = common::ReadDataStamp();
   fill.periodStart = start.serial;
   fill.memberIds.clear();
   if (p.UseInitValue)
@@ -210,7 +215,8 @@ void FillPreviousPeriod(bool keepLayout) {
   for (const PrevEdit& e : edits) {
     const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));
     const int back = static_cast<int>(start.serial - e.date);
-    if (m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n || back > 31) {
+    if (otherFile || m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n ||
+        back > 31) {
       dropped += QString::number(e.memberId) + QStringLiteral("：") +
                  vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) +
                  QStringLiteral(" : ") + e.text + QStringLiteral("\r\n");
@@ -223,11 +229,12 @@ void FillPreviousPeriod(bool keepLayout) {
   g.setLeftCol(10);
   // What the user typed is not dropped without a word.
   if (!dropped.isEmpty())
-    ui::services().msgBox(
-        QStringLiteral("前期勤務の次の入力は、その人または日が表示から外れたため、"
-                       "取り消しました（保存はしていません）。\r\n\r\n") +
-            dropped,
-        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
+    ui::services().msgBox(QStringLiteral("前期勤務の次の入力は、") +
+                              (otherFile ? QStringLiteral("別のファイルを開いたため")
+                                         : QStringLiteral("その人または日が表示から外れたため")) +
+                              QStringLiteral("、取り消しました（保存はしていません）。\r\n\r\n") +
+                              dropped,
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
 }
 
 }  // namespace model

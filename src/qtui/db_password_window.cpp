@@ -70,7 +70,7 @@ DbPasswordWindow::DbPasswordWindow(QWidget* parent) : QDialog(parent) {
 
   SetTopMost(this, false);
   const shell::ShellState& s = shell::state();
-  m_stored = db::GetDbPassword(paths::join(s.SharePath, "DbPass"));
+  m_stored = db::GetDbPassword(paths::join(s.SharePath, "DbPass"), &m_unread);
 }
 
 void DbPasswordWindow::showEvent(QShowEvent* e) {
@@ -87,7 +87,13 @@ void DbPasswordWindow::backToOld() {
 
 void DbPasswordWindow::checkOld() {
   ui::UiServices& ui = ui::services();
-  m_accepted = txtOldPasswd->text() == m_stored;
+  if (!m_stored) {
+    ui.msgBox("パスワードファイルを読み込めないため、旧パスワードを確かめられません。\r\n\r\n" +
+                  m_unread + "\r\n\r\nパスワードは変更できません。",
+              kModal | ui::vbExclamation, QString());
+    return;
+  }
+  m_accepted = txtOldPasswd->text() == *m_stored;
   if (!m_accepted) {
     ui.msgBox("旧パスワードが違います。\r\n\r\n注意：大/小文字も区別されます", kModal, QString());
     backToOld();

@@ -4,6 +4,7 @@
 // the base database, and the connection is tested with it.
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -33,7 +34,10 @@ class DbPasswordWindow : public QDialog {
 
  private:
   void backToOld();
-  QString m_stored;
+  // The password of the file; nothing when it cannot be read (m_unread
+  // says why): no old password can be checked then.
+  std::optional<QString> m_stored;
+  QString m_unread;
   bool m_accepted = false;
 };
 

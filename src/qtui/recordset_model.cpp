@@ -34,8 +34,26 @@ void RecordsetModel::reread() {
       rows.push_back(currentRow());
   forgetRefused();
   if (rows.size() == m_rows.size() && !m_lineBelow) {
+    // A record read in another place takes the views' cursors and
+    // selections with it; one read no more leaves them on no row, never on
+    // the record that now has its row's number.
+    emit layoutAboutToBeChanged();
+    QMultiHash<QString, int> places;
+    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r)
+      places.insert(rows[static_cast<size_t>(r)].join(QChar(0x1f)), r);
+    std::vector<int> moved(m_rows.size(), -1);
+    for (size_t r = 0; r < m_rows.size(); ++r)
+      if (const auto it = places.find(m_rows[r].join(QChar(0x1f))); it != places.end()) {
+        moved[r] = it.value();
+        places.erase(it);
+      }
+    for (const QModelIndex& at : persistentIndexList())
+      if (at.row() < records())
+        changePersistentIndex(at, moved[static_cast<size_t>(at.row())] < 0
+                                      ? QModelIndex()
+                                      : index(moved[static_cast<size_t>(at.row())], at.column()));
     m_rows = std::move(rows);
-    if (!m_rows.empty()) emit dataChanged(index(0, 0), index(records() - 1, columnCount() - 1));
+    emit layoutChanged();
     return;
   }
   beginResetModel();
@@ -275,6 +293,8 @@ bool RecordsetModel::commitRow() {
   if (!std::exchange(m_readAll, false)) {
     rowDone(row, adding);
   } else {
+    // The row as written, so that the reread finds it wherever it comes.
+    if (!adding) m_rows[static_cast<size_t>(row)] = currentRow();
     reread();
     emit changed();
   }
@@ -465,6 +485,62 @@ void unbindModel(QAbstractItemView* view) {
   // The view leaves its old selection model to its owner.
   if (oldSelection != view->selectionModel()) delete oldSelection;
   delete old;
+}
+
+namespace {
+
+// The column whose header is `name` (in any case), -1 for none.
+int columnNamed(const QAbstractItemModel* model, const QString& name) {
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal).toString().compare(name, Qt::CaseInsensitive) == 0)
+      return c;
+  return -1;
+}
+
+// The texts of the key fields on `row`; empty when a field is missing.
+QStringList keyTexts(const QAbstractItemModel* model, int row, const QStringList& fields) {
+  QStringList texts;
+  for (const QString& field : fields) {
+    const int c = columnNamed(model, field);
+    if (c < 0) return {};
+    texts << model->index(row, c).data(Qt::EditRole).toString();
+  }
+  return texts;
+}
+
+}  // namespace
+
+RecordCursor::RecordCursor(const QAbstractItemView* view, const QStringList& keyFields)
+    : m_fields(keyFields) {
+  const QAbstractItemModel* model = view->model();
+  const QModelIndex at = view->currentIndex();
+  if (!model || !at.isValid()) return;
+  m_column = model->headerData(at.column(), Qt::Horizontal).toString();
+  m_key = keyTexts(model, at.row(), m_fields);
+  // A row that holds no record yet (the new line) names none.
+  if (std::all_of(m_key.cbegin(), m_key.cend(), [](const QString& t) { return t.isEmpty(); }))
+    m_key.clear();
+}
+
+void RecordCursor::restore(QAbstractItemView* view) const {
+  const QAbstractItemModel* model = view->model();
+  if (!model) return;
+  if (!m_key.isEmpty()) {
+    const int column = std::max(0, columnNamed(model, m_column));
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (keyTexts(model, r, m_fields) == m_key) {
+        view->setCurrentIndex(model->index(r, column));
+        return;
+      }
+  }
+  ClearCursor(view);
+}
+
+void ClearCursor(QAbstractItemView* view) {
+  // Set to none, not only left unset: a view takes its first cell as
+  // current when it gets the focus without one.
+  view->setCurrentIndex(QModelIndex());
+  if (QItemSelectionModel* selection = view->selectionModel()) selection->clearSelection();
 }
 
 bool confirmRecordDelete(const QString& question) {

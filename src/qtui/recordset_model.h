@@ -225,6 +225,26 @@ void dropOpenEditors(QWidget* window);
 // Takes the model away from the view after committing its open editor; the
 // model and its selection model are deleted.
 void unbindModel(QAbstractItemView* view);
+// The record under a view's cursor, named by the texts of its key fields,
+// kept across a read of the rows again (a reread may put the records in
+// another order): restore() puts the cursor back on the row whose key fields
+// hold the same texts, in the same column, or on no row when none does;
+// never on the row of the same number.
+class RecordCursor {
+ public:
+  RecordCursor(const QAbstractItemView* view, const QStringList& keyFields);
+  void restore(QAbstractItemView* view) const;
+
+ private:
+  QStringList m_fields;
+  QStringList m_key;  // empty: the cursor was on no record
+  QString m_column;   // the header of the cursor's column
+};
+
+// Puts a view's cursor on no row: a grid read afresh, whose first cell is
+// no record the user chose, so that keys typed into it write nowhere.
+void ClearCursor(QAbstractItemView* view);
+
 // The question a data grid asks before its selected records go, titled
 // "削除確認" with Cancel as the default: true when answered OK.
 bool confirmRecordDelete(const QString& question);

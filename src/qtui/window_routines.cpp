@@ -19,6 +19,9 @@ namespace qtui {
 
 namespace {
 
+// The mark of a window whose place is kept.
+constexpr char kPlaceKept[] = "placeKept";
+
 // Ends an event loop when the watched window is hidden (and, through the
 // QPointer check of the caller, when it is destroyed).
 class HideWatcher : public QObject {
@@ -183,8 +186,13 @@ void LoadFormSizeInto(QWidget* window, long no) {
 }
 
 void SaveFormSizeOf(const QWidget* window, long no) {
+  if (PlaceKept(window)) return;
   db::SaveFormSize(no, pxToTwips(window->width()), pxToTwips(window->height()));
 }
+
+void KeepPlaceOf(QWidget* window) { window->setProperty(kPlaceKept, true); }
+
+bool PlaceKept(const QWidget* window) { return window->property(kPlaceKept).toBool(); }
 
 void enableDragMove(QWidget* window) {
   auto* mover = new DragMover(window);

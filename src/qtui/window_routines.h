@@ -45,7 +45,13 @@ void SetCtrlFocus(QWidget* control);
 // size (twips) is applied, and the size is stored back, both without the
 // frame, so that a window keeps its size however often it opens.
 void LoadFormSizeInto(QWidget* window, long no);
+// Stores nothing for a window whose place is kept (KeepPlaceOf).
 void SaveFormSizeOf(const QWidget* window, long no);
+// A window that a command opens for a moment and closes itself (the web
+// site's pictures): its size and the tab it shows are no choice of the
+// user's, and its closing stores neither.
+void KeepPlaceOf(QWidget* window);
+bool PlaceKept(const QWidget* window);
 
 // Lets the user drag the window with the left mouse button anywhere on its
 // surface, labels and bars included.

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <functional>
 #include <vector>
@@ -46,6 +47,21 @@ QString tableOf(const QString& opening, grid::Grid& g) {
 void writeBodyPage(const QString& path, const QString& body) {
   writeSitePage(path, MakeHtmlPage(body));
 }
+
+// A window the build opened for its pages: closed however the step ends,
+// and, being the build's, its closing stores no size or tab.
+class OpenedForTheSite {
+ public:
+  explicit OpenedForTheSite(QWidget* window) : m_window(window) { qtui::KeepPlaceOf(window); }
+  ~OpenedForTheSite() { qtui::CloseForm(m_window, false); }
+  OpenedForTheSite(const OpenedForTheSite&) = delete;
+  OpenedForTheSite& operator=(const OpenedForTheSite&) = delete;
+  // The step closed it itself.
+  void closed() { m_window = nullptr; }
+
+ private:
+  QPointer<QWidget> m_window;
+};
 
 // ---- roster and report sheets
 
@@ -115,6 +131,8 @@ void writeSeries(const QString& folder, QProgressBar& pageBar, const char16_t* f
                  QComboBox* Sheet::*list, const QStringList& labels, const char16_t* title,
                  const QString& extra = {}) {
   Sheet* sheet = sheetWindow<Sheet>(formName);
+  // A sheet the user has open keeps the size the user gave it.
+  if (!sheet->isVisible()) qtui::KeepPlaceOf(sheet);
   WriteSheetPages(folder, sheet, sheet->*list, labels, QString::fromUtf16(title), pageBar, extra);
 }
 
@@ -135,8 +153,11 @@ void writePrintPage(const QString& folder) {
       QStringLiteral("</HEAD>"),
       QStringLiteral("<BODY id='印刷-個人別'>"),
   };
-  // Read without being shown; the sheet stays loaded.
+  // Read without being shown, built for this run from the roster as it is,
+  // and closed after, so that no window of the build stays to store its size.
   auto* sheet = sheetWindow<views::frmSheet_個人別>(u"frmSheet_個人別");
+  const OpenedForTheSite opened(sheet);
+  sheet->Reload();
   for (int i = 1; i <= model::period().Member_Cnt; ++i) {
     sheet->cmbName->setCurrentIndex(i - 1);
     l << QString() << QStringLiteral("<div>")
@@ -170,6 +191,7 @@ W* conditionWindow(QWidget* (*maker)(QWidget*)) {
 template <class W>
 void writeConditionTable(const QString& folder, QWidget* (*maker)(QWidget*)) {
   QPointer<W> w = conditionWindow<W>(maker);
+  OpenedForTheSite opened(w);
   while (w && w->Tag.isEmpty()) {
     ui::services().doEvents();
     if (w && w->Tag.isEmpty()) common::WaitMs(100);
@@ -177,15 +199,18 @@ void writeConditionTable(const QString& folder, QWidget* (*maker)(QWidget*)) {
   if (!w) vb::raise(kObjectRequired);
   const QString body = tableOf(QStringLiteral("<table style='margin-left:20px;'><tbody>"), w->grid);
   qtui::CloseForm(w, false);
+  opened.closed();
   writeBodyPage(folder + QStringLiteral("index.html"), body);
 }
 
 void writeShiftTypesPage(const QString& folder) {
   auto* w = conditionWindow<conditions::frm勤務種別>(conditions::make勤務種別);
+  OpenedForTheSite opened(w);
   w->show();
   const QString text =
       exporting::GridsToHtmlPage({&w->flx勤務種別表->grid()}, exporting::kSitePartsPrefix);
   w->cmd閉じる_Click();
+  opened.closed();
   writeSitePage(folder + QStringLiteral("shifts.html"), text);
 }
 
@@ -208,6 +233,7 @@ QString imageLine(const Shot& s) {
 void takePictures(const QString& folder, QWidget* window, const std::vector<Shot>& shots,
                   const std::function<void(int tab)>& select) {
   QPointer<QWidget> w = window;
+  OpenedForTheSite opened(w);
   w->show();
   settle();
   for (const Shot& s : shots) {
@@ -219,7 +245,6 @@ void takePictures(const QString& folder, QWidget* window, const std::vector<Shot
     if (!picture.isNull())
       SavePictureAsGif(picture, folder + QStringLiteral("shift_") + QString::fromUtf16(s.file));
   }
-  qtui::CloseForm(w, false);
 }
 
 void writeShiftTypePictures(const QString& folder) {
@@ -280,8 +305,18 @@ void writeSettingsPictures(const QString& folder) {
 void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox* list,
                      const QStringList& labels, const QString& title, QProgressBar& pageBar,
                      const QString& extra) {
+  const QPointer<views::ReportSheet> alive(sheet);
+  // However the series ends, the sheet draws again and goes.
+  const auto unload = qScopeGuard([&alive] {
+    if (!alive) return;
+    alive->grid.setRedraw(true);
+    qtui::CloseForm(alive, false);
+  });
   sheet->show();
   ui::services().doEvents();
+  // Every page is built in this run from the roster as it is: also the
+  // entry the sheet shows already, which choosing it again does not build.
+  sheet->Reload();
   sheet->grid.setRedraw(false);
   const int n = list->count();
   pageBar.setRange(0, n);
@@ -302,8 +337,6 @@ void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox
     writeBodyPage(folder + QString::number(i) + QStringLiteral(".html"), body.join(kCrLf));
     pageBar.setValue(i);
   }
-  sheet->grid.setRedraw(true);
-  qtui::CloseForm(sheet, false);
 }
 
 int SavePictureAsGif(const QImage& picture, const QString& fileName) {

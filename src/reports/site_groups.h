@@ -40,9 +40,10 @@ enum class SiteStep {
 void writeGroupPages(SiteStep step, const QString& folder, QProgressBar& pageBar);
 
 // One page per entry of the sheet's list, "1.html" ..., each with the option
-// list of every entry's label and the sheet's grid for that entry; the page
-// bar runs from 0 to the number of entries. A list with more entries than
-// labels raises a run-time error. Closes the sheet.
+// list of every entry's label and the sheet's grid for that entry, built
+// for this page from the roster as it is; the page bar runs from 0 to the
+// number of entries. A list with more entries than labels raises a run-time
+// error. Closes the sheet, however the series ends.
 void WriteSheetPages(const QString& folder, views::ReportSheet* sheet, QComboBox* list,
                      const QStringList& labels, const QString& title, QProgressBar& pageBar,
                      const QString& extra);

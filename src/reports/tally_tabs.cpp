@@ -190,6 +190,7 @@ void frm集計::BindGridQuery(int tab, const TallyQuery& q, int lockType) {
   }
   setModel(grid, model);
   qtui::keepRefusedValues(grid, model);
+  qtui::ClearCursor(grid);
   m_tallyRsGrid = grid;
   if (tab == kTab全勤務データ && TallyRs.isOpen()) {
     grid->setColumnWidth(0, 1200 / kTwips);

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
@@ -51,6 +52,9 @@ const char16_t* const kTabCaptions[kTallyTabCount] = {
     u"休日勤務クロス集計", u"休み曜日クロス集計", u"全勤務データ"};
 
 bool isListTab(int tab) { return tab >= kTab勤務日数クロス集計 && tab <= kTab休み曜日クロス集計; }
+
+// One stored row a member and day.
+const QStringList kRawRowKey = {QStringLiteral("Id"), QStringLiteral("日付")};
 
 QDateEdit* newPicker(QWidget* parent) {
   auto* d = new QDateEdit(parent);
@@ -301,11 +305,17 @@ void frm集計::FollowStoredData() {
   const std::array<QComboBox*, 3> lists{cmb個人別, cmb勤務, cmb氏名};
   std::array<QVariant, 3> chosen;
   for (size_t i = 0; i < lists.size(); ++i) chosen[i] = lists[i]->currentData();
+  // The raw rows' cursor stays on its member's day, whatever order the
+  // rows come in now; the other grids and lists hold no cursor to write
+  // from.
+  std::optional<qtui::RecordCursor> at;
+  if (tab == kTab全勤務データ) at.emplace(grid(tab), kRawRowKey);
   readWatched([&] {
     FillTabLists(tab);
     for (size_t i = 0; i < lists.size(); ++i) reselect(lists[i], chosen[i]);
     RunTabQuery(tab);
   });
+  if (at) at->restore(grid(tab));
 }
 
 void frm集計::TabStrip1_Click() {

@@ -1,11 +1,14 @@
 #include "reports/website.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QUrl>
+#include <optional>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
@@ -17,6 +20,7 @@
 #include "common/waits.h"
 #include "db/settings_store.h"
 #include "export/browser_view.h"
+#include "model/period_loader.h"
 #include "qtui/progress_windows.h"
 #include "qtui/window_routines.h"
 #include "reports/site_groups.h"
@@ -54,23 +58,72 @@ constexpr Step kSteps[] = {
 };
 
 const QString kErrorTitle = QStringLiteral("エラー発生！");
+const QString kSiteFolder = QStringLiteral("ShiftHtml");
 
 bool stopRequested() { return shell::state().StopFlag != 0; }
 
-// The site's root with a trailing separator; refuses a "ShiftHtml" that is
-// a link or no folder, since the run deletes it with all its content. The
-// folder chosen exists: a root that cannot be made there is a folder that
-// cannot be written.
-QString siteRoot(const QString& folder) {
-  const QString root = folder + QStringLiteral("/ShiftHtml");
-  const QFileInfo info(root);
-  if (info.isSymLink() || (info.exists() && !info.isDir())) vb::raise(vb::errPathFileAccess);
-  common::DelFolder(root);
-  if (!common::MakeFolder(root).isEmpty())
-    throw vb::Error(vb::errPermissionDenied,
-                    QStringLiteral("フォルダ '%1' に書き込めません。").arg(folder));
-  return root + u'/';
+// A sibling of "ShiftHtml" in the chosen folder that no one has: `prefix`
+// and a number.
+QString freeSibling(const QString& folder, const QString& prefix) {
+  for (int n = 1;; ++n) {
+    const QString path = folder + u'/' + prefix + QString::number(n);
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return path;
+  }
 }
+
+[[noreturn]] void cannotWrite(const QString& folder) {
+  throw vb::Error(vb::errPermissionDenied,
+                  QStringLiteral("フォルダ '%1' に書き込めません。").arg(folder));
+}
+
+// The site is written beside the one published, in a sibling folder of its
+// own, and takes the place of "ShiftHtml" only when whole: a build that
+// fails or stops leaves the last site as it was, and nothing of its own.
+class SiteBeside {
+ public:
+  // Refuses a "ShiftHtml" that is a link or no folder, since publishing
+  // deletes it with all its content. The folder chosen exists: a folder
+  // that cannot be made there is a folder that cannot be written.
+  explicit SiteBeside(const QString& folder)
+      : m_folder(folder), m_site(folder + u'/' + kSiteFolder) {
+    const QFileInfo info(m_site);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) vb::raise(vb::errPathFileAccess);
+    m_building = freeSibling(folder, QStringLiteral(".") + kSiteFolder + QStringLiteral("-new-"));
+    if (!QDir().mkdir(m_building)) cannotWrite(folder);
+  }
+  ~SiteBeside() {
+    if (!m_building.isEmpty()) common::DelFolder(m_building);
+  }
+  SiteBeside(const SiteBeside&) = delete;
+  SiteBeside& operator=(const SiteBeside&) = delete;
+
+  // Where the pages go while they are written, with a trailing separator.
+  QString root() const { return m_building + u'/'; }
+  // The site takes the place of the last one, which goes; the published
+  // root with a trailing separator.
+  QString publish() {
+    QDir dir;
+    if (!QFileInfo::exists(m_site)) {
+      if (!dir.rename(m_building, m_site)) cannotWrite(m_folder);
+    } else {
+      const QString old =
+          freeSibling(m_folder, QStringLiteral(".") + kSiteFolder + QStringLiteral("-old-"));
+      if (!dir.rename(m_site, old)) cannotWrite(m_folder);
+      if (!dir.rename(m_building, m_site)) {
+        dir.rename(old, m_site);
+        cannotWrite(m_folder);
+      }
+      common::DelFolder(old);
+    }
+    m_building.clear();
+    return m_site + u'/';
+  }
+
+ private:
+  QString m_folder;
+  QString m_site;
+  QString m_building;
+};
 
 // The group's folder, made when missing, without its old pictures and pages.
 void prepareFolder(const QString& dir) {
@@ -83,14 +136,23 @@ void showCancelled() {
                         QStringLiteral("処理中止"));
 }
 
-// The run after the root is made; false when the user stopped it.
-bool writeSite(const QString& root, const QString& item, qtui::ProgressWindow& progress) {
+// A read of the build failed: it stops, and says so once at its end.
+struct ReadFailed {};
+
+void stopAtFailedRead(const common::ReadWatch& build) {
+  if (build.failed()) throw ReadFailed{};
+}
+
+// Writes the pages into `root`; the seconds the writing took, or nothing
+// when the user stopped it.
+std::optional<int> writeSite(const QString& root, const QString& item,
+                             qtui::ProgressWindow& progress, const common::ReadWatch& build) {
   const int count = static_cast<int>(item.count(u'1'));
   progress.ProgB2->setRange(0, count);
   progress.ProgB2->setValue(0);
   const qint64 start = ui::services().tickMs();
   for (const Step& s : kSteps) {
-    if (s.stop == StopTest::Before && stopRequested()) return false;
+    if (s.stop == StopTest::Before && stopRequested()) return std::nullopt;
     const SiteGroup& group = siteGroups()[s.group - 1];
     const QString dir = root + QString::fromUtf16(group.folder) + u'/';
     if (s.ownFolder) prepareFolder(dir);
@@ -99,11 +161,12 @@ bool writeSite(const QString& root, const QString& item, qtui::ProgressWindow& p
       progress.lblName->setText(QString::fromUtf16(group.title));
       ui::services().doEvents();
     }
-    if (s.stop == StopTest::AfterTitle && stopRequested()) return false;
+    if (s.stop == StopTest::AfterTitle && stopRequested()) return std::nullopt;
     writeGroupPages(s.step, dir, *progress.ProgB);
+    stopAtFailedRead(build);
     if (s.countsAsGroup) progress.ProgB2->setValue(progress.ProgB2->value() + 1);
   }
-  if (stopRequested()) return false;
+  if (stopRequested()) return std::nullopt;
 
   progress.lblName->setText(QStringLiteral("HTML最終生成中・・・・"));
   common::CopyFolder(QStringLiteral("parts/html-parts"), root + QStringLiteral("html-parts"));
@@ -111,16 +174,31 @@ bool writeSite(const QString& root, const QString& item, qtui::ProgressWindow& p
   writeSitePage(root + QStringLiteral("top.html"), topPageText(item));
   const int seconds = elapsedSeconds(start, ui::services().tickMs());
   writeSitePage(root + QStringLiteral("bottom.html"), bottomPageText(seconds));
+  return seconds;
+}
 
+// A choice of the dialog that could not be stored, and why.
+struct NotStored {
+  QString why;
+};
+
+// The dialog's choices, which the build reads back; a choice that cannot be
+// stored stops it, since the site would be built from the one stored before.
+void storeChoices(const SiteSettings& choices) {
+  for (const auto& [key, value] : {std::pair{db::keys::T_保守::HTML_ITEM, choices.item},
+                                   std::pair{db::keys::T_保守::HTML_PATH, choices.folder}})
+    if (const QString why = db::SetDt(key, value); !why.isEmpty()) throw NotStored{why};
+}
+
+// The site in the browser, and its time and size.
+void showPublished(const QString& root, int seconds) {
   ui::services().openExternal(QUrl::fromLocalFile(root + QStringLiteral("index.html")).toString());
   common::WaitMs(1000);
   const qint64 size = common::GetFolderSize(root);
-  ui::services().msgBox(
-      elapsedText(seconds) + QStringLiteral("\r\n合計ファイルサイズ：") +
-          vb::Format(vb::Variant(static_cast<double>(size)), QStringLiteral("#,##0")) +
-          QStringLiteral(" バイト"),
-      ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
-  return true;
+  common::TellDone(elapsedText(seconds) + QStringLiteral("\r\n合計ファイルサイズ：") +
+                       vb::Format(vb::Variant(static_cast<double>(size)), QStringLiteral("#,##0")) +
+                       QStringLiteral(" バイト"),
+                   ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
 }
 
 }  // namespace
@@ -148,29 +226,54 @@ std::optional<SiteSettings> ReadSiteSettings() {
   return s;
 }
 
-void CreateWebsite(const QWidget* dialog) {
+void CreateWebsite(const QWidget* dialog, const std::optional<SiteSettings>& choices) {
   shell::state().StopFlag = 0;
-  const common::ReadWatch read;
-  const std::optional<SiteSettings> stored = ReadSiteSettings();
-  if (!stored) {
-    common::TellFailedRead(read, kErrorTitle, QStringLiteral("HTMLは作成していません。"));
-    return;
-  }
-  const QString folder = resolveHtmlFolder(stored->folder.trimmed());
-  const QString item = paddedHtmlItem(stored->item);
+  const common::ReadWatch build;
+  // The loads and windows the build runs through say nothing of a failed
+  // read: the build says it once, at its end.
+  std::optional<common::OneFailedReadBox> oneBox(std::in_place);
   QPointer<qtui::ProgressWindow> progress;
   try {
+    if (choices) storeChoices(*choices);
+    model::ReadPrimeData();
+    stopAtFailedRead(build);
+    const std::optional<SiteSettings> stored = ReadSiteSettings();
+    if (!stored) throw ReadFailed{};
+    const QString folder = resolveHtmlFolder(stored->folder.trimmed());
+    const QString item = paddedHtmlItem(stored->item);
     if (folder.isEmpty()) vb::raise(vb::errPathNotFound);
-    const QString root = siteRoot(folder);
+    SiteBeside site(folder);
     progress = new qtui::ProgressWindow;
     progress->setBothBars(true);
     if (dialog) qtui::placeWindow(progress, {progress->x(), dialog->y() - progress->height() - 2});
     progress->show();
-    if (item.contains(u'1') && !writeSite(root, item, *progress)) showCancelled();
+    // A choice of no group publishes an empty site.
+    const std::optional<int> seconds =
+        item.contains(u'1') ? writeSite(site.root(), item, *progress, build) : std::optional<int>();
+    if (item.contains(u'1') && !seconds) {
+      showCancelled();
+    } else {
+      const QString root = site.publish();
+      if (seconds) showPublished(root, *seconds);
+    }
+  } catch (const ReadFailed&) {
+    // Told below.
+  } catch (const NotStored& e) {
+    if (!build.failed())
+      ui::services().msgBox(
+          QStringLiteral("作成する一覧表と保存先を保存できませんでした。\r\n\r\n") + e.why +
+              QStringLiteral("\r\n\r\nHTMLは作成していません。前に作成したHTMLはそのままです。"),
+          ui::vbOKOnly | ui::vbExclamation, kErrorTitle);
   } catch (const vb::Error& e) {
-    ui::services().msgBox(e.text(), ui::vbOKOnly, kErrorTitle);
+    // An error that a read which failed raised is told as that read.
+    if (!build.failed()) ui::services().msgBox(e.text(), ui::vbOKOnly, kErrorTitle);
   }
   if (progress) progress->close();
+  oneBox.reset();
+  common::TellFailedRead(
+      build, kErrorTitle,
+      QStringLiteral("HTMLは作成していません。前に作成したHTMLはそのままです。\r\n"
+                     "読み込めるようになってから、もう一度作成してください。"));
 }
 
 }  // namespace reports

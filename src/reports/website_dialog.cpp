@@ -15,7 +15,6 @@
 #include "common/value_conv.h"
 #include "db/db_connections.h"
 #include "db/settings_store.h"
-#include "model/period_loader.h"
 #include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "qtui/synthetic_input.h"
@@ -168,22 +167,20 @@ void frm公開用HTML作成::cmd変更_Click() {
 
 void frm公開用HTML作成::cmdOpenFolder_Click() { qtui::OpenExplorer(txtPath->text()); }
 
-void frm公開用HTML作成::saveChoices(bool all) {
-  if (all || GetHtmlItem() != m_readItem) db::SetDt(HTML_ITEM, GetHtmlItem());
-  if (all || txtPath->text() != m_readPath) db::SetDt(HTML_PATH, txtPath->text());
+void frm公開用HTML作成::saveChangedChoices() {
+  if (GetHtmlItem() != m_readItem) db::SetDt(HTML_ITEM, GetHtmlItem());
+  if (txtPath->text() != m_readPath) db::SetDt(HTML_PATH, txtPath->text());
 }
 
 void frm公開用HTML作成::cmd閉じる_Click() {
-  if (!m_readFailed && readFromOpenFile()) saveChoices(false);
+  if (!m_readFailed && readFromOpenFile()) saveChangedChoices();
   close();
 }
 
 void frm公開用HTML作成::cmd開始_Click() {
   if (!readFromOpenFile()) return;
   setEnabled(false);
-  saveChoices(true);
-  model::ReadPrimeData();
-  CreateWebsite(this);
+  CreateWebsite(this, SiteSettings{GetHtmlItem(), txtPath->text()});
   db::CnCloseAll();
   shell::state().StopFlag = 0;
   close();

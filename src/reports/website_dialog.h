@@ -50,9 +50,9 @@ class frm公開用HTML作成 : public QWidget {
   void Form_Load();
   // The folder's name, and 作成開始 on while the folder exists.
   void showPathName();
-  // `all`: both choices, which the site is built from; otherwise only those
-  // changed since the dialog read them.
-  void saveChoices(bool all);
+  // The choices changed since the dialog read them (作成開始 has the site's
+  // build store both).
+  void saveChangedChoices();
 
   // False, the user told and the dialog read again from the file open now,
   // when another file was opened since it read (a notice not yet

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/file_routines.h"
+#include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/vb_error.h"
@@ -146,6 +147,27 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   // stores them alone.
   if (daysAtMidnight && !db::ForgetDaysStoredAlone(incoming.path()))
     return failure(QStringLiteral("'%1' に書き込めません。").arg(incoming.path()));
+  // The start brings the file it opens up to date and refuses one that
+  // cannot be (a saved query that cannot be made): the copy is brought so
+  // before it takes the base's place, and refused as the start would.
+  QString upgrade;
+  {
+    // The connections go to the copy for a moment: the files the program
+    // works on keep their locks meanwhile.
+    const db::lockfile::KeepLock keepOpen(
+        paths::join(shell::state().DbPath, shell::state().DbName));
+    const db::lockfile::KeepLock keepBase(base);
+    db::CnOpen(incoming.path());
+    // Named as the backup the user chose, not as its hidden copy.
+    upgrade = db::UpgradeOpenDatabase().replace(incoming.path(), source);
+    db::CloseDb();
+    db::lockfile::releaseUnused(incoming.path());
+  }
+  if (!upgrade.isEmpty())
+    return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
+                                  "別のバックアップを選んで下さい。")
+                       .arg(name)) +
+           QStringLiteral("\r\n") + upgrade;
   // Another program that reads or writes the base would go on in a file no
   // longer there: the base is held for this program alone until it is
   // replaced, or is in use. A journal that a killed program left is played
@@ -181,9 +203,7 @@ bool RestoreReplacesOpenDatabase() {
 QString DeleteBackup(const QString& name) {
   const QString path = listedPath(name);
   if (path.isEmpty()) return vb::errorText(vb::errFileNotFound);
-  const db::HoldForChange hold(path);
-  if (!hold.refusal().isEmpty()) return hold.refusal();
-  return common::DelFiles({path});
+  return db::HoldForChange(path).remove();
 }
 
 QString RenameBackup(const QString& name, const QString& newName) {
@@ -196,9 +216,7 @@ QString RenameBackup(const QString& name, const QString& newName) {
   for (const QString& listed : ListBackups())
     if (listed != name && listed.compare(newName, Qt::CaseInsensitive) == 0)
       return vb::errorText(vb::errFileExists);
-  const db::HoldForChange hold(from);
-  if (!hold.refusal().isEmpty()) return hold.refusal();
-  return common::MoveFileFso(from, to);
+  return db::HoldForChange(from).moveTo(to);
 }
 
 }  // namespace settings

@@ -45,7 +45,9 @@ QString BaseDatabaseFile();
 // (n empty, then 1, 2 …); `made` receives the name.
 QString MakeManualBackup(const QString& stem, QString* made);
 // Makes the listed backup the base database. The backup is copied beside
-// the base and checked as the start checks a database; the base, which
+// the base and checked as the start checks a database, its copy brought up
+// to date as the start's upgrade does (one that the upgrade refuses is not
+// restored); the base, which
 // another program that reads or writes it leaves in use, is kept byte for
 // byte as the first free name of stem + "_x" + n + ".mde" and then replaced
 // in one rename that keeps its mode, with every connection closed. On any

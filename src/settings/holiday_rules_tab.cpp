@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "common/failed_reads.h"
+#include "common/data_stamp.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
@@ -170,10 +170,8 @@ void HolidayRulesTab::showView() {
   for (int i = 1; i <= 3; ++i) txt_簡単転記説明[i]->setVisible(i == m_view);
   fr休日指定->setVisible(m_view != 1);
   if (!m_w.Rs.Open(QString::fromUtf16(kSources[m_view]), db::Cn(), db::adOpenStatic,
-                   db::adLockOptimistic)) {
-    common::NoteFailedReadsTold();  // the box names what could not be read
-    ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
-  }
+                   db::adLockOptimistic))
+    common::TellReadError(m_w.Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
   qtui::RecordsetModel* model = bindGrid(DataGrid_休平日要人数, m_w.Rs);
   if (!model) return;
   const QStringList fields = m_w.Rs.fieldNames();

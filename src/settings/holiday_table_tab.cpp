@@ -13,7 +13,7 @@
 
 #include "common/command_reads.h"
 #include "common/data_changes.h"
-#include "common/failed_reads.h"
+#include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
 #include "common/text_file.h"
@@ -200,10 +200,8 @@ void HolidayTableTab::openRows(const QString& orderBy) {
   m_w.Rs.Close();
   QString sql = QStringLiteral("select * from T_祝日表");
   if (!m_params.empty()) sql += QStringLiteral(" where ( 日付>=? And 日付<=?)");
-  if (!m_w.Rs.Open(sql + orderBy, db::Cn(), db::adOpenStatic, db::adLockOptimistic, m_params)) {
-    common::NoteFailedReadsTold();  // the box names what could not be read
-    ui::services().msgBox(m_w.Rs.error().text(), ui::vbOKOnly, QString());
-  }
+  if (!m_w.Rs.Open(sql + orderBy, db::Cn(), db::adOpenStatic, db::adLockOptimistic, m_params))
+    common::TellReadError(m_w.Rs.error().text(), ui::vbOKOnly, QString());
   qtui::RecordsetModel* model = bindGrid(DataGrid_祝日表, m_w.Rs);
   if (model) {
     // A row is stored when it is left, and only with a date: a date typed

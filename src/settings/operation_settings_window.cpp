@@ -47,7 +47,7 @@ frm動作設定::frm動作設定(QWidget* parent)
     : QWidget(parent),
       m_read(
           this, common::kFileChanged | common::kPeriodChanged | common::kConditionsChanged,
-          [this] { return holdsGridRow(); }, [this] { readTabAgain(); }) {
+          [this] { readTabAgain(); }, [this] { return holdsGridRow(); }) {
   setWindowTitle(QStringLiteral("作成日・動作設定"));
   TabStrip1 = new QTabBar(this);
   for (const QString& c : kTabCaptions) TabStrip1->addTab(c);
@@ -362,8 +362,9 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
 void frm動作設定::unload() {
   if (m_unloaded) return;
   m_unloaded = true;
-  // A window whose read failed writes nothing as it closes.
-  if (!m_openFailed && !m_read.readFailed()) {
+  // A window whose read failed writes nothing as it closes; one opened for a
+  // picture stores no size or tab of its own.
+  if (!m_openFailed && !m_read.readFailed() && !qtui::PlaceKept(this)) {
     qtui::SaveFormSizeOf(this, kFormSizeRow);
     if (m_current >= 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
   }

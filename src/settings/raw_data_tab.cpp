@@ -30,6 +30,13 @@
 
 namespace settings {
 
+namespace {
+
+// One stored row a member and day.
+const QStringList kRawRowKey = {QStringLiteral("ID"), QStringLiteral("日付")};
+
+}  // namespace
+
 RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
   m_page->setObjectName(QStringLiteral("fraTabStrip5"));
   QWidget* p = m_page;
@@ -194,6 +201,7 @@ void RawDataTab::openRows() {
     // left and written once, whole.
     qtui::refuseWhatNoRosterHolds(model, db::Cn());
     qtui::bindRowEdits(DataGrid_全勤務データ, model);
+    qtui::ClearCursor(DataGrid_全勤務データ);
   }
   showCount();
 }
@@ -201,11 +209,11 @@ void RawDataTab::openRows() {
 void RawDataTab::requery() {
   // The tab was left or the rows reopened meanwhile.
   if (!DataGrid_全勤務データ->model()) return;
-  const QModelIndex at = DataGrid_全勤務データ->currentIndex();
+  // Rows written again come in another order: the cursor stays on its
+  // member's day.
+  const qtui::RecordCursor at(DataGrid_全勤務データ, kRawRowKey);
   openRows();
-  QAbstractItemModel* model = DataGrid_全勤務データ->model();
-  if (model && at.isValid() && at.row() < model->rowCount())
-    DataGrid_全勤務データ->setCurrentIndex(model->index(at.row(), at.column()));
+  at.restore(DataGrid_全勤務データ);
 }
 
 void RawDataTab::showCount() {

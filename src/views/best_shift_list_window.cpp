@@ -222,7 +222,7 @@ frmベストシフトリスト::frmベストシフトリスト(QWidget* parent) 
   // Each shift type's figures stay under the type as its number moves.
   m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (changes & (common::kShiftTypesChanged | common::kFileChanged))
-      qtui::runReportingErrors(this, [this] { fill(); });
+      qtui::runReportingErrors(this, [this] { refillKeepingChoice(); });
   });
 
   resize(900, 400);
@@ -316,6 +316,18 @@ void frmベストシフトリスト::fill() {
   m_filling = false;
   lstBestShiftList_Click();
   DspAlertLink(best);
+}
+
+void frmベストシフトリスト::refillKeepingChoice() {
+  const long chosen = selectedCandidate();
+  fill();
+  if (chosen <= 0) return;
+  // The candidate chosen stays chosen by its number, whatever row it is on.
+  const QList<QTreeWidgetItem*> rows =
+      lstBestShiftList->findItems(QString::number(chosen), Qt::MatchExactly, 0);
+  lstBestShiftList->setCurrentItem(rows.isEmpty() ? nullptr : rows.first());
+  if (rows.isEmpty()) lstBestShiftList->clearSelection();
+  lstBestShiftList_Click();
 }
 
 void frmベストシフトリスト::OptVar_Click(int index) {

@@ -75,6 +75,9 @@ class frmベストシフトリスト : public QWidget {
   void colourOptions();
   // The candidate number in the selected row; 0 when none is selected.
   long selectedCandidate() const;
+  // The list built again for a change made elsewhere, the candidate chosen
+  // still chosen.
+  void refillKeepingChoice();
 
   int m_mode = 1;
   // The last fill could not read the mode: the closing stores nothing.

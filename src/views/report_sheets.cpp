@@ -49,6 +49,9 @@ void placeTw(QWidget* w, int left, int top, int width, int height) {
 }
 
 constexpr int kGridLeft = 100, kGridTop = 400;
+// The changes a sheet is built again at.
+constexpr unsigned kFollowed =
+    common::kConditionsReloaded | common::kRosterChanged | common::kStoredRowsChanged;
 constexpr int kControlHeight = 315;
 
 using SheetMaker = std::function<ReportSheet*()>;
@@ -165,9 +168,11 @@ ReportSheet::ReportSheet(const QString& formName, const QString& caption, const 
   const QSize screen = ui::services().screenSize();
   qtui::placeWindow(this, {(screen.width() - width()) / 2, (screen.height() - height()) / 2});
   // Lists filled by member row, dates of the period and a grid built from
-  // them would otherwise show another member's or another month's roster.
+  // them would otherwise show another member's or another month's roster;
+  // the grid shows the roster as it is after every change of its cells and
+  // of the stored days before it.
   m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
-    if (changes & common::kConditionsReloaded) qtui::runReportingErrors(this, [this] { Reload(); });
+    if (changes & kFollowed) qtui::runReportingErrors(this, [this] { Reload(); });
   });
 }
 

@@ -4,8 +4,10 @@
 // selection changes (also when code sets the list index, as the web-site
 // export does). When the program reads its members, conditions and period
 // again (another window changed the members, loaded a month, set another
-// period or opened another file), an open sheet fills its lists and marks
-// again and rebuilds. They share the frame of sheet_frame.h: the jump
+// period or opened another file), when a cell of the roster changes (a
+// creation, a hand edit, an exchange, a restore, an adjustment) and when
+// stored days change (a store, a 前期勤務 update), an open sheet fills its
+// lists and marks again and rebuilds. They share the frame of sheet_frame.h: the jump
 // buttons, the copy button, the right-click export menu, the stored size and
 // the resize rules; the grids come from sheet_builders.h and time_band.h.
 

@@ -17,7 +17,7 @@
 #include "common/regexp_routines.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
-#include "model/grid_bridge.h"
+#include "generator/creation_load.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -132,9 +132,11 @@ void frmスクリプト関数デバッグ::cmbInConst_Click(int index) {
 }
 
 void frmスクリプト関数デバッグ::cmdGo_Click() {
+  // A store leaves the previous period, the head counts and the sums wiped:
+  // the state is brought up to the roster shown, as the checks bring it,
+  // before the function answers.
+  if (!model::PrepareAnalysis()) return;
   if (!BenchChoicesCurrent(cmbInConst, QStringLiteral("*"), m_fill, false)) return;
-  int last = 0;
-  model::ReadTimeTable(1, last, false);
   const QString call = txtInFunc->text().trimmed();
   const QString name = common::RegExpMatch(call, QStringLiteral("^(.+)?\\("));
   if (name.isEmpty()) {

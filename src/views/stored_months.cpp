@@ -208,11 +208,14 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // loaded: they would replace the live ones, and the next start would
   // refuse the database. Checked after the live conditions were kept, so
   // that the current period's month is judged by them.
-  if (const QString damage = db::SnapshotDamage(monthPrefix(s)); !damage.isEmpty()) {
+  // A check that could not read is the load's failed read, told by it.
+  const std::optional<QString> damage = db::SnapshotDamage(monthPrefix(s));
+  if (!damage) return false;
+  if (!damage->isEmpty()) {
     ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
                               QStringLiteral("の条件データは壊れています。 (%1)\r\n"
                                              "読み込みを中止しました。")
-                                  .arg(damage),
+                                  .arg(*damage),
                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
     return false;
   }
@@ -261,11 +264,12 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   roster.シフト表表示(false);
   db::RsClose();
   db::CnCloseAll();
-  model::ReadStoredRows(s, e);
+  model::StoredWorkDays worked = model::ReadStoredRows(s, e);
   if (load.failed()) return false;
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);
+  model::NoteStoredDaysRead(std::move(worked));
   // The stored days decide: a reservation that a stored day does not show
   // stays released, as the day was stored.
   model::ReleaseHoldsNotShown();

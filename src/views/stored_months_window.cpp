@@ -165,11 +165,19 @@ void frm既存シフト読込::relist() {
   const std::optional<vb::Date> start =
       chosen ? std::optional<vb::Date>(chosen->start) : std::nullopt;
   fillList(m_listedMonths);
-  if (!start) return;
   const auto& months = m_listing.months;
-  const auto kept = std::find_if(months.begin(), months.end(),
-                                 [&start](const StoredMonth& m) { return m.start == *start; });
-  if (kept != months.end()) selectRow(static_cast<int>(kept - months.begin()));
+  const auto kept = std::find_if(months.begin(), months.end(), [&start](const StoredMonth& m) {
+    return start && m.start == *start;
+  });
+  if (kept != months.end()) {
+    selectRow(static_cast<int>(kept - months.begin()));
+  } else {
+    // The month chosen is gone (or went at an earlier change): no other
+    // month takes its place, so that 読み込み and 削除 act on none the user
+    // did not choose.
+    ListV->setCurrentItem(nullptr);
+    ListV->clearSelection();
+  }
 }
 
 const StoredMonth* frm既存シフト読込::selectedMonth() const {
@@ -220,9 +228,10 @@ void frm既存シフト読込::cmd削除_Click() {
                             ui::vbOKCancel | ui::vbSystemModal,
                             QStringLiteral("削除確認")) == ui::vbCancel)
     return;
-  // The delete tells the windows that follow the stored rows, this one
-  // among them: the list is read again.
+  // The delete tells the windows that follow the stored rows; this one
+  // lists the months again itself, the current one chosen.
   if (!DeleteStoredMonth(chosen)) return;
+  fillList(kDefaultMonths);
   m_roster.シフト表表示(false);
   common::TellDone(QStringLiteral("削除完了"), ui::vbSystemModal, shell::state().AppTitle);
 }

@@ -67,6 +67,8 @@ struct FailedLoadWindow {
   std::function<void(SampleWardProgram&)> prepare = {};
 };
 
+inline void PrintTo(const FailedLoadWindow* w, std::ostream* os) { *os << w->name; }
+
 struct FailedLoadCase {
   const FailedLoadWindow* window;
   testsupport::LoadFailure failure;

@@ -14,6 +14,7 @@
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/month_snapshots.h"
+#include "model/period_store.h"
 
 namespace apptest {
 
@@ -22,6 +23,9 @@ class MarkedRoster : public ShellWindow {
   void SetUp() override {
     ShellWindow::SetUp();
     if (HasFatalFailure()) return;
+    // As at the start: the period's stored days, then the marks typed over
+    // them.
+    model::ShowDaysOfLoadedPeriod();
     build();
     m_form->show();
     markRoster();

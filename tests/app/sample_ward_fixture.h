@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,8 +73,7 @@ class SampleWardProgram : public testing::Test {
   // Starts the program and opens the sample ward as a new user does: the
   // file menu's item, the file in the list, OK.
   void startAndOpenTheSample() {
-    m_window = std::make_unique<app::frm勤務管理>();
-    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+    startTheProgram();
     QAction* item = m_window->action(app::ctl::mnu作成例の読込);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "拡張シフト表の読込");
@@ -95,6 +95,12 @@ class SampleWardProgram : public testing::Test {
   // ward itself, as the file opened last.
   void closeAndStartAgain(int answer) {
     db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, true);
+    closeAndStart(answer);
+    ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
+  // The program closed with its close button, 保存確認 answered `answer`
+  // when it asks, and started again in the same folder.
+  void closeAndStart(int answer) {
     m_ui->msgBoxAnswers = {answer};
     m_window->button(app::ctl::cmd閉じる)->click();
     qttest::settle();
@@ -104,9 +110,20 @@ class SampleWardProgram : public testing::Test {
     common::setEndProgramHook([](int) {});
     model::InstallPeriodReloads();
     model::InstallSheetRecount();
+    startTheProgram();
+  }
+  // The program started in its folder, on the database it opens itself.
+  void startTheProgram() {
     m_window = std::make_unique<app::frm勤務管理>();
     ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
-    ASSERT_EQ(shell::state().DbName, kSampleWard);
+  }
+  // The sample ward, with what changeSample wrote, as the program's own
+  // database.
+  void makeTheSampleTheProgramsDatabase() {
+    const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+    ASSERT_TRUE(QFile::remove(base));
+    ASSERT_TRUE(QFile::copy(m_folder.sampleWard(), base));
+    QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   // The copy of the sample ward changed by `sql` before the program opens
   // it, as a ward of the user's own might differ.

@@ -1,11 +1,13 @@
 // The sample ward with reservations (days off and work shifts) on the day
 // before the creation's start day, on it and after it, under the settings
-// users turn on: May created from day 1, then 作成開始日 picked on the dates
-// tab and May created again from there, stored; then the adjustments after
-// a creation (休み交換, 勤務時間調整, 勤務日数調整, 単日勤務除去, 単日休み除去)
-// and a store again. Read back from the file each time: every reserved day
-// holds its shift marked 予約, the days before the start day are those of
-// the first roster, and no day is marked 予約 that holds no reserved shift.
+// users turn on: May created from day 1 and stored, then 作成開始日 picked
+// on the dates tab and May created again from there (in the same run, after
+// the program started again without loading a stored month, or after
+// another file and back), stored; then the adjustments after a creation
+// (休み交換, 勤務時間調整, 勤務日数調整, 単日勤務除去, 単日休み除去) and a
+// store again. Read back from the file each time: every reserved day holds
+// its shift marked 予約, the days before the start day are those of the
+// first roster, and no day is marked 予約 that holds no reserved shift.
 // With a flex condition, the day before the start day keeps the required
 // successor of its shift on the start day.
 
@@ -14,10 +16,12 @@
 #include <QAction>
 
 #include "app/control_names.h"
+#include "app/roster_file_steps.h"
 #include "app/roster_marks.h"
 #include "app/sample_ward_fixture.h"
 #include "app/stored_holds.h"
 #include "common/period_state.h"
+#include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "db/db_connections.h"
 #include "generator/generator_state.h"
@@ -38,9 +42,28 @@ enum class Mode {
   PlannedHours,            // 勤務時間調整 to the planned hours, 勤務日数調整 off
 };
 
+// How the program comes back to May after it was stored and 作成開始日
+// picked: the month's stored days are read again then.
+enum class Back {
+  None,  // the same run goes on
+  // The sample ward is the program's own database: the program ended and
+  // started again.
+  StartAgain,
+  // The sample ward opened as a roster file: the program ended and started
+  // again, opening it itself as the file last used.
+  StartAgainOnTheRosterFile,
+  // The sample ward is the program's own database: 拡張シフト表の読込 of
+  // another file, then 既定のデータベース.
+  AnotherFileAndTheDefaultDatabase,
+  // The sample ward opened as a roster file: 既定のデータベース, then
+  // 拡張シフト表の読込 of the sample ward again.
+  TheDefaultDatabaseAndTheRosterFile,
+};
+
 struct StartCase {
   int startDay;
   Mode mode;
+  Back back = Back::None;
 };
 
 const char* modeName(Mode mode) {
@@ -61,8 +84,24 @@ const char* modeName(Mode mode) {
   return "?";
 }
 
+const char* backName(Back back) {
+  switch (back) {
+    case Back::None:
+      return "";
+    case Back::StartAgain:
+      return "_AfterTheStart";
+    case Back::StartAgainOnTheRosterFile:
+      return "_AfterTheStartOnTheRosterFile";
+    case Back::AnotherFileAndTheDefaultDatabase:
+      return "_AfterAnotherFileAndTheDefaultDatabase";
+    case Back::TheDefaultDatabaseAndTheRosterFile:
+      return "_AfterTheDefaultDatabaseAndTheRosterFile";
+  }
+  return "?";
+}
+
 std::string caseName(const StartCase& c) {
-  return "StartDay" + std::to_string(c.startDay) + "_" + modeName(c.mode);
+  return "StartDay" + std::to_string(c.startDay) + "_" + modeName(c.mode) + backName(c.back);
 }
 void PrintTo(const StartCase& c, std::ostream* os) { *os << caseName(c); }
 
@@ -121,6 +160,49 @@ class CreationFromALaterStartDay : public apptest::SampleWardProgram,
     m_window->button(ctl::cmd勤務表作成)->click();
     qttest::settle();
   }
+  // The sample ward opened as the case starts on it: as the program's own
+  // database, or from the file menu.
+  void startOnTheSample(Back back) {
+    if (back == Back::StartAgain || back == Back::AnotherFileAndTheDefaultDatabase) {
+      makeTheSampleTheProgramsDatabase();
+      startTheProgram();
+    } else {
+      startAndOpenTheSample();
+    }
+  }
+  // Back on the file whose May is stored, as the case comes back to it.
+  void comeBack(Back back) {
+    const QString base = QStringLiteral("shift_db.mde");
+    switch (back) {
+      case Back::None:
+        return;
+      case Back::StartAgain:
+        closeAndStart(ui::vbNo);
+        ASSERT_EQ(shell::state().DbName, base);
+        return;
+      case Back::StartAgainOnTheRosterFile:
+        closeAndStartAgain(ui::vbNo);
+        return;
+      case Back::AnotherFileAndTheDefaultDatabase:
+        apptest::openRosterFile(*m_window, apptest::kSampleWard);
+        ASSERT_FALSE(HasFatalFailure());
+        openTheDefaultDatabase();
+        ASSERT_EQ(shell::state().DbName, base);
+        return;
+      case Back::TheDefaultDatabaseAndTheRosterFile:
+        openTheDefaultDatabase();
+        ASSERT_EQ(shell::state().DbName, base);
+        apptest::openRosterFile(*m_window, apptest::kSampleWard);
+        return;
+    }
+  }
+  // ファイル › 既定のデータベース, OK.
+  void openTheDefaultDatabase() {
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    m_window->action(ctl::mnu既定のデータベース)->trigger();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+  }
   // The roster window's days of each member, "ID|day|shift".
   static QStringList shownDays() {
     QStringList days;
@@ -150,13 +232,18 @@ TEST_P(CreationFromALaterStartDay, KeepsEveryReservation) {
   const StartCase& c = GetParam();
   for (const QString& sql : modeSettings(c.mode) + reservationsAround(c.startDay))
     changeSample(sql);
-  startAndOpenTheSample();
+  startOnTheSample(c.back);
   createAnsweringDefaults();
+  storeByMenu();
   const QStringList first = shownDays();
   ASSERT_EQ(first.size(), 20 * 31);
 
   chooseCreationStartDay(c.startDay);
+  comeBack(c.back);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(model::period().RosterMonth, 5);
   ASSERT_EQ(model::period().StartDayIdx, c.startDay);
+  EXPECT_EQ(shownDays(), first) << "May as stored";
   generator::state().MakeLoopNo = 0;
   model::period().RunCount = 0;
   createAnsweringDefaults();
@@ -258,6 +345,11 @@ std::vector<StartCase> startCases() {
     for (Mode mode : {Mode::FixedSeries, Mode::ClockSeriesWithRetries, Mode::BestCandidates,
                       Mode::NoAutoRetry, Mode::KeptRoster, Mode::PlannedHours})
       cases.push_back({day, mode});
+  for (Back back :
+       {Back::StartAgain, Back::StartAgainOnTheRosterFile, Back::AnotherFileAndTheDefaultDatabase,
+        Back::TheDefaultDatabaseAndTheRosterFile})
+    for (Mode mode : {Mode::FixedSeries, Mode::KeptRoster, Mode::PlannedHours})
+      cases.push_back({16, mode, back});
   return cases;
 }
 

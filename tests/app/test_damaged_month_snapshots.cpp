@@ -4,10 +4,14 @@
 // before anything is written; a stored month loaded through 既存シフト読込
 // that meets one in the open database is refused, naming the month, and the
 // live conditions stay as they were, so the next start takes the database.
+// A month kept before the upgrade added a column loads, whether the file
+// is the program's own or came by 全てインポート.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -23,8 +27,11 @@
 #include "db/connection.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
+#include "db/file_peek.h"
 #include "db/month_snapshots.h"
+#include "settings/backup_window.h"
 #include "settings/maintenance_window.h"
+#include "settings/settings_windows.h"
 #include "views/stored_months_window.h"
 
 namespace {
@@ -194,5 +201,116 @@ TEST_F(SampleWardSnapshot, WithoutItsPrimeDataRowIsRefusedAndTheLiveRowStays) {
   EXPECT_EQ(boxes().filter(QStringLiteral("T_PrimeData")), QStringList());
   EXPECT_EQ(live(), before);
 }
+
+// A month kept before the upgrade added a column to a settings table: the
+// column dropped from the sample ward's April copy. The month loads, and
+// the live table holds the column as the upgrade gives it.
+struct EarlierLayout {
+  const char* name;
+  const char* table;
+  const char* column;
+  const char* afterTheLoad;  // the live value once April is loaded
+};
+void PrintTo(const EarlierLayout& l, std::ostream* os) { *os << l.name; }
+
+const EarlierLayout kEarlierLayouts[] = {
+    {"SettingsWithoutTheShortestWorkingTime", "T_設定値", "最小勤務時間", "15"},
+    {"BasicSettingsWithoutTheAllocationMethod", "T_基本設定", "確保優先", "2"},
+    {"PeriodWithoutItsSpan", "T_PrimeData", "作成期間", "１ヶ月"},
+};
+
+// How the file with that month came: as the program's own database, by
+// 全てインポート into the first database, or as a backup restored over it.
+enum class Came { AsTheDatabase, ByAllTablesImport, ByARestoredBackup };
+const char* cameName(Came c) {
+  return c == Came::AsTheDatabase       ? "AsTheDatabase"
+         : c == Came::ByAllTablesImport ? "ByAllTablesImport"
+                                        : "ByARestoredBackup";
+}
+void PrintTo(Came c, std::ostream* os) { *os << cameName(c); }
+
+class MonthOfAnEarlierLayout
+    : public apptest::StartUp,
+      public ::testing::WithParamInterface<std::tuple<EarlierLayout, Came>> {
+ protected:
+  // The sample ward as `name`, April's copy of the table without the column.
+  void putOlderSampleWard(const QString& name) {
+    putSampleWard(name);
+    const EarlierLayout& layout = std::get<0>(GetParam());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path(name)).constData(), &db), SQLITE_OK);
+    const QByteArray drop =
+        QStringLiteral("ALTER TABLE [202604_%1] DROP COLUMN [%2]")
+            .arg(QString::fromUtf8(layout.table), QString::fromUtf8(layout.column))
+            .toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, drop.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+TEST_P(MonthOfAnEarlierLayout, LoadsByTheStoredMonthsWindow) {
+  const auto& [layout, came] = GetParam();
+  if (came == Came::AsTheDatabase) {
+    putOlderSampleWard(kDb);
+    ASSERT_TRUE(start());
+  } else if (came == Came::ByARestoredBackup) {
+    const QString backup = QStringLiteral("shift_db_20260101_0000.mde");
+    putOlderSampleWard(QStringLiteral("Shift/BackUp/") + backup);
+    ASSERT_TRUE(start());
+    QPointer<settings::frmバックアップ> backups =
+        static_cast<settings::frmバックアップ*>(settings::makeバックアップ());
+    backups->show();
+    qttest::settle();
+    ASSERT_TRUE(backups->selectName(backup));
+    m_ui->msgBoxAnswers = {ui::vbOK};  // the restore's question
+    click(backups->cmd復元);
+    qttest::settle();
+    ASSERT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("復元完了！")))
+        << boxes().join(u'\n').toStdString();
+    click(backups->cmdClose[0]);
+    qttest::settle();
+  } else {
+    const QString source = QStringLiteral("other/作成例.mde");
+    putOlderSampleWard(source);
+    ASSERT_TRUE(start());
+    qttest::whenShown<settings::frm保守>([this, source](settings::frm保守* maintenance) {
+      maintenance->chooseFile = [this, source](const QString&, const QString&, int, int) {
+        return path(source);
+      };
+      click(maintenance->cmd全てインポート);
+      click(maintenance->cmdClose[0]);
+    });
+    m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
+    window->action(ctl::mnu保守タブ, 2)->trigger();
+    qttest::settle();
+    ASSERT_TRUE(m_ui->texts("msgBox").contains(QStringLiteral("インポート完了")))
+        << boxes().join(u'\n').toStdString();
+  }
+  m_ui->shown.clear();
+
+  apptest::loadStoredMonthByMenu(*window, QStringLiteral("2026/04/01"));
+
+  const QStringList shown = boxes();
+  for (const char* never : {"読み込めませんでした", "壊れています", "保存データなし"})
+    EXPECT_TRUE(shown.filter(QString::fromUtf8(never)).isEmpty())
+        << shown.join(u'\n').toStdString();
+  EXPECT_EQ(model::period().RosterYear, 2026);
+  EXPECT_EQ(model::period().RosterMonth, 4);
+  EXPECT_EQ(db::PeekText(path(kDb), QStringLiteral("SELECT [%1] FROM [%2]")
+                                        .arg(QString::fromUtf8(layout.column),
+                                             QString::fromUtf8(layout.table))),
+            QString::fromUtf8(layout.afterTheLoad));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MonthOfAnEarlierLayout,
+                         ::testing::Combine(::testing::ValuesIn(kEarlierLayouts),
+                                            ::testing::Values(Came::AsTheDatabase,
+                                                              Came::ByAllTablesImport,
+                                                              Came::ByARestoredBackup)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  cameName(std::get<1>(info.param));
+                         });
 
 }  // namespace

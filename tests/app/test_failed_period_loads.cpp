@@ -342,9 +342,23 @@ TEST_P(PeriodLoadThatFails, KeepsWhatWasShownTellsAndStoresNothing) {
   EXPECT_NE(model::FailedPeriodLoad(), QString());
   const std::string shot = testing::PrintToString(c);
   saveShots(*m_ui, model::FailedPeriodLoad(), QString::fromStdString(shot));
+  // Waiting is the advice only where another program held the file; a file
+  // that lacks what was read is said to be read no better by waiting.
+  const auto advisesAsItShould = [this, &c](const QString& title) {
+    const bool held = c.failure == LoadFailure::HeldDuringLoad;
+    for (const auto& box : m_ui->shown) {
+      if (box.kind != u"msgBox" || box.title != title) continue;
+      EXPECT_EQ(box.text.contains(QStringLiteral("ほかのプログラムの書き込みが終わってから")), held)
+          << box.text.toStdString();
+      EXPECT_EQ(box.text.contains(QStringLiteral("待っても読み込めません")), !held)
+          << box.text.toStdString();
+    }
+  };
+  advisesAsItShould(model::FailedPeriodLoad());
 
   // The file free again: the store is refused, naming the load.
   const QStringList titles = storeByMenu();
+  advisesAsItShould(QStringLiteral("保存できません"));
   saveShots(*m_ui, QStringLiteral("保存できません"), QString::fromStdString(shot) + "_store");
   EXPECT_TRUE(titles.contains(QStringLiteral("保存できません"))) << titles.join(u' ').toStdString();
   EXPECT_FALSE(m_ui->texts(QStringLiteral("msgBox"))

@@ -1,7 +1,8 @@
 // A member's ID changed in the staff roster window opened from the control
 // window: the member's stored roster days, planned days off, conditions and
 // their monthly snapshot copies go with the new ID, the roster window shows
-// the member's days under it, and storing the roster keeps them. A member
+// the member's days under it, and storing the roster keeps them, a day
+// typed over by hand after the change as typed, asked nothing. A member
 // deleted and a new one given the old ID: the new member shows days off,
 // never the deleted member's days.
 
@@ -23,6 +24,8 @@
 #include "conditions/condition_window_fixture.h"
 #include "conditions/staff_roster_tables.h"
 #include "conditions/staff_roster_window.h"
+#include "model/grid_bridge.h"
+#include "model/period_store.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "qtui/recordset_model.h"
@@ -117,8 +120,18 @@ TEST_P(MemberIdChangeLeaving, TakesTheMembersDaysAndConditionsAlong) {
   EXPECT_EQ(p.PrevTimeTable[member][31], 3);
   EXPECT_EQ(past.text(past.fixedRows() + member - 1, past.fixedCols()), "半");
 
+  // A day of work of the member typed over with a day off is the user's
+  // own: the store counts no stored work it did not read.
+  const int day = static_cast<int>(before.value("103").indexOf("日")) + 1;
+  ASSERT_GT(day, 0);
+  model::EditRosterByHand([&] { model::SetSheetText(member, day, p.RestMark, true); });
+  m_ui->shown.clear();
   storeRoster();
-  EXPECT_EQ(storedApril(base(), "123"), shiftNumbers(before.value("103")));
+  EXPECT_FALSE(m_ui->texts("msgBox").join(u'\n').contains("読み込まれていない"))
+      << m_ui->texts("msgBox").join(u'\n').toStdString();
+  QStringList numbers = shiftNumbers(before.value("103")).split(u',');
+  numbers[day - 1] = "0";
+  EXPECT_EQ(storedApril(base(), "123"), numbers.join(u','));
   EXPECT_EQ(idRows("T_勤務表", "103"), QStringList());
 }
 

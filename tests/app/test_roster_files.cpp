@@ -322,40 +322,98 @@ INSTANTIATE_TEST_SUITE_P(
                         {"リネーム確認", kTitle}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-class DeleteOfAHeldRosterFile : public RosterFiles,
-                                public ::testing::WithParamInterface<testsupport::FileHolder> {};
+// The right-button commands that change the file itself.
+enum class FileChange { Delete, Rename };
+const char* fileChangeName(FileChange c) { return c == FileChange::Delete ? "Delete" : "Rename"; }
+void PrintTo(FileChange c, std::ostream* os) { *os << fileChangeName(c); }
 
-// A roster file that another program is writing or reading, or that this
-// program has open by another name, is not deleted: 削除 says that it is
-// in use, the file stays listed, and what its holder stores afterwards is
-// in it.
-TEST_P(DeleteOfAHeldRosterFile, IsRefusedAsInUseAndTheFileStays) {
+// Chooses `name` in the window and gives the command as the user does,
+// answering its questions (the new name "renamed.mde").
+void changeFile(frm作成例& w, ui::ScriptedUi& ui, const QString& name, FileChange change) {
+  w.lst作成例->setCurrentItem(w.lst作成例->findItems(name, Qt::MatchExactly).first());
+  ui.msgBoxAnswers = {ui::vbOK};
+  if (change == FileChange::Delete) {
+    w.mnuDelete->trigger();
+    return;
+  }
+  ui.inputAnswers = {QStringLiteral("renamed.mde")};
+  w.mnuRename->trigger();
+}
+
+class CommandOnAHeldRosterFile
+    : public RosterFiles,
+      public ::testing::WithParamInterface<std::tuple<FileChange, testsupport::FileHolder>> {};
+
+// A roster file that another program is writing or reading (in WAL mode
+// too), or that this program has open by another name, is neither deleted
+// nor renamed: the command says that it is in use, the file stays listed
+// under its name, no file takes the new name, and what its holder stores
+// afterwards is in it.
+TEST_P(CommandOnAHeldRosterFile, IsRefusedAsInUseAndTheFileStays) {
+  const auto& [change, holder] = GetParam();
   makeRosterFile("a.mde", "", "朝倉");
   makeRosterFile("b.mdb", "", "馬場");
   db::CnCloseAll();
-  testsupport::HeldFile held(GetParam(), inFolder("a.mde"),
-                             m_dir.path() + QStringLiteral("/held.mde"));
+  testsupport::HeldFile held(holder, inFolder("a.mde"), m_dir.path() + QStringLiteral("/held.mde"));
   frm作成例 w;
-  w.lst作成例->setCurrentItem(w.lst作成例->findItems("a.mde", Qt::MatchExactly).first());
-  m_ui->msgBoxAnswers = {ui::vbOK};
-  w.mnuDelete->trigger();
+  changeFile(w, *m_ui, "a.mde", change);
 
-  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")), QStringList({"削除確認", "使用中"}));
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")),
+            QStringList({change == FileChange::Delete ? "削除確認" : "リネーム確認", "使用中"}));
   const QStringList shown = m_ui->texts(QStringLiteral("msgBox"));
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[1].startsWith(QStringLiteral("3045 '%1' ").arg(inFolder("a.mde"))))
       << shown[1].toStdString();
   // Beside them, the journal of a write under way.
   EXPECT_TRUE(files().contains("a.mde"));
+  EXPECT_FALSE(QFileInfo::exists(inFolder("renamed.mde")));
   EXPECT_EQ(listed(w), QStringList({"a.mde", "b.mdb"}));
   ASSERT_TRUE(held.goOn()) << "the holder's next step";
   EXPECT_EQ(db::PeekText(inFolder("a.mde"), QStringLiteral("select 説明 from T_PrimeData")),
             testsupport::kStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Holders, DeleteOfAHeldRosterFile,
-                         ::testing::ValuesIn(testsupport::kFileHolders),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Holders, CommandOnAHeldRosterFile,
+                         ::testing::Combine(::testing::Values(FileChange::Delete,
+                                                              FileChange::Rename),
+                                            ::testing::ValuesIn(testsupport::kFileHolders)),
+                         [](const auto& info) {
+                           return std::string(fileChangeName(std::get<0>(info.param))) + "Of" +
+                                  std::get<1>(info.param).name;
+                         });
+
+class RosterFileWithItsChangeOnlyInItsWal : public RosterFiles,
+                                            public ::testing::WithParamInterface<FileChange> {};
+
+// A roster file whose last change another program committed to its WAL
+// alone, and that no one has open: 削除 takes the WAL and its index with
+// it, 名前の変更 gives the new name a file that holds the change itself;
+// nothing stays under the old name either way.
+TEST_P(RosterFileWithItsChangeOnlyInItsWal, GoesWhole) {
+  makeRosterFile("a.mde", "", "朝倉");
+  db::CnCloseAll();
+  testsupport::leaveCommittedOnlyInWal(inFolder("a.mde"));
+  if (HasFatalFailure()) return;
+  frm作成例 w;
+  changeFile(w, *m_ui, "a.mde", GetParam());
+
+  EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")),
+            QStringList{GetParam() == FileChange::Delete ? "削除確認" : "リネーム確認"});
+  EXPECT_FALSE(QFileInfo::exists(inFolder("a.mde")));
+  EXPECT_EQ(testsupport::sideFilesOf(inFolder("a.mde")), QStringList());
+  if (GetParam() == FileChange::Delete) {
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    return;
+  }
+  EXPECT_EQ(listed(w), QStringList{"renamed.mde"});
+  EXPECT_TRUE(testsupport::fileItselfHoldsStored(inFolder("renamed.mde")));
+  EXPECT_EQ(db::PeekText(inFolder("renamed.mde"), QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RosterFileWithItsChangeOnlyInItsWal,
+                         ::testing::Values(FileChange::Delete, FileChange::Rename),
+                         [](const auto& info) { return std::string(fileChangeName(info.param)); });
 
 TEST_F(RosterFiles, EmptyFolderGivesAnEmptyAnswerAndNothingHappens) {
   const QString before = shell::state().DbName;

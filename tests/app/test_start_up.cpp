@@ -40,6 +40,7 @@
 #include "support/damaged_files.h"
 #include "support/module_state.h"
 #include "support/other_writer.h"
+#include "support/unanswering_files.h"
 #include "views/frm_main.h"
 #include "views/report_sheets.h"
 #include "views/tally_tabs.h"
@@ -115,6 +116,12 @@ TEST_F(StartUp, FailureExitsShowTheirMessageAndEndTheProgram) {
        [](StartUp& t) { t.put("share_path.txt", "//nohost.invalid/share"); }, "無効な共有パス",
        "share_path.txt に設定されている共有パス\r\n\r\n　//nohost.invalid/share\r\n\r\n"
        "をお確かめ下さい。"},
+      // The folder beside the program is not the one the file names.
+      {"F2 a share_path.txt that cannot be read",
+       [](StartUp& t) {
+         ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), t.path("share_path.txt")));
+       },
+       "無効な共有パス", "共有パスの設定ファイルを読み込めません。"},
       {"F3 no database", [](StartUp& t) { QFile::remove(t.path(t.kDb)); }, "データベース無し", ""},
       {"F4 a second start", [](StartUp& t) { t.holdLock(); }, "使用中",
        "データベースは使用中です。\r\n\r\n"},
@@ -276,11 +283,15 @@ TEST_F(StartUp, ADamagedDatabaseIsRefusedOnceAndTheGoodCopiesStay) {
   }
 }
 
-// A backup settings file that is there but cannot be read says nothing of
-// how many automatic copies to keep: the start deletes none of the seven
-// (the default keeps five), makes its own copy, says once why it kept them
-// all, and goes on.
-TEST_F(StartUp, AnUnreadableBackupSettingsFileDeletesNoAutomaticCopy) {
+class StartWithABackupSettingsFileThatAnswersNothing
+    : public StartUp,
+      public testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// A backup settings file that is there but cannot be read, or that a save
+// broken off left empty, says nothing of how many automatic copies to
+// keep: the start deletes none of the seven (the default keeps five), makes
+// its own copy, says once why it kept them all, and goes on.
+TEST_P(StartWithABackupSettingsFileThatAnswersNothing, DeletesNoAutomaticCopy) {
   QStringList copies;
   QDir().mkpath(path(u"Shift/BackUp"_s));
   for (int day = 1; day <= 7; ++day) {
@@ -297,8 +308,7 @@ TEST_F(StartUp, AnUnreadableBackupSettingsFileDeletesNoAutomaticCopy) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.setFileTime(QDateTime(QDate(2025, 12, 24), QTime(18, 30)), QFileDevice::FileModificationTime);
   }
-  // A folder where the settings file is looked for: there, and no text.
-  ASSERT_TRUE(QDir().mkpath(path(u"Shift/BackUp/設定.txt"_s)));
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), path(u"Shift/BackUp/設定.txt"_s)));
   ASSERT_TRUE(start());
   EXPECT_TRUE(ends.isEmpty());
   EXPECT_EQ(QDir(path(u"Shift/BackUp"_s)).entryList({u"*.mde"_s}, QDir::Files, QDir::Name),
@@ -310,6 +320,10 @@ TEST_F(StartUp, AnUnreadableBackupSettingsFileDeletesNoAutomaticCopy) {
   EXPECT_TRUE(shown[0].contains(path(u"Shift/BackUp/設定.txt"_s))) << shown[0].toStdString();
   EXPECT_TRUE(window->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, StartWithABackupSettingsFileThatAnswersNothing,
+                         testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A database that lacks its settings table: one message naming the table
 // ends the start, as for any damaged database; no read of the table shows a

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/report_sheet_steps.h"
 #include "app/roster_file_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
@@ -46,7 +47,6 @@
 #include "qtui/recordset_model.h"
 #include "reports/report_windows.h"
 #include "reports/tally_window.h"
-#include "reports/website_dialog.h"
 #include "settings/date_tab.h"
 #include "settings/operation_settings_window.h"
 #include "settings/raw_data_tab.h"
@@ -60,8 +60,6 @@ using conditions::frm名簿設定;
 using exporting::kTab全勤務データ;
 
 const QString kOtherWard = QStringLiteral("第一病棟.mde");
-const char* const kSheets[] = {"frmSheet_シフト一覧", "frmSheet_シフト別", "frmSheet_個人別",
-                               "frmSheet_日別", "frmSheet_時間帯表"};
 
 // The changes made elsewhere while the windows stay open.
 enum class Change {
@@ -90,32 +88,11 @@ int columnOf(QTableView* grid, const QString& name) {
   return -1;
 }
 
-// The texts of every cell of a sheet's grid, a line a row.
-QStringList gridTexts(const grid::Grid& g) {
-  QStringList lines;
-  for (int r = 0; r < g.rows(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < g.cols(); ++c) cells << g.text(r, c);
-    lines << cells.join(u'|');
-  }
-  return lines;
-}
-
 // The member row of the member the sheet names `name`; 0 when none.
 int memberRowNamed(const QString& name) {
   for (int m = 1; m <= model::period().Member_Cnt; ++m)
     if (common::GetMemberNameFromRow(m) == name) return m;
   return 0;
-}
-
-// A sheet of the same kind built now, its lists and check boxes set as the
-// open one's: what the open sheet must show.
-std::unique_ptr<views::ReportSheet> builtNow(const QString& formName) {
-  if (formName == u"frmSheet_シフト一覧") return std::make_unique<views::frmSheet_シフト一覧>();
-  if (formName == u"frmSheet_シフト別") return std::make_unique<views::frmSheet_シフト別>();
-  if (formName == u"frmSheet_個人別") return std::make_unique<views::frmSheet_個人別>();
-  if (formName == u"frmSheet_日別") return std::make_unique<views::frmSheet_日別>();
-  return std::make_unique<views::frmSheet_時間帯表>();
 }
 
 class LeftOpen : public apptest::SampleWardProgram {
@@ -216,7 +193,7 @@ class LeftOpen : public apptest::SampleWardProgram {
     apptest::typeIntoCell(grid, 0, columnOf(grid, QStringLiteral("予約")), QStringLiteral("0"));
   }
   void openSheets() {
-    for (const char* name : kSheets) {
+    for (const char* name : apptest::kReportSheets) {
       QWidget* sheet = views::ShowSheetForm(QString::fromUtf8(name));
       ASSERT_NE(sheet, nullptr) << name;
       m_open << sheet;
@@ -312,38 +289,9 @@ class LeftOpen : public apptest::SampleWardProgram {
     EXPECT_EQ(rows(allDays()), expected) << member.toStdString() << " on " << date.toStdString();
   }
 
-  // Each open sheet shows what a sheet opened now shows with its choices,
-  // under the period's month.
-  void checkSheets() {
-    const model::PeriodState& p = model::period();
-    for (const char* name : kSheets) {
-      SCOPED_TRACE(name);
-      auto* sheet =
-          dynamic_cast<views::ReportSheet*>(views::OpenSheetForm(QString::fromUtf8(name)));
-      ASSERT_NE(sheet, nullptr);
-      ASSERT_TRUE(sheet->isVisible());
-      EXPECT_EQ(sheet->frame.lblDate->text(),
-                QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
-      std::unique_ptr<views::ReportSheet> now = builtNow(QString::fromUtf8(name));
-      const QList<QComboBox*> lists = sheet->findChildren<QComboBox*>();
-      const QList<QComboBox*> nowLists = now->findChildren<QComboBox*>();
-      ASSERT_EQ(lists.size(), nowLists.size());
-      for (qsizetype i = 0; i < lists.size(); ++i) {
-        QStringList entries, nowEntries;
-        for (int k = 0; k < lists[i]->count(); ++k) entries << lists[i]->itemText(k);
-        for (int k = 0; k < nowLists[i]->count(); ++k) nowEntries << nowLists[i]->itemText(k);
-        EXPECT_EQ(entries, nowEntries) << "list " << i;
-        nowLists[i]->setCurrentIndex(nowLists[i]->findText(lists[i]->currentText()));
-      }
-      const QStringList shown = gridTexts(sheet->grid), built = gridTexts(now->grid);
-      for (qsizetype r = 0; r < std::max(shown.size(), built.size()); ++r)
-        if (shown.value(r) != built.value(r)) {
-          ADD_FAILURE() << "row " << r << " shows\n"
-                        << shown.value(r).toStdString() << "\ninstead of\n"
-                        << built.value(r).toStdString();
-          break;
-        }
-    }
+  // Each open sheet shows what a sheet opened now shows with its choices.
+  static void checkSheets() {
+    for (const char* name : apptest::kReportSheets) apptest::expectSheetShowsTheRosterAsItIs(name);
   }
 
   // The calendar of the first and of the last member in the list, each
@@ -439,15 +387,8 @@ class LeftOpen : public apptest::SampleWardProgram {
   void checkWebsite() {
     const QString folder = m_folder.path(QStringLiteral("site"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    db::SetDt(db::keys::T_保守::HTML_PATH, folder);
-    db::SetDt(db::keys::T_保守::HTML_ITEM, QStringLiteral("01111001000"));
     m_ui->shown.clear();
-    // 作成開始 closes the dialog when the site is written.
-    qttest::whenShown<reports::frm公開用HTML作成>([](reports::frm公開用HTML作成* dialog) {
-      QTest::mouseClick(dialog->cmd開始, Qt::LeftButton);
-    });
-    m_window->action(ctl::mnuCreateHtml)->trigger();
-    qttest::settle();
+    apptest::publishSite(*m_window, folder, QStringLiteral("01111001000"));
     for (const auto& s : m_ui->shown)
       EXPECT_FALSE(s.text.contains(QStringLiteral("エラー"))) << s.text.toStdString();
     const model::PeriodState& p = model::period();

@@ -1,8 +1,10 @@
 // The list of every window and kept copy is whole: every window class of
 // the program (a class that derives, directly or through another of the
 // program's classes, from a Qt window or widget, a table model, a settings
-// tab or a staffing page) and every module state struct is on it, and it
-// names nothing the program no longer has.
+// tab or a staffing page), every module state struct and every field of the
+// program-wide variables that windows pass and read (the shell's shared
+// variables, the input dialogs' exchange) is on it, and it names nothing
+// the program no longer has.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QRegularExpression>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "common/kept_copies.h"
 
@@ -27,10 +30,57 @@ const std::set<QString> kWindowBases = {QStringLiteral("QWidget"),
                                         QStringLiteral("SettingsTab"),
                                         QStringLiteral("StaffingPage")};
 
+// The structs whose fields windows write and read to decide what to do,
+// each from the line that begins its shared part ("" for the whole).
+const std::pair<const char*, const char*> kSharedFields[] = {
+    {"ShellState", "// Program-wide variables shared between routines and windows."},
+    {"InputDlgParam", ""},
+};
+
 struct Scan {
   std::map<QString, QStringList> bases;  // class to its bases, namespaces dropped
   std::set<QString> states;              // module state structs
+  std::set<QString> types;               // every class and struct declared
+  std::set<QString> fields;              // "Struct::field" of kSharedFields
 };
+
+// The names of the fields declared in a struct's body (nested types and
+// member functions aside), several to a declaration where it has several.
+QStringList fieldNames(QString body) {
+  static const QRegularExpression comment(QStringLiteral("//[^\n]*"));
+  body.remove(comment);
+  QStringList names;
+  QString statement;
+  int depth = 0;
+  for (const QChar c : body) {
+    if (c == u'{') ++depth;
+    if (depth == 0 && c != u';' && c != u'}') statement += c;
+    if (c == u'}') --depth;
+    if (depth != 0 || c != u';') continue;
+    const QString text = statement.simplified();
+    statement.clear();
+    static const QRegularExpression notField(
+        QStringLiteral(R"(^(struct|class|enum|using|friend|static|public|private|protected)\b)"));
+    if (text.isEmpty() || text.contains(u'(') || notField.match(text).hasMatch()) continue;
+    // "long a = 0, b = 0": each declarator's name is the last word before
+    // its initialiser.
+    static const QRegularExpression name(QStringLiteral(R"((\w+)\s*(?:=[^,]*|\{[^,]*)?$)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    int angle = 0;
+    QString part;
+    for (const QChar d : text + u',') {
+      if (d == u'<') ++angle;
+      if (d == u'>') --angle;
+      if (d != u',' || angle > 0) {
+        part += d;
+        continue;
+      }
+      if (const auto m = name.match(part.trimmed()); m.hasMatch()) names << m.captured(1);
+      part.clear();
+    }
+  }
+  return names;
+}
 
 Scan scanSources() {
   Scan scan;
@@ -41,6 +91,9 @@ Scan scanSources() {
                                        QRegularExpression::UseUnicodePropertiesOption);
   static const QRegularExpression stateDecl(QStringLiteral(R"(\bstruct\s+(\w+State)\s*\{)"),
                                             QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression typeDecl(
+      QStringLiteral(R"(\b(?:class|struct)\s+([^\s:;{]+)\s*(?:final\s*)?[:{])"),
+      QRegularExpression::UseUnicodePropertiesOption);
   QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/src"), {"*.h", "*.cpp"}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -55,6 +108,24 @@ Scan scanSources() {
     }
     for (auto m = stateDecl.globalMatch(text); m.hasNext();)
       scan.states.insert(m.next().captured(1));
+    for (auto m = typeDecl.globalMatch(text); m.hasNext();) scan.types.insert(m.next().captured(1));
+    for (const auto& [shared, from] : kSharedFields) {
+      const QString open = QStringLiteral("struct %1 {").arg(QString::fromUtf8(shared));
+      const qsizetype at = text.indexOf(open);
+      if (at < 0) continue;
+      // The body up to the brace that closes it.
+      qsizetype end = at + open.size();
+      for (int depth = 1; end < text.size() && depth > 0; ++end)
+        depth += text[end] == u'{' ? 1 : text[end] == u'}' ? -1 : 0;
+      QString body = text.mid(at + open.size(), end - 1 - at - open.size());
+      if (*from) {
+        const qsizetype part = body.indexOf(QString::fromUtf8(from));
+        EXPECT_GE(part, 0) << shared << " no longer marks its shared part";
+        body = body.mid(part);
+      }
+      for (const QString& field : fieldNames(body))
+        scan.fields.insert(QString::fromUtf8(shared) + QStringLiteral("::") + field);
+    }
   }
   return scan;
 }
@@ -80,16 +151,22 @@ TEST(KeptCopies, EveryWindowClassAndModuleStateIsOnTheList) {
   std::set<QString> found = scan.states;
   for (const auto& [name, bases] : scan.bases)
     if (isWindowClass(scan, name)) found.insert(name);
-  // The scan finds what it must: a window, a tab, a page, a state.
-  for (const char* known : {"frm予約勤務", "DateTab", "KobetuPage", "BestListState"})
+  found.insert(scan.fields.begin(), scan.fields.end());
+  // The scan finds what it must: a window, a tab, a page, a state, a shared
+  // field declared alone and one declared beside others.
+  for (const char* known :
+       {"frm予約勤務", "DateTab", "KobetuPage", "BestListState", "ShellState::ChangeList",
+        "ShellState::ViewChanged", "InputDlgParam::InputDlgOk"})
     EXPECT_TRUE(found.contains(QString::fromUtf8(known))) << known;
+  EXPECT_FALSE(found.contains(QStringLiteral("ShellState::AppTitle")))
+      << "set at the start, before the shared part";
   for (const QString& name : found)
     EXPECT_NE(common::FindKeptCopy(view(name)), nullptr)
         << name.toStdString()
-        << " is a window or kept copy that the list of common/kept_copies.cpp does not name: "
-           "say what it depends on and how it meets a change made elsewhere";
+        << " is a window, kept copy or shared field that the list of common/kept_copies.cpp "
+           "does not name: say what it depends on and how it meets a change made elsewhere";
   for (const common::KeptCopy& c : common::KeptCopies()) {
-    EXPECT_TRUE(found.contains(text(c.name)))
+    EXPECT_TRUE(found.contains(text(c.name)) || scan.types.contains(text(c.name)))
         << text(c.name).toStdString() << " is on the list but the program has no such window";
     if (c.opened == common::Opened::Part || c.meets == common::Meets::WithOwner) {
       EXPECT_NE(common::FindKeptCopy(c.owner), nullptr) << text(c.name).toStdString();

@@ -1,5 +1,6 @@
 // share_path.txt: reading it in any of three character sets, telling a
-// network path, and replacing it after the user's Ok.
+// network path and a file that cannot be read, and replacing it after the
+// user's Ok.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,19 @@ TEST_F(SharePathTest, ReadsThePathInEachCharset) {
   QString read = "x";
   EXPECT_EQ(common::ShareFileRead(read), 0);
   EXPECT_EQ(read, "");
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+// A file that is there but whose reading fails names no folder, not even
+// the one beside the program: it is told apart from an empty file, naming
+// the file, and shows nothing itself.
+TEST_F(SharePathTest, AFileThatCannotBeReadIsNoEmptyOne) {
+  // Its reads fail with an I/O error.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path(file)));
+  QString read = "x", why;
+  EXPECT_EQ(common::ShareFileRead(read, &why), -2);
+  EXPECT_EQ(read, "");
+  EXPECT_TRUE(why.startsWith(path(file))) << why.toStdString();
   EXPECT_TRUE(m_ui->shown.empty());
 }
 

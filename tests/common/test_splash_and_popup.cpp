@@ -10,6 +10,7 @@
 #include "program_folder_fixture.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"
+#include "support/unanswering_files.h"
 
 namespace {
 
@@ -240,6 +241,25 @@ INSTANTIATE_TEST_SUITE_P(
         HelpBaseCase{"AProgram", "helpbase=/usr/bin/xterm -e ", ""},
         HelpBaseCase{"AnotherScheme", "helpbase=javascript:alert(1)//", ""}),
     [](const ::testing::TestParamInfo<HelpBaseCase>& info) { return info.param.name; });
+
+class HelpPageWithAConfFile : public ProgramFolderTest,
+                              public ::testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// A Conf.txt that cannot be read, or that is empty, names no site: the
+// user is told that, naming the file, not that the computer is offline.
+TEST_P(HelpPageWithAConfFile, ThatAnswersNothingSaysSo) {
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), path("Conf.txt")));
+  common::OpenHelpPage("joken_settei/fuka.html");
+  EXPECT_TRUE(m_ui->opened.isEmpty()) << m_ui->opened.join(' ').toStdString();
+  const QStringList told = m_ui->texts("msgBox");
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(path("Conf.txt"))) << told[0].toStdString();
+  EXPECT_FALSE(told[0].contains("インターネット")) << told[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HelpPageWithAConfFile,
+                         ::testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class HelpPage : public ProgramFolderTest {};
 

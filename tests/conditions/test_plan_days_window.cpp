@@ -615,14 +615,15 @@ TEST_F(PlanDaysWindow, TheMakerGivesAModalWindowAndTheButtonWaitsForIt) {
     if (plan) plan->cmd閉じる_Click(1);
   });
   conditions::ConditionRead read(
-      &caller, common::kConditionsChanged, [] { return true; }, [] {});
+      &caller, common::kConditionsChanged, [] {}, [] { return true; });
   conditions::cmd月間休み日数設定_Click(&caller, read);
   EXPECT_TRUE(seen);
   EXPECT_EQ(shell::state().DataChanged, 0);
 }
 
 // The planned-days window opened with the button of the unavailable-shifts
-// window, which keeps its own change state across it.
+// window, which keeps its own typing across it; DataChanged tells the
+// control window what either stored.
 struct CallerCase {
   const char* name;
   bool edited;     // a digit typed into the unavailable-shifts grid first
@@ -661,7 +662,9 @@ TEST_P(PlanDaysFromUnavail, LeavesTheCallersEditToItsOwnQuestion) {
   m_ui->msgBoxAnswers = {ui::vbCancel};
   const qsizetype shownBefore = boxes().size();
   w->cmd閉じる[1]->click();
-  const bool asked = c.changed != 0;
+  // Only what was typed into the window itself is asked about: the planned
+  // days were stored by their own window.
+  const bool asked = c.edited;
   if (asked) {
     ASSERT_EQ(boxes().size(), shownBefore + 1);
     EXPECT_EQ(boxes().last(), "変更を保存せずに終了しますか？");

@@ -36,6 +36,7 @@
 #include "db/db_error.h"
 #include "db/settings_store.h"
 #include "model/lunar_calendar.h"
+#include "model/work_arrays.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
 #include "script/script_state.h"
@@ -579,6 +580,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"16", "19", "11", "13", "19"},
                  {"", "18", "", "", "18"}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A store of the roster beside the window wipes the period's day classes
+// (and reads none again): the fill still gives the holidays their counts.
+TEST_F(StaffingWindow, QuickFillAfterAStoreBesideStillKnowsTheHolidays) {
+  storeStandardCounts();
+  exec(QStringLiteral("UPDATE T_休日 SET 指定区分 = 1"));
+  open();
+  generator::InitWorkArrays();  // as the store does
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  w->cmd簡単転記_Click();
+  for (const auto& [r, counts] : {std::pair{kDay, QStringList{"3", "1", "3", "3", "1"}},
+                                  std::pair{kOff, QStringList{"", "2", "", "", "2"}}}) {
+    QStringList shown;
+    for (int d : {1, 6, 8, 9, 29}) shown << cell(r, d);
+    EXPECT_EQ(shown, counts) << "row " << r;
+  }
+}
 
 TEST_F(StaffingWindow, QuickFillAsksByModeAndCancelChangesNothing) {
   storeStandardCounts();

@@ -340,7 +340,7 @@ TEST_P(UnavailModeSwitch, AsksAboutUnsavedCells) {
   exec("UPDATE T_基本設定 SET 不可_NUM_FLAG=1");
   openIn(conditions::kMode略称);
   w->grid.setText(1, 10, "夜");  // 101 on day 9, typed by a dialog
-  shell::state().DataChanged = -1;
+  w->markTyped(-1);
   m_ui->msgBoxAnswers = {c.answer};
   w->Opt入力方法[1]->setChecked(true);
   w->Opt入力方法_Click(1);

@@ -18,6 +18,7 @@
 #include "db/first_db_fixture.h"
 #include "support/damaged_files.h"
 #include "support/file_holders.h"
+#include "support/unanswering_files.h"
 
 namespace {
 
@@ -140,10 +141,17 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
 // A settings file that is there but cannot be read tells nothing of the
 // number of copies to keep: the start deletes none, makes its copy, and
 // says why it kept them all.
-TEST_F(AutoBackupTest, ASettingsFileThatCannotBeReadPrunesNothing) {
+class AutoBackupSettingsThatAnswerNothing
+    : public AutoBackupTest,
+      public testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// A settings file that cannot be read, or that a save broken off left
+// empty: no copy of the seven is deleted (the default keeps five), and the
+// user is told why.
+TEST_P(AutoBackupSettingsThatAnswerNothing, PrunesNothingAndSaysSo) {
   for (int i = 0; i < 7; ++i)
     putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
-  ASSERT_TRUE(QDir().mkpath(path(backup + QStringLiteral("設定.txt"))));
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), path(backup + QStringLiteral("設定.txt"))));
   const QStringList before = copies();
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
   QStringList expected = before + QStringList{made};
@@ -155,6 +163,10 @@ TEST_F(AutoBackupTest, ASettingsFileThatCannotBeReadPrunesNothing) {
       << m_ui->shown[0].text.toStdString();
   EXPECT_TRUE(m_ui->shown[0].text.contains(QStringLiteral("設定.txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, AutoBackupSettingsThatAnswerNothing,
+                         testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   settings(1000, 1);
@@ -186,6 +198,8 @@ TEST_P(PruningOfAHeldCopy, PassesItOverNamedInTheLog) {
   }
   const QString oldest = path(backup + names[0]);
   testsupport::HeldFile held(GetParam(), oldest, path(QStringLiteral("held.mde")));
+  // Still the oldest: a holder that put the file in WAL mode wrote its header.
+  setTime(backup + names[0], kBase.addDays(-10));
   EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
 
   EXPECT_EQ(copies(), QStringList({names[0], names[2]}));
@@ -205,6 +219,28 @@ TEST_P(PruningOfAHeldCopy, PassesItOverNamedInTheLog) {
 
 INSTANTIATE_TEST_SUITE_P(Holders, PruningOfAHeldCopy, testing::ValuesIn(testsupport::kFileHolders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The oldest of three copies, kept one generation, whose last change another
+// program committed to its WAL alone and that no one has open: the start
+// deletes it with its WAL and the WAL's index; nothing stays under its name.
+TEST_F(AutoBackupTest, PruningOfACopyWithItsChangeOnlyInItsWalTakesItsWalAlong) {
+  settings(1000, 1);
+  setTime(db, kBase);
+  QStringList names;
+  for (int i = 0; i < 3; ++i) {
+    names << QStringLiteral("shift_db_20240101_000%1.mde").arg(i);
+    putGoodCopy(names.back(), kBase.addDays(i - 10));
+  }
+  const QString oldest = path(backup + names[0]);
+  testsupport::leaveCommittedOnlyInWal(oldest);
+  if (HasFatalFailure()) return;
+  setTime(backup + names[0], kBase.addDays(-10));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+
+  EXPECT_EQ(copies(), QStringList{names[2]});
+  EXPECT_EQ(testsupport::sideFilesOf(oldest), QStringList());
+  EXPECT_TRUE(m_ui->shown.empty());
+}
 
 TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
   put(db, "not a database at all, just text");

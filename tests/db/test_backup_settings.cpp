@@ -9,6 +9,7 @@
 #include "common/cp932.h"
 #include "common/program_folder_fixture.h"
 #include "db/backup_settings.h"
+#include "support/unanswering_files.h"
 
 namespace {
 
@@ -28,14 +29,22 @@ TEST_F(BackupSettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(setting->generations, 5);
 }
 
-// A file that is there and cannot be read tells nothing: no default stands
-// for what it holds.
-TEST_F(BackupSettingsTest, AFileThatCannotBeReadGivesNoSettings) {
-  ASSERT_TRUE(QDir().mkpath(path(file)));
+class BackupSettingsThatAnswerNothing
+    : public BackupSettingsTest,
+      public testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// A file that is there and cannot be read, or that a save broken off left
+// empty, tells nothing: no default stands for what it held.
+TEST_P(BackupSettingsThatAnswerNothing, GivesNoSettingsAndSaysWhy) {
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), path(file)));
   QString why;
   EXPECT_EQ(common::ReadBackupSetting(&why), std::nullopt);
-  EXPECT_TRUE(why.contains(QStringLiteral("設定.txt"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(path(file))) << why.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BackupSettingsThatAnswerNothing,
+                         testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
   struct Case {

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "common/failed_reads.h"
 #include "common/log_files.h"
 #include "common/text_file.h"
 #include "common/vb_date.h"
@@ -13,6 +14,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
+#include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -313,6 +315,22 @@ INSTANTIATE_TEST_SUITE_P(
                             "CREATE VIEW \"202404_T_名簿\" AS SELECT * FROM 無い表"},
                            "202404_T_名簿 を読み込めません (no such table: main.無い表)"}),
     [](const ::testing::TestParamInfo<SnapshotDamageCase>& info) { return info.param.name; });
+
+// The check of a month's copy while another program writes the file could
+// not read it: that is no damage, and it counts as a read that failed
+// because the file is in use. Once the file is free the copy is sound.
+TEST_F(MonthSnapshots, ACheckWhileAnotherProgramWritesSaysInUseNotDamaged) {
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), {}, prefix()), 0);
+  const common::ReadWatch watch;
+  {
+    const testsupport::OtherWriter writer(dbFile(), "BEGIN EXCLUSIVE");
+    EXPECT_EQ(db::SnapshotDamage(prefix()), std::nullopt);
+  }
+  EXPECT_TRUE(watch.anotherProgramHeld());
+  EXPECT_TRUE(watch.failedText().startsWith(u("ほかのプログラムがこのファイルに書き込み中")))
+      << watch.failedText().toStdString();
+  EXPECT_EQ(db::SnapshotDamage(prefix()), QString());
+}
 
 TEST_F(MonthSnapshots, ADatabaseThatCannotBeListedIsOnlyLogged) {
   db::CnCloseAll();

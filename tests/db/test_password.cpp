@@ -10,6 +10,7 @@
 #include "db/db_password.h"
 #include "db/password.h"
 #include "first_db_fixture.h"
+#include "support/unanswering_files.h"
 
 namespace {
 
@@ -45,17 +46,12 @@ TEST_F(FirstDb, PasswordFileRoundTripsWithNewFillerEachTime) {
   EXPECT_EQ(db::GetDbPassword(passwordFile()), u"same"_qs);
 }
 
-TEST_F(FirstDb, ShortOrEmptyFilesAndTheDefault) {
+TEST_F(FirstDb, ShortFilesAndTheDefault) {
   // Shorter than marker and filler: the whole text; marker and filler alone:
   // the empty password.
   ASSERT_EQ(db::WriteScrambledFile(u"short"_qs, passwordFile()), QString());
   EXPECT_EQ(db::GetDbPassword(passwordFile()), u"short"_qs);
   ASSERT_EQ(db::WriteScrambledFile(QString(1010, u'x'), passwordFile()), QString());
-  EXPECT_EQ(db::GetDbPassword(passwordFile()), QString());
-  QFile f(passwordFile());
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.close();
-  EXPECT_TRUE(db::ReadScrambledFile(passwordFile()).isEmpty());
   EXPECT_EQ(db::GetDbPassword(passwordFile()), QString());
   // A missing file is written with the default of Conf.txt.
   ASSERT_TRUE(QFile::remove(passwordFile()));
@@ -64,6 +60,39 @@ TEST_F(FirstDb, ShortOrEmptyFilesAndTheDefault) {
   EXPECT_EQ(db::GetDbPassword(passwordFile()), u"KT730465"_qs);
   EXPECT_TRUE(QFile::exists(passwordFile()));
 }
+
+// An empty password file is what a write broken off leaves: it holds no
+// password, not the empty one, and says why.
+TEST_F(FirstDb, AnEmptyPasswordFileHoldsNoPassword) {
+  QFile f(passwordFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.close();
+  EXPECT_TRUE(db::ReadScrambledFile(passwordFile()).isEmpty());
+  QString why;
+  EXPECT_EQ(db::GetDbPassword(passwordFile(), &why), std::nullopt);
+  EXPECT_TRUE(why.contains(passwordFile())) << why.toStdString();
+}
+
+class AMissingPasswordFile : public FirstDb,
+                             public testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// Without a password file and with a Conf.txt that cannot be read or is
+// empty, the default password is not known: no file is written from it,
+// and the answer says why.
+TEST_P(AMissingPasswordFile, IsNotWrittenFromAConfFileThatAnswersNothing) {
+  QFile::remove(passwordFile());
+  const QString conf = shell::state().MyPath + u"/Conf.txt"_qs;
+  QFile::remove(conf);
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), conf));
+  QString why;
+  EXPECT_EQ(db::GetDbPassword(passwordFile(), &why), std::nullopt);
+  EXPECT_TRUE(why.contains(conf)) << why.toStdString();
+  EXPECT_FALSE(QFile::exists(passwordFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfFiles, AMissingPasswordFile,
+                         testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirstDb, TheFirstDatabaseKeepsNoPasswordAndOpensWithAny) {
   EXPECT_EQ(db::hasDbPassword(db::Cn()), false);

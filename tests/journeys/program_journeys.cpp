@@ -26,6 +26,8 @@
 //   program_journeys windows-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys copies-left-open PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys later-start-day PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys month-then-later-start-day PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys later-start-day-again PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys readme-ward PROGRAM_FOLDER
 //   program_journeys readme-ward-winter PROGRAM_FOLDER
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
@@ -1339,11 +1341,10 @@ std::vector<Step> longHolidayName() {
 
 QComboBox* startDayBox() { return settingsWindow()->date->cmb作成開始日; }
 
-// Start on the sample ward. In 作成日・動作設定, 日付設定: 作成開始日 typed
-// over with 16, Enter; 閉じる. Then create the roster, store it, close.
-std::vector<Step> laterStartDay() {
+// 作成日・動作設定 (opened by the step before), 日付設定: 作成開始日 typed
+// over with 16, Enter; 閉じる; then `then`.
+std::vector<Step> startDaySixteen(std::function<void()> then) {
   return {
-      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
       {"the settings window is open", [] { return settingsWindow() != nullptr; },
        [] { clickSettingsTab(0); }},
       {"the dates tab shows the first day",
@@ -1359,7 +1360,14 @@ std::vector<Step> laterStartDay() {
        [] {
          return idle() && !shown<settings::frm動作設定>() && model::period().StartDayIdx == 16;
        },
-       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+       std::move(then)},
+  };
+}
+
+// シフト表作成 (clicked by the step before) from the 16th, シフト表保存,
+// close.
+std::vector<Step> createFromTheSixteenthAndStore() {
+  return {
       answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
       {"the creation run ends with the roster from the 16th",
        [] { return idle() && shell::state().ShiftUnsaved != 0; },
@@ -1368,6 +1376,59 @@ std::vector<Step> laterStartDay() {
        [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
        [] { click(control()->button(ctl::cmd閉じる)); }},
   };
+}
+
+// Start on the sample ward. In 作成日・動作設定, 日付設定: 作成開始日 typed
+// over with 16, Enter; 閉じる. Then create the roster, store it, close.
+std::vector<Step> laterStartDay() {
+  std::vector<Step> steps = {rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); })};
+  for (Step& step : startDaySixteen([] { click(control()->button(ctl::cmd勤務表作成)); }))
+    steps.push_back(std::move(step));
+  for (Step& step : createFromTheSixteenthAndStore()) steps.push_back(std::move(step));
+  return steps;
+}
+
+// Start on the sample ward: create May, store it. In 作成日・動作設定,
+// 日付設定: 作成開始日 typed over with 16, Enter; 閉じる; close.
+std::vector<Step> monthThenLaterStartDay() {
+  std::vector<Step> steps = {
+      rosterFileOpen([] { click(control()->button(ctl::cmd勤務表作成)); }),
+      answer("the creation run reports its end", QStringLiteral("作成完了"), Qt::Key_Return),
+      {"the creation run ends with a filled roster",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       [] { chooseItem(ctl::mnuシフト表保存); }},
+      {"the month is stored",
+       [] { return idle() && shell::state().ShiftUnsaved == 0 && boxes()->saw(u"保存完了！"_s); },
+       [] { click(control()->button(ctl::cmd作成日設定)); }},
+  };
+  for (Step& step : startDaySixteen([] { click(control()->button(ctl::cmd閉じる)); }))
+    steps.push_back(std::move(step));
+  return steps;
+}
+
+// Start again on the sample ward, whose May is stored and created from the
+// 16th: the roster's cells before the 16th that hold a shift are printed
+// ("shown before the start day: N"); create the roster, store it over the
+// month, close.
+std::vector<Step> laterStartDayAgain() {
+  std::vector<Step> steps = {
+      {"the roster file is open from the 16th",
+       [] {
+         return idle() && roster() && boxes()->saw(u"作成例読込完了"_s) &&
+                model::period().StartDayIdx == 16;
+       },
+       [] {
+         const model::PeriodState& p = model::period();
+         int shown = 0;
+         for (int m = 1; m <= p.Member_Cnt; ++m)
+           for (int d = 1; d < p.StartDayIdx; ++d) shown += p.Time_Table[m][d] != 0;
+         std::printf("shown before the start day: %d\n", shown);
+         std::fflush(stdout);
+         click(control()->button(ctl::cmd勤務表作成));
+       }},
+  };
+  for (Step& step : createFromTheSixteenthAndStore()) steps.push_back(std::move(step));
+  return steps;
 }
 
 // The offscreen platform says at every raise that it cannot; the rest of
@@ -2418,19 +2479,18 @@ int main(int argc, char* argv[]) {
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 3 && args.size() != 4) {
-    std::fprintf(
-        stderr,
-        "usage: program_journeys "
-        "first-month|stored-month|optimiser-stop|custom-query-stop|custom-query-error|"
-        "refused-base|"
-        "refused-roster-file|"
-        "shared-switch|shared-backup|open-and-close|held-base-switch|"
-        "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-        "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-        "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-        "windows-left-open|copies-left-open|later-start-day|readme-ward|readme-ward-winter|"
-        "deleted-type-days|held-month-load|leave-window "
-        "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
+    std::fprintf(stderr,
+                 "usage: program_journeys "
+                 "first-month|stored-month|optimiser-stop|custom-query-stop|custom-query-error|refused-base|"
+                 "refused-roster-file|"
+                 "shared-switch|shared-backup|open-and-close|held-base-switch|"
+                 "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
+                 "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
+                 "rename-named|delete-backup|replaced-owners|long-holiday-name|"
+                 "windows-left-open|copies-left-open|later-start-day|month-then-later-start-day|"
+                 "later-start-day-again|readme-ward|readme-ward-winter|"
+                 "deleted-type-days|held-month-load|leave-window "
+                 "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
   const QString& journey = args[1];
@@ -2479,6 +2539,8 @@ int main(int argc, char* argv[]) {
       {u"windows-left-open"_s, windowsLeftOpen},
       {u"copies-left-open"_s, copiesLeftOpen},
       {u"later-start-day"_s, laterStartDay},
+      {u"month-then-later-start-day"_s, monthThenLaterStartDay},
+      {u"later-start-day-again"_s, laterStartDayAgain},
       {u"readme-ward"_s, [&] { return journey::readmeWard(args[2], 2026, 5, 2); }},
       {u"readme-ward-winter"_s, [&] { return journey::readmeWard(args[2], 2026, 12, 3); }},
       {u"deleted-type-days"_s, deletedTypeDays},

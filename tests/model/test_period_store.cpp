@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "common/data_changes.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_date.h"
@@ -68,13 +69,23 @@ class PeriodStore : public testsupport::PeriodDb {
   }
   QStringList aprilRows() { return storedRows(u("2024/04/01"), u("2024/04/30")); }
   QStringList allRows() { return rows(QStringLiteral("SELECT COUNT(*) FROM T_勤務表")); }
-  // April already stored by hand: every member a day off (公) every day.
-  void storeAprilByHand() {
+  // April already stored by hand: every member `shift` every day, a day
+  // off (公) unless said.
+  void storeAprilByHand(int shift = 4) {
     for (int m = 1; m <= period().Member_Cnt; ++m)
       for (int d = 1; d <= 30; ++d)
         ASSERT_TRUE(db::Cn().Execute(
-            QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, 4, 0)"),
-            {period().MemberList.get(m, model::membercol::Id), vb::DateSerial(2024, 4, d)}));
+            QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, 0)"),
+            {period().MemberList.get(m, model::membercol::Id), vb::DateSerial(2024, 4, d), shift}));
+  }
+  // The roster's cells a store writes as days off: empty, RestMark or 公.
+  static int daysOffShown() {
+    const model::PeriodState& p = period();
+    int days = 0;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days += QStringList{u(""), u("休"), u("公")}.contains(model::GetSheetText(m, d).toString());
+    return days;
   }
   static QStringList tablesWithPrefix(const QString& prefix) {
     QStringList names;
@@ -207,6 +218,106 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"QuietlyAdding", true, false, ui::vbCancel, "", "", 0},
         AnswerCase{"QuietlyReplacing", true, true, ui::vbCancel, "", "", 0}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// How the roster came to show its days when it is stored over April's
+// stored work (日 every day).
+enum class Shown {
+  NeverRead,                // typed over a roster never read from the file
+  ReadThenTyped,            // read from the file, then typed over
+  ReadThenStoredElsewhere,  // read (nothing stored yet) and typed; then stored by hand
+  StoredThenTyped,          // never read, stored (told and confirmed), then typed over
+};
+
+struct UnreadWorkCase {
+  const char* name;
+  Shown shown;
+  bool quiet;
+  int answer;
+  bool counted;  // the question names the stored work it would turn into days off
+};
+void PrintTo(const UnreadWorkCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadWork : public PeriodStore, public ::testing::WithParamInterface<UnreadWorkCase> {};
+
+// Stored work that the roster never read as work, about to be stored as
+// days off, is counted in the question before it asks, quiet or not, with
+// キャンセル as default; what the roster read and was typed over is the
+// user's own. Each answer writes what it says.
+TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
+  const UnreadWorkCase& c = GetParam();
+  switch (c.shown) {
+    case Shown::NeverRead:
+      storeAprilByHand(1);
+      editGrid(3);
+      break;
+    case Shown::ReadThenTyped:
+      storeAprilByHand(1);
+      model::ShowDaysOfLoadedPeriod();
+      editGrid(3);
+      break;
+    case Shown::ReadThenStoredElsewhere:
+      model::ShowDaysOfLoadedPeriod();
+      editGrid(3);
+      storeAprilByHand(1);
+      // As every writer of stored days tells it.
+      common::TellDataChanged(common::kStoredRowsChanged);
+      break;
+    case Shown::StoredThenTyped:
+      storeAprilByHand(1);
+      editGrid(5);
+      m_ui->msgBoxAnswers = {ui::vbOK};
+      ASSERT_EQ(model::SaveShiftData(true, true), 0);
+      editGrid(3);
+      m_ui->shown.clear();
+      break;
+  }
+  const QStringList oldRows = aprilRows();
+  const QStringList shown = gridRows();
+  const int daysOff = daysOffShown();
+  ASSERT_GT(daysOff, 0);
+  m_ui->msgBoxAnswers = {c.answer, ui::vbOK};
+
+  const int result = model::SaveShiftData(c.quiet, true);
+
+  const bool written = c.answer == ui::vbOK;
+  EXPECT_EQ(result, written ? 0 : 2);
+  EXPECT_EQ(aprilRows(), written ? shown : oldRows);
+  const QStringList titles = msgTitles();
+  if (c.quiet && !c.counted) {
+    EXPECT_EQ(titles, QStringList());
+    return;
+  }
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_EQ(titles[0], u("既存データあり"));
+  const QString question = m_ui->texts(QStringLiteral("msgBox")).value(0);
+  const QString count =
+      QStringLiteral(
+          "保存済みの勤務のうち%1日分は、表示中のシフト表に読み込まれていないため、"
+          "休みとして保存されます。")
+          .arg(daysOff);
+  if (c.counted) {
+    EXPECT_TRUE(question.contains(count)) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(u("データを入れ替えますか？"))) << question.toStdString();
+    EXPECT_EQ(m_ui->shown.front().style, ui::vbOKCancel | ui::vbSystemModal | ui::vbDefaultButton2);
+  } else {
+    EXPECT_EQ(question, u(kReplaceQuestion));
+    EXPECT_EQ(m_ui->shown.front().style, ui::vbOKCancel | ui::vbSystemModal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rosters, UnreadWork,
+    ::testing::Values(
+        UnreadWorkCase{"NeverReadConfirmed", Shown::NeverRead, false, ui::vbOK, true},
+        UnreadWorkCase{"NeverReadCancelled", Shown::NeverRead, false, ui::vbCancel, true},
+        UnreadWorkCase{"NeverReadQuietlyConfirmed", Shown::NeverRead, true, ui::vbOK, true},
+        UnreadWorkCase{"NeverReadQuietlyCancelled", Shown::NeverRead, true, ui::vbCancel, true},
+        UnreadWorkCase{"ReadThenTyped", Shown::ReadThenTyped, false, ui::vbOK, false},
+        UnreadWorkCase{"ReadThenTypedQuietly", Shown::ReadThenTyped, true, ui::vbOK, false},
+        UnreadWorkCase{"ReadThenStoredElsewhere", Shown::ReadThenStoredElsewhere, false,
+                       ui::vbCancel, true},
+        UnreadWorkCase{"StoredThenTyped", Shown::StoredThenTyped, false, ui::vbOK, false}),
+    [](const ::testing::TestParamInfo<UnreadWorkCase>& info) { return info.param.name; });
 
 TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   editGrid(1);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "app/qt_test_support.h"
 #include "common/cp932.h"
 #include "db/db_connections.h"
+#include "db/db_password.h"
 #include "db/first_db_fixture.h"
 #include "db/password.h"
 #include "qtui/db_password_window.h"
@@ -314,6 +316,33 @@ TEST_F(PasswordWindow, OldPasswordMustMatchExactly) {
   m_window->cmdOk->click();
   EXPECT_EQ(m_ui->texts("msgBox").last(), "パスワードOK");
   EXPECT_FALSE(m_window->fraPassWd->isHidden());
+}
+
+// A password file that a write broken off left empty holds no password:
+// no old password passes for it, the user is told why, and neither the file
+// nor the database's password changes.
+TEST_F(PasswordWindow, AnEmptyPasswordFileLetsNoOldPasswordPass) {
+  m_window.reset();
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::setDbPassword(db::Cn(), "Secret1"));
+  db::CloseDb();
+  const QString file = shell::state().SharePath + "/DbPass";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  }
+  m_window = std::make_unique<qtui::DbPasswordWindow>();
+  m_window->show();
+  m_window->txtOldPasswd->setFocus();
+  QTest::keyClick(m_window->txtOldPasswd, Qt::Key_Return);
+
+  const QStringList told = m_ui->texts("msgBox");
+  ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+  EXPECT_TRUE(told[0].startsWith("パスワードファイルを読み込めないため")) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(file)) << told[0].toStdString();
+  EXPECT_TRUE(m_window->fraPassWd->isHidden());
+  EXPECT_EQ(QFileInfo(file).size(), 0);
+  EXPECT_EQ(db::CnOpenCheck(base(), "Secret1"), "");
 }
 
 // Enter in each box: one check of the old password in its own box, nothing

@@ -41,9 +41,9 @@ class SiteGroups : public sitetest::SiteDb {
     load();
   }
   void TearDown() override {
-    // The person sheet stays loaded after the print page.
+    // No sheet of the site's stays loaded: one a test left goes.
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == u"frmSheet_個人別") w->close();
+      if (w->objectName().startsWith(u"frmSheet_")) w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SiteDb::TearDown();
   }
@@ -355,11 +355,24 @@ TEST_F(SiteGroups, EveryPictureHasTheSizeOfItsPartOnTheScreen) {
   }
 }
 
-TEST_F(SiteGroups, SettingsWindowOpensOnTheLastTabTheSiteShowed) {
-  run(QStringLiteral("00000000001"));
+// The windows the pictures pass through are the site's: their tabs and
+// sizes stay what the user left, and the settings window opens on its tab.
+TEST_F(SiteGroups, PicturesStoreNoTabOrWindowSize) {
+  ASSERT_EQ(db::SetDt(db::keys::T_基本設定::動作設定タブNo, 3), QString());
+  ASSERT_EQ(db::SetDt(db::keys::T_基本設定::勤務種別タブNo, 1), QString());
+  const auto places = [this] {
+    // The settings window closes the connection as it goes.
+    EXPECT_EQ(db::CnOpen(), 0);
+    return rows(QStringLiteral("SELECT * FROM T_書式_画面 ORDER BY [No]")) +
+           rows(QStringLiteral("SELECT 勤務種別タブNo, 動作設定タブNo, 要員設定タブNo FROM "
+                               "T_基本設定"));
+  };
+  const QStringList before = places();
+  run(QStringLiteral("11111111111"));
+  EXPECT_EQ(places(), before);
   auto* w = dynamic_cast<settings::frm動作設定*>(settings::make動作設定());
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->currentTab(), 6);
+  EXPECT_EQ(w->currentTab(), 2);
   w->cmdClose_Click();
   qttest::settle();
 }

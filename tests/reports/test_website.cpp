@@ -195,6 +195,9 @@ TEST_P(WebsiteTree, HoldsEveryGroupFolderAndTheMenuOfTheChosenGroups) {
   reports::CreateWebsite();
 
   EXPECT_EQ(tree(), sorted(c.tree));
+  // The new site took the place of the last one, nothing left beside it.
+  EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("ShiftHtml")});
   EXPECT_FALSE(progressShown());
   if (c.links.isEmpty()) {
     EXPECT_EQ(boxes(), QStringList());
@@ -282,35 +285,37 @@ TEST_F(Website, WritesTheFramePagesByteForByteWithTheTimeItTook) {
 struct StopCase {
   const char* name;
   const char* title;  // shown when the cancel button is pressed
-  QStringList tree;
 };
 void PrintTo(const StopCase& c, std::ostream* os) { testsupport::printFields(os, c.name, c.title); }
 
 class WebsiteStop : public Website, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(WebsiteStop, KeepsTheGroupsWrittenAndWritesNoFramePages) {
+TEST_P(WebsiteStop, KeepsTheLastSiteAsItWasAndNothingOfItsOwn) {
   store(QStringLiteral("11111111111"), out());
+  reports::CreateWebsite();
+  const QStringList last = tree();
+  ASSERT_TRUE(last.contains(QStringLiteral("shift_betu/3.html")));
+  m_ui->shown.clear();
+  m_ui->opened.clear();
   cancelAt(QString::fromUtf8(GetParam().title));
   reports::CreateWebsite();
 
-  EXPECT_EQ(tree(), sorted(GetParam().tree));
+  EXPECT_EQ(tree(), last);
+  EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("ShiftHtml")});
   EXPECT_EQ(boxes(), QStringList{QStringLiteral("キャンセルされました！")});
   EXPECT_EQ(firstBox().title, QStringLiteral("処理中止"));
   EXPECT_EQ(m_ui->opened, QStringList());
   EXPECT_FALSE(progressShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, WebsiteStop,
-    ::testing::Values(StopCase{"DuringGroupOne", "総合シフト表", {"shift/"}},
-                      StopCase{"DuringGroupTwo",
-                               "シフト別人員",
-                               {"shift/", "shift/index.html", "shift_betu/", "shift_betu/1.html",
-                                "shift_betu/2.html", "shift_betu/3.html"}},
-                      // From group 7 on the run goes on to the end of the groups.
-                      StopCase{"DuringGroupNine", "勤務種別表",
-                               kGroupFolders + groupFiles("11111111111")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, WebsiteStop,
+                         ::testing::Values(StopCase{"DuringGroupOne", "総合シフト表"},
+                                           StopCase{"DuringGroupTwo", "シフト別人員"},
+                                           // From group 7 on the run goes on to the end of the
+                                           // groups, and stops there.
+                                           StopCase{"DuringGroupNine", "勤務種別表"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
   const char* name;

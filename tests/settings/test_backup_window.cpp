@@ -3,6 +3,7 @@
 // automatic backup's settings and the links.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "support/damaged_files.h"
 #include "support/file_holders.h"
 #include "support/other_writer.h"
+#include "support/unanswering_files.h"
 
 namespace {
 
@@ -192,6 +194,9 @@ struct RefusedCase {
   // What the refusal of a backup that is no sound database says of it, ""
   // for a copy that fails.
   const char* says = "";
+  // What the refusal of a sound backup that the start would refuse says of
+  // it, "" for none.
+  const char* atStart = "";
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
@@ -225,14 +230,19 @@ TEST_P(RefusedRestoreTest, LeavesTheBaseByteForByteAndShowsTheError) {
   // A backup that is no sound database is named as the user chose it, with
   // what is wrong with it and the advice to choose another; never a hidden
   // work file or SQLite's bare words.
-  if (*GetParam().says != 0) {
-    const QString& text = m_ui->shown[1].text;
-    for (const QString& part :
-         {QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
-                         "別のバックアップを選んで下さい。")
-              .arg(name),
-          QStringLiteral("'%1' ").arg(inFolder(name)) + QString::fromUtf8(GetParam().says)})
-      EXPECT_TRUE(text.contains(part)) << text.toStdString();
+  const QString& text = m_ui->shown[1].text;
+  const QString lead = QStringLiteral(
+                           "バックアップ '%1' は使えないため、復元しませんでした。"
+                           "別のバックアップを選んで下さい。")
+                           .arg(name);
+  QStringList parts;
+  if (*GetParam().says != 0)
+    parts << lead
+          << QStringLiteral("'%1' ").arg(inFolder(name)) + QString::fromUtf8(GetParam().says);
+  if (*GetParam().atStart != 0)
+    parts << lead << inFolder(name) + QString::fromUtf8(GetParam().atStart);
+  for (const QString& part : parts) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+  if (!parts.isEmpty()) {
     for (const char* never : {".copy-", "malformed"})
       EXPECT_FALSE(text.contains(QString::fromUtf8(never))) << text.toStdString();
   }
@@ -310,6 +320,20 @@ const RefusedCase kRefused[] = {
        return 0;
      },
      "は壊れています。 (T_PrimeData.月日数 に数値でない値があります)"},
+    // A saved query the start's upgrade cannot make (its name taken by an
+    // index): every start after the restore would end.
+    {"ASavedQueryTheStartCannotMake",
+     [](const QString& path) {
+       EXPECT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+       sqlite3* db = nullptr;
+       EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+       EXPECT_EQ(sqlite3_exec(db, "DROP VIEW Q_予約; CREATE INDEX Q_予約 ON T_Work_予約 (Id)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+       sqlite3_close(db);
+       return 0;
+     },
+     "", " には次のクエリがなく、作り直せませんでした。\r\nQ_予約 ("},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedRestoreTest, testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -376,7 +400,7 @@ TEST_P(RestoreOverAHeldBase, IsRefusedAsInUseAndTheHolderGoesOn) {
   db::CloseDb();
   EXPECT_TRUE(holder.next()) << "the other program's next step";
   db::Connection cn;
-  ASSERT_TRUE(cn.Open(dbFile()));
+  ASSERT_TRUE(cn.Open(dbFile())) << cn.error().text().toStdString();
   EXPECT_EQ(testdb::dump(cn, QStringLiteral("SELECT 補色 FROM T_ColorPalette WHERE No = 1")),
             QStringList{QStringLiteral("7")});
 }
@@ -637,6 +661,92 @@ TEST_P(DeleteOfAHeldBackup, IsRefusedAsInUseAndTheBackupStays) {
 INSTANTIATE_TEST_SUITE_P(Holders, DeleteOfAHeldBackup, testing::ValuesIn(testsupport::kFileHolders),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CommentOnAHeldBackup : public BackupTest,
+                             public testing::WithParamInterface<testsupport::FileHolder> {};
+
+// A comment renames the backup: one that another program is writing or
+// reading, or that this program has open by another name, keeps its name,
+// the user is told it is in use, and what its holder stores afterwards is
+// in it; no file takes the new name.
+TEST_P(CommentOnAHeldBackup, IsRefusedAsInUseAndTheBackupKeepsItsName) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  const QString renamed = kStem + QStringLiteral("-final.mde");
+  db::CloseDb();
+  testsupport::HeldFile held(GetParam(), inFolder(name),
+                             m_dir.path() + QStringLiteral("/held.mde"));
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  QTest::mouseClick(w->cmdEdit, Qt::LeftButton, {}, w->cmdEdit->rect().center());
+  w->txtComment->setFocus();
+  QTest::keyClicks(w->txtComment, QStringLiteral("final"));
+  QTest::mouseClick(w->cmdEdit, Qt::LeftButton, {}, w->cmdEdit->rect().center());
+
+  const QStringList boxes = shown();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("3045 '%1' ").arg(inFolder(name))))
+      << boxes[0].toStdString();
+  EXPECT_EQ(listed(), QStringList{name});
+  EXPECT_FALSE(QFileInfo::exists(inFolder(renamed)));
+  ASSERT_TRUE(held.goOn()) << "the holder's next step";
+  EXPECT_EQ(db::PeekText(inFolder(name), QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, CommentOnAHeldBackup,
+                         testing::ValuesIn(testsupport::kFileHolders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A backup whose last change another program committed to its WAL alone,
+// and that no one has open: 削除 takes the WAL and its index with it, a
+// comment gives the new name a file that holds the change; nothing stays
+// under the old name either way.
+struct WalBackupCase {
+  const char* name;
+  bool comment;  // else 削除
+};
+void PrintTo(const WalBackupCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupWithItsChangeOnlyInItsWal : public BackupTest,
+                                        public testing::WithParamInterface<WalBackupCase> {};
+
+TEST_P(BackupWithItsChangeOnlyInItsWal, GoesWhole) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  const QString renamed = kStem + QStringLiteral("-final.mde");
+  db::CloseDb();
+  testsupport::leaveCommittedOnlyInWal(inFolder(name));
+  if (HasFatalFailure()) return;
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  if (GetParam().comment) {
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton, {}, w->cmdEdit->rect().center());
+    w->txtComment->setFocus();
+    QTest::keyClicks(w->txtComment, QStringLiteral("final"));
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton, {}, w->cmdEdit->rect().center());
+  } else {
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    QTest::mouseClick(w->cmd削除, Qt::LeftButton, {}, w->cmd削除->rect().center());
+  }
+
+  EXPECT_EQ(shown().filter(QStringLiteral("3045")), QStringList());
+  EXPECT_FALSE(QFileInfo::exists(inFolder(name)));
+  EXPECT_EQ(testsupport::sideFilesOf(inFolder(name)), QStringList());
+  if (!GetParam().comment) {
+    EXPECT_EQ(filesIn(folder()), QStringList());
+    return;
+  }
+  EXPECT_EQ(listed(), QStringList{renamed});
+  EXPECT_TRUE(testsupport::fileItselfHoldsStored(inFolder(renamed)));
+  EXPECT_EQ(db::PeekText(inFolder(renamed), QStringLiteral("select 説明 from T_PrimeData")),
+            testsupport::kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BackupWithItsChangeOnlyInItsWal,
+                         testing::Values(WalBackupCase{"Delete", false},
+                                         WalBackupCase{"Comment", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
   putBytes(inFolder(QStringLiteral("設定.txt")),
            cp932::encode(QStringLiteral("最小更新時間 = 7\r\n最大世代数 = 10\r\n")));
@@ -669,10 +779,16 @@ TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
   EXPECT_EQ(setting->generations, 3);
 }
 
-// Settings that cannot be read are told, not shown as the defaults, and
-// 変更 cannot write the defaults over them; the backups stay usable.
-TEST_F(BackupTest, SettingsThatCannotBeReadAreToldAndNotWritten) {
-  ASSERT_TRUE(QDir().mkpath(inFolder(QStringLiteral("設定.txt"))));
+class SettingsThatAnswerNothing : public BackupTest,
+                                  public testing::WithParamInterface<testsupport::UnansweringFile> {
+};
+
+// Settings that cannot be read, or that a save broken off left empty, are
+// told, not shown as the defaults, and 変更 cannot write the defaults over
+// them; the backups stay usable.
+TEST_P(SettingsThatAnswerNothing, AreToldAndNotWritten) {
+  const QString file = inFolder(QStringLiteral("設定.txt"));
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), file));
   putBytes(inFolder(QStringLiteral("shift_db_20240301_1200.mde")), "x");
   open();
   const QStringList texts = shown();
@@ -685,13 +801,20 @@ TEST_F(BackupTest, SettingsThatCannotBeReadAreToldAndNotWritten) {
     EXPECT_FALSE(c->isEnabled());
   }
   EXPECT_FALSE(w->cmd保存->isEnabled());
-  qttest::saveShot(w, "backup_settings_unreadable");
+  if (GetParam().folder) qttest::saveShot(w, "backup_settings_unreadable");
   QTest::mouseClick(w->cmd保存, Qt::LeftButton);
-  EXPECT_TRUE(QFileInfo(inFolder(QStringLiteral("設定.txt"))).isDir());
+  if (GetParam().folder)
+    EXPECT_TRUE(QFileInfo(file).isDir());
+  else
+    EXPECT_EQ(bytesOf(file), QByteArray(GetParam().content));
   EXPECT_EQ(shown().size(), 1);
   EXPECT_EQ(listed(), QStringList({QStringLiteral("shift_db_20240301_1200.mde")}));
   EXPECT_TRUE(w->cmdSave->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsThatAnswerNothing,
+                         testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupTest, FolderAndHelpPagesOpen) {
   writeHelpBase();

@@ -14,12 +14,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
+#include "common/control_window.h"
+#include "common/period_state.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "conditions/color_palette.h"
 #include "conditions/condition_window_fixture.h"
+#include "db/alloc_method.h"
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/seed_rows.h"
@@ -364,6 +368,51 @@ TEST_F(MaintenanceWindowTest, QuietInitialiseEverythingReturnsToTheDeliveredStat
   const QList<ui::RecordingShellProcedures::Call> shellCalls = {{QStringLiteral("初期化"), {}}};
   EXPECT_EQ(ui::recordingShellProcedures().calls, shellCalls);
 }
+
+// The allocation method that the menu marks after 全て初期化 is the one
+// stored, whether or not its store can be written: written with the rest,
+// or nothing is initialised and the user is told.
+struct AllocationCase {
+  const char* name;
+  bool writable;  // else a trigger refuses 確保優先 = 2
+};
+void PrintTo(const AllocationCase& c, std::ostream* os) { *os << c.name; }
+
+class AllocationMethodAfterInitialisingEverything
+    : public MaintenanceWindowTest,
+      public testing::WithParamInterface<AllocationCase> {};
+
+TEST_P(AllocationMethodAfterInitialisingEverything, IsTheOneStored) {
+  const QString menu = QString::fromUtf16(db::kAllocMenu);
+  db::SetAllocMethod(1, true);
+  if (!GetParam().writable)
+    exec(
+        QStringLiteral("create trigger 確保優先は書けない before update of 確保優先 on T_基本設定 "
+                       "when new.確保優先 = 2 begin select raise(abort, '書けません'); end"));
+  const int groups = count(QStringLiteral("T_グループ"));
+  open();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  QTest::mouseClick(w->cmd全て初期化, Qt::LeftButton, {}, w->cmd全て初期化->rect().center());
+
+  const QStringList texts = shownTexts();
+  const int stored = static_cast<int>(db::GetDt(db::keys::T_基本設定::確保優先).toLong());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ui::controlWindow().menuChecked(menu, i), i == stored) << i;
+  EXPECT_EQ(model::period().KakuhoPriority, stored);
+  if (GetParam().writable) {
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(texts.last(), QStringLiteral("初期化完了:初期化を完了しました。"));
+    return;
+  }
+  EXPECT_EQ(stored, 1);
+  EXPECT_TRUE(texts.last().endsWith(QStringLiteral("何も初期化していません。")))
+      << texts.last().toStdString();
+  EXPECT_EQ(count(QStringLiteral("T_グループ")), groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, AllocationMethodAfterInitialisingEverything,
+                         testing::Values(AllocationCase{"Written", true},
+                                         AllocationCase{"RefusedByTheFile", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A row that cannot be reset leaves the whole table as it was.
 TEST_F(MaintenanceWindowTest, AClearThatFailsMidwayChangesNoRow) {

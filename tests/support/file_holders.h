@@ -1,13 +1,17 @@
 #pragma once
-// The ways a database file is held while a command would delete it: another
-// program on the computer in the middle of a write or of a read, or this
-// program having it open by another name (a link to it).
+// The ways a database file is held while a command would delete or rename
+// it: another program on the computer in the middle of a write or of a
+// read (in WAL mode too), or this program having it open by another name (a
+// link to it). And a file whose last change another program committed to
+// its WAL alone.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "common/lock_file.h"
@@ -36,6 +40,11 @@ inline const FileHolder kFileHolders[] = {
     {"AnotherProgramWriting", HeldBy::AnotherProgram,
      "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '書きかけ'", "COMMIT"},
     {"AnotherProgramReading", HeldBy::AnotherProgram, "BEGIN; SELECT COUNT(*) FROM T_PrimeData",
+     "UPDATE T_PrimeData SET 説明 = '書きかけ'; COMMIT"},
+    // In WAL mode a reader holds no lock that an exclusive transaction waits
+    // for.
+    {"AnotherProgramReadingInWalMode", HeldBy::AnotherProgram,
+     "PRAGMA journal_mode=wal; BEGIN; SELECT COUNT(*) FROM T_PrimeData",
      "UPDATE T_PrimeData SET 説明 = '書きかけ'; COMMIT"},
     {"ThisProgramThroughASymbolicLink", HeldBy::ThisProgramThroughASymbolicLink},
     {"ThisProgramThroughAHardLink", HeldBy::ThisProgramThroughAHardLink},
@@ -80,5 +89,41 @@ class HeldFile {
   std::optional<OtherProcessWriter> m_other;
   db::Connection m_cn;
 };
+
+// What SQLite keeps beside `file` that is there: its journal, WAL and the
+// WAL's index.
+inline QStringList sideFilesOf(const QString& file) {
+  QStringList there;
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    if (QFile::exists(file + QString::fromLatin1(suffix)))
+      there << file + QString::fromLatin1(suffix);
+  return there;
+}
+
+// Whether the bytes of `file` itself, without what lies beside it, hold
+// kStored.
+inline bool fileItselfHoldsStored(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.readAll().contains(kStored.toUtf8());
+}
+
+// `file` as a program that wrote it in WAL mode and was killed leaves it:
+// kStored committed as T_PrimeData's 説明 in its WAL only, the WAL and its
+// index beside it, the file itself without the change.
+inline void leaveCommittedOnlyInWal(const QString& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+  // Closed without the checkpoint that a close makes.
+  ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  const QByteArray sql =
+      QStringLiteral("PRAGMA journal_mode=wal; UPDATE T_PrimeData SET 説明 = '%1'")
+          .arg(kStored)
+          .toUtf8();
+  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+  EXPECT_FALSE(fileItselfHoldsStored(file)) << "the change reached the file itself";
+}
 
 }  // namespace testsupport

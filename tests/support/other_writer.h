@@ -47,6 +47,9 @@ class OtherProcessWriter {
     m_pid = fork();
     if (m_pid == 0) {
       // Only SQLite and the pipes here; _exit leaves the test's files alone.
+      // The parent's ends closed, so that its end ends this process too.
+      close(m_toChild[1]);
+      close(m_fromChild[0]);
       sqlite3* db = nullptr;
       char c = sqlite3_open(file.constData(), &db) == SQLITE_OK &&
                        sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK
@@ -60,6 +63,11 @@ class OtherProcessWriter {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(db);
       _exit(0);
+    }
+    // The child's ends closed: a child that ends ends the reads here.
+    for (int* fd : {&m_toChild[0], &m_fromChild[1]}) {
+      close(*fd);
+      *fd = -1;
     }
     char c = 0;
     EXPECT_TRUE(read(m_fromChild[0], &c, 1) == 1 && c == 'o') << "the other program's start";

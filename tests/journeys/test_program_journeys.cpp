@@ -586,6 +586,36 @@ TEST_F(ProgramJourneys, ACreationFromALaterStartDayKeepsTheReservedDays) {
             (QStringList{"102|22|6|1", "108|20|1|1", "119|27|6|1"}));
 }
 
+// On the sample ward: May created and stored, 作成開始日 typed as 16,
+// closed; the program started again on it, no stored month loaded at the
+// start: the roster shows May's stored days before the 16th, and a
+// creation from the 16th stored over the month leaves their shifts as they
+// were, row for row; the reserved days from the 16th hold.
+TEST_F(ProgramJourneys, AStartAfterALaterStartDayKeepsTheMonthsStoredDaysBeforeIt) {
+  ASSERT_TRUE(ranToTheEnd(run(QStringLiteral("month-then-later-start-day"), apptest::kSampleWard)));
+  const QString daysBefore = QStringLiteral(
+      "SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE 日付 >= #2026/05/01# AND "
+      "日付 <= #2026/05/15# ORDER BY ID, 日付");
+  const QStringList stored = sampleRows(daysBefore);
+  ASSERT_EQ(stored.size(), 20 * 15);
+  const QStringList shifts = sampleRows(
+      QStringLiteral("SELECT COUNT(*) FROM T_勤務表 WHERE 日付 >= #2026/05/01# AND 日付 <= "
+                     "#2026/05/15# AND 勤務No <> 0"));
+  ASSERT_EQ(shifts.size(), 1);
+
+  const JourneyRun again = run(QStringLiteral("later-start-day-again"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(again));
+  EXPECT_TRUE(
+      again.out.contains(QStringLiteral("shown before the start day: ") + shifts[0] + u'\n'))
+      << again.out.toStdString();
+  EXPECT_EQ(sampleRows(daysBefore), stored);
+  EXPECT_EQ(sampleRows(QStringLiteral(
+                "SELECT ID, Day(日付), 勤務No, 予約 FROM T_勤務表 WHERE (ID = 102 AND 日付 = "
+                "#2026/05/22#) OR (ID = 108 AND 日付 = #2026/05/20#) OR (ID = 119 AND 日付 = "
+                "#2026/05/27#) ORDER BY ID")),
+            (QStringList{"102|22|6|1", "108|20|1|1", "119|27|6|1"}));
+}
+
 // A base database whose stored rosters have damaged pages: the start ends
 // after one message that names it and the newest good backup, without an
 // abort; the database and every backup stay as they were, and SQLite's
