@@ -1,6 +1,6 @@
 // One table over the commands a user gives on the sample ward (シフト表作成,
 // シフト表保存, 強制更新, シフト表読込, the period change, each adjustment
-// and check item, the import of all tables) × {a custom query with a
+// and check item, the import of all tables, 公開用HTML生成) × {a custom query with a
 // mistyped column run from the file menu before the command; another
 // program holding the file during the command's first read only; during a
 // later read only}: the command does its work or tells the user why not;
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -26,6 +27,8 @@
 #include "app/sample_ward_fixture.h"
 #include "common/failed_reads.h"
 #include "conditions/reserve_window.h"
+#include "db/settings_store.h"
+#include "reports/website_dialog.h"
 #include "settings/maintenance_window.h"
 #include "support/damaged_files.h"
 #include "support/failed_loads.h"
@@ -229,6 +232,21 @@ void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   t.ui().msgBoxAnswers.clear();
 }
 
+// 公開用HTML生成 of the file menu, every group chosen into a folder of its
+// own; 作成開始 is the command (the dialog closes when the build has ended).
+void publishTheSite(CommandThatMeetsAFailedRead& t, const Arm& arm) {
+  const QString folder = t.folder().path(QStringLiteral("site"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  db::SetDt(db::keys::T_保守::HTML_PATH, folder);
+  db::SetDt(db::keys::T_保守::HTML_ITEM, QStringLiteral("11111111111"));
+  qttest::whenShown<reports::frm公開用HTML作成>([&arm](reports::frm公開用HTML作成* dialog) {
+    arm();
+    QTest::mouseClick(dialog->cmd開始, Qt::LeftButton);
+  });
+  t.control().action(ctl::mnuCreateHtml)->trigger();
+  qttest::settle();
+}
+
 const CommandRow kRows[] = {
     {"Creation", false, createTheRoster, rosterHasWork, 40},
     {"Store", true, item(ctl::mnuシフト表保存), showed("msgBox", "保存完了"), 0},
@@ -238,6 +256,7 @@ const CommandRow kRows[] = {
     {"PeriodChange", false, changeToJune,
      [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 6; }, 30},
     {"ImportOfAllTables", false, importAllTables, showed("msgBox", "インポート完了"), 0},
+    {"SitePublished", true, publishTheSite, showed("msgBox", "作成時間"), 30},
     // The adjustments after a creation.
     {"WorkDaysAdjustment", true, item(ctl::mnuDayAdj), showed("msgBox", "処理完了"), 30},
     {"WorkHoursAdjustment", true, item(ctl::mnuTimeAdj), nothingToSee, 30},
