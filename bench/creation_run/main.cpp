@@ -192,7 +192,10 @@ int run(const QString& file, const QString& logs, bool check = false) {
   const qint64 skipped = ui.skippedMs() - skippedBefore;
   const double cpu = cpuMs() - cpuBefore;
 
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) {
+    print(QStringLiteral("the roster made could not be read again"));
+    return 1;
+  }
   int from = 1;
   const QString broken = model::GetRuleViolationText(-1, from);
   print(QStringLiteral("run: %1 ms (%2 ms without the waits, %3 ms of waits skipped)")

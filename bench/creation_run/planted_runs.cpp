@@ -50,6 +50,7 @@ void printCheckedRoster(bool finished) {
   model::SaveShiftData(true, true);
   const std::vector<rostercheck::Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
   const rostercheck::RunReports reports = rostercheck::CollectRunReports();
+  if (!reports.read) print(QStringLiteral("  the roster made could not be read again"));
   int cells = 0, unreported = 0, heads = 0;
   for (const rostercheck::Break& b : breaks) {
     cells += rostercheck::isCellRule(b.rule);

@@ -55,14 +55,15 @@ void mnu設定条件値ログ表示_Click(frm勤務管理&, int) { common::DspLo
 
 void mnuChkAllAlert_Click(frm勤務管理&, int) {
   common::DspSplash(u"解析中・・・・"_s);
-  model::PrepareAnalysis();
-  generator::ChkAllAlert(true);
+  if (model::PrepareAnalysis()) generator::ChkAllAlert(true);
   common::DspSplash(QString());
 }
 
 void mnuChkConsHolidays_Click(frm勤務管理&, int) {
-  common::MyMsgBox(model::GetConsHolidaysReport(), ui::vbOKOnly, u"連休個数一覧"_s, 600, 500, 0,
-                   QString(), -1, QString(), -1, QString(), -1, 1);
+  const QString report = model::GetConsHolidaysReport();
+  if (report.isEmpty()) return;  // the analysis could not be read: told
+  common::MyMsgBox(report, ui::vbOKOnly, u"連休個数一覧"_s, 600, 500, 0, QString(), -1, QString(),
+                   -1, QString(), -1, 1);
 }
 
 void mnu勤務分散解析_Click(frm勤務管理&, int) { generator::AnalyzeDispersion(true); }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/commands.h"
@@ -23,6 +24,7 @@
 #include "app/start_up.h"
 #include "common/shell_state.h"
 #include "generator/creation_run.h"
+#include "qtui/command_guard.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -220,6 +222,11 @@ QStringView frm勤務管理::commandOf(QStringView name) const {
 }
 
 void frm勤務管理::click(QStringView name, int index) {
+  // A click given here directly (not through the event loop) is a command
+  // of its own too, unless it is part of the one running.
+  std::optional<qtui::Command> given;
+  if (!qtui::Command::running()) given.emplace(this);
+  qtui::Command::running()->name(captionOf(name, index));
   // A command that fails ends there; the window takes the next click.
   qtui::runReportingErrors(this, [&] {
     if (const CommandHandler handler = command(commandOf(name)))

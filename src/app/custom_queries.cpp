@@ -6,6 +6,7 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/forced_refresh.h"
+#include "common/command_reads.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -69,7 +70,7 @@ void ConfirmResetSettings() {
               ui::vbOKOnly | ui::vbExclamation, u"初期化エラー"_s);
     return;
   }
-  ui.msgBox(u"設定値の初期化を完了しました。"_s, ui::vbOKOnly, u"初期化完了"_s);
+  common::TellDone(u"設定値の初期化を完了しました。"_s, ui::vbOKOnly, u"初期化完了"_s);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "app/forced_refresh.h"
 #include "app/sample_window.h"
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/data_stamp.h"
 #include "common/file_routines.h"
@@ -282,9 +283,8 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
     const bool loaded = views::LoadLatestStoredMonth(rosterWindow());
     if (noMonth) *noMonth = !loaded;
   } else if (db::failedWrites() == failedWrites && !load.failed()) {
-    ui::services().msgBox(
-        u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
-        ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+    common::TellDone(u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
+                     ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
   }
   if (load.failed()) {
     to.back({});
@@ -373,7 +373,7 @@ void NewDb() {
   if (model::全て初期化(true) != 0) return;
   ui::shellProcedures().mnu強制情報更新_Click();
   resizeRoster();
-  ui::services().msgBox(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
+  common::TellDone(u"初期化を完了しました。"_s, ui::vbOKOnly | ui::vbSystemModal, s.AppTitle);
   const QStringList undo =
       rosterFile ? QStringList{u"初期化前のデータを使いたい場合は、"_s,
                                u"[ファイル]メニュー → ["_s + FOLDER_SAMPLE + u"の読込]から、"_s,
@@ -412,7 +412,7 @@ void SaveSampleDb() {
   // sample of it.
   if (model::SaveShiftData(true, true) != 0) return;
   if (const QString error = copyOpenDatabase(path); !error.isEmpty()) return notSaved(error);
-  ui::services().msgBox(u"保存完了"_s, ui::vbOKOnly, shell::state().AppTitle);
+  common::TellDone(u"保存完了"_s, ui::vbOKOnly, shell::state().AppTitle);
 }
 
 void 作成例背景図更新() {}

@@ -5,6 +5,7 @@
 
 #include "app/control_form.h"
 #include "app/menu_commands.h"
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
@@ -41,9 +42,7 @@ namespace {
 constexpr long kIdlePriority = 64;
 constexpr long kHighPriority = 128;
 
-void done(const QString& text) {
-  ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
-}
+void done(const QString& text) { common::TellDone(text, ui::vbOKOnly, shell::state().AppTitle); }
 
 void repaint() {
   model::勤務色設定();
@@ -68,7 +67,7 @@ void mnuCreateHtml_Click(frm勤務管理& window, int) {
 
 void mnuAdjOveroff_Click(frm勤務管理&, int) {
   shell::state().StopFlag = 0;
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   generator::AdjOveroff(1);
   model::集計総更新(false);
   repaint();
@@ -77,7 +76,7 @@ void mnuAdjOveroff_Click(frm勤務管理&, int) {
 
 void mnuDebugMinKinmuModefy_Click(frm勤務管理&, int) {
   shell::state().StopFlag = 0;
-  model::ReloadScreenRoster();
+  if (!model::ReloadScreenRoster()) return;
   generator::AdjMinKinmu(true, true);
   ui::controlWindow().ApplyWindowOrder();
 }
@@ -86,7 +85,7 @@ void mnuDebugMinKinmuModefyGrp_Click(frm勤務管理&, int) {
   ui::ControlWindow& control = ui::controlWindow();
   const ui::BusyMode busy(control);
   shell::state().StopFlag = 0;
-  model::ReloadScreenRoster();
+  if (!model::ReloadScreenRoster()) return;
   QString unmet;
   {
     const QScopedValueRollback background(model::period().Background, 0);
@@ -102,7 +101,10 @@ void mnu優先割当_Click(frm勤務管理&, int) {
   shell::state().StopFlag = 0;
   model::period().AllSecured = -1;
   model::period().MakeState = 1;
-  model::ReloadScreenRoster();
+  if (!model::ReloadScreenRoster()) {
+    common::DspSplash(QString());
+    return;
+  }
   generator::AdjPriorityGrp();
   generator::作成後処理(u"成功"_s);
   common::DspSplash(QString());
@@ -112,7 +114,7 @@ void mnu優先割当_Click(frm勤務管理&, int) {
 }
 
 void mnuFlexYoin_Click(frm勤務管理&, int) {
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   QString unmet = generator::GetFlexYoinShort();
   if (!unmet.isEmpty()) {
     const ui::BusyMode busy(ui::controlWindow());

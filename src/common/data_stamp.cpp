@@ -212,13 +212,16 @@ bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString&
 
 void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow) {
   if (OneFailedReadBoxHeld()) return;
+  NoteFailedReadsTold();
   ui::services().msgBox(QStringLiteral("データを読み込めませんでした。\r\n\r\n") + failedText +
                             QStringLiteral("\r\n") + whatNow,
                         ui::vbOKOnly | ui::vbExclamation, title);
 }
 
 void TellReadError(const QString& text, int style, const QString& title) {
-  if (!OneFailedReadBoxHeld()) ui::services().msgBox(text, style, title);
+  if (OneFailedReadBoxHeld()) return;
+  NoteFailedReadsTold();
+  ui::services().msgBox(text, style, title);
 }
 
 void DataRead::take() {
@@ -238,6 +241,7 @@ void DataRead::tookPart(const ReadWatch& part) {
 
 bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo) {
   if (!read.failed()) return false;
+  NoteFailedReadsTold();
   ui::services().msgBox(
       QStringLiteral("この画面で開いたときに、次のデータを読み込めませんでした。\r\n\r\n") +
           read.failedText() +

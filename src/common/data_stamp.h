@@ -87,7 +87,8 @@ bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString&
 // The same box from a watch's failedText taken earlier.
 void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow);
 // The box of a read that failed as a load or window words it itself (the
-// error of a table it could not open): not shown while a command tells its
+// error of a table it could not open); it tells the command's failed reads
+// so far. Not shown while a command tells its
 // failed reads in one box of its own (OneFailedReadBox).
 void TellReadError(const QString& text, int style, const QString& title);
 

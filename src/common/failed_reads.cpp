@@ -1,6 +1,7 @@
 #include "common/failed_reads.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 
 namespace common {
@@ -20,6 +21,7 @@ constexpr size_t kKeptFailedReads = 32;
 
 struct FailedReadState {
   uint32_t failedReads = 0;
+  uint32_t told = 0;
   std::deque<FailedReadNote> failedNotes;
   int oneBoxHeld = 0;  // depth of OneFailedReadBox
 };
@@ -46,21 +48,37 @@ OneFailedReadBox::~OneFailedReadBox() { --failedReadState().oneBoxHeld; }
 
 bool OneFailedReadBoxHeld() { return failedReadState().oneBoxHeld > 0; }
 
-QString ReadWatch::failedText() const {
+void NoteFailedReadsTold() {
+  FailedReadState& s = failedReadState();
+  s.told = s.failedReads;
+}
+
+uint32_t FailedReadsTold() { return failedReadState().told; }
+
+namespace {
+
+// The line that names what a note could not read.
+QString lineOf(const FailedReadNote& n) {
+  return n.kind == ReadFailure::Other ? QStringLiteral("・%1（%2）").arg(n.what, n.why)
+                                      : QStringLiteral("・") + n.what;
+}
+
+// What could not be read after the counter stood at `after`, a line each
+// under its cause, leaving out the lines of `skip`.
+QString describe(uint32_t after, const QStringList& skip) {
   const FailedReadState& s = failedReadState();
-  if (s.failedReads == m_at) return {};
+  if (s.failedReads == after) return {};
   // One line a thing read, under its cause; a thing read twice is named once.
   QStringList inUse, missing, other;
   uint32_t named = 0;
   for (const FailedReadNote& n : s.failedNotes) {
-    if (n.number <= m_at) continue;  // before the watch
+    if (n.number <= after) continue;  // before the watch
     ++named;
+    const QString line = lineOf(n);
+    if (skip.contains(line)) continue;
     QStringList& lines = n.kind == ReadFailure::InUse     ? inUse
                          : n.kind == ReadFailure::Missing ? missing
                                                           : other;
-    const QString line = n.kind == ReadFailure::Other
-                             ? QStringLiteral("・%1（%2）").arg(n.what, n.why)
-                             : QStringLiteral("・") + n.what;
     if (!lines.contains(line)) lines << line;
   }
   QString text;
@@ -73,9 +91,22 @@ QString ReadWatch::failedText() const {
   add(missing, u"このファイルには次のテーブル／クエリがありません：");
   add(other, u"次を読み込めませんでした：");
   // The oldest notes are gone when many reads failed.
-  if (const uint32_t unnamed = s.failedReads - m_at - named; unnamed > 0)
+  if (const uint32_t unnamed = s.failedReads - after - named; unnamed > 0)
     text += QStringLiteral("（ほかに %1 件）\r\n").arg(unnamed);
   return text;
+}
+
+}  // namespace
+
+QString ReadWatch::failedText() const { return describe(m_at, {}); }
+
+QString UntoldFailedText(uint32_t since) {
+  const FailedReadState& s = failedReadState();
+  const uint32_t told = std::max(since, s.told);
+  QStringList toldLines;
+  for (const FailedReadNote& n : s.failedNotes)
+    if (n.number > since && n.number <= told) toldLines << lineOf(n);
+  return describe(told, toldLines);
 }
 
 bool ReadWatch::anotherProgramHeld() const {

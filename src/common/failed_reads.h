@@ -24,6 +24,16 @@ enum class ReadFailure {
 void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind);
 // The reads failed since the program started.
 uint32_t FailedReads();
+// The user has been told of every read failed so far (a box named what
+// could not be read): what a command failed to read is told once.
+void NoteFailedReadsTold();
+// The reads failed that were told: the counter at the last
+// NoteFailedReadsTold.
+uint32_t FailedReadsTold();
+// What failed after the counter stood at `since` and nobody has told, as
+// ReadWatch::failedText: a thing named by a box since then is not named
+// again. "" when nothing is left to tell.
+QString UntoldFailedText(uint32_t since);
 
 // A load watched as one read: it failed when any read failed since the
 // watch began.

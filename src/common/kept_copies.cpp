@@ -805,6 +805,15 @@ constexpr KeptCopy kList[] = {
      "",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"CommandState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The command running and those it waits in: each watches the failed reads of its own span, "
+     "from its start to its end.",
+     OnFailedRead::ReadsNothing,
+     ""},
 };
 
 }  // namespace

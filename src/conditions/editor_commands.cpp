@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/failed_reads.h"
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
@@ -80,6 +81,7 @@ void ConditionRead::load(const std::function<void()>& load) {
 
 void TellFailedLoad(const QString& failedText, const QString& whatNow) {
   if (common::OneFailedReadBoxHeld()) return;
+  common::NoteFailedReadsTold();
   ui::services().msgBox(QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") +
                             failedText + QStringLiteral("\r\n") + whatNow,
                         ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読み込みエラー"));

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "common/command_reads.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -229,8 +230,7 @@ void frm予定休み::cmd閉じる_Click(int index) {
       sh.DataChanged = -1;
       return;
     }
-    ui::services().msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal,
-                          sh.AppTitle);
+    common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
     sh.DataChanged = 1;
   } else if (m_read.typed()) {
     const int answer = ui::services().msgBox(

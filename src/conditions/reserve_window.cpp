@@ -13,6 +13,7 @@
 
 #include "common/clipboard_routines.h"
 #include "common/color_no.h"
+#include "common/command_reads.h"
 #include "common/entered_text.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
@@ -261,7 +262,7 @@ void frm予約勤務::cmd閉じる_Click(int index) {
   if (common::GridArrayToText({&grid}) != Tag) common::ColAdd(QStringLiteral("予約設定"));
   sh.DataChanged = 1;
   commands.saveSize(this);
-  ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
+  common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   model::ShowStoredReservations();
   close閉じる();
 }

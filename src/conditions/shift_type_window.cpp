@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <map>
 
+#include "common/command_reads.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
@@ -451,8 +452,8 @@ void frm勤務種別::cmd保存_Click() {
   // What it stored is its own: the types and rules it shows are current.
   m_read.took();
   Form_Resize();
-  ui::services().msgBox(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,
-                        shell::state().AppTitle);
+  common::TellDone(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,
+                   shell::state().AppTitle);
   shell::state().DataChanged = 1;
 }
 

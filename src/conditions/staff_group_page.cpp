@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/failed_reads.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
@@ -122,6 +123,7 @@ void frm名簿設定::OpenGroupGrid() {
     const std::optional<QString> question =
         GroupDeletionQuestion(m_cn, vb::FixLong(vb::Val(m_model->text(row, groupcol::No))));
     if (question) return qtui::confirmRecordDelete(*question);
+    common::NoteFailedReadsTold();  // the box names what could not be read
     ui::services().msgBox(m_cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     return false;
   };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/data_stamp.h"
+#include "common/failed_reads.h"
 #include "common/setup_checks.h"
 #include "common/shell_state.h"
 #include "common/text_routines.h"
@@ -40,6 +41,7 @@ bool wholeLong(const QString& text, double* value) {
 
 // A failed read or write, told; false.
 bool toldFailure(db::Connection& cn) {
+  common::NoteFailedReadsTold();
   ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
                         shell::state().AppTitle);
   return false;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -383,6 +384,7 @@ void frm名簿設定::DeleteSelectedRows() {
   for (int row : rows) ids << vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
   const std::optional<QString> asked = MemberDeletionQuestion(m_cn, ids);
   if (!asked) {
+    common::NoteFailedReadsTold();  // the box names what could not be read
     ui::services().msgBox(m_cn.error().text(), ui::vbOKOnly | ui::vbExclamation, title);
     return;
   }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/grid_clipboard.h"
 #include "common/period_state.h"
@@ -388,8 +389,7 @@ void frm要員設定::cmd閉じる_Click(int index) {
   shell::ShellState& sh = shell::state();
   if (index == 0) {
     if (!save()) return;
-    ui::services().msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal,
-                          sh.AppTitle);
+    common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
     sh.DataChanged = 1;
   } else if (m_read.typed()) {
     const int answer = ui::services().msgBox(

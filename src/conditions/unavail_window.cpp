@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/command_reads.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
@@ -244,7 +245,7 @@ void frm不可勤務::cmd閉じる_Click(int index) {
       return;
     if (m_read.ownWrite([&] { return SaveUnavailable(grid, flagMode(), m_stored); }) != 0) return;
     sh.DataChanged = 1;
-    ui.msgBox(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
+    common::TellDone(QStringLiteral("保存完了"), ui::vbOKOnly | ui::vbSystemModal, sh.AppTitle);
   } else if (m_read.typed()) {
     if (ui.msgBox(QStringLiteral("変更を保存せずに終了しますか？"),
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,

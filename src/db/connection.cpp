@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "common/command_reads.h"
 #include "common/lock_file.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
@@ -357,6 +358,14 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
   if (m_lost && !sqlite3_stmt_readonly(st.get())) {
     countFailedWrite();
     return failLostTransaction();
+  }
+  // A command that could not read something writes nothing after it: what
+  // it would write may come from what it could not read.
+  if (common::CommandReadFailed() && !sqlite3_stmt_readonly(st.get())) {
+    countFailedWrite();
+    return fail(
+        kErrUnspecified,
+        QStringLiteral("この操作で読み込めなかったデータがあるため、書き込みませんでした。"));
   }
   const int wanted = sqlite3_bind_parameter_count(st.get());
   if (wanted > static_cast<int>(params.size()))

@@ -12,6 +12,7 @@ namespace {
 Error g_last;
 long g_failedWrites = 0;
 int g_missingIsAnswer = 0;
+int g_readsOfAWrite = 0;
 
 // The table or query a text reads first, for telling a user (also behind
 // the brackets of a join, quoted or not); the text itself, shortened, when
@@ -113,6 +114,10 @@ void setLastError(const Error& e) { g_last = e; }
 void clearLastError() { g_last = Error{}; }
 
 void noteFailedRead(const QString& source, const Error& e, bool inUse, const QString& missing) {
+  if (g_readsOfAWrite > 0) {
+    countFailedWrite();
+    return;
+  }
   if (!missing.isEmpty()) {
     if (g_missingIsAnswer == 0)
       common::NoteFailedRead(missing, e.description, common::ReadFailure::Missing);
@@ -133,6 +138,9 @@ bool isReadText(const QString& sql) {
 
 MissingTableIsAnAnswer::MissingTableIsAnAnswer() { ++g_missingIsAnswer; }
 MissingTableIsAnAnswer::~MissingTableIsAnAnswer() { --g_missingIsAnswer; }
+
+ReadsOfAWrite::ReadsOfAWrite() { ++g_readsOfAWrite; }
+ReadsOfAWrite::~ReadsOfAWrite() { --g_readsOfAWrite; }
 
 long failedWrites() { return g_failedWrites; }
 void countFailedWrite() { ++g_failedWrites; }

@@ -82,6 +82,17 @@ class MissingTableIsAnAnswer {
   MissingTableIsAnAnswer& operator=(const MissingTableIsAnAnswer&) = delete;
 };
 
+// While one lives, the reads run are a write's own (finding and checking
+// the row it writes, reading it back): one that fails fails the write and
+// counts as a failed write, not as a failed read of what a command uses.
+class ReadsOfAWrite {
+ public:
+  ReadsOfAWrite();
+  ~ReadsOfAWrite();
+  ReadsOfAWrite(const ReadsOfAWrite&) = delete;
+  ReadsOfAWrite& operator=(const ReadsOfAWrite&) = delete;
+};
+
 // Counts the writes to a database file that failed (a statement that
 // changes it, a commit), so that a step that wrote can tell whether all of
 // it was stored before it reports success.

@@ -54,9 +54,11 @@ void ReportOpenError(const Error& err, const QString& sql, bool showBox) {
       QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
   // A command that tells its failed reads in one box of its own tells this
   // one too.
-  if (showBox && !common::OneFailedReadBoxHeld())
+  if (showBox && !common::OneFailedReadBoxHeld()) {
+    common::NoteFailedReadsTold();
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
                           QStringLiteral("テーブル／クエリオープンエラー"));
+  }
   common::WriteLogQuiet(QStringLiteral("テーブル／クエリオープンエラー ") +
                         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
   OpenErr() = -1;
@@ -80,7 +82,7 @@ void RsClose() { Rs().Close(); }
 Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly, const Params& params) {
   if (RsOpen(sql, readOnly, {}, forwardOnly, 0, params) != 0) {
     const Error& e = lastError();
-    throw vb::Error(static_cast<int>(e.number), e.description);
+    throw FailedOpenError(static_cast<int>(e.number), e.description);
   }
   return Rs();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "common/vb_error.h"
 #include "db/recordset.h"
 
 namespace db {
@@ -25,8 +26,16 @@ void ReportOpenError(const Error& err, const QString& sql, bool showBox = true);
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,
            int quiet = 0, const Params& params = {});
 void RsClose();
+// What RsOpenOrRaise raises: a read that failed, counted and reported as
+// a failed open; where it is caught it needs no box of its own (the open's
+// box, the load's or the command's tells it).
+class FailedOpenError : public vb::Error {
+ public:
+  using vb::Error::Error;
+};
+
 // Rs opened as RsOpen does; a failed open (reported by it, unless quiet)
-// raises the layer's last error as a vb::Error.
+// raises the layer's last error as a FailedOpenError.
 Recordset& RsOpenOrRaise(const QString& sql, int readOnly, int forwardOnly = 0,
                          const Params& params = {});
 void RsUpdate();

@@ -221,6 +221,7 @@ bool RowWriter::reread(int table, long long rowId, Row* out) {
 
 bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector<bool>& dirty,
                        Row* out) {
+  const ReadsOfAWrite own;
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
   if (!catalogueRead()) return false;
   out->values = values;
@@ -245,6 +246,7 @@ bool RowWriter::insert(const std::vector<vb::Variant>& values, const std::vector
 
 bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
                        const std::vector<bool>& dirty, Row* out) {
+  const ReadsOfAWrite own;
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
   if (!catalogueRead()) return false;
   out->values = m_data->rows[row];
@@ -286,6 +288,7 @@ bool RowWriter::update(int row, const std::vector<vb::Variant>& values,
 }
 
 bool RowWriter::remove(int row) {
+  const ReadsOfAWrite own;
   if (m_tables.empty()) return m_cn->fail(kErrNotUpdatable, describe(kErrNotUpdatable));
   if (!catalogueRead()) return false;
   const long long id = resolve(row, 0);

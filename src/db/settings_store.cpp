@@ -76,6 +76,9 @@ struct Store {
       setLastError(before);
       return std::nullopt;
     }
+    // A read that succeeded clears the mark of a failed open, as an open of
+    // the recordset does: what an earlier command left stops no load.
+    OpenErr() = 0;
     return r.rows.empty() ? vb::Variant() : r.rows[0][0];
   }
 

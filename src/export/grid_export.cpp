@@ -2,6 +2,7 @@
 
 #include "common/clipboard_routines.h"
 #include "common/color_no.h"
+#include "common/command_reads.h"
 #include "common/entered_text.h"
 #include "common/grid.h"
 #include "common/ui_services.h"
@@ -145,7 +146,7 @@ void DspClipboardFailed() {
 }
 
 void DspCopyDone(const QString& kind) {
-  ui::services().msgBox(
+  common::TellDone(
       QStringLiteral("表示データを ") + kind +
           QStringLiteral("形式 として、クリップボードにコピーしました。\r\n"
                          "エクセル／メモ帳／HTMLエディタなどに貼り付けて御利用下さい。"),

@@ -1,5 +1,8 @@
 #include "export/tally_queries.h"
 
+#include <optional>
+
+#include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
@@ -153,22 +156,39 @@ bool IsRawRowsEditableField(const QString& field) {
 QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QString& text,
                           const QString& memberId, const QString& day) {
   db::Recordset rs;
-  auto found = [&](const QString& sql, const db::Params& params) {
+  // Whether the look-up finds a row; nullopt when it could not be made (a
+  // file another program holds): then nothing is known, and nothing is
+  // written.
+  auto found = [&](const QString& sql, const db::Params& params) -> std::optional<bool> {
     rs.Close();  // an ID is looked up twice
-    return rs.Open(sql, cn, db::adOpenKeyset, db::adLockReadOnly, params) && !rs.Eof();
+    if (!rs.Open(sql, cn, db::adOpenKeyset, db::adLockReadOnly, params)) return std::nullopt;
+    return !rs.Eof();
+  };
+  // The refusal tells the user what could not be read.
+  auto couldNotCheck = [&rs] {
+    common::NoteFailedReadsTold();
+    return QStringLiteral(
+               "入力を確かめるデータを読み込めなかったため、書き込みませんでした。"
+               "\r\n\r\n") +
+           rs.error().text();
   };
   auto dayTaken = [&](const vb::Variant& id, const vb::Date& date) {
-    if (!found(QStringLiteral("SELECT ID FROM T_勤務表 WHERE ID = ? AND 日付 = ?"), {id, date}))
-      return QString();
+    const std::optional<bool> taken =
+        found(QStringLiteral("SELECT ID FROM T_勤務表 WHERE ID = ? AND 日付 = ?"), {id, date});
+    if (!taken) return couldNotCheck();
+    if (!*taken) return QString();
     return QStringLiteral("[日付] %1 の勤務は、この職員に既にあります！")
         .arg(vb::Format(date, QStringLiteral("yyyy/mm/dd")));
   };
   if (field == QStringLiteral("勤務No")) {
     double no = 0;
-    if (!text.isEmpty() &&
-        (!vb::parseNumber(text, &no) || no == 0 ||
-         found(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE [No] = ?"), {no})))
-      return {};
+    if (!text.isEmpty() && (!vb::parseNumber(text, &no) || no == 0)) return {};
+    if (!text.isEmpty()) {
+      const std::optional<bool> type =
+          found(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE [No] = ?"), {no});
+      if (!type) return couldNotCheck();
+      if (*type) return {};
+    }
     return QStringLiteral("[勤務No] は 0（休み）か勤務種別の No を入力して下さい！");
   }
   if (field == QStringLiteral("日付")) {
@@ -183,8 +203,11 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
     if (!text.isEmpty() &&
         (!vb::parseNumber(text, &id) || (vb::parseNumber(memberId, &stored) && stored == id)))
       return {};
-    if (text.isEmpty() || !found(QStringLiteral("SELECT ID FROM T_名簿 WHERE ID = ?"), {id}))
-      return QStringLiteral("[ID] は名簿にある職員の ID を入力して下さい！");
+    const std::optional<bool> member =
+        text.isEmpty() ? std::optional<bool>(false)
+                       : found(QStringLiteral("SELECT ID FROM T_名簿 WHERE ID = ?"), {id});
+    if (!member) return couldNotCheck();
+    if (!*member) return QStringLiteral("[ID] は名簿にある職員の ID を入力して下さい！");
     vb::Date date;
     if (vb::parseDate(day, &date)) return dayTaken(id, date);
   }

@@ -64,7 +64,8 @@ bool IsRawRowsEditableField(const QString& field);
 // what no roster holds, "" when it may be stored: a 勤務No that is neither a
 // day off (0) nor a shift type, a 日付 on which the member already has a
 // row, or an ID that is no member of T_名簿 or whose member already has a
-// row on the row's day. `memberId` and `day` are the row's texts as shown;
+// row on the row's day; a look-up that could not be made refuses too, saying
+// so. `memberId` and `day` are the row's texts as shown;
 // a typed text that is no number or date is left to the column's own check.
 QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QString& text,
                           const QString& memberId, const QString& day);

@@ -194,7 +194,7 @@ QString GetUnheldReservations() {
 }
 
 int ChkAllAlert(bool show) {
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return 0;
   ui::UiServices& ui = ui::services();
   std::vector<model::WorkRunEntry> workRuns;
   std::vector<model::RestRunEntry> restRuns;

@@ -103,7 +103,7 @@ QString GetRuleViolationText(int endDay, int& fromDay) {
 }
 
 QString GetHissuPatternText() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return {};
   PeriodState& p = period();
   const generator::RuleTables& t = generator::ruleTables();
   QString text;

@@ -80,7 +80,7 @@ QString surveyText(const SurveyQuestion& q) {
 }  // namespace
 
 QString GetConsHolidaysReport() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return {};
   const PeriodState& p = period();
   QString text = QStringLiteral(
       "No: ID     \t休み数\t連休数\t　単休\t２連休\t３連休\t４連休\t 2連休以上\t 5連休以上");
@@ -102,7 +102,7 @@ QString GetConsHolidaysReport() {
 }
 
 void WeekWorkDaysSurvey() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   const QString prompt = QStringLiteral("勤務番号(0 は全勤務)　基点曜日(1:日～7:土)") + kCrLf +
                          QStringLiteral("NG長(チェック日数:省略可)　を入力") + kCrLf + kCrLf +
                          QStringLiteral("例：1 , 2 , 6　　勤務番号:1　基点:月曜　6:NG長");

@@ -9,7 +9,8 @@
 
 namespace model {
 
-// The rest-run table of all members, from the roster on the screen.
+// The rest-run table of all members, from the roster on the screen; "" when
+// the analysis could not be read (told by its load).
 QString GetConsHolidaysReport();
 // Asks for a shift, a week start and an NG length, shows the work days of
 // every member's week per day, and asks again while the user goes on.

@@ -96,12 +96,14 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   return p.StartDayIdx;
 }
 
-void PrepareAnalysis() {
+bool PrepareAnalysis() {
+  const PeriodLoad load(QStringLiteral("解析前の読み込み"), LoadScope::Own);
   db::CnOpen();
   db::ReadTogether snapshot(db::Cn());
   generator::InitWorkArrays();
   ReadPrimeData();
   作成条件読込(true);
+  if (load.failed()) return false;
   generator::LoadPrevPeriod();
   int last = period().Day_Cnt;
   ReadTimeTable(1, last, false);
@@ -109,6 +111,7 @@ void PrepareAnalysis() {
   SetPrevShiftToDay0();
   model::period().AllSecured = -1;
   model::period().MakeState = 0;
+  return !load.failed();
 }
 
 }  // namespace model

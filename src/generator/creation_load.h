@@ -12,7 +12,9 @@ namespace model {
 int 作成条件読込(bool skipReserved, bool keepEntries = false);
 // Settings, conditions, previous period, the roster read back from the
 // roster grid with its sums, and the past results: the state then
-// describes the roster on the screen.
-void PrepareAnalysis();
+// describes the roster on the screen. One read for the analysis's own use:
+// false when a read failed (the state is put back and the user told), and
+// the analysis then stops.
+[[nodiscard]] bool PrepareAnalysis();
 
 }  // namespace model

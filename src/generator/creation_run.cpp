@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/data_changes.h"
 #include "common/log_files.h"
@@ -18,6 +19,7 @@
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
+#include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
@@ -285,10 +287,12 @@ QString logQuestion(const QString& head) {
 void finishedClosing() {
   if (!ui::controlWindow().menuChecked(QStringLiteral("mnuSkipEnding"), -1)) {
     作成後処理(QStringLiteral("成功"));
-    common::DspSplash(QStringLiteral("★★ 全て終了しました ★★"), 0xFF0000, 0xFFFFC0);
-    int pause = static_cast<int>(db::GetWaitTime(QStringLiteral("作成完了")));
-    common::DelayMs(pause);
-    splash(QString());
+    common::TellDone([] {
+      common::DspSplash(QStringLiteral("★★ 全て終了しました ★★"), 0xFF0000, 0xFFFFC0);
+      int pause = static_cast<int>(db::GetWaitTime(QStringLiteral("作成完了")));
+      common::DelayMs(pause);
+      splash(QString());
+    });
   }
   common::WriteLogFile(kResultLog, QString(), true, false);
   GetMinKinmuShort(true, false);
@@ -345,8 +349,10 @@ void closing(int makeState, int allSecured) {
         QStringLiteral("・オプション＞作成後の個別調整＞最適化(勤務/休み 交換)") + kCrLf + kCrLf;
     const QString s =
         BuildEvalReport(state().MakeStartTick, nullptr, false, lead) + kCrLf + BuildWeightListing();
-    common::MyMsgBox(s, 0, QStringLiteral("作成完了"), 450, 450);
-    ui::services().statusBar(s);
+    common::TellDone([&s] {
+      common::MyMsgBox(s, 0, QStringLiteral("作成完了"), 450, 450);
+      ui::services().statusBar(s);
+    });
     model::MarkRosterUnsaved();
   }
   ui::DspStatus(QString());
@@ -417,6 +423,9 @@ void RunCreation() {
     common::WriteWarningLog(0, none, true);
     common::WriteTimeStamp(none, true);
     common::WriteLog(QStringLiteral("シフト表作成開始"), true);
+    // The series is read within the run's load: a read that fails there
+    // stops the run, and nothing is written back from it.
+    const model::PeriodLoad load(QStringLiteral("シフト表作成"));
     // The series is a 16-bit number: one beyond it ends the command unrun.
     const double stored =
         vb::roundHalfEven(db::GetDt(keys::T_プログラム設定値::乱数系列).toDouble());
@@ -424,8 +433,12 @@ void RunCreation() {
     const auto seed = static_cast<int16_t>(stored);
     enableMenu(QStringLiteral("mnu設定条件値ログ表示"), false);
     cmd開始_Click();
-    model::period().RND_SEED = seed;
-    db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
+    if (!load.failed()) {
+      model::period().RND_SEED = seed;
+      db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
+    }
+  } catch (const db::FailedOpenError&) {
+    // Told as a read that failed, by the run's load.
   } catch (const vb::Error& e) {
     // The number directly followed by its description.
     ui::services().msgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly,

@@ -162,7 +162,7 @@ void showSwapList(const SwapListRequest& request) {
 }  // namespace
 
 void DspComboCountList() {
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   QString last = QStringLiteral("1");
   const QString prompt = QStringLiteral("調べる勤務番号を入力。") + kCrLf +
                          QStringLiteral("複数の勤務での合計回数を求める場合はスペース区切り") +
@@ -181,8 +181,9 @@ void DspComboCountList() {
 
 void DspAdjustableList() {
   common::DspSplash(kBusy);
-  model::PrepareAnalysis();
+  const bool prepared = model::PrepareAnalysis();
   common::DspSplash(QString());
+  if (!prepared) return;
   std::vector<int32_t> shifts;
   GetTargetShiftList(shifts);
   const QString id1 = QString::number(common::GetMemberIdFromRow(1));
@@ -206,7 +207,7 @@ void DspAdjustableList() {
 }
 
 void DspSwappableList() {
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   const QString p1 = common::PadLeftB(common::GetMemberIdFromRow(1), 6);
   QString last = p1.trimmed() + QStringLiteral(" -");
   const QString prompt = QStringLiteral("調査対象のIDを入力") + kCrLf +
@@ -228,7 +229,10 @@ void DspSwappableList() {
     }
     last = answer;
     common::DspSplash(kBusy);
-    model::PrepareAnalysis();
+    if (!model::PrepareAnalysis()) {
+      common::DspSplash(QString());
+      return;
+    }
     SwapListRequest request;
     request.lstItem = swapCandidates(m, restOnly, all);
     request.frItemEnabled = !request.lstItem.isEmpty();

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/file_routines.h"
 #include "common/log_files.h"
@@ -257,7 +258,7 @@ void AnalyzeDispersion(bool withSnapshot) {
   shell::ShellState& sh = shell::state();
   model::period().AllSecured = -1;
   sh.StopFlag = 0;
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   const qint64 start = ui::services().tickMs();
   if (withSnapshot) {
     EvalSnapshot unused;
@@ -275,9 +276,15 @@ QString BuildResultReport(qint64 start, const EvalSnapshot* before) {
 }
 
 void ShowResultReport(const QString& text, const QString& title, int debugWidth, bool log) {
-  common::MyMsgBox(text, ui::vbOKOnly, title, shell::state().DebugMode != 0 ? debugWidth : 500,
-                   450);
   ui::ControlWindow& window = ui::controlWindow();
+  // A result worked out from a read that failed is no result.
+  if (!common::TellDone([&] {
+        common::MyMsgBox(text, ui::vbOKOnly, title,
+                         shell::state().DebugMode != 0 ? debugWidth : 500, 450);
+      })) {
+    window.ApplyWindowOrder();
+    return;
+  }
   if (log) {
     common::WriteResultLog(text, true);
     window.setMenuEnabled(

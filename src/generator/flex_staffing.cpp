@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/command_reads.h"
 #include "common/member_lookup.h"
 #include "common/period_days.h"
 #include "common/period_state.h"
@@ -191,10 +192,11 @@ QString AdjFlexYoin(bool showInGrid) {
     model::SetSheetRedraw(true);
   }
   if (!aborted) {
-    common::DspSplash(shortfall == 0
-                          ? QStringLiteral("調整成功 (^o^)")
-                          : QStringLiteral("調整失敗 (i。i)・・ ") + QString::number(shortfall),
-                      0, 0, 2000);
+    if (shortfall == 0)
+      common::TellDone([] { common::DspSplash(QStringLiteral("調整成功 (^o^)"), 0, 0, 2000); });
+    else
+      common::DspSplash(QStringLiteral("調整失敗 (i。i)・・ ") + QString::number(shortfall), 0, 0,
+                        2000);
     model::集計総更新(false);
   }
   p.AdjustDays = keptAdjustDays;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/command_reads.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -59,7 +60,7 @@ void repaintRoster() {
 
 void tellOutcome(const QString& text) {
   if (text.isEmpty())
-    ui::services().msgBox(QStringLiteral("調整完了！"), ui::vbOKOnly, QStringLiteral("正常終了"));
+    common::TellDone(QStringLiteral("調整完了！"), ui::vbOKOnly, QStringLiteral("正常終了"));
   else
     ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("異常終了"));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
@@ -374,9 +375,11 @@ int MakeAttempt() {
       QString text = QStringLiteral("★★ 確保成功 ★★");
       if (shell::state().DebugMode != 0)
         text += QString::number(model::SumRunsByLength(QStringLiteral("休み"), 1, 1, p.Day_Cnt));
-      common::DspSplash(text, kBlue);
-      int pause = static_cast<int>(db::GetWaitTime(QStringLiteral("確保成功")));
-      common::DelayMs(pause);
+      common::TellDone([&text] {
+        common::DspSplash(text, kBlue);
+        int pause = static_cast<int>(db::GetWaitTime(QStringLiteral("確保成功")));
+        common::DelayMs(pause);
+      });
     } else {
       reportFailedTry();
     }

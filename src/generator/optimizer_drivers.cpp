@@ -15,6 +15,7 @@
 #include "generator/optimizer_rounds.h"
 #include "generator/random_exchange.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
 
@@ -43,6 +44,14 @@ void prepareRoster() {
   model::SetSheetRedraw(true);
 }
 
+// The same, then the analysis of it; false when a read failed: the marks
+// come back with what the failed read put back.
+bool prepareRosterAndAnalysis() {
+  const model::PeriodLoad load(QStringLiteral("解析前の読み込み"), model::LoadScope::Own);
+  prepareRoster();
+  return model::PrepareAnalysis();
+}
+
 void repaint() {
   model::勤務色設定();
   model::休み色設定();
@@ -62,7 +71,10 @@ float OptimizeDayOffSwap(int rounds, bool quiet, bool withExchangeRound) {
     ui::controlWindow().ApplyWindowOrder();
     return 0;
   }
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) {
+    ui::controlWindow().ApplyWindowOrder();
+    return 0;
+  }
   const qint64 start = ui::services().tickMs();
   prepareRoster();
   EvalSnapshot before;
@@ -147,8 +159,10 @@ float OptimizeShiftSwap(int rounds, bool quiet) {
   clearStop();
   p.AllSecured = -1;
   splash(QStringLiteral("最適化準備中"));
-  prepareRoster();
-  model::PrepareAnalysis();
+  if (!prepareRosterAndAnalysis()) {
+    splash(QString());
+    return 0;
+  }
   const int background = p.Background, adjustDays = p.AdjustDays;
   p.AdjustDays = 0;
   const qint64 start = ui::services().tickMs();
@@ -185,8 +199,10 @@ void RandomReplace(int rounds) {
   stopFlag() = 0;
   model::period().AllSecured = -1;
   splash(QStringLiteral("ランダム入替・・準備中・・"));
-  prepareRoster();
-  model::PrepareAnalysis();
+  if (!prepareRosterAndAnalysis()) {
+    splash(QString());
+    return;
+  }
   const qint64 start = ui::services().tickMs();
   EvalSnapshot before;
   TakeEvalSnapshot(before);

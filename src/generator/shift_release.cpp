@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -33,7 +34,7 @@ class ReleaseCommand {
  public:
   ReleaseCommand() : m_busy(ui::controlWindow()) {
     shell::state().StopFlag = 0;
-    PrepareAnalysis();
+    m_prepared = PrepareAnalysis();
     m_background = period().Background;
     period().Background = 0;
   }
@@ -41,6 +42,8 @@ class ReleaseCommand {
   ReleaseCommand(const ReleaseCommand&) = delete;
   ReleaseCommand& operator=(const ReleaseCommand&) = delete;
 
+  // The analysis could be read: without it nothing is asked or handed over.
+  bool prepared() const { return m_prepared; }
   // The next answer, the last one (or the first default) offered; "" ends.
   QString ask(const QString& prompt, const QString& title) {
     bool cancelled = false;
@@ -54,11 +57,12 @@ class ReleaseCommand {
     集計総更新(false);
     勤務色設定();
     休み色設定();
-    message(QStringLiteral("完了"));
+    common::TellDone(QStringLiteral("完了"), ui::vbOKOnly, shell::state().AppTitle);
   }
 
  private:
   ui::BusyMode m_busy;
+  bool m_prepared = false;
   int m_background = 0;
   QString m_default;
 };
@@ -106,6 +110,7 @@ void RemoveWorkOfGroup(int32_t group, int first, int last) {
 
 void RemoveWorkIndv() {
   ReleaseCommand command;
+  if (!command.prepared()) return;
   command.setDefault(QString::number(common::GetMemberIdFromRow(1)));
   const QString prompt = individualPrompt();
   for (;;) {
@@ -132,6 +137,7 @@ void RemoveWorkIndv() {
 
 void RemoveWorkGrp() {
   ReleaseCommand command;
+  if (!command.prepared()) return;
   command.setDefault(QString::number(common::GetGrpNoFromRow(1)));
   for (;;) {
     const QString answer =

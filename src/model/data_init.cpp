@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <utility>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/period_days.h"
 #include "common/shell_procedures.h"
@@ -242,7 +243,8 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
   ui::shellProcedures().初期化();
   ClearRosterGrids(1);
   if (!quiet)
-    ui.msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly, QStringLiteral("初期化完了"));
+    common::TellDone(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
+                     QStringLiteral("初期化完了"));
   return 0;
 }
 

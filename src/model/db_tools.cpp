@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/lock_file.h"
 #include "common/paths.h"
@@ -175,7 +176,7 @@ bool ReleaseShareFolder() {
   const QByteArray oldFile = shareFileBytes();
   if (common::UpdateSharePath(QString()) != ui::vbOK || !switchRoot(defaultRoot(), oldFile))
     return false;
-  ui.msgBox(QStringLiteral("解除完了"), ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("解除完了"), ui::vbOKOnly, QString());
   return true;
 }
 

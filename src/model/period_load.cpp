@@ -110,26 +110,41 @@ PeriodLoad::~PeriodLoad() {
   }
   putBack(s);
   s.kept.reset();
-  s.failedName = s.name;
-  s.failedText = watch.failedText();
-  s.failedWhileHeld = watch.anotherProgramHeld();
+  const QString failedText = watch.failedText();
+  const bool held = watch.anotherProgramHeld();
   common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
-                        QString(s.failedText).replace(kCrLf, QStringLiteral(" ")));
-  const auto tell = [name = s.name, text = s.failedText, held = s.failedWhileHeld] {
+                        QString(failedText).replace(kCrLf, QStringLiteral(" ")));
+  // A read of the settings on its own changed nothing of the roster shown:
+  // the roster may be stored as before.
+  const bool refusesStore = s.scope != LoadScope::Own;
+  if (refusesStore) {
+    s.failedName = s.name;
+    s.failedText = failedText;
+    s.failedWhileHeld = held;
+  }
+  const auto tell = [name = s.name, text = failedText, refusesStore, held] {
     common::TellFailedReadText(
         text, name,
-        QStringLiteral("シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表は"
-                       "保存できません。") +
-            kCrLf + readAgainAdvice(held));
+        refusesStore
+            ? QStringLiteral(
+                  "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
+                  "は保存できません。") +
+                  kCrLf + readAgainAdvice(held)
+            : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
+                  (held ? QStringLiteral(
+                              "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。")
+                        : readAgainAdvice(held)));
   };
   // An error on its way out is told first, where it is caught: this box
-  // follows it. A command that tells its failed reads in one box tells
-  // this one too.
+  // follows it (and tells what failed, so that nothing else does). A
+  // command that tells its failed reads in one box tells this one too.
   if (common::OneFailedReadBoxHeld()) return;
-  if (std::uncaught_exceptions() == 0)
+  if (std::uncaught_exceptions() == 0) {
     tell();
-  else if (QCoreApplication* app = QCoreApplication::instance())
+  } else if (QCoreApplication* app = QCoreApplication::instance()) {
+    common::NoteFailedReadsTold();
     QTimer::singleShot(0, app, tell);
+  }
 }
 
 bool PeriodLoad::failed() const { return PeriodLoadFailed(); }

@@ -4,8 +4,9 @@
 // of the data layer that fails during it fails the whole load. The load
 // then keeps what it had before: the period state and the roster grids come
 // back as they were at its start, the user is told once what could not be
-// read, and the roster's store is refused, naming the load, until a load of
-// the whole period succeeds. Loads nest (the forced refresh loads the
+// read, and (unless it read the settings on their own) the roster's store
+// is refused, naming the load, until a load of the whole period succeeds.
+// Loads nest (the forced refresh loads the
 // settings, which load the members…): the outermost one keeps the state and
 // puts it back.
 
@@ -17,6 +18,8 @@
 namespace model {
 
 enum class LoadScope {
+  Own,    // a read of the settings on its own (a window's own read): the
+          // roster shown is no part of it, so its failure refuses no store
   Part,   // part of the period's data (settings, conditions); the roster stays
   Whole,  // the whole period with the roster shown: its success lets the
           // roster be stored again

@@ -86,7 +86,9 @@ void readPeriod(int loadedDays) {
 }  // namespace
 
 void ReadPrimeData() {
-  const PeriodLoad load(QStringLiteral("基本設定値の読み込み"));
+  // On its own (a window's own read, not within a load of the period) it
+  // is a read of the settings: the roster shown is no part of it.
+  const PeriodLoad load(QStringLiteral("基本設定値の読み込み"), LoadScope::Own);
   PeriodState& p = period();
   const int loadedDays = p.Day_Cnt;
   db::CnOpen();

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
 #include "common/log_files.h"
@@ -337,7 +338,7 @@ int SaveShiftData(bool quiet, bool save) {
   }
   common::DspSplash(QString());
   if (!quiet && save)
-    ui::services().msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
+    common::TellDone(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/command_reads.h"
 #include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/paths.h"
@@ -170,7 +171,7 @@ void failAndRestore(int code) {
   ui::shellProcedures().強制情報更新(true);
   RestoreSheetTextAndRead();
   showProgress({});
-  msg(u"復元完了！"_s, ui::vbOKOnly, title);
+  common::TellDone(u"復元完了！"_s, ui::vbOKOnly, title);
 }
 
 }  // namespace
@@ -266,7 +267,7 @@ int ImportData(const QuorvaneImportHooks& hooks) {
     return 0;
   }
   showProgress({});
-  msg(u"データのインポートを完了しました！"_s, ui::vbOKOnly, u"インポート完了"_s);
+  common::TellDone(u"データのインポートを完了しました！"_s, ui::vbOKOnly, u"インポート完了"_s);
   ui::shellProcedures().InitMenu(false);
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/command_reads.h"
 #include "common/paths.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -137,7 +138,7 @@ void DbPasswordWindow::change() {
     return;
   }
   s.Db_Password = password;
-  ui.msgBox("変更完了！", kModal, QString());
+  common::TellDone("変更完了！", kModal, QString());
 
   const QString base = paths::join(s.DbBasePath, s.DbNameOrg);
   db::CloseDb();

@@ -1,10 +1,15 @@
 #include "qtui/error_guard.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+#include <optional>
 
 #include "common/error_report.h"
+#include "common/log_files.h"
 #include "common/splash.h"
+#include "db/db_recordsets.h"
+#include "qtui/command_guard.h"
 #include "qtui/recordset_model.h"
 
 namespace qtui {
@@ -20,6 +25,20 @@ QString errorTitle(const QObject* context) {
 }
 
 void reportCurrentError(const QObject* context) noexcept {
+  if (Command* running = Command::running()) running->erred();
+  // A failed open is told as a read that failed (by the open's box, the
+  // load's or the command's): a box of the error too would tell it twice.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const db::FailedOpenError& e) {
+    try {
+      common::WriteLogQuiet(QStringLiteral("読み込み失敗 ") + e.text());
+      common::DspSplash(QString());
+    } catch (...) {
+    }
+    return;
+  } catch (...) {
+  }
   QString title;
   try {
     title = errorTitle(context);
@@ -35,6 +54,18 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
+  std::optional<Command> command;
+  if (QThread::currentThread() != thread()) {
+    // Qt's own helpers in other threads run no command of the user.
+  } else if (event->type() == QEvent::EnabledChange) {
+    // A window disabled while a command runs is the command's to enable
+    // again.
+    auto* w = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    if (Command* running = Command::running(); running && w && w->isWindow() && !w->isEnabled())
+      running->disabled(w);
+  } else if (Command::beginsNow()) {
+    command.emplace(receiver);
+  }
   try {
     // A window's close leaves the cell being typed in first: its value is
     // taken before the window's handler closes what it is written through,

@@ -69,7 +69,9 @@ auto reportErrors(Object* object, Method method) {
 
 // The last resort: an error that an event handler left unreported is
 // reported here and the event counts as handled. Before a window's close
-// event, its open cell editors are committed (commitOpenEditors).
+// event, its open cell editors are committed (commitOpenEditors). What it
+// delivers outside every command, or to a window that a command waits for,
+// runs as a command of its own (command_guard.h).
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);

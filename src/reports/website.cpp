@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/file_routines.h"
 #include "common/shell_paths.h"
@@ -194,11 +195,10 @@ void showPublished(const QString& root, int seconds) {
   ui::services().openExternal(QUrl::fromLocalFile(root + QStringLiteral("index.html")).toString());
   common::WaitMs(1000);
   const qint64 size = common::GetFolderSize(root);
-  ui::services().msgBox(
-      elapsedText(seconds) + QStringLiteral("\r\n合計ファイルサイズ：") +
-          vb::Format(vb::Variant(static_cast<double>(size)), QStringLiteral("#,##0")) +
-          QStringLiteral(" バイト"),
-      ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
+  common::TellDone(elapsedText(seconds) + QStringLiteral("\r\n合計ファイルサイズ：") +
+                       vb::Format(vb::Variant(static_cast<double>(size)), QStringLiteral("#,##0")) +
+                       QStringLiteral(" バイト"),
+                   ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/lock_file.h"
 #include "common/online_help.h"
@@ -299,10 +300,10 @@ void frmバックアップ::cmdSave_Click() {
   selectName(made);
   // Named, since with a roster file open the file backed up is not the one
   // shown.
-  ui::services().msgBox(QStringLiteral("手動バックアップ完了！\r\n\r\n既定のデータベース\r\n　") +
-                            BaseDatabaseFile() + QStringLiteral("\r\nを [ ") + made +
-                            QStringLiteral(" ] として保存しました。"),
-                        ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("手動バックアップ完了！\r\n\r\n既定のデータベース\r\n　") +
+                       BaseDatabaseFile() + QStringLiteral("\r\nを [ ") + made +
+                       QStringLiteral(" ] として保存しました。"),
+                   ui::vbOKOnly, QString());
 }
 
 void frmバックアップ::cmd復元_Click() {
@@ -346,7 +347,7 @@ void frmバックアップ::cmd復元_Click() {
     ui::shellProcedures().cmd勤務表クリア_Click();
     ui::shellProcedures().強制情報更新(false);
   }
-  ui.msgBox(QStringLiteral("復元完了！"), ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("復元完了！"), ui::vbOKOnly, QString());
 }
 
 void frmバックアップ::cmd削除_Click() {
@@ -426,7 +427,7 @@ void frmバックアップ::cmd保存_Click() {
     return;
   }
   common::WaitMs(500);
-  ui.msgBox(QStringLiteral("変更完了！"), ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("変更完了！"), ui::vbOKOnly, QString());
 }
 
 void frmバックアップ::cmdOpenFolder_Click() { qtui::OpenExplorer(common::BackupFolder()); }

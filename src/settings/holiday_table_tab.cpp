@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
 #include "common/file_routines.h"
@@ -309,7 +310,7 @@ void HolidayTableTab::cmdUpdate_Click() {
     ui::services().msgBox(error, ui::vbOKOnly, QString());
     return;
   }
-  ui::services().msgBox(QStringLiteral("更新完了！"), ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("更新完了！"), ui::vbOKOnly, QString());
 }
 
 }  // namespace settings

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <utility>
 
+#include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/share_path.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
@@ -214,10 +216,13 @@ void frm保守::cmdDbOptimize_Click() {
     return;
   common::DspSplash(QStringLiteral("修復／最適化中・・・・・"));
   const QString error = model::CompactFiles(files);
-  if (error.isEmpty())
-    ui.msgBox(QStringLiteral("修復/最適化完了！"), ui::vbOKOnly, QString());
-  else
+  if (error.isEmpty()) {
+    common::TellDone(QStringLiteral("修復/最適化完了！"), ui::vbOKOnly, QString());
+  } else {
+    // The box names the file and why it could not be read.
+    common::NoteFailedReadsTold();
     ui.msgBox(error, ui::vbOKOnly, QStringLiteral("エラー発生"));
+  }
   common::DspSplash(QString());
 }
 
@@ -262,6 +267,7 @@ void frm保守::importOneTable(int row) {
     return;
   const std::optional<bool> found = model::TableExistsInDb(file, table);
   if (!found) {
+    common::NoteFailedReadsTold();
     ui.msgBox(file + QStringLiteral(" を読み込めませんでした。\r\n\r\n") + db::Cn().error().text(),
               ui::vbOKOnly, kImportError);
     return;
@@ -277,7 +283,8 @@ void frm保守::importOneTable(int row) {
     return;
   }
   tableChanged(table);
-  ui.msgBox(table + QStringLiteral(" インポート完了"), ui::vbOKOnly, QStringLiteral("正常終了"));
+  common::TellDone(table + QStringLiteral(" インポート完了"), ui::vbOKOnly,
+                   QStringLiteral("正常終了"));
 }
 
 void frm保守::cmd勤務インポート_Click() {
@@ -312,8 +319,9 @@ void frm保守::cmd勤務インポート_Click() {
               ui::vbOKOnly, QStringLiteral("異常終了"));
     return;
   }
-  ui.msgBox(QStringLiteral("正常終了 ") + QString::number(added) + QStringLiteral(" 個のデータ"),
-            ui::vbOKOnly, QString());
+  common::TellDone(
+      QStringLiteral("正常終了 ") + QString::number(added) + QStringLiteral(" 個のデータ"),
+      ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);
 }
 
@@ -346,13 +354,13 @@ void frm保守::cmd全てインポート_Click() {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
-  ui.msgBox(skipped.isEmpty()
-                ? QStringLiteral("インポート完了")
-                : QStringLiteral("インポート完了\r\n\r\n"
-                                 "次のテーブルはインポート元にないため、現在のまま残しました。"
-                                 "\r\n\r\n") +
-                      skipped.join(QStringLiteral("\r\n")),
-            ui::vbOKOnly, QString());
+  common::TellDone(skipped.isEmpty()
+                       ? QStringLiteral("インポート完了")
+                       : QStringLiteral("インポート完了\r\n\r\n"
+                                        "次のテーブルはインポート元にないため、現在のまま残しまし"
+                                        "た。\r\n\r\n") +
+                             skipped.join(QStringLiteral("\r\n")),
+                   ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);
   const shell::ShellState& sh = shell::state();
   db::CnOpen(sh.DbPath + u'/' + sh.DbName);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/color_no.h"
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/grid_routines.h"
 #include "common/online_help.h"
@@ -375,8 +376,8 @@ void frm保守::initOneTable(int row) {
   }
   markDirty(fraTabStrip[0]);
   reservationsChanged(e.table);
-  ui::services().msgBox(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
-                        QStringLiteral("初期化完了"));
+  common::TellDone(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
+                   QStringLiteral("初期化完了"));
 }
 
 void frm保守::openShiftPanel(const QString& source) {
@@ -423,9 +424,10 @@ void frm保守::cmd勤務初期化_Click() {
     return;
   const std::optional<int32_t> member =
       all ? std::nullopt : std::optional<int32_t>(cmb個人別->currentData().toInt());
-  ui.msgBox(model::DeleteShiftRows(member) != 0 ? QStringLiteral("初期化に失敗しました！")
-                                                : QStringLiteral("正常終了"),
-            ui::vbOKOnly, QString());
+  if (model::DeleteShiftRows(member) != 0)
+    ui.msgBox(QStringLiteral("初期化に失敗しました！"), ui::vbOKOnly, QString());
+  else
+    common::TellDone(QStringLiteral("正常終了"), ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);
 }
 
@@ -485,7 +487,7 @@ void frm保守::cmdSaveColor_Click() {
   common::ColAdd(QStringLiteral("文字色"));
   if (isDirty(fraTabStrip[1])) shell::state().DataChanged = 1;
   fraTabStrip[1]->setProperty(kTagProperty, QString());
-  ui::services().msgBox(QStringLiteral("保存完了！"), ui::vbOKOnly, QString());
+  common::TellDone(QStringLiteral("保存完了！"), ui::vbOKOnly, QString());
 }
 
 bool frm保守::unsavedPaletteCheck() {

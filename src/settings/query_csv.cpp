@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/csv.h"
+#include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -93,10 +94,13 @@ bool openWithinLimits(db::Recordset& rs, db::Connection& reader, const QString& 
   sh.StopFlag = 0;
   if (opened) return true;
   const db::Error& e = rs.error();
-  if (e.number == db::kErrCancelled)
+  if (e.number == db::kErrCancelled) {
+    // The box says why the query read nothing.
+    common::NoteFailedReadsTold();
     ui::services().msgBox(e.description, ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
-  else
+  } else {
     db::ReportOpenError(e, sql);
+  }
   return false;
 }
 

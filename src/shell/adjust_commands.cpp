@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
@@ -12,6 +13,7 @@
 #include "generator/single_day_runs.h"
 #include "generator/work_day_adjustment.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
@@ -29,16 +31,21 @@ void repaint() {
   休み色設定();
 }
 
-void doneSplash() { common::DspSplash(QStringLiteral("自動調整完了"), 0, 0, 1500); }
+void doneSplash() {
+  common::TellDone([] { common::DspSplash(QStringLiteral("自動調整完了"), 0, 0, 1500); });
+}
 
 }  // namespace
 
-void ReloadScreenRoster() {
+bool ReloadScreenRoster() {
+  const PeriodLoad load(QStringLiteral("自動調整前の読み込み"), LoadScope::Own);
   generator::InitWorkArrays();
   ReadPrimeData();
   作成条件読込(true);
+  if (load.failed()) return false;
   int toDay = period().Day_Cnt;
   ReadTimeTable(1, toDay, false);
+  return !load.failed();
 }
 
 void DayAdjCmd() {
@@ -48,7 +55,12 @@ void DayAdjCmd() {
   stop = 0;
   p.Background = 0;
   common::DspSplash(QStringLiteral("自動調整準備中"));
-  ReloadScreenRoster();
+  if (!ReloadScreenRoster()) {
+    common::DspSplash(QString());
+    stop = stopFlag;
+    p.Background = background;
+    return;
+  }
   p.Background = 0;
   p.AdjustDays = -1;
   generator::AdjWorkDays(false);
@@ -57,12 +69,15 @@ void DayAdjCmd() {
   stop = stopFlag;
   p.Background = background;
   p.AdjustDays = adjustDays;
-  ui::services().msgBox(QStringLiteral("処理完了"), ui::vbOKOnly, shell::state().AppTitle);
+  common::TellDone(QStringLiteral("処理完了"), ui::vbOKOnly, shell::state().AppTitle);
 }
 
 void TimeAdjCmd() {
   common::DspSplash(QStringLiteral("自動調整準備中"));
-  ReloadScreenRoster();
+  if (!ReloadScreenRoster()) {
+    common::DspSplash(QString());
+    return;
+  }
   generator::AdjWorkHours(false);
   int& stop = shell::state().StopFlag;
   if (stop != 0)
@@ -82,12 +97,12 @@ void AdjDayOffCntCmd() {
 }
 
 void Erase1dayWork() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   generator::SwapSingleWorkDays();
 }
 
 void Erase1dayOff() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   generator::SwapSingleDayOffs();
 }
 

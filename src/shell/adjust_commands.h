@@ -6,8 +6,10 @@
 namespace model {
 
 // Settings and conditions without the reserved shifts, and the roster read
-// back from the roster grid with its sums.
-void ReloadScreenRoster();
+// back from the roster grid with its sums. One read for the adjustment's own
+// use: false when a read failed (the state is put back and the user told),
+// and the adjustment then stops.
+[[nodiscard]] bool ReloadScreenRoster();
 
 // The roster of the screen filled up to the planned work days, whatever the
 // setting 勤務日数調整 says; StopFlag, Background and AdjustDays stay as

@@ -1,5 +1,7 @@
 #include "shell/check_menu.h"
 
+#include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/msg_box.h"
 #include "common/period_days.h"
 #include "common/period_state.h"
@@ -35,11 +37,12 @@ void show(const QString& text, const Frame& frame) {
                    QString(), -1, QString(), -1, frame.mode);
 }
 
-// A finding in its frame, or the text for none in the frame for none.
+// A finding in its frame, or the text for none in the frame for none: that
+// all is well is said only when everything could be read.
 void showFinding(const QString& text, const QString& noneText, const Frame& found,
                  const Frame& none) {
   if (text.isEmpty())
-    show(noneText, none);
+    common::TellDone([&] { show(noneText, none); });
   else
     show(text, found);
 }
@@ -80,7 +83,7 @@ QString DayOffCntText(const std::vector<RestRunEntry>& list) {
 }
 
 void ChkYoin() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   const Frame frame{u"要員確保調査"_s + kCopyHint, 500, 400};
   showFinding(generator::GetYoinShort(), u"要員確保不足はありません！"_s, frame, frame);
 }
@@ -93,28 +96,27 @@ void ChkHissuMember() {
 }
 
 void ChkWorkLowLimit() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   showMinKinmu(generator::GetMinKinmuShort(false, false));
 }
 
 void ChkWorkLowLimitGrp() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   showMinKinmu(generator::GetMinKinmuGrpShort());
 }
 
 void ChkDayOnCnt() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   std::vector<WorkRunEntry> list;
   if (GetDayOnOverList(list) == 0) {
-    ui::services().msgBox(u"連続勤務日数の超過はありません！"_s, ui::vbOKOnly,
-                          shell::state().AppTitle);
+    common::TellDone(u"連続勤務日数の超過はありません！"_s, ui::vbOKOnly, shell::state().AppTitle);
     return;
   }
   show(DayOnCntText(list), {u"連続勤務日数超過発生"_s + kCopyHint, 500, 400});
 }
 
 void ChkDayOffCnt() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   std::vector<RestRunEntry> list;
   const Frame frame{u"連続休み日数超過解析"_s, 400, 400, kPlain};
   const QString text = GetDayOffOverList(list) == 0 ? QString() : DayOffCntText(list);
@@ -122,7 +124,7 @@ void ChkDayOffCnt() {
 }
 
 void ChkKinsiPattern() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   int fromDay = -1;
   showFinding(GetRuleViolationText(-1, fromDay), u"違反はありません！"_s,
               {u"連続勤務禁止パターン解析"_s + kCopyHint, 700, 400, kPlain},
@@ -130,13 +132,17 @@ void ChkKinsiPattern() {
 }
 
 void ChkHissuPattern() {
-  showFinding(GetHissuPatternText(), u"違反はありません！"_s,
+  const common::ReadWatch analysis;
+  const QString found = GetHissuPatternText();
+  // No finding from an analysis whose read failed (told by its load).
+  if (analysis.failed()) return;
+  showFinding(found, u"違反はありません！"_s,
               {u"連続勤務必須パターン解析"_s + kCopyHint, 750, 400, kPlain},
               {u"連続勤務必須パターン解析"_s, 300, 400});
 }
 
 void ChkFlexYoin() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   const QString shortage = generator::GetFlexYoinShort();
   const QString text = shortage.isEmpty() ? shortage
                                           : u"       要求 不足     Grp　対象勤務番号"_s + kCrLf +
@@ -146,7 +152,7 @@ void ChkFlexYoin() {
 }
 
 void ChkReserved() {
-  PrepareAnalysis();
+  if (!PrepareAnalysis()) return;
   const QString found = generator::GetUnheldReservations();
   showFinding(found.isEmpty() ? found : u"予約と異なる勤務の日"_s + kCrLf + kCrLf + found,
               u"予約勤務はすべて守られています。"_s,

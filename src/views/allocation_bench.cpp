@@ -122,7 +122,7 @@ void frm勤務可能判定::Timer1_Timer() {
 }
 
 void frm勤務可能判定::cmd開始_Click() {
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   // Only what the lists offer of the data now is judged: a member no longer
   // listed is judged as all members, a day or a shift type gone is chosen
   // again.

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "common/clipboard_routines.h"
+#include "common/command_reads.h"
 #include "common/entered_text.h"
 #include "common/ui_services.h"
 #include "export/grid_export.h"
@@ -32,7 +33,7 @@ void CopyRsToClipboard(QWidget* control, db::Recordset& rs) {
     return;
   }
   if (!place(text)) return;
-  ui::services().msgBox(
+  common::TellDone(
       QStringLiteral("クリップボードにコピーしました。エクセルなどに貼り付けて御利用下さい。"),
       ui::vbOKOnly, QStringLiteral("クロップボードに転記完了"));
 }
@@ -52,9 +53,9 @@ void CopyListViewToClipboard(QTreeWidget* listView) {
     text += QStringLiteral("\r\n");
   }
   if (!place(text)) return;
-  ui::services().msgBox(QStringLiteral("リストをクリップボードにコピーしました。\r\n\r\n"
-                                       "エクセルなどに貼り付けてご利用下さい。"),
-                        ui::vbOKOnly, QStringLiteral("コピー完了"));
+  common::TellDone(QStringLiteral("リストをクリップボードにコピーしました。\r\n\r\n"
+                                  "エクセルなどに貼り付けてご利用下さい。"),
+                   ui::vbOKOnly, QStringLiteral("コピー完了"));
 }
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "common/control_window.h"
+#include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -26,6 +27,7 @@
 #include "model/roster_marks.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
+#include "qtui/command_guard.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
@@ -147,8 +149,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
       frMain->lbl基準開始年月->setText(
           QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
       frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
-      Form_Resize();
+      layOut();
     });
+  });
+  // A command that a failed read or an error cut short may have left the
+  // panes where one of its steps put them: they are laid out from the grids.
+  qtui::Command::followCutShort(this, [this] {
+    if (!Building) layOut();
   });
   resize(1000, 700);
 }
@@ -270,6 +277,15 @@ void frmMain::Flx幅設定(qtui::GridView* view) {
 }
 
 void frmMain::Form_Resize() {
+  // A share that could not be read (another program writing the file)
+  // keeps the one read before: the grids stay where they were.
+  const common::ReadWatch splitRead;
+  const vb::Variant split = db::GetDt(k::T_設定値::Main_Splitter, 1);
+  if (!splitRead.failed()) m_split = split.toDouble();
+  layOut();
+}
+
+void frmMain::layOut() {
   DummyLockWindow(this);
   const ThawAtExit thawed;
   const model::SheetGrids& s = model::sheets();
@@ -282,7 +298,7 @@ void frmMain::Form_Resize() {
                    FlxWidth(s.flxSumPast)};
   m.allocWidth = FlxWidth(s.flxAllocate);
   m.allocHeight = FlxHeight(s.flxAllocate);
-  m.split = db::GetDt(k::T_設定値::Main_Splitter, 1).toDouble();
+  m.split = m_split;
   m.descDesignHeights = m_descDesignHeights;
   Placement p = placement();
   Form_ResizeLayout(p, m);

@@ -39,7 +39,11 @@ class frmMain : public QWidget {
   // Rebuilds every grid; ends with the main grids' drawing off and the
   // window locked, whatever hold says (Form_Resize thaws).
   void シフト表表示(bool hold);
+  // Reads the splitter's share and lays the panes out.
   void Form_Resize();
+  // The same from the grids and the splitter's share as last read, reading
+  // nothing (what a failed load or command leaves is laid out so).
+  void layOut();
   // The grid's view as wide as its columns plus 30 pixels.
   void Flx幅設定(qtui::GridView* view);
   void SetFlxFontSize();
@@ -83,6 +87,8 @@ class frmMain : public QWidget {
   void rebuildLocked();
 
   std::array<int32_t, 2> m_descDesignHeights{};
+  // The splitter's share as last read from the settings.
+  double m_split = 2.0 / 3.0;
 };
 
 }  // namespace views

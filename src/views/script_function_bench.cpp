@@ -135,7 +135,7 @@ void frmスクリプト関数デバッグ::cmdGo_Click() {
   // A store leaves the previous period, the head counts and the sums wiped:
   // the state is brought up to the roster shown, as the checks bring it,
   // before the function answers.
-  model::PrepareAnalysis();
+  if (!model::PrepareAnalysis()) return;
   if (!BenchChoicesCurrent(cmbInConst, QStringLiteral("*"), m_fill, false)) return;
   const QString call = txtInFunc->text().trimmed();
   const QString name = common::RegExpMatch(call, QStringLiteral("^(.+)?\\("));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
 #include "common/shell_procedures.h"
@@ -232,7 +233,7 @@ void frm既存シフト読込::cmd削除_Click() {
   if (!DeleteStoredMonth(chosen)) return;
   fillList(kDefaultMonths);
   m_roster.シフト表表示(false);
-  ui::services().msgBox(QStringLiteral("削除完了"), ui::vbSystemModal, shell::state().AppTitle);
+  common::TellDone(QStringLiteral("削除完了"), ui::vbSystemModal, shell::state().AppTitle);
 }
 
 void frm既存シフト読込::cmdDispAll_Click() {

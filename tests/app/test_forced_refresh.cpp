@@ -88,10 +88,19 @@ TEST_P(ForcedRefreshLogging, ReloadsEverythingAndTracesItsStepsOnlyWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(LogFlag, ForcedRefreshLogging, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Logged" : "Quiet"; });
 
-TEST_F(ForcedRefresh, AStepThatThrowsLeavesTheRosterWindowDrawing) {
+TEST_F(ForcedRefresh, AStepThatThrowsLeavesTheRosterWindowDrawingAndTellsWhatItCouldNotRead) {
   exec("DROP TABLE T_Work_要員");
   EXPECT_THROW(w->強制情報更新(false), vb::Error);
   expectDrawing();
+  // The load tells what it could not read after the error that cut it
+  // short (the table's own box), from the event loop.
+  qttest::waitUntil(
+      [this] {
+        for (const QString& box : boxes("msgBox"))
+          if (box.startsWith("強制情報更新|") && box.contains("・T_Work_要員")) return true;
+        return false;
+      },
+      "the load's box that names the table it could not read");
 }
 
 struct AfterStepCase {

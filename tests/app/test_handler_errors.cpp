@@ -1,7 +1,8 @@
 // An error raised by the routine behind a command of the control window, a
 // window's button, a grid event or a timer: the program runs on, a box shows
 // the error number and text under the window's title, log.txt keeps it, and
-// the window takes the next click.
+// the window takes the next click. A read that failed is told as a read
+// (the open's own box), not again as an error.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "common/grid.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
+#include "common/vb_error.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "qtui/error_guard.h"
@@ -68,15 +70,15 @@ class HandlerErrors : public apptest::ShellWindow {
   bool m_broken = false;
 };
 
-TEST_F(HandlerErrors, ACommandOfTheControlWindowThatFailsIsReportedAndTheNextOneRuns) {
+TEST_F(HandlerErrors, ACommandOfTheControlWindowWhoseReadFailsIsToldOnceAndTheNextOneRuns) {
   breakRosterTable();
   w->setCaption(u"勤務管理テスト"_s);
   w->action(u"mnuシフト表読込"_s, -1)->trigger();
 
-  const QStringList shown = errorBoxes();
-  ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
-  EXPECT_TRUE(shown[0].startsWith(u"勤務管理テスト|"_s)) << shown[0].toStdString();
-  EXPECT_TRUE(logged(shown[0].section(u'|', 1)));
+  EXPECT_EQ(errorBoxes(), QStringList()) << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  EXPECT_EQ(boxes(u"msgBox"_s).filter(u"'T_勤務表'"_s).size(), 1)
+      << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  EXPECT_TRUE(logged(u"'T_勤務表'"_s));
   EXPECT_FALSE(w->busyMode());
 
   mend();
@@ -94,14 +96,13 @@ TEST_F(HandlerErrors, ACommandOfTheControlWindowThatFailsIsReportedAndTheNextOne
 TEST_F(HandlerErrors, ASettingsWindowThatFailsToOpenLeavesTheControlWindowUsable) {
   app::WindowMaker& maker = app::windowMakers()[u"frmバックアップ"_s];
   const app::WindowMaker kept = maker;
-  maker = [](QWidget*) -> QWidget* {
-    db::RsOpenOrRaise(u"select * from T_無いテーブル"_s, -1);
-    return nullptr;
-  };
+  maker = [](QWidget*) -> QWidget* { vb::raise(vb::errPathNotFound); };
   w->action(u"mnuBackup"_s, -1)->trigger();
   maker = kept;
 
-  ASSERT_EQ(errorBoxes().size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  const QStringList shown = errorBoxes();
+  ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  EXPECT_TRUE(shown[0].section(u'|', 1).startsWith(u"76 "_s)) << shown[0].toStdString();
   EXPECT_TRUE(w->isEnabled());
 }
 
@@ -116,10 +117,9 @@ TEST_F(HandlerErrors, AWindowsButtonThatFailsLeavesTheWindowReadyForTheNextClick
 
   QTest::mouseClick(window->cmdDispAll, Qt::LeftButton);
 
-  const QStringList shown = errorBoxes();
-  ASSERT_EQ(shown.size(), 1) << boxes(u"msgBox"_s).join(u'\n').toStdString();
-  EXPECT_TRUE(shown[0].startsWith(u"既存シフト読込　shift_db.mde|"_s)) << shown[0].toStdString();
-  EXPECT_TRUE(logged(shown[0].section(u'|', 1)));
+  EXPECT_EQ(errorBoxes(), QStringList()) << boxes(u"msgBox"_s).join(u'\n').toStdString();
+  EXPECT_FALSE(boxes(u"msgBox"_s).filter(u"T_勤務表"_s).isEmpty());
+  EXPECT_TRUE(logged(u"'T_勤務表'"_s));
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->cmd読み込み->isEnabled());
@@ -155,8 +155,8 @@ class FailingWindow : public QWidget {
     }
     timer.setSingleShot(true);
   }
-  // A query on a table that is not there, raised as the loaders raise it.
-  static void failingQuery() { db::RsOpenOrRaise(u"select * from T_無いテーブル"_s, -1); }
+  // An error raised as the file routines raise theirs.
+  static void failingQuery() { vb::raise(vb::errPathNotFound); }
 
   grid::Grid m_grid;
   qtui::GridView view;

@@ -115,7 +115,7 @@ void exchangeOnce(bool undo) {
 void longRestRun(ui::ScriptedUi&) {
   db::SetDt(db::keys::T_基本設定::連続休み日数上限, 2);
   for (int d = 1; d <= 6; ++d) model::SetSheetText(1, d, QStringLiteral("休"), false);
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
 }
 

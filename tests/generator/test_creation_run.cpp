@@ -237,7 +237,7 @@ TEST_P(CutShortRun, StoresTheKeptAttemptWithItsOwnReservedMarks) {
   const std::set<std::pair<int, int>> marks = storedMarks();
   EXPECT_EQ(marks, expected);
   EXPECT_FALSE(marks.empty());
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   EXPECT_FALSE(broken().contains(QStringLiteral("翌日予約と不整合"))) << broken().toStdString();
 }
 

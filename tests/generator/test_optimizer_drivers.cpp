@@ -62,7 +62,7 @@ class OptimizerDrivers : public testsupport::PeriodDb {
 
 TEST_F(OptimizerDrivers, ShiftSwapLowersTheValueRepeatsAndGivesTheSwitchesBack) {
   showRoster();
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   int from = 1;
   const QString brokenBefore = model::GetRuleViolationText(-1, from);
   const float start = generator::CalcEvaluation();
@@ -134,7 +134,7 @@ TEST_F(OptimizerDrivers, DayOffSwapWithNoRoundsOnlyPutsTheWindowBack) {
 
 TEST_F(OptimizerDrivers, DayOffSwapLowersTheValueAndKeepsTheStart) {
   showRoster();
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   const float start = generator::CalcEvaluation();
   p().StartDayIdx = 6;
   const auto roster = p().Time_Table;

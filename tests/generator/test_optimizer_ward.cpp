@@ -67,7 +67,7 @@ class OptimizerWard : public WardTest {
   // a fixed negative series.
   void ready(int series = -4) {
     showStart();
-    model::PrepareAnalysis();
+    ASSERT_TRUE(model::PrepareAnalysis());
     shell::state().StopFlag = 0;
     p().RND_SEED = series;
     common::MyRandomize();

@@ -42,6 +42,7 @@ TEST_P(PlannedTimeRun, KeepsEveryRequestedDayOffAndThePlannedTime) {
   // No reserved or unavailable cell, forbidden pair or missing successor;
   // a run or week over its limit is one the program reported.
   const rostercheck::RunReports reports = rostercheck::CollectRunReports();
+  ASSERT_TRUE(reports.read);
   QStringList cellBreaks, unreported;
   for (const rostercheck::Break& b : rostercheck::CheckStoredRoster(db::Cn().handle())) {
     if (rostercheck::isCellRule(b.rule))

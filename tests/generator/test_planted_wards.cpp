@@ -125,6 +125,7 @@ TEST_P(PlantedWardRun, KeepsEveryCellRuleAndReportsEveryOtherBreak) {
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   const std::vector<Break> breaks = rostercheck::CheckStoredRoster(db::Cn().handle());
   const rostercheck::RunReports reports = rostercheck::CollectRunReports();
+  ASSERT_TRUE(reports.read);
   std::vector<Break> cellBreaks, unreported;
   for (const Break& b : breaks) {
     if (rostercheck::isCellRule(b.rule))

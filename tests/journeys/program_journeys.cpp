@@ -5,6 +5,7 @@
 //   program_journeys refused-roster-file PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys optimiser-stop PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys custom-query-stop PROGRAM_FOLDER ROSTER_FILE
+//   program_journeys custom-query-error PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys shared-switch PROGRAM_FOLDER SHARED_FOLDER
 //   program_journeys shared-backup PROGRAM_FOLDER
 //   program_journeys open-and-close PROGRAM_FOLDER [ROSTER_FILE]
@@ -1501,6 +1502,32 @@ std::vector<Step> customQueryStop() {
   };
 }
 
+// Start on the sample ward, run its first custom query (one whose column
+// the table lacks) from the file menu: its open error box is read and
+// answered; then シフト表作成, whose end is told; the roster's cells are
+// counted ("filled: yes"), and the program closes.
+std::vector<Step> customQueryError() {
+  return {
+      rosterFileOpen([] { choose(control()->action(ctl::mnuCustomQuery, 0)); }),
+      {"the failed open is told",
+       [] { return idle() && boxes()->saw(u"テーブル／クエリオープンエラー"_s); },
+       [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      {"the creation run is over", [] { return modalTitled(u"作成完了"_s) != nullptr || idle(); },
+       [] {
+         if (QWidget* done = modalTitled(u"作成完了"_s)) {
+           std::printf("told: 作成完了\n");
+           pressKey(done, Qt::Key_Return);
+         }
+       }},
+      {"the program waits again", idle,
+       [] {
+         std::printf("filled: %s\n", rosterFilled() ? "yes" : "no");
+         std::fflush(stdout);
+         click(control()->button(ctl::cmd閉じる));
+       }},
+  };
+}
+
 // ---- Numbers that change hands ----------------------------------------
 
 conditions::frm勤務種別* shiftTypes() { return shown<conditions::frm勤務種別>(); }
@@ -2454,7 +2481,7 @@ int main(int argc, char* argv[]) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr,
                  "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|custom-query-stop|refused-base|"
+                 "first-month|stored-month|optimiser-stop|custom-query-stop|custom-query-error|refused-base|"
                  "refused-roster-file|"
                  "shared-switch|shared-backup|open-and-close|held-base-switch|"
                  "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
@@ -2489,6 +2516,7 @@ int main(int argc, char* argv[]) {
       {u"stored-month"_s, storedMonth},
       {u"optimiser-stop"_s, optimiserStop},
       {u"custom-query-stop"_s, customQueryStop},
+      {u"custom-query-error"_s, customQueryError},
       {u"shared-switch"_s, [&] { return sharedSwitch(args.value(3)); }},
       {u"shared-backup"_s, sharedBackup},
       {u"refused-base"_s, refusedBase},

@@ -749,6 +749,28 @@ TEST_F(ProgramJourneys, ARunawayCustomQueryIsStoppedAndTheProgramGoesOn) {
   EXPECT_TRUE(r.out.contains(QStringLiteral("csv: n/20/\n"))) << r.out.toStdString();
 }
 
+// A custom query with a mistyped column, run from the file menu on the
+// sample ward: its open error box, then シフト表作成 creates the roster at
+// the first click and tells its end, as it does without the query.
+TEST_F(ProgramJourneys, ACustomQueryThatFailedToOpenStopsNoLaterCreation) {
+  db::Connection cn;
+  ASSERT_TRUE(cn.Open(m_folder.sampleWard()));
+  ASSERT_TRUE(cn.Execute(
+      QStringLiteral("UPDATE T_基本設定 SET CustomName_1 = '勤務一覧', CustomQuery_1 = ?"),
+      {vb::Variant(QStringLiteral("select ID, 日付, 勤務番号 from T_勤務表"))}));
+  cn.Close();
+  db::lockfile::releaseAll();
+  const JourneyRun r = run(QStringLiteral("custom-query-error"), apptest::kSampleWard);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList boxes = boxesShown(r);
+  EXPECT_EQ(boxes.filter(QStringLiteral("テーブル／クエリオープンエラー|")).size(), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(boxes.filter(QStringLiteral("読み込めませんでした")).isEmpty())
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("told: 作成完了\n"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("filled: yes\n"))) << r.out.toStdString();
+}
+
 // A long random exchange from the optimiser's launcher: its window stays
 // up, the same window, shown, from its first showing to the end of the run;
 // one click on 中止 brings the question, and Yes ends the run long before

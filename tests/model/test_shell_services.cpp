@@ -25,7 +25,7 @@ TEST_F(ShellServices, AnalysisDescribesTheRosterOnTheScreen) {
   // Hand edits on the screen: member 101 works 日 on Saturday the 6th.
   model::SetSheetText(1, 6, QStringLiteral("日"), false);
   model::SetSheetText(4, 29, QStringLiteral("夜"), false);
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   model::PeriodState& p = period();
   EXPECT_EQ(p.Time_Table[1][6], 1);
   EXPECT_EQ(p.Time_Table[1][2], 2);  // the reservation shown since the load

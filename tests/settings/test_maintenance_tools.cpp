@@ -49,7 +49,8 @@ class MaintenanceToolsTest : public testsupport::SourceDb {
     w->resize(900, 650);
     w->show();
     qttest::settle();
-    w->chooseFile = [this](const QString&, const QString&, int, int) { return m_chosen; };
+    // A window whose load failed goes by itself.
+    if (w) w->chooseFile = [this](const QString&, const QString&, int, int) { return m_chosen; };
   }
   int listRow(const QString& table) {
     for (int r = 1; r < w->tableList.rows(); ++r)
@@ -135,25 +136,22 @@ TEST_F(MaintenanceToolsTest, AllTablesReportCompletionAndLeaveTheUsersFilesAlone
                 {{"シフト保存確認", {}}, {"ChangeDb", {sh.DbPath, sh.DbName}}}));
 }
 
-// A table list that the window could not read (T_TableList gone) stays
-// empty: 全てインポート then imports nothing, the open database's month
-// snapshots included, and says why instead of reporting success.
-TEST_F(MaintenanceToolsTest, AllTablesOfAnUnreadListImportNothing) {
+// A table list that the window could not read (T_TableList gone): the
+// window tells what it could not read and goes, so that no 全てインポート
+// acts on an empty list; nothing is written, the open database's month
+// snapshots included.
+TEST_F(MaintenanceToolsTest, AWindowWhoseTableListCouldNotBeReadGoesWritingNothing) {
   execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
   exec(QStringLiteral("CREATE TABLE [202403_T_PrimeData] AS SELECT * FROM T_PrimeData"));
   exec(QStringLiteral("ALTER TABLE T_TableList RENAME TO kept"));
-  open(2);
-  ASSERT_FALSE(m_ui->shown.empty()) << "the list could not be read";
-  m_ui->shown.clear();
   const QString everything = QStringLiteral("select name from sqlite_master order by name");
   const QStringList before = main(everything);
-  m_chosen = sourceFile();
-  clickAllTables();
-  EXPECT_EQ(shown(), QStringList({QStringLiteral("テーブルのインポート:") + sourceFile() +
-                                      QStringLiteral(" から全てのテーブルをインポートします。"
-                                                     "\r\n\r\nよろしいですか？"),
-                                  QStringLiteral("インポートエラー:-2147467259 テーブルの一覧を"
-                                                 "読めないため、インポートできません。")}));
+  open(2);
+  qttest::waitUntil([this] { return !w; }, "the window to go after its failed read");
+  const QStringList told = shown();
+  ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("・T_TableList"))) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("何も書き込んでいません"))) << told[0].toStdString();
   EXPECT_EQ(main(everything), before);
   EXPECT_NE(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")), QStringList{"源"});
 }

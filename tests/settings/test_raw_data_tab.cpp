@@ -13,12 +13,15 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <functional>
+#include <optional>
 
 #include "common/shell_state.h"
 #include "conditions/condition_window_fixture.h"
 #include "data_tab_fixture.h"
 #include "db/db_connections.h"
 #include "settings/raw_data_tab.h"
+#include "support/held_read.h"
 
 namespace {
 
@@ -181,8 +184,11 @@ struct RefusalCase {
   const char* name;
   const char* column;
   const char* typed;    // into member 120's row of 2024/04/03
-  const char* refusal;  // "" stored
+  const char* refusal;  // "" stored; its beginning for a look-up held
   QStringList stored;   // ID|日付|勤務No of 2024/04/02 .. 2024/04/05 afterwards
+  // Another program holds the file while the check looks up the table
+  // named here (its first read of it after Enter); "" none.
+  const char* heldAt = "";
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -217,10 +223,22 @@ TEST_P(EditRefusal, StoresOnlyWhatARosterHolds) {
   ASSERT_TRUE(editor);
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, QString::fromUtf8(c.typed));
-  QTest::keyClick(editor, Qt::Key_Return);
-  qttest::settle();
+  {
+    std::optional<testsupport::HeldForOneRead> held;
+    if (*c.heldAt) held.emplace(db::Cn(), 1, std::function<void()>(), QString::fromUtf8(c.heldAt));
+    QTest::keyClick(editor, Qt::Key_Return);
+    qttest::settle();
+    if (held) {
+      EXPECT_TRUE(held->met());
+    }
+  }
   qttest::saveShot(w->grab().toImage(), QStringLiteral("settings_raw_edit_") + c.name);
-  if (*c.refusal) {
+  if (*c.heldAt) {
+    ASSERT_EQ(m_ui->texts("msgBox").size(), 1) << m_ui->texts("msgBox").join(u'\n').toStdString();
+    EXPECT_TRUE(m_ui->texts("msgBox")[0].startsWith(QString::fromUtf8(c.refusal)))
+        << m_ui->texts("msgBox")[0].toStdString();
+    EXPECT_EQ(boxTitles(), QStringList{"入力エラー"});
+  } else if (*c.refusal) {
     EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.refusal)});
     EXPECT_EQ(boxTitles(), QStringList{"入力エラー"});
   } else {
@@ -233,6 +251,7 @@ TEST_P(EditRefusal, StoresOnlyWhatARosterHolds) {
   close();
 }
 
+const char kCouldNotCheck[] = "入力を確かめるデータを読み込めなかったため、書き込みませんでした。";
 const QStringList kUnchanged{"112|2024/04/02|1", "112|2024/04/03|2", "120|2024/04/03|1",
                              "101|2024/04/04|1", "120|2024/04/05|2"};
 
@@ -271,7 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "12",
                     "",
                     {"112|2024/04/02|1", "12|2024/04/03|1", "112|2024/04/03|2", "101|2024/04/04|1",
-                     "120|2024/04/05|2"}}),
+                     "120|2024/04/05|2"}},
+        // A look-up that could not be made is no answer "free".
+        RefusalCase{"FreeDayThatCouldNotBeLookedUp", "日付", "2024/04/04", kCouldNotCheck,
+                    kUnchanged, "T_勤務表 WHERE ID"},
+        RefusalCase{"ShiftTypeThatCouldNotBeLookedUp", "勤務No", "2", kCouldNotCheck, kUnchanged,
+                    "T_勤務種別表"},
+        RefusalCase{"MemberThatCouldNotBeLookedUp", "ID", "12", kCouldNotCheck, kUnchanged,
+                    "T_名簿 WHERE ID"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new row typed key by key into the grid's last line: ID, Tab, the date,

@@ -77,7 +77,7 @@ TEST_F(AdjustCommands, RestRunAdjustmentWithoutLongRunsOnlyRecountsAndRepaints) 
   for (int m = 1; m <= p().Member_Cnt; ++m)
     for (int d = 1; d <= p().Day_Cnt; ++d)
       model::SetSheetText(m, d, QStringLiteral("日"), false, 1);
-  model::PrepareAnalysis();
+  ASSERT_TRUE(model::PrepareAnalysis());
   p().MaxRestRun = 3;
   shell::state().StopFlag = -1;
   p().ReserveTableOrg.redim(p().Member_Cnt + 1, p().Day_Cnt + 1);

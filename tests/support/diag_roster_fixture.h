@@ -47,7 +47,7 @@ class DiagRoster : public PeriodDb {
     for (int m = 1; m <= model::period().Member_Cnt; ++m)
       for (int d = 1; d <= model::period().Day_Cnt; ++d)
         model::SetSheetText(m, d, cellText(m, d), false);
-    model::PrepareAnalysis();
+    ASSERT_TRUE(model::PrepareAnalysis());
     model::TallyPeriod();
     model::TallyPast();
     model::TallyTotal();

@@ -70,7 +70,7 @@ bool offPlan(const RunReports& r, int id) {
 
 RunReports CollectRunReports() {
   RunReports r;
-  model::PrepareAnalysis();
+  r.read = model::PrepareAnalysis();
   const model::PeriodState& p = model::period();
   r.first = QDate(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   r.shortfall = generator::GetYoinShort();

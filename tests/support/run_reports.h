@@ -14,6 +14,7 @@
 namespace rostercheck {
 
 struct RunReports {
+  bool read = false;  // the roster and its conditions could be read again
   QDate first;
   QString shortfall;        // GetYoinShort
   QString lowerLimits;      // GetMinKinmuShort

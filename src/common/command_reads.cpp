@@ -1,0 +1,54 @@
+#include "common/command_reads.h"
+
+#include "common/failed_reads.h"
+#include "common/ui_services.h"
+
+namespace common {
+
+namespace {
+
+struct CommandState {
+  CommandRead* running = nullptr;  // the innermost
+};
+
+CommandState& commandState() {
+  static CommandState s;
+  return s;
+}
+
+}  // namespace
+
+CommandRead::CommandRead() : m_outer(commandState().running), m_at(FailedReads()) {
+  commandState().running = this;
+}
+
+CommandRead::~CommandRead() {
+  commandState().running = m_outer;
+  // What failed in here was this command's, told at its end.
+  if (m_outer) m_outer->m_inner += FailedReads() - m_at;
+}
+
+bool CommandRead::failed() const { return FailedReads() - m_at != m_inner; }
+
+QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_at) : QString(); }
+
+CommandRead* RunningCommand() { return commandState().running; }
+
+bool CommandReadFailed() {
+  const CommandRead* c = RunningCommand();
+  return c && c->failed();
+}
+
+bool TellDone(const std::function<void()>& say) {
+  if (CommandReadFailed()) return false;
+  say();
+  return true;
+}
+
+int TellDone(const QString& text, int style, const QString& title) {
+  int answer = 0;
+  TellDone([&] { answer = ui::services().msgBox(text, style, title); });
+  return answer;
+}
+
+}  // namespace common

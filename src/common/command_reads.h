@@ -1,0 +1,52 @@
+#pragma once
+// A command the user gives (a click, a key, a menu item) watched as one
+// read: it counts the reads of the data layer that fail from its start to
+// its end. Commands nest: a click in a window that a command waits for is
+// a command of its own, and what failed there is its own (told there); the
+// waiting command is judged by its own reads only. A command says "done"
+// only through TellDone, which asks this watch, so that nothing is reported
+// done that read what could not be read.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace common {
+
+class CommandRead {
+ public:
+  // A command begins (within the one running, when one is: a nested one).
+  CommandRead();
+  // It ends: what failed in it counts for the command around it no more.
+  ~CommandRead();
+  CommandRead(const CommandRead&) = delete;
+  CommandRead& operator=(const CommandRead&) = delete;
+
+  // A read failed in this command (in a command nested in it, not).
+  bool failed() const;
+  // What failed in it that nobody has told the user yet, as
+  // ReadWatch::failedText; "" when nothing is left to tell.
+  QString untoldText() const;
+  // The command within which this one runs; null for the outermost.
+  bool nested() const { return m_outer != nullptr; }
+
+ private:
+  CommandRead* m_outer;
+  uint32_t m_at;
+  uint32_t m_inner = 0;  // failed in the commands nested in this one
+};
+
+// The command running now, innermost; null outside every command.
+CommandRead* RunningCommand();
+// A read failed in the command running now (false outside every command).
+bool CommandReadFailed();
+
+// Says that a command is done: `say` runs only when no read of the command
+// running has failed. True when it ran. Every success message of the
+// program goes through here.
+bool TellDone(const std::function<void()>& say);
+// The same for a standard message box: its answer, or 0 when it was not
+// shown.
+int TellDone(const QString& text, int style, const QString& title);
+
+}  // namespace common

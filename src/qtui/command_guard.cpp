@@ -1,0 +1,87 @@
+#include "qtui/command_guard.h"
+
+#include <QThread>
+#include <QWidget>
+#include <utility>
+
+#include "common/data_stamp.h"
+#include "common/shell_state.h"
+#include "db/db_recordsets.h"
+#include "qtui/error_guard.h"
+
+namespace qtui {
+
+namespace {
+
+Command*& runningCommand() {
+  static Command* running = nullptr;
+  return running;
+}
+
+struct CutShortFollower {
+  QPointer<QObject> owner;
+  std::function<void()> putRight;
+};
+std::vector<CutShortFollower>& cutShortFollowers() {
+  static std::vector<CutShortFollower> followers;
+  return followers;
+}
+
+int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+}  // namespace
+
+Command::Command(const QObject* context)
+    : m_outer(runningCommand()), m_context(context), m_level(loopLevel()) {
+  runningCommand() = this;
+  // A failed open of an earlier command stops nothing of this one. (Its box
+  // is still shown once in a run: what a command could not read and nobody
+  // told is told at its end.)
+  m_openErr = db::OpenErr();
+  db::OpenErr() = 0;
+}
+
+Command::~Command() {
+  for (const QPointer<QWidget>& w : m_disabled)
+    if (w && !w->isEnabled()) w->setEnabled(true);
+  if (m_erred || m_read.failed()) {
+    std::vector<CutShortFollower>& followers = cutShortFollowers();
+    std::erase_if(followers, [](const CutShortFollower& f) { return !f.owner; });
+    const std::vector<CutShortFollower> told = followers;
+    for (const CutShortFollower& f : told)
+      if (f.owner) runReportingErrors(f.owner, f.putRight);
+  }
+  if (const QString untold = m_read.untoldText(); !untold.isEmpty()) {
+    try {
+      QString title = m_title.isEmpty() ? errorTitle(m_context) : m_title;
+      if (title.isEmpty()) title = shell::state().AppTitle;
+      common::TellFailedReadText(
+          untold, title,
+          QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。"));
+    } catch (...) {
+      reportCurrentError(m_context);
+    }
+  }
+  // The command waiting for this one goes on as it was.
+  if (m_outer) db::OpenErr() = m_openErr;
+  runningCommand() = m_outer;
+}
+
+Command* Command::running() { return runningCommand(); }
+
+bool Command::beginsNow() {
+  const Command* c = runningCommand();
+  return !c || loopLevel() > c->m_level;
+}
+
+void Command::name(const QString& title) {
+  if (m_title.isEmpty()) m_title = title;
+}
+
+void Command::disabled(QWidget* window) { m_disabled.emplace_back(window); }
+
+void Command::followCutShort(QObject* owner, std::function<void()> putRight) {
+  cutShortFollowers().push_back({owner, std::move(putRight)});
+}
+
+}  // namespace qtui

@@ -1,0 +1,62 @@
+#pragma once
+// The places where the program runs what the user gives it (a click, a key,
+// a menu item, the close box: Application::notify, and the control
+// window's dispatch) run it as one command. A command starts clean of what
+// an earlier one's failed open left, is watched as one read
+// (common::CommandRead), and however it ends (done, stopped at a failed
+// read, refused, an error thrown) the windows it disabled are enabled
+// again, the work it left for its end is done, and what it could not read
+// and nobody told is told once.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/command_reads.h"
+
+class QObject;
+class QWidget;
+
+namespace qtui {
+
+class Command {
+ public:
+  // A command begins for `context`, whose window titles what is told.
+  explicit Command(const QObject* context);
+  ~Command();
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  // The command running now, innermost; null outside every command.
+  static Command* running();
+  // Whether what Qt delivers now begins a command of its own: none runs, or
+  // the one running waits in an event loop of a window it opened (a click
+  // in that window is the user's next command).
+  static bool beginsNow();
+
+  // Names the command for the user (the caption of its control), unless it
+  // has a name.
+  void name(const QString& title);
+  // `window` was disabled while the command ran.
+  void disabled(QWidget* window);
+  // An error ended a step of the command (reported where it was caught).
+  void erred() { m_erred = true; }
+
+  // Runs `putRight` while `owner` lives, at the end of every command that
+  // a read that failed or an error cut short: a window lays itself out
+  // again from what it holds (the roster window its grids).
+  static void followCutShort(QObject* owner, std::function<void()> putRight);
+
+ private:
+  common::CommandRead m_read;
+  Command* m_outer;
+  QPointer<const QObject> m_context;
+  QString m_title;
+  int m_level;    // the event loop it runs in
+  int m_openErr;  // the flag of the command around it, given back at the end
+  bool m_erred = false;
+  std::vector<QPointer<QWidget>> m_disabled;
+};
+
+}  // namespace qtui

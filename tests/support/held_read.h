@@ -1,0 +1,157 @@
+#pragma once
+// Another program that holds a database file for one read of the program
+// only: armed on the program's connection, it takes the file's write lock
+// just before the n-th statement that reads the file (counted from the
+// arming) and lets it go as soon as that read has met the lock, so that the
+// reads before and after it go through. What the file held at that moment
+// is kept, to tell what was written after the read that failed.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+#include "db/connection.h"
+
+namespace testsupport {
+
+// Every row of every table of an open file, "table: field|field|…", tables
+// by name, rows in stored order.
+inline QStringList everyRow(sqlite3* db) {
+  QStringList tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                         -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  QStringList rows;
+  for (const QString& table : tables) {
+    const QByteArray sql = QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+      rows << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+      continue;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      QStringList fields;
+      for (int c = 0; c < sqlite3_column_count(st); ++c)
+        fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+      rows << table + QStringLiteral(": ") + fields.join(u'|');
+    }
+    sqlite3_finalize(st);
+  }
+  return rows;
+}
+
+// The same of the file at `path`, read as another program reads it.
+inline QStringList everyRow(const QString& path) {
+  sqlite3* db = nullptr;
+  QStringList rows;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK)
+    rows = everyRow(db);
+  sqlite3_close(db);
+  return rows;
+}
+
+class HeldForOneRead {
+ public:
+  // Held at the `nth` read of `cn` (which must be open) from now on, of
+  // those whose SQL text holds `readOf` when it is given; a hold that the
+  // read passes by (it touched no page of the file) or that could not be
+  // taken (the program was in the middle of a write) is taken again at the
+  // next read. `met` runs when the read meets the hold.
+  HeldForOneRead(db::Connection& cn, int nth, std::function<void()> met = {},
+                 const QString& readOf = {})
+      : m_cn(cn),
+        m_db(cn.handle()),
+        m_nth(nth),
+        m_onMet(std::move(met)),
+        m_readOf(readOf.toUtf8()) {
+    EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
+    if (!m_db) return;
+    m_path = QString::fromUtf8(sqlite3_db_filename(m_db, "main"));
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
+    sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
+  }
+  ~HeldForOneRead() { disarm(); }
+  HeldForOneRead(const HeldForOneRead&) = delete;
+  HeldForOneRead& operator=(const HeldForOneRead&) = delete;
+
+  // The program goes on as it did: the hold gone, the lock waited for again.
+  void disarm() {
+    letGo();
+    // The connection may have been closed or opened again meanwhile.
+    if (m_db && m_cn.handle() == m_db) {
+      sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+      sqlite3_busy_timeout(m_db, db::kBusyTimeoutMs);
+    }
+    m_db = nullptr;
+  }
+  // A read met the hold.
+  bool met() const { return m_met; }
+  // The reads counted so far.
+  int reads() const { return m_reads; }
+  // What the file held when the read met the hold (everyRow).
+  const QStringList& rowsWhenMet() const { return m_rowsWhenMet; }
+
+ private:
+  bool isRead(sqlite3_stmt* st, const char* sql) const {
+    if (!sql || !sqlite3_stmt_readonly(st)) return false;
+    const QByteArray text(sql);
+    const QByteArray first = text.trimmed().left(6).toUpper();
+    return (first.startsWith("SELECT") || first.startsWith("WITH") || first.startsWith("PRAGMA")) &&
+           (m_readOf.isEmpty() || text.contains(m_readOf));
+  }
+  static int traced(unsigned, void* self, void* statement, void* text) {
+    auto* h = static_cast<HeldForOneRead*>(self);
+    // A hold that the last statement passed by is no hold of one read.
+    h->letGo();
+    if (h->m_met || !h->isRead(static_cast<sqlite3_stmt*>(statement), static_cast<char*>(text)))
+      return 0;
+    if (qEnvironmentVariableIsSet("TESSALY_SHOW_HELD_READS"))
+      std::fprintf(stderr, "read %d: %s\n", h->m_reads + 1, static_cast<char*>(text));
+    if (++h->m_reads >= h->m_nth) h->take();
+    return 0;
+  }
+  static int busy(void* self, int) {
+    auto* h = static_cast<HeldForOneRead*>(self);
+    if (h->m_holder && !h->m_met) {
+      h->m_met = true;
+      h->m_rowsWhenMet = everyRow(h->m_holder);
+      h->letGo();
+      if (h->m_onMet) h->m_onMet();
+    }
+    return 0;  // the read fails at once, as under a long write
+  }
+  void take() {
+    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_holder, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(m_holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+      return;
+    letGo();
+  }
+  void letGo() {
+    if (!m_holder) return;
+    sqlite3_exec(m_holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_holder);
+    m_holder = nullptr;
+  }
+
+  db::Connection& m_cn;
+  sqlite3* m_db;
+  QString m_path;
+  int m_nth;
+  std::function<void()> m_onMet;
+  QByteArray m_readOf;
+  int m_reads = 0;
+  sqlite3* m_holder = nullptr;
+  bool m_met = false;
+  QStringList m_rowsWhenMet;
+};
+
+}  // namespace testsupport
