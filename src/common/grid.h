@@ -4,6 +4,7 @@
 // and selection, row heights and column widths. Plain core data; a Qt
 // adapter shows it.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -154,8 +155,8 @@ class Grid {
   // Empties every cell (texts, colours, pictures), keeps the layout.
   void clear();
 
-  Cell& at(int r, int c) { return m_cells[static_cast<size_t>(r) * m_cols + c]; }
-  const Cell& at(int r, int c) const { return m_cells[static_cast<size_t>(r) * m_cols + c]; }
+  Cell& at(int r, int c) { return m_cells[static_cast<qsizetype>(r) * m_cols + c]; }
+  const Cell& at(int r, int c) const { return m_cells[static_cast<qsizetype>(r) * m_cols + c]; }
 
  private:
   void resize(int rows, int cols);
@@ -170,7 +171,9 @@ class Grid {
   long m_backColor = 0, m_foreColor = 0;
   float m_fontSize = 9;
   uint64_t m_revision = 0;
-  std::vector<Cell> m_cells;
+  // Shared by copies until one of them writes a cell: a copy kept to put
+  // the grid back costs nothing until the grid changes.
+  QList<Cell> m_cells;
   std::vector<int> m_rowHeight, m_colWidth, m_colAlign;
 };
 

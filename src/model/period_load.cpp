@@ -19,6 +19,8 @@ namespace model {
 namespace {
 
 // What the outermost load found at its start and puts back when it fails.
+// The grids share their cells (and the previous period's fill) with the
+// keep until the load writes them, so keeping them costs next to nothing.
 struct Kept {
   PeriodState period;
   SheetGrids sheets;
