@@ -83,10 +83,13 @@ void Grid::forSelection(F f) {
   if (!m_fillSelection) {
     f(at(m_row, m_col));
   } else {
+    // Whether the cells are shared with a copy is checked once, not at
+    // each cell.
+    Cell* const cells = m_cells.data();
     const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
     const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
     for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) f(at(r, c));
+      for (int c = c0; c <= c1; ++c) f(cells[static_cast<qsizetype>(r) * m_cols + c]);
   }
   touch();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace grid {
@@ -102,7 +103,11 @@ class Grid {
   // text clears it; writers that know the number set both.
   int32_t shiftNo(int r, int c) const { return at(r, c).shiftNo; }
   void setTextAndShift(int r, int c, const QString& t, int32_t shiftNo);
-  void setShiftNo(int r, int c, int32_t shiftNo) { at(r, c).shiftNo = shiftNo; }
+  // A number the cell holds already is no write: a grid shared with its
+  // copy stays shared.
+  void setShiftNo(int r, int c, int32_t shiftNo) {
+    if (std::as_const(*this).at(r, c).shiftNo != shiftNo) at(r, c).shiftNo = shiftNo;
+  }
   // Forgets every cached shift number (shift types or the rest mark changed).
   void clearShiftCache();
 
@@ -155,7 +160,8 @@ class Grid {
   // Empties every cell (texts, colours, pictures), keeps the layout.
   void clear();
 
-  Cell& at(int r, int c) { return m_cells[static_cast<qsizetype>(r) * m_cols + c]; }
+  // One check whether the cells are shared, where operator[] makes two.
+  Cell& at(int r, int c) { return m_cells.data()[static_cast<qsizetype>(r) * m_cols + c]; }
   const Cell& at(int r, int c) const { return m_cells[static_cast<qsizetype>(r) * m_cols + c]; }
 
  private:

@@ -79,7 +79,8 @@ PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().d
   if (!m_outer) return;
   s.name = name;
   s.scope = scope;
-  s.kept = std::make_unique<Kept>(Kept{period(), sheets()});
+  // Made in place: the period's arrays are copied once, not again by a move.
+  s.kept = std::make_unique<Kept>(period(), sheets());
   s.watch.emplace();
 }
 

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GridWrite{"Text", [](grid::Grid& g) { g.setText(1, 1, "x"); }},
                       GridWrite{"TextAndShift",
                                 [](grid::Grid& g) { g.setTextAndShift(3, 3, "y", 9); }},
+                      GridWrite{"ShiftNumber", [](grid::Grid& g) { g.setShiftNo(2, 3, 7); }},
                       GridWrite{"Colour", [](grid::Grid& g) { g.setBackColor(2, 2, 0x00FF00); }},
                       GridWrite{"Picture", [](grid::Grid& g) { g.setPicture(1, 2, {}); }},
                       GridWrite{"ACellInPlace", [](grid::Grid& g) { g.at(2, 1).text = "z"; }},
