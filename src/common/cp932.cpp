@@ -63,13 +63,6 @@ QString decodeChecked(const QByteArray& bytes, bool* valid) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
 }
 
-bool canEncode(const QString& text) {
-  bool failed = false;
-  convert("CP932", "UTF-16LE",
-          QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2), "?", &failed);
-  return !failed;
-}
-
 int charWidth(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80) return 1;

@@ -12,8 +12,6 @@ QString decode(const QByteArray& bytes);
 // decode, telling through `valid` (when given) whether every byte belonged
 // to a character that CP932 defines: no replacement was made.
 QString decodeChecked(const QByteArray& bytes, bool* valid);
-// Whether CP932 holds every character of the text.
-bool canEncode(const QString& text);
 // Width in CP932 bytes: a full-width character counts 2.
 int byteWidth(const QString& text);
 int charWidth(QChar c);

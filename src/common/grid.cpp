@@ -1,6 +1,7 @@
 #include "common/grid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace grid {
 
@@ -14,10 +15,22 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
 void Grid::resize(int rows, int cols) {
   rows = std::max(rows, 0);
   cols = std::max(cols, 0);
-  std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
+  // The same size keeps every cell where it is.
+  if (rows == m_rows && cols == m_cols) {
+    touch();
+    return;
+  }
+  QList<Cell> cells(static_cast<qsizetype>(rows) * cols);
+  // Cells shared with a copy are copied from it, never taken.
+  const bool own = m_cells.isDetached();
   for (int r = 0; r < std::min(rows, m_rows); ++r)
-    for (int c = 0; c < std::min(cols, m_cols); ++c)
-      cells[static_cast<size_t>(r) * cols + c] = std::move(at(r, c));
+    for (int c = 0; c < std::min(cols, m_cols); ++c) {
+      Cell& cell = cells[static_cast<qsizetype>(r) * cols + c];
+      if (own)
+        cell = std::move(at(r, c));
+      else
+        cell = std::as_const(*this).at(r, c);
+    }
   m_cells = std::move(cells);
   m_rowHeight.resize(rows, -1);
   m_colWidth.resize(cols, -1);
@@ -70,10 +83,13 @@ void Grid::forSelection(F f) {
   if (!m_fillSelection) {
     f(at(m_row, m_col));
   } else {
+    // Whether the cells are shared with a copy is checked once, not at
+    // each cell.
+    Cell* const cells = m_cells.data();
     const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
     const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
     for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) f(at(r, c));
+      for (int c = c0; c <= c1; ++c) f(cells[static_cast<qsizetype>(r) * m_cols + c]);
   }
   touch();
 }
@@ -115,7 +131,11 @@ void Grid::restore(const Grid& kept) {
 }
 
 void Grid::clear() {
-  for (Cell& c : m_cells) c = Cell();
+  // Cells shared with a copy are left to it, not copied to be emptied.
+  if (m_cells.isDetached())
+    for (Cell& c : m_cells) c = Cell();
+  else
+    m_cells = QList<Cell>(m_cells.size());
   touch();
 }
 

@@ -4,8 +4,10 @@
 // and selection, row heights and column widths. Plain core data; a Qt
 // adapter shows it.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace grid {
@@ -101,7 +103,11 @@ class Grid {
   // text clears it; writers that know the number set both.
   int32_t shiftNo(int r, int c) const { return at(r, c).shiftNo; }
   void setTextAndShift(int r, int c, const QString& t, int32_t shiftNo);
-  void setShiftNo(int r, int c, int32_t shiftNo) { at(r, c).shiftNo = shiftNo; }
+  // A number the cell holds already is no write: a grid shared with its
+  // copy stays shared.
+  void setShiftNo(int r, int c, int32_t shiftNo) {
+    if (std::as_const(*this).at(r, c).shiftNo != shiftNo) at(r, c).shiftNo = shiftNo;
+  }
   // Forgets every cached shift number (shift types or the rest mark changed).
   void clearShiftCache();
 
@@ -154,8 +160,9 @@ class Grid {
   // Empties every cell (texts, colours, pictures), keeps the layout.
   void clear();
 
-  Cell& at(int r, int c) { return m_cells[static_cast<size_t>(r) * m_cols + c]; }
-  const Cell& at(int r, int c) const { return m_cells[static_cast<size_t>(r) * m_cols + c]; }
+  // One check whether the cells are shared, where operator[] makes two.
+  Cell& at(int r, int c) { return m_cells.data()[static_cast<qsizetype>(r) * m_cols + c]; }
+  const Cell& at(int r, int c) const { return m_cells[static_cast<qsizetype>(r) * m_cols + c]; }
 
  private:
   void resize(int rows, int cols);
@@ -170,7 +177,9 @@ class Grid {
   long m_backColor = 0, m_foreColor = 0;
   float m_fontSize = 9;
   uint64_t m_revision = 0;
-  std::vector<Cell> m_cells;
+  // Shared by copies until one of them writes a cell: a copy kept to put
+  // the grid back costs nothing until the grid changes.
+  QList<Cell> m_cells;
   std::vector<int> m_rowHeight, m_colWidth, m_colAlign;
 };
 

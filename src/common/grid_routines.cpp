@@ -86,13 +86,15 @@ void PinShiftNumbers(grid::Grid& g) {
   forDataCells(g, [&g](int r, int c) {
     if (g.shiftNo(r, c) != grid::kNoShift) return;
     // A text that names no type now is read again later: only a type that
-    // went pins its cells as gone.
-    const int32_t n = GetShiftNoFromAbbr(g.text(r, c));
-    g.setShiftNo(r, c, n == kInvalidShift ? grid::kNoShift : n);
+    // went pins its cells as gone. The rest mark, ?? and * are read from
+    // their texts whatever the types: their cells are left as they are,
+    // shared with a kept copy of the grid.
+    if (const int32_t n = GetShiftNoFromAbbr(g.text(r, c)); isShiftType(n)) g.setShiftNo(r, c, n);
   });
 }
 
 void MovePinnedShifts(grid::Grid& g, const ShiftMoves& moves) {
+  if (moves.empty()) return;
   forDataCells(g, [&](int r, int c) {
     if (const auto it = moves.find(g.shiftNo(r, c)); it != moves.end())
       g.setShiftNo(r, c, it->second);

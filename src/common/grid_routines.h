@@ -22,8 +22,8 @@ namespace common {
 void SetCellShiftText(grid::Grid& g, int row, int col, const QString& text, int32_t shiftNo);
 
 // Shift types are about to be loaded again: every non-fixed cell keeps the
-// number it holds, or that its text stands for under the types still
-// loaded (a text that names none is read again after).
+// number it holds, or the shift type its text names under the types still
+// loaded (any other text is read again after).
 void PinShiftNumbers(grid::Grid& g);
 // The shift types are stored with new numbers: a cell pinned to a type
 // that was given another number is pinned to that number (`moves`: old

@@ -1,14 +1,15 @@
 #include "common/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/paths.h"
@@ -45,13 +46,36 @@ int openErrorNumber(int err) {
   }
 }
 
-// The whole file, or the number of the error that stopped the read. Opened
-// here rather than by QFile, which keeps only a text of the system's error.
-QByteArray readBytes(const QString& path, int& error) {
+// What stands at a path opened for reading.
+enum class FileKind { Regular, Folder, Pipe, Device };
+
+FileKind kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISFIFO(mode)) return FileKind::Pipe;
+  return FileKind::Device;
+}
+
+// The whole file, or the number of the error that stopped the read; `kind`
+// says what stood at the path. Only a regular file is read: it is opened
+// without waiting, since a pipe that no program writes would hold the
+// program for good, and asked what it is before a byte is read. Opened here
+// rather than by QFile, which keeps only a text of the system's error.
+QByteArray readBytes(const QString& path, int& error, FileKind& kind) {
   error = 0;
-  const int fd = ::open(QFile::encodeName(paths::toNative(path)).constData(), O_RDONLY | O_CLOEXEC);
+  kind = FileKind::Regular;
+  const int fd = ::open(QFile::encodeName(paths::toNative(path)).constData(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = openErrorNumber(errno);
+    return QByteArray();
+  }
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known) kind = kindOf(st.st_mode);
+  if (!known || kind != FileKind::Regular) {
+    ::close(fd);
+    error = known ? vb::errPathFileAccess : vb::errDeviceIO;
     return QByteArray();
   }
   QFile f;
@@ -66,6 +90,19 @@ QByteArray readBytes(const QString& path, int& error) {
     return QByteArray();
   }
   return bytes;
+}
+
+// The bytes as text in the converter's code, or nothing when any of them
+// is no whole character of it or a NUL stands among them (no text file of
+// the user holds one; UTF-16 without its mark does).
+std::optional<QString> decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+  const bool utf16 = encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
+  if (utf16 && bytes.size() % 2 != 0) return std::nullopt;
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError() || !QStringView(text).isValidUtf16() || text.contains(QChar(0)))
+    return std::nullopt;
+  return text;
 }
 }  // namespace
 
@@ -93,7 +130,8 @@ QString appendLine(const QString& path, const QString& line) {
 
 QString read(const QString& path, const QString& charset, int* error) {
   int failure = 0;
-  QByteArray bytes = readBytes(path, failure);
+  FileKind kind;
+  QByteArray bytes = readBytes(path, failure, kind);
   if (error) *error = failure;
   if (failure != 0) return QString();
   const QString cs = charset.toLower();
@@ -112,29 +150,37 @@ QString read(const QString& path, const QString& charset, int* error) {
 }
 
 std::optional<QString> decodeFromUser(const QByteArray& bytes) {
-  const QByteArray bom("\xEF\xBB\xBF");
-  const auto utf8 = [](QByteArrayView b) -> std::optional<QString> {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(b);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
-  };
-  if (bytes.startsWith(bom)) return utf8(QByteArrayView(bytes).sliced(bom.size()));
+  const QByteArrayView all(bytes);
+  for (const auto& [mark, encoding] :
+       {std::pair{QByteArrayView("\xEF\xBB\xBF"), QStringConverter::Utf8},
+        std::pair{QByteArrayView("\xFF\xFE"), QStringConverter::Utf16LE},
+        std::pair{QByteArrayView("\xFE\xFF"), QStringConverter::Utf16BE}})
+    if (all.startsWith(mark)) return decodeWhole(encoding, all.sliced(mark.size()));
+  if (const std::optional<QString> utf8 = decodeWhole(QStringConverter::Utf8, all)) return utf8;
   bool cp932Valid = false;
   QString cp932Text = cp932::decodeChecked(bytes, &cp932Valid);
-  const std::optional<QString> utf8Text = utf8(bytes);
-  if (!cp932Valid) return utf8Text;
-  const bool beyondAscii =
-      utf8Text && std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return c & 0x80; });
-  if (beyondAscii && cp932::canEncode(*utf8Text)) return utf8Text;
+  if (!cp932Valid || cp932Text.contains(QChar(0))) return std::nullopt;
   return cp932Text;
 }
 
 QString readFromUser(const QString& path, QString* text) {
   text->clear();
   int failure = 0;
-  const QByteArray bytes = readBytes(path, failure);
+  FileKind kind;
+  const QByteArray bytes = readBytes(path, failure, kind);
+  if (kind != FileKind::Regular) {
+    const QString what = kind == FileKind::Folder ? QStringLiteral("フォルダ")
+                         : kind == FileKind::Pipe ? QStringLiteral("パイプ")
+                                                  : QStringLiteral("デバイス");
+    return QStringLiteral(
+               "'%1' は%2で、ファイルではないため、読み込めません。"
+               "読み込むファイルを選んで下さい。")
+        .arg(path, what);
+  }
   if (failure != 0) return vb::errorText(failure) + QStringLiteral("\r\n\r\n") + path;
+  if (bytes.isEmpty())
+    return QStringLiteral("ファイル '%1' は空 (0 バイト) のため、読み込むものがありません。")
+        .arg(path);
   const std::optional<QString> decoded = decodeFromUser(bytes);
   if (!decoded)
     return QStringLiteral(

@@ -23,20 +23,18 @@ QString appendLine(const QString& path, const QString& line);
 QString read(const QString& path, const QString& charset = QStringLiteral("shift_jis"),
              int* error = nullptr);
 // A text file that the user hands the program (a holiday list that a sheet
-// saved, say): CP932 as the program's own files, or UTF-8 as a sheet saves
-// text on a Linux desktop; `text` receives it. Returns "" or the error,
-// which names the file: one that cannot be read, or whose bytes are text in
-// neither (decodeFromUser).
+// saved, say): CP932 as the program's own files, or UTF-8 or UTF-16 as a
+// sheet saves text on a Linux desktop; `text` receives it. Returns "" or the
+// error, which names the file: one that cannot be read, a folder, a pipe or
+// a device (never waited on), an empty file, or one whose bytes are text in
+// none of these (decodeFromUser).
 QString readFromUser(const QString& path, QString* text);
-// The bytes of a file from the user as a text, or nothing when they are
-// text in neither CP932 nor UTF-8. A UTF-8 byte-order mark means UTF-8.
-// Bytes that only one of the two reads (CP932 leaves no byte undefined, or
-// UTF-8 finds every sequence whole) are taken in it. Bytes that both read
-// are taken as UTF-8 only when its reading holds characters beyond ASCII
-// that CP932 holds too: a sheet's UTF-8 Japanese reads as CP932 as well
-// (half-width kana between kanji), while CP932 Japanese is almost never
-// whole UTF-8, and when it is, its UTF-8 reading is of characters that no
-// Japanese text of CP932 holds.
+// The bytes of a file from the user as a text, or nothing when they are no
+// text. A byte-order mark names UTF-8 or UTF-16; without one, bytes that are
+// whole UTF-8 are UTF-8 (UTF-8 Japanese often reads as CP932 too, kanji
+// bytes pairing with half-width kana, while CP932 Japanese is almost never
+// whole UTF-8), and others are CP932 when it defines every byte. A NUL is
+// in no text.
 std::optional<QString> decodeFromUser(const QByteArray& bytes);
 // The lines of a file read as `read` does, without their line ends.
 QStringList readLines(const QString& path, const QString& charset = QStringLiteral("shift_jis"),

@@ -54,11 +54,13 @@ class GroupCellDelegate : public qtui::CellEditDelegate {
 void frm名簿設定::buildGroupPage() {
   QWidget* page = fraTabStrip[kPageGroups];
   DataGrid_グループ = new QTableView(page);
-  DataGrid_グループ->setItemDelegate(new GroupCellDelegate(DataGrid_グループ));
+  auto* cells = new GroupCellDelegate(DataGrid_グループ);
+  cells->pickOnDoubleClick(
+      [](int column) { return column == groupcol::色 || column == groupcol::包含Grp; },
+      [this] { DataGrid_グループ_DblClick(); });
+  DataGrid_グループ->setItemDelegate(cells);
   DataGrid_グループ->installEventFilter(this);
   DataGrid_グループ->viewport()->installEventFilter(this);
-  connect(DataGrid_グループ, &QTableView::doubleClicked, this,
-          qtui::reportErrors(this, [this] { DataGrid_グループ_DblClick(); }));
 
   QWidget* bar = Fr_グループ_Bottom = new QWidget(page);
   QFont bold = font();

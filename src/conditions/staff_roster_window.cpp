@@ -151,6 +151,13 @@ void frm名簿設定::buildMemberPage() {
   Fr_名簿_top->resize(620, 56);
 
   DataGrid_名簿 = new QTableView(page);
+  // A double-click in a group column picks from the groups instead of
+  // editing the cell's text.
+  auto* cells = new qtui::CellEditDelegate(DataGrid_名簿);
+  cells->pickOnDoubleClick(
+      [](int column) { return column == membercol::グループNo || column == membercol::補助GrpNo; },
+      [this] { EnterMemberGroup(false); });
+  DataGrid_名簿->setItemDelegate(cells);
   DataGrid_名簿->installEventFilter(this);
   DataGrid_名簿->viewport()->installEventFilter(this);
   DataGrid_名簿->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -512,17 +519,6 @@ bool frm名簿設定::eventFilter(QObject* o, QEvent* e) {
     if (o == lblグループ一覧_Grp) lblグループ一覧_Grp_Click();
     if (o == hlp_グループ) OpenHelpPage(QStringLiteral("input/data.htm#group"));
     if (o == hlp_包含Grp) OpenHelpPage(QStringLiteral("input/data.htm#grp-grps"));
-  }
-  // A double-click in a group column picks from the groups instead of
-  // opening the cell's editor.
-  if (o == DataGrid_名簿->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-    const QModelIndex at =
-        DataGrid_名簿->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    if (at.column() == membercol::グループNo || at.column() == membercol::補助GrpNo) {
-      DataGrid_名簿->setCurrentIndex(at);
-      qtui::runReportingErrors(this, [this] { EnterMemberGroup(false); });
-      return true;
-    }
   }
   if (o == DataGrid_名簿 && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && !qtui::isEditing(DataGrid_名簿) &&

@@ -19,6 +19,8 @@ namespace model {
 namespace {
 
 // What the outermost load found at its start and puts back when it fails.
+// The grids share their cells (and the previous period's fill) with the
+// keep until the load writes them, so keeping them costs next to nothing.
 struct Kept {
   PeriodState period;
   SheetGrids sheets;
@@ -90,7 +92,8 @@ PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().d
   if (!m_outer) return;
   s.name = name;
   s.scope = scope;
-  s.kept = std::make_unique<Kept>(Kept{period(), sheets()});
+  // Made in place: the period's arrays are copied once, not again by a move.
+  s.kept = std::make_unique<Kept>(period(), sheets());
   s.watch.emplace();
 }
 

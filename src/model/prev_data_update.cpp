@@ -103,7 +103,7 @@ void readBack(grid::Grid& past) {
 // Whether the grid still shows the period and the members loaded now: its
 // rows and columns name the members' stored days only then.
 bool filledForNow() {
-  const PrevPeriodFill& fill = sheets().past10Fill;
+  const PrevPeriodFill& fill = *sheets().past10Fill;
   const PeriodKey now = CurrentPeriodKey();
   return fill.periodStart == vb::DateSerial(now.year, now.month, now.startDay).serial &&
          (fill.memberIds.empty() || fill.memberIds == now.memberIds);

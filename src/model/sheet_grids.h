@@ -5,6 +5,7 @@
 // these same grids.
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -58,7 +59,9 @@ struct SheetGrids {
   grid::Grid flxSumPast{5, 5, 4, 2};
   grid::Grid flxSumTotal{5, 4, 4, 2};
   grid::Grid flxPast10{5, 3, 4, 2};  // the previous period's last days
-  PrevPeriodFill past10Fill;
+  // Replaced whole at each fill, never changed in place: a copy of the
+  // grids shares it.
+  std::shared_ptr<const PrevPeriodFill> past10Fill = std::make_shared<const PrevPeriodFill>();
   RosterDaysFill daysFill;
   // None while the days were never read from the file for their period.
   std::optional<StoredDaysRead> daysRead;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "common/color_no.h"
@@ -140,7 +141,7 @@ struct PrevEdit {
 std::vector<PrevEdit> pendingPrevEdits() {
   const SheetGrids& s = sheets();
   const grid::Grid& g = s.flxPast10;
-  const PrevPeriodFill& fill = s.past10Fill;
+  const PrevPeriodFill& fill = *s.past10Fill;
   const int members = std::min<int>(g.rows() - g.fixedRows(), fill.memberIds.size());
   const int n = g.cols() - g.fixedCols();
   std::vector<PrevEdit> edits;
@@ -198,19 +199,20 @@ void FillPreviousPeriod(bool keepLayout) {
       common::PaintCellByShift(g, row, col, p.PrevTimeTable[m][i]);
     }
   }
-  PrevPeriodFill& fill = sheets().past10Fill;
   // In another file an ID names another person: nothing typed in the file
   // before is put on it.
-  const bool otherFile = common::MovedSince(fill.read, common::kFileChanged) != 0;
+  const bool otherFile = common::MovedSince(sheets().past10Fill->read, common::kFileChanged) != 0;
+  auto filled = std::make_shared<PrevPeriodFill>();
+  PrevPeriodFill& fill = *filled;
   fill.read = common::ReadDataStamp();
   fill.periodStart = start.serial;
-  fill.memberIds.clear();
   if (p.UseInitValue)
     for (int m = 1; m <= p.Member_Cnt; ++m) fill.memberIds.push_back(common::GetMemberIdFromRow(m));
   fill.shifts = p.PrevTimeTable;
   for (int m = 1; m <= static_cast<int>(fill.memberIds.size()); ++m)
     for (int back = 1; back <= n && back <= 31; ++back)
       fill.texts[m][back] = g.text(memberRow(g, m), g.fixedCols() + n - back);
+  sheets().past10Fill = std::move(filled);
   QString dropped;
   for (const PrevEdit& e : edits) {
     const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));

@@ -230,6 +230,10 @@ class ShownItemKeeper : public QObject {
 
 void SetComboEditable(QComboBox* combo, bool editable) {
   combo->setEditable(editable);
+  // What is typed stays as typed: Qt's completion would fill a part typed
+  // out to the first item it begins (202 to 2020), which Enter, Tab or
+  // a click elsewhere then takes.
+  if (editable) combo->setCompleter(nullptr);
   const QString name = QStringLiteral("shownItemKeeper");
   auto* keeper = combo->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
   if (!editable || keeper) return;

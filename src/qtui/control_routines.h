@@ -47,10 +47,11 @@ int FindListItem(const QListWidget* list, const QString& text);
 // that reads the same without its padding blanks (" 5" for "5"); -1 when
 // none.
 int FindShownItem(const QComboBox* combo, const QString& text);
-// Makes the combo's text editable or not. An editable list's arrow keys
-// (and wheel) move one item on from the item its text shows, however the
-// text came there: set by the program after the list was filled again,
-// typed, or picked; from a text of no item they go to the first.
+// Makes the combo's text editable or not. An editable list's text is what
+// the user typed, never completed to an item. Its arrow keys (and wheel)
+// move one item on from the item its text shows, however the text came
+// there: set by the program after the list was filled again, typed, or
+// picked; from a text of no item they go to the first.
 void SetComboEditable(QComboBox* combo, bool editable);
 // One item per CR LF separated piece, in order; a trailing CR LF adds an
 // empty last item.

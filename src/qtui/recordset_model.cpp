@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -417,8 +418,38 @@ void CellEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
     reopenRefused(m_view, index);
 }
 
+void CellEditDelegate::pickOnDoubleClick(std::function<bool(int column)> picks,
+                                         std::function<void()> pick) {
+  m_picks = std::move(picks);
+  m_pick = std::move(pick);
+}
+
+void CellEditDelegate::runPick(const QModelIndex& at) {
+  m_view->setCurrentIndex(at);
+  qtui::runReportingErrors(m_view, m_pick);
+}
+
+bool CellEditDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+  const QEvent::Type type = event->type();
+  if (!m_picks || !m_picks(index.column()) ||
+      (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+  // Neither click opens the cell's editor: one on the current cell would,
+  // once the time of a double-click has passed, behind the picker.
+  if (type == QEvent::MouseButtonDblClick) runPick(index);
+  return true;
+}
+
 bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
+  if (editor && event->type() == QEvent::MouseButtonDblClick && m_picks) {
+    const QModelIndex at = m_view->currentIndex();
+    if (m_view->indexWidget(at) == editor && m_picks(at.column())) {
+      if (commitOpenEditor(m_view)) runPick(at);
+      return true;
+    }
+  }
   if (!editor || event->type() != QEvent::KeyPress)
     return QStyledItemDelegate::eventFilter(object, event);
   switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -628,8 +659,17 @@ void bindRowEdits(QTableView* view, RecordsetModel* model) {
         // The refusal may have put the cursor in the row already.
         const QPersistentModelIndex back = model->index(held, std::max(before.column(), 0));
         QTimer::singleShot(0, view, [view, back] {
-          if (back.isValid() && view->currentIndex().row() != back.row())
-            view->setCurrentIndex(back);
+          if (!back.isValid() || view->currentIndex().row() == back.row()) return;
+          // The way out (Tab from the last cell) may have opened an editor
+          // where it went; nothing typed in it, it closes untaken, so that
+          // going back leaves no edit there to store the held row for
+          // (which would ask about it again).
+          const QModelIndex there = view->currentIndex();
+          if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(there));
+              editor && !editor->isModified())
+            emit view->itemDelegateForIndex(there)->closeEditor(editor,
+                                                                QAbstractItemDelegate::NoHint);
+          view->setCurrentIndex(back);
         });
       }));
   keepRefusedValues(view, model);

@@ -179,12 +179,23 @@ class CellEditDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  // The cells of the columns that `picks` names take a pick (from a list,
+  // a palette) at a double-click instead of text: `pick` runs on the cell
+  // made current, wherever the cursor stood (another cell, the cell, or
+  // its open editor, which gives the model its value first). A click on
+  // the current cell opens no editor there; keys still do.
+  void pickOnDoubleClick(std::function<bool(int column)> picks, std::function<void()> pick);
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
  private:
+  void runPick(const QModelIndex& at);
   QAbstractItemView* m_view;
+  std::function<bool(int)> m_picks;
+  std::function<void()> m_pick;
   // Values given and editors closed so far: an Enter that finds the count
   // moved on has been overtaken by another way out.
   mutable quint64 m_turns = 0;

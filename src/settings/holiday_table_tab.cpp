@@ -283,7 +283,8 @@ void HolidayTableTab::cmdUpdate_Click() {
   const QString path =
       qtui::ShowOpenDialog(m_page, folder, 2, QStringLiteral("ファイル選択"), filter, 0, QString());
   if (path.isEmpty()) return;
-  // A sheet saves the list in CP932 or, on a Linux desktop, in UTF-8.
+  // A sheet saves the list in CP932 or, on a Linux desktop, in UTF-8 or
+  // UTF-16.
   QString text;
   if (const QString error = textfile::readFromUser(path, &text); !error.isEmpty()) {
     ui::services().msgBox(error, ui::vbOKOnly, QStringLiteral("エラー発生"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "common/grid.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
@@ -42,6 +44,88 @@ TEST(Grid, WritingTextForgetsTheCachedShift) {
   EXPECT_EQ(g.shiftNo(2, 2), grid::kNoShift);
   EXPECT_EQ(g.text(2, 2), "日");
 }
+
+// A copy of a grid (what a load keeps to put back) holds the cells as they
+// were, whatever the grid does to its own afterwards, and the grid holds
+// what it did; a copy put back makes the grid what it was, and the grid's
+// writes after that leave the copy alone too.
+struct GridWrite {
+  const char* name;
+  void (*write)(grid::Grid& g);
+};
+void PrintTo(const GridWrite& c, std::ostream* os) { *os << c.name; }
+
+class GridCopy : public ::testing::TestWithParam<GridWrite> {
+ protected:
+  static grid::Grid filled() {
+    grid::Grid g(4, 4, 1, 1);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) g.setTextAndShift(r, c, QString::number(r * 10 + c), r + c);
+    g.setBackColor(2, 2, 0xFF);
+    g.setPicture(1, 2, {grid::PictureBox{1, 2, 3, 4, 5, true}});
+    return g;
+  }
+  static QStringList cells(const grid::Grid& g) {
+    QStringList l;
+    for (int r = 0; r < g.rows(); ++r)
+      for (int c = 0; c < g.cols(); ++c)
+        l << QStringLiteral("%1/%2/%3/%4")
+                 .arg(g.text(r, c))
+                 .arg(g.shiftNo(r, c))
+                 .arg(g.backColor(r, c))
+                 .arg(g.picture(r, c).size());
+    return l;
+  }
+};
+
+TEST_P(GridCopy, KeepsItsCellsWhateverTheGridWrites) {
+  grid::Grid g = filled();
+  const QStringList before = cells(g);
+  const grid::Grid kept = g;
+  GetParam().write(g);
+  const QStringList written = cells(g);
+  EXPECT_EQ(cells(kept), before);
+  EXPECT_NE(written, before);
+
+  g.restore(kept);
+  EXPECT_EQ(cells(g), before);
+  GetParam().write(g);
+  EXPECT_EQ(cells(g), written);
+  EXPECT_EQ(cells(kept), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, GridCopy,
+    ::testing::Values(GridWrite{"Text", [](grid::Grid& g) { g.setText(1, 1, "x"); }},
+                      GridWrite{"TextAndShift",
+                                [](grid::Grid& g) { g.setTextAndShift(3, 3, "y", 9); }},
+                      GridWrite{"ShiftNumber", [](grid::Grid& g) { g.setShiftNo(2, 3, 7); }},
+                      GridWrite{"Colour", [](grid::Grid& g) { g.setBackColor(2, 2, 0x00FF00); }},
+                      GridWrite{"Picture", [](grid::Grid& g) { g.setPicture(1, 2, {}); }},
+                      GridWrite{"ACellInPlace", [](grid::Grid& g) { g.at(2, 1).text = "z"; }},
+                      GridWrite{"TheSelectionFilled",
+                                [](grid::Grid& g) {
+                                  g.setRow(1);
+                                  g.setCol(1);
+                                  g.setRowSel(3);
+                                  g.setColSel(3);
+                                  g.setFillSelection(true);
+                                  g.setCellText("f");
+                                }},
+                      GridWrite{"Emptied", [](grid::Grid& g) { g.clear(); }},
+                      GridWrite{"ShiftsForgotten", [](grid::Grid& g) { g.clearShiftCache(); }},
+                      GridWrite{"Shrunk", [](grid::Grid& g) { g.setRows(2); }},
+                      GridWrite{"Grown",
+                                [](grid::Grid& g) {
+                                  g.setCols(6);
+                                  g.setText(1, 5, "n");
+                                }},
+                      GridWrite{"SameSizeThenText",
+                                [](grid::Grid& g) {
+                                  g.setRows(g.rows());
+                                  g.setText(1, 1, "s");
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptedUi, AnswersFromTheQueueThenTheDefaultButton) {
   ui::ScopedScriptedUi fake;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "common/cp932.h"
@@ -66,15 +67,15 @@ TEST(TextFile, ReadsUtf8AndUtf16WithTheirMarks) {
 
 // The national holidays' names as the user's file may hold them: saved by
 // a sheet on Windows (CP932) or on a Linux desktop (UTF-8, with or without
-// its mark). Some names' UTF-8 bytes read as CP932 too (建国記念の日 as
-// 「蟒ｺ蝗ｽ險伜ｿｵ縺ｮ譌･」); every name reads back whole.
+// its mark, or UTF-16 with its mark). Some names' UTF-8 bytes read as CP932
+// too (建国記念の日 as 「蟒ｺ蝗ｽ險伜ｿｵ縺ｮ譌･」); every name reads back whole.
 const char16_t* const kHolidayNames[] = {
     u"元日",         u"成人の日",   u"建国記念の日", u"天皇誕生日",   u"春分の日",
     u"昭和の日",     u"憲法記念日", u"みどりの日",   u"こどもの日",   u"海の日",
     u"山の日",       u"敬老の日",   u"秋分の日",     u"スポーツの日", u"文化の日",
     u"勤労感謝の日", u"振替休日",   u"国民の休日",   u"体育の日",     u"休日"};
 
-enum class Saved { Cp932, Utf8, Utf8WithMark };
+enum class Saved { Cp932, Utf8, Utf8WithMark, Utf16WithMark };
 struct SavedAs {
   const char* name;
   Saved saved;
@@ -89,6 +90,8 @@ QByteArray savedAs(Saved saved, const QString& text) {
       return text.toUtf8();
     case Saved::Utf8WithMark:
       return "\xEF\xBB\xBF" + text.toUtf8();
+    case Saved::Utf16WithMark:
+      return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text);
   }
   return {};
 }
@@ -106,10 +109,11 @@ TEST_P(HolidayNamesFromTheUser, ReadBackWhole) {
 INSTANTIATE_TEST_SUITE_P(Encodings, HolidayNamesFromTheUser,
                          testing::Values(SavedAs{"Cp932", Saved::Cp932},
                                          SavedAs{"Utf8", Saved::Utf8},
-                                         SavedAs{"Utf8WithItsMark", Saved::Utf8WithMark}),
+                                         SavedAs{"Utf8WithItsMark", Saved::Utf8WithMark},
+                                         SavedAs{"Utf16WithItsMark", Saved::Utf16WithMark}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Bytes that only one code reads, that both read, and that neither reads.
+// Bytes that only one code reads, that both read, and that none reads.
 TEST(TextFromTheUser, IsTakenInTheCodeThatReadsItOrRefused) {
   struct Case {
     const char* what;
@@ -118,10 +122,31 @@ TEST(TextFromTheUser, IsTakenInTheCodeThatReadsItOrRefused) {
   };
   const Case cases[] = {
       {"ASCII alone", "2025/01/01\tNew Year", QStringLiteral("2025/01/01\tNew Year")},
-      // Valid UTF-8 too ("ýý"), of characters that no CP932 text holds.
-      {"half-width kana of CP932", "\xC3\xBD\xC3\xBD", QStringLiteral("ﾃｽﾃｽ")},
+      // Half-width kana in CP932 too ("ﾃｽﾃｽ"); whole UTF-8 is UTF-8.
+      {"whole UTF-8 that CP932 reads too", "\xC3\xBD\xC3\xBD", QStringLiteral("ýý")},
+      {"UTF-8 Japanese that CP932 reads too", "\xE6\xB5\xB7\xE3\x81\xAE\xE6\x97\xA5",
+       QStringLiteral("海の日")},
+      {"UTF-8 beyond the characters of CP932", "F\xC3\xAAte \xF0\x9F\x8C\x8A",
+       QStringLiteral("Fête 🌊")},
       // U+301C, which CP932 writes as its "～".
       {"a wave dash in UTF-8", "\xE3\x80\x9C", QStringLiteral("\u301C")},
+      {"CP932 Japanese", "\x8A\x43\x82\xCC\x93\xFA", QStringLiteral("海の日")},
+      {"UTF-16 after its little-endian mark", QByteArray("\xFF\xFE\x77\x6D\x6E\x30", 6),
+       QStringLiteral("海の")},
+      {"UTF-16 after its big-endian mark", QByteArray("\xFE\xFF\x6D\x77\x30\x6E", 6),
+       QStringLiteral("海の")},
+      {"UTF-16 without its mark",
+       QByteArray("2\x00"
+                  "0\x00",
+                  4),
+       std::nullopt},
+      {"UTF-16 after its mark, cut in a character", QByteArray("\xFF\xFE\x77\x6D\x6E", 5),
+       std::nullopt},
+      {"UTF-16 after its mark, half of a pair", QByteArray("\xFF\xFE\x3C\xD8\x41\x00", 6),
+       std::nullopt},
+      // No whole UTF-8, so CP932.
+      {"UTF-8 cut in a character", "\xE6\xB5\xB7\xE3\x81", QStringLiteral("豬ｷ縺")},
+      {"a NUL among CP932 bytes", QByteArray("\x8A\x43\x00", 3), std::nullopt},
       {"neither: a lone continuation byte and an undefined lead", "\x80\xFD", std::nullopt},
       {"neither: a character of UTF-8, then a byte CP932 leaves undefined", "\xE5\xBB\xBA\xFD",
        std::nullopt},

@@ -43,6 +43,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/master_loaders.h"
+#include "qtui/grid_view.h"
 #include "qtui/qt_ui_services.h"
 #include "qtui/recordset_model.h"
 #include "support/case_printer.h"
@@ -1069,6 +1070,316 @@ TEST_F(StaffRosterWindow, GroupEntryOfTheMemberGrid) {
   EXPECT_EQ(boxes(), QStringList{"グループNoを入力するセルを選択後に再度クリックして下さい！"});
   EXPECT_EQ(lastTitle(), "セル未選択");
 }
+
+// Where the cursor stands when the user double-clicks a cell that takes a
+// pick (色 and 包含Grp of a group, グループNo and 補助GrpNo of a member).
+enum class Cursor {
+  InTheCellsEditor,  // the cells before typed into, key by key, each left by Tab
+  OnTheCell,         // the cell clicked first
+  Elsewhere,         // another cell of the row clicked first
+};
+struct PickCase {
+  std::string name;
+  int tab;  // 1 members, 2 groups
+  int row;  // members 101, 102, 106, 105, 103; groups 1, 2, 3; -1 the adding row
+  int column;
+  Cursor cursor;
+  QStringList typedBefore;  // into the cells before it, for its editor
+  const char* picked;       // the cell's text once the picker's OK took the group or colour
+  const char* stored;       // a query of the row once it was left
+  QStringList storedRow;
+};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
+class DoubleClickToPick : public StaffRosterWindow, public ::testing::WithParamInterface<PickCase> {
+ protected:
+  QTableView* view() { return GetParam().tab == 1 ? w->DataGrid_名簿 : w->DataGrid_グループ; }
+  QPoint centreOf(int row, int column) {
+    return view()->visualRect(model()->index(row, column)).center();
+  }
+  // The cell's open editor, once it is up.
+  QLineEdit* editorOf(int row, int column) {
+    QLineEdit* editor = nullptr;
+    qttest::waitUntil(
+        [&] {
+          editor = qobject_cast<QLineEdit*>(view()->indexWidget(model()->index(row, column)));
+          return editor && editor->isVisible();
+        },
+        "the cell editor");
+    return editor;
+  }
+  // Typed key by key (a character beyond ASCII as the input method hands it
+  // over), from the first cell's first key on.
+  static void typeInto(QWidget* at, const QString& text) {
+    for (const QChar k : text) {
+      if (k.unicode() < 128)
+        QTest::keyClick(at, k.toLatin1());
+      else
+        qttest::commitInput(at, k);
+      if (auto* grid = qobject_cast<QTableView*>(at))
+        if (QWidget* opened = grid->indexWidget(grid->currentIndex())) at = opened;
+    }
+  }
+  // The picker that the double-click opened, answered with the group 2 or
+  // the colour 21 and OK.
+  void answerPicker(QString* opened) {
+    conditionstest::whenModal([opened](QWidget* d) {
+      if (auto* palette = dynamic_cast<conditions::frmColorPalette*>(d)) {
+        *opened = QStringLiteral("palette");
+        palette->lblNo->setText("21");
+        palette->cmdCLose[0]->click();
+      } else if (auto* multi = dynamic_cast<conditions::frmグループ_Multi*>(d)) {
+        *opened = QStringLiteral("groups");
+        for (int i = 0; i < multi->lst_Groupe->count(); ++i)
+          multi->lst_Groupe->item(i)->setSelected(
+              conditions::frmグループ_Multi::ItemGroupNo(multi->lst_Groupe->item(i)->text()) == 2);
+        multi->cmdCLose[0]->click();
+      } else if (auto* single = dynamic_cast<conditions::frmグループ*>(d)) {
+        *opened = QStringLiteral("group");
+        qttest::waitUntil([single] { return !single->Timer1->isActive(); }, "the group found");
+        for (int r = 1; r < single->grid.rows(); ++r)
+          if (single->grid.text(r, 0) == "2") {
+            single->grid.setRow(r);
+            emit single->flx_Groupe->cellPressed(r, 1, Qt::LeftButton);
+          }
+        single->cmdCLose[0]->click();
+      }
+    });
+  }
+};
+
+// The picker opens wherever the cursor stands, no text editor is left open
+// in the cell, and what was picked is stored with the row.
+TEST_P(DoubleClickToPick, OpensThePickerWhereverTheCursorStands) {
+  const PickCase& c = GetParam();
+  openOn(c.tab);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  const int row = c.row >= 0 ? c.row : model()->records();
+  switch (c.cursor) {
+    case Cursor::InTheCellsEditor: {
+      const int first = c.column - static_cast<int>(c.typedBefore.size());
+      QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf(row, first));
+      qttest::settle();
+      QWidget* at = view();
+      for (int i = 0; i < c.typedBefore.size(); ++i) {
+        if (i > 0) at = editorOf(row, first + i);
+        ASSERT_NE(at, nullptr);
+        typeInto(at, c.typedBefore[i]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      ASSERT_NE(editorOf(row, c.column), nullptr);
+      break;
+    }
+    case Cursor::OnTheCell:
+      QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf(row, c.column));
+      break;
+    case Cursor::Elsewhere:
+      QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf(row, c.column - 1));
+      break;
+  }
+  qttest::settle();
+  QString opened;
+  answerPicker(&opened);
+  // The press and release of the first click, then the second, where the
+  // pointer is: on the cell, or on its editor over it.
+  const QPoint at = centreOf(row, c.column);
+  QWidget* under = view()->viewport()->childAt(at);
+  QWidget* target = under ? under : view()->viewport();
+  const QPoint local = target->mapFrom(view()->viewport(), at);
+  QTest::mouseClick(target, Qt::LeftButton, {}, local);
+  QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+  qttest::settle();
+  EXPECT_EQ(opened, c.column == groupcol::色 && c.tab == 2            ? "palette"
+                    : c.column == membercol::グループNo && c.tab == 1 ? "group"
+                                                                      : "groups");
+  EXPECT_FALSE(qtui::isEditing(view()));
+  EXPECT_EQ(model()->text(row, c.column), QString::fromUtf8(c.picked));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf(row == 0 ? 1 : 0, 1));
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows(QString::fromUtf8(c.stored)), c.storedRow);
+}
+
+std::vector<PickCase> pickCases() {
+  const char* const groupSeven =
+      "SELECT グループNo, グループ名, 色, 包含Grp FROM T_グループ WHERE グループNo = 7";
+  const char* const groupTwo =
+      "SELECT グループNo, グループ名, 色, 包含Grp FROM T_グループ WHERE グループNo = 2";
+  const char* const member106 = "SELECT グループNo, 補助GrpNo FROM T_名簿 WHERE ID = 106";
+  std::vector<PickCase> cases = {{"ColourOfANewGroupRightAfterTab",
+                                  2,
+                                  -1,
+                                  groupcol::色,
+                                  Cursor::InTheCellsEditor,
+                                  {"7", "七班"},
+                                  "21",
+                                  groupSeven,
+                                  {"7|七班|21|<null>"}},
+                                 {"ContainedGroupsOfANewGroupRightAfterTab",
+                                  2,
+                                  -1,
+                                  groupcol::包含Grp,
+                                  Cursor::InTheCellsEditor,
+                                  {"7", "七班", "4"},
+                                  "2",
+                                  groupSeven,
+                                  {"7|七班|4|2"}},
+                                 {"MainGroupOfAMemberRightAfterTab",
+                                  1,
+                                  2,
+                                  membercol::グループNo,
+                                  Cursor::InTheCellsEditor,
+                                  {"ｶﾄｳ"},
+                                  "2",
+                                  member106,
+                                  {"2|<null>"}},
+                                 {"FurtherGroupsOfAMemberRightAfterTab",
+                                  1,
+                                  2,
+                                  membercol::補助GrpNo,
+                                  Cursor::InTheCellsEditor,
+                                  {"1"},
+                                  "2",
+                                  member106,
+                                  {"1|2"}}};
+  for (const auto& [cursor, where] : {std::pair{Cursor::OnTheCell, "OnTheCell"},
+                                      std::pair{Cursor::Elsewhere, "FromAnotherCell"}}) {
+    const std::string at(where);
+    cases.push_back({"Colour" + at, 2, 1, groupcol::色, cursor, {}, "21", groupTwo, {"2|B班|21|"}});
+    cases.push_back({"ContainedGroups" + at,
+                     2,
+                     1,
+                     groupcol::包含Grp,
+                     cursor,
+                     {},
+                     "2",
+                     groupTwo,
+                     {"2|B班|4|2"}});
+    cases.push_back(
+        {"MainGroup" + at, 1, 2, membercol::グループNo, cursor, {}, "2", member106, {"2|<null>"}});
+    cases.push_back(
+        {"FurtherGroups" + at, 1, 2, membercol::補助GrpNo, cursor, {}, "2", member106, {"3|2"}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClickToPick, ::testing::ValuesIn(pickCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// A new group given the number that a member names while no group has it
+// (105's 9): its No typed key by key, Tab, its name, and the row left one
+// way, the question answered OK or キャンセル, with the boxes scripted or
+// real modal windows (whose event loop runs what was queued before them).
+// The question comes once for the leave; OK stores the group, キャンセル
+// stores nothing and keeps the user on the row.
+enum class GroupRowLeaving {
+  Enter,
+  TabPastTheLastCell,
+  ClickAnotherRow,
+  ClickAnotherRowsColour,
+  PageChange,
+  CloseButton,
+  CloseBox
+};
+struct GroupQuestionCase {
+  std::string name;
+  GroupRowLeaving leaving;
+  bool modalBoxes;
+  int answer;
+};
+void PrintTo(const GroupQuestionCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupQuestion : public StaffRosterWindow,
+                      public ::testing::WithParamInterface<GroupQuestionCase> {};
+
+TEST_P(GroupQuestion, IsAskedOncePerLeaveOfTheRow) {
+  const GroupQuestionCase& c = GetParam();
+  if (c.modalBoxes) m_ui->onMsgBox = qttest::showModalBox;
+  openOn(2);
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  QTableView* view = w->DataGrid_グループ;
+  const int adding = model()->records();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(model()->index(adding, groupcol::No)).center());
+  qttest::settle();
+  QTest::keyClick(view, '9');
+  ASSERT_TRUE(qttest::waitUntil([view] { return qtui::isEditing(view); }, "the No's editor"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QLineEdit* name = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] {
+        name = qobject_cast<QLineEdit*>(
+            view->indexWidget(model()->index(adding, groupcol::グループ名)));
+        return name && name->hasFocus();
+      },
+      "the name's editor"));
+  qttest::commitInput(name, QStringLiteral("九班"));
+  m_ui->msgBoxAnswers = {c.answer};
+  switch (c.leaving) {
+    case GroupRowLeaving::Enter:
+      QTest::keyClick(name, Qt::Key_Return);
+      qttest::settle();
+      QTest::keyClick(view, Qt::Key_Return);
+      break;
+    case GroupRowLeaving::TabPastTheLastCell:
+      // Through 色, 包含Grp and メモ, and on from the last.
+      for (int column = groupcol::グループ名; column <= groupcol::メモ; ++column) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        qttest::settle();
+      }
+      break;
+    case GroupRowLeaving::ClickAnotherRow:
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                        view->visualRect(model()->index(0, groupcol::メモ)).center());
+      break;
+    case GroupRowLeaving::ClickAnotherRowsColour:
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                        view->visualRect(model()->index(1, groupcol::色)).center());
+      break;
+    case GroupRowLeaving::PageChange:
+      QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(0).center());
+      break;
+    case GroupRowLeaving::CloseButton:
+      QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      break;
+    case GroupRowLeaving::CloseBox:
+      conditionstest::leave(w.get(), nullptr, conditionstest::Leaving::CloseBox);
+      break;
+  }
+  qttest::settle();
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"グループ確認"});
+  const bool made = c.answer == ui::vbOK;
+  EXPECT_EQ(rows("SELECT グループNo, グループ名 FROM T_グループ WHERE グループNo = 9"),
+            made ? QStringList{"9|九班"} : QStringList{});
+  if (!made) {
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->selectedTab(), 2);
+    EXPECT_EQ(model()->text(adding, groupcol::グループ名), "九班");
+  }
+}
+
+std::vector<GroupQuestionCase> groupQuestionCases() {
+  std::vector<GroupQuestionCase> cases;
+  for (const auto& [way, leaving] :
+       {std::pair{"Enter", GroupRowLeaving::Enter},
+        std::pair{"TabPastTheLastCell", GroupRowLeaving::TabPastTheLastCell},
+        std::pair{"ClickAnotherRowsColour", GroupRowLeaving::ClickAnotherRowsColour},
+        std::pair{"ClickAnotherRow", GroupRowLeaving::ClickAnotherRow},
+        std::pair{"PageChange", GroupRowLeaving::PageChange},
+        std::pair{"CloseButton", GroupRowLeaving::CloseButton},
+        std::pair{"CloseBox", GroupRowLeaving::CloseBox}})
+    for (const bool modal : {false, true})
+      for (const auto& [answered, answer] :
+           {std::pair{"Ok", ui::vbOK}, std::pair{"Cancel", ui::vbCancel}})
+        cases.push_back(
+            {std::string(way) + answered + (modal ? "WithAModalBox" : ""), leaving, modal, answer});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, GroupQuestion, ::testing::ValuesIn(groupQuestionCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // A value typed key by key into a cell of a row below the first, its editor
 // still open, and the window left at once: by the title bar's close box (a

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
 #include "common/scripted_ui.h"
@@ -207,6 +208,62 @@ TEST(ControlRoutines, ListsAndCombos) {
   r2.setChecked(true);
   EXPECT_EQ(qtui::GetOptionIndex({&r0, &r1, &r2}), 2);
 }
+
+// An editable list as the program makes one, typed into key by key (a
+// character beyond ASCII as the input method hands it over) and Enter
+// pressed once: its text is what was typed, and the item of that text, if
+// any, is taken then.
+struct TypedListCase {
+  const char* name;
+  QStringList items;
+  const char* typed;
+  int taken;  // the item Enter takes, -1 for none
+};
+void PrintTo(const TypedListCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedIntoAList : public ::testing::TestWithParam<TypedListCase> {};
+
+TEST_P(TypedIntoAList, KeepsWhatIsTypedAndTakesItWithOneEnter) {
+  const TypedListCase& c = GetParam();
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  qtui::SetComboEditable(combo, true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->addItems(c.items);
+  combo->setCurrentIndex(0);
+  QList<int> taken;
+  QObject::connect(combo, &QComboBox::activated, [&taken](int i) { taken << i; });
+  window.show();
+  combo->setFocus();
+  ASSERT_TRUE(qttest::waitUntil([combo] { return combo->hasFocus(); }, "the focus in the list"));
+  combo->lineEdit()->selectAll();
+  for (const QChar k : QString::fromUtf8(c.typed)) {
+    if (k.unicode() < 128)
+      QTest::keyClick(window.windowHandle(), k.toLatin1());
+    else
+      qttest::commitInput(combo->lineEdit(), k);
+  }
+  EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  qttest::settle();
+  EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed));
+  EXPECT_EQ(taken, c.taken < 0 ? QList<int>() : QList<int>{c.taken});
+}
+
+QStringList numbers(int first, int last) {
+  QStringList l;
+  for (int i = first; i <= last; ++i) l << QString::number(i);
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, TypedIntoAList,
+    ::testing::Values(TypedListCase{"AMonthOthersBeginWith", numbers(1, 12), "11", 10},
+                      TypedListCase{"TheStartOfYears", numbers(2006, 2059), "202", -1},
+                      TypedListCase{"AWholeYear", numbers(2006, 2059), "2027", 21},
+                      TypedListCase{"TheStartOfANameOfAShift", {"夜勤", "日勤", "日勤2"}, "日", -1},
+                      TypedListCase{"ANameOthersBeginWith", {"夜勤", "日勤", "日勤2"}, "日勤", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Frames : public ::testing::Test {
  protected:

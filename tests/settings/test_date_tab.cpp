@@ -276,6 +276,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "1",
                       0,
                       1},
+        // The beginning of years 2020 .. 2029 is no year: it is refused, not
+        // filled out to one of them.
+        TypedDateCase{"PartOfAYearEnter",
+                      0,
+                      "202",
+                      Take::Enter,
+                      ui::vbNo,
+                      {"cmb年"},
+                      "202",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
+        TypedDateCase{"PartOfAYearTab",
+                      0,
+                      "202",
+                      Take::Tab,
+                      ui::vbNo,
+                      {"cmb年"},
+                      "202",
+                      "2024",
+                      "4",
+                      "1",
+                      0,
+                      1},
         TypedDateCase{
             "MonthTypedBackTab", 1, "5\b4", Take::Tab, ui::vbNo, {}, "4", "2024", "4", "1", 0, 1},
         TypedDateCase{"TwoDigitMonthTab", 1, "12", Take::Tab, ui::vbNo, kAskedAndTaken, "12",
@@ -339,6 +365,39 @@ INSTANTIATE_TEST_SUITE_P(
         TypedDateCase{"TwoDigitFirstDayTab", 2, "16", Take::Tab, ui::vbNo, kAskedAndTaken, "16",
                       "2024", "4", "16", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A newcomer's month in January: typed over the 1 shown, key by key, and
+// one Enter takes it with its notice, though it begins as other months do.
+struct JanuaryCase {
+  const char* name;
+  const char* keys;
+};
+void PrintTo(const JanuaryCase& c, std::ostream* os) { *os << c.name; }
+
+class MonthFromJanuary : public SettingsWindowTest,
+                         public ::testing::WithParamInterface<JanuaryCase> {};
+
+TEST_P(MonthFromJanuary, IsTakenWithOneEnter) {
+  const QString typed = QString::fromUtf8(GetParam().keys);
+  db::SetDt(pd::作成月, 1);
+  open(1);
+  settings::DateTab* t = w->date;
+  ASSERT_EQ(t->cmb月->currentText(), "1");
+  focusAndSelect(w, t->cmb月);
+  typeKeys(typed);
+  EXPECT_EQ(t->cmb月->currentText(), typed);
+  takeTyped(t->cmb月, Take::Enter, nullptr);
+  EXPECT_EQ(boxTitles(), QStringList{kNoticeTitle});
+  EXPECT_EQ(t->cmb月->currentText(), typed);
+  close();
+  EXPECT_EQ(stored(pd::作成月), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, MonthFromJanuary,
+                         ::testing::Values(JanuaryCase{"October", "10"},
+                                           JanuaryCase{"November", "11"},
+                                           JanuaryCase{"December", "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An opened date list highlights the date shown: Return on it takes that
 // date again, which changes nothing.

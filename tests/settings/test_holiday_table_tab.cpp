@@ -1,18 +1,28 @@
 // The national-holiday tab: the year filter, the sort arrows, the Delete
-// key, and the import of a tab-separated Shift-JIS file, all or nothing.
+// key, and the import of a tab-separated text file, all or nothing.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "common/cp932.h"
 #include "common/vb_date.h"
@@ -50,12 +60,17 @@ class HolidayTable : public DataTabTest {
     f.write(bytes);
     return path;
   }
-  // Chooses the file in the dialog and answers the questions in order.
+  // Chooses the file in the dialog and answers the questions in order. The
+  // dialog opens a folder rather than hand it over; one handed over all the
+  // same (a file replaced by a folder since) reaches the import.
   void import(const QString& path, std::deque<int> answers = {ui::vbOK, ui::vbOK}) {
     m_ui->msgBoxAnswers = answers;
     qttest::whenModal<QFileDialog>([path](QFileDialog* d) {
       d->selectFile(path);
-      QMetaObject::invokeMethod(d, "accept");
+      if (QFileInfo(path).isDir())
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
+      else
+        QMetaObject::invokeMethod(d, "accept");
     });
     t()->cmdUpdate_Click();
   }
@@ -109,59 +124,163 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoValidLine", "祝日一覧\r\n\r\n", kBefore, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct SavedFile {
-  const char* name;
-  QByteArray (*bytes)(const QString& text);
+// Lets a reader that still waits on the named pipe at `path` after a
+// generous limit go (one line, then the end), so that an import that waits
+// on it fails the test instead of holding it for good. Nothing for a path
+// that is no pipe.
+class PipeWaitGuard {
+ public:
+  explicit PipeWaitGuard(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    m_thread = std::thread([this, pipe = QFile::encodeName(path)] {
+      std::unique_lock lock(m_mutex);
+      while (!m_over.wait_for(lock, std::chrono::seconds(20), [this] { return m_done; })) {
+        m_letGo = true;
+        const int fd = ::open(pipe.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        [[maybe_unused]] const ssize_t written = ::write(fd, "\n", 1);
+        ::close(fd);
+      }
+    });
+  }
+  ~PipeWaitGuard() { finish(); }
+  // The import is over: whether a reader waited on the pipe.
+  bool finish() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_done = true;
+    }
+    m_over.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    return m_letGo;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_over;
+  bool m_done = false;
+  bool m_letGo = false;
+  std::thread m_thread;
 };
-void PrintTo(const SavedFile& c, std::ostream* os) { *os << c.name; }
 
-class ImportSavedAs : public HolidayTable, public ::testing::WithParamInterface<SavedFile> {};
+// What the user chooses as the holiday file: the holidays written in it as
+// tab-separated lines, what stands at the chosen path, and how the import
+// ends: every name stored whole, or a refusal that names the file and says
+// why.
+struct ChosenFile {
+  const char* name;
+  QStringList holidays;  // date|name
+  // Makes what stands at `path` from the lines' text; returns the path chosen.
+  QString (*make)(const QString& path, const QString& text);
+  const char* refusal;  // words of the refusal; nullptr when the names are stored
+};
+void PrintTo(const ChosenFile& c, std::ostream* os) { *os << c.name; }
 
-// The year's holidays as a sheet saves them on Windows (CP932) or on a
-// Linux desktop (UTF-8, with or without its mark): every name is stored
-// and shown whole.
-TEST_P(ImportSavedAs, StoresEveryNameWhole) {
-  const QStringList year = {
-      "2025/01/01|元日",         "2025/01/13|成人の日",   "2025/02/11|建国記念の日",
-      "2025/02/23|天皇誕生日",   "2025/02/24|振替休日",   "2025/03/20|春分の日",
-      "2025/04/29|昭和の日",     "2025/05/03|憲法記念日", "2025/05/04|みどりの日",
-      "2025/05/05|こどもの日",   "2025/05/06|振替休日",   "2025/07/21|海の日",
-      "2025/08/11|山の日",       "2025/09/15|敬老の日",   "2025/09/23|秋分の日",
-      "2025/10/13|スポーツの日", "2025/11/03|文化の日",   "2025/11/23|勤労感謝の日",
-      "2025/11/24|振替休日"};
+template <QByteArray (*Saved)(const QString&)>
+QString savedAs(const QString& path, const QString& text) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Saved(text));
+  return path;
+}
+QByteArray cp932Bytes(const QString& text) { return cp932::encode(text); }
+QByteArray utf8Bytes(const QString& text) { return text.toUtf8(); }
+QByteArray utf8WithItsMark(const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }
+QByteArray utf16WithItsMark(const QString& text) {
+  return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text);
+}
+QByteArray nothing(const QString&) { return {}; }
+QByteArray inNeitherCode(const QString&) {
+  return "2025/01/01\t\x8C\xB3\x93\xFA\r\n2025/01/13\t\x80\xFD\r\n";
+}
+QString namedPipe(const QString& path, const QString&) {
+  EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  return path;
+}
+QString folder(const QString& path, const QString&) {
+  EXPECT_TRUE(QDir().mkdir(path));
+  return path;
+}
+QString device(const QString&, const QString&) { return QStringLiteral("/dev/null"); }
+
+const QStringList kYear2025 = {
+    "2025/01/01|元日",         "2025/01/13|成人の日",   "2025/02/11|建国記念の日",
+    "2025/02/23|天皇誕生日",   "2025/02/24|振替休日",   "2025/03/20|春分の日",
+    "2025/04/29|昭和の日",     "2025/05/03|憲法記念日", "2025/05/04|みどりの日",
+    "2025/05/05|こどもの日",   "2025/05/06|振替休日",   "2025/07/21|海の日",
+    "2025/08/11|山の日",       "2025/09/15|敬老の日",   "2025/09/23|秋分の日",
+    "2025/10/13|スポーツの日", "2025/11/03|文化の日",   "2025/11/23|勤労感謝の日",
+    "2025/11/24|振替休日"};
+
+class ImportChosenFile : public HolidayTable, public ::testing::WithParamInterface<ChosenFile> {
+ protected:
+  // The table after the file's range was replaced by its holidays.
+  static QStringList replacedBy(QStringList holidays) {
+    holidays.sort();
+    const QString first = holidays.first().section(u'|', 0, 0);
+    const QString last = holidays.last().section(u'|', 0, 0);
+    QStringList table = holidays;
+    for (const QString& kept : kBefore)
+      if (const QString date = kept.section(u'|', 0, 0); date < first || date > last) table << kept;
+    table.sort();
+    return table;
+  }
+};
+
+// The import never waits on what it is given; a text file is read in the
+// code it was saved in, its names stored and shown whole; anything else is
+// refused before anything is asked or stored, naming the file and why.
+TEST_P(ImportChosenFile, StoresEveryNameWholeOrRefusesTheFileSayingWhy) {
+  const ChosenFile& c = GetParam();
   QString text;
-  for (const QString& h : year) text += QString(h).replace(u'|', u'\t') + QStringLiteral("\r\n");
+  for (const QString& h : c.holidays) text += QString(h).replace(u'|', u'\t') + "\r\n";
+  const QString path = c.make(m_dir.path() + "/holidays.txt", text);
   open(5);
-  import(writeFile(GetParam().bytes(text)));
-  ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
-  EXPECT_EQ(holidays(), QStringList{"2024/12/31|大晦日"} + year);
-  settingstest::choose(t()->cmb年_祝日, "2025");
-  EXPECT_EQ(shownRows(), year);
+  PipeWaitGuard waits(path);
+  import(path);
+  EXPECT_FALSE(waits.finish()) << "the import waited on the pipe";
+  if (c.refusal) {
+    ASSERT_EQ(boxTitles(), QStringList{"エラー発生"});
+    const QString told = m_ui->shown.back().text;
+    EXPECT_TRUE(told.contains("'" + path + "'") && told.contains(QString::fromUtf8(c.refusal)))
+        << told.toStdString();
+    EXPECT_EQ(holidays(), kBefore);
+  } else {
+    ASSERT_EQ(boxTitles(), (QStringList{"祝日表更新", ""}));
+    EXPECT_EQ(holidays(), replacedBy(c.holidays));
+    settingstest::choose(t()->cmb年_祝日, c.holidays.first().left(4));
+    QStringList shown = shownRows(), file = c.holidays;
+    shown.sort();
+    file.sort();
+    EXPECT_EQ(shown, file);
+  }
   close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Encodings, ImportSavedAs,
-    ::testing::Values(SavedFile{"Cp932", [](const QString& t) { return cp932::encode(t); }},
-                      SavedFile{"Utf8", [](const QString& t) { return t.toUtf8(); }},
-                      SavedFile{"Utf8WithItsMark",
-                                [](const QString& t) {
-                                  return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
-                                }}),
+    Files, ImportChosenFile,
+    ::testing::Values(ChosenFile{"Utf8WithAnEmoji",
+                                 {"2027/07/19|海の日🌊", "2027/08/11|山の日⛰"},
+                                 savedAs<utf8Bytes>,
+                                 nullptr},
+                      ChosenFile{"Utf8WithAnAccent",
+                                 {"2027/10/11|Fête du sport", "2027/11/23|勤労感謝の日"},
+                                 savedAs<utf8Bytes>,
+                                 nullptr},
+                      // 鷗 is in JIS X 0213 but not in CP932.
+                      ChosenFile{
+                          "Utf8BeyondCp932", {"2027/01/19|鷗外の日"}, savedAs<utf8Bytes>, nullptr},
+                      ChosenFile{"Utf8Japanese", kYear2025, savedAs<utf8Bytes>, nullptr},
+                      ChosenFile{"Cp932Japanese", kYear2025, savedAs<cp932Bytes>, nullptr},
+                      ChosenFile{"Utf8WithItsMark", kYear2025, savedAs<utf8WithItsMark>, nullptr},
+                      ChosenFile{"Utf16WithItsMark", kYear2025, savedAs<utf16WithItsMark>, nullptr},
+                      ChosenFile{"InNeitherCode", kYear2025, savedAs<inNeitherCode>, "文字コード"},
+                      ChosenFile{"NamedPipe", kYear2025, namedPipe, "パイプで、ファイルではない"},
+                      ChosenFile{"Folder", kYear2025, folder, "フォルダで、ファイルではない"},
+                      ChosenFile{"Device", kYear2025, device, "デバイスで、ファイルではない"},
+                      ChosenFile{"EmptyFile", kYear2025, savedAs<nothing>, "空 (0 バイト)"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A file that is text in neither code is refused, naming the file, before
-// anything is asked or stored.
-TEST_F(HolidayTable, AFileInNeitherCodeIsRefusedByName) {
-  open(5);
-  const QString path = writeFile("2025/01/01\t\x8C\xB3\x93\xFA\r\n2025/01/13\t\x80\xFD\r\n");
-  import(path);
-  EXPECT_EQ(holidays(), kBefore);
-  ASSERT_EQ(boxTitles(), QStringList{"エラー発生"});
-  EXPECT_TRUE(m_ui->shown.back().text.contains(QStringLiteral("'%1'").arg(path)))
-      << m_ui->shown.back().text.toStdString();
-  close();
-}
 
 TEST_F(HolidayTable, CancelOfTheQuestionChangesNothing) {
   open(5);
