@@ -2479,18 +2479,19 @@ int main(int argc, char* argv[]) {
   qtui::Application app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 3 && args.size() != 4) {
-    std::fprintf(stderr,
-                 "usage: program_journeys "
-                 "first-month|stored-month|optimiser-stop|custom-query-stop|custom-query-error|refused-base|"
-                 "refused-roster-file|"
-                 "shared-switch|shared-backup|open-and-close|held-base-switch|"
-                 "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
-                 "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
-                 "rename-named|delete-backup|replaced-owners|long-holiday-name|"
-                 "windows-left-open|copies-left-open|later-start-day|month-then-later-start-day|"
-                 "later-start-day-again|readme-ward|readme-ward-winter|"
-                 "deleted-type-days|held-month-load|leave-window "
-                 "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
+    std::fprintf(
+        stderr,
+        "usage: program_journeys "
+        "first-month|stored-month|optimiser-stop|custom-query-stop|custom-query-error|refused-base|"
+        "refused-roster-file|"
+        "shared-switch|shared-backup|open-and-close|held-base-switch|"
+        "roster-file-elsewhere|held-maintenance|refused-month|member-back-in|"
+        "month-reloaded|refused-raw-rows|hold-roster-file|open-named|delete-named|"
+        "rename-named|delete-backup|replaced-owners|long-holiday-name|"
+        "windows-left-open|copies-left-open|later-start-day|month-then-later-start-day|"
+        "later-start-day-again|readme-ward|readme-ward-winter|"
+        "deleted-type-days|held-month-load|leave-window "
+        "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
   const QString& journey = args[1];
