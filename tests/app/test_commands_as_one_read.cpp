@@ -1,6 +1,6 @@
 // One table over the commands a user gives on the sample ward (シフト表作成,
 // シフト表保存, 強制更新, シフト表読込, the period change, each adjustment
-// and check item, the import of all tables, 公開用HTML生成) × {a custom query with a
+// and check item, the import of all tables and of one, 公開用HTML生成) × {a custom query with a
 // mistyped column run from the file menu before the command; another
 // program holding the file during the command's first read only; during a
 // later read only}: the command does its work or tells the user why not;
@@ -30,6 +30,7 @@
 #include "db/settings_store.h"
 #include "reports/website_dialog.h"
 #include "settings/maintenance_window.h"
+#include "settings/table_viewer_driver.h"
 #include "support/damaged_files.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
@@ -214,15 +215,17 @@ void changeToJune(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   qttest::settle();
 }
 
-// 全てインポート of the maintenance window from a copy of the sample ward,
-// its question answered OK; the window closed.
-void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
+// An import of the maintenance window from a copy of the sample ward:
+// `click` gives it (the source chosen, its question answered OK); the window
+// closed.
+void importInMaintenance(CommandThatMeetsAFailedRead& t, const Arm& arm,
+                         const std::function<void(settings::frm保守*)>& click) {
   const QString source = t.folder().path(QStringLiteral("インポート元.mde"));
   ASSERT_TRUE(QFile::copy(t.folder().sampleWard(), source));
-  qttest::whenShown<settings::frm保守>([&arm, source](settings::frm保守* maintenance) {
+  qttest::whenShown<settings::frm保守>([&arm, &click, source](settings::frm保守* maintenance) {
     maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
     arm();
-    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+    click(maintenance);
     qttest::settle();
     if (maintenance->isVisible()) QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
   });
@@ -230,6 +233,18 @@ void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   t.control().action(ctl::mnu保守タブ, 2)->trigger();
   qttest::settle();
   t.ui().msgBoxAnswers.clear();
+}
+// 全てインポート.
+void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
+  importInMaintenance(t, arm, [](settings::frm保守* maintenance) {
+    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+  });
+}
+// The import of T_名簿 alone, by a double click on its import cell.
+void importTheMemberTable(CommandThatMeetsAFailedRead& t, const Arm& arm) {
+  importInMaintenance(t, arm, [](settings::frm保守* maintenance) {
+    settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
+  });
 }
 
 // 公開用HTML生成 of the file menu, every group chosen into a folder of its
@@ -256,6 +271,7 @@ const CommandRow kRows[] = {
     {"PeriodChange", false, changeToJune,
      [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 6; }, 30},
     {"ImportOfAllTables", false, importAllTables, showed("msgBox", "インポート完了"), 0},
+    {"ImportOfATable", false, importTheMemberTable, showed("msgBox", "インポート完了"), 0},
     {"SitePublished", true, publishTheSite, showed("msgBox", "作成時間"), 30},
     // The adjustments after a creation.
     {"WorkDaysAdjustment", true, item(ctl::mnuDayAdj), showed("msgBox", "処理完了"), 30},
