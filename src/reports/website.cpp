@@ -253,6 +253,8 @@ void CreateWebsite(const QWidget* dialog, const std::optional<SiteSettings>& cho
     if (item.contains(u'1') && !seconds) {
       showCancelled();
     } else {
+      // Only a whole site takes the last one's place.
+      stopAtFailedRead(build);
       const QString root = site.publish();
       if (seconds) showPublished(root, *seconds);
     }

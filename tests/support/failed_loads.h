@@ -68,14 +68,10 @@ class FailingLoad {
   std::unique_ptr<OtherWriter> m_holder;
 };
 
-// Every row of each table in stored order, "table: field|field|…", and a
-// line for a table the file lacks.
-inline QStringList tableRows(const QString& path, const QStringList& tables) {
+// Every row of each table of an open file in stored order, "table:
+// field|field|…", and a line for a table the file lacks.
+inline QStringList tableRows(sqlite3* db, const QStringList& tables) {
   QStringList rows;
-  sqlite3* db = nullptr;
-  EXPECT_EQ(
-      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-      SQLITE_OK);
   for (const QString& table : tables) {
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table).toUtf8();
@@ -91,6 +87,16 @@ inline QStringList tableRows(const QString& path, const QStringList& tables) {
     }
     sqlite3_finalize(st);
   }
+  return rows;
+}
+
+// The same of the file at `path`.
+inline QStringList tableRows(const QString& path, const QStringList& tables) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  const QStringList rows = tableRows(db, tables);
   sqlite3_close(db);
   return rows;
 }

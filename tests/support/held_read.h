@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "db/connection.h"
+#include "support/failed_loads.h"
 
 namespace testsupport {
 
@@ -29,22 +30,7 @@ inline QStringList everyRow(sqlite3* db) {
     while (sqlite3_step(st) == SQLITE_ROW)
       tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
-  QStringList rows;
-  for (const QString& table : tables) {
-    const QByteArray sql = QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-      rows << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
-      continue;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      QStringList fields;
-      for (int c = 0; c < sqlite3_column_count(st); ++c)
-        fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-      rows << table + QStringLiteral(": ") + fields.join(u'|');
-    }
-    sqlite3_finalize(st);
-  }
-  return rows;
+  return tableRows(db, tables);
 }
 
 // The same of the file at `path`, read as another program reads it.
