@@ -15,10 +15,9 @@
 #include <QtTest/QTest>
 
 #include "app/beside_steps.h"
+#include "app/raw_rows_steps.h"
 #include "app/staff_roster_steps.h"
-#include "export/tally_queries.h"
 #include "qtui/table_windows.h"
-#include "reports/tally_window.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
 #include "settings/raw_data_tab.h"
@@ -36,26 +35,28 @@ struct CursorCase {
 };
 void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
+using apptest::columnOf;
+
 constexpr int kRawTab = 5;
 
-int columnOf(const QTableView* grid, const QString& name) {
-  for (int c = 0; c < grid->model()->columnCount(); ++c)
-    if (grid->model()->headerData(c, Qt::Horizontal).toString() == name) return c;
-  ADD_FAILURE() << "no column " << name.toStdString();
-  return 0;
-}
-
-// The row showing member `id`'s `day` ("2026-06-05"), -1 for none.
-int rowShowing(const QTableView* grid, const QString& id, const QString& day) {
+// The rows showing member `id`'s `day` ("2026-06-05"), in the order shown.
+std::vector<int> rowsShowing(const QTableView* grid, const QString& id, const QString& day) {
   const QAbstractItemModel* model = grid->model();
-  if (!model) return -1;
+  if (!model) return {};
   const int idCol = columnOf(grid, QStringLiteral("ID")),
             dayCol = columnOf(grid, QStringLiteral("日付"));
+  std::vector<int> rows;
   for (int r = 0; r < model->rowCount(); ++r)
     if (model->index(r, idCol).data().toString() == id &&
         model->index(r, dayCol).data().toString().replace(u'/', u'-').startsWith(day))
-      return r;
-  return -1;
+      rows.push_back(r);
+  return rows;
+}
+
+// The first of them, -1 for none.
+int rowShowing(const QTableView* grid, const QString& id, const QString& day) {
+  const std::vector<int> rows = rowsShowing(grid, id, day);
+  return rows.empty() ? -1 : rows[0];
 }
 
 class RawRowsCursor : public apptest::BesideChanges,
@@ -164,32 +165,6 @@ struct SharedKeyCase {
 };
 void PrintTo(const SharedKeyCase& c, std::ostream* os) { *os << c.name; }
 
-// The column whose header is `name` in any case (the tally names the ID
-// "Id").
-int columnNamed(const QTableView* grid, const QString& name) {
-  for (int c = 0; c < grid->model()->columnCount(); ++c)
-    if (grid->model()
-            ->headerData(c, Qt::Horizontal)
-            .toString()
-            .compare(name, Qt::CaseInsensitive) == 0)
-      return c;
-  ADD_FAILURE() << "no column " << name.toStdString();
-  return 0;
-}
-
-// The rows showing 103's 10 April, in the order shown.
-std::vector<int> sharedRows(const QTableView* grid) {
-  const QAbstractItemModel* model = grid->model();
-  const int idCol = columnNamed(grid, QStringLiteral("ID")),
-            dayCol = columnNamed(grid, QStringLiteral("日付"));
-  std::vector<int> rows;
-  for (int r = 0; r < model->rowCount(); ++r)
-    if (model->index(r, idCol).data().toString() == u"103" &&
-        model->index(r, dayCol).data().toString().replace(u'/', u'-').startsWith(u"2026-04-10"))
-      rows.push_back(r);
-  return rows;
-}
-
 class RawRowsSharingAKey : public apptest::BesideChanges,
                            public testing::WithParamInterface<SharedKeyCase> {
  protected:
@@ -214,7 +189,7 @@ class RawRowsSharingAKey : public apptest::BesideChanges,
   // The keys of the case typed on row `row` of `grid`, the roster stored
   // from the roster window first when the case asks.
   void typeOnRow(QTableView* grid, int row, Keys keys) {
-    const int shift = columnNamed(grid, QStringLiteral("勤務No"));
+    const int shift = columnOf(grid, QStringLiteral("勤務No"));
     apptest::clickCell(grid, row, shift);
     qttest::settle();
     ASSERT_EQ(grid->currentIndex().row(), row);
@@ -256,18 +231,7 @@ class RawRowsSharingAKey : public apptest::BesideChanges,
             }));
         return;
       case Grid::TallyRawRows:
-        EXPECT_TRUE(qttest::useOpenedWindow<reports::frm集計>(
-            m_window->action(app::ctl::mnu集計表), [&](reports::frm集計* w) {
-              QTabBar* tabs = w->TabStrip1->tabBar();
-              QTest::mouseClick(tabs, Qt::LeftButton, {},
-                                tabs->tabRect(exporting::kTab全勤務データ - 1).center());
-              qttest::settle();
-              w->dtp(exporting::kTab全勤務データ, 0)->setDate(QDate(2026, 4, 1));
-              w->dtp(exporting::kTab全勤務データ, 1)->setDate(QDate(2026, 4, 30));
-              qttest::settle();
-              use(w->grid(exporting::kTab全勤務データ));
-              QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
-            }));
+        EXPECT_TRUE(apptest::inTallyRawRows(*m_window, QDate(2026, 4, 1), QDate(2026, 4, 30), use));
         return;
       case Grid::TableEditor:
         EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
@@ -305,15 +269,15 @@ TEST_P(RawRowsSharingAKey, WhatIsTypedLandsOnTheRecordTypedInto) {
   QString below;
   inGrid(c.grid, [&](QTableView* grid) {
     ASSERT_TRUE(qttest::waitUntil([grid] { return grid->model() != nullptr; }, "the rows"));
-    const std::vector<int> at = sharedRows(grid);
+    const std::vector<int> at =
+        rowsShowing(grid, QStringLiteral("103"), QStringLiteral("2026-04-10"));
     ASSERT_EQ(at.size(), 2u);
     const int next = at[c.which] + 1;
     if (c.grid == Grid::TallyRawRows && c.keys == Keys::EnterEnter &&
         next < grid->model()->rowCount())
-      below =
-          grid->model()->index(next, columnNamed(grid, QStringLiteral("ID"))).data().toString() +
-          u'|' +
-          grid->model()->index(next, columnNamed(grid, QStringLiteral("日付"))).data().toString();
+      below = grid->model()->index(next, columnOf(grid, QStringLiteral("ID"))).data().toString() +
+              u'|' +
+              grid->model()->index(next, columnOf(grid, QStringLiteral("日付"))).data().toString();
     typeOnRow(grid, at[c.which], c.keys);
   });
 
