@@ -152,16 +152,13 @@ class SiteBeside {
   // The site takes the place of the last one, which goes; the published
   // root with a trailing separator.
   QString publish() {
-    if (!QFileInfo::exists(m_site)) {
-      if (!QDir().rename(m_building, m_site)) cannotWrite(m_folder);
-      m_building.clear();
-      return m_site + u'/';
-    }
     // The two folders exchange their names in one step: whoever reads the
     // folder served, and a build ended at any moment, finds one whole site
     // there. The last one, under the hidden name now, goes.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(m_building).constData(), AT_FDCWD,
-                    QFile::encodeName(m_site).constData(), RENAME_EXCHANGE) == 0) {
+    if (!QFileInfo::exists(m_site)) {
+      if (!QDir().rename(m_building, m_site)) cannotWrite(m_folder);
+    } else if (::renameat2(AT_FDCWD, QFile::encodeName(m_building).constData(), AT_FDCWD,
+                           QFile::encodeName(m_site).constData(), RENAME_EXCHANGE) == 0) {
       common::DelFolder(m_building);
     } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
       publishInTwoSteps();

@@ -5,19 +5,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
-#include <csignal>
 #include <functional>
 
 #include "app/qt_test_support.h"
@@ -32,6 +28,7 @@
 #include "reports/website.h"
 #include "support/case_printer.h"
 #include "support/damaged_files.h"
+#include "support/killed_child.h"
 #include "website_fixture.h"
 
 namespace {
@@ -422,35 +419,10 @@ class WebsiteKilled : public Website {
     // No connection, and no lock of a file, is shared with the child.
     db::CnCloseAll();
     db::lockfile::releaseAll();
-    int fromChild[2];
-    if (pipe(fromChild) != 0) return -2;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fromChild[0]);
-      if (delayUs >= 0) {
-        std::signal(SIGALRM, [](int) { std::raise(SIGKILL); });
-        itimerval timer{};
-        timer.it_value.tv_sec = delayUs / 1'000'000;
-        timer.it_value.tv_usec = std::max<qint64>(delayUs % 1'000'000, 1);
-        setitimer(ITIMER_REAL, &timer, nullptr);
-      }
-      QElapsedTimer clock;
-      clock.start();
+    return testsupport::runKilledAfter(delayUs, [] {
       reports::CreateWebsite();
-      const qint64 took = clock.nsecsElapsed() / 1000;
-      (void)!write(fromChild[1], &took, sizeof took);
-      // _exit leaves the test's files and the parent's state alone.
-      _exit(0);
-    }
-    close(fromChild[1]);
-    qint64 took = -1;
-    if (read(fromChild[0], &took, sizeof took) != sizeof took) took = -1;
-    close(fromChild[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-    return killed ? -1 : took;
+      return true;
+    });
   }
   // Every file of the site, with its bytes.
   QMap<QString, QByteArray> siteFiles() {
