@@ -2,7 +2,6 @@
 
 #include <QThread>
 #include <QWidget>
-#include <algorithm>
 #include <utility>
 
 #include "common/data_stamp.h"
@@ -106,9 +105,9 @@ bool Command::refusesClose(QWidget* window) {
   bool disabled = false;
   for (const Command* c = runningCommand(); c; c = c->m_outer) {
     if (!waited && c->m_waitsFor && c->m_waitsFor->isVisible()) waited = c->m_waitsFor;
-    disabled = disabled || (!window->isEnabled() &&
-                            std::ranges::find(c->m_disabled, window) != c->m_disabled.end());
+    for (const QPointer<QWidget>& w : c->m_disabled) disabled = disabled || w == window;
   }
+  disabled = disabled && !window->isEnabled();
   const bool stays = waited && waited != window && window->property(kStaysWhileWaiting).toBool();
   if (!disabled && !stays) return false;
   if (waited) bringForward(waited);

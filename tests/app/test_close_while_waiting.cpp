@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -206,16 +206,14 @@ class CloseWhileWaiting : public apptest::SampleWardProgram,
                 -1,
                 isA<conditions::frm名簿設定>(),
                 [](QWidget* w) {
-                  // The editor is left open on what was typed.
+                  // Taken with Enter; the row is not left, so nothing is stored.
                   apptest::typeIntoCell(as<conditions::frm名簿設定>(w)->DataGrid_名簿, 0,
-                                        conditions::membercol::氏名, QStringLiteral("佐藤一"),
-                                        false);
+                                        conditions::membercol::氏名, QStringLiteral("佐藤一"));
                 },
                 [](QWidget* w) {
-                  QTableView* view = as<conditions::frm名簿設定>(w)->DataGrid_名簿;
-                  const auto* editor = qobject_cast<QLineEdit*>(
-                      view->indexWidget(view->model()->index(0, conditions::membercol::氏名)));
-                  return editor ? editor->text() : QStringLiteral("(no editor)");
+                  const QAbstractItemModel* m =
+                      as<conditions::frm名簿設定>(w)->DataGrid_名簿->model();
+                  return m->data(m->index(0, conditions::membercol::氏名)).toString();
                 },
                 [](QWidget* w) {
                   QTest::mouseClick(as<conditions::frm名簿設定>(w)->cmdClose[0], Qt::LeftButton);
@@ -240,9 +238,11 @@ class CloseWhileWaiting : public apptest::SampleWardProgram,
                 -1,
                 isA<reports::frm集計>(),
                 [](QWidget* w) {
+                  // The first day of the tab shown, a day later.
                   auto* t = as<reports::frm集計>(w);
                   QDateEdit* date = t->dtp(t->currentTab(), 0);
                   QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+                  QTest::keyClick(date, Qt::Key_End);
                   QTest::keyClick(date, Qt::Key_Up);
                 },
                 [](QWidget* w) {
@@ -283,10 +283,9 @@ class CloseWhileWaiting : public apptest::SampleWardProgram,
             -1,
             isA<settings::frmバックアップ>(),
             [](QWidget* w) {
-              // The number of copies kept, one more (not yet changed).
-              QComboBox* kept = as<settings::frmバックアップ>(w)->cmbData[1];
-              kept->setFocus();
-              QTest::keyClick(kept, Qt::Key_Down);
+              // The number of copies kept (not yet changed with 変更).
+              qttest::pickFromList(as<settings::frmバックアップ>(w)->cmbData[1],
+                                   QStringLiteral(" 7"));
             },
             [](QWidget* w) { return as<settings::frmバックアップ>(w)->cmbData[1]->currentText(); },
             [](QWidget* w) {
@@ -297,14 +296,12 @@ class CloseWhileWaiting : public apptest::SampleWardProgram,
                 -1,
                 isA<views::frm既存シフト読込>(),
                 [](QWidget* w) {
-                  QTreeWidget* list = as<views::frm既存シフト読込>(w)->ListV;
-                  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                    list->visualItemRect(list->topLevelItem(0)).center());
+                  QTest::mouseClick(as<views::frm既存シフト読込>(w)->chk最新シフト自動読込,
+                                    Qt::LeftButton);
                 },
                 [](QWidget* w) {
-                  const QTreeWidgetItem* item =
-                      as<views::frm既存シフト読込>(w)->ListV->currentItem();
-                  return item ? item->text(1) : QString();
+                  return QString::number(
+                      as<views::frm既存シフト読込>(w)->chk最新シフト自動読込->isChecked());
                 },
                 [](QWidget* w) {
                   QTest::mouseClick(as<views::frm既存シフト読込>(w)->cmd閉じる, Qt::LeftButton);
@@ -376,11 +373,11 @@ TEST_P(CloseWhileWaiting, EndsNothingAndBringsTheWaitedWindowForward) {
   qttest::settle();
 
   ASSERT_TRUE(used) << "the window did not open";
-  EXPECT_NE(typed, untyped) << "the typing took";
+  EXPECT_NE(typed.toStdString(), untyped.toStdString()) << "the typing took";
   EXPECT_EQ(m_ends, QList<int>{}) << "the program went on";
-  EXPECT_EQ(asked, QStringList{}) << "nothing asked";
+  EXPECT_EQ(asked.join(u',').toStdString(), "") << "nothing asked";
   EXPECT_TRUE(openShown) << "the window stays open";
-  EXPECT_EQ(typedAfter, typed) << "the typing stays";
+  EXPECT_EQ(typedAfter.toStdString(), typed.toStdString()) << "the typing stays";
   EXPECT_TRUE(controlShown);
   EXPECT_EQ(controlEnabled, !steps.disablesControl) << "the control window still waits";
   EXPECT_TRUE(rosterShown);
