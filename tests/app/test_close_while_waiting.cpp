@@ -19,14 +19,15 @@
 #include <QScopeGuard>
 #include <QtTest/QTest>
 #include <functional>
+#include <utility>
 
-#include "app/reservation_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
 #include "conditions/color_palette.h"
 #include "conditions/plan_days_grid.h"
 #include "conditions/plan_days_window.h"
+#include "conditions/reserve_window.h"
 #include "conditions/staffing_grid.h"
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
@@ -122,69 +123,68 @@ class CloseWhileWaiting : public apptest::SampleWardProgram,
     common::setEndProgramHook([this](int code) { m_ends << code; });
   }
 
+  // A condition window typed into the cell `cell` picks in its grid, left
+  // by キャンセル (its question answered OK).
+  template <typename W>
+  WindowSteps typedCell(QStringView item,
+                        std::function<std::pair<int, int>(const grid::Grid&)> cell,
+                        std::function<void(W*, int row, int col)> type) {
+    return {item,
+            -1,
+            isA<W>(),
+            [cell, type](QWidget* w) {
+              const auto [row, col] = cell(as<W>(w)->grid);
+              type(as<W>(w), row, col);
+            },
+            [cell](QWidget* w) {
+              const grid::Grid& g = as<W>(w)->grid;
+              const auto [row, col] = cell(g);
+              return g.text(row, col);
+            },
+            [this](QWidget* w) {
+              m_ui->msgBoxAnswers = {ui::vbOK};
+              QTest::mouseClick(as<W>(w)->cmd閉じる[1], Qt::LeftButton);
+            }};
+  }
+
   WindowSteps stepsOf(Window window) {
-    const auto cancel = [this](QPushButton* button) {
-      m_ui->msgBoxAnswers = {ui::vbOK};
-      QTest::mouseClick(button, Qt::LeftButton);
+    // Digits typed into a cell clicked first, as the count grids take them.
+    const auto typeDigits = [](qtui::GridView* view, int row, int col, QString keys) {
+      clickGridCell(view, row, col);
+      for (const QChar k : keys)
+        QTest::keyClick(view, k == u'\n' ? Qt::Key_Return : Qt::Key(k.unicode()));
     };
     switch (window) {
       case Window::Reservations:
-        return {ctl::mnu予約勤務,
-                -1,
-                isA<conditions::frm予約勤務>(),
-                [](QWidget* w) {
-                  apptest::pickReservation(as<conditions::frm予約勤務>(w), "101", 1,
-                                           QStringLiteral("日"));
-                },
-                [](QWidget* w) {
-                  const grid::Grid& g = as<conditions::frm予約勤務>(w)->grid;
-                  return g.text(memberRowOf(g, "101"), g.fixedCols());
-                },
-                [cancel](QWidget* w) { cancel(as<conditions::frm予約勤務>(w)->cmd閉じる[1]); }};
+        return typedCell<conditions::frm予約勤務>(
+            ctl::mnu予約勤務,
+            [](const grid::Grid& g) { return std::pair(memberRowOf(g, "101"), g.fixedCols()); },
+            [](conditions::frm予約勤務* w, int row, int col) {
+              pickIntoViewCell(w->flx予約勤務, row, col, QStringLiteral("日"));
+            });
       case Window::Unavailable:
-        return {ctl::mnu不可勤務,
-                -1,
-                isA<conditions::frm不可勤務>(),
-                [](QWidget* w) {
-                  auto* u = as<conditions::frm不可勤務>(w);
-                  pickIntoViewCell(u->flx不可勤務, memberRowOf(u->grid, "101"), 3 + 1,
-                                   QStringLiteral("夜"));
-                },
-                [](QWidget* w) {
-                  const grid::Grid& g = as<conditions::frm不可勤務>(w)->grid;
-                  return g.text(memberRowOf(g, "101"), 3 + 1);
-                },
-                [cancel](QWidget* w) { cancel(as<conditions::frm不可勤務>(w)->cmd閉じる[1]); }};
+        return typedCell<conditions::frm不可勤務>(
+            ctl::mnu不可勤務,
+            [](const grid::Grid& g) { return std::pair(memberRowOf(g, "101"), 3 + 1); },
+            [](conditions::frm不可勤務* w, int row, int col) {
+              pickIntoViewCell(w->flx不可勤務, row, col, QStringLiteral("夜"));
+            });
       case Window::Staffing:
-        return {ctl::mnu要員設定,
-                -1,
-                isA<conditions::frm要員設定>(),
-                [](QWidget* w) {
-                  auto* s = as<conditions::frm要員設定>(w);
-                  clickGridCell(s->flx要員設定, conditions::kStaffingFirstRow,
-                                s->grid.fixedCols() + 1);
-                  QTest::keyClick(s->flx要員設定, Qt::Key_9);
-                  QTest::keyClick(s->flx要員設定, Qt::Key_Return);
-                },
-                [](QWidget* w) {
-                  const grid::Grid& g = as<conditions::frm要員設定>(w)->grid;
-                  return g.text(conditions::kStaffingFirstRow, g.fixedCols() + 1);
-                },
-                [cancel](QWidget* w) { cancel(as<conditions::frm要員設定>(w)->cmd閉じる[1]); }};
+        return typedCell<conditions::frm要員設定>(
+            ctl::mnu要員設定,
+            [](const grid::Grid& g) {
+              return std::pair(conditions::kStaffingFirstRow, g.fixedCols() + 1);
+            },
+            [typeDigits](conditions::frm要員設定* w, int row, int col) {
+              typeDigits(w->flx要員設定, row, col, QStringLiteral("9\n"));
+            });
       case Window::PlannedDays:
-        return {ctl::mnu月間休数,
-                -1,
-                isA<conditions::frm予定休み>(),
-                [](QWidget* w) {
-                  auto* p = as<conditions::frm予定休み>(w);
-                  clickGridCell(p->flx予定休み数, 2, conditions::plancol::日数);
-                  QTest::keyClick(p->flx予定休み数, Qt::Key_4);
-                  QTest::keyClick(p->flx予定休み数, Qt::Key_2);
-                },
-                [](QWidget* w) {
-                  return as<conditions::frm予定休み>(w)->grid.text(2, conditions::plancol::日数);
-                },
-                [cancel](QWidget* w) { cancel(as<conditions::frm予定休み>(w)->cmd閉じる[1]); }};
+        return typedCell<conditions::frm予定休み>(
+            ctl::mnu月間休数,
+            [](const grid::Grid&) { return std::pair(2, conditions::plancol::日数); },
+            [typeDigits](conditions::frm予定休み* w, int row, int col) {
+              typeDigits(w->flx予定休み数, row, col, QStringLiteral("42"));
+            });
       case Window::ShiftTypes:
         return {ctl::mnu勤務種別,
                 -1,
