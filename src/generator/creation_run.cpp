@@ -414,6 +414,10 @@ void cmd開始_Click() {
 }
 
 void RunCreation() {
+  // Stored days of the period that another window wrote since the roster
+  // read them are followed first: the days before the start day are kept.
+  // Cancelled, nothing runs.
+  if (!model::FollowStoredDaysWritten(true)) return;
   GeneratorState& g = state();
   try {
     UnloadWorkForms();

@@ -264,12 +264,12 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   roster.シフト表表示(false);
   db::RsClose();
   db::CnCloseAll();
-  model::StoredWorkDays worked = model::ReadStoredRows(s, e);
+  model::StoredDays read = model::ReadStoredRows(s, e);
   if (load.failed()) return false;
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);
-  model::NoteStoredDaysRead(std::move(worked));
+  model::NoteStoredDaysRead(std::move(read));
   // The stored days decide: a reservation that a stored day does not show
   // stays released, as the day was stored.
   model::ReleaseHoldsNotShown();
