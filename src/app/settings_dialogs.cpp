@@ -103,6 +103,11 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     commandMissing(item ? item->text().trimmed() : command.toString());
     return false;
   }
+  // A step of the window that moves the file to another period (a new
+  // period taken, all data initialised) and the reload that follows the
+  // window change the file as one: a read of the reload that fails leaves
+  // the file on the period shown.
+  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   BeforeDialog(window);
   {
     // A window that fails to open or fails while it runs leaves the control
@@ -113,6 +118,7 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     enable.dismiss();
   }
   AfterDialog(window);
+  change.commit();
   return true;
 }
 
@@ -163,12 +169,7 @@ void AfterDialog(frm勤務管理& window) {
 }
 
 void mnu作成日設定_Click(frm勤務管理& window, int) {
-  // A new period, from the step of the window that takes it to the reload
-  // that follows the window, changes the file as one: a read of the reload
-  // that fails leaves the file on the period shown.
-  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   openAndWait(window, u"frm動作設定"_s, ctl::mnu作成日設定, -1);
-  change.commit();
 }
 
 void mnu集計表_Click(frm勤務管理& window, int) {

@@ -1,6 +1,6 @@
 #pragma once
-// A user's imports in the maintenance window "保守" opened from the control
-// window's menu, from another roster file.
+// A user's steps in the maintenance window "保守" opened from the control
+// window's menu: the imports from another roster file, the initialisation.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace apptest {
 // The maintenance window on its import page, the file `source` chosen for
 // what `click` imports (its questions answered OK), `arm` run just before
 // the click; the window closed.
-inline void importInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui,
+inline void clickInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui,
                                 const QString& source, const std::function<void()>& arm,
                                 const std::function<void(settings::frm保守*)>& click) {
   qttest::whenShown<settings::frm保守>([&arm, &click, source](settings::frm保守* maintenance) {
@@ -38,8 +38,16 @@ inline void importInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& u
 // 全てインポート from `source`.
 inline void importAllTables(app::frm勤務管理& control, ui::ScriptedUi& ui, const QString& source,
                             const std::function<void()>& arm) {
-  importInMaintenance(control, ui, source, arm, [](settings::frm保守* maintenance) {
+  clickInMaintenance(control, ui, source, arm, [](settings::frm保守* maintenance) {
     QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+  });
+}
+
+// 全て初期化, both questions answered OK.
+inline void initialiseAll(app::frm勤務管理& control, ui::ScriptedUi& ui,
+                          const std::function<void()>& arm) {
+  clickInMaintenance(control, ui, QString(), arm, [](settings::frm保守* maintenance) {
+    QTest::mouseClick(maintenance->cmd全て初期化, Qt::LeftButton);
   });
 }
 

@@ -1,6 +1,6 @@
 // The commands that change the file and then read what they changed
 // (シフト表読込 of April, 全てインポート of a ward without reservations, June
-// taken on the dates tab of 各種設定), another program's write met at the
+// taken on the dates tab of 各種設定, 全て初期化), another program's write met at the
 // first read after the command's first write into a live table and then,
 // in turn, at every later read that can meet one: afterwards the file's
 // period (T_PrimeData) and its live conditions (T_Work_*) are those the
@@ -40,13 +40,15 @@ const QStringList kLiveTables = {
     QStringLiteral("T_Work_要員"),         QStringLiteral("T_Work_予定休み数"),
 };
 
-// A statement that writes one of the live tables (not a month's copy of it).
+// A statement that writes one of the live tables (not a month's copy of
+// one): the first table it names is the one it writes.
 bool writesALiveTable(const testsupport::StatementLog::Statement& s) {
   if (s.read > 0) return false;
   const QString sql = QString::fromUtf8(s.sql);
+  const qsizetype at = sql.indexOf(QStringLiteral("T_"));
+  if (at < 0 || (at > 0 && sql[at - 1] == u'_')) return false;
   for (const QString& table : kLiveTables)
-    for (qsizetype at = sql.indexOf(table); at >= 0; at = sql.indexOf(table, at + 1))
-      if (at == 0 || sql[at - 1] != u'_') return true;
+    if (QStringView(sql).mid(at).startsWith(table)) return true;
   return false;
 }
 
@@ -109,16 +111,17 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
   // before the command or after it went through, as the program shows
   // them; a box that says "as before" is right.
   void expectTheFileAsShown(const QStringList& before, const QStringList& after) {
-    const int shown = model::period().RosterMonth;
-    EXPECT_EQ(caption(), QStringLiteral("2026年%1月").arg(shown));
+    const model::PeriodState& p = model::period();
+    EXPECT_EQ(caption(), QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
     const bool wentThrough = GetParam().row->shows();
     EXPECT_EQ(liveRows(), wentThrough ? after : before);
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
     EXPECT_TRUE(told.filter(QStringLiteral("戻せませんでした")).isEmpty())
         << told.join(u'\n').toStdString();
-    if (wentThrough)
+    if (wentThrough) {
       EXPECT_TRUE(told.filter(QStringLiteral("前のまま")).isEmpty())
           << told.join(u'\n').toStdString();
+    }
   }
 };
 
@@ -150,11 +153,17 @@ void importTheWard(ChangeThatMeetsAWrite& t, const Arm& arm) {
 }
 // June picked on the dates tab of 各種設定, 閉じる.
 void changeToJune(ChangeThatMeetsAWrite& t, const Arm& arm) { t.pickMonth(6, arm); }
+// 全て初期化 in the maintenance window: the file on the first period.
+void initialiseAll(ChangeThatMeetsAWrite& t, const Arm& arm) {
+  apptest::initialiseAll(t.control(), t.ui(), arm);
+}
+bool showsTheFirstPeriod() { return model::period().RosterYear == 2008; }
 
 const ChangeRow kRows[] = {
     {"StoredMonthLoad", showsMonth(4), noFile, loadApril},
     {"ImportOfAllTables", showsNoReservation, aWardWithoutReservations, importTheWard},
     {"PeriodChange", showsMonth(6), noFile, changeToJune},
+    {"InitialisationOfAll", showsTheFirstPeriod, noFile, initialiseAll},
 };
 
 TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
@@ -191,6 +200,7 @@ TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
     });
     ASSERT_TRUE(held.has_value());
     const int met = held->met() ? held->reads() : 0;
+    std::fprintf(stderr, "from %d met %d\n", from, met);
     held.reset();
     qttest::settle();
     expectTheFileAsShown(before, after);
@@ -201,7 +211,7 @@ TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ChangeThatMeetsAWrite,
                          testing::Values(ChangeCase{&kRows[0]}, ChangeCase{&kRows[1]},
-                                         ChangeCase{&kRows[2]}),
+                                         ChangeCase{&kRows[2]}, ChangeCase{&kRows[3]}),
                          [](const testing::TestParamInfo<ChangeCase>& info) {
                            return std::string(info.param.row->name);
                          });

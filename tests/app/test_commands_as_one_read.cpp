@@ -222,7 +222,7 @@ void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
 }
 // The import of T_名簿 alone, by a double click on its import cell.
 void importTheMemberTable(CommandThatMeetsAFailedRead& t, const Arm& arm) {
-  importInMaintenance(t.control(), t.ui(), copyOfTheSample(t), arm,
+  clickInMaintenance(t.control(), t.ui(), copyOfTheSample(t), arm,
                       [](settings::frm保守* maintenance) {
                         settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
                       });
