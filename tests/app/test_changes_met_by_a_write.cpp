@@ -60,6 +60,11 @@ struct ChangeRow {
   // Whether the program shows what the command made (not what it showed
   // before).
   std::function<bool()> shows;
+  // The title of the box that tells of a load of the command that failed.
+  const char* load;
+  // The box that says the command is done, when what follows it (a reload
+  // after a window) is no part of it; "" when none.
+  const char* done;
   // What the user has at hand before the program starts.
   std::function<void(ChangeThatMeetsAWrite&)> prepare;
   // The command as the user gives it: `arm` runs at the step from which
@@ -118,10 +123,13 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
     EXPECT_TRUE(told.filter(QStringLiteral("戻せませんでした")).isEmpty())
         << told.join(u'\n').toStdString();
-    if (wentThrough) {
-      EXPECT_TRUE(told.filter(QStringLiteral("前のまま")).isEmpty())
-          << told.join(u'\n').toStdString();
-    }
+    // The command's load that failed says that all is as before, the file
+    // too; none says so of what went through.
+    for (const ui::ScriptedUi::Shown& box : m_ui->shown)
+      if (box.kind == u"msgBox" && box.title == QString::fromUtf8(GetParam().row->load)) {
+        EXPECT_FALSE(wentThrough) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("前のまま"))) << box.text.toStdString();
+      }
   }
 };
 
@@ -160,10 +168,12 @@ void initialiseAll(ChangeThatMeetsAWrite& t, const Arm& arm) {
 bool showsTheFirstPeriod() { return model::period().RosterYear == 2008; }
 
 const ChangeRow kRows[] = {
-    {"StoredMonthLoad", showsMonth(4), noFile, loadApril},
-    {"ImportOfAllTables", showsNoReservation, aWardWithoutReservations, importTheWard},
-    {"PeriodChange", showsMonth(6), noFile, changeToJune},
-    {"InitialisationOfAll", showsTheFirstPeriod, noFile, initialiseAll},
+    {"StoredMonthLoad", showsMonth(4), "シフト表読込", "", noFile, loadApril},
+    {"ImportOfAllTables", showsNoReservation, "全てインポート", "インポート完了",
+     aWardWithoutReservations, importTheWard},
+    {"PeriodChange", showsMonth(6), "作成期間の変更", "", noFile, changeToJune},
+    {"InitialisationOfAll", showsTheFirstPeriod, "設定変更後の読み込み", "", noFile,
+     initialiseAll},
 };
 
 TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
@@ -174,38 +184,53 @@ TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
   if (HasFatalFailure()) return;
   ASSERT_FALSE(row.shows());
   const QStringList before = liveRows();
+  // The reads are followed on when the program opens its file anew; those
+  // after the command said it is done are no part of it.
   std::optional<testsupport::StatementLog> log;
-  row.give(*this, [&log] {
+  m_ui->onDoEvents = [&log] {
+    if (log) log->follow();
+  };
+  const QString done = QString::fromUtf8(row.done);
+  row.give(*this, [this, &log, &done] {
     ASSERT_EQ(db::CnOpen(), 0);
-    log.emplace(db::Cn());
+    log.emplace(db::Cn(), [this, &done] {
+      return !done.isEmpty() && m_ui->texts(QStringLiteral("msgBox")).contains(done);
+    });
   });
+  m_ui->onDoEvents = nullptr;
   ASSERT_TRUE(log.has_value());
   ASSERT_TRUE(row.shows()) << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
   const QStringList after = liveRows();
   ASSERT_NE(after, before);
   const int first = log->firstReadFrom(writesALiveTable);
+  const int afterIt = log->firstReadFrom([](const auto& s) { return s.marked; });
+  const int last = afterIt > 0 ? afterIt - 1 : log->reads();
   log.reset();
   ASSERT_GT(first, 0);
 
   // Held from the first read after the first write into a live table on,
-  // and, once met, from the read after the one that met it.
+  // and, once met, from the read after the one that met it, to the
+  // command's last read.
   for (int from = first; from > 0;) {
     SCOPED_TRACE("held from read " + std::to_string(from));
     startAfresh();
     if (HasFatalFailure()) return;
     std::optional<testsupport::HeldForOneRead> held;
+    m_ui->onDoEvents = [&held] {
+      if (held) held->follow();
+    };
     row.give(*this, [&held, from] {
       ASSERT_EQ(db::CnOpen(), 0);
       held.emplace(db::Cn(), from);
     });
+    m_ui->onDoEvents = nullptr;
     ASSERT_TRUE(held.has_value());
     const int met = held->met() ? held->reads() : 0;
-    std::fprintf(stderr, "from %d met %d\n", from, met);
     held.reset();
     qttest::settle();
     expectTheFileAsShown(before, after);
     if (HasFailure()) return;
-    from = met > 0 ? met + 1 : 0;
+    from = met > 0 && met < last ? met + 1 : 0;
   }
 }
 

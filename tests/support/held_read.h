@@ -74,6 +74,13 @@ class StatementLog {
   StatementLog(const StatementLog&) = delete;
   StatementLog& operator=(const StatementLog&) = delete;
 
+  // The connection opened anew since: its statements are logged on, the
+  // reads numbered on from those before.
+  void follow() {
+    if (!m_cn.handle() || m_cn.handle() == m_db) return;
+    m_db = m_cn.handle();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
+  }
   int reads() const { return m_reads; }
   const std::vector<Statement>& statements() const { return m_statements; }
   // The number of the first read from the first statement that `from`
@@ -142,6 +149,15 @@ class HeldForOneRead {
       sqlite3_busy_timeout(m_db, db::kBusyTimeoutMs);
     }
     m_db = nullptr;
+  }
+  // The connection opened anew since: its reads are counted on from those
+  // before, and the hold is taken at them.
+  void follow() {
+    if (m_met || !m_cn.handle() || m_cn.handle() == m_db) return;
+    letGo();
+    m_db = m_cn.handle();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
+    sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
   }
   // A read met the hold.
   bool met() const { return m_met; }
