@@ -83,7 +83,8 @@ bool sameFile(const QString& a, const QString& b) {
 int openObj(Connection& cn, const QString& path, QString* usedPath, bool isMain) {
   const QString p = pathToOpen(cn, path, usedPath);
   // A connection kept open for a command's change stays on its file.
-  if (cn.keptOpen() && cn.path() != paths::toNative(p) && !sameFile(cn.path(), paths::toNative(p))) {
+  if (cn.keptOpen() && cn.path() != paths::toNative(p) &&
+      !sameFile(cn.path(), paths::toNative(p))) {
     cn.fail(kErrObjectOpen, describe(kErrObjectOpen));
     return -1;
   }
@@ -132,8 +133,8 @@ int CnOpenBase(const QString& path, QString* usedPath) {
   // The base is the file that Cn changes in a transaction: a connection of
   // its own would find it locked, and would read it as it was before.
   Connection& main = Cn();
-  module().baseOnCn = main.isOpen() && main.transactionLevel() > 0 &&
-                      sameFile(main.path(), paths::toNative(p));
+  module().baseOnCn =
+      main.isOpen() && main.transactionLevel() > 0 && sameFile(main.path(), paths::toNative(p));
   if (module().baseOnCn || cn.isOpen()) return 0;
   return CnOpenWithString(cn, kJetConnectionPrefix + p);
 }

@@ -142,19 +142,21 @@ PeriodLoad::~PeriodLoad() {
     s.failedWhileHeld = held;
   }
   const QString fileKept =
-      undone ? QStringLiteral("この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
-                              "操作の前のままです。") +
+      undone ? QStringLiteral(
+                   "この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
+                   "操作の前のままです。") +
                    kCrLf
              : QString();
   const QString whatNow =
-      workDone
-          ? QStringLiteral("「%1」の結果はそのままです（保存できます）。このデータを使う%2は"
-                           "行っていません。")
-                .arg(s.name, whatFollows)
+      workDone ? QStringLiteral(
+                     "「%1」の結果はそのままです（保存できます）。このデータを使う%2は"
+                     "行っていません。")
+                     .arg(s.name, whatFollows)
       : refusesStore
           ? fileKept +
-                QStringLiteral("シフト表と条件は読み込む前のままです。読み込みが成功するまで、"
-                               "シフト表は保存できません。") +
+                QStringLiteral(
+                    "シフト表と条件は読み込む前のままです。読み込みが成功するまで、"
+                    "シフト表は保存できません。") +
                 kCrLf + readAgainAdvice(held)
           : fileKept + QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
                 (held ? QStringLiteral(

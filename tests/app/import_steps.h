@@ -19,9 +19,9 @@ namespace apptest {
 // The maintenance window on its import page, the file `source` chosen for
 // what `click` imports (its questions answered OK), `arm` run just before
 // the click; the window closed.
-inline void clickInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui,
-                                const QString& source, const std::function<void()>& arm,
-                                const std::function<void(settings::frm保守*)>& click) {
+inline void clickInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui, const QString& source,
+                               const std::function<void()>& arm,
+                               const std::function<void(settings::frm保守*)>& click) {
   qttest::whenShown<settings::frm保守>([&arm, &click, source](settings::frm保守* maintenance) {
     maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
     arm();

@@ -31,19 +31,19 @@ inline void loadFromStoredMonths(views::frm既存シフト読込* window, const 
 // run just before it); the window closed when the load left it open.
 inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& firstDay,
                                   const std::function<void()>& beforeLoad = {}) {
-  qttest::whenShown<views::frm既存シフト読込>([firstDay, &beforeLoad](
-                                                  views::frm既存シフト読込* window) {
-    QTreeWidget* list = window->ListV;
-    const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
-    EXPECT_EQ(items.size(), 1);
-    if (items.size() == 1) {
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(items[0]).center());
-      if (beforeLoad) beforeLoad();
-      QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
-    }
-    if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-  });
+  qttest::whenShown<views::frm既存シフト読込>(
+      [firstDay, &beforeLoad](views::frm既存シフト読込* window) {
+        QTreeWidget* list = window->ListV;
+        const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
+        EXPECT_EQ(items.size(), 1);
+        if (items.size() == 1) {
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                            list->visualItemRect(items[0]).center());
+          if (beforeLoad) beforeLoad();
+          QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+        }
+        if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+      });
   control.action(app::ctl::mnuシフト表読込)->trigger();
   qttest::settle();
 }

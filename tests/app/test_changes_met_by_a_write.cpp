@@ -34,10 +34,14 @@ using Arm = std::function<void()>;
 
 // The file's period and its live conditions.
 const QStringList kLiveTables = {
-    QStringLiteral("T_PrimeData"),         QStringLiteral("T_Work_不可"),
-    QStringLiteral("T_Work_予約"),         QStringLiteral("T_Work_組み合せ条件"),
-    QStringLiteral("T_Work_組み合せ条件_Sub"), QStringLiteral("T_Work_組み合せ条件_Group"),
-    QStringLiteral("T_Work_要員"),         QStringLiteral("T_Work_予定休み数"),
+    QStringLiteral("T_PrimeData"),
+    QStringLiteral("T_Work_不可"),
+    QStringLiteral("T_Work_予約"),
+    QStringLiteral("T_Work_組み合せ条件"),
+    QStringLiteral("T_Work_組み合せ条件_Sub"),
+    QStringLiteral("T_Work_組み合せ条件_Group"),
+    QStringLiteral("T_Work_要員"),
+    QStringLiteral("T_Work_予定休み数"),
 };
 
 // A statement that writes one of the live tables (not a month's copy of
@@ -106,7 +110,9 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
     qttest::settle();
     m_ui->shown.clear();
   }
-  QStringList liveRows() const { return testsupport::tableRows(m_folder.sampleWard(), kLiveTables); }
+  QStringList liveRows() const {
+    return testsupport::tableRows(m_folder.sampleWard(), kLiveTables);
+  }
   static QString caption() {
     auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
     return roster ? roster->frMain->lbl基準開始年月->text() : QString();
@@ -172,8 +178,7 @@ const ChangeRow kRows[] = {
     {"ImportOfAllTables", showsNoReservation, "全てインポート", "インポート完了",
      aWardWithoutReservations, importTheWard},
     {"PeriodChange", showsMonth(6), "作成期間の変更", "", noFile, changeToJune},
-    {"InitialisationOfAll", showsTheFirstPeriod, "設定変更後の読み込み", "", noFile,
-     initialiseAll},
+    {"InitialisationOfAll", showsTheFirstPeriod, "設定変更後の読み込み", "", noFile, initialiseAll},
 };
 
 TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {

@@ -223,9 +223,9 @@ void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
 // The import of T_名簿 alone, by a double click on its import cell.
 void importTheMemberTable(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   clickInMaintenance(t.control(), t.ui(), copyOfTheSample(t), arm,
-                      [](settings::frm保守* maintenance) {
-                        settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
-                      });
+                     [](settings::frm保守* maintenance) {
+                       settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
+                     });
 }
 
 // 公開用HTML生成 of the file menu, every group chosen into a folder of its
