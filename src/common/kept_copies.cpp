@@ -814,6 +814,15 @@ constexpr KeptCopy kList[] = {
      "from its start to its end.",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"ChangeState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The change of the file that the command running makes in one transaction, and the one "
+     "that waits for a window's step to begin it; gone when the command ends.",
+     OnFailedRead::WritesNothing,
+     "A read of the command that fails rolls the change back: the file is as before it."},
 };
 
 }  // namespace

@@ -28,7 +28,9 @@ qint64 writesOf(const Connection& cn) { return cn.contentStamp()[1]; }
 
 }  // namespace
 
-CommandChange::CommandChange(Begins begins) : m_command(common::RunningCommand()) {
+CommandChange::CommandChange(Begins begins) {
+  if (!common::RunningCommand()) m_own.emplace();
+  m_command = common::RunningCommand();
   if (begins == Begins::Now)
     begin();
   else if (!changes().waiting)
@@ -53,9 +55,7 @@ void CommandChange::begin() {
   if (m_level == 1) changes().top = this;
 }
 
-bool CommandChange::readFailed() const {
-  return m_command ? m_command->failed() : m_reads.failed();
-}
+bool CommandChange::readFailed() const { return m_command->failed(); }
 
 bool CommandChange::commit() {
   if (m_ended) return m_committed;

@@ -2,12 +2,10 @@
 // A transaction that rolls back when it goes out of scope uncommitted. Every
 // write of more than one row runs inside one; nested guards are savepoints.
 
-#include "common/failed_reads.h"
-#include "db/connection.h"
+#include <optional>
 
-namespace common {
-class CommandRead;
-}
+#include "common/command_reads.h"
+#include "db/connection.h"
 
 namespace db {
 
@@ -61,7 +59,8 @@ class ReadTogether {
 // What one command changes in the file it works on (a month loaded, an
 // import with the reload that follows, a new period with its reload, a
 // store), one transaction of the main connection: committed only when no
-// read of the command failed, rolled back otherwise and whenever the
+// read of the command failed (a change made while no command runs is a
+// command of its own), rolled back otherwise and whenever the
 // command ends without committing it, so that nothing is put back by a
 // later write and the file is never left half changed. From its begin to
 // its end the file is the program's: the main connection stays open
@@ -100,8 +99,9 @@ class CommandChange {
   void rollback();
   void end();
 
+  // The command whose reads decide; made here when none runs.
+  std::optional<common::CommandRead> m_own;
   const common::CommandRead* m_command;
-  common::ReadWatch m_reads;  // when no command runs
   long m_level = 0;           // its level on the connection; 0 before it begins
   qint64 m_writesAtBegin = 0;
   bool m_ended = false;

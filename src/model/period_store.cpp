@@ -129,8 +129,11 @@ bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   ReadTimeTable(1, lastDay, false);
   if (db::SaveTimeTable() != 0) return false;
   // A snapshot that stops part-way keeps the month's previous copy and does
-  // not change the outcome of storing.
-  SaveConditionSnapshot();
+  // not change the outcome of storing: a read of it that fails is its own.
+  {
+    const common::CommandRead snapshotOnItsOwn;
+    SaveConditionSnapshot();
+  }
   return change.commit();
 }
 
