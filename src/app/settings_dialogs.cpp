@@ -85,8 +85,9 @@ void reloadChanges(frm勤務管理& window) {
       if (holds({u"休み色"_s})) model::休み色設定();
     };
     reload();
-    // A new period is the file's once it has been read whole (a commit
-    // that fails fails the load, which puts back what was shown).
+    // A new period taken in the window is the file's once it has been read
+    // whole; a commit that fails fails the load, which puts back what was
+    // shown.
     if (!load.failed()) db::CommitCommandChange();
   }
   common::DspSplash(QString());
@@ -103,11 +104,6 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     commandMissing(item ? item->text().trimmed() : command.toString());
     return false;
   }
-  // A step of the window that moves the file to another period (a new
-  // period taken, all data initialised) and the reload that follows the
-  // window change the file as one: a read of the reload that fails leaves
-  // the file on the period shown.
-  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   BeforeDialog(window);
   {
     // A window that fails to open or fails while it runs leaves the control
@@ -118,7 +114,6 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     enable.dismiss();
   }
   AfterDialog(window);
-  change.commit();
   return true;
 }
 
@@ -169,7 +164,12 @@ void AfterDialog(frm勤務管理& window) {
 }
 
 void mnu作成日設定_Click(frm勤務管理& window, int) {
+  // A new period, from the step of the window that takes it to the reload
+  // that follows the window, changes the file as one: a read of the reload
+  // that fails leaves the file on the period shown.
+  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   openAndWait(window, u"frm動作設定"_s, ctl::mnu作成日設定, -1);
+  change.commit();
 }
 
 void mnu集計表_Click(frm勤務管理& window, int) {

@@ -213,9 +213,6 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
     if (ui.msgBox(QStringLiteral("本当に初期化してよろしいですね？"),
                   ui::vbOKCancel | ui::vbDefaultButton2, QStringLiteral("再確認")) == ui::vbCancel)
       return 1;
-    // The file moves to the first period: with the reload that follows the
-    // window, one change of the file.
-    db::BeginWaitingChange();
   }
   // A list that cannot be read initialises nothing: the tables it names
   // would stay as they are while the rest was reset.

@@ -141,27 +141,27 @@ PeriodLoad::~PeriodLoad() {
     s.failedText = failedText;
     s.failedWhileHeld = held;
   }
-  const QString fileKept =
-      undone ? QStringLiteral(
-                   "この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
-                   "操作の前のままです。") +
-                   kCrLf
-             : QString();
-  const QString whatNow =
-      workDone ? QStringLiteral(
-                     "「%1」の結果はそのままです（保存できます）。このデータを使う%2は"
-                     "行っていません。")
-                     .arg(s.name, whatFollows)
-      : refusesStore
-          ? fileKept +
-                QStringLiteral(
-                    "シフト表と条件は読み込む前のままです。読み込みが成功するまで、"
-                    "シフト表は保存できません。") +
-                kCrLf + readAgainAdvice(held)
-          : fileKept + QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
-                (held ? QStringLiteral(
-                            "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。")
-                      : readAgainAdvice(held));
+  QString whatNow;
+  if (workDone) {
+    whatNow = QStringLiteral(
+                  "「%1」の結果はそのままです（保存できます）。このデータを使う%2は"
+                  "行っていません。")
+                  .arg(s.name, whatFollows);
+  } else {
+    if (undone)
+      whatNow = QStringLiteral(
+                    "この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
+                    "操作の前のままです。") +
+                kCrLf;
+    whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
+    if (refusesStore)
+      whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
+                 readAgainAdvice(held);
+    else
+      whatNow += kCrLf + (held ? QStringLiteral("ほかのプログラムの書き込みが終わってから、"
+                                                "もう一度行って下さい。")
+                               : readAgainAdvice(held));
+  }
   const auto tell = [name = s.name, text = failedText, whatNow] {
     common::TellFailedReadText(text, name, whatNow);
   };

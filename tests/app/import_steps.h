@@ -1,6 +1,6 @@
 #pragma once
-// A user's steps in the maintenance window "保守" opened from the control
-// window's menu: the imports from another roster file, the initialisation.
+// A user's imports in the maintenance window "保守" opened from the control
+// window's menu, from another roster file.
 
 #include <gtest/gtest.h>
 
@@ -40,14 +40,6 @@ inline void importAllTables(app::frm勤務管理& control, ui::ScriptedUi& ui, c
                             const std::function<void()>& arm) {
   clickInMaintenance(control, ui, source, arm, [](settings::frm保守* maintenance) {
     QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
-  });
-}
-
-// 全て初期化, both questions answered OK.
-inline void initialiseAll(app::frm勤務管理& control, ui::ScriptedUi& ui,
-                          const std::function<void()>& arm) {
-  clickInMaintenance(control, ui, QString(), arm, [](settings::frm保守* maintenance) {
-    QTest::mouseClick(maintenance->cmd全て初期化, Qt::LeftButton);
   });
 }
 

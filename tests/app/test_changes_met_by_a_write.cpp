@@ -1,6 +1,6 @@
 // The commands that change the file and then read what they changed
 // (シフト表読込 of April, 全てインポート of a ward without reservations, June
-// taken on the dates tab of 各種設定, 全て初期化), another program's write met at the
+// taken on the dates tab of 各種設定), another program's write met at the
 // first read after the command's first write into a live table and then,
 // in turn, at every later read that can meet one: afterwards the file's
 // period (T_PrimeData) and its live conditions (T_Work_*) are those the
@@ -167,18 +167,12 @@ void importTheWard(ChangeThatMeetsAWrite& t, const Arm& arm) {
 }
 // June picked on the dates tab of 各種設定, 閉じる.
 void changeToJune(ChangeThatMeetsAWrite& t, const Arm& arm) { t.pickMonth(6, arm); }
-// 全て初期化 in the maintenance window: the file on the first period.
-void initialiseAll(ChangeThatMeetsAWrite& t, const Arm& arm) {
-  apptest::initialiseAll(t.control(), t.ui(), arm);
-}
-bool showsTheFirstPeriod() { return model::period().RosterYear == 2008; }
 
 const ChangeRow kRows[] = {
     {"StoredMonthLoad", showsMonth(4), "シフト表読込", "", noFile, loadApril},
     {"ImportOfAllTables", showsNoReservation, "全てインポート", "インポート完了",
      aWardWithoutReservations, importTheWard},
     {"PeriodChange", showsMonth(6), "作成期間の変更", "", noFile, changeToJune},
-    {"InitialisationOfAll", showsTheFirstPeriod, "設定変更後の読み込み", "", noFile, initialiseAll},
 };
 
 TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
@@ -241,7 +235,7 @@ TEST_P(ChangeThatMeetsAWrite, LeavesTheFileAsItIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ChangeThatMeetsAWrite,
                          testing::Values(ChangeCase{&kRows[0]}, ChangeCase{&kRows[1]},
-                                         ChangeCase{&kRows[2]}, ChangeCase{&kRows[3]}),
+                                         ChangeCase{&kRows[2]}),
                          [](const testing::TestParamInfo<ChangeCase>& info) {
                            return std::string(info.param.row->name);
                          });
