@@ -492,8 +492,9 @@ constexpr KeptCopy kList[] = {
      Meets::OneCommand,
      {},
      "A copy of the period state and the roster grids, kept only while a load of the period "
-     "runs, to put back when one of its reads fails; beyond it, the name of the load that "
-     "failed, which refuses the roster's store until a load of the whole period succeeds.",
+     "runs, to put back when one of its reads fails (once its work is done, what the work "
+     "left); beyond it, the name of the load that failed, which refuses the roster's store "
+     "until a load of the whole period succeeds.",
      OnFailedRead::KeepsState,
      "What a load keeps to put back, and the name of the load that failed."},
     {u"ShellState",
