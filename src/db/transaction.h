@@ -102,7 +102,7 @@ class CommandChange {
   // The command whose reads decide; made here when none runs.
   std::optional<common::CommandRead> m_own;
   const common::CommandRead* m_command;
-  long m_level = 0;           // its level on the connection; 0 before it begins
+  long m_level = 0;  // its level on the connection; 0 before it begins
   qint64 m_writesAtBegin = 0;
   bool m_ended = false;
   bool m_committed = false;
