@@ -498,8 +498,9 @@ constexpr KeptCopy kList[] = {
      Meets::OneCommand,
      {},
      "A copy of the period state and the roster grids, kept only while a load of the period "
-     "runs, to put back when one of its reads fails; beyond it, the name of the load that "
-     "failed, which refuses the roster's store until a load of the whole period succeeds.",
+     "runs, to put back when one of its reads fails (once its work is done, what the work "
+     "left); beyond it, the name of the load that failed, which refuses the roster's store "
+     "until a load of the whole period succeeds.",
      OnFailedRead::KeepsState,
      "What a load keeps to put back, and the name of the load that failed."},
     {u"ShellState",
@@ -835,6 +836,15 @@ constexpr KeptCopy kList[] = {
      "from its start to its end.",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"ChangeState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The change of the file that the command running makes in one transaction, and the one "
+     "that waits for a window's step to begin it; gone when the command ends.",
+     OnFailedRead::WritesNothing,
+     "A read of the command that fails rolls the change back: the file is as before it."},
 };
 
 }  // namespace

@@ -218,20 +218,23 @@ int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>
 
 // Replaces the stored rows of first .. last of the members on the roster
 // with the roster read back from the grid, all or nothing, and takes the
-// month's snapshot in the same commit (each commit waits for the disk).
+// month's snapshot in the same commit (each commit waits for the disk): one
+// change, kept only when every read of the store went through.
 bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
-  if (db::CnOpen() != 0) return false;
-  db::Transaction tx(db::Cn());
-  if (!tx.active()) return false;
+  db::CommandChange change;
+  if (!change.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
   generator::InitWorkArrays();
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   if (db::SaveTimeTable() != 0) return false;
   // A snapshot that stops part-way keeps the month's previous copy and does
-  // not change the outcome of storing.
-  SaveConditionSnapshot();
-  return tx.commit();
+  // not change the outcome of storing: a read of it that fails is its own.
+  {
+    const common::CommandRead snapshotOnItsOwn;
+    SaveConditionSnapshot();
+  }
+  return change.commit();
 }
 
 // Roster cells whose text names no shift type (left by a hand edit), one
