@@ -98,7 +98,7 @@ constexpr KeptCopy kList[] = {
      "it closes at a switch of file.",
      OnFailedRead::WritesNothing,
      "Shows what it could read and keeps its stored tab, size and column widths; a tab or list "
-     "read later is watched the same way."},
+     "read later is watched the same way, and a tab whose read failed copies nothing."},
 
     // Windows of a creation's results.
     {u"frmベストシフトリスト",
@@ -320,8 +320,11 @@ constexpr KeptCopy kList[] = {
      OnFailedRead::WithOwner, ""},
     {u"RawDataTab", Opened::Part, kStoredRowsChanged, Meets::WithOwner, u"frm動作設定",
      "全勤務データ reads its rows again after a store or a delete elsewhere, the cursor back "
-     "on its member's day (RecordCursor) or on none, never on the row of the same number.",
-     OnFailedRead::WithOwner, ""},
+     "on its member's day (RecordCursor) or on none, never on the row of the same number; "
+     "表示データを全て削除 deletes the rows it read, each by its member and day.",
+     OnFailedRead::WithOwner,
+     "After a read of its rows failed (its conditions changed while another program wrote), "
+     "its delete and copy are refused, saying so, until a read succeeds."},
     {u"CustomizeTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", "",
      OnFailedRead::WithOwner, ""},
     {u"frm保守",

@@ -28,6 +28,7 @@
 #include "model/period_load.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "model/shell_services.h"
 #include "model/work_arrays.h"
 
 namespace model {
@@ -116,6 +117,20 @@ long unreadWorkStoredAsDaysOff(vb::Date first, vb::Date last) {
   return count;
 }
 
+// The period's arrays made afresh and loaded again for the roster read
+// back into them, so that the next command reads them whole. The summary
+// of the conditions stays the one of the last load. False when a read
+// failed: the arrays are then put back as they were, and the user told.
+bool reloadPeriodArrays() {
+  const PeriodLoad load(QStringLiteral("保存前の読み込み"), LoadScope::Own);
+  generator::InitWorkArrays();
+  const QString summary = QStringLiteral("log_analyze.txt");
+  const qint64 summaryLength = common::LogFileLength(summary);
+  LoadPeriodArrays();
+  common::CutLogFile(summary, summaryLength);
+  return !load.failed();
+}
+
 // Replaces the stored rows of first .. last of the members on the roster
 // with the roster read back from the grid, all or nothing, and takes the
 // month's snapshot in the same commit (each commit waits for the disk).
@@ -124,7 +139,7 @@ bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
-  generator::InitWorkArrays();
+  if (!reloadPeriodArrays()) return false;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   if (db::SaveTimeTable() != 0) return false;
