@@ -27,6 +27,7 @@
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
 #include "model/roster_marks.h"
+#include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/work_arrays.h"
@@ -117,18 +118,21 @@ long unreadWorkStoredAsDaysOff(vb::Date first, vb::Date last) {
   return count;
 }
 
-// The period's arrays made afresh and loaded again for the roster read
-// back into them, so that the next command reads them whole. The summary
-// of the conditions stays the one of the last load. False when a read
-// failed: the arrays are then put back as they were, and the user told.
-bool reloadPeriodArrays() {
-  const PeriodLoad load(QStringLiteral("保存前の読み込み"), LoadScope::Own);
-  generator::InitWorkArrays();
+// The period's arrays that the read-back emptied, loaded again so that the
+// next command reads them whole, and the sums counted again with the day
+// classes. The summary of the conditions stays the one of the last load. A
+// read that fails here is told by the load around it, which puts the
+// arrays back as they were before the store.
+void loadPeriodArraysAgain() {
   const QString summary = QStringLiteral("log_analyze.txt");
   const qint64 summaryLength = common::LogFileLength(summary);
-  LoadPeriodArrays();
+  try {
+    LoadPeriodArrays();
+    CalcMemberSum();
+  } catch (const db::FailedOpenError&) {
+    // Reported by the open; the load tells what the store could not read.
+  }
   common::CutLogFile(summary, summaryLength);
-  return !load.failed();
 }
 
 // Replaces the stored rows of first .. last of the members on the roster
@@ -139,10 +143,16 @@ bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
-  if (!reloadPeriodArrays()) return false;
-  int lastDay = period().Day_Cnt;
-  ReadTimeTable(1, lastDay, false);
-  if (db::SaveTimeTable() != 0) return false;
+  {
+    // The rows are stored whether or not the arrays can be loaded again.
+    const PeriodLoad load(QStringLiteral("保存後の読み込み"), LoadScope::Own);
+    generator::InitWorkArrays();
+    int lastDay = period().Day_Cnt;
+    ReadTimeTable(1, lastDay, false);
+    const bool appended = db::SaveTimeTable() == 0;
+    loadPeriodArraysAgain();
+    if (!appended) return false;
+  }
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing.
   SaveConditionSnapshot();

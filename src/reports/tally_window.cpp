@@ -369,7 +369,7 @@ void frm集計::cmdCopy_Click(int index) {
   const int tab = index + 1;
   if (isListTab(tab))
     CopyListViewToClipboard(m_lists[index]);
-  else
+  else  // the rows the grid shows: those of its header sort when it has one
     CopyRsToClipboard(m_grids[index], m_sortRs[index] ? *m_sortRs[index] : TallyRs);
 }
 
