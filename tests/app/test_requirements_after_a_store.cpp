@@ -12,13 +12,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <map>
 
 #include "app/report_sheet_steps.h"
 #include "app/sample_ward_fixture.h"
-#include "views/stored_months_window.h"
+#include "app/stored_month_steps.h"
 
 namespace {
 
@@ -62,12 +61,7 @@ class RequirementsAfterAStore : public apptest::SampleWardProgram {
   // and the window closed.
   void deleteApril() {
     qttest::whenShown<views::frm既存シフト読込>([this](views::frm既存シフト読込* window) {
-      QTreeWidget* list = window->ListV;
-      const QList<QTreeWidgetItem*> items =
-          list->findItems(QStringLiteral("2026/04/01"), Qt::MatchExactly, 1);
-      ASSERT_EQ(items.size(), 1);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(items[0]).center());
+      apptest::pickStoredMonth(window, QStringLiteral("2026/04/01"));
       m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
       QTest::mouseClick(window->cmd削除, Qt::LeftButton);
       qttest::settle();
