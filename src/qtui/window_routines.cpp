@@ -13,6 +13,7 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/form_size.h"
+#include "qtui/command_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace qtui {
@@ -44,6 +45,7 @@ void waitFor(QWidget* form, bool untilHidden) {
   HideWatcher watcher(&loop, untilHidden);
   form->installEventFilter(&watcher);
   QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  const Command::Wait waiting(form);
   if (guard && (!untilHidden || form->isVisible())) loop.exec();
   if (guard) form->removeEventFilter(&watcher);
 }
