@@ -239,17 +239,36 @@ void DataRead::tookPart(const ReadWatch& part) {
   m_failed = true;
 }
 
-bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo) {
+namespace {
+
+// The box of a refusal after `read` failed: what it could not read, when
+// (`readWhen`), why nothing was done (`why`) and what to do.
+bool refuseAfterFailedRead(const DataRead& read, const QString& readWhen, const QString& why,
+                           const QString& title, const QString& whatToDo) {
   if (!read.failed()) return false;
   NoteFailedReadsTold();
-  ui::services().msgBox(
-      QStringLiteral("この画面で開いたときに、次のデータを読み込めませんでした。\r\n\r\n") +
-          read.failedText() +
-          QStringLiteral("\r\n読み込めなかったデータで上書きするおそれがあるため、何も書き込んで"
-                         "いません。\r\n") +
-          whatToDo,
-      ui::vbOKOnly | ui::vbExclamation, title);
+  ui::services().msgBox(readWhen + QStringLiteral("、次のデータを読み込めませんでした。\r\n\r\n") +
+                            read.failedText() + QStringLiteral("\r\n") + why +
+                            QStringLiteral("\r\n") + whatToDo,
+                        ui::vbOKOnly | ui::vbExclamation, title);
   return true;
+}
+
+}  // namespace
+
+bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo) {
+  return refuseAfterFailedRead(
+      read, QStringLiteral("この画面で開いたときに"),
+      QStringLiteral(
+          "読み込めなかったデータで上書きするおそれがあるため、何も書き込んでいません。"),
+      title, whatToDo);
+}
+
+bool RefuseUnreadRows(const DataRead& read, const QString& title, const QString& whatToDo) {
+  return refuseAfterFailedRead(
+      read, QStringLiteral("表示する行を読み込んだときに"),
+      QStringLiteral("表示されていない行に対して行うことになるため、何もしていません。"), title,
+      whatToDo);
 }
 
 bool RefuseMovedData(unsigned moved, const QString& title, const QString& whatToDo) {

@@ -160,6 +160,11 @@ QString ReopenAdvice();
 // naming what could not be read, that nothing was written, and `whatToDo`.
 // False (nothing shown) when the read did not fail.
 bool RefuseFailedRead(const DataRead& read, const QString& title, const QString& whatToDo);
+// The refusal of an action on the rows a grid shows (a deletion, a copy)
+// after the grid's read failed: a box titled `title` naming what could not
+// be read, that nothing was done, and `whatToDo`. False (nothing shown)
+// when the read did not fail.
+bool RefuseUnreadRows(const DataRead& read, const QString& title, const QString& whatToDo);
 
 // Forgets what was loaded and the journal (tests); counters keep counting.
 void resetDataStamp();

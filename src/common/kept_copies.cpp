@@ -103,7 +103,7 @@ constexpr KeptCopy kList[] = {
      "it closes at a switch of file.",
      OnFailedRead::WritesNothing,
      "Shows what it could read and keeps its stored tab, size and column widths; a tab or list "
-     "read later is watched the same way."},
+     "read later is watched the same way, and a tab whose read failed copies nothing."},
 
     // Windows of a creation's results.
     {u"frmベストシフトリスト",
@@ -326,8 +326,11 @@ constexpr KeptCopy kList[] = {
     {u"RawDataTab", Opened::Part, kStoredRowsChanged, Meets::WithOwner, u"frm動作設定",
      "全勤務データ reads its rows again after a store or a delete elsewhere, the cursor back "
      "on its own record (RecordCursor) or on none, never on the row of the same number nor on "
-     "another row of the same member's day.",
-     OnFailedRead::WithOwner, ""},
+     "another row of the same member's day; 表示データを全て削除 deletes the rows it read, by "
+     "their members and days.",
+     OnFailedRead::WithOwner,
+     "After a read of its rows failed (its conditions changed while another program wrote), "
+     "its delete and copy are refused, saying so, until a read succeeds."},
     {u"CustomizeTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", "",
      OnFailedRead::WithOwner, ""},
     {u"frm保守",

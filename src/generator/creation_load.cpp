@@ -18,7 +18,6 @@
 #include "model/period_loader.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
-#include "model/staffing_loader.h"
 #include "model/work_arrays.h"
 
 using namespace db::keys;
@@ -62,7 +61,6 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   common::AnalyzeLogBatch analyzeLines;
   ReadPrimeData();
   if (load.failed()) return -1;
-  ReadHolidayList();
   ReadSequenceRules();
   readWeights(p);
   p.ShiftWeight.fill(0);
@@ -76,7 +74,7 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
     return -1;
   }
   ReadUnavailableShifts();
-  ReadStaffingConditions();
+  LoadPeriodArrays();
   // Nothing is put into the roster from conditions read in part.
   if (load.failed()) return -1;
   if (!skipReserved) {
@@ -88,7 +86,6 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
                                   T_基本設定::個人条件_フレックス要員_1,
                                   T_基本設定::個人条件_フレックス要員_2};
   for (int i = 0; i < 3; ++i) p.FlexCond[i] = common::NullToSpc(db::GetDt(flex[i]));
-  SetPrevShiftToDay0();
   generator::PrepareRuleTables(common::NullToSpc(db::GetDt(T_基本設定::個人条件_勤務回数下限)));
   if (load.failed()) return -1;
   p.LoadState = QStringLiteral("基本情報読込済");
@@ -104,7 +101,6 @@ bool PrepareAnalysis() {
   ReadPrimeData();
   作成条件読込(true);
   if (load.failed()) return false;
-  generator::LoadPrevPeriod();
   int last = period().Day_Cnt;
   ReadTimeTable(1, last, false);
   過去結果読込();

@@ -4,9 +4,10 @@
 
 namespace model {
 
-// Loads the settings and all conditions; unless skipReserved, the roster
-// from the creation start on holds the reserved shifts only, or, with
-// keepEntries, its entries and the reserved shifts of its empty cells.
+// Loads the settings and all conditions with the period's arrays
+// (LoadPeriodArrays, the previous period among them); unless skipReserved,
+// the roster from the creation start on holds the reserved shifts only, or,
+// with keepEntries, its entries and the reserved shifts of its empty cells.
 // Returns StartDayIdx, or -1 when no member is loaded or a read failed (the
 // outermost load of the period then puts back what it read over).
 int 作成条件読込(bool skipReserved, bool keepEntries = false);

@@ -63,7 +63,8 @@ bool FollowStoredDaysWritten(bool ask);
 // roster never read (its days never read from the file) and would change,
 // it says how many, quiet or not, and asks with キャンセル as default. The
 // delete of the period's old rows, the read-back from the grid and the
-// append are one transaction, so a failed append leaves the old rows.
+// append are one transaction, so a failed append leaves the old rows; the
+// period's arrays that the read-back empties are loaded again in it.
 // Clears ShiftUnsaved once the rows are stored. 0 done; 2 cancelled at a
 // question or refused after a load that failed (nothing written, no
 // snapshot; a store of the rows tells the refusal, a snapshot alone logs

@@ -10,6 +10,7 @@
 #include "model/master_loaders.h"
 #include "model/period_loader.h"
 #include "model/period_reloads.h"
+#include "model/staffing_loader.h"
 #include "model/work_arrays.h"
 
 using namespace db::keys;
@@ -22,13 +23,29 @@ vb::Variant GetFixedWeekday() {
              : 0;
 }
 
-void 過去結果読込() {
-  PeriodState& p = period();
-  ReadHolidayList();
-  if (p.UseInitValue)
+namespace {
+
+// Only with 初期値使用 does the previous period count.
+void loadPreviousPeriod() {
+  if (period().UseInitValue)
     generator::LoadPrevPeriod();
   else
     common::ClearPrevTimeTable();
+}
+
+}  // namespace
+
+void LoadPeriodArrays() {
+  ReadHolidayList();
+  ReadStaffingConditions();
+  loadPreviousPeriod();
+  SetPrevShiftToDay0();
+}
+
+void 過去結果読込() {
+  PeriodState& p = period();
+  ReadHolidayList();
+  loadPreviousPeriod();
   if (!p.UsePastTotal) return;
   // Taken whole: a walk of the stored rows that fails keeps the past
   // results loaded before, never none.

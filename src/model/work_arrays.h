@@ -21,7 +21,8 @@ namespace generator {
 constexpr int kSumTotalCol = 32;
 
 // Empties the roster, the previous period, the requirements, the day
-// classes, the weekday sets, the generator's member array and every sum.
+// classes, the weekday sets, the generator's member array and every sum;
+// LoadPeriodArrays (shell_services.h) loads them again.
 void InitWorkArrays();
 // Empties every per-member sum, the past holiday tallies included.
 void InitSumArrays();

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -205,7 +206,11 @@ void frm集計::DataGrid_HeadClick(int tab, int column) {
                                            : PersonQuery(cmb個人別->currentData().toInt(), from,
                                                          vb::fromQDate(dtp(tab, 1)->date()));
   if (q.sql.isEmpty()) return;
-  SortGridByColumn(m_grids[i], q, column);
+  m_shownReads[i].begin();
+  {
+    const auto took = qScopeGuard([this, i] { m_shownReads[i].take(); });
+    SortGridByColumn(m_grids[i], q, column);
+  }
   ApplyGridColumnWidths(i);
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -332,6 +333,8 @@ void frm集計::TabStrip1_Click() {
 
 void frm集計::RunTabQuery(int tab) {
   const int i = tab - 1;
+  m_shownReads[i].begin();
+  const auto took = qScopeGuard([this, i] { m_shownReads[i].take(); });
   const vb::Date from = dateOf(m_dtp[i][0]);
   const vb::Date to = m_dtp[i][1] ? dateOf(m_dtp[i][1]) : from;
   switch (tab) {
@@ -357,11 +360,17 @@ void frm集計::RunTabQuery(int tab) {
 }
 
 void frm集計::cmdCopy_Click(int index) {
+  if (common::RefuseUnreadRows(
+          m_shownReads[index], QStringLiteral("コピーできません"),
+          QStringLiteral(
+              "ほかのプログラムの書き込みが終わってから、期間などを選び直して表示し直して"
+              "ください。")))
+    return;
   const int tab = index + 1;
   if (isListTab(tab))
     CopyListViewToClipboard(m_lists[index]);
-  else
-    CopyRsToClipboard(m_grids[index], TallyRs);
+  else  // the rows the grid shows: those of its header sort when it has one
+    CopyRsToClipboard(m_grids[index], m_sortRs[index] ? *m_sortRs[index] : TallyRs);
 }
 
 void frm集計::cmdClose_Click() {

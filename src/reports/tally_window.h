@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "export/tally_queries.h"
@@ -113,6 +114,9 @@ class frm集計 : public QWidget {
   std::array<QString, exporting::kTallyTabCount> m_sortTags;
   // The recordsets of header sorts, owned by their grids' tabs.
   std::array<std::unique_ptr<db::Recordset>, exporting::kTallyTabCount> m_sortRs;
+  // Each tab's last read of what it shows: after one that failed its list
+  // or grid shows none of the file, and nothing is copied from it.
+  std::array<common::DataRead, exporting::kTallyTabCount> m_shownReads;
   QTableView* m_tallyRsGrid = nullptr;
   bool TabSwitching = false;
   // False after a failed opening: closing then stores nothing.

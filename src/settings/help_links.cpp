@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <utility>
 
+#include "common/data_stamp.h"
 #include "common/online_help.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -79,15 +80,19 @@ void HelpLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 QPushButton* makeCopyButton(const QString& name, QWidget* parent, QTableView* grid,
-                            db::Recordset& rs) {
+                            db::Recordset& rs, const ShownRowsRead& shown) {
   auto* b = new QPushButton(QStringLiteral("コピー"), parent);
   b->setObjectName(name);
   b->setToolTip(qtui::kCopyTip);
-  QObject::connect(b, &QPushButton::clicked, b, qtui::reportErrors(b, [b, grid, &rs] {
-                     b->setEnabled(false);
-                     reports::CopyRsToClipboard(grid, rs);
-                     b->setEnabled(true);
-                   }));
+  QObject::connect(
+      b, &QPushButton::clicked, b, qtui::reportErrors(b, [b, grid, &rs, shown] {
+        if (shown.read && common::RefuseUnreadRows(*shown.read, QStringLiteral("コピーできません"),
+                                                   shown.whatToDo))
+          return;
+        b->setEnabled(false);
+        reports::CopyRsToClipboard(grid, rs);
+        b->setEnabled(true);
+      }));
   return b;
 }
 

@@ -8,6 +8,9 @@
 class QPushButton;
 class QTableView;
 
+namespace common {
+class DataRead;
+}
 namespace db {
 class Recordset;
 }
@@ -26,8 +29,16 @@ class HelpLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// A copy button that puts the rows of `rs` shown by `grid` on the clipboard.
+// The read of the rows a grid shows, when the tab reads them again itself,
+// and what to do after it failed.
+struct ShownRowsRead {
+  const common::DataRead* read = nullptr;
+  QString whatToDo;
+};
+
+// A copy button that puts the rows of `rs` shown by `grid` on the clipboard;
+// after a failed `shown` read it refuses, saying so.
 QPushButton* makeCopyButton(const QString& name, QWidget* parent, QTableView* grid,
-                            db::Recordset& rs);
+                            db::Recordset& rs, const ShownRowsRead& shown = {});
 
 }  // namespace settings

@@ -35,6 +35,11 @@ namespace {
 // One stored row a member and day.
 const QStringList kRawRowKey = {QStringLiteral("ID"), QStringLiteral("日付")};
 
+// What to do after the rows shown could not be read.
+const QString kShowAgain = QStringLiteral(
+    "ほかのプログラムの書き込みが終わってから、期間か氏名を選び直して表示し直して"
+    "ください。");
+
 }  // namespace
 
 RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidget) {
@@ -77,8 +82,8 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
   note->setReadOnly(true);
   note->setMaximumWidth(200);
   cmdDelete = new QPushButton(QStringLiteral("表示データを全て削除"), p);
-  cmdCopy全勤務データ =
-      makeCopyButton(QStringLiteral("cmdCopy全勤務データ"), p, DataGrid_全勤務データ, m_w.Rs);
+  cmdCopy全勤務データ = makeCopyButton(QStringLiteral("cmdCopy全勤務データ"), p,
+                                       DataGrid_全勤務データ, m_w.Rs, {&m_read, kShowAgain});
   auto* status = new QHBoxLayout;
   status->addWidget(new QLabel(QStringLiteral("表示データ個数"), p));
   lblCount = new QLabel(p);
@@ -181,6 +186,7 @@ void RawDataTab::QueryRawData() {
 }
 
 void RawDataTab::openRows() {
+  m_read.begin();
   m_w.storeRow();
   qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
@@ -203,6 +209,7 @@ void RawDataTab::openRows() {
     qtui::bindRowEdits(DataGrid_全勤務データ, model);
     qtui::ClearCursor(DataGrid_全勤務データ);
   }
+  m_read.take();
   showCount();
 }
 
@@ -220,23 +227,38 @@ void RawDataTab::showCount() {
   lblCount->setText(m_w.Rs.isOpen() ? QString::number(m_w.Rs.RecordCount()) : QString());
 }
 
+std::vector<db::Params> RawDataTab::shownKeys() {
+  std::vector<db::Params> keys;
+  db::Recordset& rs = m_w.Rs;
+  if (!rs.isOpen() || !rs.MoveFirst()) return keys;
+  for (; !rs.Eof(); rs.MoveNext())
+    keys.push_back({rs.value(kRawRowKey[0]), rs.value(kRawRowKey[1])});
+  return keys;
+}
+
 void RawDataTab::cmdDelete_Click() {
+  // Only the rows the grid read are deleted, each by its member and day: a
+  // row stored since, or one of the conditions chosen when the read failed,
+  // was never shown.
+  if (common::RefuseUnreadRows(m_read, QStringLiteral("削除できません"), kShowAgain)) return;
   auto ask = [](const char16_t* text, const char16_t* title) {
     return ui::services().msgBox(QString::fromUtf16(text), ui::vbOKCancel | ui::vbDefaultButton2,
                                  QString::fromUtf16(title)) == ui::vbOK;
   };
   if (!ask(u"表示中のデータを削除します。よろしいですか？", u"削除確認")) return;
-  db::Params params;
-  const QString where = BuildRawDataFilter(&params);
   if (!ask(u"本当に削除して宜しいですか？", u"再確認")) return;
   m_w.storeRow();
+  const std::vector<db::Params> shown = shownKeys();
   qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
   db::Connection& cn = db::Cn();
   {
     db::Transaction tx(cn);
-    if (!tx.active() || !cn.Execute(QStringLiteral("DELETE FROM T_勤務表 where") + where, params) ||
-        !tx.commit())
+    bool deleted = tx.active();
+    for (const db::Params& key : shown)
+      deleted = deleted &&
+                cn.Execute(QStringLiteral("DELETE FROM T_勤務表 WHERE ID = ? AND 日付 = ?"), key);
+    if (!deleted || !tx.commit())
       ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     else
       common::TellDataChanged(common::kStoredRowsChanged);

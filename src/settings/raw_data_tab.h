@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <array>
+#include <vector>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "db/connection.h"
 #include "settings/settings_tab.h"
 
@@ -53,10 +55,15 @@ class RawDataTab : public QObject, public SettingsTab {
   void openRows();
   // After an edit: the records again, the cursor kept.
   void requery();
+  // The ID and 日付 of every row the grid read.
+  std::vector<db::Params> shownKeys();
 
   frm動作設定& m_w;
   QWidget* m_page;
   bool m_filling = false;
+  // The read of the rows shown: after one that failed the grid shows none
+  // of the file, and nothing is deleted or copied from it.
+  common::DataRead m_read{common::kStoredRowsChanged};
   // Told of a store made elsewhere while the tab lives; goes first.
   common::DataFollower m_follower;
 };

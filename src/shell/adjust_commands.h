@@ -5,10 +5,11 @@
 
 namespace model {
 
-// Settings and conditions without the reserved shifts, and the roster read
-// back from the roster grid with its sums. One read for the adjustment's own
-// use: false when a read failed (the state is put back and the user told),
-// and the adjustment then stops.
+// Settings and conditions without the reserved shifts, the previous period
+// (which the rules of day 1 look back on, as in a creation or a check), and
+// the roster read back from the roster grid with its sums. One read for the
+// adjustment's own use: false when a read failed (the state is put back and
+// the user told), and the adjustment then stops.
 [[nodiscard]] bool ReloadScreenRoster();
 
 // The roster of the screen filled up to the planned work days, whatever the

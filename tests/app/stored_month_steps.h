@@ -16,12 +16,18 @@
 namespace apptest {
 
 // The month whose period begins on `firstDay` ("2024/03/01") clicked in the
-// stored-months window open, then 読み込み.
-inline void loadFromStoredMonths(views::frm既存シフト読込* window, const QString& firstDay) {
+// stored-months window open.
+inline void pickStoredMonth(views::frm既存シフト読込* window, const QString& firstDay) {
   QTreeWidget* list = window->ListV;
   const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
   ASSERT_EQ(items.size(), 1) << firstDay.toStdString();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+}
+
+// The month whose period begins on `firstDay` ("2024/03/01") clicked in the
+// stored-months window open, then 読み込み.
+inline void loadFromStoredMonths(views::frm既存シフト読込* window, const QString& firstDay) {
+  pickStoredMonth(window, firstDay);
   QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
   qttest::settle();
 }
@@ -33,12 +39,8 @@ inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& 
                                   const std::function<void()>& beforeLoad = {}) {
   qttest::whenShown<views::frm既存シフト読込>(
       [firstDay, &beforeLoad](views::frm既存シフト読込* window) {
-        QTreeWidget* list = window->ListV;
-        const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
-        EXPECT_EQ(items.size(), 1);
-        if (items.size() == 1) {
-          QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                            list->visualItemRect(items[0]).center());
+        pickStoredMonth(window, firstDay);
+        if (!testing::Test::HasFatalFailure()) {
           if (beforeLoad) beforeLoad();
           QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
         }

@@ -24,6 +24,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "reports/tally_window.h"
+#include "support/held_read.h"
 #include "support/tally_db_fixture.h"
 
 namespace {
@@ -186,6 +187,75 @@ TEST_F(TallyWindow, TheBoxOfACopyWithoutRowsStandsOnTheWindow) {
   EXPECT_EQ(parent, w.get());
   EXPECT_NE(modality, Qt::NonModal);
 }
+
+// A tab's read of what it shows meets another program's write: a list
+// whose dates were changed, a grid sorted by a header click, the raw rows
+// of a member chosen. Its コピー is refused, saying so, and puts nothing on
+// the clipboard; once the tab, chosen again, has read, it copies what the
+// tab shows.
+enum class ReadStep { DatesChanged, HeaderClicked, MemberChosen };
+struct UnreadCopyCase {
+  const char* name;
+  int tab;
+  ReadStep step;
+};
+void PrintTo(const UnreadCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class CopyAfterAFailedRead : public TallyWindow,
+                             public ::testing::WithParamInterface<UnreadCopyCase> {
+ protected:
+  void takeStep() {
+    const UnreadCopyCase& c = GetParam();
+    switch (c.step) {
+      case ReadStep::DatesChanged:
+        w->dtp(c.tab, 0)->setDate(w->dtp(c.tab, 0)->date().addDays(1));
+        break;
+      case ReadStep::HeaderClicked:
+        QTest::mouseClick(
+            w->grid(c.tab)->horizontalHeader()->viewport(), Qt::LeftButton, {},
+            QPoint(w->grid(c.tab)->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+        break;
+      case ReadStep::MemberChosen:
+        w->cmb氏名->setCurrentIndex(w->cmb氏名->findData(101));
+        emit w->cmb氏名->activated(w->cmb氏名->currentIndex());
+        break;
+    }
+    qttest::settle();
+  }
+};
+
+TEST_P(CopyAfterAFailedRead, IsRefusedUntilAReadSucceeds) {
+  const UnreadCopyCase& c = GetParam();
+  open();
+  choose(c.tab);
+  ASSERT_GT(shownRows(c.tab), 0);
+  {
+    testsupport::HeldForOneRead held(w->TallyCn, 1);
+    takeStep();
+    ASSERT_TRUE(held.met());
+  }
+  ASSERT_LE(shownRows(c.tab), 0) << "the tab shows nothing of the file";
+  m_ui->shown.clear();
+  m_ui->clipboard.clear();
+  QTest::mouseClick(w->cmdCopy[c.tab - 1], Qt::LeftButton);
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"コピーできません"});
+  EXPECT_TRUE(m_ui->clipboard.isEmpty()) << m_ui->clipboard.toStdString();
+
+  // The tab chosen again reads it again.
+  choose(c.tab == 1 ? 2 : 1);
+  choose(c.tab);
+  ASSERT_GT(shownRows(c.tab), 0);
+  QTest::mouseClick(w->cmdCopy[c.tab - 1], Qt::LeftButton);
+  EXPECT_FALSE(m_ui->clipboard.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CopyAfterAFailedRead,
+    ::testing::Values(UnreadCopyCase{"ListOfChangedDates", kTab勤務日数クロス集計,
+                                     ReadStep::DatesChanged},
+                      UnreadCopyCase{"SortedGrid", kTab日別要員, ReadStep::HeaderClicked},
+                      UnreadCopyCase{"RawRowsOfAMember", kTab全勤務データ, ReadStep::MemberChosen}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {
   open();

@@ -22,6 +22,7 @@
 #include "db/db_connections.h"
 #include "settings/raw_data_tab.h"
 #include "support/held_read.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -80,6 +81,64 @@ TEST_F(RawData, Member12ShowsAndDeletesOnlyItsRowsOfTheRange) {
   // Nothing is shown any more, so nothing can be copied.
   t()->cmdCopy全勤務データ->click();
   EXPECT_EQ(m_ui->shown.back().text, "現在、コピー不可");
+  close();
+}
+
+// Another program writes the file while 十二 (12) is chosen: the read
+// fails and the grid shows nothing. 表示データを全て削除, every question
+// answered OK, is refused, saying so, and deletes nothing; so is コピー.
+// Once a read succeeds, the rows it shows are deleted.
+TEST_F(RawData, AfterAReadThatFailedDeletesAndCopiesNothing) {
+  open(6);
+  const QString every = QStringLiteral("SELECT * FROM T_勤務表 ORDER BY ID, 日付");
+  const QStringList before = rows(every);
+  {
+    testsupport::HeldForOneRead held(db::Cn(), 1, {}, QStringLiteral("T_勤務表"));
+    chooseMember(12);
+    qttest::settle();
+    ASSERT_TRUE(held.met());
+  }
+  ASSERT_EQ(modelOf(t()->DataGrid_全勤務データ), nullptr) << "the grid shows no rows";
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t()->cmdDelete->click();
+  EXPECT_EQ(boxTitles(), QStringList{"削除できません"});
+  EXPECT_TRUE(m_ui->texts("msgBox").value(0).contains(QStringLiteral("何もしていません")));
+  EXPECT_EQ(rows(every), before);
+  EXPECT_FALSE(settings::isDirty(t()->page()));
+
+  m_ui->shown.clear();
+  m_ui->clipboard.clear();
+  t()->cmdCopy全勤務データ->click();
+  EXPECT_EQ(boxTitles(), QStringList{"コピーできません"});
+  EXPECT_TRUE(m_ui->clipboard.isEmpty());
+
+  chooseMember(12);
+  ASSERT_EQ(t()->lblCount->text(), "2");
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t()->cmdDelete->click();
+  EXPECT_EQ(boxTitles(), (QStringList{"削除確認", "再確認", "表示中のシフトについて"}));
+  EXPECT_EQ(stored12(), (QStringList{"2024/03/31", "2024/05/01"}));
+  close();
+}
+
+// A day of 十二 stored by another program after the grid read the rows:
+// the delete takes the rows shown, and the day stored since stays.
+TEST_F(RawData, DeletesTheRowsItReadAndNoneStoredSince) {
+  open(6);
+  chooseMember(12);
+  ASSERT_EQ(t()->lblCount->text(), "2");
+  {
+    testsupport::OtherWriter other(
+        dbFile(),
+        "BEGIN; INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (12, '2024-04-15', 2); COMMIT;");
+  }
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t()->cmdDelete->click();
+  EXPECT_EQ(stored12(), (QStringList{"2024/03/31", "2024/04/15", "2024/05/01"}));
+  EXPECT_EQ(rows("SELECT ID FROM T_勤務表 WHERE ID <> 12 ORDER BY ID"),
+            (QStringList{"101", "112", "120"}));
   close();
 }
 
