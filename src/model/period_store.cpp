@@ -244,7 +244,9 @@ bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   if (!change.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
   {
-    // The rows are stored whether or not the arrays can be loaded again.
+    // The rows are stored whether or not the arrays can be loaded again: a
+    // read of that load that fails is its own, which undoes no write.
+    const common::CommandRead reloadOnItsOwn;
     const PeriodLoad load(QStringLiteral("保存後の読み込み"), LoadScope::Own);
     generator::InitWorkArrays();
     int lastDay = period().Day_Cnt;
