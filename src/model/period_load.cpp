@@ -57,9 +57,7 @@ QString readAgainAdvice(bool held) {
   return held ? QStringLiteral(
                     "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
                     "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。")
-              : QStringLiteral(
-                    "このファイルのままでは、待っても読み込めません。バックアップから"
-                    "復元するか、別のファイルを開いて下さい。");
+              : common::FailedReadAdvice(held);
 }
 
 void putBack(PeriodLoadState& s) {
@@ -134,14 +132,12 @@ PeriodLoad::~PeriodLoad() {
                   "は保存できません。") +
                   kCrLf + readAgainAdvice(held)
             : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
-                  (held ? QStringLiteral(
-                              "ほかのプログラムの書き込みが終わってから、もう一度行って下さい。")
-                        : readAgainAdvice(held)));
+                  common::FailedReadAdvice(held));
   };
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A
   // command that tells its failed reads in one box tells this one too.
-  if (common::OneFailedReadBoxHeld()) return;
+  if (common::OneFailedReadBoxHeld(held)) return;
   if (std::uncaught_exceptions() == 0) {
     tell();
   } else if (QCoreApplication* app = QCoreApplication::instance()) {

@@ -57,7 +57,8 @@ Command::~Command() {
       if (title.isEmpty()) title = shell::state().AppTitle;
       common::TellFailedReadText(
           untold, title,
-          QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。"));
+          QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。\r\n") +
+              common::FailedReadAdvice(m_read.anotherProgramHeld()));
     } catch (...) {
       reportCurrentError(m_context);
     }

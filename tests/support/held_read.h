@@ -3,8 +3,10 @@
 // only: armed on the program's connection, it takes the file's write lock
 // just before the n-th statement that reads the file (counted from the
 // arming) and lets it go as soon as that read has met the lock, so that the
-// reads before and after it go through. What the file held at that moment
-// is kept, to tell what was written after the read that failed.
+// reads before and after it go through (or, asked to, holds it on from
+// there, as a program that begins its write in the middle of a command).
+// What the file held at that moment is kept, to tell what was written
+// after the read that failed.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -44,6 +46,12 @@ inline QStringList everyRow(const QString& path) {
   return rows;
 }
 
+// How long the other program holds the file once a read met its hold.
+enum class HeldUntil {
+  ThatReadFailed,  // it lets go at once: the reads after it go through
+  Disarmed,        // it writes on: every read and write after it fails too
+};
+
 class HeldForOneRead {
  public:
   // Held at the `nth` read of `cn` (which must be open) from now on, of
@@ -52,12 +60,13 @@ class HeldForOneRead {
   // taken (the program was in the middle of a write) is taken again at the
   // next read. `met` runs when the read meets the hold.
   HeldForOneRead(db::Connection& cn, int nth, std::function<void()> met = {},
-                 const QString& readOf = {})
+                 const QString& readOf = {}, HeldUntil until = HeldUntil::ThatReadFailed)
       : m_cn(cn),
         m_db(cn.handle()),
         m_nth(nth),
         m_onMet(std::move(met)),
-        m_readOf(readOf.toUtf8()) {
+        m_readOf(readOf.toUtf8()),
+        m_until(until) {
     EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
     if (!m_db) return;
     m_path = QString::fromUtf8(sqlite3_db_filename(m_db, "main"));
@@ -96,7 +105,7 @@ class HeldForOneRead {
   static int traced(unsigned, void* self, void* statement, void* text) {
     auto* h = static_cast<HeldForOneRead*>(self);
     // A hold that the last statement passed by is no hold of one read.
-    h->letGo();
+    if (!h->m_met) h->letGo();
     if (h->m_met || !h->isRead(static_cast<sqlite3_stmt*>(statement), static_cast<char*>(text)))
       return 0;
     if (qEnvironmentVariableIsSet("TESSALY_SHOW_HELD_READS"))
@@ -109,7 +118,7 @@ class HeldForOneRead {
     if (h->m_holder && !h->m_met) {
       h->m_met = true;
       h->m_rowsWhenMet = everyRow(h->m_holder);
-      h->letGo();
+      if (h->m_until == HeldUntil::ThatReadFailed) h->letGo();
       if (h->m_onMet) h->m_onMet();
     }
     return 0;  // the read fails at once, as under a long write
@@ -134,6 +143,7 @@ class HeldForOneRead {
   int m_nth;
   std::function<void()> m_onMet;
   QByteArray m_readOf;
+  HeldUntil m_until;
   int m_reads = 0;
   sqlite3* m_holder = nullptr;
   bool m_met = false;
