@@ -126,13 +126,12 @@ PeriodLoad::~PeriodLoad() {
   const auto tell = [name = s.name, text = failedText, refusesStore, held] {
     common::TellFailedReadText(
         text, name,
-        refusesStore
-            ? QStringLiteral(
-                  "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
-                  "は保存できません。") +
-                  kCrLf + readAgainAdvice(held)
-            : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
-                  common::FailedReadAdvice(held));
+        refusesStore ? QStringLiteral(
+                           "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
+                           "は保存できません。") +
+                           kCrLf + readAgainAdvice(held)
+                     : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
+                           common::FailedReadAdvice(held));
   };
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A

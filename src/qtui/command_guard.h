@@ -42,6 +42,9 @@ class Command {
   void disabled(QWidget* window);
   // An error ended a step of the command (reported where it was caught).
   void erred() { m_erred = true; }
+  // Tells what the command could not read and nobody told, in one box: at
+  // its end, and before it waits for a window it opened.
+  void tellUntold();
 
   // Runs `putRight` while `owner` lives, at the end of every command that
   // a read that failed or an error cut short: a window lays itself out

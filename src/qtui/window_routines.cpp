@@ -13,6 +13,7 @@
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/form_size.h"
+#include "qtui/command_guard.h"
 #include "qtui/qt_convert.h"
 
 namespace qtui {
@@ -40,6 +41,9 @@ class HideWatcher : public QObject {
 void waitFor(QWidget* form, bool untilHidden) {
   QPointer<QWidget> guard(form);
   form->show();
+  // What the opening could not read is told now, not when the window has
+  // gone.
+  if (Command* running = Command::running()) running->tellUntold();
   QEventLoop loop;
   HideWatcher watcher(&loop, untilHidden);
   form->installEventFilter(&watcher);

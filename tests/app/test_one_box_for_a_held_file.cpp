@@ -1,9 +1,12 @@
 // One table over the commands a user gives while another program writes
-// the roster file (シフト表作成, シフト表保存, 公開用HTML生成, 予約設定's
-// opening, a roster cell's click after 予約設定's 保存, 保守's 初期化 of a
-// table, 祝日表アップデート): each tells what failed in one box that says
-// what could not be read or written, why, and what to do; besides it only
-// the open error box that the first failed open of a run shows.
+// the roster file (シフト表作成, シフト表保存, 公開用HTML生成 held from its
+// start or while its build goes on, 予約設定's opening, a roster cell's
+// click right after 予約設定's 保存, 保守's 初期化 of a table, of the stored
+// days and 全て初期化, 祝日表アップデート): each tells the failure in one box
+// that says what could not be read or written, why, and what to do; besides
+// it, at most the open error box that the first failed open of a run
+// shows. 祝日表アップデート that could not write leaves its grid showing what
+// the file holds.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +24,9 @@
 #include "app/sample_ward_fixture.h"
 #include "conditions/reserve_window.h"
 #include "db/settings_store.h"
+#include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
 #include "settings/holiday_table_tab.h"
-#include "qtui/recordset_model.h"
 #include "settings/maintenance_window.h"
 #include "settings/table_viewer_driver.h"
 #include "support/failed_loads.h"
@@ -67,24 +70,25 @@ class OneBoxForAHeldFile : public SampleWardProgram,
 void nothingBefore(OneBoxForAHeldFile&) {}
 void createTheRoster(OneBoxForAHeldFile& t) { t.create(); }
 
-// シフト表作成, its questions answered OK.
-void createHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+// `click` given while the file is held, every question answered OK.
+void givenHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+               const std::function<void()>& click) {
   t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
   hold();
-  t.control().button(ctl::cmd勤務表作成)->click();
+  click();
   qttest::settle();
   letGo();
   t.ui().msgBoxAnswers.clear();
 }
 
-// シフト表保存 of the file menu, answered OK.
+// シフト表作成.
+void createHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().button(ctl::cmd勤務表作成)->click(); });
+}
+
+// シフト表保存 of the file menu.
 void storeHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
-  t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
-  hold();
-  t.control().action(ctl::mnuシフト表保存)->trigger();
-  qttest::settle();
-  letGo();
-  t.ui().msgBoxAnswers.clear();
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnuシフト表保存)->trigger(); });
 }
 
 // 公開用HTML生成 of the file menu, every item into a folder of the test;
@@ -144,21 +148,46 @@ void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, cons
   letGo();
 }
 
-// 保守's table list: 初期化 of T_Work_予約 double-clicked, answered OK; the
-// window closed once the other program is done.
-void initialiseHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+// The page of the table list of 保守: `ready` (steps not held), then
+// `click` given held; the window closed once the other program is done.
+void inMaintenanceHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+                       const std::function<void(settings::frm保守&)>& ready,
+                       const std::function<void(settings::frm保守&)>& click) {
   EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
       t.control().action(ctl::mnu保守タブ, 2), [&](settings::frm保守* w) {
-        constexpr int kInitColumn = 5;
-        t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        hold();
-        ASSERT_TRUE(
-            settingstest::doubleClickTableList(*w, QStringLiteral("T_Work_予約"), kInitColumn));
-        qttest::settle();
-        letGo();
-        t.ui().msgBoxAnswers.clear();
+        ready(*w);
+        givenHeld(t, hold, letGo, [&] { click(*w); });
         QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
       }));
+}
+constexpr int kInitColumn = 5;
+void noReadying(settings::frm保守&) {}
+
+// 初期化 of T_Work_予約 double-clicked.
+void initialiseHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(t, hold, letGo, noReadying, [](settings::frm保守& w) {
+    EXPECT_TRUE(settingstest::doubleClickTableList(w, QStringLiteral("T_Work_予約"), kInitColumn));
+  });
+}
+
+// 初期化 of T_勤務表 double-clicked, which opens the panel of the stored
+// days; its 初期化 for every member.
+void initialiseStoredDaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(
+      t, hold, letGo,
+      [](settings::frm保守& w) {
+        ASSERT_TRUE(settingstest::doubleClickTableList(w, QStringLiteral("T_勤務表"), kInitColumn));
+        qttest::settle();
+        w.cmb個人別->setCurrentIndex(0);
+      },
+      [](settings::frm保守& w) { QTest::mouseClick(w.cmd勤務初期化, Qt::LeftButton); });
+}
+
+// 全て初期化.
+void initialiseAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(t, hold, letGo, noReadying, [](settings::frm保守& w) {
+    QTest::mouseClick(w.cmd全て初期化, Qt::LeftButton);
+  });
 }
 
 // The holiday tab of 各種設定: 祝日表アップデート with a file of two holidays
@@ -180,12 +209,7 @@ void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& let
           d->selectFile(path);
           QMetaObject::invokeMethod(d, "accept");
         });
-        t.ui().msgBoxAnswers = {ui::vbOK};
-        hold();
-        QTest::mouseClick(tab->cmdUpdate, Qt::LeftButton);
-        qttest::settle();
-        letGo();
-        t.ui().msgBoxAnswers.clear();
+        givenHeld(t, hold, letGo, [tab] { QTest::mouseClick(tab->cmdUpdate, Qt::LeftButton); });
         // The grid shows what the file holds: the year's holidays as they
         // were, since the update stored nothing.
         const auto* model = qobject_cast<qtui::RecordsetModel*>(tab->DataGrid_祝日表->model());
@@ -197,40 +221,6 @@ void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& let
         EXPECT_FALSE(held.isEmpty());
         EXPECT_EQ(shown, held);
         QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
-      }));
-}
-
-// 保守's table list: 初期化 of T_勤務表 double-clicked, which opens the
-// panel of the stored days; its 初期化 for every member, answered OK.
-void initialiseStoredDaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
-      t.control().action(ctl::mnu保守タブ, 2), [&](settings::frm保守* w) {
-        constexpr int kInitColumn = 5;
-        ASSERT_TRUE(
-            settingstest::doubleClickTableList(*w, QStringLiteral("T_勤務表"), kInitColumn));
-        qttest::settle();
-        w->cmb個人別->setCurrentIndex(0);
-        t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        hold();
-        QTest::mouseClick(w->cmd勤務初期化, Qt::LeftButton);
-        qttest::settle();
-        letGo();
-        t.ui().msgBoxAnswers.clear();
-        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
-      }));
-}
-
-// 保守's 全て初期化, both questions answered OK.
-void initialiseAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
-      t.control().action(ctl::mnu保守タブ, 2), [&](settings::frm保守* w) {
-        t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        hold();
-        QTest::mouseClick(w->cmd全て初期化, Qt::LeftButton);
-        qttest::settle();
-        letGo();
-        t.ui().msgBoxAnswers.clear();
-        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
       }));
 }
 
@@ -261,8 +251,10 @@ const QString kOpenErrorTitle = QStringLiteral("テーブル／クエリオー�
 bool saysWhatWhyAndWhatToDo(const Box& b) {
   const QString& t = b.text;
   const bool what = t.contains(u'・') || t.contains(QStringLiteral("T_"));
-  const bool why = t.contains(QStringLiteral("ほかのプログラム")) && t.contains(QStringLiteral("書き込"));
-  const bool whatToDo = t.contains(QStringLiteral("もう一度")) || t.contains(QStringLiteral("開き直"));
+  const bool why =
+      t.contains(QStringLiteral("ほかのプログラム")) && t.contains(QStringLiteral("書き込"));
+  const bool whatToDo =
+      t.contains(QStringLiteral("もう一度")) || t.contains(QStringLiteral("開き直"));
   return what && why && whatToDo;
 }
 
