@@ -138,6 +138,9 @@ frm勤務管理::frm勤務管理(QWidget* parent)
       QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 2px; }"));
   setFixedSize(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
 
+  // Its commands wait for the windows they open: the program ends only
+  // once those are closed.
+  qtui::Command::staysWhileWaiting(this);
   ui::installControlWindow(this);
   ui::installShellProcedures(this);
 }

@@ -6,11 +6,21 @@
 
 namespace common {
 
+namespace {
+
+// Every key the program reads from the file: a file that names none of
+// them tells nothing.
+const QStringList kConfKeys = {QStringLiteral("dbdriver"), QStringLiteral("dbpassword"),
+                               QStringLiteral("helpbase")};
+
+}  // namespace
+
 QString confValue(const QString& key, bool* found, QString* unreadable) {
   if (found) *found = false;
   if (unreadable) unreadable->clear();
-  const std::optional<QStringList> lines = textfile::readSettingLines(
-      paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")), unreadable);
+  const std::optional<QStringList> lines =
+      textfile::readSettingLines(paths::join(shell::state().MyPath, QStringLiteral("Conf.txt")),
+                                 kConfKeys, Qt::CaseInsensitive, unreadable);
   if (!lines) return {};
   for (const QString& line : *lines) {
     const qsizetype eq = line.indexOf(u'=');

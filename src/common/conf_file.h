@@ -8,9 +8,10 @@
 namespace common {
 
 // The value of `key` in MyPath/Conf.txt; `found` tells a missing key (or
-// file) from an empty value. A file that is there but cannot be read, or
-// holds nothing but blanks, answers nothing: `unreadable` (when given)
-// receives the file and why, else "".
+// file) from an empty value. A file that is there but tells no setting
+// (textfile::readSettingLines: it cannot be read, holds no text, nothing
+// but blanks, or no key the program reads) answers nothing: `unreadable`
+// (when given) receives the file and why, else "".
 QString confValue(const QString& key, bool* found = nullptr, QString* unreadable = nullptr);
 
 }  // namespace common

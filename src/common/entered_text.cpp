@@ -60,6 +60,12 @@ QString oneLine(const QString& text) {
   return t.remove(lastEnd).replace(breaks, QStringLiteral(" "));
 }
 
+std::optional<QChar> controlCharacterIn(const QString& text) {
+  for (const QChar c : text)
+    if (c.category() == QChar::Other_Control) return c;
+  return std::nullopt;
+}
+
 QString tabField(const QString& text) {
   // A quote is quoted too: the paste takes a cell that begins with one for
   // a quoted cell and would drop its quotes.

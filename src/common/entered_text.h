@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace common {
 
@@ -53,6 +54,10 @@ bool isDigitKey(QChar c);
 // becomes a blank, so that no copy of the field is split. The line end that
 // a spreadsheet puts after a copied row is dropped.
 QString oneLine(const QString& text);
+// The first control character of the text (a tab, a line break, NUL, an
+// escape …), nothing when it holds none: a field stored from a paste or a
+// file holds none.
+std::optional<QChar> controlCharacterIn(const QString& text);
 // A field of a tab-separated copy: one holding a tab, a line break or a
 // double quote is put in double quotes with its own quotes doubled, as
 // spreadsheets quote such cells, so that tabRows reads it back whole.

@@ -35,7 +35,9 @@ constexpr KeptCopy kList[] = {
      "it would store as days off before it asks. "
      "The corrections typed into 前期勤務 (PrevPeriodFill) stay through a rebuild by member ID "
      "and date, those whose member or day is gone are named; 戻 reads the previous period again "
-     "and ★更新 writes a correction only onto its member's stored day.",
+     "and ★更新 writes a correction only onto its member's stored day: the corrections follow "
+     "their members' new IDs, and ★更新 (like the store and シフト復元) refuses while the rows "
+     "are not the loaded members' (名簿設定 left open).",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
      "what it could not read; its store is refused, naming the load, until a load of the whole "
@@ -93,8 +95,9 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "Drops an open editor, fills its lists again (choices kept by ID and number) and queries "
-     "its tab again; the cursor of 全勤務データ goes back on its member's day (RecordCursor) "
-     "or on none, and an edit of a raw row reaches the member's day it shows or is refused; "
+     "its tab again; the cursor of 全勤務データ goes back on its own record (RecordCursor: "
+     "its member's day, among rows sharing it the one at its place) or on none, and an edit of a "
+     "raw row reaches the member's day it shows or is refused; "
      "it closes at a switch of file.",
      OnFailedRead::WritesNothing,
      "Shows what it could read and keeps its stored tab, size and column widths; a tab or list "
@@ -320,7 +323,8 @@ constexpr KeptCopy kList[] = {
      OnFailedRead::WithOwner, ""},
     {u"RawDataTab", Opened::Part, kStoredRowsChanged, Meets::WithOwner, u"frm動作設定",
      "全勤務データ reads its rows again after a store or a delete elsewhere, the cursor back "
-     "on its member's day (RecordCursor) or on none, never on the row of the same number.",
+     "on its own record (RecordCursor) or on none, never on the row of the same number nor on "
+     "another row of the same member's day.",
      OnFailedRead::WithOwner, ""},
     {u"CustomizeTab", Opened::Part, 0, Meets::WithOwner, u"frm動作設定", "",
      OnFailedRead::WithOwner, ""},

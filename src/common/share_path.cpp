@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/cp932.h"
+#include "common/entered_text.h"
 #include "common/file_routines.h"
 #include "common/msg_box.h"
 #include "common/paths.h"
@@ -93,6 +94,17 @@ int ShareFileRead(QString& path, QString* unreadable) {
   }
   ReadTextTryCharsets(ShareFileName(), path);
   path = cleaned(path);
+  // No reading names a folder: the NUL bytes a crash leaves, say. The
+  // folder it named is not known, and the one beside the program is no
+  // answer for it.
+  if (controlCharacterIn(path)) {
+    path.clear();
+    if (unreadable)
+      *unreadable =
+          ShareFileName() + kCrLf +
+          QStringLiteral("フォルダの名前として読めない文字 (NUL などの制御文字) があります。");
+    return -2;
+  }
   return IsNetworkPath(path) && !isFolder(path) ? -1 : 0;
 }
 

@@ -17,9 +17,10 @@ void ReadTextTryCharsets(const QString& path, QString& text);
 bool IsNetworkPath(const QString& path);
 // The path named in MyPath/share_path.txt ("" for a missing or empty file)
 // in `path`; -1 when it is a network path that is not an existing folder,
-// -2 when the file is there but cannot be read (it names no folder, not
-// even the one beside the program; `unreadable` receives the file and why,
-// nothing is shown), else 0.
+// -2 when the file is there but cannot be read, or no reading of it is a
+// name without control characters (it names no folder, not even the one
+// beside the program; `unreadable` receives the file and why, nothing is
+// shown), else 0.
 int ShareFileRead(QString& path, QString* unreadable = nullptr);
 // Asks, and on Ok replaces share_path.txt with the new path (CP932, no line
 // end). Returns the answer of the message window, or vbCancel when the write

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/cp932.h"
+#include "common/entered_text.h"
 #include "common/paths.h"
 #include "common/vb_error.h"
 
@@ -104,6 +105,16 @@ std::optional<QString> decodeWhole(QStringConverter::Encoding encoding, QByteArr
     return std::nullopt;
   return text;
 }
+
+// The lines of a text without their ends: CR LF, LF or a lone CR; the end
+// of the last line ends no further one.
+QStringList splitLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
 }  // namespace
 
 QString write(const QString& path, const QString& text, bool append) {
@@ -191,23 +202,52 @@ QString readFromUser(const QString& path, QString* text) {
   return QString();
 }
 
-QStringList readLines(const QString& path, const QString& charset, int* error) {
-  QString text = read(path, charset, error);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  QStringList lines = text.split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+QString readRowsFromUser(const QString& path, QList<QStringList>* rows) {
+  rows->clear();
+  QString text;
+  if (const QString error = readFromUser(path, &text); !error.isEmpty()) return error;
+  const QList<QStringList> read = common::tabRows(text);
+  // Every row up to the first refused one is one line: a row that runs over
+  // several holds a line break, and is refused itself.
+  for (qsizetype r = 0; r < read.size(); ++r)
+    for (const QString& field : read[r])
+      if (const std::optional<QChar> c = common::controlCharacterIn(field))
+        return QStringLiteral(
+                   "ファイル '%1' の %2 行目に制御文字 (U+%3) があるため、読み込めません。"
+                   "その文字を取り除いて保存し直して下さい。")
+            .arg(path)
+            .arg(r + 1)
+            .arg(QString::number(c->unicode(), 16).toUpper().rightJustified(4, u'0'));
+  *rows = read;
+  return QString();
 }
 
-std::optional<QStringList> readSettingLines(const QString& path, QString* why) {
+QStringList readLines(const QString& path, const QString& charset, int* error) {
+  return splitLines(read(path, charset, error));
+}
+
+std::optional<QStringList> readSettingLines(const QString& path, const QStringList& keys,
+                                            Qt::CaseSensitivity cs, QString* why) {
   if (!QFileInfo::exists(paths::toNative(path))) return QStringList();
   int error = 0;
-  const QStringList lines = readLines(path, QStringLiteral("shift_jis"), &error);
-  if (error == 0 && !lines.join(QString()).trimmed().isEmpty()) return lines;
-  if (why)
-    *why = path + QStringLiteral("\r\n") +
-           (error != 0 ? vb::errorText(error) : QStringLiteral("ファイルが空です。"));
+  FileKind kind;
+  const QByteArray bytes = readBytes(path, error, kind);
+  const std::optional<QString> text = error == 0 ? decodeFromUser(bytes) : std::nullopt;
+  QString reason;
+  if (error != 0) {
+    reason = vb::errorText(error);
+  } else if (!text) {
+    reason = QStringLiteral("文字として読めないバイト (NUL など) があります。");
+  } else if (text->trimmed().isEmpty()) {
+    reason = QStringLiteral("ファイルが空です。");
+  } else {
+    const QStringList lines = splitLines(*text);
+    for (const QString& line : lines)
+      if (keys.contains(line.section(u'=', 0, 0).trimmed(), cs)) return lines;
+    reason =
+        QStringLiteral("設定の項目 (%1) が書かれていません。").arg(keys.join(QStringLiteral("、")));
+  }
+  if (why) *why = path + QStringLiteral("\r\n") + reason;
   return std::nullopt;
 }
 

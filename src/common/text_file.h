@@ -29,6 +29,13 @@ QString read(const QString& path, const QString& charset = QStringLiteral("shift
 // a device (never waited on), an empty file, or one whose bytes are text in
 // none of these (decodeFromUser).
 QString readFromUser(const QString& path, QString* text);
+// The rows of tab-separated fields of a text file from the user, read as
+// readFromUser reads it and split as common::tabRows splits a paste (a line
+// ends at CR LF, LF or a lone CR); `rows` receives them. Returns "" or the
+// refusal, which names the file: readFromUser's, or that of a field holding
+// a control character (a line break inside quotes, a form feed, an
+// escape …), which also names its line.
+QString readRowsFromUser(const QString& path, QList<QStringList>* rows);
 // The bytes of a file from the user as a text, or nothing when they are no
 // text. A byte-order mark names UTF-8 or UTF-16; without one, bytes that are
 // whole UTF-8 are UTF-8 (UTF-8 Japanese often reads as CP932 too, kanji
@@ -39,10 +46,15 @@ std::optional<QString> decodeFromUser(const QByteArray& bytes);
 // The lines of a file read as `read` does, without their line ends.
 QStringList readLines(const QString& path, const QString& charset = QStringLiteral("shift_jis"),
                       int* error = nullptr);
-// The lines of a file of settings in CP932: none for a missing file;
-// nothing for one that is there but cannot be read or holds nothing but
-// blanks (what a save broken off leaves), which tells no setting, and then
-// `why` receives the file and the reason.
-std::optional<QStringList> readSettingLines(const QString& path, QString* why = nullptr);
+// The lines of a file of settings, lines of a key, "=" and a value: none
+// for a missing file. The file is read as decodeFromUser reads a file from
+// the user (CP932 as the program writes it, or UTF-8 as an editor on Linux
+// saves it). Nothing for one that is there but tells no setting: it cannot
+// be read, holds bytes that are no text (the NUL bytes a crash leaves),
+// nothing but blanks (what a save broken off leaves), or no line whose text
+// before its first "=" is, trimmed, one of `keys` (compared as `cs` says);
+// then `why` receives the file and the reason.
+std::optional<QStringList> readSettingLines(const QString& path, const QStringList& keys,
+                                            Qt::CaseSensitivity cs, QString* why = nullptr);
 
 }  // namespace textfile

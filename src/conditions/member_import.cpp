@@ -35,6 +35,8 @@ bool wholeIn(QString& cell, double low, double high) {
 
 // "" when the cell passes the check of its header, else the message.
 QString checkCell(const QString& header, QString& cell) {
+  // Tabs and line breaks became blanks already.
+  if (common::controlCharacterIn(cell)) return QStringLiteral("制御文字は使用できません。");
   if (header == QStringLiteral("除外")) {
     const QString upper = common::HalfWidth(cell).toUpper();
     double v = 0;

@@ -223,7 +223,9 @@ void frm名簿設定::TabStrip1_Click() {
   } else {
     OpenGroupGrid();
   }
-  pageTag[m_shownPage].clear();
+  // A page's mark stays until the window closes: rows it stored before the
+  // user came back to it still move the roster's rows (the member list was
+  // read again as the page was left), and the closing reports them.
   QWidget* page = fraTabStrip[m_shownPage];
   page->show();
   page->setEnabled(true);

@@ -73,7 +73,7 @@ class frm名簿設定 : public QWidget {
   static QString GridCellText(const QTableView* view);
 
   qtui::RecordsetModel* model() const { return m_model; }
-  // "dirty" once the page's data changed since it was shown.
+  // "dirty" once the page's data changed while the window is open.
   std::array<QString, 2> pageTag;
   // "Cancel" when a page's leave step keeps the user on it.
   QString tabTag;

@@ -130,9 +130,10 @@ QString CheckDatabaseInPlace(const QString& path) {
   // holds it, and none takes it from here on. A refused file's lock is given
   // up again.
   if (db::lockfile::heldElsewhere(path)) return db::openElsewhere(path).text();
-  db::RollBackJournal(path);
   // The program writes the file it opens: one that another program reads
-  // or writes is in use, as every write would fail.
+  // or writes is in use, as every write would fail. A journal that a
+  // program killed in the middle of a write left is played back as the
+  // hold begins, as the open would.
   QString verdict = db::ExclusiveHold(path).inUse();
   bool daysAtMidnight = false;
   if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path, {}, &daysAtMidnight);
@@ -157,10 +158,12 @@ QString NewestGoodBackup() {
 
 QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLiteral("BackUp")); }
 
+QString BackupSettingsFile() { return paths::join(BackupFolder(), kSettingsFile); }
+
 std::optional<BackupSetting> ReadBackupSetting(QString* why) {
   BackupSetting setting;
-  const std::optional<QStringList> lines =
-      textfile::readSettingLines(paths::join(BackupFolder(), kSettingsFile), why);
+  const std::optional<QStringList> lines = textfile::readSettingLines(
+      BackupSettingsFile(), {kHoursKey, kGenerationsKey}, Qt::CaseSensitive, why);
   if (!lines) return std::nullopt;
   for (const QString& line : *lines) {
     const QStringList parts = line.split(u'=');
@@ -177,10 +180,10 @@ std::optional<BackupSetting> ReadBackupSetting(QString* why) {
 QString SaveBackupSetting(int hours, int generations) {
   const QString folder = BackupFolder();
   if (const QString error = MakeFolder(folder); !error.isEmpty()) return error;
-  return textfile::replace(paths::join(folder, kSettingsFile),
-                           kHoursKey + QStringLiteral(" = ") + QString::number(hours) + u'\n' +
-                               kGenerationsKey + QStringLiteral(" = ") +
-                               QString::number(generations) + u'\n');
+  return textfile::replace(BackupSettingsFile(), kHoursKey + QStringLiteral(" = ") +
+                                                     QString::number(hours) + u'\n' +
+                                                     kGenerationsKey + QStringLiteral(" = ") +
+                                                     QString::number(generations) + u'\n');
 }
 
 QString AutoBackup(const QString& dbFile, bool checked) {

@@ -12,6 +12,8 @@ namespace common {
 
 // SharePath/BackUp.
 QString BackupFolder();
+// The file of the automatic backup's settings there, 設定.txt.
+QString BackupSettingsFile();
 
 // db::CheckDatabaseFile (judging what `imported` says) for a
 // verdict that the user reads: SQLite's findings on a damaged file are
@@ -39,10 +41,12 @@ struct BackupSetting {
 };
 // The settings from the settings file: defaults 1 and 5 for a missing file
 // or key; each value is the number the text after "=" begins with, at least
-// 1, rounded halves to even; a later line of the same key wins. nullopt
-// when the file is there but cannot be read, or holds nothing but blanks
-// (`why` receives the file and the error): its settings cannot be told, and
-// no default stands for them.
+// 1, rounded halves to even; a later line of the same key wins. The file
+// is read in CP932 as the program writes it, or in UTF-8 as an editor on
+// Linux saves it. nullopt when the file is there but tells no setting
+// (textfile::readSettingLines: it cannot be read, holds bytes that are no
+// text, nothing but blanks, or neither key; `why` receives the file and
+// the reason): its settings cannot be told, and no default stands for them.
 std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
 // The automatic backup of the start-up: copies DbPath/DbName to
 // BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified

@@ -628,28 +628,26 @@ bool IsInUseVerdict(const QString& verdict) {
   return verdict.startsWith(QString::number(kErrFileInUse) + u' ');
 }
 
-QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings,
-                          bool* daysAtMidnight) {
+namespace {
+
+// CheckDatabaseFile on the file as a reader finds it; `code` receives
+// SQLite's result of its reads.
+QString checkAsRead(const QString& path, const ImportedTables& imported, QString* findings,
+                    bool* daysAtMidnight, int* code) {
   if (findings) findings->clear();
   if (daysAtMidnight) *daysAtMidnight = false;
-  if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
-    return failure(tooLong);
-  const QFileInfo file(paths::toNative(path));
-  if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
-  // SQLite would take an empty file for an empty database.
-  if (file.size() == 0) return notADatabase(path);
+  *code = SQLITE_OK;
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
   // One read of the whole file: a writer cannot change it between the checks.
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  int code = SQLITE_OK;
-  const QStringList found = integrityFindings(db, &code);
-  const bool sound = code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
+  const QStringList found = integrityFindings(db, code);
+  const bool sound = *code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
   QString damaged;
   QStringList tables;
   // A catalogue that cannot be read is no file without tables.
   const std::shared_ptr<const catalog::Map> catalogue =
-      sound ? catalog::readFile(db, &code) : nullptr;
+      sound ? catalog::readFile(db, code) : nullptr;
   const QString unread = catalogue || !sound ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
   if (catalogue) {
     tables = catalogue->tables(false);
@@ -660,8 +658,8 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
     damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty(), daysAtMidnight);
   }
   sqlite3_close_v2(db);
-  if (isLockCode(code)) return inUse(path);
-  if ((code & 0xff) == SQLITE_NOTADB) return notADatabase(path);
+  if (isLockCode(*code)) return inUse(path);
+  if ((*code & 0xff) == SQLITE_NOTADB) return notADatabase(path);
   if (!unread.isEmpty()) return cannotOpen(path) + QStringLiteral(" (%1)").arg(unread);
   if (!sound) {
     // The listing runs to many lines: the user reads one, the log the rest.
@@ -682,6 +680,41 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   return QString();
 }
 
+// A reader refused the file for the journal beside it: one that a program
+// killed in the middle of a write left, which only a connection that may
+// write plays back.
+bool refusedForItsJournal(const QString& path, int code) {
+  return (code & 0xff) == SQLITE_READONLY &&
+         QFileInfo::exists(paths::toNative(path + QStringLiteral("-journal")));
+}
+
+}  // namespace
+
+QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings,
+                          bool* daysAtMidnight) {
+  if (findings) findings->clear();
+  if (daysAtMidnight) *daysAtMidnight = false;
+  if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
+    return failure(tooLong);
+  const QFileInfo file(paths::toNative(path));
+  if (!file.isFile()) return vb::errorText(vb::errFileNotFound);
+  // SQLite would take an empty file for an empty database.
+  if (file.size() == 0) return notADatabase(path);
+  int code = SQLITE_OK;
+  const QString verdict = checkAsRead(path, imported, findings, daysAtMidnight, &code);
+  if (!refusedForItsJournal(path, code)) return verdict;
+  // The file is judged as SQLite opens it: its journal played back, as the
+  // program's next open of it would, under the program's hold.
+  if (const QString inUse = ExclusiveHold(path).inUse(); !inUse.isEmpty()) return inUse;
+  const QString played = checkAsRead(path, imported, findings, daysAtMidnight, &code);
+  if (!refusedForItsJournal(path, code)) return played;
+  return failure(
+      QStringLiteral("'%1' には、書き込みの途中で終わったプログラムの変更の記録 (%2) が"
+                     "残っていますが、このファイルかフォルダに書き込めないため、戻せません。"
+                     "書き込みができるようにしてから、もう一度実行して下さい。")
+          .arg(path, path + QStringLiteral("-journal")));
+}
+
 ExclusiveHold::ExclusiveHold(const QString& path) {
   sqlite3* db = nullptr;
   if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
@@ -690,10 +723,10 @@ ExclusiveHold::ExclusiveHold(const QString& path) {
     // readers go on beside it. In exclusive locking mode the connection
     // takes the file's exclusive lock as it opens the WAL, and keeps it
     // after the transaction.
-    const bool wal = readInWalMode(db, path);
-    if (wal) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    m_wal = readInWalMode(db, path);
+    if (m_wal) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && wal) rc = writeWalIntoFile(db);
+    if (rc == SQLITE_OK && m_wal) rc = writeWalIntoFile(db);
     if (rc == SQLITE_OK) {
       m_db = db;
       return;
@@ -709,18 +742,27 @@ ExclusiveHold::~ExclusiveHold() {
   sqlite3_close_v2(m_db);
 }
 
+QString ExclusiveHold::leaveWalMode() {
+  if (!m_db || !m_wal) return QString();
+  // Outside a transaction since the WAL was written into the file; the
+  // exclusive lock stays, and SQLite removes the WAL as the mode changes.
+  sqlite3_stmt* st = nullptr;
+  QString mode;
+  if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0) {
+    m_wal = false;
+    return QString();
+  }
+  return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
 const QStringList& SideFileSuffixes() {
   static const QStringList suffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                        QStringLiteral("-shm")};
   return suffixes;
-}
-
-void RollBackJournal(const QString& path) {
-  if (!QFileInfo::exists(paths::toNative(path + QStringLiteral("-journal")))) return;
-  sqlite3* db = nullptr;
-  if (openSqlite(paths::toNative(path), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK)
-    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-  sqlite3_close_v2(db);
 }
 
 QString MistypedColumn(sqlite3* db, const QStringList& tables) {

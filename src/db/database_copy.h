@@ -64,7 +64,11 @@ struct ImportedTables {
 // damaged file, many lines, go to `findings` when given (for the log), else
 // "". A file that another program keeps locked for writing longer than the
 // program's connections wait is in use (kErrFileInUse), not damaged; a path
-// longer than the file system takes is said so. `daysAtMidnight`, when
+// longer than the file system takes is said so. A file that a program
+// killed in the middle of a write left with its journal is judged as SQLite
+// opens it: the journal is played back first, under the program's hold
+// (ExclusiveHold), and one that cannot be (no write reaches the file) is
+// refused saying so. `daysAtMidnight`, when
 // given, learns whether a column of days holds a day at 00:00:00 (another
 // program's writing, which the check takes): found in the pass that judges
 // the dates, at no cost of its own.
@@ -102,20 +106,20 @@ class ExclusiveHold {
   const QString& inUse() const { return m_inUse; }
   // The file is taken, and holds whatever was committed to it.
   bool held() const { return m_db != nullptr; }
+  // A file taken in WAL mode goes back to SQLite's rollback journal, which
+  // the program writes, and its WAL goes; the hold stays. "" (also for a
+  // file not taken in WAL mode) or SQLite's error.
+  QString leaveWalMode();
 
  private:
   sqlite3* m_db = nullptr;
+  bool m_wal = false;
   QString m_inUse;
 };
 
 // What SQLite keeps beside a database file: its rollback journal, its WAL
 // and the WAL's index, as suffixes of the file's name.
 const QStringList& SideFileSuffixes();
-
-// Plays back the journal that a program killed in the middle of a write left
-// beside the database, as the next open would: until then a reading copy
-// or check fails on it. Only for a database whose lock the caller holds.
-void RollBackJournal(const QString& path);
 
 // The columns that the program reads as dates or numbers: declared
 // otherwise, a save by date would match no stored row and store every row

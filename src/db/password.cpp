@@ -79,9 +79,16 @@ std::optional<QString> GetDbPassword(const QString& path, QString* why) {
     return std::nullopt;
   }
   const QString text = UnscrambleText(kScrambleSeed, cp932::decode(f.readAll()));
-  // A text of marker and filler alone holds the empty password.
-  const qsizetype k = text.size() - kFillerLength - kMarker.size();
-  return k >= 0 ? text.right(k) : text;
+  // Bytes that do not begin with the marker (the NUL bytes a crash leaves,
+  // say) are no password file of the program's: no password stands for
+  // them. Marker and filler alone hold the empty password.
+  if (!text.startsWith(kMarker) || text.size() < kMarker.size() + kFillerLength) {
+    if (why)
+      *why = path + QStringLiteral("\r\n") +
+             QStringLiteral("パスワードファイルの形式ではありません。");
+    return std::nullopt;
+  }
+  return text.mid(kMarker.size() + kFillerLength);
 }
 
 QString SetDbPassword(const QString& password) {

@@ -28,11 +28,12 @@ vb::Variant ReadScrambledFile(const QString& path);
 QString WriteScrambledFile(const QString& text, const QString& path);
 
 // The password stored in the file at `path`: the text after marker and
-// filler (a shorter text is taken whole). A missing file is first written
-// with the default password (key "dbpassword" of Conf.txt). Nothing when
-// the file is there but cannot be read or is empty (what a write broken off
-// leaves), or is missing while Conf.txt cannot be read: no password stands
-// for it, and `why` receives the file and the reason.
+// filler. A missing file is first written with the default password (key
+// "dbpassword" of Conf.txt). Nothing when the file is there but cannot be
+// read, is empty (what a write broken off leaves) or does not begin with
+// the marker and filler (no password file of the program's), or is missing
+// while Conf.txt tells no setting: no password stands for it, and `why`
+// receives the file and the reason.
 std::optional<QString> GetDbPassword(const QString& path, QString* why = nullptr);
 // Writes SharePath/DbPass afresh (new filler). Returns "" or the error text.
 QString SetDbPassword(const QString& password);

@@ -41,6 +41,7 @@ RowWriter::RowWriter(Connection& cn, const QueryResult& data, const QString& sou
     findMatch(t, key);
   }
   m_rowIds.assign(data.rows.size(), std::vector<long long>(m_tables.size(), kUnknown));
+  m_removed.assign(data.rows.size(), false);
 }
 
 // A join "T.x = U.y" gives T.x the value of U.y in the row: the key of a
@@ -104,8 +105,15 @@ int RowWriter::dirtyTables(const std::vector<bool>& dirty) const {
   return n;
 }
 
-long long RowWriter::find(int table, const std::vector<vb::Variant>& values) {
+bool RowWriter::alike(int table, int a, int b) const {
+  for (const MatchColumn& m : m_tables[table].match)
+    if (!(m_data->stored[a][m.source] == m_data->stored[b][m.source])) return false;
+  return true;
+}
+
+long long RowWriter::find(int row, int table) {
   const Table& t = m_tables[table];
+  const std::vector<vb::Variant>& values = m_data->stored[row];
   QStringList where;
   Params params;
   for (const MatchColumn& m : t.match) {
@@ -113,11 +121,26 @@ long long RowWriter::find(int table, const std::vector<vb::Variant>& values) {
     params.push_back(values[m.source]);
   }
   QueryResult r;
-  if (!m_cn->runNative(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+  if (!m_cn->runNative(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
                            .arg(quoteIdentifier(t.name), where.join(QStringLiteral(" AND "))),
                        params, &r))
     return kUnknown;
-  return r.rows.empty() ? kMissing : static_cast<long long>(r.rows[0][0].toDouble());
+  if (r.rows.empty()) return kMissing;
+  // Rows of a table without a key alike in every value (one member's day
+  // stored twice) are told apart by their order: the result read them in
+  // the table's order, so the n-th alike row read is the n-th of the table,
+  // while the result shows each of them once.
+  size_t nth = 0;
+  if (!t.keyed && r.rows.size() > 1) {
+    size_t shown = 0, before = 0;
+    for (int other = 0; other < static_cast<int>(m_data->stored.size()); ++other)
+      if (!m_removed[other] && alike(table, other, row)) {
+        ++shown;
+        if (other < row) ++before;
+      }
+    if (shown == r.rows.size()) nth = before;
+  }
+  return static_cast<long long>(r.rows[nth][0].toDouble());
 }
 
 bool RowWriter::holds(int table, long long rowId, const std::vector<vb::Variant>& values) {
@@ -151,7 +174,7 @@ long long RowWriter::resolve(int row, int table) {
   // Only a key cannot be all Null, and only an outer join leaves a row out:
   // a keyless row of Nulls read from its own table is a real row.
   if (matchNull && (t.keyed || !m_joins.empty())) return id = kMissing;
-  const long long found = find(table, stored);
+  const long long found = find(row, table);
   // A row that the other side names, read all Null here, was left out by
   // an outer join.
   if (found == kMissing && !(t.throughJoin && ownNull)) {
@@ -298,6 +321,7 @@ bool RowWriter::remove(int row) {
           QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tables[0].name)),
           {vb::Variant(static_cast<double>(id))}))
     return false;
+  m_removed[row] = true;
   common::TellDataChanged(common::DataPartOfRowWrite(m_tables[0].name));
   return true;
 }

@@ -32,7 +32,10 @@ class RowWriter {
               Row* out);
   bool remove(int row);
   // Keeps the row ids of a row that insert() added to the data.
-  void appendRowIds(const std::vector<long long>& ids) { m_rowIds.push_back(ids); }
+  void appendRowIds(const std::vector<long long>& ids) {
+    m_rowIds.push_back(ids);
+    m_removed.push_back(false);
+  }
 
  private:
   // A column of a table and the result column that holds its value: its
@@ -64,9 +67,13 @@ class RowWriter {
   void findMatch(Table& t, const QStringList& key);
   bool tableDirty(const Table& t, const std::vector<bool>& dirty) const;
   int dirtyTables(const std::vector<bool>& dirty) const;
-  // The row id of the table's row that the match columns of `values` name,
-  // kMissing when there is none, kUnknown after a failure.
-  long long find(int table, const std::vector<vb::Variant>& values);
+  // The row id of the table's row that the match columns of the result's
+  // row `row` name as read, kMissing when there is none, kUnknown after a
+  // failure.
+  long long find(int row, int table);
+  // Whether the result's rows a and b hold the same match values of the
+  // table, as read.
+  bool alike(int table, int a, int b) const;
   // Whether the table's row `rowId` holds the match columns of `values`.
   bool holds(int table, long long rowId, const std::vector<vb::Variant>& values);
   long long resolve(int row, int table);
@@ -86,6 +93,7 @@ class RowWriter {
   std::vector<Table> m_tables;
   std::vector<access_sql::JoinEquality> m_joins;
   std::vector<std::vector<long long>> m_rowIds;  // per row, per table
+  std::vector<bool> m_removed;                   // per row: deleted by remove()
 };
 
 }  // namespace db

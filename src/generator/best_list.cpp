@@ -20,6 +20,7 @@
 #include "generator/make_attempt.h"
 #include "model/condition_loaders.h"
 #include "model/grid_bridge.h"
+#include "model/member_rows.h"
 #include "model/tally_grids.h"
 
 namespace generator {
@@ -227,6 +228,10 @@ std::optional<AttemptCopy> FollowAttempt(const AttemptCopy& attempt, QString* wh
   } else {
     changed |= common::kMembersChanged;
   }
+  // The roster grid's rows are no longer the members loaded (a page of
+  // 名簿設定 left while it is open): a member's cells would land on
+  // another member's row.
+  if (!model::RowsAreLoadedMembers(model::RosterRowIds())) changed |= common::kMembersChanged;
   // A shift type deleted since: its cells can name no type now.
   std::set<int32_t> deleted;
   const auto moved = [&](int32_t v) {

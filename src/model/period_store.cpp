@@ -25,6 +25,7 @@
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
+#include "model/member_rows.h"
 #include "model/period_load.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
@@ -151,19 +152,6 @@ QString unknownSheetTexts() {
   return lines;
 }
 
-// Whether each row of the roster grid is the member that the loaded members
-// hold on that row: a member list read again without rebuilding the roster
-// (a page of 名簿設定 left) would store one member's days under another.
-bool rowsAreTheMembers() {
-  const PeriodState& p = period();
-  const grid::Grid& g = sheets().flxSheet;
-  if (g.rows() - g.fixedRows() < p.Member_Cnt) return false;
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    if (g.text(g.fixedRows() + m - 1, 0) != QString::number(common::GetMemberIdFromRow(m)))
-      return false;
-  return true;
-}
-
 QString monthText(double serial) {
   const vb::Date d{serial};
   return QStringLiteral("%1年%2月").arg(vb::Year(d)).arg(vb::Month(d));
@@ -183,11 +171,13 @@ int storeShiftData(bool quiet) {
               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("保存できません"));
     return 2;
   }
-  if (!rowsAreTheMembers()) {
-    ui.msgBox(QStringLiteral("シフト表を表示した後に、名簿の人・並び順が変わりました。\r\n\r\n"
-                             "何も保存していません。名簿設定を閉じるとシフト表が名簿に合わせて"
-                             "作り直されます。その後で保存してください。"),
-              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("保存できません"));
+  // A member list read again without rebuilding the roster (a page of
+  // 名簿設定 left) would store one member's days under another.
+  if (!RowsAreLoadedMembers(RosterRowIds())) {
+    TellRowsNotMembers(QStringLiteral("シフト表"),
+                       QStringLiteral("何も保存していません。名簿設定を閉じるとシフト表が名簿に"
+                                      "合わせて作り直されます。その後で保存してください。"),
+                       QStringLiteral("保存できません"));
     return 2;
   }
   const auto [first, last] = StoredPeriodDays();

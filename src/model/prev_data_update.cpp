@@ -17,6 +17,7 @@
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_work.h"
+#include "model/member_rows.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
@@ -100,24 +101,34 @@ void readBack(grid::Grid& past) {
   PaintPreviousShiftColumn();
 }
 
-// Whether the grid still shows the period and the members loaded now: its
-// rows and columns name the members' stored days only then.
+// Whether the grid still shows the period loaded now, and its rows the
+// members loaded now: its rows and columns name the members' stored days
+// only then (told, when not).
 bool filledForNow() {
   const PrevPeriodFill& fill = *sheets().past10Fill;
   const PeriodKey now = CurrentPeriodKey();
-  return fill.periodStart == vb::DateSerial(now.year, now.month, now.startDay).serial &&
-         (fill.memberIds.empty() || fill.memberIds == now.memberIds);
+  if (fill.periodStart != vb::DateSerial(now.year, now.month, now.startDay).serial) {
+    ui::services().msgBox(
+        QStringLiteral("前期勤務を表示した後に、ほかの画面で表示中の月が変わりました。\r\n\r\n"
+                       "何も書き込んでいません。入力は表示に残っています。シフト表を読み直して"
+                       "から入力し直してください。"),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("更新できません"));
+    return false;
+  }
+  if (fill.memberIds.empty()) return true;
+  const std::optional<std::vector<long>> ids = MemberIdsNow(fill.memberIds, fill.read);
+  if (ids && RowsAreLoadedMembers(*ids)) return true;
+  TellRowsNotMembers(QStringLiteral("前期勤務"),
+                     QStringLiteral("何も書き込んでいません。入力は表示に残っています。名簿設定を"
+                                    "閉じると前期勤務が名簿に合わせて作り直されます。その後で"
+                                    "★更新してください。"),
+                     QStringLiteral("更新できません"));
+  return false;
 }
 
 PrevDataUpdate confirmAndWrite(grid::Grid& past, const PrevPeriodSpan& span) {
   ui::UiServices& ui = ui::services();
-  if (!filledForNow()) {
-    ui.msgBox(QStringLiteral("前期勤務を表示した後に、ほかの画面で表示中の月またはメンバーが"
-                             "変わりました。\r\n\r\n何も書き込んでいません。入力は表示に残って"
-                             "います。シフト表を読み直してから入力し直してください。"),
-              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("更新できません"));
-    return PrevDataUpdate::Refused;
-  }
+  if (!filledForNow()) return PrevDataUpdate::Refused;
   const QString diff = GetPrvDataDiff(past);
   if (diff.isEmpty()) {
     ui.msgBox(QStringLiteral("更新はありません。"), ui::vbOKOnly, QStringLiteral("更新結果"));

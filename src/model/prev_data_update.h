@@ -19,7 +19,8 @@ PrevPeriodSpan GetPrevPeriodSpan();
 
 enum class PrevDataUpdate {
   NoChange,    // nothing edited; said so
-  Refused,     // a cell names no shift type; the cells were named
+  Refused,     // a cell names no shift type (the cells were named), or the
+               // grid no longer shows the period or the members loaded (told)
   Cancelled,   // a confirmation was declined; grid and rows stay
   UndoWanted,  // declined, and the user asked to undo the edits
   Written,     // rows stored, the previous period and the roster read back

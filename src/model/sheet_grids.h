@@ -21,8 +21,10 @@ namespace model {
 // loaded) and the texts the cells were given. A cell that shows another
 // text and another shift is an edit not yet written; a text that only
 // follows a renamed type, or the shift types of a file opened since, is
-// none. The stamp of the data when it was filled tells another file opened
-// since, where an ID names another person.
+// none. The stamp of the data when it was filled tells the member IDs
+// changed since (a member's row keeps its entries, another member given the
+// old ID takes none) and another file opened since, where an ID names
+// another person.
 struct PrevPeriodFill {
   double periodStart = 0;
   std::vector<long> memberIds;  // none when the shifts were not shown

@@ -19,6 +19,7 @@
 #include "db/settings_store.h"
 #include "model/grid_cells.h"
 #include "model/lunar_calendar.h"
+#include "model/member_rows.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
 
@@ -128,8 +129,11 @@ void PaintPreviousShiftColumn() {
 
 namespace {
 
-// An edit of flxPast10 not yet written: the member, the day and the text.
+// An edit of flxPast10 not yet written: the member (by the ID it had when
+// typed, and by its ID now: 0 when it is gone or its ID cannot be
+// followed), the day and the text.
 struct PrevEdit {
+  long typedId;
   long memberId;
   double date;
   QString text;
@@ -142,6 +146,9 @@ std::vector<PrevEdit> pendingPrevEdits() {
   const SheetGrids& s = sheets();
   const grid::Grid& g = s.flxPast10;
   const PrevPeriodFill& fill = *s.past10Fill;
+  // A member whose ID changed since keeps the entry; another member given
+  // the old ID does not take it.
+  const std::optional<std::vector<long>> idsNow = MemberIdsNow(fill.memberIds, fill.read);
   const int members = std::min<int>(g.rows() - g.fixedRows(), fill.memberIds.size());
   const int n = g.cols() - g.fixedCols();
   std::vector<PrevEdit> edits;
@@ -154,7 +161,8 @@ std::vector<PrevEdit> pendingPrevEdits() {
       int32_t shift = g.shiftNo(row, col);
       if (shift == grid::kNoShift) shift = common::GetShiftNoFromAbbr(shown);
       if (shift != fill.shifts[m][back])
-        edits.push_back({fill.memberIds[m - 1], fill.periodStart - back, shown});
+        edits.push_back(
+            {fill.memberIds[m - 1], idsNow ? (*idsNow)[m - 1] : 0, fill.periodStart - back, shown});
     }
   return edits;
 }
@@ -219,7 +227,7 @@ void FillPreviousPeriod(bool keepLayout) {
     const int back = static_cast<int>(start.serial - e.date);
     if (otherFile || m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n ||
         back > 31) {
-      dropped += QString::number(e.memberId) + QStringLiteral("：") +
+      dropped += QString::number(e.typedId) + QStringLiteral("：") +
                  vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) +
                  QStringLiteral(" : ") + e.text + QStringLiteral("\r\n");
       continue;

@@ -29,6 +29,14 @@ std::vector<CutShortFollower>& cutShortFollowers() {
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
+constexpr char kStaysWhileWaiting[] = "tessalyStaysWhileWaiting";
+
+void bringForward(QWidget* window) {
+  if (window->isMinimized()) window->showNormal();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace
 
 Command::Command(const QObject* context)
@@ -84,6 +92,32 @@ void Command::name(const QString& title) {
 }
 
 void Command::disabled(QWidget* window) { m_disabled.emplace_back(window); }
+
+Command::Wait::Wait(QWidget* window) : m_command(runningCommand()) {
+  if (!m_command) return;
+  m_outer = m_command->m_waitsFor;
+  m_command->m_waitsFor = window;
+}
+
+Command::Wait::~Wait() {
+  if (m_command) m_command->m_waitsFor = m_outer;
+}
+
+void Command::staysWhileWaiting(QWidget* window) { window->setProperty(kStaysWhileWaiting, true); }
+
+bool Command::refusesClose(QWidget* window) {
+  QWidget* waited = nullptr;
+  bool disabled = false;
+  for (const Command* c = runningCommand(); c; c = c->m_outer) {
+    if (!waited && c->m_waitsFor && c->m_waitsFor->isVisible()) waited = c->m_waitsFor;
+    for (const QPointer<QWidget>& w : c->m_disabled) disabled = disabled || w == window;
+  }
+  disabled = disabled && !window->isEnabled();
+  const bool stays = waited && waited != window && window->property(kStaysWhileWaiting).toBool();
+  if (!disabled && !stays) return false;
+  if (waited) bringForward(waited);
+  return true;
+}
 
 void Command::followCutShort(QObject* owner, std::function<void()> putRight) {
   cutShortFollowers().push_back({owner, std::move(putRight)});

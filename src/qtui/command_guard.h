@@ -6,7 +6,10 @@
 // (common::CommandRead), and however it ends (done, stopped at a failed
 // read, refused, an error thrown) the windows it disabled are enabled
 // again, the work it left for its end is done, and what it could not read
-// and nobody told is told once.
+// and nobody told is told once. While a command waits for a window in an
+// event loop of its own, the windows that wait with it (those it disabled,
+// the control window and the roster window) close only through that
+// window: the window system's request to close one brings it to the front.
 
 #include <QPointer>
 #include <QString>
@@ -46,6 +49,29 @@ class Command {
   // its end, and before it waits for a window it opened.
   void tellUntold();
 
+  // While it lives, the running command waits for `window` in an event
+  // loop of its own (ShowAndWait); outside every command it does nothing.
+  class Wait {
+   public:
+    explicit Wait(QWidget* window);
+    ~Wait();
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    Command* m_command;
+    QPointer<QWidget> m_outer;  // what the command waited for before
+  };
+
+  // `window` stays open while a command waits for another window: the
+  // control window, whose commands wait, and the roster window they hold.
+  static void staysWhileWaiting(QWidget* window);
+  // Whether the window system's request to close `window` is refused: a
+  // running command disabled it, or it stays while a command waits for
+  // another window. The window the innermost command waits for then comes
+  // to the front.
+  static bool refusesClose(QWidget* window);
+
   // Runs `putRight` while `owner` lives, at the end of every command that
   // a read that failed or an error cut short: a window lays itself out
   // again from what it holds (the roster window its grids).
@@ -60,6 +86,7 @@ class Command {
   int m_openErr;  // the flag of the command around it, given back at the end
   bool m_erred = false;
   std::vector<QPointer<QWidget>> m_disabled;
+  QPointer<QWidget> m_waitsFor;
 };
 
 }  // namespace qtui

@@ -62,6 +62,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
+  // The window system's request to close a window that waits with a
+  // command goes to the window the command waits for.
+  if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType() &&
+      static_cast<QWidget*>(receiver)->isWindow() &&
+      Command::refusesClose(static_cast<QWidget*>(receiver))) {
+    event->ignore();
+    return true;
+  }
   std::optional<Command> command;
   if (QThread::currentThread() != thread()) {
     // Qt's own helpers in other threads run no command of the user.

@@ -71,7 +71,8 @@ auto reportErrors(Object* object, Method method) {
 // reported here and the event counts as handled. Before a window's close
 // event, its open cell editors are committed (commitOpenEditors). What it
 // delivers outside every command, or to a window that a command waits for,
-// runs as a command of its own (command_guard.h).
+// runs as a command of its own (command_guard.h); the window system's
+// request to close a window that waits with a command is refused there.
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);

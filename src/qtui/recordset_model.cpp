@@ -539,6 +539,15 @@ QStringList keyTexts(const QAbstractItemModel* model, int row, const QStringList
   return texts;
 }
 
+// The rows whose key fields hold `key`, in the order read.
+std::vector<int> rowsOfKey(const QAbstractItemModel* model, const QStringList& fields,
+                           const QStringList& key) {
+  std::vector<int> rows;
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (keyTexts(model, r, fields) == key) rows.push_back(r);
+  return rows;
+}
+
 }  // namespace
 
 RecordCursor::RecordCursor(const QAbstractItemView* view, const QStringList& keyFields)
@@ -549,20 +558,28 @@ RecordCursor::RecordCursor(const QAbstractItemView* view, const QStringList& key
   m_column = model->headerData(at.column(), Qt::Horizontal).toString();
   m_key = keyTexts(model, at.row(), m_fields);
   // A row that holds no record yet (the new line) names none.
-  if (std::all_of(m_key.cbegin(), m_key.cend(), [](const QString& t) { return t.isEmpty(); }))
+  if (std::all_of(m_key.cbegin(), m_key.cend(), [](const QString& t) { return t.isEmpty(); })) {
     m_key.clear();
+    return;
+  }
+  const std::vector<int> sharing = rowsOfKey(model, m_fields, m_key);
+  m_sharing = static_cast<int>(sharing.size());
+  m_nth = static_cast<int>(std::find(sharing.begin(), sharing.end(), at.row()) - sharing.begin());
 }
 
 void RecordCursor::restore(QAbstractItemView* view) const {
   const QAbstractItemModel* model = view->model();
   if (!model) return;
   if (!m_key.isEmpty()) {
-    const int column = std::max(0, columnNamed(model, m_column));
-    for (int r = 0; r < model->rowCount(); ++r)
-      if (keyTexts(model, r, m_fields) == m_key) {
-        view->setCurrentIndex(model->index(r, column));
-        return;
-      }
+    // Rows sharing the key are told apart by their place in the order
+    // read, while as many share it: with a row of the key gone or come,
+    // which one was the record's is not known.
+    const std::vector<int> sharing = rowsOfKey(model, m_fields, m_key);
+    if (static_cast<int>(sharing.size()) == m_sharing && m_nth < m_sharing) {
+      view->setCurrentIndex(
+          model->index(sharing[m_nth], std::max(0, columnNamed(model, m_column))));
+      return;
+    }
   }
   ClearCursor(view);
 }

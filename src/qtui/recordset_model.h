@@ -236,11 +236,15 @@ void dropOpenEditors(QWidget* window);
 // Takes the model away from the view after committing its open editor; the
 // model and its selection model are deleted.
 void unbindModel(QAbstractItemView* view);
-// The record under a view's cursor, named by the texts of its key fields,
-// kept across a read of the rows again (a reread may put the records in
-// another order): restore() puts the cursor back on the row whose key fields
-// hold the same texts, in the same column, or on no row when none does;
-// never on the row of the same number.
+// The record under a view's cursor, named by the texts of its key fields
+// and, where rows share them (a table without a key may hold one member's
+// day twice), by its place among those rows in the order read; kept across
+// a read of the rows again (a reread may put the records in another order):
+// restore() puts the cursor back on the row whose key fields hold the same
+// texts, at the same place among the rows sharing them, in the same column;
+// on no row when none does or when the number of rows sharing them changed
+// (which was the record's is not known then); never on the row of the same
+// number.
 class RecordCursor {
  public:
   RecordCursor(const QAbstractItemView* view, const QStringList& keyFields);
@@ -249,6 +253,8 @@ class RecordCursor {
  private:
   QStringList m_fields;
   QStringList m_key;  // empty: the cursor was on no record
+  int m_nth = 0;      // its place among the rows sharing the key
+  int m_sharing = 0;  // the rows sharing the key
   QString m_column;   // the header of the cursor's column
 };
 

@@ -48,6 +48,7 @@ void waitFor(QWidget* form, bool untilHidden) {
   HideWatcher watcher(&loop, untilHidden);
   form->installEventFilter(&watcher);
   QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  const Command::Wait waiting(form);
   if (guard && (!untilHidden || form->isVisible())) loop.exec();
   if (guard) form->removeEventFilter(&watcher);
 }

@@ -21,7 +21,8 @@ W* makeSelfDeleting(Args&&... args) {
 }
 
 // Shows the window modeless and returns once it has been destroyed; events
-// keep running meanwhile. The window should delete itself on close.
+// keep running meanwhile, and the running command waits for the window
+// (command_guard.h). The window should delete itself on close.
 void ShowAndWait(QWidget* form);
 // Shows the window modeless and returns once it is hidden or destroyed.
 void ShowAndWaitVisible(QWidget* form);

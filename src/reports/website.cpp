@@ -1,11 +1,18 @@
 #include "reports/website.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QUrl>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include "common/command_reads.h"
@@ -62,6 +69,9 @@ const QString kSiteFolder = QStringLiteral("ShiftHtml");
 
 bool stopRequested() { return shell::state().StopFlag != 0; }
 
+const QString kBuildingPrefix = QStringLiteral(".") + kSiteFolder + QStringLiteral("-new-");
+const QString kOldPrefix = QStringLiteral(".") + kSiteFolder + QStringLiteral("-old-");
+
 // A sibling of "ShiftHtml" in the chosen folder that no one has: `prefix`
 // and a number.
 QString freeSibling(const QString& folder, const QString& prefix) {
@@ -76,6 +86,44 @@ QString freeSibling(const QString& folder, const QString& prefix) {
                   QStringLiteral("フォルダ '%1' に書き込めません。").arg(folder));
 }
 
+// The lock of a build's hidden folder, held while the build runs and let go
+// by the system however the build ends: a hidden folder that no build
+// holds is what a build ended before its end (killed, a power cut) left.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& path)
+      : m_fd(::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) m_heldElsewhere = errno == EWOULDBLOCK;
+  }
+  ~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Another build running holds it. (A file system that locks no folder
+  // holds none.)
+  bool heldElsewhere() const { return m_heldElsewhere; }
+
+ private:
+  int m_fd;
+  bool m_heldElsewhere = false;
+};
+
+// Removes the hidden folders of `folder` that earlier builds left there,
+// partial copies of the ward's rosters in the folder that is served; a
+// build running meanwhile keeps its own. Links go as links.
+void removeLeftovers(const QString& folder) {
+  const QFileInfoList left =
+      QDir(folder).entryInfoList({kBuildingPrefix + u'*', kOldPrefix + u'*'},
+                                 QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& f : left) {
+    const FolderLock lock(f.filePath());
+    if (!lock.heldElsewhere()) common::DelFolder(f.filePath());
+  }
+}
+
 // The site is written beside the one published, in a sibling folder of its
 // own, and takes the place of "ShiftHtml" only when whole: a build that
 // fails or stops leaves the last site as it was, and nothing of its own.
@@ -88,8 +136,10 @@ class SiteBeside {
       : m_folder(folder), m_site(folder + u'/' + kSiteFolder) {
     const QFileInfo info(m_site);
     if (info.isSymLink() || (info.exists() && !info.isDir())) vb::raise(vb::errPathFileAccess);
-    m_building = freeSibling(folder, QStringLiteral(".") + kSiteFolder + QStringLiteral("-new-"));
+    removeLeftovers(folder);
+    m_building = freeSibling(folder, kBuildingPrefix);
     if (!QDir().mkdir(m_building)) cannotWrite(folder);
+    m_lock.emplace(m_building);
   }
   ~SiteBeside() {
     if (!m_building.isEmpty()) common::DelFolder(m_building);
@@ -102,27 +152,42 @@ class SiteBeside {
   // The site takes the place of the last one, which goes; the published
   // root with a trailing separator.
   QString publish() {
-    QDir dir;
+    // The two folders exchange their names in one step: whoever reads the
+    // folder served, and a build ended at any moment, finds one whole site
+    // there. The last one, under the hidden name now, goes.
     if (!QFileInfo::exists(m_site)) {
-      if (!dir.rename(m_building, m_site)) cannotWrite(m_folder);
+      if (!QDir().rename(m_building, m_site)) cannotWrite(m_folder);
+    } else if (::renameat2(AT_FDCWD, QFile::encodeName(m_building).constData(), AT_FDCWD,
+                           QFile::encodeName(m_site).constData(), RENAME_EXCHANGE) == 0) {
+      common::DelFolder(m_building);
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+      publishInTwoSteps();
     } else {
-      const QString old =
-          freeSibling(m_folder, QStringLiteral(".") + kSiteFolder + QStringLiteral("-old-"));
-      if (!dir.rename(m_site, old)) cannotWrite(m_folder);
-      if (!dir.rename(m_building, m_site)) {
-        dir.rename(old, m_site);
-        cannotWrite(m_folder);
-      }
-      common::DelFolder(old);
+      cannotWrite(m_folder);
     }
     m_building.clear();
     return m_site + u'/';
   }
 
  private:
+  // Where the file system exchanges no names (some network file systems):
+  // the last site is moved aside and the new one put in its place, the last
+  // one put back when that fails; between the two there is no site.
+  void publishInTwoSteps() {
+    QDir dir;
+    const QString old = freeSibling(m_folder, kOldPrefix);
+    if (!dir.rename(m_site, old)) cannotWrite(m_folder);
+    if (!dir.rename(m_building, m_site)) {
+      dir.rename(old, m_site);
+      cannotWrite(m_folder);
+    }
+    common::DelFolder(old);
+  }
+
   QString m_folder;
   QString m_site;
   QString m_building;
+  std::optional<FolderLock> m_lock;
 };
 
 // The group's folder, made when missing, without its old pictures and pages.

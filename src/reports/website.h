@@ -3,7 +3,9 @@
 // output folder HTML_PATH holds a frameset with a menu bar, a start page,
 // the page groups chosen in HTML_ITEM and a copy of the program's
 // html-parts. Each build writes a whole new site beside the last one, which
-// it replaces only when whole.
+// it replaces only when whole, in one step, so that the folder always holds
+// one whole site; it first removes the hidden folders that builds ended
+// before their end (killed, a power cut) left beside it.
 
 #include <QString>
 #include <optional>

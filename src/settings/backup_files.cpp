@@ -172,15 +172,31 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   // longer there: the base is held for this program alone until it is
   // replaced, or is in use. A journal that a killed program left is played
   // back as the hold begins.
-  const db::ExclusiveHold hold(base);
+  db::ExclusiveHold hold(base);
   if (!hold.inUse().isEmpty()) return hold.inUse();
-  // A journal still beside the base belongs to it: SQLite would play it back
-  // into the file that replaces it.
+  // Beside a base that the hold took lies nothing it lacks: a journal was
+  // played back, a WAL written into the file; a base that another tool
+  // switched to WAL mode goes back to the rollback journal, and its WAL
+  // with it.
+  if (hold.held()) {
+    if (const QString error = hold.leaveWalMode(); !error.isEmpty())
+      return failure(
+          QStringLiteral("データベース '%1' を WAL モードから戻せません。 (%2)").arg(base, error));
+    for (const QString& suffix : db::SideFileSuffixes())
+      if (const QString side = base + suffix; QFileInfo::exists(paths::toNative(side)))
+        if (const QString error = common::DelFiles({side}); !error.isEmpty())
+          return error + u' ' + side;
+  }
+  // Beside a base that SQLite cannot take, a journal or WAL may be what
+  // mends it, and SQLite would play it into the file that replaces it.
   for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
     if (QFileInfo::exists(paths::toNative(base + suffix)))
       return failure(
-          QStringLiteral(
-              "データベース '%1' に書きかけの変更 (%2) が残っているため、置き換えられません。")
+          QStringLiteral("データベース '%1' の横に書きかけの変更の記録 (%2) が残っていますが、"
+                         "SQLite がそれをデータベースに戻せません (書き込めないファイルなど)。"
+                         "このまま置き換えると、その記録が新しいデータベースに書き込まれます。"
+                         "データベースに書き込めるようにするか、%2 を別のフォルダへ移してから、"
+                         "もう一度復元して下さい。")
               .arg(base, base + suffix));
   const QString keptPath = common::GetFreeFileName(
       paths::join(common::BackupFolder(), stem + QStringLiteral("_x")), kExtension);

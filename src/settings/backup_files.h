@@ -50,8 +50,11 @@ QString MakeManualBackup(const QString& stem, QString* made);
 // restored); the base, which
 // another program that reads or writes it leaves in use, is kept byte for
 // byte as the first free name of stem + "_x" + n + ".mde" and then replaced
-// in one rename that keeps its mode, with every connection closed. On any
-// failure the base is left as it was.
+// in one rename that keeps its mode, with every connection closed. A base
+// that another tool switched to WAL mode goes back to the rollback journal
+// within that hold; beside a base SQLite cannot take, a journal or WAL
+// refuses the restore, saying how to go on. On any failure the base is
+// left as it was.
 // `kept` receives the kept copy's name.
 QString RestoreBackup(const QString& name, const QString& stem, QString* kept);
 // Whether the base database that a restore replaces is the database open

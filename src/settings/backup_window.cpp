@@ -231,20 +231,18 @@ QGroupBox* frmバックアップ::makeRestoreFrame(QWidget* page) {
 
 void frmバックアップ::ShowBackupSettings() {
   QString why;
-  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting(&why);
-  // Settings that cannot be read are not shown as the defaults, and 変更
-  // does not write over them.
-  for (int i = 0; i < 2; ++i)
-    cmbData[i]->setEditText(
-        setting ? u' ' + QString::number(i == 0 ? setting->hours : setting->generations)
-                : QString());
-  for (QWidget* w : {static_cast<QWidget*>(cmbData[0]), static_cast<QWidget*>(cmbData[1]),
-                     static_cast<QWidget*>(cmd保存)})
-    w->setEnabled(setting.has_value());
-  if (!setting)
+  const std::optional<common::BackupSetting> read = common::ReadBackupSetting(&why);
+  // Settings that cannot be read are told, and the defaults offered in
+  // their place: 変更 writes the file anew, which the start then reads.
+  const common::BackupSetting setting = read.value_or(common::BackupSetting{});
+  cmbData[0]->setEditText(u' ' + QString::number(setting.hours));
+  cmbData[1]->setEditText(u' ' + QString::number(setting.generations));
+  if (!read)
     ui::services().msgBox(
         QStringLiteral("バックアップの設定を読み込めませんでした。\r\n\r\n") + why +
-            QStringLiteral("\r\n\r\n設定は変更できません。何も書き込んでいません。"),
+            QStringLiteral("\r\n\r\n既定の設定を表示しています。[ 変更 ] を押すと、表示している"
+                           "設定で設定ファイルを書き直します。それまで、起動時には古い自動"
+                           "バックアップを削除しません。"),
         ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
   lblDescription->setText(
       QStringLiteral("取得：\n\u3000起動時\n\n対象：\n\u3000前回の取得から\n"
@@ -423,7 +421,12 @@ void frmバックアップ::cmd保存_Click() {
   const int generations = vb::FixLong(vb::Val(cmbData[1]->currentText()));
   ui::UiServices& ui = ui::services();
   if (const QString error = common::SaveBackupSetting(hours, generations); !error.isEmpty()) {
-    ui.msgBox(error, ui::vbOKOnly, kErrorTitle);
+    ui.msgBox(QStringLiteral("設定ファイル '%1' を書き込めませんでした。\r\n\r\n")
+                      .arg(common::BackupSettingsFile()) +
+                  error +
+                  QStringLiteral("\r\n\r\n同じ名前のフォルダなどがあれば、削除するか名前を"
+                                 "変えてから、もう一度 [ 変更 ] を押して下さい。"),
+              ui::vbOKOnly, kErrorTitle);
     return;
   }
   common::WaitMs(500);

@@ -31,6 +31,13 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kFoldedHeight = 375 / kTwipsPerPixel;
 constexpr int kUnfoldedHeight = 1125 / kTwipsPerPixel;
 
+// A start day as the month's days keep it: at most the month's last.
+double dayWithinMonth(QComboBox* combo) {
+  const long most = qtui::ComboMax(combo);
+  const double day = vb::Val(combo->currentText());
+  return day > most ? most : day;
+}
+
 // A date list opens on the item shown, so that Return on the opened list
 // takes that item again.
 class DateCombo : public QComboBox {
@@ -223,11 +230,8 @@ void DateTab::RefreshMonthDays() {
 }
 
 void DateTab::ClampStartDays() {
-  for (QComboBox* c : {cmb基準開始日, cmb作成開始日}) {
-    const long most = qtui::ComboMax(c);
-    const double day = vb::Val(c->currentText());
-    c->setEditText(vb::numberText(day > most ? most : day));
-  }
+  for (QComboBox* c : {cmb基準開始日, cmb作成開始日})
+    c->setEditText(vb::numberText(dayWithinMonth(c)));
 }
 
 bool DateTab::CheckDateCombo(QComboBox* combo) {
@@ -262,11 +266,21 @@ bool DateTab::takeDate(QComboBox* combo) {
 }
 
 void DateTab::ShowDateNotice() {
-  ui::services().msgBox(
-      QStringLiteral("日付を変更した場合、要員設定表（場合により＋予約／不可表）も変更する必要があ"
-                     "りますので御注意下さい。\r\n\r\n月日数によっては、確保エラーとなることがあ"
-                     "ります。"),
-      ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
+  QString text = QStringLiteral(
+      "日付を変更した場合、要員設定表（場合により＋予約／不可表）も変更する必要があ"
+      "りますので御注意下さい。\r\n\r\n月日数によっては、確保エラーとなることがあ"
+      "ります。");
+  // The creation start day stays with the new period: one other than the
+  // period's first day makes only the days from it.
+  const QString start = vb::numberText(dayWithinMonth(cmb作成開始日));
+  const QString first = vb::numberText(dayWithinMonth(cmb基準開始日));
+  if (start != first)
+    text += QStringLiteral(
+                "\r\n\r\n作成開始日は%1日のままです。次のシフト表作成は%1日から始まり、"
+                "それより前の日は作りません。期間の初日から作るときは、作成開始日を%2にして"
+                "ください。")
+                .arg(start, first);
+  ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
 }
 
 void DateTab::periodChanged() {

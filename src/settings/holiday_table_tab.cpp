@@ -46,25 +46,16 @@ const QString kInputError = QStringLiteral("入力エラー");
 
 QString ymd(vb::Date d) { return vb::Format(vb::Variant(d), QStringLiteral("yyyy/mm/dd")); }
 
-// A sheet program quotes its text cells.
-QString unquoted(const QString& field) {
-  if (field.size() < 2 || !field.startsWith(u'"') || !field.endsWith(u'"')) return field;
-  return field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-}
-
 }  // namespace
 
-HolidayFile ReadHolidayLines(const QString& text) {
+HolidayFile ReadHolidayLines(const QList<QStringList>& rows) {
   HolidayFile f;
-  // Lines end with CR LF as a Windows sheet writes them, or LF alone.
-  static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-  for (const QString& line : text.split(lineEnd)) {
-    const QStringList fields = line.split(u'\t');
-    const QString name = unquoted(fields.value(1));
+  for (const QStringList& fields : rows) {
+    const QString name = fields.value(1);
     if (name.isEmpty()) continue;
     vb::Date d;
-    if (!vb::parseDate(unquoted(fields.value(0)), &d)) {
-      f.invalidLines += line + kCrLf;
+    if (!vb::parseDate(fields.value(0), &d)) {
+      f.invalidLines += fields.join(u'\t') + kCrLf;
       continue;
     }
     if (f.holidays.empty() || d.serial < f.first.serial) f.first = d;
@@ -284,13 +275,13 @@ void HolidayTableTab::cmdUpdate_Click() {
       qtui::ShowOpenDialog(m_page, folder, 2, QStringLiteral("ファイル選択"), filter, 0, QString());
   if (path.isEmpty()) return;
   // A sheet saves the list in CP932 or, on a Linux desktop, in UTF-8 or
-  // UTF-16.
-  QString text;
-  if (const QString error = textfile::readFromUser(path, &text); !error.isEmpty()) {
+  // UTF-16, its lines ended as its system ends them.
+  QList<QStringList> rows;
+  if (const QString error = textfile::readRowsFromUser(path, &rows); !error.isEmpty()) {
     ui::services().msgBox(error, ui::vbOKOnly, QStringLiteral("エラー発生"));
     return;
   }
-  const HolidayFile file = ReadHolidayLines(text);
+  const HolidayFile file = ReadHolidayLines(rows);
   if (!file.invalidLines.isEmpty() || file.holidays.empty()) {
     ui::services().msgBox(QStringLiteral("不正データ") + kCrLf + kCrLf + file.invalidLines,
                           ui::vbOKOnly, QStringLiteral("エラー発生"));

@@ -20,17 +20,18 @@ namespace settings {
 
 class frm動作設定;
 
-// The holidays of a national-holiday file: lines of a date, a TAB and a
-// name (further fields ignored, quoted fields taken without their quotes);
-// a line without a name is skipped.
+// The holidays of a national-holiday file, its rows of fields as
+// textfile::readRowsFromUser reads them: a date and a name (further fields
+// ignored); a row without a name is skipped.
 struct HolidayFile {
   std::vector<std::pair<vb::Date, QString>> holidays;
-  // The lines with a name but no date, each followed by CR LF.
+  // The rows with a name but no date, their fields joined by TAB, each
+  // followed by CR LF.
   QString invalidLines;
   vb::Date first{};
   vb::Date last{};
 };
-HolidayFile ReadHolidayLines(const QString& text);
+HolidayFile ReadHolidayLines(const QList<QStringList>& rows);
 
 // A date typed into the holiday table: with its year, or a month and day
 // ("5/15") of `thisYear`, as the note beside the grid offers; a time of day

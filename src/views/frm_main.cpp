@@ -157,6 +157,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   qtui::Command::followCutShort(this, [this] {
     if (!Building) layOut();
   });
+  // Commands that wait for a window of theirs hold the roster window.
+  qtui::Command::staysWhileWaiting(this);
   resize(1000, 700);
 }
 

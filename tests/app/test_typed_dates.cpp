@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "app/control_names.h"
+#include "app/raw_rows_steps.h"
 #include "app/start_up_fixture.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
@@ -48,12 +49,7 @@ const char* const kTyped[] = {"3000000", "2958466", "-700000", "1e10",
 // A text that is no date at all, refused already before.
 const char kNoDate[] = "4月";
 
-// The column of `grid` whose header is `name`.
-int columnOf(QTableView* grid, const QString& name) {
-  for (int c = 0; c < grid->model()->columnCount(); ++c)
-    if (grid->model()->headerData(c, Qt::Horizontal).toString() == name) return c;
-  return -1;
-}
+using apptest::columnOf;
 
 // Each character as the key that types it (a character beyond ASCII as an
 // input method gives it).
@@ -155,19 +151,9 @@ void inHolidayTab(app::frm勤務管理& control, ui::ScriptedUi& ui) {
 }
 
 void inTallyWindow(app::frm勤務管理& control, ui::ScriptedUi& ui) {
-  const bool used = qttest::useOpenedWindow<reports::frm集計>(
-      control.action(ctl::mnu集計表), [&ui](reports::frm集計* w) {
-        QTabBar* tabs = w->TabStrip1->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {},
-                          tabs->tabRect(exporting::kTab全勤務データ - 1).center());
-        qttest::settle();
-        w->dtp(exporting::kTab全勤務データ, 0)->setDate(QDate(2026, 4, 1));
-        w->dtp(exporting::kTab全勤務データ, 1)->setDate(QDate(2026, 4, 30));
-        qttest::settle();
-        expectRefusedAsNoDate(ui, w->grid(exporting::kTab全勤務データ), QStringLiteral("tally"));
-        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
-      });
-  EXPECT_TRUE(used);
+  EXPECT_TRUE(apptest::inTallyRawRows(
+      control, QDate(2026, 4, 1), QDate(2026, 4, 30),
+      [&ui](QTableView* grid) { expectRefusedAsNoDate(ui, grid, QStringLiteral("tally")); }));
 }
 
 void inHolidayViewer(app::frm勤務管理& control, ui::ScriptedUi& ui) {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/raw_rows_steps.h"
 #include "app/report_sheet_steps.h"
 #include "app/roster_file_steps.h"
 #include "app/sample_ward_fixture.h"
@@ -78,15 +79,7 @@ struct ChangeCase {
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-int columnOf(QTableView* grid, const QString& name) {
-  for (int c = 0; c < grid->model()->columnCount(); ++c)
-    if (grid->model()
-            ->headerData(c, Qt::Horizontal)
-            .toString()
-            .compare(name, Qt::CaseInsensitive) == 0)
-      return c;
-  return -1;
-}
+using apptest::columnOf;
 
 // The member row of the member the sheet names `name`; 0 when none.
 int memberRowNamed(const QString& name) {

@@ -39,6 +39,9 @@ TEST_F(SharePathTest, ReadsThePathInEachCharset) {
       {"an unreachable network folder", "\\\\server\\share", "\\\\server\\share", -1},
       {"an unreachable network folder with slashes", "//server/share", "//server/share", -1},
       {"an empty file", "", "", 0},
+      // What a crash leaves: no folder is named, not even the one beside
+      // the program.
+      {"three NUL bytes", QByteArray(3, '\0'), "", -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

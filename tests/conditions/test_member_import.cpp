@@ -76,6 +76,7 @@ TEST_P(ImportCellCheck, GivesItsLineOfTheErrorList) {
 
 const char* kExcluded = "空白 , TRUE , FALSE , 1 , -1 のいずれかを指定して下さい。 ";
 const char* kWholeLong = "-2147483648～2147483647 の整数を入力して下さい。";
+const char* kControl = "制御文字は使用できません。";
 INSTANTIATE_TEST_SUITE_P(
     Cells, ImportCellCheck,
     ::testing::Values(CellCase{"ExcludedTrueLower", "除外", "true", ""},
@@ -92,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"IdTooHigh", "ID", "2000000000", "1～1999999999の整数を入力"},
                       CellCase{"IdLowerCaseHeaderUnchecked", "id", "abc", ""},
                       CellCase{"NameEmpty", "氏名", "", "空白は不許可"},
+                      CellCase{"NameWithAControl", "氏名", "青\x1b木", kControl},
+                      CellCase{"OtherColumnWithAControl", "メモ", "a\fb", kControl},
                       CellCase{"GroupTooHigh", "グループNo", "999999", "0以上の整数を入力"},
                       CellCase{"GroupNegative", "グループNo", "-1", "0以上の整数を入力"},
                       CellCase{"PlannedHighest", "予定休み数", "31", ""},

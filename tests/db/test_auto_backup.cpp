@@ -168,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Files, AutoBackupSettingsThatAnswerNothing,
                          testing::ValuesIn(testsupport::kUnansweringFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Settings that an editor on Linux saved in UTF-8, with LF line ends: the
+// start keeps as many copies as they say, and says nothing.
+TEST_F(AutoBackupTest, SettingsSavedInUtf8AreHonoured) {
+  for (int i = 0; i < 7; ++i)
+    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  put(backup + QStringLiteral("設定.txt"),
+      QStringLiteral("最小更新時間 = 1\n最大世代数 = 6\n").toUtf8());
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  QStringList expected = {made};
+  for (int i = 2; i < 7; ++i) expected << QStringLiteral("shift_db_20240101_000%1.mde").arg(i);
+  expected.sort();
+  EXPECT_EQ(copies(), expected);
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
 TEST_F(AutoBackupTest, AFailedDeletionStopsThePruningAndIsReportedOnce) {
   settings(1000, 1);
   setTime(db, kBase);

@@ -61,8 +61,9 @@ TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
       {"最小更新時間 = abc\r\n", 1, 5},      // no number is 0, raised to 1
       {"最小更新時間 = 2\r\n最小更新時間 = 6\r\n", 6, 5},  // a later line wins
       {" 最小更新時間\t= 8\r\nその他 = 9\r\n最小更新時間\r\n", 1,
-       5},                              // trimmed key; no "=" is empty
-      {"最小更新時間x = 8\r\n", 1, 5},  // keys compare exactly
+       5},  // trimmed key; no "=" is empty
+      // keys compare exactly (a file naming no key tells nothing)
+      {"最小更新時間x = 8\r\n最大世代数 = 3\r\n", 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -71,6 +72,21 @@ TEST_F(BackupSettingsTest, ReadsEachLineByTheRules) {
     ASSERT_TRUE(setting);
     EXPECT_EQ(setting->hours, c.hours);
     EXPECT_EQ(setting->generations, c.generations);
+  }
+}
+
+// What an editor on Linux saves: UTF-8 with LF line ends, with or without
+// its mark; CP932 stays what the program writes.
+TEST_F(BackupSettingsTest, ReadsAFileSavedInUtf8OrCp932) {
+  const QString lines = QStringLiteral("最小更新時間 = 3\n最大世代数 = 20\n");
+  for (const QByteArray& content :
+       {lines.toUtf8(), "\xEF\xBB\xBF" + lines.toUtf8(), cp932::encode(lines)}) {
+    SCOPED_TRACE(content.toHex().toStdString());
+    put(file, content);
+    const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->hours, 3);
+    EXPECT_EQ(setting->generations, 20);
   }
 }
 

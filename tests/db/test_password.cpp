@@ -47,11 +47,16 @@ TEST_F(FirstDb, PasswordFileRoundTripsWithNewFillerEachTime) {
 }
 
 TEST_F(FirstDb, ShortFilesAndTheDefault) {
-  // Shorter than marker and filler: the whole text; marker and filler alone:
-  // the empty password.
+  // A text without the marker, or shorter than marker and filler, is no
+  // password file; marker and filler alone hold the empty password.
+  QString why;
   ASSERT_EQ(db::WriteScrambledFile(u"short"_qs, passwordFile()), QString());
-  EXPECT_EQ(db::GetDbPassword(passwordFile()), u"short"_qs);
+  EXPECT_EQ(db::GetDbPassword(passwordFile(), &why), std::nullopt);
+  EXPECT_TRUE(why.contains(passwordFile())) << why.toStdString();
   ASSERT_EQ(db::WriteScrambledFile(QString(1010, u'x'), passwordFile()), QString());
+  EXPECT_EQ(db::GetDbPassword(passwordFile()), std::nullopt);
+  ASSERT_EQ(db::WriteScrambledFile(u"TessalyPW1"_qs + QString(1000, u'x'), passwordFile()),
+            QString());
   EXPECT_EQ(db::GetDbPassword(passwordFile()), QString());
   // A missing file is written with the default of Conf.txt.
   ASSERT_TRUE(QFile::remove(passwordFile()));
@@ -68,6 +73,17 @@ TEST_F(FirstDb, AnEmptyPasswordFileHoldsNoPassword) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.close();
   EXPECT_TRUE(db::ReadScrambledFile(passwordFile()).isEmpty());
+  QString why;
+  EXPECT_EQ(db::GetDbPassword(passwordFile(), &why), std::nullopt);
+  EXPECT_TRUE(why.contains(passwordFile())) << why.toStdString();
+}
+
+// What a crash leaves holds no password, not the text of its bytes.
+TEST_F(FirstDb, APasswordFileOfNulBytesHoldsNoPassword) {
+  QFile f(passwordFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(QByteArray(3, '\0')), 3);
+  f.close();
   QString why;
   EXPECT_EQ(db::GetDbPassword(passwordFile(), &why), std::nullopt);
   EXPECT_TRUE(why.contains(passwordFile())) << why.toStdString();

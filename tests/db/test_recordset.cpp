@@ -164,6 +164,43 @@ TEST(Recordset, RowsWithoutKeyAreFoundByTheirValues) {
   EXPECT_EQ(rows[1][0].toLong(), 8);
 }
 
+// Rows alike in every value in a table without a key (one member's day
+// stored twice): an edit of the second row changes the second record, also
+// after a row alike before it was deleted.
+TEST(Recordset, AlikeRowsWithoutKeyAreToldApartByTheirOrder) {
+  dbtest::Fixture f;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(f.cn().Execute(QStringLiteral("INSERT INTO T_Work_不可 VALUES (102, 5, 2)")));
+  const auto stored = [&f] {
+    QStringList rows;
+    for (const auto& row : dbtest::rowsOf(
+             f.cn(),
+             QStringLiteral(
+                 "SELECT 勤務 FROM T_Work_不可 WHERE Id = 102 AND 日付 = 5 ORDER BY rowid")))
+      rows << dbtest::texts(row).join(u'|');
+    return rows;
+  };
+  ASSERT_EQ(stored(), (QStringList{"2", "2"}));
+  Recordset rs;
+  ASSERT_TRUE(rs.Open(QStringLiteral("select * from T_Work_不可 where Id = 102 and 日付 = 5"),
+                      f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_TRUE(rs.MoveNext());
+  rs[QStringLiteral("勤務")] = 4;
+  ASSERT_TRUE(rs.Update());
+  EXPECT_EQ(stored(), (QStringList{"2", "4"}));
+
+  ASSERT_TRUE(f.cn().Execute(QStringLiteral("INSERT INTO T_Work_不可 VALUES (102, 5, 2)")));
+  Recordset again;
+  ASSERT_TRUE(again.Open(QStringLiteral("select * from T_Work_不可 where 日付 = 5 and 勤務 = 2"),
+                         f.cn(), db::adOpenKeyset, db::adLockOptimistic));
+  ASSERT_EQ(again.RecordCount(), 2);
+  ASSERT_TRUE(again.Delete());
+  ASSERT_TRUE(again.MoveNext());
+  again[QStringLiteral("勤務")] = 8;
+  ASSERT_TRUE(again.Update());
+  EXPECT_EQ(stored(), (QStringList{"4", "8"}));
+}
+
 TEST(Recordset, AKeylessRowOfNullsIsChangedNotAddedAgain) {
   // A one-row settings table whose every value is still Null.
   dbtest::Fixture f;

@@ -33,6 +33,7 @@
 //   program_journeys deleted-type-days PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys held-month-load PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys leave-window PROGRAM_FOLDER OPENER|WAY
+//   program_journeys close-while-waiting PROGRAM_FOLDER
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -2471,6 +2472,37 @@ std::vector<Step> copiesLeftOpen() {
   return steps;
 }
 
+// Start on the sample ward; 予約設定: 日 on 101 × the 1st. The window
+// system's request to close the control window, then the roster window:
+// each time the reservations window stays in front with its typing. 保存;
+// close.
+std::vector<Step> closeWhileWaiting() {
+  const auto closeBox = [](QWidget* w) {
+    QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent);
+  };
+  const auto typingShown = [] {
+    return noModal() && reservations() && reservationShown(101, 1) == u"日";
+  };
+  const auto typingInFront = [typingShown] {
+    return typingShown() && QApplication::activeWindow() == reservations();
+  };
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd個人予約設定)); }),
+      {"the reservations window is open",
+       [] { return reservations() && noModal() && timersFired(reservations()); },
+       [] { pickReservation(101, 1); }},
+      reservationPicked("日 is picked for 101 on the 1st", u"日"_s),
+      {"日 is shown on 101's 1st", typingShown, [closeBox] { closeBox(control()); }},
+      {"the control window's close request is taken up", typingInFront,
+       [closeBox] { closeBox(roster()); }},
+      {"the roster window's close request is taken up",
+       [typingInFront] { return typingInFront() && roster(); },
+       [] { click(reservations()->cmd閉じる[0]); }},
+      {"the reservation is saved", [] { return idle() && !reservations(); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -2490,7 +2522,7 @@ int main(int argc, char* argv[]) {
         "rename-named|delete-backup|replaced-owners|long-holiday-name|"
         "windows-left-open|copies-left-open|later-start-day|month-then-later-start-day|"
         "later-start-day-again|readme-ward|readme-ward-winter|"
-        "deleted-type-days|held-month-load|leave-window "
+        "deleted-type-days|held-month-load|leave-window|close-while-waiting "
         "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
@@ -2550,6 +2582,7 @@ int main(int argc, char* argv[]) {
        [&] {
          return leaveWindow(args.value(3).section(u'|', 0, 0), args.value(3).section(u'|', 1));
        }},
+      {u"close-while-waiting"_s, closeWhileWaiting},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {
@@ -2564,7 +2597,8 @@ int main(int argc, char* argv[]) {
       QStringList{u"shared-switch"_s, u"held-maintenance"_s, u"open-named"_s,
                   u"delete-named"_s,  u"rename-named"_s,     u"delete-backup"_s}
           .contains(journey);
-  // The windows are left on the sample ward.
-  if (journey == u"leave-window") return app::RunProgram(args[2], kSample);
+  // The windows are left (or asked to close beside) on the sample ward.
+  if (journey == u"leave-window" || journey == u"close-while-waiting")
+    return app::RunProgram(args[2], kSample);
   return app::RunProgram(args[2], ownArgument ? QString() : args.value(3));
 }

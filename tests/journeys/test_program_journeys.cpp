@@ -1414,6 +1414,19 @@ TEST_F(ProgramJourneys, CopiesLeftOpenCheckWhatTheyReadBeforeTheyWrite) {
   EXPECT_EQ(cells, 20 * 31) << r.out.toStdString();
 }
 
+// The close boxes of the control window and the roster window while 予約設定
+// waits with 日 typed on 101 × the 1st: the program goes on, and the typing
+// is stored by the window's 保存 after them.
+TEST_F(ProgramJourneys, CloseBoxesWhileTheReservationsWindowWaitsEndNothing) {
+  const QString reservations = QStringLiteral("SELECT Id, 日付, 勤務 FROM T_Work_予約 ORDER BY Id");
+  QStringList expected = sampleRows(reservations);
+  const JourneyRun r = run(QStringLiteral("close-while-waiting"));
+  ASSERT_TRUE(ranToTheEnd(r));
+  EXPECT_EQ(expected.size(), 5);
+  expected.prepend(QStringLiteral("101|1|1"));  // 日 is type 1
+  EXPECT_EQ(sampleRows(reservations), expected);
+}
+
 // Every window the control window, the roster window and the option menus
 // open, on the sample ward, left by each of its buttons that leave it, the
 // title bar's close box and Esc (a window that Esc leaves open is then

@@ -2,17 +2,11 @@
 // handed to the import in place of the converted file.
 
 #include <gtest/gtest.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <algorithm>
-#include <csignal>
 #include <functional>
 
 #include "common/shell_procedures.h"
@@ -24,6 +18,7 @@
 #include "model/quorvane_import.h"
 #include "model/quorvane_tables.h"
 #include "support/case_printer.h"
+#include "support/killed_child.h"
 #include "support/quorvane_source.h"
 
 namespace {
@@ -298,33 +293,7 @@ class QuorvaneImportKilled : public QuorvaneImport {
     m_ui->msgBoxAnswers = {ui::vbOK};
     db::CnCloseAll();
     db::lockfile::releaseAll();
-    int fromChild[2];
-    if (pipe(fromChild) != 0) return -2;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (delayUs >= 0) {
-        std::signal(SIGALRM, [](int) { std::raise(SIGKILL); });
-        itimerval timer{};
-        timer.it_value.tv_sec = delayUs / 1'000'000;
-        timer.it_value.tv_usec = std::max<qint64>(delayUs % 1'000'000, 1);
-        setitimer(ITIMER_REAL, &timer, nullptr);
-      }
-      QElapsedTimer clock;
-      clock.start();
-      const int result = model::ImportData(h);
-      const qint64 took = clock.nsecsElapsed() / 1000;
-      (void)!write(fromChild[1], &took, sizeof took);
-      _exit(result == -1 ? 0 : 3);
-    }
-    close(fromChild[1]);
-    qint64 took = -1;
-    if (read(fromChild[0], &took, sizeof took) != sizeof took) took = -1;
-    close(fromChild[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-    return killed ? -1 : took;
+    return testsupport::runKilledAfter(delayUs, [&h] { return model::ImportData(h) == -1; });
   }
   // The rows the import replaces, read as the next start reads them.
   QStringList data() {

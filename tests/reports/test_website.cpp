@@ -2,22 +2,33 @@
 // groups, the frame pages byte for byte, the page frame and the table rows
 // of a grid, a stop while it runs, and what it refuses to delete.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
 #include <functional>
 
 #include "app/qt_test_support.h"
+#include "common/file_routines.h"
 #include "common/grid.h"
+#include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/vb_format.h"
+#include "db/db_connections.h"
 #include "qtui/progress_windows.h"
 #include "reports/site_pages.h"
 #include "reports/website.h"
 #include "support/case_printer.h"
+#include "support/damaged_files.h"
+#include "support/killed_child.h"
 #include "website_fixture.h"
 
 namespace {
@@ -366,6 +377,102 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "76 パスが見つかりません。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What builds ended before their end left beside the site: each build
+// removes it first, the folders a build running meanwhile holds aside, and
+// a link as a link.
+TEST_F(Website, RemovesTheHiddenFoldersThatEndedBuildsLeft) {
+  store(QStringLiteral("1"), out());
+  const QString elsewhere = m_dir.path() + QStringLiteral("/elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  ASSERT_TRUE(testsupport::writeBytes(elsewhere + QStringLiteral("/keep.txt"), "kept"));
+  for (const char* left :
+       {".ShiftHtml-new-1/shift", ".ShiftHtml-new-7", ".ShiftHtml-old-3/fuka", ".ShiftHtml-new-9"})
+    ASSERT_TRUE(QDir().mkpath(out() + u'/' + QString::fromUtf8(left)));
+  ASSERT_TRUE(testsupport::writeBytes(out() + QStringLiteral("/.ShiftHtml-new-1/shift/index.html"),
+                                      "part"));
+  ASSERT_TRUE(QFile::link(elsewhere, out() + QStringLiteral("/.ShiftHtml-new-5")));
+  // Another build writes its site into .ShiftHtml-new-9 meanwhile.
+  const int running = ::open(QFile::encodeName(out() + QStringLiteral("/.ShiftHtml-new-9")),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+  reports::CreateWebsite();
+  ::close(running);
+
+  EXPECT_EQ(QDir(out()).entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name),
+            QStringList({QStringLiteral(".ShiftHtml-new-9"), QStringLiteral("ShiftHtml")}));
+  EXPECT_EQ(testsupport::readBytes(elsewhere + QStringLiteral("/keep.txt")), "kept");
+  EXPECT_EQ(tree(), sorted(kWholeSite + groupFiles("1")));
+}
+
+// The build killed (kill -9) at random moments in a child process: after
+// every kill the folder served holds one whole site, the last one or the
+// new one, and the next build leaves no hidden folder of the killed ones.
+class WebsiteKilled : public Website {
+ protected:
+  // Builds the site in a child process that kills itself after `delayUs`
+  // (never when negative). The microseconds the whole build took, or -1
+  // when it was killed.
+  static qint64 buildInChild(qint64 delayUs) {
+    // No connection, and no lock of a file, is shared with the child.
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    return testsupport::runKilledAfter(delayUs, [] {
+      reports::CreateWebsite();
+      return true;
+    });
+  }
+  // Every file of the site, with its bytes.
+  QMap<QString, QByteArray> siteFiles() {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : tree())
+      if (!name.endsWith(u'/')) files[name] = bytes(name);
+    return files;
+  }
+  QStringList hiddenFolders() const {
+    return QDir(out())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)
+        .filter(QRegularExpression(QStringLiteral("^\\.")));
+  }
+};
+
+TEST_F(WebsiteKilled, LeavesAWholeSiteAndTheNextBuildNoHiddenFolder) {
+  store(QStringLiteral("1"), out());
+  reports::CreateWebsite();
+  const QMap<QString, QByteArray> last = siteFiles();
+  const QString kept = m_dir.path() + QStringLiteral("/last");
+  ASSERT_FALSE(common::CopyFolder(site(), kept));
+  store(QStringLiteral("11100000000"), out());
+  const qint64 whole = buildInChild(-1);
+  ASSERT_GT(whole, 0);
+  const QMap<QString, QByteArray> built = siteFiles();
+  ASSERT_NE(built, last);
+
+  QRandomGenerator random(129);
+  int lastKept = 0, builtKept = 0, killed = 0;
+  for (int trial = 0; trial < 50; ++trial) {
+    ASSERT_EQ(common::DelFolder(site()), QString());
+    ASSERT_FALSE(common::CopyFolder(kept, site()));
+    const qint64 delay = random.bounded(whole * 5 / 4);
+    if (buildInChild(delay) < 0) ++killed;
+    const QMap<QString, QByteArray> now = siteFiles();
+    EXPECT_TRUE(now == last || now == built)
+        << "trial " << trial << " after " << delay << " µs: " << tree().join(u' ').toStdString();
+    (now == last ? lastKept : builtKept)++;
+  }
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(builtKept, 0);
+  RecordProperty("killed", killed);
+  RecordProperty("lastSiteKept", lastKept);
+  RecordProperty("newSiteKept", builtKept);
+  RecordProperty("wholeBuildUs", static_cast<int>(whole));
+
+  EXPECT_GT(buildInChild(-1), 0);
+  EXPECT_EQ(hiddenFolders(), QStringList());
+  EXPECT_EQ(siteFiles(), built);
+}
 
 TEST_F(Website, TakesARelativeQuotedFolderUnderTheProgramFolder) {
   store(QStringLiteral("1"), QStringLiteral(" \"out\" "));

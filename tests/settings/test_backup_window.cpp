@@ -28,6 +28,7 @@
 #include "support/file_holders.h"
 #include "support/other_writer.h"
 #include "support/unanswering_files.h"
+#include "support/unwritable_folder.h"
 
 namespace {
 
@@ -413,17 +414,134 @@ INSTANTIATE_TEST_SUITE_P(
                                "BEGIN EXCLUSIVE; UPDATE T_ColorPalette SET 補色 = 5 WHERE No = 2"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(BackupTest, RestoreIsRefusedWhileAJournalLiesBesideTheBase) {
+// A journal beside the base that holds nothing the base lacks (another
+// program's, left empty) goes as the hold takes the base: the restore goes
+// on.
+TEST_F(BackupTest, RestoreOverABaseWithAnEmptyJournalBesideItGoesOn) {
   ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QStringList backupContent = contentOf(inFolder(kStem + QStringLiteral(".mde")));
+  db::CloseDb();
   putBytes(dbFile() + QStringLiteral("-journal"), QByteArray(512, '\x00'));
-  const QByteArray base = bytesOf(dbFile());
   QString kept;
-  const QString error = settings::RestoreBackup(kStem + QStringLiteral(".mde"), kStem, &kept);
-  EXPECT_TRUE(error.contains(QStringLiteral("-journal"))) << error.toStdString();
-  EXPECT_EQ(bytesOf(dbFile()), base);
-  EXPECT_EQ(filesIn(folder()), QStringList({kStem + QStringLiteral(".mde")}));
-  QFile::remove(dbFile() + QStringLiteral("-journal"));
+  EXPECT_EQ(settings::RestoreBackup(kStem + QStringLiteral(".mde"), kStem, &kept), QString());
+  EXPECT_EQ(testsupport::sideFilesOf(dbFile()), QStringList());
+  EXPECT_EQ(contentOf(dbFile()), backupContent);
 }
+
+// A journal that SQLite cannot play back into the base (a file that takes
+// no write) would be played into the file that replaces it: the restore is
+// refused, saying why and what to do, and neither the base nor its journal
+// changes.
+TEST_F(BackupTest, RestoreIsRefusedWhileAJournalThatCannotBePlayedBackLiesBesideTheBase) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  db::CloseDb();
+  testsupport::leaveHotJournal(dbFile());
+  if (HasFatalFailure()) return;
+  const QByteArray base = bytesOf(dbFile());
+  const QByteArray journal = bytesOf(dbFile() + QStringLiteral("-journal"));
+  QString error;
+  {
+    // The file, as the folder's helper takes a folder's writes away.
+    const testsupport::UnwritableFolder readOnly(dbFile());
+    error = settings::RestoreBackup(kStem + QStringLiteral(".mde"), kStem, nullptr);
+  }
+  for (const QString& says :
+       {dbFile() + QStringLiteral("-journal"), QStringLiteral("別のフォルダへ移してから")})
+    EXPECT_TRUE(error.contains(says)) << error.toStdString();
+  EXPECT_EQ(bytesOf(dbFile()), base);
+  EXPECT_EQ(bytesOf(dbFile() + QStringLiteral("-journal")), journal);
+  EXPECT_EQ(filesIn(folder()), QStringList({kStem + QStringLiteral(".mde")}));
+}
+
+// A backup whose journal SQLite cannot play back (a file that takes no
+// write) is refused saying so, never called damaged.
+TEST_F(BackupTest, ABackupWhoseJournalCannotBePlayedBackIsRefusedSayingWhy) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString backup = inFolder(kStem + QStringLiteral(".mde"));
+  db::CloseDb();
+  testsupport::leaveHotJournal(backup);
+  if (HasFatalFailure()) return;
+  const QByteArray base = bytesOf(dbFile());
+  QString error;
+  {
+    const testsupport::UnwritableFolder readOnly(backup);
+    error = settings::RestoreBackup(kStem + QStringLiteral(".mde"), kStem, nullptr);
+  }
+  EXPECT_FALSE(error.contains(QStringLiteral("壊れています"))) << error.toStdString();
+  for (const QString& says :
+       {backup + QStringLiteral("-journal"), QStringLiteral("書き込めないため")})
+    EXPECT_TRUE(error.contains(says)) << error.toStdString();
+  EXPECT_EQ(bytesOf(dbFile()), base);
+}
+
+// A base that another tool switched to WAL mode, and that no one has open,
+// is no obstacle: within its hold it goes back to the rollback journal, is
+// kept, and the backup takes its place.
+TEST_F(BackupTest, RestoreOverABaseInWalModeRestoresTheBackup) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QStringList backupContent = contentOf(inFolder(kStem + QStringLiteral(".mde")));
+  ASSERT_EQ(db::CnOpen(), 0);
+  exec(QStringLiteral("update T_ColorPalette set [補色] = 3 where [No] = 1"));
+  const QStringList changed = contentOf(dbFile());
+  db::CloseDb();
+  ASSERT_EQ(testsupport::writeWithSqlite(dbFile(), "PRAGMA journal_mode=wal"), QString());
+  ASSERT_EQ(bytesOf(dbFile()).mid(18, 2), QByteArray("\x02\x02", 2));
+  open();
+  ASSERT_TRUE(w->selectName(kStem + QStringLiteral(".mde")));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::mouseClick(w->cmd復元, Qt::LeftButton, {}, w->cmd復元->rect().center());
+
+  EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
+  db::CloseDb();
+  EXPECT_EQ(testsupport::sideFilesOf(dbFile()), QStringList());
+  EXPECT_EQ(contentOf(dbFile()), backupContent);
+  EXPECT_EQ(contentOf(inFolder(kStem + QStringLiteral("_x.mde"))), changed);
+}
+
+// A backup as a program killed while writing it left it (its journal
+// beside it), or whose last change another program committed to its WAL
+// alone: the restore reads it as SQLite opens it, and restores it whole.
+struct BackupKind {
+  const char* name;
+  void (*leave)(const QString& file);
+  bool holdsStored;  // the change that the file's WAL alone held
+};
+void PrintTo(const BackupKind& k, std::ostream* os) { *os << k.name; }
+
+class RestoreOfABackup : public BackupTest, public testing::WithParamInterface<BackupKind> {};
+
+TEST_P(RestoreOfABackup, RestoresItWhole) {
+  ASSERT_EQ(settings::MakeManualBackup(kStem, nullptr), QString());
+  const QString name = kStem + QStringLiteral(".mde");
+  const QStringList committed = contentOf(inFolder(name));
+  db::CloseDb();
+  GetParam().leave(inFolder(name));
+  if (HasFatalFailure()) return;
+  open();
+  ASSERT_TRUE(w->selectName(name));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  QTest::mouseClick(w->cmd復元, Qt::LeftButton, {}, w->cmd復元->rect().center());
+
+  EXPECT_EQ(shown().filter(QStringLiteral("壊れています")), QStringList());
+  EXPECT_EQ(shown().last(), QStringLiteral(":復元完了！"));
+  db::CloseDb();
+  EXPECT_EQ(db::PeekText(dbFile(), QStringLiteral("select 説明 from T_PrimeData")) ==
+                testsupport::kStored,
+            GetParam().holdsStored);
+  if (!GetParam().holdsStored) {
+    EXPECT_EQ(contentOf(dbFile()), committed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RestoreOfABackup,
+                         testing::Values(BackupKind{"WithTheJournalOfAKilledWrite",
+                                                    testsupport::leaveHotJournal, false},
+                                         BackupKind{"WithItsChangeOnlyInItsWal",
+                                                    [](const QString& file) {
+                                                      testsupport::leaveCommittedOnlyInWal(file);
+                                                    },
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged base is the main reason to restore: it is kept aside as its
 // bytes are, with its mode, and the backup takes its place.
@@ -783,10 +901,12 @@ class SettingsThatAnswerNothing : public BackupTest,
                                   public testing::WithParamInterface<testsupport::UnansweringFile> {
 };
 
-// Settings that cannot be read, or that a save broken off left empty, are
-// told, not shown as the defaults, and 変更 cannot write the defaults over
-// them; the backups stay usable.
-TEST_P(SettingsThatAnswerNothing, AreToldAndNotWritten) {
+// Settings that cannot be read, or that a save broken off or a crash left
+// without a setting, are told, and the defaults are offered in their place:
+// 変更 writes them as a whole new file that the start reads, or, over a
+// folder in the file's place, says how to get them written. The backups
+// stay usable.
+TEST_P(SettingsThatAnswerNothing, AreToldAndTheDefaultsWrittenOn変更) {
   const QString file = inFolder(QStringLiteral("設定.txt"));
   ASSERT_TRUE(testsupport::putUnanswering(GetParam(), file));
   putBytes(inFolder(QStringLiteral("shift_db_20240301_1200.mde")), "x");
@@ -795,19 +915,24 @@ TEST_P(SettingsThatAnswerNothing, AreToldAndNotWritten) {
   ASSERT_EQ(texts.size(), 1);
   EXPECT_TRUE(texts[0].startsWith(u"バックアップ:バックアップの設定を読み込めませんでした。"))
       << texts[0].toStdString();
-  EXPECT_TRUE(texts[0].contains(u"設定.txt"));
-  for (QComboBox* c : w->cmbData) {
-    EXPECT_EQ(c->currentText(), QString());
-    EXPECT_FALSE(c->isEnabled());
-  }
-  EXPECT_FALSE(w->cmd保存->isEnabled());
+  EXPECT_TRUE(texts[0].contains(file)) << texts[0].toStdString();
+  EXPECT_EQ(w->cmbData[0]->currentText(), QStringLiteral(" 1"));
+  EXPECT_EQ(w->cmbData[1]->currentText(), QStringLiteral(" 5"));
+  for (QComboBox* c : w->cmbData) EXPECT_TRUE(c->isEnabled());
+  EXPECT_TRUE(w->cmd保存->isEnabled());
   if (GetParam().folder) qttest::saveShot(w, "backup_settings_unreadable");
   QTest::mouseClick(w->cmd保存, Qt::LeftButton);
-  if (GetParam().folder)
+  if (GetParam().folder) {
     EXPECT_TRUE(QFileInfo(file).isDir());
-  else
-    EXPECT_EQ(bytesOf(file), QByteArray(GetParam().content));
-  EXPECT_EQ(shown().size(), 1);
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_TRUE(shown()[1].contains(file)) << shown()[1].toStdString();
+    EXPECT_TRUE(shown()[1].contains(QStringLiteral("削除するか名前を変えてから")))
+        << shown()[1].toStdString();
+  } else {
+    EXPECT_EQ(bytesOf(file),
+              cp932::encode(QStringLiteral("最小更新時間 = 1\r\n最大世代数 = 5\r\n")));
+    EXPECT_EQ(shown().mid(1), QStringList({QStringLiteral(":変更完了！")}));
+  }
   EXPECT_EQ(listed(), QStringList({QStringLiteral("shift_db_20240301_1200.mde")}));
   EXPECT_TRUE(w->cmdSave->isEnabled());
 }
@@ -815,6 +940,21 @@ TEST_P(SettingsThatAnswerNothing, AreToldAndNotWritten) {
 INSTANTIATE_TEST_SUITE_P(Files, SettingsThatAnswerNothing,
                          testing::ValuesIn(testsupport::kUnansweringFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that an editor on Linux saved in UTF-8, with LF line ends, are
+// shown as they stand, and 変更 writes them as the program writes the file.
+TEST_F(BackupTest, SettingsSavedInUtf8AreShownAndWrittenBackSound) {
+  const QString file = inFolder(QStringLiteral("設定.txt"));
+  putBytes(file, QStringLiteral("最小更新時間 = 3\n最大世代数 = 20\n").toUtf8());
+  open();
+  EXPECT_EQ(shown(), QStringList());
+  EXPECT_EQ(w->cmbData[0]->currentText(), QStringLiteral(" 3"));
+  EXPECT_EQ(w->cmbData[1]->currentText(), QStringLiteral(" 20"));
+  QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+  EXPECT_EQ(bytesOf(file),
+            cp932::encode(QStringLiteral("最小更新時間 = 3\r\n最大世代数 = 20\r\n")));
+  EXPECT_EQ(shown(), QStringList({QStringLiteral(":変更完了！")}));
+}
 
 TEST_F(BackupTest, FolderAndHelpPagesOpen) {
   writeHelpBase();

@@ -527,6 +527,58 @@ INSTANTIATE_TEST_SUITE_P(
                   "27"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The creation start day stays as the month moves on (Down on the month):
+// the notice of the change says so when it is not the period's first day,
+// naming it, and says nothing of it when it is.
+struct StartDayNoticeCase {
+  const char* name;
+  const char* firstDay;  // picked from its list first (it sets the start day too)
+  const char* startDay;  // then picked from its list
+  const char* named;     // what the notice says of it, "" nothing
+};
+void PrintTo(const StartDayNoticeCase& c, std::ostream* os) { *os << c.name; }
+
+class StartDayNotice : public SettingsWindowTest,
+                       public ::testing::WithParamInterface<StartDayNoticeCase> {};
+
+TEST_P(StartDayNotice, NamesALaterCreationStartDay) {
+  const StartDayNoticeCase& c = GetParam();
+  open(1);
+  settings::DateTab* t = w->date;
+  for (const auto& [combo, day] :
+       {std::pair{t->cmb基準開始日, c.firstDay}, std::pair{t->cmb作成開始日, c.startDay}})
+    if (combo->currentText() != QString::fromUtf8(day)) {
+      qttest::pickFromList(combo, QString::fromUtf8(day));
+      qttest::settle();
+    }
+  m_ui->shown.clear();
+  focusAndSelect(w, t->cmb月);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  qttest::settle();
+  close();
+  QStringList notices;
+  for (const ui::ScriptedUi::Shown& s : m_ui->shown)
+    if (s.kind == u"msgBox" && s.title == kNoticeTitle) notices << s.text;
+  ASSERT_EQ(notices.size(), 1) << boxTitles().join(u',').toStdString();
+  if (*c.named)
+    EXPECT_TRUE(notices[0].contains(QString::fromUtf8(c.named))) << notices[0].toStdString();
+  else
+    EXPECT_FALSE(notices[0].contains(QStringLiteral("作成開始日"))) << notices[0].toStdString();
+  EXPECT_EQ(stored(pd::作成月), "5");
+  EXPECT_EQ(stored(pd::作成開始日), QString::fromUtf8(c.startDay));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartDayNotice,
+    ::testing::Values(StartDayNoticeCase{"FromTheFirst", "1", "1", ""},
+                      StartDayNoticeCase{
+                          "FromThe16th", "1", "16",
+                          "作成開始日は16日のままです。次のシフト表作成は16日から始まり"},
+                      StartDayNoticeCase{"PeriodAndCreationFromThe16th", "16", "16", ""},
+                      StartDayNoticeCase{"PeriodFromThe16thCreationFromThe1st", "16", "1",
+                                         "作成開始日は1日のままです。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsWindowTest, ATextNotInTheDateListsIsRefused) {
   open(1);
   settings::DateTab* t = w->date;

@@ -190,6 +190,10 @@ QByteArray utf8WithItsMark(const QString& text) { return "\xEF\xBB\xBF" + text.t
 QByteArray utf16WithItsMark(const QString& text) {
   return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text);
 }
+// As a sheet of a system that ends its lines with CR alone saves it.
+QByteArray utf8CrOnly(const QString& text) {
+  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).toUtf8();
+}
 QByteArray nothing(const QString&) { return {}; }
 QByteArray inNeitherCode(const QString&) {
   return "2025/01/01\t\x8C\xB3\x93\xFA\r\n2025/01/13\t\x80\xFD\r\n";
@@ -273,6 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "Utf8BeyondCp932", {"2027/01/19|鷗外の日"}, savedAs<utf8Bytes>, nullptr},
                       ChosenFile{"Utf8Japanese", kYear2025, savedAs<utf8Bytes>, nullptr},
                       ChosenFile{"Cp932Japanese", kYear2025, savedAs<cp932Bytes>, nullptr},
+                      ChosenFile{"CrOnlyLineEnds",
+                                 {"2027/09/20|敬老の日", "2027/09/23|秋分の日"},
+                                 savedAs<utf8CrOnly>,
+                                 nullptr},
+                      ChosenFile{"AFieldWithAControlCharacter",
+                                 {"2027/09/20|敬老の日", "2027/09/23|秋分\vの日"},
+                                 savedAs<utf8Bytes>,
+                                 "2 行目に制御文字 (U+000B)"},
                       ChosenFile{"Utf8WithItsMark", kYear2025, savedAs<utf8WithItsMark>, nullptr},
                       ChosenFile{"Utf16WithItsMark", kYear2025, savedAs<utf16WithItsMark>, nullptr},
                       ChosenFile{"InNeitherCode", kYear2025, savedAs<inNeitherCode>, "文字コード"},

@@ -23,6 +23,7 @@
 #include "settings/settings_tab.h"
 #include "settings/settings_windows.h"
 #include "support/damaged_files.h"
+#include "support/file_holders.h"
 #include "support/other_writer.h"
 #include "support/quorvane_source.h"
 #include "support/source_db_fixture.h"
@@ -193,6 +194,48 @@ TEST_F(MaintenanceToolsTest, AllTablesRefuseASourceWithATextLongerThanItsColumn)
                                                "'早番早番早番早番早番早'))"));
   EXPECT_EQ(main(QStringLiteral("select * from T_勤務種別表 order by [No]")), before);
 }
+
+// A source as a program killed while writing it left it (its journal
+// beside it), or whose last change another program committed to its WAL
+// alone: 全てインポート reads it as SQLite opens it and imports it whole,
+// never calling it damaged.
+struct SourceKind {
+  const char* name;
+  void (*leave)(const QString& file);
+  const char* member101;  // the name of member 101 imported
+};
+void PrintTo(const SourceKind& k, std::ostream* os) { *os << k.name; }
+
+class AllTablesFromASource : public MaintenanceToolsTest,
+                             public testing::WithParamInterface<SourceKind> {};
+
+TEST_P(AllTablesFromASource, AreImportedWhole) {
+  execSource({QStringLiteral("UPDATE T_名簿 SET 氏名 = '源' WHERE ID = 101")});
+  GetParam().leave(sourceFile());
+  if (HasFatalFailure()) return;
+  open(2);
+  m_chosen = sourceFile();
+  clickAllTables();
+  EXPECT_EQ(shown().filter(QStringLiteral("壊れています")), QStringList());
+  EXPECT_EQ(shown().last(), QStringLiteral(":インポート完了"));
+  EXPECT_EQ(main(QStringLiteral("select 氏名 from T_名簿 where ID = 101")),
+            QStringList{QString::fromUtf8(GetParam().member101)});
+  EXPECT_EQ(main(QStringLiteral("select count(*) from T_勤務表 where ID >= 9000")),
+            QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AllTablesFromASource,
+    testing::Values(SourceKind{"WithTheJournalOfAKilledWrite", testsupport::leaveHotJournal, "源"},
+                    SourceKind{"WithItsChangeOnlyInItsWal",
+                               [](const QString& file) {
+                                 testsupport::leaveCommittedOnlyInWal(
+                                     file, QStringLiteral("UPDATE T_名簿 SET 氏名 = '%1' "
+                                                          "WHERE ID = 101")
+                                               .arg(testsupport::kStored));
+                               },
+                               "書きかけ"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only a damaged file or one that is no roster database refuses the whole
 // import; nothing is written and no work file stays.

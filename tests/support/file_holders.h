@@ -108,22 +108,50 @@ inline bool fileItselfHoldsStored(const QString& file) {
 }
 
 // `file` as a program that wrote it in WAL mode and was killed leaves it:
-// kStored committed as T_PrimeData's 説明 in its WAL only, the WAL and its
-// index beside it, the file itself without the change.
-inline void leaveCommittedOnlyInWal(const QString& file) {
+// kStored committed as T_PrimeData's 説明 (or by `change`, which stores it
+// elsewhere) in its WAL only, the WAL and its index beside it, the file
+// itself without the change.
+inline void leaveCommittedOnlyInWal(const QString& file, const QString& change = {}) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
   // Closed without the checkpoint that a close makes.
   ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
   const QByteArray sql =
-      QStringLiteral("PRAGMA journal_mode=wal; UPDATE T_PrimeData SET 説明 = '%1'")
-          .arg(kStored)
+      (QStringLiteral("PRAGMA journal_mode=wal; ") +
+       (change.isEmpty() ? QStringLiteral("UPDATE T_PrimeData SET 説明 = '%1'").arg(kStored)
+                         : change))
           .toUtf8();
   EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
       << sqlite3_errmsg(db);
   sqlite3_close(db);
   ASSERT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
   EXPECT_FALSE(fileItselfHoldsStored(file)) << "the change reached the file itself";
+}
+
+// `file` as a program killed (kill -9) in the middle of a write leaves it:
+// beside it the journal that holds what the file held before the write,
+// and in it part of the write (the pages that did not fit the writer's
+// cache). The write named every member kStored and added 3000 stored days.
+// Only a connection that may write plays the journal back; a reader
+// refuses the file until then.
+inline void leaveHotJournal(const QString& file) {
+  {
+    OtherProcessWriter writer(
+        file,
+        "PRAGMA cache_size = 10; BEGIN; UPDATE T_名簿 SET 氏名 = '書きかけ'; "
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No) "
+        "SELECT 9000 + i / 100, date('2020-01-01', '+' || (i % 100) || ' days'), 1 FROM n");
+    writer.kill();
+  }
+  ASSERT_TRUE(QFile::exists(file + QStringLiteral("-journal")));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  const int read = sqlite3_exec(db, "SELECT COUNT(*) FROM T_名簿", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(read & 0xff, SQLITE_READONLY) << "a reader took the file without its journal";
 }
 
 }  // namespace testsupport

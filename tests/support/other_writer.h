@@ -4,6 +4,7 @@
 // this process or in a process of its own.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,13 +75,21 @@ class OtherProcessWriter {
   }
   ~OtherProcessWriter() {
     const char c = 'q';
-    (void)!write(m_toChild[1], &c, 1);
+    if (m_pid > 0) (void)!write(m_toChild[1], &c, 1);
     if (m_pid > 0) waitpid(m_pid, nullptr, 0);
     for (int fd : {m_toChild[0], m_toChild[1], m_fromChild[0], m_fromChild[1]})
       if (fd >= 0) close(fd);
   }
   OtherProcessWriter(const OtherProcessWriter&) = delete;
   OtherProcessWriter& operator=(const OtherProcessWriter&) = delete;
+
+  // Ends the process as kill -9 does, in the middle of its transaction.
+  void kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
 
   // Runs the next step; true when it worked.
   bool next() {

@@ -1,7 +1,8 @@
 #pragma once
 // A file of settings that is there and answers nothing: a folder in its
-// place (its read fails), or a file that a save broken off left empty or
-// blank.
+// place (its read fails), a file that a save broken off left empty or
+// blank, the NUL bytes a crash leaves, or lines that name no key the
+// program reads.
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +17,8 @@ struct UnansweringFile {
   const char* name;
   bool folder;  // else a file of `content`
   const char* content = "";
+  int size = -1;  // of `content`, -1 up to its first NUL
+  QByteArray bytes() const { return size < 0 ? QByteArray(content) : QByteArray(content, size); }
 };
 inline void PrintTo(const UnansweringFile& f, std::ostream* os) { *os << f.name; }
 
@@ -23,6 +26,8 @@ inline const UnansweringFile kUnansweringFiles[] = {
     {"AFolderInItsPlace", true},
     {"AnEmptyFile", false, ""},
     {"OnlyBlankLines", false, " \r\n\t\r\n"},
+    {"ThreeNulBytes", false, "\0\0\0", 3},
+    {"KeysMisspelt", false, "最小更新時刻 = 2\r\n最大世代 = 20\r\n"},
 };
 
 // Puts `file` at `path`; true when it is there.
@@ -31,7 +36,7 @@ inline bool putUnanswering(const UnansweringFile& file, const QString& path) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         f.write(QByteArray(file.content)) == qsizetype(qstrlen(file.content));
+         f.write(file.bytes()) == file.bytes().size();
 }
 
 }  // namespace testsupport
