@@ -190,6 +190,16 @@ void initialiseAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letG
   });
 }
 
+// The names the holiday grid shows; none when it shows no rows at all.
+QStringList holidaysShown(const settings::HolidayTableTab& tab) {
+  const auto* model = qobject_cast<qtui::RecordsetModel*>(tab.DataGrid_祝日表->model());
+  EXPECT_NE(model, nullptr) << "the holiday grid shows no rows";
+  QStringList shown;
+  if (model)
+    for (int r = 0; r < model->records(); ++r) shown << model->text(r, 1);
+  return shown;
+}
+
 // The holiday tab of 各種設定: 祝日表アップデート with a file of two holidays
 // of 2026, answered OK; the window closed once the other program is done.
 void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
@@ -212,14 +222,10 @@ void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& let
         givenHeld(t, hold, letGo, [tab] { QTest::mouseClick(tab->cmdUpdate, Qt::LeftButton); });
         // The grid shows what the file holds: the year's holidays as they
         // were, since the update stored nothing.
-        const auto* model = qobject_cast<qtui::RecordsetModel*>(tab->DataGrid_祝日表->model());
-        ASSERT_NE(model, nullptr);
-        QStringList shown;
-        for (int r = 0; r < model->records(); ++r) shown << model->text(r, 1);
         const QStringList held = t.rows(QStringLiteral(
             "SELECT 祝日名 FROM T_祝日表 WHERE 日付 >= #2026/01/01# And 日付 <= #2026/12/31#"));
         EXPECT_FALSE(held.isEmpty());
-        EXPECT_EQ(shown, held);
+        EXPECT_EQ(holidaysShown(*tab), held);
         QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
       }));
 }
