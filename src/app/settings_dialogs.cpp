@@ -17,6 +17,7 @@
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
+#include "db/transaction.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
@@ -84,6 +85,10 @@ void reloadChanges(frm勤務管理& window) {
       if (holds({u"休み色"_s})) model::休み色設定();
     };
     reload();
+    // A new period taken in the window is the file's once it has been read
+    // whole; a commit that fails fails the load, which puts back what was
+    // shown.
+    if (!load.failed()) db::CommitCommandChange();
   }
   common::DspSplash(QString());
 }
@@ -159,7 +164,12 @@ void AfterDialog(frm勤務管理& window) {
 }
 
 void mnu作成日設定_Click(frm勤務管理& window, int) {
+  // A new period, from the step of the window that takes it to the reload
+  // that follows the window, changes the file as one: a read of the reload
+  // that fails leaves the file on the period shown.
+  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   openAndWait(window, u"frm動作設定"_s, ctl::mnu作成日設定, -1);
+  change.commit();
 }
 
 void mnu集計表_Click(frm勤務管理& window, int) {

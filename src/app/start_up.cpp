@@ -298,9 +298,9 @@ bool openStartFile(frm勤務管理& window, const QString& commandLine) {
     const model::PeriodLoad load(u"起動時の読み込み"_s, model::LoadScope::Whole);
     window.初期化();
     // The refresh empties the days from the start day for the reservations:
-    // the roster shows the period's stored days again, also those that a
-    // roster file opened above has read.
-    model::ForgetStoredDaysRead();
+    // the roster shows the period's stored days again, those that a roster
+    // file opened above has read without reading them twice.
+    model::ShowStoredDaysAgain();
     window.強制情報更新(true);
   }
   db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());

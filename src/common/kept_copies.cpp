@@ -30,9 +30,11 @@ constexpr KeptCopy kList[] = {
      "(its stored days, the days before 作成開始日 empty where none, its reservations from "
      "there where none). Its store and the reads of its cells refuse while the members or the "
      "period loaded are not those its rows were built for; its store also refuses, naming "
-     "both months, while its days are another period's (the new one's could not be read), and "
-     "over stored days of work it never read (stored since by another write) it says how many "
-     "it would store as days off before it asks. "
+     "both months, while its days are another period's (the new one's could not be read). "
+     "Stored days of its period that another window writes it shows at once while it holds "
+     "nothing unsaved, and asks which to keep before the next creation or store otherwise "
+     "(StoredDaysRead); over stored days it never read its store says how many it would change "
+     "before it asks. "
      "The corrections typed into 前期勤務 (PrevPeriodFill) stay through a rebuild by member ID "
      "and date, those whose member or day is gone are named; 戻 reads the previous period again "
      "and ★更新 writes a correction only onto its member's stored day: the corrections follow "
@@ -496,8 +498,9 @@ constexpr KeptCopy kList[] = {
      Meets::OneCommand,
      {},
      "A copy of the period state and the roster grids, kept only while a load of the period "
-     "runs, to put back when one of its reads fails; beyond it, the name of the load that "
-     "failed, which refuses the roster's store until a load of the whole period succeeds.",
+     "runs, to put back when one of its reads fails (once its work is done, what the work "
+     "left); beyond it, the name of the load that failed, which refuses the roster's store "
+     "until a load of the whole period succeeds.",
      OnFailedRead::KeepsState,
      "What a load keeps to put back, and the name of the load that failed."},
     {u"ShellState",
@@ -614,6 +617,21 @@ constexpr KeptCopy kList[] = {
      "「前期勤務」 each whose member or day is no longer shown; at another file, or its tables "
      "replaced, every entry is dropped and named: an ID there is another person. A hand edit "
      "and a restore of a candidate leave it as it is; the start fills it afresh.",
+     OnFailedRead::FromPeriod,
+     ""},
+    {u"StoredDaysRead",
+     Opened::State,
+     kStoredRowsChanged | kFileChanged | kPeriodChanged | kMembersChanged,
+     Meets::Follows,
+     {},
+     "The stored days of the period shown that the roster read (a month load, the start, "
+     "another file, a period change) or stored, a shift each member and day, with the stamp "
+     "then; it follows a member's new ID and takes the days of a member taken back in. A write "
+     "of the period's stored rows by another window (全勤務データ, the table editor and the "
+     "imports of 保守, 全てインポート, the tally's raw rows) is compared with it: the roster "
+     "shows the days written where it holds nothing unsaved, else the next creation or store "
+     "asks which to keep, naming each day that differs; either way they count as read. A "
+     "store's 「既存データあり」 counts the stored days it would change that were not read.",
      OnFailedRead::FromPeriod,
      ""},
     {u"RecordCursor",
@@ -818,6 +836,15 @@ constexpr KeptCopy kList[] = {
      "from its start to its end.",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"ChangeState",
+     Opened::State,
+     0,
+     Meets::OneCommand,
+     {},
+     "The change of the file that the command running makes in one transaction, and the one "
+     "that waits for a window's step to begin it; gone when the command ends.",
+     OnFailedRead::WritesNothing,
+     "A read of the command that fails rolls the change back: the file is as before it."},
 };
 
 }  // namespace

@@ -54,7 +54,10 @@ QString afterPrefix(const QString& msg, const char* prefix) {
 
 }  // namespace
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+  m_keptOpen = 0;
+  Close();
+}
 
 bool Connection::Open(const QString& path) { return openFile(path, false); }
 bool Connection::OpenReadOnly(const QString& path) { return openFile(path, false, true); }
@@ -184,7 +187,7 @@ void Connection::clearCache() {
 }
 
 void Connection::Close() {
-  if (!m_db) return;
+  if (!m_db || keptOpen()) return;
   clearCache();
   if (m_level > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   m_catalog.reset();
@@ -192,6 +195,7 @@ void Connection::Close() {
   m_db = nullptr;
   m_level = 0;
   m_whenCommitted.clear();
+  m_toDetach.clear();
   m_lost = false;
   m_limits.reset();
   m_lengthLimit = -1;
@@ -323,9 +327,7 @@ bool Connection::run(const QString& sql, const Params& params, QueryResult* resu
       break;
   }
   const Error err = m_error;
-  for (int i = s.attachedFiles.size(); i > 0; --i)
-    sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE ext%1").arg(i).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+  for (int i = s.attachedFiles.size(); i > 0; --i) detachWhenFree(QStringLiteral("ext%1").arg(i));
   if (!ok) return fail(err);
   return true;
 }
@@ -461,7 +463,21 @@ void Connection::endLevel(bool committed) {
     waiting.first = m_level;
     return !committed || m_level == 0;
   });
+  if (m_level == 0) {
+    for (const QString& schema : std::as_const(m_toDetach))
+      sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE %1").arg(schema).toUtf8().constData(),
+                   nullptr, nullptr, nullptr);
+    m_toDetach.clear();
+  }
   for (const auto& action : due) action();
+}
+
+void Connection::detachWhenFree(const QString& schema) {
+  if (isOpen() &&
+      sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE %1").arg(schema).toUtf8().constData(),
+                   nullptr, nullptr, nullptr) != SQLITE_OK &&
+      m_level > 0)
+    m_toDetach << schema;
 }
 
 bool Connection::RollbackTrans() {

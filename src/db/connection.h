@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -89,8 +90,15 @@ class Connection {
   // them.
   void setLimits(std::optional<RunLimits> limits);
   // Rolls back an unfinished transaction; closing a closed connection is a
-  // no-op.
+  // no-op, and so is closing one kept open.
   void Close();
+  // While kept open (a command's change of the file, db::CommandChange,
+  // runs on it) a close leaves the connection open: a routine of the
+  // command that closes every connection when it is done must not end the
+  // change halfway. Kept open as often as asked, until ended as often.
+  void keepOpen() { ++m_keptOpen; }
+  void endKeepOpen() { --m_keptOpen; }
+  bool keptOpen() const { return m_keptOpen > 0; }
   bool isOpen() const { return m_db != nullptr; }
   int State() const { return isOpen() ? adStateOpen : adStateClosed; }
   const QString& path() const { return m_path; }
@@ -114,6 +122,9 @@ class Connection {
   bool RollbackTrans();
   int transactionLevel() const { return m_level; }
   bool transactionLost() const { return m_lost; }
+  // Detaches an attached database now, or, while a read of it within the
+  // transaction keeps it locked, once the transaction ends.
+  void detachWhenFree(const QString& schema);
   // Runs `action` once the writes made so far are committed: at once
   // outside a transaction, else when the outermost level commits; a
   // rollback of the level it was given in (or a close) drops it. For what
@@ -178,6 +189,8 @@ class Connection {
   int m_lengthLimit = -1;  // SQLite's own, while limits hold another
   // whenCommitted's actions, with the level each waits on.
   std::vector<std::pair<int, std::function<void()>>> m_whenCommitted;
+  int m_keptOpen = 0;
+  QStringList m_toDetach;  // attached databases to detach when no transaction runs
 };
 
 }  // namespace db

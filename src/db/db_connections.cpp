@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "common/lock_file.h"
 #include "common/msg_box.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct Module {
   Connection cn, cn2, cnBase;
+  bool baseOnCn = false;  // the base's settings go through Cn (CnBaseInUse)
   QString dsnName;
   QString mainPath;  // the file Cn opened last
   // At the program's end: the connections close first, then the locks go.
@@ -71,8 +73,21 @@ QString pathToOpen(Connection& cn, const QString& path, QString* usedPath) {
   return p;
 }
 
+bool sameFile(const QString& a, const QString& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(QFileInfo(a).filesystemAbsoluteFilePath(),
+                                     QFileInfo(b).filesystemAbsoluteFilePath(), ec) &&
+         !ec;
+}
+
 int openObj(Connection& cn, const QString& path, QString* usedPath, bool isMain) {
   const QString p = pathToOpen(cn, path, usedPath);
+  // A connection kept open for a command's change stays on its file.
+  if (cn.keptOpen() && cn.path() != paths::toNative(p) &&
+      !sameFile(cn.path(), paths::toNative(p))) {
+    cn.fail(kErrObjectOpen, describe(kErrObjectOpen));
+    return -1;
+  }
   const int rc = CnOpenByMode(cn, p, shell::state().DbDriver);
   // A main connection on another file: the program has switched files, and
   // the locks of files nothing holds open any more are released.
@@ -115,9 +130,16 @@ int CnOpenWithString(Connection& cn, const QString& connectionString) {
 int CnOpenBase(const QString& path, QString* usedPath) {
   Connection& cn = CnBase();
   const QString p = pathToOpen(cn, path, usedPath);
-  if (cn.isOpen()) return 0;
+  // The base is the file that Cn changes in a transaction: a connection of
+  // its own would find it locked, and would read it as it was before.
+  Connection& main = Cn();
+  module().baseOnCn =
+      main.isOpen() && main.transactionLevel() > 0 && sameFile(main.path(), paths::toNative(p));
+  if (module().baseOnCn || cn.isOpen()) return 0;
   return CnOpenWithString(cn, kJetConnectionPrefix + p);
 }
+
+Connection& CnBaseInUse() { return module().baseOnCn ? Cn() : CnBase(); }
 
 void CnCloseAll() {
   Cn().Close();

@@ -25,7 +25,9 @@ extern const QString kOdbcConnectionPrefix;
 extern const QString kWrongPasswordText;
 
 // 0 open, -1 failed. An empty path reuses an open Cn, else opens
-// DbPath/DbName; `usedPath` receives the path used. A path given reopens Cn.
+// DbPath/DbName; `usedPath` receives the path used. A path given reopens Cn,
+// unless Cn is kept open (Connection::keepOpen): then only its own file
+// opens.
 int CnOpen(const QString& path = {}, QString* usedPath = nullptr);
 // The same for a connection of the caller.
 int CnOpenObj(Connection& cn, const QString& path = {}, QString* usedPath = nullptr);
@@ -35,7 +37,11 @@ int CnOpenByMode(Connection& cn, const QString& path, const QString& mode);
 // Opens with a connection text unless the connection is open already.
 int CnOpenWithString(Connection& cn, const QString& connectionString);
 // Opens CnBase on the path (DbPath/DbName when empty); a path given reopens.
+// While Cn changes that same file in a transaction, CnBase stays as it is
+// and the base is read and written through Cn.
 int CnOpenBase(const QString& path = {}, QString* usedPath = nullptr);
+// The connection of the base that the last CnOpenBase chose: CnBase, or Cn.
+Connection& CnBaseInUse();
 // Closes Cn, Cn2 and CnBase, ignoring every error, and releases them.
 void CnCloseAll();
 void CloseDb();

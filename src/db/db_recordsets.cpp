@@ -113,7 +113,8 @@ void RsUpdateClose(Recordset& rs) {
 
 int RsOpenBase(const QString& sql, int readOnly, const QString& dbPath, int forwardOnly, int quiet,
                const Params& params) {
-  return openOn(RsBase(), CnBase(), CnOpenBase(dbPath), sql, readOnly, forwardOnly, quiet, params,
+  const int connected = CnOpenBase(dbPath);
+  return openOn(RsBase(), CnBaseInUse(), connected, sql, readOnly, forwardOnly, quiet, params,
                 OpenErrorBox::Every);
 }
 

@@ -46,7 +46,7 @@ struct Store {
   QString select(const QString& table) const {
     if (base) {
       CnOpenBase(basePath());
-      return QStringLiteral("select * from ") + tableRef(CnBase(), table);
+      return QStringLiteral("select * from ") + tableRef(CnBaseInUse(), table);
     }
     CnOpen();
     return QStringLiteral("select * from ") + tableRef(Cn(), table);
@@ -67,7 +67,7 @@ struct Store {
   // column is missing; the recordset then reports that as it always has.
   std::optional<vb::Variant> quick(const QString& table, const QString& key) const {
     if ((base ? CnOpenBase(basePath()) : CnOpen()) != 0) return std::nullopt;
-    Connection& cn = base ? CnBase() : Cn();
+    Connection& cn = base ? CnBaseInUse() : Cn();
     const Error before = lastError();
     QueryResult r;
     if (!cn.runNative(

@@ -363,7 +363,7 @@ void closing(int makeState, int allSecured) {
 void cmd開始_Click() {
   // The run's loads are one read: a read that fails stops the run, and the
   // roster and the period come back as they were before it, told.
-  const model::PeriodLoad load(QStringLiteral("シフト表作成"));
+  model::PeriodLoad load(QStringLiteral("シフト表作成"));
   model::PeriodState& p = model::period();
   GeneratorState& g = state();
   shell::state().StopFlag = 0;
@@ -405,6 +405,9 @@ void cmd開始_Click() {
     model::集計総更新(false);
     p.AllSecured = -1;
   }
+  // The roster is made: what follows is bookkeeping, and a read of it that
+  // fails skips the rest of it and leaves the roster as it was made.
+  load.workDone(QStringLiteral("作成後の確認・結果の表示・乱数系列の保存"));
   // The alert check reloads the roster and with it MakeState and
   // AllSecured: the closing follows what the run left.
   const int makeState = p.MakeState;
@@ -414,6 +417,10 @@ void cmd開始_Click() {
 }
 
 void RunCreation() {
+  // Stored days of the period that another window wrote since the roster
+  // read them are followed first: the days before the start day are kept.
+  // Cancelled, nothing runs.
+  if (!model::FollowStoredDaysWritten(true)) return;
   GeneratorState& g = state();
   try {
     UnloadWorkForms();

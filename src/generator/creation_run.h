@@ -8,8 +8,10 @@
 
 namespace generator {
 
-// The run as the create button starts it: the windows of the last run
-// closed, the run logs emptied, the random series kept and written back
+// The run as the create button starts it: stored days of the period that
+// another window wrote since the roster read them followed or asked about
+// (model::FollowStoredDaysWritten; cancelled, nothing runs), the windows of
+// the last run closed, the run logs emptied, the random series kept and written back
 // after the run, and the common end on every exit.
 void RunCreation();
 // The driver itself (the hidden start window's load).

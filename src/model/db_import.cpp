@@ -85,9 +85,7 @@ class AttachedSource {
  private:
   void detach() {
     if (!m_attached) return;
-    const db::Error kept = db::Cn().error();
-    db::Cn().runNative(QStringLiteral("DETACH DATABASE src"));
-    if (!kept.ok()) db::Cn().fail(kept);
+    db::Cn().detachWhenFree(QStringLiteral("src"));
     m_attached = false;
   }
   bool m_attached = false;

@@ -12,6 +12,7 @@
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
+#include "db/transaction.h"
 #include "model/sheet_grids.h"
 
 namespace model {
@@ -37,6 +38,12 @@ struct PeriodLoadState {
   LoadScope scope = LoadScope::Part;
   std::optional<common::ReadWatch> watch;
   std::unique_ptr<Kept> kept;
+  long undoneAtStart = 0;  // db::UndoneChanges() when the load began
+  // After workDone: what follows the work, and one box for what it could
+  // not read.
+  bool workDone = false;
+  QString whatFollows;
+  std::optional<common::OneFailedReadBox> oneBox;
   // The load that failed last and what it could not read.
   QString failedName;
   QString failedText;
@@ -92,6 +99,7 @@ PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().d
   s.scope = scope;
   // Made in place: the period's arrays are copied once, not again by a move.
   s.kept = std::make_unique<Kept>(period(), sheets());
+  s.undoneAtStart = db::UndoneChanges();
   s.watch.emplace();
 }
 
@@ -101,6 +109,9 @@ PeriodLoad::~PeriodLoad() {
   if (!m_outer) return;
   const common::ReadWatch watch = *s.watch;
   s.watch.reset();
+  const bool workDone = std::exchange(s.workDone, false);
+  const QString whatFollows = std::exchange(s.whatFollows, QString());
+  s.oneBox.reset();
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
       s.failedName.clear();
@@ -109,29 +120,46 @@ PeriodLoad::~PeriodLoad() {
     s.kept.reset();
     return;
   }
+  // What the command wrote goes before the user is told: the file is then
+  // as it was, and not held while the box waits.
+  db::UndoCommandChange();
+  const bool undone = db::UndoneChanges() != s.undoneAtStart;
   putBack(s);
   s.kept.reset();
   const QString failedText = watch.failedText();
   const bool held = watch.anotherProgramHeld();
   common::WriteLogQuiet(s.name + QStringLiteral(" 読み込み失敗 ") +
                         QString(failedText).replace(kCrLf, QStringLiteral(" ")));
-  // A read of the settings on its own changed nothing of the roster shown:
-  // the roster may be stored as before.
-  const bool refusesStore = s.scope != LoadScope::Own;
+  // A read of the settings on its own changed nothing of the roster shown,
+  // and after the work only what followed it is missing: the roster may be
+  // stored as before.
+  const bool refusesStore = s.scope != LoadScope::Own && !workDone;
   if (refusesStore) {
     s.failedName = s.name;
     s.failedText = failedText;
     s.failedWhileHeld = held;
   }
-  const auto tell = [name = s.name, text = failedText, refusesStore, held] {
-    common::TellFailedReadText(
-        text, name,
-        refusesStore ? QStringLiteral(
-                           "シフト表と条件は読み込む前のままです。読み込みが成功するまで、シフト表"
-                           "は保存できません。") +
-                           kCrLf + readAgainAdvice(held)
-                     : QStringLiteral("シフト表と条件は読み込む前のままです。") + kCrLf +
-                           common::FailedReadAdvice(held));
+  QString whatNow;
+  if (workDone) {
+    whatNow = QStringLiteral(
+                  "「%1」の結果はそのままです（保存できます）。このデータを使う%2は"
+                  "行っていません。")
+                  .arg(s.name, whatFollows);
+  } else {
+    if (undone)
+      whatNow = QStringLiteral(
+                    "この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
+                    "操作の前のままです。") +
+                kCrLf;
+    whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
+    if (refusesStore)
+      whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
+                 readAgainAdvice(held);
+    else
+      whatNow += kCrLf + common::FailedReadAdvice(held);
+  }
+  const auto tell = [name = s.name, text = failedText, whatNow] {
+    common::TellFailedReadText(text, name, whatNow);
   };
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A
@@ -146,6 +174,16 @@ PeriodLoad::~PeriodLoad() {
 }
 
 bool PeriodLoad::failed() const { return PeriodLoadFailed(); }
+
+void PeriodLoad::workDone(const QString& whatFollows) {
+  PeriodLoadState& s = state();
+  if (!s.watch || s.watch->failed() || s.workDone) return;
+  s.workDone = true;
+  s.whatFollows = whatFollows;
+  // A read that fails from here on puts back what the work left.
+  s.kept = std::make_unique<Kept>(period(), sheets());
+  s.oneBox.emplace();
+}
 
 bool PeriodLoadFailed() {
   const PeriodLoadState& s = state();

@@ -8,7 +8,8 @@
 // is refused, naming the load, until a load of the whole period succeeds.
 // Loads nest (the forced refresh loads the
 // settings, which load the members…): the outermost one keeps the state and
-// puts it back.
+// puts it back. A load that fails within a command that changes the file
+// (db::CommandChange) undoes that change before it tells, and says so.
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,12 @@ class PeriodLoad {
   // A read failed since the outermost load began: the load stops where it
   // can and writes nothing more.
   bool failed() const;
+  // The work of the outermost load is done and stands (a creation has made
+  // its roster): a read that fails from here on, in what follows
+  // (`whatFollows`, the bookkeeping: the random series, a log, a result
+  // shown), stops and skips that, keeps the work and the roster it left,
+  // refuses no store, and is told in one box. Nothing once a read failed.
+  void workDone(const QString& whatFollows);
 
  private:
   bool m_outer;

@@ -1,8 +1,11 @@
 #include "model/period_store.h"
 
 #include <QScopeGuard>
-#include <optional>
+#include <algorithm>
+#include <memory>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/command_reads.h"
@@ -29,6 +32,7 @@
 #include "model/period_load.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "model/tally_grids.h"
 #include "model/work_arrays.h"
 
 namespace model {
@@ -61,81 +65,177 @@ StoredRows storedRows(vb::Date first, vb::Date last) {
 
 // A roster cell's shift as a store writes it: no shift type is a day off.
 int32_t asStored(int32_t shown) { return shown > 0 ? shown : 0; }
-// A stored day off: none, or a type of rest. "??" and "*" hold work of no
-// type.
-bool isDayOff(int32_t stored) {
-  return stored != common::kUndecidedShift && stored != common::kAnyShift &&
-         common::IsRestShift(stored);
-}
-
 // Each stored day of first .. last of a member on the roster, in the order
 // read: its member row, its day counted from `first` (from 1) and its
 // shift number. A table that cannot be read raises.
 void forEachStoredDay(vb::Date first, vb::Date last,
                       const std::function<void(int row, int day, int32_t no)>& visit) {
   db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT T_勤務表.ID, T_名簿.氏名, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 "
-                     "INNER JOIN T_名簿 ON T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
+      QStringLiteral("SELECT T_勤務表.ID, 日付, 勤務No FROM T_勤務表 INNER JOIN T_名簿 ON "
+                     "T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
       -1, -1, {first, last});
-  for (; !rs.Eof(); rs.MoveNext()) {
-    ui::services().doEvents();
-    const int row = common::GetMemberRowFromId(common::NullToZero(rs.value(QStringLiteral("ID"))));
-    const int day =
-        static_cast<int>(rs.value(QStringLiteral("日付")).toDate().serial - first.serial) + 1;
-    if (row <= 0 || day < 1 || day >= kMaxDay) continue;
-    visit(row, day, common::NullToZero(rs.value(QStringLiteral("勤務No"))));
+  // Each member's row, found once rather than for every stored day.
+  std::unordered_map<int32_t, int> rows;
+  for (int m = period().Member_Cnt2; m >= 1; --m) rows[common::GetMemberIdFromRow(m)] = m;
+  for (long n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
+    if (n % 256 == 0) ui::services().doEvents();
+    const auto member = rows.find(common::NullToZero(rs.value(0)));
+    const int day = static_cast<int>(rs.value(1).toDate().serial - first.serial) + 1;
+    if (member == rows.end() || member->first <= 0 || day < 1 || day >= kMaxDay) continue;
+    visit(member->second, day, common::NullToZero(rs.value(2)));
   }
   db::RsClose();
 }
 
-// The roster's days of work as a store writes them.
-StoredWorkDays workShown() {
+// A roster cell's shift as a store writes it.
+int32_t storedShift(int member, int day) { return asStored(GetSheetShift(member, day)); }
+
+// Stored days a row each member on the roster, none stored yet.
+StoredDays rosterRows() {
   const PeriodState& p = period();
-  StoredWorkDays worked;
-  for (int m = 1; m <= p.Member_Cnt; ++m)
-    for (int d = 1; d <= p.Day_Cnt; ++d)
-      if (!isDayOff(asStored(GetSheetShift(m, d))))
-        worked.emplace(common::GetMemberIdFromRow(m), d);
-  return worked;
+  StoredDays days;
+  days.ids.reserve(p.Member_Cnt);
+  for (int m = 1; m <= p.Member_Cnt; ++m) days.ids.push_back(common::GetMemberIdFromRow(m));
+  std::array<int32_t, kMaxDay + 1> none;
+  none.fill(kNoStoredDay);
+  days.shifts.assign(days.ids.size(), none);
+  return days;
 }
 
-// The stored days of work of first .. last that a store would write as
-// days off although the roster never read them as work: its days were
-// never read from this file, or another write stored these since. What
-// the roster read as work and the user changed is the user's own.
-long unreadWorkStoredAsDaysOff(vb::Date first, vb::Date last) {
-  const std::optional<StoredDaysRead>& read = sheets().daysRead;
-  const bool known = read && common::MovedSince(read->at, common::kFileChanged) == 0;
+// The roster's days as a store has just written them: Time_Table, read
+// back from the grid.
+StoredDays daysStored() {
+  const PeriodState& p = period();
+  StoredDays days = rosterRows();
+  for (int m = 1; m <= p.Member_Cnt; ++m)
+    std::copy_n(p.Time_Table[m].begin() + 1, std::min(p.Day_Cnt, kMaxDay),
+                days.shifts[m - 1].begin() + 1);
+  return days;
+}
+
+// The stored days of first .. last of the members on the roster.
+StoredDays storedNow(vb::Date first, vb::Date last) {
+  StoredDays days = rosterRows();
+  forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
+    if (row <= static_cast<int>(days.shifts.size())) days.shifts[row - 1][day] = no;
+  });
+  return days;
+}
+
+// What the roster read of member `row`'s day, kNoStoredDay when nothing.
+int32_t dayRead(const StoredDaysRead& read, int row, int day) {
+  const int at = StoredDaysRow(read.days, row, common::GetMemberIdFromRow(row));
+  return at < 0 ? kNoStoredDay : read.days.shifts[at][day];
+}
+
+// Whether the file's stored days may differ from what the roster read:
+// written since, or never read.
+bool storedSinceRead(const StoredDaysRead* read) {
+  return !read ||
+         common::MovedSince(read->at, common::kStoredRowsChanged | common::kFileChanged) != 0;
+}
+
+// The stored days of first .. last that a store would change although the
+// roster never read them: its days were never read from this file, or
+// another write stored these since. What the roster read and the user
+// changed is the user's own.
+long unreadDaysChanged(vb::Date first, vb::Date last) {
+  const StoredDaysRead* read = sheets().daysRead.get();
   // Nothing stored since the roster read its days: it read every one.
-  if (known && common::MovedSince(read->at, common::kStoredRowsChanged) == 0) return 0;
+  if (!storedSinceRead(read)) return 0;
   long count = 0;
   forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
-    if (isDayOff(no) || (known && read->worked.contains({common::GetMemberIdFromRow(row), day})))
-      return;
-    if (isDayOff(asStored(GetSheetShift(row, day)))) ++count;
+    if (read && dayRead(*read, row, day) == no) return;
+    if (storedShift(row, day) != no) ++count;
   });
   return count;
 }
 
+// A stored day into the roster grid and Time_Table.
+void putStoredDay(int member, int day, int32_t no) {
+  SetSheetText(member, day, common::GetShiftAbbr(no), false, no);
+  period().Time_Table[member][day] = no;
+}
+
+// The shift a load of the period shows on a member's day stored as
+// `stored`: where none is stored, the reserved shift from the creation's
+// start day, else none.
+int32_t loadedShift(int member, int day, int32_t stored) {
+  const PeriodState& p = period();
+  if (stored != kNoStoredDay) return stored;
+  return day >= p.StartDayIdx ? std::max(0, p.ReserveTable.get(member, day)) : 0;
+}
+
+// Time_Table, the holds and the colours after the roster's days changed.
+void followShownDays() {
+  int lastDay = period().Day_Cnt;
+  ReadTimeTable(1, lastDay, false);
+  ReleaseHoldsNotShown();
+  勤務色設定();
+  休み色設定();
+  予約勤務強調表示();
+}
+
+QString dayText(vb::Date d) { return QStringLiteral("%1/%2").arg(vb::Month(d)).arg(vb::Day(d)); }
+
+// Asks whether the stored days `days` (member row and day, in roster
+// order), stored as `now` holds them, replace what the roster shows there.
+int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>& days) {
+  const PeriodState& p = period();
+  const auto shiftText = [&p](int32_t no) {
+    return no == kNoStoredDay         ? QStringLiteral("(保存なし)")
+           : no == common::kRestShift ? p.RestMark
+                                      : common::GetShiftAbbr(no);
+  };
+  // A line a member: "Id 氏名 : m/d shown→stored、…".
+  QString lines;
+  int member = 0;
+  for (const auto& [m, d] : days) {
+    if (m == member) {
+      lines += QStringLiteral("、");
+    } else {
+      lines += (member != 0 ? QStringLiteral("\r\n") : QString()) +
+               QString::number(common::GetMemberIdFromRow(m)) + u' ' +
+               common::GetMemberNameFromRow(m) + QStringLiteral(" : ");
+      member = m;
+    }
+    lines += dayText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + d - 1)) + u' ' +
+             shiftText(storedShift(m, d)) + QStringLiteral("→") + shiftText(now.shifts[m - 1][d]);
+  }
+  return ui::services().msgBox(
+      QStringLiteral("シフト表を表示した後に、ほかの画面で保存済みの勤務が書き換えられました。"
+                     "表示中のシフト表と異なる日は次の%1日です（表示中→保存済み）。\r\n\r\n")
+              .arg(days.size()) +
+          lines +
+          QStringLiteral(
+              "\r\n\r\n「はい」－保存済みの勤務をシフト表に読み込みます（ほかの日の"
+              "入力はそのままです）。\r\n「いいえ」－表示中の勤務のままにします（保存する"
+              "と、上の日は表示中の勤務で置き換えられます）。\r\n「キャンセル」－何もし"
+              "ません。"),
+      ui::vbYesNoCancel | ui::vbExclamation | ui::vbDefaultButton3,
+      QStringLiteral("保存済みの勤務の変更"));
+}
+
 // Replaces the stored rows of first .. last of the members on the roster
 // with the roster read back from the grid, all or nothing, and takes the
-// month's snapshot in the same commit (each commit waits for the disk).
+// month's snapshot in the same commit (each commit waits for the disk): one
+// change, kept only when every read of the store went through.
 bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
-  if (db::CnOpen() != 0) return false;
-  db::Transaction tx(db::Cn());
-  if (!tx.active()) return false;
+  db::CommandChange change;
+  if (!change.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
   generator::InitWorkArrays();
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   if (db::SaveTimeTable() != 0) return false;
   // A snapshot that stops part-way keeps the month's previous copy and does
-  // not change the outcome of storing.
-  SaveConditionSnapshot();
-  return tx.commit();
+  // not change the outcome of storing: a read of it that fails is its own.
+  {
+    const common::CommandRead snapshotOnItsOwn;
+    SaveConditionSnapshot();
+  }
+  return change.commit();
 }
-
-QString dayText(vb::Date d) { return QStringLiteral("%1/%2").arg(vb::Month(d)).arg(vb::Day(d)); }
 
 // Roster cells whose text names no shift type (left by a hand edit), one
 // line each: "Id 氏名 m/d : text". They would be stored as days off.
@@ -184,7 +284,10 @@ int storeShiftData(bool quiet) {
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
   const bool stored = rows.replaced != 0;
-  const long unread = stored ? unreadWorkStoredAsDaysOff(first, last) : 0;
+  // What another window stored since the roster read its days is followed
+  // first, or the store stops where the user said so.
+  if (!FollowStoredDaysWritten(true)) return 2;
+  const long unread = stored ? unreadDaysChanged(first, last) : 0;
   // Asked by every store, a quiet one too: what it names would be lost.
   const QString unknown = unknownSheetTexts();
   if (!unknown.isEmpty() &&
@@ -194,15 +297,16 @@ int storeShiftData(bool quiet) {
                 ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                 QStringLiteral("確認")) != ui::vbOK)
     return 2;
-  // Stored work that the roster never read is asked about by a quiet store
-  // too, and refused unless confirmed: it would be lost unseen.
+  // Stored days that the roster never read are asked about by a quiet
+  // store too, and refused unless confirmed: they would be lost unseen.
   if (!quiet || unread != 0) {
     const QString question =
         stored ? range + QStringLiteral("の期間内にデータは既に存在します。\r\n") +
                      (unread == 0
                           ? QString()
                           : QStringLiteral("保存済みの勤務のうち%1日分は、表示中のシフト表に"
-                                           "読み込まれていないため、休みとして保存されます。"
+                                           "読み込まれていないため、表示中の勤務で置き換えられ"
+                                           "ます。"
                                            "\r\n保存済みの勤務を表示するには、[ファイル]メニュー"
                                            "の[シフト表読込]から読み込んでください。\r\n")
                                 .arg(unread)) +
@@ -219,7 +323,7 @@ int storeShiftData(bool quiet) {
   shell::state().ShiftUnsaved = 0;
   common::TellDataChanged(common::kStoredRowsChanged);
   // What it stored is what the file holds now.
-  NoteStoredDaysRead(workShown());
+  NoteStoredDaysRead(daysStored());
   return 0;
 }
 
@@ -231,50 +335,103 @@ PeriodDays StoredPeriodDays() {
           vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + p.Day_Cnt - 1)};
 }
 
-StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
-                              const std::function<bool(int row)>& take) {
+StoredDays ReadStoredRows(vb::Date first, vb::Date last, const std::function<bool(int row)>& take) {
   grid::Grid& sheet = sheets().flxSheet;
   sheet.setRedraw(false);
-  PeriodState& p = period();
-  StoredWorkDays worked;
+  StoredDays read = rosterRows();
   forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
-    if (take && !take(row)) return;
-    SetSheetText(row, day, common::GetShiftAbbr(no), false, no);
-    p.Time_Table[row][day] = no;
-    if (!isDayOff(no)) worked.emplace(common::GetMemberIdFromRow(row), day);
+    if ((take && !take(row)) || row > static_cast<int>(read.shifts.size())) return;
+    putStoredDay(row, day, no);
+    read.shifts[row - 1][day] = no;
   });
   sheet.setRedraw(true);
-  return worked;
+  return read;
 }
 
-void NoteStoredDaysRead(StoredWorkDays worked) {
+void NoteStoredDaysRead(StoredDays read) {
   SheetGrids& s = sheets();
   s.daysFill = LoadedDaysFill();
-  s.daysRead = StoredDaysRead{common::ReadDataStamp(), std::move(worked)};
+  s.daysRead = std::make_shared<const StoredDaysRead>(
+      StoredDaysRead{.at = common::ReadDataStamp(), .days = std::move(read)});
 }
 
-void ForgetStoredDaysRead() { sheets().daysRead.reset(); }
+void ShowStoredDaysAgain() {
+  SheetGrids& s = sheets();
+  if (!s.daysRead) return;
+  auto again = std::make_shared<StoredDaysRead>(*s.daysRead);
+  again->shown = false;
+  s.daysRead = std::move(again);
+}
 
 bool ShowDaysOfLoadedPeriod() {
   const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
-  if (shown == loaded && sheets().daysRead) return false;
+  const std::shared_ptr<const StoredDaysRead> read = shown == loaded ? sheets().daysRead : nullptr;
+  if (read && read->shown) return false;
   // Part of the load that took the period (its one read): a read that fails
   // puts back the days shown before, which the store then refuses.
   const PeriodLoad load(QStringLiteral("保存済み勤務の読込"));
   PeriodState& p = period();
   ClearRosterGrids(1);
   ApplyReservedToSheet(p.StartDayIdx);
-  const auto [first, last] = StoredPeriodDays();
-  StoredWorkDays worked = ReadStoredRows(first, last);
-  if (load.failed()) return false;
-  int lastDay = p.Day_Cnt;
-  ReadTimeTable(1, lastDay, false);
-  ReleaseHoldsNotShown();
-  勤務色設定();
-  休み色設定();
-  予約勤務強調表示();
-  NoteStoredDaysRead(std::move(worked));
+  StoredDays days;
+  if (read && !storedSinceRead(read.get())) {
+    days = read->days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      if (const int at = StoredDaysRow(days, m, common::GetMemberIdFromRow(m)); at >= 0)
+        for (int d = 1; d <= p.Day_Cnt && d < kMaxDay; ++d)
+          if (days.shifts[at][d] != kNoStoredDay) putStoredDay(m, d, days.shifts[at][d]);
+  } else {
+    const auto [first, last] = StoredPeriodDays();
+    days = ReadStoredRows(first, last);
+    if (load.failed()) return false;
+  }
+  followShownDays();
+  NoteStoredDaysRead(std::move(days));
   return shown.first != 0 && shown != loaded;
+}
+
+bool FollowStoredDaysWritten(bool ask) {
+  const std::shared_ptr<const StoredDaysRead> read = sheets().daysRead;
+  if (!read || sheets().daysFill != LoadedDaysFill() || !storedSinceRead(read.get())) return true;
+  const bool unsaved = shell::state().ShiftUnsaved != 0;
+  if (unsaved && !ask) return true;
+  const PeriodState& p = period();
+  StoredDays now;
+  try {
+    const auto [first, last] = StoredPeriodDays();
+    now = storedNow(first, last);
+  } catch (const vb::Error& e) {
+    // The open that failed has shown its box; nothing is taken as read.
+    common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nFollowStoredDaysWritten"));
+    return false;
+  }
+  // The days stored otherwise than read, and those of them the roster
+  // shows otherwise than a load would show them now.
+  std::vector<std::pair<int, int>> written, differing;
+  for (int m = 1; m <= p.Member_Cnt && m <= static_cast<int>(now.shifts.size()); ++m)
+    for (int d = 1; d <= p.Day_Cnt && d < kMaxDay; ++d) {
+      if (now.shifts[m - 1][d] == dayRead(*read, m, d)) continue;
+      written.emplace_back(m, d);
+      if (storedShift(m, d) != asStored(loadedShift(m, d, now.shifts[m - 1][d])))
+        differing.emplace_back(m, d);
+    }
+  bool take = !unsaved;
+  if (unsaved && !differing.empty()) {
+    const int answer = askWhichToKeep(now, differing);
+    if (answer != ui::vbYes && answer != ui::vbNo) return false;
+    take = answer == ui::vbYes;
+  }
+  if (take && !written.empty()) {
+    grid::Grid& sheet = sheets().flxSheet;
+    sheet.setRedraw(false);
+    for (const auto& [m, d] : written) putStoredDay(m, d, loadedShift(m, d, now.shifts[m - 1][d]));
+    sheet.setRedraw(true);
+    followShownDays();
+    集計総更新(false);
+    common::TellDataChanged(common::kRosterChanged);
+  }
+  NoteStoredDaysRead(std::move(now));
+  return true;
 }
 
 int SaveConditionSnapshot() {

@@ -21,33 +21,46 @@ PeriodDays StoredPeriodDays();
 // for the member rows that `take` accepts (every row when it is empty);
 // the days of a member no longer listed are passed over, and a day with no
 // stored row is left as it was. A day of a deleted type keeps its number
-// (its cell shows "Err"), and every store keeps it. Returns the days of
-// work it read.
-StoredWorkDays ReadStoredRows(vb::Date first, vb::Date last,
-                              const std::function<bool(int row)>& take = {});
+// (its cell shows "Err"), and every store keeps it. Returns the days read,
+// a row each member on the roster (none read on a row not taken).
+StoredDays ReadStoredRows(vb::Date first, vb::Date last,
+                          const std::function<bool(int row)>& take = {});
 
 // After a load of the period: while the roster grid holds the days of
 // another period, or days never read from the file (at the start, after
 // another file), it shows the loaded period's own instead, as a load of the
 // stored month does: the reserved shifts from the creation's start day, the
 // days before it empty, and the month's stored days over both wherever it
-// holds them; the holds, the sums and the colours follow. True when it
+// holds them; the holds, the sums and the colours follow. After
+// ShowStoredDaysAgain, the stored days read before are shown again without
+// reading the file, unless something stored days since. True when it
 // showed them instead of another period's days.
 bool ShowDaysOfLoadedPeriod();
 // The roster grid's days are the loaded period's as the file stores them
-// now, just read whole or stored (`worked`, the days of work read): a store
-// counts only stored work it did not read.
-void NoteStoredDaysRead(StoredWorkDays worked);
-// The next load of the period shows its stored days as if the roster had
-// never read them.
-void ForgetStoredDaysRead();
+// now (`read`, just read whole or stored): a store counts only stored days
+// it did not read.
+void NoteStoredDaysRead(StoredDays read);
+// A reload emptied the days shown: the next ShowDaysOfLoadedPeriod shows
+// the period's stored days again.
+void ShowStoredDaysAgain();
+// Stored days of the period shown that another window wrote (or deleted)
+// since the roster read them. Where the roster holds nothing unsaved it
+// shows them, each day as a load shows it; the sums and colours follow,
+// and so do the copies made from the roster. Otherwise, unless `ask` is
+// false (they wait for the next creation or store), it asks which to keep,
+// naming each day where they differ from the roster: はい shows them and
+// keeps what else was typed, いいえ keeps the roster's days, which a store
+// then writes over them. Either way they count as read. False when
+// cancelled or when they could not be read (told).
+bool FollowStoredDaysWritten(bool ask);
 
 // Unless quiet, asks before storing and says when it is done (a cell whose
 // text names no shift type is asked about also when quiet); save false
 // only refreshes the snapshot. Refused, naming both months, while the
-// roster grid holds the days of another period than the one loaded. Over
-// stored days of work that the roster never read (its days never read from
-// the file, or stored since by another write) and would store as days off,
+// roster grid holds the days of another period than the one loaded.
+// Stored days that another window wrote since the roster read them are
+// followed first (FollowStoredDaysWritten). Over stored days that the
+// roster never read (its days never read from the file) and would change,
 // it says how many, quiet or not, and asks with キャンセル as default. The
 // delete of the period's old rows, the read-back from the grid and the
 // append are one transaction, so a failed append leaves the old rows.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -93,9 +93,22 @@ void RestoreSheetText() {
   // stored for the period.
   if (!comingIn.empty()) {
     const auto [first, last] = StoredPeriodDays();
-    StoredWorkDays worked =
+    const StoredDays read =
         ReadStoredRows(first, last, [&comingIn](int row) { return comingIn.contains(row); });
-    if (std::optional<StoredDaysRead>& read = sheets().daysRead) read->worked.merge(worked);
+    if (const std::shared_ptr<const StoredDaysRead>& known = sheets().daysRead) {
+      auto merged = std::make_shared<StoredDaysRead>(*known);
+      for (const int m : comingIn) {
+        const long id = read.ids[m - 1];
+        const int at = StoredDaysRow(merged->days, m, id);
+        if (at >= 0) {
+          merged->days.shifts[at] = read.shifts[m - 1];
+        } else {
+          merged->days.ids.push_back(id);
+          merged->days.shifts.push_back(read.shifts[m - 1]);
+        }
+      }
+      sheets().daysRead = std::move(merged);
+    }
   }
   g.touch();
 }
@@ -107,14 +120,11 @@ void RenameRosterRow(long id, long newId) {
     if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
   std::vector<long>& reserved = period().ReservedFor.memberIds;
   std::replace(reserved.begin(), reserved.end(), id, newId);
-  // So do the days of work read from the file as the member's.
-  if (std::optional<StoredDaysRead>& read = sheets().daysRead) {
-    const auto from = read->worked.lower_bound({id, 0}), to = read->worked.lower_bound({id + 1, 0});
-    StoredWorkDays renamed;
-    if (newId != 0)
-      for (auto it = from; it != to; ++it) renamed.emplace(newId, it->second);
-    read->worked.erase(from, to);
-    read->worked.merge(renamed);
+  // So do the days read from the file as the member's.
+  if (const std::shared_ptr<const StoredDaysRead>& known = sheets().daysRead) {
+    auto renamed = std::make_shared<StoredDaysRead>(*known);
+    std::replace(renamed->days.ids.begin(), renamed->days.ids.end(), id, newId);
+    sheets().daysRead = std::move(renamed);
   }
 }
 

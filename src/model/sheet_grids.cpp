@@ -140,6 +140,13 @@ RosterDaysFill LoadedDaysFill() {
   return {vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay).serial, p.Day_Cnt};
 }
 
+int StoredDaysRow(const StoredDays& days, int row, long id) {
+  const auto size = static_cast<int>(days.ids.size());
+  if (row >= 1 && row <= size && days.ids[row - 1] == id) return row - 1;
+  const auto found = std::find(days.ids.begin(), days.ids.end(), id);
+  return found == days.ids.end() ? -1 : static_cast<int>(found - days.ids.begin());
+}
+
 long TallyColWidth() { return std::lround(period().DayColWidth * 1.5); }
 
 float SheetFontSize(float boxValue) { return std::max(6.0f, boxValue); }

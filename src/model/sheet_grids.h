@@ -5,10 +5,11 @@
 // these same grids.
 
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <optional>
-#include <set>
-#include <utility>
+#include <vector>
 
 #include "common/data_stamp.h"
 #include "common/grid.h"
@@ -42,16 +43,28 @@ struct RosterDaysFill {
   bool operator==(const RosterDaysFill&) const = default;
 };
 
-// Stored days of work, by member Id and day of the period (from 1).
-using StoredWorkDays = std::set<std::pair<long, int>>;
+// A member's day of the period of which the file holds no stored row.
+inline constexpr int32_t kNoStoredDay = std::numeric_limits<int32_t>::min();
+
+// Stored shifts of the period's days, a row a member: each row's member Id
+// and its shift of each day (from 1), kNoStoredDay where the file held none.
+// Read for the members on the roster, its rows are theirs in roster order.
+struct StoredDays {
+  std::vector<long> ids;
+  std::vector<std::array<int32_t, kMaxDay + 1>> shifts;
+};
+// The row of member `id` (on member row `row` of the roster, a hint), -1
+// when it has none.
+int StoredDaysRow(const StoredDays& days, int row, long id);
 
 // The file's stored days that the roster grid's days were read from (or
-// last stored as): the stamp then, and the days that held work. A stored
-// day of work that the roster never read as work is one it knows nothing
-// of.
+// last stored as, or asked about): the stamp then and the days. A stored
+// day that differs from what the roster read is one it knows nothing of.
+// `shown` is false once a reload emptied the days it showed.
 struct StoredDaysRead {
   common::DataStamp at;
-  StoredWorkDays worked;
+  StoredDays days;
+  bool shown = true;
 };
 
 struct SheetGrids {
@@ -66,7 +79,8 @@ struct SheetGrids {
   std::shared_ptr<const PrevPeriodFill> past10Fill = std::make_shared<const PrevPeriodFill>();
   RosterDaysFill daysFill;
   // None while the days were never read from the file for their period.
-  std::optional<StoredDaysRead> daysRead;
+  // Replaced whole, never changed in place: a copy of the grids shares it.
+  std::shared_ptr<const StoredDaysRead> daysRead;
 };
 
 SheetGrids& sheets();

@@ -16,6 +16,7 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "db/transaction.h"
 #include "generator/creation_run.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -215,6 +216,9 @@ bool DateTab::takesNewDate(QComboBox* combo) {
   if (m_w.IsLoading || combo->currentText() == m_takenPeriod.value(i) || !periodMayChange())
     return false;
   m_takenPeriod[i] = combo->currentText();
+  // The new period and what follows it (the holidays now, the reload once
+  // the window has closed) change the file as one.
+  db::BeginWaitingChange();
   return true;
 }
 

@@ -26,8 +26,10 @@
 #include "common/ui_services.h"
 #include "db/db_connections.h"
 #include "db/schema_upgrade.h"
+#include "db/transaction.h"
 #include "model/db_import.h"
 #include "model/db_tools.h"
+#include "model/period_load.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
@@ -278,11 +280,19 @@ void frm保守::importOneTable(int row) {
               ui::vbOKOnly, kImportError);
     return;
   }
+  // The table imported and the roster that shows it (the reservations) are
+  // one change of the file.
+  db::CommandChange change;
   if (model::CopyTableFromDb(table, file) != 0) {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
-  tableChanged(table);
+  {
+    const model::PeriodLoad load(QStringLiteral("インポート"));
+    tableChanged(table);
+    if (!load.failed()) change.commit();
+  }
+  if (!change.commit()) return;
   common::TellDone(table + QStringLiteral(" インポート完了"), ui::vbOKOnly,
                    QStringLiteral("正常終了"));
 }
@@ -325,8 +335,9 @@ void frm保守::cmd勤務インポート_Click() {
   markDirty(fraTabStrip[0]);
 }
 
-// No safety copy of the database is made: the import is one transaction,
-// and a failure leaves every table as it was.
+// No safety copy of the database is made: the import and the reload that
+// follows it are one change of the file, and a failure leaves every table
+// as it was. Done is said once the reload has read the tables imported.
 void frm保守::cmd全てインポート_Click() {
   ui::UiServices& ui = ui::services();
   const QString source = chooseSource();
@@ -345,6 +356,7 @@ void frm保守::cmd全てインポート_Click() {
   frmFooter->show();
   Prgb->show();
   ui.doEvents();
+  db::CommandChange change;
   QStringList skipped;
   const long copied = model::CopyTablesFromDb(
       tables, source, skipped, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
@@ -354,6 +366,24 @@ void frm保守::cmd全てインポート_Click() {
     ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
     return;
   }
+  {
+    // A read that fails from here on rolls the import back, puts back the
+    // roster shown and says so.
+    const model::PeriodLoad load(QStringLiteral("全てインポート"), model::LoadScope::Whole);
+    const shell::ShellState& sh = shell::state();
+    db::CnOpen(sh.DbPath + u'/' + sh.DbName);
+    db::AddTableField();
+    // The members and the stored roster are the source's now: the period is
+    // read again as when the file is opened, so that no cell of the roster
+    // shown stays on another member's row.
+    ui::shellProcedures().ChangeDb(sh.DbPath, sh.DbName);
+    if (!load.failed()) change.commit();
+  }
+  if (!change.commit()) {
+    replacing.stayed();
+    return;
+  }
+  markDirty(fraTabStrip[0]);
   common::TellDone(skipped.isEmpty()
                        ? QStringLiteral("インポート完了")
                        : QStringLiteral("インポート完了\r\n\r\n"
@@ -361,14 +391,6 @@ void frm保守::cmd全てインポート_Click() {
                                         "た。\r\n\r\n") +
                              skipped.join(QStringLiteral("\r\n")),
                    ui::vbOKOnly, QString());
-  markDirty(fraTabStrip[0]);
-  const shell::ShellState& sh = shell::state();
-  db::CnOpen(sh.DbPath + u'/' + sh.DbName);
-  db::AddTableField();
-  // The members and the stored roster are the source's now: the period is
-  // read again as when the file is opened, so that no cell of the roster
-  // shown stays on another member's row.
-  ui::shellProcedures().ChangeDb(sh.DbPath, sh.DbName);
 }
 
 }  // namespace settings

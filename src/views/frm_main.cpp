@@ -24,6 +24,7 @@
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
+#include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
@@ -159,6 +160,13 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   });
   // Commands that wait for a window of theirs hold the roster window.
   qtui::Command::staysWhileWaiting(this);
+  // Stored days of the period shown that another window writes: shown at
+  // once where the roster holds nothing unsaved, else asked about before the
+  // next creation or store.
+  m_storedDays = common::FollowDataChanges(this, [this](unsigned changes) {
+    if (changes & (common::kStoredRowsChanged | common::kFileChanged))
+      qtui::runReportingErrors(this, [] { model::FollowStoredDaysWritten(false); });
+  });
   resize(1000, 700);
 }
 

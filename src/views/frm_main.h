@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "common/data_changes.h"
 #include "views/allocation_pane.h"
 #include "views/roster_grid_pane.h"
 #include "views/roster_option_bar.h"
@@ -89,6 +90,8 @@ class frmMain : public QWidget {
   std::array<int32_t, 2> m_descDesignHeights{};
   // The splitter's share as last read from the settings.
   double m_split = 2.0 / 3.0;
+  // Last: it goes first when the window is destroyed.
+  common::DataFollower m_storedDays;
 };
 
 }  // namespace views

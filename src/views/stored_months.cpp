@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <exception>
 
 #include "common/data_changes.h"
 #include "common/member_lookup.h"
@@ -88,9 +87,9 @@ void moveToMonth(vb::Date s) {
 // The condition snapshot over the live tables; without one the live
 // conditions stay and only the period moves. A copy that names another
 // month (kept while a settings window set another period) opens as the
-// month it was kept for. False when nothing was written (a copy that could
-// not be read is no month kept without one).
-bool restoreConditions(vb::Date s) {
+// month it was kept for. A copy that could not be read is no month kept
+// without one: nothing more is done.
+void restoreConditions(vb::Date s) {
   int restored = 0;
   {
     // A month kept without its conditions is an answer, not a failed read.
@@ -101,30 +100,14 @@ bool restoreConditions(vb::Date s) {
     if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
         common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
       moveToMonth(s);
-    return true;
+    return;
   }
-  if (model::PeriodLoadFailed()) return false;
+  if (model::PeriodLoadFailed()) return;
   ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
                             QStringLiteral("の条件データは保存されていません。\r\n"
                                            "現在の条件データが引き続き使用されます。"),
                         ui::vbOKOnly, QStringLiteral("保存データなし"));
   moveToMonth(s);
-  return true;
-}
-
-// The live conditions as they were before a load that failed, from the
-// current period's copy; told when they cannot be put back (not while an
-// error is on its way out: its own box tells).
-void putBackLiveConditions(const QString& prefix) {
-  if (db::RestoreCondTables(db::GetCondTableList(), prefix, QString()) == 0 ||
-      std::uncaught_exceptions() > 0)
-    return;
-  ui::services().msgBox(
-      QStringLiteral("読み込み前の条件データに戻せませんでした。\r\n%1\r\n\r\n")
-              .arg(db::Cn().error().text()) +
-          QStringLiteral("ほかのプログラムの書き込みが終わってから、シフト表読込で表示中の月を"
-                         "読み込み直して下さい。"),
-      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("シフト表読込"));
 }
 
 void tellInitValueSwitched(vb::Date s, bool on) {
@@ -193,32 +176,6 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
     noData();
     return false;
   }
-  // The live conditions go into the current period's snapshot first, as
-  // at closing: the load puts the month's own over them, and loading the
-  // current period again brings them back.
-  const model::PeriodState& p = model::period();
-  const QString livePrefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
-  if (model::SaveConditionSnapshot() != 0) {
-    ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
-                                         "読み込みを中止しました。"),
-                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
-    return false;
-  }
-  // A month kept with conditions that the program cannot read is not
-  // loaded: they would replace the live ones, and the next start would
-  // refuse the database. Checked after the live conditions were kept, so
-  // that the current period's month is judged by them.
-  // A check that could not read is the load's failed read, told by it.
-  const std::optional<QString> damage = db::SnapshotDamage(monthPrefix(s));
-  if (!damage) return false;
-  if (!damage->isEmpty()) {
-    ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
-                              QStringLiteral("の条件データは壊れています。 (%1)\r\n"
-                                             "読み込みを中止しました。")
-                                  .arg(*damage),
-                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
-    return false;
-  }
   // The window deletes itself once closed, so it lives on the heap; it is
   // closed however the load ends.
   const QPointer<qtui::ProgressWindow> progress = new qtui::ProgressWindow;
@@ -237,17 +194,41 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
     if (progress) progress->ProgB->setValue(value);
   };
 
-  // From here on the month's conditions come over the live ones: a read
-  // that fails, however the load ends, puts back those just kept as the
-  // current period's, and nothing more is written.
-  bool replaced = false;
-  const auto putBack = qScopeGuard([&load, &livePrefix, &replaced] {
-    if (replaced && load.failed()) putBackLiveConditions(livePrefix);
-  });
-
+  // What the load writes from here on (the current period's snapshot, the
+  // month's conditions and period, its holidays) is one change of the file,
+  // committed once every read of the load went through: a read that fails
+  // rolls it back, and the file stays on the month shown.
+  db::CommandChange change;
+  // The live conditions go into the current period's snapshot first, as
+  // at closing: the load puts the month's own over them, and loading the
+  // current period again brings them back.
+  const model::PeriodState& p = model::period();
+  if (model::SaveConditionSnapshot() != 0) {
+    // A read that failed is told by the load.
+    if (!load.failed())
+      ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
+                                           "読み込みを中止しました。"),
+                            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
+    return false;
+  }
+  // A month kept with conditions that the program cannot read is not
+  // loaded: they would replace the live ones, and the next start would
+  // refuse the database. Checked after the live conditions were kept, so
+  // that the current period's month is judged by them.
+  // A check that could not read is the load's failed read, told by it.
+  const std::optional<QString> damage = db::SnapshotDamage(monthPrefix(s));
+  if (!damage) return false;
+  if (!damage->isEmpty()) {
+    ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+                              QStringLiteral("の条件データは壊れています。 (%1)\r\n"
+                                             "読み込みを中止しました。")
+                                  .arg(*damage),
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
+    return false;
+  }
   bar(8);
   const bool usedInitValues = db::GetDt(k::T_基本設定::初期値使用).toBool();
-  replaced = restoreConditions(s);
+  restoreConditions(s);
   bar(7);
   model::ReadPrimeData();
   if (load.failed()) return false;
@@ -264,12 +245,12 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   roster.シフト表表示(false);
   db::RsClose();
   db::CnCloseAll();
-  model::StoredWorkDays worked = model::ReadStoredRows(s, e);
+  model::StoredDays read = model::ReadStoredRows(s, e);
   if (load.failed()) return false;
   bar(4);
   int toDay = 0;
   model::ReadTimeTable(1, toDay, false);
-  model::NoteStoredDaysRead(std::move(worked));
+  model::NoteStoredDaysRead(std::move(read));
   // The stored days decide: a reservation that a stored day does not show
   // stays released, as the day was stored.
   model::ReleaseHoldsNotShown();
@@ -295,10 +276,13 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   if (progress) progress->close();
   roster.Form_Resize();
   common::DspSplash(QString());
+  const bool uses = db::GetDt(k::T_基本設定::初期値使用).toBool();
+  // Every read went through: the month is the file's. A commit that fails
+  // fails the load, which puts back what was shown.
+  if (load.failed() || !change.commit()) return false;
   // The month's settings came back with it: a creation of the month after
   // it would look at the month before, or not, without a word.
-  if (const bool uses = db::GetDt(k::T_基本設定::初期値使用).toBool(); uses != usedInitValues)
-    tellInitValueSwitched(s, uses);
+  if (uses != usedInitValues) tellInitValueSwitched(s, uses);
   db::CloseDb();
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The stored roster rows in the grids that edit them as rows: a column
-// found by its header, and the tally window's 全勤務データ over a span of
-// days, opened from the control window as a user opens it.
+// found by its header, the rows of a member's day, and the tally window's 全勤務データ over a span
+// of days, opened from the control window as a user opens it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
+#include <vector>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -32,6 +33,27 @@ inline int columnOf(const QTableView* grid, const QString& name) {
             .compare(name, Qt::CaseInsensitive) == 0)
       return c;
   return -1;
+}
+
+// The rows of a grid of stored rows showing member `id`'s `day`
+// ("2026-06-05"), in the order shown.
+inline std::vector<int> rowsShowing(const QTableView* grid, const QString& id, const QString& day) {
+  const QAbstractItemModel* model = grid->model();
+  if (!model) return {};
+  const int idCol = columnOf(grid, QStringLiteral("ID")),
+            dayCol = columnOf(grid, QStringLiteral("日付"));
+  std::vector<int> rows;
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->index(r, idCol).data().toString() == id &&
+        model->index(r, dayCol).data().toString().replace(u'/', u'-').startsWith(day))
+      rows.push_back(r);
+  return rows;
+}
+
+// The first of them, -1 for none.
+inline int rowShowing(const QTableView* grid, const QString& id, const QString& day) {
+  const std::vector<int> rows = rowsShowing(grid, id, day);
+  return rows.empty() ? -1 : rows[0];
 }
 
 // 集計表 opened from the control window, its tab 全勤務データ clicked and

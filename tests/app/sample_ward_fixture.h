@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 
 #include "app/control_form.h"
@@ -167,16 +168,25 @@ class SampleWardProgram : public testing::Test {
   }
   // The dates tab of "各種設定": month `month` picked from its list, 閉じる.
   void changeMonth(int month) {
+    pickMonth(month);
+    ASSERT_EQ(model::period().RosterMonth, month);
+  }
+  // The same, `beforePick` run in the window just before the pick and
+  // `beforeClose` just before 閉じる.
+  void pickMonth(int month, const std::function<void()>& beforePick = {},
+                 const std::function<void()>& beforeClose = {}) {
     db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
     EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-        m_window->action(app::ctl::mnu作成日設定), [month](settings::frm動作設定* window) {
+        m_window->action(app::ctl::mnu作成日設定),
+        [month, &beforePick, &beforeClose](settings::frm動作設定* window) {
           QComboBox* combo = window->date->cmb月;
           const int index = combo->findText(QString::number(month));
+          if (beforePick) beforePick();
           combo->setCurrentIndex(index);
           emit combo->activated(index);
+          if (beforeClose) beforeClose();
           QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
         }));
-    ASSERT_EQ(model::period().RosterMonth, month);
   }
   // "シフト表保存" of the file menu, answered OK throughout: the titles of
   // the boxes it showed.

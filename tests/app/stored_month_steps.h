@@ -6,6 +6,7 @@
 
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -26,20 +27,23 @@ inline void loadFromStoredMonths(views::frm既存シフト読込* window, const 
 }
 
 // The month whose period begins on `firstDay` ("2024/03/01") clicked in
-// the stored-months window of the file menu, then 読み込み; the window
-// closed when the load left it open.
-inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& firstDay) {
-  qttest::whenShown<views::frm既存シフト読込>([firstDay](views::frm既存シフト読込* window) {
-    QTreeWidget* list = window->ListV;
-    const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
-    EXPECT_EQ(items.size(), 1);
-    if (items.size() == 1) {
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                        list->visualItemRect(items[0]).center());
-      QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
-    }
-    if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-  });
+// the stored-months window of the file menu, then 読み込み (`beforeLoad`
+// run just before it); the window closed when the load left it open.
+inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& firstDay,
+                                  const std::function<void()>& beforeLoad = {}) {
+  qttest::whenShown<views::frm既存シフト読込>(
+      [firstDay, &beforeLoad](views::frm既存シフト読込* window) {
+        QTreeWidget* list = window->ListV;
+        const QList<QTreeWidgetItem*> items = list->findItems(firstDay, Qt::MatchExactly, 1);
+        EXPECT_EQ(items.size(), 1);
+        if (items.size() == 1) {
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                            list->visualItemRect(items[0]).center());
+          if (beforeLoad) beforeLoad();
+          QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+        }
+        if (window->isVisible()) QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+      });
   control.action(app::ctl::mnuシフト表読込)->trigger();
   qttest::settle();
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/control_names.h"
+#include "app/import_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "common/failed_reads.h"
 #include "conditions/reserve_window.h"
@@ -76,7 +77,9 @@ struct CommandRow {
   std::function<bool(CommandThatMeetsAFailedRead&)> didItsWork;
   // The read of the command that "a later read" holds: one well inside it;
   // 0 for a command that reads all within one transaction after its first
-  // read, so that another program can hold the file at its first read only.
+  // read, or after the first write it makes just after it (the file is
+  // then the program's), so that another program can hold the file at its
+  // first read only.
   int laterRead;
 };
 
@@ -126,6 +129,7 @@ class CommandThatMeetsAFailedRead : public SampleWardProgram,
   app::frm勤務管理& control() { return *m_window; }
   ProgramFolderCopy& folder() { return m_folder; }
   using SampleWardProgram::create;
+  using SampleWardProgram::pickMonth;
 
   // A menu item of the control window chosen, its boxes answered by their
   // first button and its input boxes with `answers` (then cancelled).
@@ -199,52 +203,29 @@ void loadApril(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   qttest::settle();
 }
 
-// June picked on the dates tab of 各種設定, 閉じる (the command: the
-// reload follows it).
+// June picked on the dates tab of 各種設定 (the command: the period and
+// the reload that follows the window are one change of the file), 閉じる.
 void changeToJune(CommandThatMeetsAFailedRead& t, const Arm& arm) {
-  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-      t.control().action(ctl::mnu作成日設定), [&arm](settings::frm動作設定* window) {
-        QComboBox* combo = window->date->cmb月;
-        const int index = combo->findText(QStringLiteral("6"));
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        arm();
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      }));
+  t.pickMonth(6, arm);
   qttest::settle();
 }
 
-// An import of the maintenance window from a copy of the sample ward:
-// `click` gives it (the source chosen, its question answered OK); the window
-// closed.
-void importInMaintenance(CommandThatMeetsAFailedRead& t, const Arm& arm,
-                         const std::function<void(settings::frm保守*)>& click) {
+// An import of the maintenance window from a copy of the sample ward.
+QString copyOfTheSample(CommandThatMeetsAFailedRead& t) {
   const QString source = t.folder().path(QStringLiteral("インポート元.mde"));
-  ASSERT_TRUE(QFile::copy(t.folder().sampleWard(), source));
-  qttest::whenShown<settings::frm保守>([&arm, &click, source](settings::frm保守* maintenance) {
-    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
-    arm();
-    click(maintenance);
-    qttest::settle();
-    if (maintenance->isVisible()) QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
-  });
-  t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
-  t.control().action(ctl::mnu保守タブ, 2)->trigger();
-  qttest::settle();
-  t.ui().msgBoxAnswers.clear();
+  EXPECT_TRUE(QFile::copy(t.folder().sampleWard(), source));
+  return source;
 }
 // 全てインポート.
 void importAllTables(CommandThatMeetsAFailedRead& t, const Arm& arm) {
-  importInMaintenance(t, arm, [](settings::frm保守* maintenance) {
-    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
-  });
+  apptest::importAllTables(t.control(), t.ui(), copyOfTheSample(t), arm);
 }
 // The import of T_名簿 alone, by a double click on its import cell.
 void importTheMemberTable(CommandThatMeetsAFailedRead& t, const Arm& arm) {
-  importInMaintenance(t, arm, [](settings::frm保守* maintenance) {
-    settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
-  });
+  clickInMaintenance(t.control(), t.ui(), copyOfTheSample(t), arm,
+                     [](settings::frm保守* maintenance) {
+                       settingstest::importTable(*maintenance, QStringLiteral("T_名簿"));
+                     });
 }
 
 // 公開用HTML生成 of the file menu, every group chosen into a folder of its
@@ -267,9 +248,9 @@ const CommandRow kRows[] = {
     {"Store", true, item(ctl::mnuシフト表保存), showed("msgBox", "保存完了"), 0},
     {"ForcedRefresh", false, item(ctl::mnu強制情報更新), nothingToSee, 30},
     {"StoredMonthLoad", false, loadApril,
-     [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 4; }, 30},
+     [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 4; }, 0},
     {"PeriodChange", false, changeToJune,
-     [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 6; }, 30},
+     [](CommandThatMeetsAFailedRead&) { return model::period().RosterMonth == 6; }, 0},
     {"ImportOfAllTables", false, importAllTables, showed("msgBox", "インポート完了"), 0},
     {"ImportOfATable", false, importTheMemberTable, showed("msgBox", "インポート完了"), 0},
     {"SitePublished", true, publishTheSite, showed("msgBox", "作成時間"), 30},
@@ -407,8 +388,9 @@ TEST_P(CommandThatMeetsAFailedRead,
 
 using CommandsOfTheSampleWard = SampleWardProgram;
 
-// 日付設定: April picked; while the window is open another program drops
-// T_Work_要員; 閉じる: the reload that follows fails and is told, the roster
+// 日付設定 opened; another program drops T_Work_要員 (once April is picked
+// the file is the program's until the reload after the window has ended);
+// April picked, 閉じる: the reload that follows fails and is told, the roster
 // and its window stay as they were, and the control window takes clicks.
 TEST_F(CommandsOfTheSampleWard,
        AReloadThatFailsAfterTheSettingsWindowLeavesTheControlWindowUsable) {
@@ -418,17 +400,10 @@ TEST_F(CommandsOfTheSampleWard,
   qttest::settle();
   const QStringList placed = panes(roster);
   m_ui->shown.clear();
-  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-      m_window->action(ctl::mnu作成日設定), [this](settings::frm動作設定* window) {
-        QComboBox* combo = window->date->cmb月;
-        const int index = combo->findText(QStringLiteral("4"));
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        EXPECT_EQ(testsupport::writeWithSqlite(m_folder.sampleWard(), "DROP TABLE T_Work_要員"),
-                  QString());
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      }));
+  pickMonth(4, [this] {
+    EXPECT_EQ(testsupport::writeWithSqlite(m_folder.sampleWard(), "DROP TABLE T_Work_要員"),
+              QString());
+  });
   qttest::settle();
   EXPECT_FALSE(
       m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("T_Work_要員")).isEmpty())

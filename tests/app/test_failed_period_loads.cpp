@@ -129,6 +129,7 @@ class PeriodLoadThatFails : public SampleWardProgram,
  public:
   using SampleWardProgram::changeSample;
   using SampleWardProgram::create;
+  using SampleWardProgram::pickMonth;
   using SampleWardProgram::startAndOpenTheSample;
   void start() {
     m_window = std::make_unique<app::frm勤務管理>();
@@ -181,21 +182,15 @@ void loadApril(PeriodLoadThatFails& t, LoadFailure how) {
 }
 
 // June picked on the dates tab of 各種設定, 閉じる: the failure from the
-// reload that follows the window to its end.
+// pick (from it to the end of the reload that follows the window the file
+// is the program's) to the end.
 void changeToJune(PeriodLoadThatFails& t, LoadFailure how) {
-  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-  FailureDuring failing(how, t.folder().sampleWard(), QStringLiteral("Q_勤務表"), t.ui(),
-                        QStringLiteral("処理中・・・"));
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-      t.control().action(ctl::mnu作成日設定), [](settings::frm動作設定* window) {
-        QComboBox* combo = window->date->cmb月;
-        const int index = combo->findText(QStringLiteral("6"));
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      }));
+  std::optional<FailureDuring> failing;
+  t.pickMonth(6, [&] {
+    failing.emplace(how, t.folder().sampleWard(), QStringLiteral("Q_勤務表"), t.ui());
+  });
   qttest::settle();
-  EXPECT_TRUE(failing.began());
+  EXPECT_TRUE(failing && failing->began());
 }
 
 // 強制更新 of the option menu, failing from its start.

@@ -285,7 +285,7 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
         }
         ASSERT_EQ(db::CnOpen(), 0);
         heldFromARead.emplace(db::Cn(), 1, std::function<void()>{},
-                              QString::fromUtf8(c.heldFromReadOf),
+                              QString::fromUtf8(c.heldFromReadOf), std::function<bool()>{},
                               testsupport::HeldUntil::Disarmed);
       },
       [&] {

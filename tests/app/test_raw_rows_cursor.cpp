@@ -36,28 +36,10 @@ struct CursorCase {
 void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 using apptest::columnOf;
+using apptest::rowShowing;
+using apptest::rowsShowing;
 
 constexpr int kRawTab = 5;
-
-// The rows showing member `id`'s `day` ("2026-06-05"), in the order shown.
-std::vector<int> rowsShowing(const QTableView* grid, const QString& id, const QString& day) {
-  const QAbstractItemModel* model = grid->model();
-  if (!model) return {};
-  const int idCol = columnOf(grid, QStringLiteral("ID")),
-            dayCol = columnOf(grid, QStringLiteral("日付"));
-  std::vector<int> rows;
-  for (int r = 0; r < model->rowCount(); ++r)
-    if (model->index(r, idCol).data().toString() == id &&
-        model->index(r, dayCol).data().toString().replace(u'/', u'-').startsWith(day))
-      rows.push_back(r);
-  return rows;
-}
-
-// The first of them, -1 for none.
-int rowShowing(const QTableView* grid, const QString& id, const QString& day) {
-  const std::vector<int> rows = rowsShowing(grid, id, day);
-  return rows.empty() ? -1 : rows[0];
-}
 
 class RawRowsCursor : public apptest::BesideChanges,
                       public testing::WithParamInterface<CursorCase> {

@@ -79,12 +79,7 @@ class StoredDays : public StartUp {
  protected:
   void importWith(const QString& source, const std::function<void(settings::frm保守*)>& act) {
     bool used = false;
-    qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
-      maintenance->chooseFile = [&](const QString&, const QString&, int, int) { return source; };
-      act(maintenance);
-      QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
-      used = true;
-    });
+    settingstest::whenMaintenanceOpens(source, act, used);
     m_ui->msgBoxAnswers = {ui::vbOK};  // the import's question
     window->action(ctl::mnu保守タブ, 2)->trigger();
     qttest::settle();

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "common/data_changes.h"
+#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_date.h"
@@ -77,6 +82,21 @@ class PeriodStore : public testsupport::PeriodDb {
         ASSERT_TRUE(db::Cn().Execute(
             QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (?, ?, ?, 0)"),
             {period().MemberList.get(m, model::membercol::Id), vb::DateSerial(2024, 4, d), shift}));
+  }
+  // April stored by hand, then read by the roster as a load of the month
+  // reads it; what is typed next is unsaved, as SetUp has it.
+  void storeAprilAndRead(int shift = 4) {
+    storeAprilByHand(shift);
+    model::ShowDaysOfLoadedPeriod();
+    shell::state().ShiftUnsaved = -1;
+  }
+  // The roster's cells whose shift, as a store writes it, is not `shift`.
+  static int daysOtherThan(int shift) {
+    const model::PeriodState& p = period();
+    int days = 0;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d) days += std::max(model::GetSheetShift(m, d), 0) != shift;
+    return days;
   }
   // The roster's cells a store writes as days off: empty, RestMark or 公.
   static int daysOffShown() {
@@ -174,7 +194,7 @@ class Answers : public PeriodStore, public ::testing::WithParamInterface<AnswerC
 
 TEST_P(Answers, DecideWhatIsWrittenAndSnapshotted) {
   const AnswerCase& c = GetParam();
-  if (c.storedBefore) storeAprilByHand();
+  if (c.storedBefore) storeAprilAndRead();
   const QStringList oldRows = aprilRows();
   editGrid(3);
   const QStringList shown = gridRows();
@@ -222,29 +242,28 @@ INSTANTIATE_TEST_SUITE_P(
 // How the roster came to show its days when it is stored over April's
 // stored work (日 every day).
 enum class Shown {
-  NeverRead,                // typed over a roster never read from the file
-  ReadThenTyped,            // read from the file, then typed over
-  ReadThenStoredElsewhere,  // read (nothing stored yet) and typed; then stored by hand
-  StoredThenTyped,          // never read, stored (told and confirmed), then typed over
+  NeverRead,        // typed over a roster never read from the file
+  ReadThenTyped,    // read from the file, then typed over
+  StoredThenTyped,  // never read, stored (told and confirmed), then typed over
 };
 
-struct UnreadWorkCase {
+struct UnreadDaysCase {
   const char* name;
   Shown shown;
   bool quiet;
   int answer;
-  bool counted;  // the question names the stored work it would turn into days off
+  bool counted;  // the question names the stored days it would change
 };
-void PrintTo(const UnreadWorkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnreadDaysCase& c, std::ostream* os) { *os << c.name; }
 
-class UnreadWork : public PeriodStore, public ::testing::WithParamInterface<UnreadWorkCase> {};
+class UnreadDays : public PeriodStore, public ::testing::WithParamInterface<UnreadDaysCase> {};
 
-// Stored work that the roster never read as work, about to be stored as
-// days off, is counted in the question before it asks, quiet or not, with
-// キャンセル as default; what the roster read and was typed over is the
-// user's own. Each answer writes what it says.
-TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
-  const UnreadWorkCase& c = GetParam();
+// Stored days that the roster never read, about to be changed by the store
+// (to a day off or to another shift), are counted in the question before it
+// asks, quiet or not, with キャンセル as default; what the roster read and
+// was typed over is the user's own. Each answer writes what it says.
+TEST_P(UnreadDays, AreCountedBeforeTheStoreAsks) {
+  const UnreadDaysCase& c = GetParam();
   switch (c.shown) {
     case Shown::NeverRead:
       storeAprilByHand(1);
@@ -254,13 +273,6 @@ TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
       storeAprilByHand(1);
       model::ShowDaysOfLoadedPeriod();
       editGrid(3);
-      break;
-    case Shown::ReadThenStoredElsewhere:
-      model::ShowDaysOfLoadedPeriod();
-      editGrid(3);
-      storeAprilByHand(1);
-      // As every writer of stored days tells it.
-      common::TellDataChanged(common::kStoredRowsChanged);
       break;
     case Shown::StoredThenTyped:
       storeAprilByHand(1);
@@ -273,8 +285,10 @@ TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
   }
   const QStringList oldRows = aprilRows();
   const QStringList shown = gridRows();
-  const int daysOff = daysOffShown();
-  ASSERT_GT(daysOff, 0);
+  const int changed = daysOtherThan(1);
+  ASSERT_GT(changed, 0);
+  ASSERT_GT(daysOffShown(), 0);
+  ASSERT_LT(daysOffShown(), changed) << "work changed to other work is counted too";
   m_ui->msgBoxAnswers = {c.answer, ui::vbOK};
 
   const int result = model::SaveShiftData(c.quiet, true);
@@ -293,8 +307,8 @@ TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
   const QString count =
       QStringLiteral(
           "保存済みの勤務のうち%1日分は、表示中のシフト表に読み込まれていないため、"
-          "休みとして保存されます。")
-          .arg(daysOff);
+          "表示中の勤務で置き換えられます。")
+          .arg(changed);
   if (c.counted) {
     EXPECT_TRUE(question.contains(count)) << question.toStdString();
     EXPECT_TRUE(question.endsWith(u("データを入れ替えますか？"))) << question.toStdString();
@@ -306,18 +320,141 @@ TEST_P(UnreadWork, IsCountedBeforeTheStoreAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rosters, UnreadWork,
+    Rosters, UnreadDays,
     ::testing::Values(
-        UnreadWorkCase{"NeverReadConfirmed", Shown::NeverRead, false, ui::vbOK, true},
-        UnreadWorkCase{"NeverReadCancelled", Shown::NeverRead, false, ui::vbCancel, true},
-        UnreadWorkCase{"NeverReadQuietlyConfirmed", Shown::NeverRead, true, ui::vbOK, true},
-        UnreadWorkCase{"NeverReadQuietlyCancelled", Shown::NeverRead, true, ui::vbCancel, true},
-        UnreadWorkCase{"ReadThenTyped", Shown::ReadThenTyped, false, ui::vbOK, false},
-        UnreadWorkCase{"ReadThenTypedQuietly", Shown::ReadThenTyped, true, ui::vbOK, false},
-        UnreadWorkCase{"ReadThenStoredElsewhere", Shown::ReadThenStoredElsewhere, false,
-                       ui::vbCancel, true},
-        UnreadWorkCase{"StoredThenTyped", Shown::StoredThenTyped, false, ui::vbOK, false}),
-    [](const ::testing::TestParamInfo<UnreadWorkCase>& info) { return info.param.name; });
+        UnreadDaysCase{"NeverReadConfirmed", Shown::NeverRead, false, ui::vbOK, true},
+        UnreadDaysCase{"NeverReadCancelled", Shown::NeverRead, false, ui::vbCancel, true},
+        UnreadDaysCase{"NeverReadQuietlyConfirmed", Shown::NeverRead, true, ui::vbOK, true},
+        UnreadDaysCase{"NeverReadQuietlyCancelled", Shown::NeverRead, true, ui::vbCancel, true},
+        UnreadDaysCase{"ReadThenTyped", Shown::ReadThenTyped, false, ui::vbOK, false},
+        UnreadDaysCase{"ReadThenTypedQuietly", Shown::ReadThenTyped, true, ui::vbOK, false},
+        UnreadDaysCase{"StoredThenTyped", Shown::StoredThenTyped, false, ui::vbOK, false}),
+    [](const ::testing::TestParamInfo<UnreadDaysCase>& info) { return info.param.name; });
+
+// April read by the roster (公 every day), then written again by another
+// window: 101's and 102's 1st to 15th 日, 103's 20th to 25th deleted. With
+// nothing unsaved the roster shows them as soon as it is told; with the
+// roster typed over it waits, and the next store asks which to keep, naming
+// every day that differs, before its own question. Read back: what each
+// answer says.
+struct ElsewhereCase {
+  const char* name;
+  bool typed;
+  std::vector<int> answers;  // to the store's questions
+  int result;
+  enum Kept { Written, Typed, Merged } stored;  // what the store writes
+};
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class WrittenElsewhere : public PeriodStore, public ::testing::WithParamInterface<ElsewhereCase> {
+ protected:
+  using Days = std::map<std::pair<long, int>, int>;
+  // The days of the roster as a store writes them.
+  static Days shownDays() {
+    const model::PeriodState& p = period();
+    Days days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
+    return days;
+  }
+  // April's stored days, a day without a row as a load shows it.
+  Days storedDays() {
+    const model::PeriodState& p = period();
+    Days days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days[{common::GetMemberIdFromRow(m), d}] = std::max(p.ReserveTable.get(m, d), 0);
+    for (const QString& row :
+         rows(u("SELECT ID, Day(日付), 勤務No FROM T_勤務表 WHERE 日付 BETWEEN #2024/04/01# "
+                "AND #2024/04/30#")))
+      days[{row.section(u'|', 0, 0).toLong(), row.section(u'|', 1, 1).toInt()}] =
+          row.section(u'|', 2, 2).toInt();
+    return days;
+  }
+  static bool writtenDay(long id, int day) {
+    return ((id == 101 || id == 102) && day <= 15) || (id == 103 && day >= 20 && day <= 25);
+  }
+  void writeElsewhere() {
+    exec(u("UPDATE T_勤務表 SET 勤務No = 1 WHERE ID IN (101, 102) AND 日付 <= #2024/04/15#"));
+    exec(
+        u("DELETE FROM T_勤務表 WHERE ID = 103 AND 日付 BETWEEN #2024/04/20# AND "
+          "#2024/04/25#"));
+    // As every writer of stored rows tells it.
+    common::TellDataChanged(common::kStoredRowsChanged);
+  }
+};
+
+TEST_P(WrittenElsewhere, AreShownOrAskedAboutBeforeTheStore) {
+  const ElsewhereCase& c = GetParam();
+  storeAprilAndRead();
+  shell::state().ShiftUnsaved = 0;
+  if (c.typed) {
+    editGrid(3);
+    shell::state().ShiftUnsaved = -1;
+  }
+  const Days before = shownDays();
+  writeElsewhere();
+  const Days written = storedDays();
+  // The days written that the roster shows otherwise.
+  int differing = 0;
+  for (const auto& [day, shift] : written)
+    differing += writtenDay(day.first, day.second) && before.at(day) != shift;
+  ASSERT_GT(differing, 0);
+
+  // Told, as the roster window is.
+  EXPECT_TRUE(model::FollowStoredDaysWritten(false));
+  EXPECT_EQ(msgTitles(), QStringList());
+  EXPECT_EQ(shownDays(), c.typed ? before : written);
+
+  m_ui->msgBoxAnswers = {c.answers.begin(), c.answers.end()};
+  EXPECT_EQ(model::SaveShiftData(false, true), c.result);
+
+  QStringList titles;
+  if (c.typed) titles << u("保存済みの勤務の変更");
+  if (c.result == 0) titles << u("既存データあり") << u("保存");
+  EXPECT_EQ(msgTitles(), titles);
+  const QStringList texts = m_ui->texts(QStringLiteral("msgBox"));
+  if (c.typed) {
+    const QString question = texts.value(0);
+    EXPECT_TRUE(question.contains(QStringLiteral("次の%1日").arg(differing)))
+        << question.toStdString();
+    // Each day named once, on its member's line.
+    for (const auto& [day, shift] : written) {
+      if (!writtenDay(day.first, day.second) || before.at(day) == shift) continue;
+      const QString line = question.section(QStringLiteral("\r\n%1 ").arg(day.first), 1, 1)
+                               .section(QStringLiteral("\r\n"), 0, 0);
+      EXPECT_TRUE(line.contains(QStringLiteral("4/%1 ").arg(day.second)))
+          << day.first << " " << day.second << ": " << question.toStdString();
+    }
+  }
+  if (c.result == 0) {
+    EXPECT_EQ(texts.value(c.typed ? 1 : 0), u(kReplaceQuestion));
+  }
+  Days expected = written;
+  for (auto& [day, shift] : expected)
+    if (c.typed && (c.stored == ElsewhereCase::Typed || !writtenDay(day.first, day.second)))
+      shift = before.at(day);
+  EXPECT_EQ(storedDays(), c.result == 0 ? expected : written);
+  EXPECT_EQ(shownDays(), c.result == 0 ? expected : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rosters, WrittenElsewhere,
+    ::testing::Values(
+        ElsewhereCase{"NothingUnsaved", false, {ui::vbOK, ui::vbOK}, 0, ElsewhereCase::Written},
+        ElsewhereCase{"TypedTakingTheStoredDays",
+                      true,
+                      {ui::vbYes, ui::vbOK, ui::vbOK},
+                      0,
+                      ElsewhereCase::Merged},
+        ElsewhereCase{"TypedKeepingTheRostersDays",
+                      true,
+                      {ui::vbNo, ui::vbOK, ui::vbOK},
+                      0,
+                      ElsewhereCase::Typed},
+        ElsewhereCase{"TypedCancelled", true, {ui::vbCancel}, 2, ElsewhereCase::Typed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   editGrid(1);
@@ -401,7 +538,7 @@ class FailedStores : public PeriodStore, public ::testing::WithParamInterface<Fa
 
 TEST_P(FailedStores, KeepThePeriodsOldRowsAndMakeNoSnapshot) {
   const FailureCase& c = GetParam();
-  if (c.storedBefore) storeAprilByHand();
+  if (c.storedBefore) storeAprilAndRead();
   const QStringList oldRows = aprilRows();
   editGrid(5);
   refuseMember106();

@@ -70,6 +70,18 @@ inline void deleteRowsByHeaders(qtui::TableEditorWindow* viewer, const std::vect
   QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Delete);
 }
 
+// When the maintenance window opens: its file chooser answers `source`,
+// `act` runs in it, then 閉じる. `used` learns that it ran.
+inline void whenMaintenanceOpens(const QString& source, std::function<void(settings::frm保守*)> act,
+                                 bool& used) {
+  qttest::whenShown<settings::frm保守>([source, act, &used](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    act(maintenance);
+    QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+    used = true;
+  });
+}
+
 // Double-clicks the import cell of `table` in the list of `w`: the import
 // asks for its source file through `chooseFile`, then whether to go on.
 inline void importTable(settings::frm保守& w, const QString& table) {

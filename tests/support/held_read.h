@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "db/connection.h"
 #include "support/failed_loads.h"
@@ -52,20 +53,92 @@ enum class HeldUntil {
   Disarmed,        // it writes on: every read and write after it fails too
 };
 
+// A statement that reads the file, as the program's reads are counted: a
+// SELECT, WITH or PRAGMA that changes nothing.
+inline bool isReadStatement(sqlite3_stmt* st, const char* sql) {
+  if (!sql || !sqlite3_stmt_readonly(st)) return false;
+  const QByteArray first = QByteArray(sql).trimmed().left(6).toUpper();
+  return first.startsWith("SELECT") || first.startsWith("WITH") || first.startsWith("PRAGMA");
+}
+
+// The statements run on an open connection from now on: each read numbered
+// as HeldForOneRead numbers them, each write, with its text and what `mark`
+// answered when it ran.
+class StatementLog {
+ public:
+  struct Statement {
+    int read;  // its number among the reads; 0 for a write
+    QByteArray sql;
+    bool marked;
+  };
+  explicit StatementLog(db::Connection& cn, std::function<bool()> mark = {})
+      : m_cn(cn), m_db(cn.handle()), m_mark(std::move(mark)) {
+    EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
+    if (m_db) sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
+  }
+  ~StatementLog() {
+    if (m_db && m_cn.handle() == m_db) sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+  }
+  StatementLog(const StatementLog&) = delete;
+  StatementLog& operator=(const StatementLog&) = delete;
+
+  // The connection opened anew since: its statements are logged on, the
+  // reads numbered on from those before.
+  void follow() {
+    if (!m_cn.handle() || m_cn.handle() == m_db) return;
+    m_db = m_cn.handle();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
+  }
+  int reads() const { return m_reads; }
+  const std::vector<Statement>& statements() const { return m_statements; }
+  // The number of the first read from the first statement that `from`
+  // takes on (that statement itself when it reads); 0 when there is none.
+  int firstReadFrom(const std::function<bool(const Statement&)>& from) const {
+    bool seen = false;
+    for (const Statement& s : m_statements) {
+      seen = seen || from(s);
+      if (seen && s.read > 0) return s.read;
+    }
+    return 0;
+  }
+
+ private:
+  static int traced(unsigned, void* self, void* statement, void* text) {
+    auto* log = static_cast<StatementLog*>(self);
+    auto* st = static_cast<sqlite3_stmt*>(statement);
+    const char* sql = static_cast<char*>(text);
+    const bool marked = log->m_mark && log->m_mark();
+    if (isReadStatement(st, sql))
+      log->m_statements.push_back({++log->m_reads, sql, marked});
+    else if (sql && !sqlite3_stmt_readonly(st))
+      log->m_statements.push_back({0, sql, marked});
+    return 0;
+  }
+
+  db::Connection& m_cn;
+  sqlite3* m_db;
+  std::function<bool()> m_mark;
+  int m_reads = 0;
+  std::vector<Statement> m_statements;
+};
+
 class HeldForOneRead {
  public:
   // Held at the `nth` read of `cn` (which must be open) from now on, of
   // those whose SQL text holds `readOf` when it is given; a hold that the
   // read passes by (it touched no page of the file) or that could not be
   // taken (the program was in the middle of a write) is taken again at the
-  // next read. `met` runs when the read meets the hold.
+  // next read. `met` runs when the read meets the hold. Given `countFrom`,
+  // the reads are counted from the first at which it answers true.
   HeldForOneRead(db::Connection& cn, int nth, std::function<void()> met = {},
-                 const QString& readOf = {}, HeldUntil until = HeldUntil::ThatReadFailed)
+                 const QString& readOf = {}, std::function<bool()> countFrom = {},
+                 HeldUntil until = HeldUntil::ThatReadFailed)
       : m_cn(cn),
         m_db(cn.handle()),
         m_nth(nth),
         m_onMet(std::move(met)),
         m_readOf(readOf.toUtf8()),
+        m_countFrom(std::move(countFrom)),
         m_until(until) {
     EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
     if (!m_db) return;
@@ -87,6 +160,15 @@ class HeldForOneRead {
     }
     m_db = nullptr;
   }
+  // The connection opened anew since: its reads are counted on from those
+  // before, and the hold is taken at them.
+  void follow() {
+    if (m_met || !m_cn.handle() || m_cn.handle() == m_db) return;
+    letGo();
+    m_db = m_cn.handle();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
+    sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
+  }
   // A read met the hold.
   bool met() const { return m_met; }
   // The reads counted so far.
@@ -96,17 +178,14 @@ class HeldForOneRead {
 
  private:
   bool isRead(sqlite3_stmt* st, const char* sql) const {
-    if (!sql || !sqlite3_stmt_readonly(st)) return false;
-    const QByteArray text(sql);
-    const QByteArray first = text.trimmed().left(6).toUpper();
-    return (first.startsWith("SELECT") || first.startsWith("WITH") || first.startsWith("PRAGMA")) &&
-           (m_readOf.isEmpty() || text.contains(m_readOf));
+    return isReadStatement(st, sql) && (m_readOf.isEmpty() || QByteArray(sql).contains(m_readOf));
   }
   static int traced(unsigned, void* self, void* statement, void* text) {
     auto* h = static_cast<HeldForOneRead*>(self);
     // A hold that the last statement passed by is no hold of one read.
     if (!h->m_met) h->letGo();
-    if (h->m_met || !h->isRead(static_cast<sqlite3_stmt*>(statement), static_cast<char*>(text)))
+    if (h->m_met || !h->isRead(static_cast<sqlite3_stmt*>(statement), static_cast<char*>(text)) ||
+        !(h->m_counting = h->m_counting || !h->m_countFrom || h->m_countFrom()))
       return 0;
     if (qEnvironmentVariableIsSet("TESSALY_SHOW_HELD_READS"))
       std::fprintf(stderr, "read %d: %s\n", h->m_reads + 1, static_cast<char*>(text));
@@ -143,6 +222,8 @@ class HeldForOneRead {
   int m_nth;
   std::function<void()> m_onMet;
   QByteArray m_readOf;
+  std::function<bool()> m_countFrom;
+  bool m_counting = false;
   HeldUntil m_until;
   int m_reads = 0;
   sqlite3* m_holder = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+// A user's imports in the maintenance window "保守" opened from the control
+// window's menu, from another roster file.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "app/control_form.h"
+#include "app/control_names.h"
+#include "app/qt_test_support.h"
+#include "common/scripted_ui.h"
+#include "settings/maintenance_window.h"
+
+namespace apptest {
+
+// The maintenance window on its import page, the file `source` chosen for
+// what `click` imports (its questions answered OK), `arm` run just before
+// the click; the window closed.
+inline void clickInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui, const QString& source,
+                               const std::function<void()>& arm,
+                               const std::function<void(settings::frm保守*)>& click) {
+  qttest::whenShown<settings::frm保守>([&arm, &click, source](settings::frm保守* maintenance) {
+    maintenance->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    arm();
+    click(maintenance);
+    qttest::settle();
+    if (maintenance->isVisible()) QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+  });
+  ui.msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  control.action(app::ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  ui.msgBoxAnswers.clear();
+}
+
+// 全てインポート from `source`.
+inline void importAllTables(app::frm勤務管理& control, ui::ScriptedUi& ui, const QString& source,
+                            const std::function<void()>& arm) {
+  clickInMaintenance(control, ui, source, arm, [](settings::frm保守* maintenance) {
+    QTest::mouseClick(maintenance->cmd全てインポート, Qt::LeftButton);
+  });
+}
+
+}  // namespace apptest

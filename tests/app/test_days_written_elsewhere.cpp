@@ -1,0 +1,292 @@
+// The sample ward with May created and stored, shown in the roster window
+// (作成開始日 1 or 16), while another window writes May's stored days:
+// 全勤務データ of 作成日・動作設定 (佐藤's 4th typed over), the table editor
+// of 保守 (the same day), the import of T_勤務表 in 保守 and 全てインポート
+// (佐藤's and 鈴木's 1st to 15th from another file). The roster holds
+// nothing unsaved, or 佐藤's 4th picked by hand, and the user then answers
+// the question that names the days written (はい: the stored days, いいえ:
+// the roster's). Then シフト表作成 and シフト表保存. Read back from the file:
+// the roster shows the days written as soon as nothing unsaved stands in
+// the way; else the next creation asks, naming every day that differs; the
+// days before the start day are those chosen, and the store writes what the
+// roster shows without counting a day it did not read.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "app/control_names.h"
+#include "app/raw_rows_steps.h"
+#include "app/sample_ward_fixture.h"
+#include "app/staff_roster_steps.h"
+#include "common/member_lookup.h"
+#include "common/shift_lookup.h"
+#include "model/grid_bridge.h"
+#include "settings/maintenance_window.h"
+#include "settings/operation_settings_window.h"
+#include "settings/raw_data_tab.h"
+#include "settings/table_viewer_driver.h"
+#include "support/damaged_files.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+
+// The window that writes May's stored days.
+enum class Writer { RawRows, TableEditor, RosterImport, AllImport };
+// What the roster holds when the days are written, and the answer to the
+// question that names them.
+enum class Held { NothingUnsaved, TypedTakingTheStored, TypedKeepingTheRosters };
+
+struct WrittenCase {
+  Writer writer;
+  Held held;
+  int startDay;
+};
+
+std::string caseName(const WrittenCase& c) {
+  static const char* const writers[] = {"RawRows", "TableEditor", "RosterImport", "AllImport"};
+  static const char* const held[] = {"NothingUnsaved", "TypedTakingTheStored",
+                                     "TypedKeepingTheRosters"};
+  return std::string(writers[static_cast<int>(c.writer)]) + "_" + held[static_cast<int>(c.held)] +
+         "_FromDay" + std::to_string(c.startDay);
+}
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << caseName(c); }
+
+// May's days of each member: (ID, day) → shift.
+using Days = std::map<std::pair<int, int>, int>;
+
+constexpr int kRawTab = 5;
+constexpr int kSato = 101, kSuzuki = 102, kDay = 4;
+
+class DaysWrittenElsewhere : public apptest::SampleWardProgram,
+                             public testing::WithParamInterface<WrittenCase> {
+ protected:
+  // May's stored days, read back from the file.
+  static Days storedDays() {
+    Days days;
+    for (const QString& row : rows(QStringLiteral(
+             "SELECT ID, Day(日付), 勤務No FROM T_勤務表 WHERE 日付 >= #2026/05/01# AND 日付 <= "
+             "#2026/05/31#")))
+      days[{row.section(u'|', 0, 0).toInt(), row.section(u'|', 1, 1).toInt()}] =
+          row.section(u'|', 2, 2).toInt();
+    return days;
+  }
+  // The roster's days as a store writes them.
+  static Days shownDays() {
+    const model::PeriodState& p = model::period();
+    Days days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
+    return days;
+  }
+  static int shown(int id, int day) { return shownDays().at({id, day}); }
+
+  // 全勤務データ: 佐藤's 4th typed over with `shift`, Enter, 閉じる.
+  void typeIntoRawRows(int shift) {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, kRawTab + 1);
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+        m_window->action(ctl::mnu作成日設定), [shift](settings::frm動作設定* window) {
+          auto* tab = dynamic_cast<settings::RawDataTab*>(window->tab(kRawTab));
+          ASSERT_NE(tab, nullptr);
+          QTableView* grid = tab->DataGrid_全勤務データ;
+          ASSERT_TRUE(qttest::waitUntil([grid] { return grid->model() != nullptr; }, "the rows"));
+          const int row =
+              apptest::rowShowing(grid, QString::number(kSato), QStringLiteral("2026-05-04"));
+          ASSERT_GE(row, 0);
+          apptest::clickCell(grid, row, apptest::columnOf(grid, QStringLiteral("勤務No")));
+          grid->setFocus();
+          QTest::keyClick(grid, static_cast<Qt::Key>(Qt::Key_0 + shift));
+          QWidget* editor = grid->indexWidget(grid->currentIndex());
+          QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
+          qttest::settle();
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+  // 保守's table list: T_勤務表 opened, 編集可, 佐藤's 4th typed over with
+  // `shift`; the viewer and the window closed.
+  void typeIntoTableEditor(int shift) {
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
+        m_window->action(ctl::mnu保守タブ, 2), [shift](settings::frm保守* w) {
+          settingstest::inTableViewer(
+              *w, QStringLiteral("T_勤務表"), [shift](qtui::TableEditorWindow* viewer) {
+                QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
+                                  viewer->chkAllowEdit->rect().center());
+                QTableView* table = viewer->DataGrid_Table;
+                const int row = apptest::rowShowing(table, QString::number(kSato),
+                                                    QStringLiteral("2026-05-04"));
+                ASSERT_GE(row, 0);
+                apptest::typeIntoCell(table, row,
+                                      apptest::columnOf(table, QStringLiteral("勤務No")),
+                                      QString::number(shift));
+              });
+          QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+  // A copy of the ward as it is now, 佐藤's 1st to 15th `shift` and
+  // 鈴木's 日 there: another file to import from.
+  QString otherFile(int shift) {
+    const QString file = m_folder.path(QStringLiteral("拡張シフト表/source.mde"));
+    EXPECT_TRUE(QFile::copy(m_folder.sampleWard(), file));
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray sql =
+        QStringLiteral(
+            "UPDATE T_勤務表 SET 勤務No = %1 WHERE ID = %2 AND 日付 BETWEEN '2026-05-01' AND "
+            "'2026-05-15'; UPDATE T_勤務表 SET 勤務No = 1 WHERE ID = %3 AND 日付 BETWEEN "
+            "'2026-05-01' AND '2026-05-15'")
+            .arg(shift)
+            .arg(kSato)
+            .arg(kSuzuki)
+            .toUtf8();
+    EXPECT_EQ(testsupport::writeWithSqlite(file, sql.constData()), QString());
+    return file;
+  }
+  // 保守 opened, `act` run in it with `source` chosen, 閉じる; the boxes
+  // answered `answers`.
+  void inMaintenance(const QString& source, const std::deque<int>& answers,
+                     const std::function<void(settings::frm保守*)>& act) {
+    bool used = false;
+    settingstest::whenMaintenanceOpens(source, act, used);
+    m_ui->msgBoxAnswers = answers;
+    m_window->action(ctl::mnu保守タブ, 2)->trigger();
+    qttest::settle();
+    m_ui->msgBoxAnswers.clear();
+    ASSERT_TRUE(used);
+  }
+  void write(const WrittenCase& c, int shift) {
+    switch (c.writer) {
+      case Writer::RawRows:
+        return typeIntoRawRows(shift);
+      case Writer::TableEditor:
+        return typeIntoTableEditor(shift);
+      case Writer::RosterImport:
+        // インポート確認, then 正常終了.
+        return inMaintenance(otherFile(shift), {ui::vbOK, ui::vbOK}, [](settings::frm保守* w) {
+          settingstest::importTable(*w, QStringLiteral("T_勤務表"));
+          w->cmb個人別->setCurrentIndex(0);
+          QTest::mouseClick(w->cmd勤務インポート, Qt::LeftButton);
+        });
+      case Writer::AllImport: {
+        // テーブルのインポート; the roster typed over is offered for storing
+        // first (はい keeps it stored, いいえ drops it); インポート完了.
+        std::deque<int> answers{ui::vbOK};
+        if (c.held != Held::NothingUnsaved)
+          answers.push_back(c.held == Held::TypedKeepingTheRosters ? ui::vbYes : ui::vbNo);
+        answers.push_back(ui::vbOK);
+        return inMaintenance(otherFile(shift), answers, [](settings::frm保守* w) {
+          QTest::mouseClick(w->cmd全てインポート, Qt::LeftButton);
+        });
+      }
+    }
+  }
+};
+
+TEST_P(DaysWrittenElsewhere, AreReadBackAsWrittenOrTheUserWasAsked) {
+  const WrittenCase& c = GetParam();
+  const bool typed = c.held != Held::NothingUnsaved;
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  if (c.startDay != 1) chooseCreationStartDay(c.startDay);
+  ASSERT_FALSE(HasFatalFailure());
+  views::frmMain* roster = rosterWindow();
+  ASSERT_NE(roster, nullptr);
+  ASSERT_EQ(shownDays(), storedDays());
+
+  // The shift written on 佐藤's 4th, and the one picked there by hand: each
+  // another than the day holds, and than each other.
+  const int was = shown(kSato, kDay);
+  int written = 0, picked = 0;
+  for (const int s : {2, 1, 4})
+    if (!written && s != was) written = s;
+  for (const int s : {4, 1, 2})
+    if (!picked && s != was && s != written) picked = s;
+  if (typed) {
+    pickIntoCell(roster, common::GetMemberNameFromRow(common::GetMemberRowFromId(kSato)), kDay,
+                 common::GetShiftAbbr(picked));
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  const Days before = shownDays();
+
+  write(c, written);
+  ASSERT_FALSE(HasFatalFailure());
+  const Days stored = storedDays();
+  ASSERT_EQ(stored.at({kSato, kDay}), written);
+  // Where the roster differs from the days written: the days to ask about.
+  QList<std::pair<int, int>> differing;
+  for (const auto& [day, shift] : stored)
+    if (before.at(day) != shift) differing << day;
+  ASSERT_TRUE(differing.contains(std::pair{kSato, kDay}));
+  // 全てインポート asks about the roster typed over itself, and shows the
+  // file's days as when it is opened.
+  const bool asked = typed && c.writer != Writer::AllImport;
+  EXPECT_EQ(shownDays(), asked ? before : stored) << "the roster as the other window left it";
+
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  if (asked)
+    m_ui->msgBoxAnswers.push_front(c.held == Held::TypedTakingTheStored ? ui::vbYes : ui::vbNo);
+  m_window->button(ctl::cmd勤務表作成)->click();
+  qttest::settle();
+  m_ui->msgBoxAnswers.clear();
+  QString question;
+  for (const auto& s : m_ui->shown)
+    if (s.title == u"保存済みの勤務の変更") {
+      EXPECT_TRUE(question.isEmpty()) << "asked twice";
+      question = s.text;
+    }
+  EXPECT_EQ(!question.isEmpty(), asked) << question.toStdString();
+  if (asked) {
+    EXPECT_TRUE(question.contains(QStringLiteral("次の%1日").arg(differing.size())))
+        << question.toStdString();
+    // Each day on its member's line.
+    for (const auto& [id, day] : differing) {
+      const QString line = question.section(QStringLiteral("\r\n%1 ").arg(id), 1, 1)
+                               .section(QStringLiteral("\r\n"), 0, 0);
+      EXPECT_TRUE(line.contains(QStringLiteral("5/%1 ").arg(day)))
+          << id << " " << day << ": " << question.toStdString();
+    }
+  }
+
+  // The days before the start day stay through the creation: those written
+  // or, where the user kept the roster's, those it showed.
+  const Days created = shownDays();
+  const bool rostersKept = asked && c.held == Held::TypedKeepingTheRosters;
+  for (const auto& [day, shift] : created)
+    if (day.second < c.startDay) {
+      EXPECT_EQ(shift, (rostersKept ? before : stored).at(day))
+          << day.first << " on May " << day.second;
+    }
+
+  const QStringList titles = storeByMenu();
+  EXPECT_TRUE(titles.contains(QStringLiteral("既存データあり"))) << titles.join(u',').toStdString();
+  EXPECT_FALSE(titles.contains(QStringLiteral("保存済みの勤務の変更")));
+  for (const QString& text : m_ui->texts(QStringLiteral("msgBox")))
+    EXPECT_FALSE(text.contains(QStringLiteral("読み込まれていない"))) << text.toStdString();
+  EXPECT_EQ(storedDays(), created);
+}
+
+std::vector<WrittenCase> writtenCases() {
+  std::vector<WrittenCase> cases;
+  for (const Writer w :
+       {Writer::RawRows, Writer::TableEditor, Writer::RosterImport, Writer::AllImport})
+    for (const Held h :
+         {Held::NothingUnsaved, Held::TypedTakingTheStored, Held::TypedKeepingTheRosters})
+      for (const int day : {1, 16}) cases.push_back({w, h, day});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DaysWrittenElsewhere, testing::ValuesIn(writtenCases()),
+                         [](const auto& info) { return caseName(info.param); });
+
+}  // namespace
