@@ -32,11 +32,18 @@ bool CommandRead::failed() const { return FailedReads() - m_at != m_inner; }
 
 QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_at) : QString(); }
 
+bool CommandRead::anotherProgramHeld() const { return failed() && FailedWhileHeldSince(m_at); }
+
 CommandRead* RunningCommand() { return commandState().running; }
 
 bool CommandReadFailed() {
   const CommandRead* c = RunningCommand();
   return c && c->failed();
+}
+
+bool CommandReadHeld() {
+  const CommandRead* c = RunningCommand();
+  return c && c->anotherProgramHeld();
 }
 
 bool TellDone(const std::function<void()>& say) {
@@ -49,6 +56,10 @@ int TellDone(const QString& text, int style, const QString& title) {
   int answer = 0;
   TellDone([&] { answer = ui::services().msgBox(text, style, title); });
   return answer;
+}
+
+int TellNotDone(const QString& text, int style, const QString& title) {
+  return CommandReadHeld() ? 0 : ui::services().msgBox(text, style, title);
 }
 
 }  // namespace common

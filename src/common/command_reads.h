@@ -27,6 +27,8 @@ class CommandRead {
   // What failed in it that nobody has told the user yet, as
   // ReadWatch::failedText; "" when nothing is left to tell.
   QString untoldText() const;
+  // A read failed in it because another program held the file.
+  bool anotherProgramHeld() const;
   // The command within which this one runs; null for the outermost.
   bool nested() const { return m_outer != nullptr; }
 
@@ -40,6 +42,11 @@ class CommandRead {
 CommandRead* RunningCommand();
 // A read failed in the command running now (false outside every command).
 bool CommandReadFailed();
+// A read failed in the command running now because another program held
+// the file. The command then tells it once, in a box that says what could
+// not be read, why and what to do; the boxes of the errors and failures
+// that follow from it in the command are not shown.
+bool CommandReadHeld();
 
 // Says that a command is done: `say` runs only when no read of the command
 // running has failed. True when it ran. Every success message of the
@@ -48,5 +55,11 @@ bool TellDone(const std::function<void()>& say);
 // The same for a standard message box: its answer, or 0 when it was not
 // shown.
 int TellDone(const QString& text, int style, const QString& title);
+// The box of a step of the command running that failed (its error, that it
+// was not done): not shown when a read of the command failed because
+// another program held the file, since the command's own box tells that
+// with what to do (CommandReadHeld). Its answer, or 0 when it was not
+// shown.
+int TellNotDone(const QString& text, int style, const QString& title);
 
 }  // namespace common

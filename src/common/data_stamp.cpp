@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
@@ -218,8 +219,24 @@ void TellFailedReadText(const QString& failedText, const QString& title, const Q
                         ui::vbOKOnly | ui::vbExclamation, title);
 }
 
+QString FailedReadAdvice(bool held) {
+  return held ? QStringLiteral("ほかのプログラムの書き込みが終わってから、もう一度行って下さい。")
+              : QStringLiteral(
+                    "このファイルのままでは、待っても読み込めません。バックアップから"
+                    "復元するか、別のファイルを開いて下さい。");
+}
+
+void TellHeldWrite(const QString& notDone, const QString& title) {
+  if (CommandReadHeld()) return;
+  ui::services().msgBox(notDone +
+                            QStringLiteral("\r\n\r\nほかのプログラムがこのファイルに書き込み中"
+                                           "のため、書き込めませんでした。\r\n") +
+                            FailedReadAdvice(true),
+                        ui::vbOKOnly | ui::vbExclamation, title);
+}
+
 void TellReadError(const QString& text, int style, const QString& title) {
-  if (OneFailedReadBoxHeld()) return;
+  if (OneFailedReadBoxHeld() || CommandReadHeld()) return;
   NoteFailedReadsTold();
   ui::services().msgBox(text, style, title);
 }

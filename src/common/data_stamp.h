@@ -86,10 +86,21 @@ void NoteLoadedData();
 bool TellFailedRead(const ReadWatch& watch, const QString& title, const QString& whatNow);
 // The same box from a watch's failedText taken earlier.
 void TellFailedReadText(const QString& failedText, const QString& title, const QString& whatNow);
+// What to do after a read failed: wait for the other program's write and
+// try again when another program held the file (`held`); otherwise mend
+// the file, since waiting does not help.
+QString FailedReadAdvice(bool held);
+// The box of a write that failed because another program held the file:
+// `notDone` (what was not written), why and what to do; titled `title`.
+// Not shown when a read of the command running failed so before: the
+// command's box tells that.
+void TellHeldWrite(const QString& notDone, const QString& title);
 // The box of a read that failed as a load or window words it itself (the
 // error of a table it could not open); it tells the command's failed reads
-// so far. Not shown while a command tells its
-// failed reads in one box of its own (OneFailedReadBox).
+// so far. Not shown while a command tells its failed reads in one box of
+// its own (OneFailedReadBox), nor once a read of the command running
+// failed because another program held the file (the command's box tells
+// it, with what to do).
 void TellReadError(const QString& text, int style, const QString& title);
 
 // What a copy read at: the stamp of its read, the parts it depends on, and

@@ -23,7 +23,8 @@ struct FailedReadState {
   uint32_t failedReads = 0;
   uint32_t told = 0;
   std::deque<FailedReadNote> failedNotes;
-  int oneBoxHeld = 0;  // depth of OneFailedReadBox
+  int oneBoxHeld = 0;      // depth of OneFailedReadBox of every failure
+  int oneBoxHeldFile = 0;  // of failures while the file was held
 };
 
 FailedReadState& failedReadState() {
@@ -42,11 +43,23 @@ void NoteFailedRead(const QString& what, const QString& why, ReadFailure kind) {
 
 uint32_t FailedReads() { return failedReadState().failedReads; }
 
-OneFailedReadBox::OneFailedReadBox() { ++failedReadState().oneBoxHeld; }
+namespace {
 
-OneFailedReadBox::~OneFailedReadBox() { --failedReadState().oneBoxHeld; }
+int& oneBoxDepth(ToldInOneBox which) {
+  FailedReadState& s = failedReadState();
+  return which == ToldInOneBox::HeldFile ? s.oneBoxHeldFile : s.oneBoxHeld;
+}
 
-bool OneFailedReadBoxHeld() { return failedReadState().oneBoxHeld > 0; }
+}  // namespace
+
+OneFailedReadBox::OneFailedReadBox(ToldInOneBox which) : m_which(which) { ++oneBoxDepth(which); }
+
+OneFailedReadBox::~OneFailedReadBox() { --oneBoxDepth(m_which); }
+
+bool OneFailedReadBoxHeld(bool held) {
+  const FailedReadState& s = failedReadState();
+  return s.oneBoxHeld > 0 || (held && s.oneBoxHeldFile > 0);
+}
 
 void NoteFailedReadsTold() {
   FailedReadState& s = failedReadState();
@@ -64,8 +77,9 @@ QString lineOf(const FailedReadNote& n) {
 }
 
 // What could not be read after the counter stood at `after`, a line each
-// under its cause, leaving out the lines of `skip`.
-QString describe(uint32_t after, const QStringList& skip) {
+// under its cause, leaving out the lines of `skip`, and every read that
+// failed because another program held the file when `skipHeld`.
+QString describe(uint32_t after, const QStringList& skip, bool skipHeld = false) {
   const FailedReadState& s = failedReadState();
   if (s.failedReads == after) return {};
   // One line a thing read, under its cause; a thing read twice is named once.
@@ -75,7 +89,7 @@ QString describe(uint32_t after, const QStringList& skip) {
     if (n.number <= after) continue;  // before the watch
     ++named;
     const QString line = lineOf(n);
-    if (skip.contains(line)) continue;
+    if (skip.contains(line) || (skipHeld && n.kind == ReadFailure::InUse)) continue;
     QStringList& lines = n.kind == ReadFailure::InUse     ? inUse
                          : n.kind == ReadFailure::Missing ? missing
                                                           : other;
@@ -104,21 +118,29 @@ QString UntoldFailedText(uint32_t since) {
   const FailedReadState& s = failedReadState();
   const uint32_t told = std::max(since, s.told);
   QStringList toldLines;
+  // Once a box said that another program held the file, and what to do,
+  // the reads that failed so afterwards are no news.
+  bool toldHeld = false;
   for (const FailedReadNote& n : s.failedNotes)
-    if (n.number > since && n.number <= told) toldLines << lineOf(n);
-  return describe(told, toldLines);
+    if (n.number > since && n.number <= told) {
+      toldLines << lineOf(n);
+      toldHeld = toldHeld || n.kind == ReadFailure::InUse;
+    }
+  return describe(told, toldLines, toldHeld);
 }
 
-bool ReadWatch::anotherProgramHeld() const {
+bool ReadWatch::anotherProgramHeld() const { return FailedWhileHeldSince(m_at); }
+
+bool FailedWhileHeldSince(uint32_t since) {
   const FailedReadState& s = failedReadState();
   uint32_t named = 0;
   for (const FailedReadNote& n : s.failedNotes) {
-    if (n.number <= m_at) continue;
+    if (n.number <= since) continue;
     if (n.kind == ReadFailure::InUse) return true;
     ++named;
   }
   // Of the oldest, no longer kept, nothing can be told.
-  return s.failedReads - m_at > named;
+  return s.failedReads - since > named;
 }
 
 }  // namespace common

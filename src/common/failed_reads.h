@@ -32,8 +32,12 @@ void NoteFailedReadsTold();
 uint32_t FailedReadsTold();
 // What failed after the counter stood at `since` and nobody has told, as
 // ReadWatch::failedText: a thing named by a box since then is not named
-// again. "" when nothing is left to tell.
+// again, nor a read that failed because another program held the file once
+// a box since then told such a one. "" when nothing is left to tell.
 QString UntoldFailedText(uint32_t since);
+// Whether a read failed after the counter stood at `since` because another
+// program held the file (as ReadWatch::anotherProgramHeld).
+bool FailedWhileHeldSince(uint32_t since);
 
 // A load watched as one read: it failed when any read failed since the
 // watch began.
@@ -54,18 +58,31 @@ class ReadWatch {
   uint32_t m_at;
 };
 
+// Which failed reads a OneFailedReadBox tells.
+enum class ToldInOneBox {
+  EveryFailure,
+  // Only reads that failed because another program held the file: the
+  // loads within leave them to it, and tell what else failed themselves.
+  HeldFile,
+};
 // Held while a command that runs through loads and windows tells what it
-// could not read itself, in one box at its end (the web site's build): the
-// boxes of a failed read that those loads and windows show are not shown
-// meanwhile. The failures still count.
+// could not read itself, in one box at its end (the web site's build; a
+// window's opening, for a file another program holds): the boxes of a
+// failed read that those loads and windows show are not shown meanwhile.
+// The failures still count.
 class OneFailedReadBox {
  public:
-  OneFailedReadBox();
+  explicit OneFailedReadBox(ToldInOneBox which = ToldInOneBox::EveryFailure);
   ~OneFailedReadBox();
   OneFailedReadBox(const OneFailedReadBox&) = delete;
   OneFailedReadBox& operator=(const OneFailedReadBox&) = delete;
+
+ private:
+  ToldInOneBox m_which;
 };
-// True while a command tells its failed reads in one box of its own.
-bool OneFailedReadBoxHeld();
+// True while a command tells its failed reads in one box of its own; with
+// `held` (the reads failed because another program held the file), also
+// while one tells those alone.
+bool OneFailedReadBoxHeld(bool held = false);
 
 }  // namespace common

@@ -33,10 +33,13 @@ const QString kKeepsNothing = QStringLiteral(
     "読み込めなかったデータで上書きしないよう、この画面からは何も保存しません。\r\n"
     "ほかのプログラムが書き込みを終えてから、この画面を閉じて開き直してください。");
 
-// Runs `run`. An error that a read which failed while `watch` watched raised
-// breaks it off: false, and a progress text it put up goes with it. Any
-// other error goes on up.
+// Runs `run`, the window's read. An error that a read which failed while
+// `watch` watched raised breaks it off: false, and a progress text it put
+// up goes with it. Any other error goes on up. What failed there because
+// another program held the file is the window's to tell (TellFailedLoad),
+// not the loads' within.
 bool ranWhole(const common::ReadWatch& watch, const std::function<void()>& run) {
+  const common::OneFailedReadBox windowTells(common::ToldInOneBox::HeldFile);
   try {
     run();
     return true;

@@ -255,8 +255,7 @@ bool Connection::failFromSqlite(const QString& context) {
     return fail(kErrCancelled, m_stopped.isEmpty() ? describe(kErrCancelled) : m_stopped);
   if (rc == SQLITE_TOOBIG)
     return fail(kErrUnspecified, QStringLiteral("値が大きすぎるため中止しました。"));
-  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-    return fail(kErrUnspecified, QStringLiteral("データベースは他のユーザーによって使用中です。"));
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return fail(kErrUnspecified, describeBusy());
   if (rc == SQLITE_ERROR)
     return fail(kErrErrorsInCommand, QStringLiteral("SQL ステートメントの構文エラーです。 (%1)%2")
                                          .arg(msg, context.isEmpty() ? QString() : u' ' + context));

@@ -96,6 +96,13 @@ QString describeNullKey() {
   return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
 }
 
+QString describeBusy() { return QStringLiteral("データベースは他のユーザーによって使用中です。"); }
+
+bool heldElsewhere(const Error& e) {
+  return e.number == kErrFileInUse ||
+         (e.number == kErrUnspecified && e.description == describeBusy());
+}
+
 Error openElsewhere(const QString& path) {
   return {kErrFileInUse,
           QStringLiteral("'%1' はほかのプログラムが開いています。"

@@ -48,6 +48,13 @@ QString describe(long number, const QString& detail = {});
 
 // The text of the refusal of a Null in a key column (under kErrUnspecified).
 QString describeNullKey();
+// The text of a statement that met the lock of another program writing the
+// file (under kErrUnspecified).
+QString describeBusy();
+// True for an error that another program holding the file caused (a
+// statement that met its lock; the file open there, kErrFileInUse):
+// waiting for that program may help.
+bool heldElsewhere(const Error& e);
 // The text of the refusal of a text longer than its column (under
 // kErrErrorsOccurred): the field and the most characters it holds.
 QString describeTooLong(const QString& field, int size);

@@ -1,5 +1,6 @@
 #include "db/db_recordsets.h"
 
+#include "common/command_reads.h"
 #include "common/failed_reads.h"
 #include "common/log_files.h"
 #include "common/msg_box.h"
@@ -26,9 +27,9 @@ Module& module() {
 
 // Opens a recordset on the connection that `openConnection` makes sure of.
 // A failure that is not quiet sets OpenErr and is logged; the box is shown
-// when `showBox` allows it.
+// as `box` says.
 int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int readOnly,
-           int forwardOnly, int quiet, const Params& params, bool showBox) {
+           int forwardOnly, int quiet, const Params& params, OpenErrorBox box) {
   OpenErr() = 0;
   Error err;
   if (connected != 0) {
@@ -42,20 +43,23 @@ int openOn(Recordset& rs, Connection& cn, int connected, const QString& sql, int
       return 0;
     err = rs.error();
   }
-  if (quiet == 0) ReportOpenError(err, sql, showBox);
+  if (quiet == 0) ReportOpenError(err, sql, box);
   return -1;
 }
 
 }  // namespace
 
-void ReportOpenError(const Error& err, const QString& sql, bool showBox) {
+void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box) {
   const QString text =
       QString::number(err.number) + QStringLiteral("  ") + err.description +
       QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
   // A command that tells its failed reads in one box of its own tells this
-  // one too.
-  if (showBox && !common::OneFailedReadBoxHeld()) {
-    common::NoteFailedReadsTold();
+  // one too; so does a command that another program's hold made fail,
+  // which says what to do about it.
+  const bool held = common::CommandReadHeld();
+  if (box != OpenErrorBox::None && (box == OpenErrorBox::FirstOfRun || !held) &&
+      !common::OneFailedReadBoxHeld()) {
+    if (!held) common::NoteFailedReadsTold();
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
                           QStringLiteral("テーブル／クエリオープンエラー"));
   }
@@ -72,7 +76,7 @@ int& OpenErrShown() { return module().openErrShown; }
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath, int forwardOnly, int quiet,
            const Params& params) {
   const int rc = openOn(Rs(), Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params,
-                        OpenErrShown() == 0);
+                        OpenErrShown() == 0 ? OpenErrorBox::FirstOfRun : OpenErrorBox::None);
   if (rc != 0) OpenErrShown() = -1;
   return rc;
 }
@@ -91,12 +95,13 @@ void RsUpdate() { Rs().Update(); }
 
 int RsOpenObj(Recordset& rs, const QString& sql, int readOnly, const QString& dbPath,
               int forwardOnly, int quiet, const Params& params) {
-  return openOn(rs, Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params, true);
+  return openOn(rs, Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params,
+                OpenErrorBox::Every);
 }
 
 int RsOpenOn(Recordset& rs, Connection& cn, const QString& sql, int readOnly, int forwardOnly,
              int quiet, const Params& params) {
-  return openOn(rs, cn, 0, sql, readOnly, forwardOnly, quiet, params, true);
+  return openOn(rs, cn, 0, sql, readOnly, forwardOnly, quiet, params, OpenErrorBox::Every);
 }
 
 void RsCloseObj(Recordset& rs) { rs.Close(); }
@@ -110,7 +115,7 @@ int RsOpenBase(const QString& sql, int readOnly, const QString& dbPath, int forw
                const Params& params) {
   const int connected = CnOpenBase(dbPath);
   return openOn(RsBase(), CnBaseInUse(), connected, sql, readOnly, forwardOnly, quiet, params,
-                true);
+                OpenErrorBox::Every);
 }
 
 void RsCloseBase() { RsBase().Close(); }

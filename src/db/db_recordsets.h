@@ -16,11 +16,20 @@ int& OpenErr();
 // -1 after the first failed RsOpen of the run; only that one shows a box.
 int& OpenErrShown();
 
+// Which failures of an open show the box of ReportOpenError.
+enum class OpenErrorBox {
+  Every,       // each one (a recordset of the caller's)
+  FirstOfRun,  // this one, the first failure of the run (the shared one)
+  None,
+};
 // How the opens below report a failure that is not quiet: a box titled
-// "テーブル／クエリオープンエラー" with the error and the SQL text (when
-// `showBox`, and no command tells its failed reads in one box of its own:
-// common::OneFailedReadBox), a line in the log, and OpenErr set.
-void ReportOpenError(const Error& err, const QString& sql, bool showBox = true);
+// "テーブル／クエリオープンエラー" with the error and the SQL text (as `box`
+// says, and while no command tells its failed reads in one box of its own:
+// common::OneFailedReadBox), a line in the log, and OpenErr set. Once a
+// read of the command running failed because another program held the
+// file, the command's own box tells it with what to do: only the first box
+// of the run is shown then, and it leaves the failure to that box.
+void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box = OpenErrorBox::Every);
 
 // Options are Integer Booleans (-1/0). 0 opened, -1 failed.
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath = {}, int forwardOnly = 0,

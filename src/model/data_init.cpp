@@ -26,7 +26,7 @@ namespace {
 const QString kInitTitle = QStringLiteral("初期化");
 
 void showError(const db::Error& e, const QString& title) {
-  ui::services().msgBox(e.text(), ui::vbOKOnly, title);
+  common::TellNotDone(e.text(), ui::vbOKOnly, title);
 }
 
 // The value a "クリア" reset writes into a column of this declared type.
@@ -232,8 +232,9 @@ int 全て初期化(bool quiet, const InitProgress& progress) {
     if (progress.status) progress.status(QString());
   }
   if (!failure.isEmpty()) {
-    ui.msgBox(failure + QStringLiteral("\r\n\r\n初期化を取りやめました。何も初期化していません。"),
-              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
+    common::TellNotDone(
+        failure + QStringLiteral("\r\n\r\n初期化を取りやめました。何も初期化していません。"),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
     return -1;
   }
   db::ResetMenuChecks();

@@ -184,8 +184,7 @@ int ReadHolidayList() {
     bool periods = true;
     const auto read = [&]() -> bool {
       if (db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) != 0) {
-        const db::Error& e = db::lastError();
-        ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbOKOnly, {});
+        common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
         return false;
       }
       db::Recordset& rs = db::Rs();

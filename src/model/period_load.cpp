@@ -64,9 +64,7 @@ QString readAgainAdvice(bool held) {
   return held ? QStringLiteral(
                     "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
                     "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。")
-              : QStringLiteral(
-                    "このファイルのままでは、待っても読み込めません。バックアップから"
-                    "復元するか、別のファイルを開いて下さい。");
+              : common::FailedReadAdvice(held);
 }
 
 void putBack(PeriodLoadState& s) {
@@ -158,9 +156,7 @@ PeriodLoad::~PeriodLoad() {
       whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
                  readAgainAdvice(held);
     else
-      whatNow += kCrLf + (held ? QStringLiteral("ほかのプログラムの書き込みが終わってから、"
-                                                "もう一度行って下さい。")
-                               : readAgainAdvice(held));
+      whatNow += kCrLf + common::FailedReadAdvice(held);
   }
   const auto tell = [name = s.name, text = failedText, whatNow] {
     common::TellFailedReadText(text, name, whatNow);
@@ -168,7 +164,7 @@ PeriodLoad::~PeriodLoad() {
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A
   // command that tells its failed reads in one box tells this one too.
-  if (common::OneFailedReadBoxHeld()) return;
+  if (common::OneFailedReadBoxHeld(held)) return;
   if (std::uncaught_exceptions() == 0) {
     tell();
   } else if (QCoreApplication* app = QCoreApplication::instance()) {

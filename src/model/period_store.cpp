@@ -503,8 +503,8 @@ int SaveShiftData(bool quiet, bool save) {
     if (result == 2) return 2;
     if (result == -1) {
       common::DspSplash(QString());
-      ui::services().msgBox(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
-                            QStringLiteral("失敗"));
+      common::TellNotDone(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
+                          QStringLiteral("失敗"));
       return -1;
     }
   } else {

@@ -59,20 +59,25 @@ Command::~Command() {
     for (const CutShortFollower& f : told)
       if (f.owner) runReportingErrors(f.owner, f.putRight);
   }
-  if (const QString untold = m_read.untoldText(); !untold.isEmpty()) {
-    try {
-      QString title = m_title.isEmpty() ? errorTitle(m_context) : m_title;
-      if (title.isEmpty()) title = shell::state().AppTitle;
-      common::TellFailedReadText(
-          untold, title,
-          QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。"));
-    } catch (...) {
-      reportCurrentError(m_context);
-    }
-  }
+  tellUntold();
   // The command waiting for this one goes on as it was.
   if (m_outer) db::OpenErr() = m_openErr;
   runningCommand() = m_outer;
+}
+
+void Command::tellUntold() {
+  const QString untold = m_read.untoldText();
+  if (untold.isEmpty()) return;
+  try {
+    QString title = m_title.isEmpty() ? errorTitle(m_context) : m_title;
+    if (title.isEmpty()) title = shell::state().AppTitle;
+    common::TellFailedReadText(
+        untold, title,
+        QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。\r\n") +
+            common::FailedReadAdvice(m_read.anotherProgramHeld()));
+  } catch (...) {
+    reportCurrentError(m_context);
+  }
 }
 
 Command* Command::running() { return runningCommand(); }

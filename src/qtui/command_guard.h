@@ -45,6 +45,9 @@ class Command {
   void disabled(QWidget* window);
   // An error ended a step of the command (reported where it was caught).
   void erred() { m_erred = true; }
+  // Tells what the command could not read and nobody told, in one box: at
+  // its end, and before it waits for a window it opened.
+  void tellUntold();
 
   // While it lives, the running command waits for `window` in an event
   // loop of its own (ShowAndWait); outside every command it does nothing.

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/error_report.h"
 #include "common/log_files.h"
 #include "common/splash.h"
@@ -28,16 +29,23 @@ void reportCurrentError(const QObject* context) noexcept {
   if (Command* running = Command::running()) running->erred();
   // A failed open is told as a read that failed (by the open's box, the
   // load's or the command's): a box of the error too would tell it twice.
+  // So is an error that follows a read another program's hold made fail:
+  // the command's box tells that, with what to do.
+  bool toldAsRead = common::CommandReadHeld();
   try {
     std::rethrow_exception(std::current_exception());
-  } catch (const db::FailedOpenError& e) {
+  } catch (const db::FailedOpenError&) {
+    toldAsRead = true;
+  } catch (...) {
+  }
+  if (toldAsRead) {
     try {
-      common::WriteLogQuiet(QStringLiteral("読み込み失敗 ") + e.text());
+      common::WriteLogQuiet(QStringLiteral("読み込み失敗 ") +
+                            common::ErrorText(std::current_exception()));
       common::DspSplash(QString());
     } catch (...) {
     }
     return;
-  } catch (...) {
   }
   QString title;
   try {

@@ -41,6 +41,9 @@ class HideWatcher : public QObject {
 void waitFor(QWidget* form, bool untilHidden) {
   QPointer<QWidget> guard(form);
   form->show();
+  // What the opening could not read is told now, not when the window has
+  // gone.
+  if (Command* running = Command::running()) running->tellUntold();
   QEventLoop loop;
   HideWatcher watcher(&loop, untilHidden);
   form->installEventFilter(&watcher);

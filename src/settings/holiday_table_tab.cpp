@@ -242,25 +242,25 @@ void HolidayTableTab::lblSort_Click(int index) {
   openRows(order);
 }
 
-QString HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
+db::Error HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
   db::Connection& cn = db::Cn();
   db::Transaction tx(cn);
-  if (!tx.active()) return cn.error().text();
+  if (!tx.active()) return cn.error();
   if (!cn.Execute(QStringLiteral("DELETE FROM T_祝日表 WHERE (日付 >= ? And 日付 <= ?)"),
                   {file.first, file.last}))
-    return cn.error().text();
+    return cn.error();
   // Names from a file are held to their column as a typed one is.
   const QString column = QStringLiteral("祝日名");
   const QString declared = db::schema::declaredType(QStringLiteral("T_祝日表"), column);
   for (const auto& [date, name] : file.holidays) {
     if (const QString why = db::describeIfTooLong(vb::Variant(name), declared, column);
         !why.isEmpty())
-      return db::Error{db::kErrErrorsOccurred, why}.text();
+      return db::Error{db::kErrErrorsOccurred, why};
     if (!cn.Execute(QStringLiteral("INSERT INTO T_祝日表 (日付, 祝日名) VALUES (?, ?)"),
                     {date, name}))
-      return cn.error().text();
+      return cn.error();
   }
-  if (!tx.commit()) return cn.error().text();
+  if (!tx.commit()) return cn.error();
   common::TellDataChanged(common::kConditionsChanged);
   return {};
 }
@@ -294,14 +294,18 @@ void HolidayTableTab::cmdUpdate_Click() {
     return;
   // The window stores the grid's held row before the recordset.
   m_w.storeRow();
-  qtui::unbindModel(DataGrid_祝日表);
-  m_w.Rs.Close();
-  const QString error = ReplaceHolidays(file);
-  ShowHolidays();
-  if (!error.isEmpty()) {
-    ui::services().msgBox(error, ui::vbOKOnly, QString());
+  // A replacement that failed changed nothing: the grid goes on showing
+  // what the file holds.
+  if (const db::Error error = ReplaceHolidays(file); !error.ok()) {
+    if (db::heldElsewhere(error))
+      common::TellHeldWrite(QStringLiteral("祝日表（T_祝日表）を更新できませんでした。"
+                                           "何も書き込んでいません。"),
+                            QStringLiteral("祝日表更新"));
+    else
+      common::TellNotDone(error.text(), ui::vbOKOnly, QString());
     return;
   }
+  ShowHolidays();
   common::TellDone(QStringLiteral("更新完了！"), ui::vbOKOnly, QString());
 }
 

@@ -50,9 +50,9 @@ class HolidayTableTab : public QObject, public SettingsTab {
   void ShowHolidays();
   void lblSort_Click(int index);
   void cmdUpdate_Click();
-  // Replaces the holidays of the file's range, all or nothing; "" or the
-  // error text.
-  static QString ReplaceHolidays(const HolidayFile& file);
+  // Replaces the holidays of the file's range, all or nothing; no error or
+  // the error that stopped it.
+  static db::Error ReplaceHolidays(const HolidayFile& file);
 
   QComboBox* cmb年_祝日;
   QTableView* DataGrid_祝日表;

@@ -371,7 +371,7 @@ void frm保守::initOneTable(int row) {
                             QStringLiteral("初期化")) == ui::vbCancel)
     return;
   if (const QString why = model::InitListedTable(e); !why.isEmpty()) {
-    ui::services().msgBox(why, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
+    common::TellNotDone(why, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
     return;
   }
   markDirty(fraTabStrip[0]);
@@ -425,7 +425,7 @@ void frm保守::cmd勤務初期化_Click() {
   const std::optional<int32_t> member =
       all ? std::nullopt : std::optional<int32_t>(cmb個人別->currentData().toInt());
   if (model::DeleteShiftRows(member) != 0)
-    ui.msgBox(QStringLiteral("初期化に失敗しました！"), ui::vbOKOnly, QString());
+    common::TellNotDone(QStringLiteral("初期化に失敗しました！"), ui::vbOKOnly, QString());
   else
     common::TellDone(QStringLiteral("正常終了"), ui::vbOKOnly, QString());
   markDirty(fraTabStrip[0]);

@@ -67,13 +67,34 @@ TEST_F(CommandReads, WhatWasToldIsNotLeftToTell) {
   common::NoteFailedReadsTold();
   EXPECT_EQ(command.untoldText(), QString());
   EXPECT_TRUE(command.failed());
-  // The same thing failing again is named no more; another thing is.
+  // The same thing failing again is named no more; nor another thing that
+  // failed as the other program still holds the file (the box told what to
+  // do about it); another thing that failed for another cause is.
   aReadFails();
   EXPECT_EQ(command.untoldText(), QString());
   common::NoteFailedRead(QStringLiteral("T_勤務表"), QStringLiteral("database is locked"),
                          common::ReadFailure::InUse);
-  EXPECT_TRUE(command.untoldText().contains(QStringLiteral("T_勤務表")));
+  EXPECT_EQ(command.untoldText(), QString());
+  common::NoteFailedRead(QStringLiteral("Q_勤務表"), QStringLiteral("no such table"),
+                         common::ReadFailure::Missing);
+  EXPECT_TRUE(command.untoldText().contains(QStringLiteral("Q_勤務表")));
+  EXPECT_FALSE(command.untoldText().contains(QStringLiteral("T_勤務表")));
   EXPECT_FALSE(command.untoldText().contains(QStringLiteral("T_名簿")));
+}
+
+// Whether a read of the command failed because another program held the
+// file, which leaves the boxes of the steps that failed after it to the
+// command's own box.
+TEST_F(CommandReads, AStepThatFailedAfterAHeldReadLeavesItsBoxToTheCommand) {
+  const common::CommandRead command;
+  common::NoteFailedRead(QStringLiteral("Q_勤務表"), QStringLiteral("no such table"),
+                         common::ReadFailure::Missing);
+  EXPECT_FALSE(common::CommandReadHeld());
+  common::TellNotDone(QStringLiteral("失敗"), ui::vbOKOnly, QString());
+  aReadFails();
+  EXPECT_TRUE(common::CommandReadHeld());
+  common::TellNotDone(QStringLiteral("初期化に失敗しました！"), ui::vbOKOnly, QString());
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList{QStringLiteral("失敗")});
 }
 
 }  // namespace

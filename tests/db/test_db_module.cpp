@@ -3,7 +3,9 @@
 // retry schedules, all on the scripted services' clock.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "common/command_reads.h"
 #include "common/lock_file.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
@@ -13,6 +15,7 @@
 #include "db/db_recordsets.h"
 #include "db_fixture.h"
 #include "support/module_state.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -115,6 +118,30 @@ TEST_F(DbModule, PrivateRecordsetsShowEveryFailure) {
   EXPECT_EQ(db::OpenErrShown(), 0);
   EXPECT_EQ(db::RsOpenBase(QStringLiteral("select * from T_無い"), -1, m_f.path()), -1);
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).size(), 3);
+}
+
+// Once another program's hold made a read of a command fail, the
+// command's own box tells it with what to do: a recordset of the caller's
+// shows no box of its own, and the first failure of the run shows its box
+// but leaves the failure to that one. Outside a command, or for a file
+// that lacks the table, every box is shown as ever (above).
+TEST_F(DbModule, AHeldFileLeavesTheOpenErrorBoxesToTheCommandsBox) {
+  ASSERT_EQ(db::CnOpen(), 0);
+  const common::CommandRead command;
+  {
+    testsupport::OtherWriter other(m_f.path(), "BEGIN EXCLUSIVE");
+    sqlite3_busy_timeout(db::Cn().handle(), 1);
+    db::Recordset own;
+    EXPECT_EQ(db::RsOpenObj(own, QStringLiteral("select * from T_名簿"), -1), -1);
+    EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
+    EXPECT_EQ(db::RsOpen(QStringLiteral("select * from T_勤務表"), -1), -1);
+    EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")),
+              QStringList{QStringLiteral("テーブル／クエリオープンエラー")});
+    EXPECT_EQ(db::OpenErr(), -1);
+  }
+  sqlite3_busy_timeout(db::Cn().handle(), db::kBusyTimeoutMs);
+  EXPECT_TRUE(command.untoldText().contains(QStringLiteral("T_名簿")));
+  EXPECT_TRUE(command.untoldText().contains(QStringLiteral("T_勤務表")));
 }
 
 TEST_F(DbModule, AddNewRetrySucceedingAtTheThirdTry) {

@@ -3,8 +3,10 @@
 // only: armed on the program's connection, it takes the file's write lock
 // just before the n-th statement that reads the file (counted from the
 // arming) and lets it go as soon as that read has met the lock, so that the
-// reads before and after it go through. What the file held at that moment
-// is kept, to tell what was written after the read that failed.
+// reads before and after it go through (or, asked to, holds it on from
+// there, as a program that begins its write in the middle of a command).
+// What the file held at that moment is kept, to tell what was written
+// after the read that failed.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -44,6 +46,12 @@ inline QStringList everyRow(const QString& path) {
   sqlite3_close(db);
   return rows;
 }
+
+// How long the other program holds the file once a read met its hold.
+enum class HeldUntil {
+  ThatReadFailed,  // it lets go at once: the reads after it go through
+  Disarmed,        // it writes on: every read and write after it fails too
+};
 
 // A statement that reads the file, as the program's reads are counted: a
 // SELECT, WITH or PRAGMA that changes nothing.
@@ -123,13 +131,15 @@ class HeldForOneRead {
   // next read. `met` runs when the read meets the hold. Given `countFrom`,
   // the reads are counted from the first at which it answers true.
   HeldForOneRead(db::Connection& cn, int nth, std::function<void()> met = {},
-                 const QString& readOf = {}, std::function<bool()> countFrom = {})
+                 const QString& readOf = {}, std::function<bool()> countFrom = {},
+                 HeldUntil until = HeldUntil::ThatReadFailed)
       : m_cn(cn),
         m_db(cn.handle()),
         m_nth(nth),
         m_onMet(std::move(met)),
         m_readOf(readOf.toUtf8()),
-        m_countFrom(std::move(countFrom)) {
+        m_countFrom(std::move(countFrom)),
+        m_until(until) {
     EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
     if (!m_db) return;
     m_path = QString::fromUtf8(sqlite3_db_filename(m_db, "main"));
@@ -173,7 +183,7 @@ class HeldForOneRead {
   static int traced(unsigned, void* self, void* statement, void* text) {
     auto* h = static_cast<HeldForOneRead*>(self);
     // A hold that the last statement passed by is no hold of one read.
-    h->letGo();
+    if (!h->m_met) h->letGo();
     if (h->m_met || !h->isRead(static_cast<sqlite3_stmt*>(statement), static_cast<char*>(text)) ||
         !(h->m_counting = h->m_counting || !h->m_countFrom || h->m_countFrom()))
       return 0;
@@ -187,7 +197,7 @@ class HeldForOneRead {
     if (h->m_holder && !h->m_met) {
       h->m_met = true;
       h->m_rowsWhenMet = everyRow(h->m_holder);
-      h->letGo();
+      if (h->m_until == HeldUntil::ThatReadFailed) h->letGo();
       if (h->m_onMet) h->m_onMet();
     }
     return 0;  // the read fails at once, as under a long write
@@ -214,6 +224,7 @@ class HeldForOneRead {
   QByteArray m_readOf;
   std::function<bool()> m_countFrom;
   bool m_counting = false;
+  HeldUntil m_until;
   int m_reads = 0;
   sqlite3* m_holder = nullptr;
   bool m_met = false;

@@ -1,0 +1,326 @@
+// One table over the commands a user gives while another program writes
+// the roster file (シフト表作成, シフト表保存, 公開用HTML生成 held from its
+// start or while its build goes on, 予約設定's opening, a roster cell's
+// click right after 予約設定's 保存, 保守's 初期化 of a table, of the stored
+// days and 全て初期化, 祝日表アップデート): each tells the failure in one box
+// that says what could not be read or written, why, and what to do; besides
+// it, at most the open error box that the first failed open of a run
+// shows. 祝日表アップデート that could not write leaves its grid showing what
+// the file holds.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "app/control_names.h"
+#include "app/reservation_steps.h"
+#include "app/sample_ward_fixture.h"
+#include "conditions/reserve_window.h"
+#include "db/settings_store.h"
+#include "qtui/recordset_model.h"
+#include "reports/website_dialog.h"
+#include "settings/holiday_table_tab.h"
+#include "settings/maintenance_window.h"
+#include "settings/table_viewer_driver.h"
+#include "support/failed_loads.h"
+#include "support/held_read.h"
+
+namespace apptest {
+namespace {
+
+namespace ctl = app::ctl;
+
+class OneBoxForAHeldFile;
+// Called by a command's steps at the moment the user gives the command
+// (after the steps that lead to it): from then on the file is held.
+using Hold = std::function<void()>;
+
+struct HeldCommand {
+  const char* name;
+  // Steps before it, on the file not held.
+  std::function<void(OneBoxForAHeldFile&)> prepare;
+  // The command as the user gives it, calling `hold` at its click; the
+  // windows it opens are closed after `letGo` (the other program done).
+  std::function<void(OneBoxForAHeldFile&, const Hold& hold, const Hold& letGo)> give;
+  // The read of the command from which the other program holds the file
+  // (a write it began while the command runs): the first read whose SQL
+  // holds this text; none for a hold from the command's first read on.
+  const char* heldFromReadOf = nullptr;
+};
+void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
+
+class OneBoxForAHeldFile : public SampleWardProgram,
+                           public testing::WithParamInterface<HeldCommand> {
+ public:
+  ui::ScriptedUi& ui() { return *m_ui; }
+  app::frm勤務管理& control() { return *m_window; }
+  ProgramFolderCopy& folder() { return m_folder; }
+  views::frmMain* roster() { return rosterWindow(); }
+  using SampleWardProgram::create;
+  using SampleWardProgram::rows;
+};
+
+void nothingBefore(OneBoxForAHeldFile&) {}
+void createTheRoster(OneBoxForAHeldFile& t) { t.create(); }
+
+// `click` given while the file is held, every question answered OK.
+void givenHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+               const std::function<void()>& click) {
+  t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  hold();
+  click();
+  qttest::settle();
+  letGo();
+  t.ui().msgBoxAnswers.clear();
+}
+
+// シフト表作成.
+void createHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().button(ctl::cmd勤務表作成)->click(); });
+}
+
+// シフト表保存 of the file menu.
+void storeHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnuシフト表保存)->trigger(); });
+}
+
+// 公開用HTML生成 of the file menu, every item into a folder of the test;
+// 作成開始 is the command.
+void publishHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString folder = t.folder().path(QStringLiteral("site"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  db::SetDt(db::keys::T_保守::HTML_PATH, folder);
+  db::SetDt(db::keys::T_保守::HTML_ITEM, QStringLiteral("11111111111"));
+  qttest::whenShown<reports::frm公開用HTML作成>([&](reports::frm公開用HTML作成* dialog) {
+    hold();
+    QTest::mouseClick(dialog->cmd開始, Qt::LeftButton);
+    letGo();
+  });
+  t.control().action(ctl::mnuCreateHtml)->trigger();
+  qttest::settle();
+  letGo();
+}
+
+// 予約設定 of the control window opened; the window, when it opened,
+// closed by its close box once the other program is done.
+void openReservationsHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  qttest::whenShown<conditions::frm予約勤務>([&](conditions::frm予約勤務* window) {
+    qttest::waitTimersFired(window);
+    letGo();
+    qttest::closeByTitleBar(window);
+  });
+  hold();
+  t.control().button(ctl::cmd個人予約設定)->click();
+  qttest::settle();
+  letGo();
+}
+
+// In 予約設定: 希 picked for 110's 1st, 保存; the other program takes the
+// file as soon as the window has closed, while the roster is reloaded, and
+// the user clicks a roster cell other than the first (105's 10th).
+void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  views::frmMain* roster = t.roster();
+  ASSERT_NE(roster, nullptr);
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
+      t.control().action(ctl::mnu予約勤務), [&](conditions::frm予約勤務* window) {
+        pickReservation(window, "110", 1, QStringLiteral("希"));
+        QTest::mouseClick(window->cmd閉じる[0], Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+        hold();
+      }));
+  qtui::GridView* view = roster->picSheet->flxSheet;
+  view->refresh();
+  const grid::Grid& g = view->grid();
+  int row = -1;
+  for (int r = g.fixedRows(); r < g.rows(); ++r)
+    if (g.text(r, 0) == u"105") row = r;
+  ASSERT_GE(row, 0);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->cellRect(row, g.fixedCols() + 9).center());
+  qttest::settle();
+  letGo();
+}
+
+// The page of the table list of 保守: `ready` (steps not held), then
+// `click` given held; the window closed once the other program is done.
+void inMaintenanceHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+                       const std::function<void(settings::frm保守&)>& ready,
+                       const std::function<void(settings::frm保守&)>& click) {
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
+      t.control().action(ctl::mnu保守タブ, 2), [&](settings::frm保守* w) {
+        ready(*w);
+        givenHeld(t, hold, letGo, [&] { click(*w); });
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      }));
+}
+constexpr int kInitColumn = 5;
+void noReadying(settings::frm保守&) {}
+
+// 初期化 of T_Work_予約 double-clicked.
+void initialiseHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(t, hold, letGo, noReadying, [](settings::frm保守& w) {
+    EXPECT_TRUE(settingstest::doubleClickTableList(w, QStringLiteral("T_Work_予約"), kInitColumn));
+  });
+}
+
+// 初期化 of T_勤務表 double-clicked, which opens the panel of the stored
+// days; its 初期化 for every member.
+void initialiseStoredDaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(
+      t, hold, letGo,
+      [](settings::frm保守& w) {
+        ASSERT_TRUE(settingstest::doubleClickTableList(w, QStringLiteral("T_勤務表"), kInitColumn));
+        qttest::settle();
+        w.cmb個人別->setCurrentIndex(0);
+      },
+      [](settings::frm保守& w) { QTest::mouseClick(w.cmd勤務初期化, Qt::LeftButton); });
+}
+
+// 全て初期化.
+void initialiseAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  inMaintenanceHeld(t, hold, letGo, noReadying, [](settings::frm保守& w) {
+    QTest::mouseClick(w.cmd全て初期化, Qt::LeftButton);
+  });
+}
+
+// The names the holiday grid shows; none when it shows no rows at all.
+QStringList holidaysShown(const settings::HolidayTableTab& tab) {
+  const auto* model = qobject_cast<qtui::RecordsetModel*>(tab.DataGrid_祝日表->model());
+  EXPECT_NE(model, nullptr) << "the holiday grid shows no rows";
+  QStringList shown;
+  if (model)
+    for (int r = 0; r < model->records(); ++r) shown << model->text(r, 1);
+  return shown;
+}
+
+// The holiday tab of 各種設定: 祝日表アップデート with a file of two holidays
+// of 2026, answered OK; the window closed once the other program is done.
+void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString path = t.folder().path(QStringLiteral("holidays.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("2026/05/04\tみどりの日\r\n2026/05/05\tこどもの日\r\n").toUtf8());
+  }
+  constexpr int kHolidayTab = 4;
+  db::SetDt(db::keys::T_基本設定::動作設定タブNo, kHolidayTab + 1);
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      t.control().action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        auto* tab = dynamic_cast<settings::HolidayTableTab*>(w->tab(kHolidayTab));
+        ASSERT_NE(tab, nullptr);
+        qttest::whenModal<QFileDialog>([path](QFileDialog* d) {
+          d->selectFile(path);
+          QMetaObject::invokeMethod(d, "accept");
+        });
+        givenHeld(t, hold, letGo, [tab] { QTest::mouseClick(tab->cmdUpdate, Qt::LeftButton); });
+        // The grid shows what the file holds: the year's holidays as they
+        // were, since the update stored nothing.
+        const QStringList held = t.rows(QStringLiteral(
+            "SELECT 祝日名 FROM T_祝日表 WHERE 日付 >= #2026/01/01# And 日付 <= #2026/12/31#"));
+        EXPECT_FALSE(held.isEmpty());
+        EXPECT_EQ(holidaysShown(*tab), held);
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      }));
+}
+
+const HeldCommand kCommands[] = {
+    {"Creation", nothingBefore, createHeld},
+    {"Store", createTheRoster, storeHeld},
+    {"SitePublished", createTheRoster, publishHeld},
+    {"SitePublishedHeldWhileItsBuildGoesOn", createTheRoster, publishHeld, "FormatDay"},
+    {"ReservationsOpened", nothingBefore, openReservationsHeld},
+    {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
+    {"TableInitialised", nothingBefore, initialiseHeld},
+    {"StoredDaysInitialised", nothingBefore, initialiseStoredDaysHeld},
+    {"AllInitialised", nothingBefore, initialiseAllHeld},
+    {"HolidaysUpdated", nothingBefore, updateHolidaysHeld},
+};
+
+// A box the user reads (a question, answered by choosing, is none).
+struct Box {
+  QString title;
+  QString text;
+};
+bool isQuestion(const ui::ScriptedUi::Shown& s) { return (s.style & 7) != ui::vbOKOnly; }
+const QString kOpenErrorTitle = QStringLiteral("テーブル／クエリオープンエラー");
+
+// Whether a box says what could not be read or done (a thing named), why
+// (another program writing the file) and what to do (try again once it
+// has written, or open the window again).
+bool saysWhatWhyAndWhatToDo(const Box& b) {
+  const QString& t = b.text;
+  const bool what = t.contains(u'・') || t.contains(QStringLiteral("T_"));
+  const bool why =
+      t.contains(QStringLiteral("ほかのプログラム")) && t.contains(QStringLiteral("書き込"));
+  const bool whatToDo =
+      t.contains(QStringLiteral("もう一度")) || t.contains(QStringLiteral("開き直"));
+  return what && why && whatToDo;
+}
+
+TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
+  const HeldCommand& c = GetParam();
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  ASSERT_NE(rosterWindow(), nullptr);
+  c.prepare(*this);
+  qttest::settle();
+  size_t from = 0;
+  std::optional<testsupport::FailingLoad> heldWhole;
+  std::optional<testsupport::HeldForOneRead> heldFromARead;
+  c.give(
+      *this,
+      [&] {
+        from = m_ui->shown.size();
+        if (!c.heldFromReadOf) {
+          heldWhole.emplace(testsupport::LoadFailure::HeldDuringLoad, m_folder.sampleWard(),
+                            QString());
+          return;
+        }
+        ASSERT_EQ(db::CnOpen(), 0);
+        heldFromARead.emplace(db::Cn(), 1, std::function<void()>{},
+                              QString::fromUtf8(c.heldFromReadOf), std::function<bool()>{},
+                              testsupport::HeldUntil::Disarmed);
+      },
+      [&] {
+        heldWhole.reset();
+        if (heldFromARead) {
+          EXPECT_TRUE(heldFromARead->met());
+          heldFromARead.reset();
+        }
+      });
+  if (HasFatalFailure()) return;
+  qttest::settle();
+
+  std::vector<Box> told;
+  int openErrors = 0;
+  for (size_t i = 0; i < m_ui->shown.size(); ++i) {
+    const ui::ScriptedUi::Shown& s = m_ui->shown[i];
+    if (s.kind != u"msgBox" || isQuestion(s)) continue;
+    if (s.title == kOpenErrorTitle)
+      ++openErrors;
+    else if (i >= from)
+      told.push_back({s.title, s.text});
+  }
+  QString shown;
+  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
+  SCOPED_TRACE("told: " + shown.toStdString());
+  // The open error box of the first failed open of the run, at most.
+  EXPECT_LE(openErrors, 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),
+                         [](const testing::TestParamInfo<HeldCommand>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace apptest
