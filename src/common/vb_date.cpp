@@ -34,6 +34,30 @@ qint64 daysFromEpoch(qint64 y, int m) {
 
 // Days beyond these from the epoch make no QDate (nor a whole number of 64 bits).
 constexpr double kDayLimit = 1e15;
+
+// A day alone as the program writes one, "yyyy/mm/dd" or "yyyy-mm-dd" in
+// ASCII digits, read without the pattern match: the lunar calendar reads
+// hundreds of its month lines' first days for each day a roster header
+// shows. False for any other text.
+bool readPlainDay(const QString& text, int* y, int* mo, int* da) {
+  if (text.size() != 10) return false;
+  int digits[8];
+  int n = 0;
+  for (int i = 0; i < 10; ++i) {
+    const char16_t c = text[i].unicode();
+    if (i == 4 || i == 7) {
+      if (c != u'/' && c != u'-') return false;
+    } else if (c < u'0' || c > u'9') {
+      return false;
+    } else {
+      digits[n++] = c - u'0';
+    }
+  }
+  *y = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  *mo = digits[4] * 10 + digits[5];
+  *da = digits[6] * 10 + digits[7];
+  return true;
+}
 }  // namespace
 
 Date DateSerial(int year, int month, int day) {
@@ -113,9 +137,11 @@ bool parseDateParts(const QString& text, Date* day, double* time) {
         .serial;
   };
   int y, mo, da;
-  QRegularExpressionMatch m = ymd.match(text);
+  QRegularExpressionMatch m;
   double t = 0;
-  if (m.hasMatch()) {
+  if (readPlainDay(text, &y, &mo, &da)) {
+    // A day alone: no time of day to read.
+  } else if ((m = ymd.match(text)).hasMatch()) {
     y = m.captured(1).toInt(), mo = m.captured(2).toInt(), da = m.captured(3).toInt();
     t = timeOf(m, 4);
   } else if ((m = mdy.match(text)).hasMatch()) {

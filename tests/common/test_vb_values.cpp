@@ -171,7 +171,10 @@ TEST(VbDate, ParsesTheAcceptedForms) {
     const char* back;
   } cases[] = {
       {"2024/02/10", "2024/02/10"},
+      {"2024-02-10", "2024/02/10"},
+      {"2024/02-10", "2024/02/10"},
       {"2024-2-10", "2024/02/10"},
+      {" 2024/02/10", "2024/02/10"},
       {"2/10/2024", "2024/02/10"},
       {"2024/02/10 8:05:09", "2024/02/10 8:05:09"},
       {"2024-02-10 13:30:00", "2024/02/10 13:30:00"},
@@ -183,6 +186,7 @@ TEST(VbDate, ParsesTheAcceptedForms) {
     EXPECT_EQ(vb::defaultText(d), c.back) << c.text;
   }
   vb::Date d;
-  EXPECT_FALSE(vb::parseDate("2023/02/29", &d));
+  for (const char* refused : {"2023/02/29", "2023-02-29", "2024/13/01", "0000/01/01", "2024/02/1x"})
+    EXPECT_FALSE(vb::parseDate(refused, &d)) << refused;
   EXPECT_FALSE(vb::parseDate("tomorrow", &d));
 }
