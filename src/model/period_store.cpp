@@ -127,10 +127,22 @@ StoredDays storedNow(vb::Date first, vb::Date last) {
   return days;
 }
 
-// What the roster read of member `row`'s day, kNoStoredDay when nothing.
-int32_t dayRead(const StoredDaysRead& read, int row, int day) {
+// The shift types renumbered since the roster read its days: none moved
+// or nullopt when their numbers are unknown since (another file, a table
+// edited as a table).
+using ReadMoves = std::optional<common::NumberMoves>;
+ReadMoves movesSinceRead(const StoredDaysRead& read) {
+  return common::NumberMovesSince(read.at, common::Numbered::Shift);
+}
+
+// What the roster read of member `row`'s day in the shift numbers of now,
+// kNoStoredDay when nothing: a renumbering of the types rewrote the day
+// read, and wrote nothing the roster does not know.
+int32_t dayRead(const StoredDaysRead& read, const ReadMoves& moves, int row, int day) {
   const int at = StoredDaysRow(read.days, row, common::GetMemberIdFromRow(row));
-  return at < 0 ? kNoStoredDay : read.days.shifts[at][day];
+  if (at < 0 || !moves) return kNoStoredDay;
+  const int32_t no = read.days.shifts[at][day];
+  return no > 0 ? common::MovedNumber(*moves, no) : no;
 }
 
 // Whether the file's stored days may differ from what the roster read:
@@ -148,9 +160,10 @@ long unreadDaysChanged(vb::Date first, vb::Date last) {
   const StoredDaysRead* read = sheets().daysRead.get();
   // Nothing stored since the roster read its days: it read every one.
   if (!storedSinceRead(read)) return 0;
+  const ReadMoves moves = read ? movesSinceRead(*read) : std::nullopt;
   long count = 0;
   forEachStoredDay(first, last, [&](int row, int day, int32_t no) {
-    if (read && dayRead(*read, row, day) == no) return;
+    if (read && dayRead(*read, moves, row, day) == no) return;
     if (storedShift(row, day) != no) ++count;
   });
   return count;
@@ -438,9 +451,10 @@ bool FollowStoredDaysWritten(bool ask) {
   // The days stored otherwise than read, and those of them the roster
   // shows otherwise than a load would show them now.
   std::vector<std::pair<int, int>> written, differing;
+  const ReadMoves moves = movesSinceRead(*read);
   for (int m = 1; m <= p.Member_Cnt && m <= static_cast<int>(now.shifts.size()); ++m)
     for (int d = 1; d <= p.Day_Cnt && d < kMaxDay; ++d) {
-      if (now.shifts[m - 1][d] == dayRead(*read, m, d)) continue;
+      if (now.shifts[m - 1][d] == dayRead(*read, moves, m, d)) continue;
       written.emplace_back(m, d);
       if (storedShift(m, d) != asStored(loadedShift(m, d, now.shifts[m - 1][d])))
         differing.emplace_back(m, d);

@@ -456,6 +456,24 @@ INSTANTIATE_TEST_SUITE_P(
         ElsewhereCase{"TypedCancelled", true, {ui::vbCancel}, 2, ElsewhereCase::Typed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shift types window renumbers a type: it rewrites the stored days
+// with the number, which the roster read under the old one. Nothing was
+// written that the roster does not know.
+TEST_F(WrittenElsewhere, ARenumberedTypeAsksNothing) {
+  storeAprilAndRead();
+  editGrid(3);
+  shell::state().ShiftUnsaved = -1;
+  const Days before = shownDays();
+  ASSERT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務種別表 WHERE [No] = 29")), QStringList{u("0")});
+  exec(u("UPDATE T_勤務表 SET 勤務No = 29 WHERE 勤務No = 4"));
+  common::NoteNumberMoves(common::Numbered::Shift, {{4, 29}});
+  common::TellDataChanged(common::kStoredRowsChanged | common::kShiftTypesChanged);
+
+  EXPECT_TRUE(model::FollowStoredDaysWritten(true));
+  EXPECT_EQ(msgTitles(), QStringList());
+  EXPECT_EQ(shownDays(), before);
+}
+
 TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   editGrid(1);
   const QStringList count = allRows();
