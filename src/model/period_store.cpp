@@ -141,8 +141,10 @@ ReadMoves movesSinceRead(const StoredDaysRead& read) {
 int32_t dayRead(const StoredDaysRead& read, const ReadMoves& moves, int row, int day) {
   const int at = StoredDaysRow(read.days, row, common::GetMemberIdFromRow(row));
   if (at < 0 || !moves) return kNoStoredDay;
+  // A deleted type's stored days keep its number, which no type takes.
   const int32_t no = read.days.shifts[at][day];
-  return no > 0 ? common::MovedNumber(*moves, no) : no;
+  const int32_t moved = no > 0 ? common::MovedNumber(*moves, no) : no;
+  return moved > 0 ? moved : no;
 }
 
 // Whether the file's stored days may differ from what the roster read:
