@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <map>
 
 #include "common/data_changes.h"
 #include "common/period_state.h"
@@ -228,11 +229,21 @@ void RawDataTab::showCount() {
 }
 
 std::vector<db::Params> RawDataTab::shownKeys() {
-  std::vector<db::Params> keys;
+  // A member's days go in one statement (the table has no index to find a
+  // row by), a few hundred days at most.
+  constexpr size_t kDaysAStatement = 500;
+  std::map<QString, std::vector<db::Params>> byMember;
   db::Recordset& rs = m_w.Rs;
-  if (!rs.isOpen() || !rs.MoveFirst()) return keys;
-  for (; !rs.Eof(); rs.MoveNext())
-    keys.push_back({rs.value(kRawRowKey[0]), rs.value(kRawRowKey[1])});
+  if (!rs.isOpen() || !rs.MoveFirst()) return {};
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const vb::Variant id = rs.value(kRawRowKey[0]);
+    std::vector<db::Params>& member = byMember[id.toString()];
+    if (member.empty() || member.back().size() > kDaysAStatement) member.push_back({id});
+    member.back().push_back(rs.value(kRawRowKey[1]));
+  }
+  std::vector<db::Params> keys;
+  for (auto& [id, statements] : byMember)
+    for (db::Params& days : statements) keys.push_back(std::move(days));
   return keys;
 }
 
@@ -255,9 +266,13 @@ void RawDataTab::cmdDelete_Click() {
   {
     db::Transaction tx(cn);
     bool deleted = tx.active();
-    for (const db::Params& key : shown)
-      deleted = deleted &&
-                cn.Execute(QStringLiteral("DELETE FROM T_勤務表 WHERE ID = ? AND 日付 = ?"), key);
+    for (const db::Params& key : shown) {
+      QStringList days(static_cast<qsizetype>(key.size() - 1), QStringLiteral("?"));
+      deleted =
+          deleted && cn.Execute(QStringLiteral("DELETE FROM T_勤務表 WHERE ID = ? AND 日付 IN (") +
+                                    days.join(u',') + u')',
+                                key);
+    }
     if (!deleted || !tx.commit())
       ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
     else

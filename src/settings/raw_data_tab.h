@@ -55,7 +55,7 @@ class RawDataTab : public QObject, public SettingsTab {
   void openRows();
   // After an edit: the records again, the cursor kept.
   void requery();
-  // The ID and 日付 of every row the grid read.
+  // The rows the grid read, a member's ID and days a statement.
   std::vector<db::Params> shownKeys();
 
   frm動作設定& m_w;
