@@ -67,8 +67,7 @@ int 作成条件読込(bool skipReserved, bool keepEntries) {
   for (int r = 1; r <= p.Shift_Cnt; ++r)
     p.ShiftWeight[r] =
         static_cast<float>(std::max(1.0, valOf(p.ShiftTable.get(r, shiftcol::最適化加重))));
-  p.StartDayIdx = p.MakeStartDay - p.PeriodStartDay + 1;
-  if (p.StartDayIdx < 1) p.StartDayIdx = p.Day_Cnt + p.MakeStartDay - p.PeriodStartDay + 1;
+  p.StartDayIdx = CreationStartDayIdx();
   if (common::NullToZero(ReadMembers()) == 0) {
     analyzeLines.close();
     return -1;

@@ -235,4 +235,10 @@ void SetPrevShiftToDay0() {
     p.Time_Table[m][0] = p.PrevTimeTable[m][1];
 }
 
+int CreationStartDayIdx() {
+  const PeriodState& p = period();
+  const int idx = p.MakeStartDay - p.PeriodStartDay + 1;
+  return idx < 1 ? idx + p.Day_Cnt : idx;
+}
+
 }  // namespace model

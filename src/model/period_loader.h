@@ -17,5 +17,8 @@ inline constexpr char16_t kRndChangeMenu[] = u"mnuDebugRndChange";
 void ReadPrimeData();
 // Day 0 of the roster from the previous period's last day.
 void SetPrevShiftToDay0();
+// The day index at which a creation starts, from the period as read:
+// 作成開始日 − the period's first day + 1, plus Day_Cnt when that is below 1.
+int CreationStartDayIdx();
 
 }  // namespace model

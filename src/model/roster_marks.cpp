@@ -20,6 +20,7 @@
 #include "model/condition_loaders.h"
 #include "model/fixed_rest.h"
 #include "model/grid_bridge.h"
+#include "model/period_loader.h"
 #include "model/period_store.h"
 #include "model/sheet_grids.h"
 #include "model/tally_grids.h"
@@ -150,13 +151,16 @@ void ShowStoredReservations() {
   ReadReservations(stored);
   MemberDayArray held = stored;
   grid::Grid& g = sheets().flxSheet;
+  // The days before the creation's start day are the month's stored ones,
+  // which a creation keeps: reservations reach the roster from it on.
+  const int firstDay = CreationStartDayIdx();
   bool changed = false;
   {
     DrawingOff frozen(g);
     for (int m = 1; m <= p.Member_Cnt && m <= kMaxMember; ++m)
       for (int d = 1; d <= p.Day_Cnt && d <= kMaxDay; ++d) {
         const int32_t was = p.ReserveTableOrg.get(m, d), now = std::max(0, stored(m, d));
-        if (was == now) {
+        if (was == now || d < firstDay) {
           held(m, d) = p.ReserveTable.get(m, d);
           continue;
         }

@@ -29,10 +29,11 @@ void RenameRosterRow(long id, long newId);
 void ForgetRosterRows();
 
 // After the reserved shifts were stored: ReserveTable and ReserveTableOrg
-// read again, and the roster shows what changed. A new or changed
-// reservation shows its shift in its cell; a removed one empties its cell
-// while the cell still shows the removed shift, so that what was typed over
-// it by hand stays. Every other cell keeps its text and its hold (or the
+// read again, and the roster shows what changed from the creation's start
+// day on. A new or changed reservation shows its shift in its cell; a
+// removed one empties its cell while the cell still shows the removed
+// shift, so that what was typed over it by hand stays. Every other cell,
+// and every cell before the start day, keeps its text and its hold (or the
 // release of its hold by a hand edit). A changed cell leaves the roster
 // unsaved.
 void ShowStoredReservations();
