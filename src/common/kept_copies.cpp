@@ -666,7 +666,8 @@ constexpr KeptCopy kList[] = {
      0,
      Meets::OneCommand,
      {},
-     "Set by a stop button, read by the run it stops; cleared as a run starts.",
+     "Set by a stop button (or a close that stops the work), read by the run it stops; cleared "
+     "as a run starts.",
      OnFailedRead::ReadsNothing,
      ""},
     {u"ShellState::SqlText",

@@ -371,7 +371,9 @@ void cmd開始_Click() {
   enableMenu(QStringLiteral("mnu実行結果ログ表示"), false);
   enableMenu(QStringLiteral("mnu実行結果注意ログ表示"), false);
   ui::controlWindow().setRosterStopVisible(true);
-  shell::state().ShiftUnsaved = 0;
+  // ShiftUnsaved stays as it is until the run has made a roster: typing
+  // before the start day, which no run replaces, is still asked about when
+  // the run fails or the program closes under it.
   g.MakeStartTick = ui::services().tickMs();
   script::state().ScriptErrStop = -1;
   g.MakeLoopNo = 0;

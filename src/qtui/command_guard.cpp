@@ -1,11 +1,14 @@
 #include "qtui/command_guard.h"
 
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "common/data_stamp.h"
 #include "common/shell_state.h"
+#include "common/ui_services.h"
 #include "db/db_recordsets.h"
 #include "qtui/error_guard.h"
 
@@ -63,6 +66,11 @@ Command::~Command() {
   // The command waiting for this one goes on as it was.
   if (m_outer) db::OpenErr() = m_openErr;
   runningCommand() = m_outer;
+  if (m_closeAtEnd.empty()) return;
+  // The stop asked for ends with the work; the close is a command of its own.
+  shell::state().StopFlag = 0;
+  for (const QPointer<QWidget>& w : m_closeAtEnd)
+    if (w) QTimer::singleShot(0, w, [w = w.data()] { w->close(); });
 }
 
 void Command::tellUntold() {
@@ -113,10 +121,28 @@ bool Command::refusesClose(QWidget* window) {
     for (const QPointer<QWidget>& w : c->m_disabled) disabled = disabled || w == window;
   }
   disabled = disabled && !window->isEnabled();
-  const bool stays = waited && waited != window && window->property(kStaysWhileWaiting).toBool();
-  if (!disabled && !stays) return false;
-  if (waited) bringForward(waited);
+  const bool staying = window->property(kStaysWhileWaiting).toBool();
+  const bool stays = waited && waited != window && staying;
+  if (disabled || stays) {
+    if (waited) bringForward(waited);
+    return true;
+  }
+  // Closed now, the window would go (or end the program) under the work of
+  // the command that runs.
+  if (!staying || beginsNow()) return false;
+  runningCommand()->askToStopForClose(window);
   return true;
+}
+
+void Command::askToStopForClose(QWidget* window) {
+  if (std::find(m_closeAtEnd.begin(), m_closeAtEnd.end(), window) != m_closeAtEnd.end()) return;
+  const QString work = m_title.isEmpty() ? QStringLiteral("処理") : u'「' + m_title + u'」';
+  if (ui::services().msgBox(work + QStringLiteral("を実行中です。\r\n\r\n中止して閉じますか？"),
+                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                            QStringLiteral("実行中")) != ui::vbYes)
+    return;
+  shell::state().StopFlag = -1;
+  m_closeAtEnd.emplace_back(window);
 }
 
 void Command::followCutShort(QObject* owner, std::function<void()> putRight) {

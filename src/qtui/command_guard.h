@@ -10,6 +10,9 @@
 // event loop of its own, the windows that wait with it (those it disabled,
 // the control window and the roster window) close only through that
 // window: the window system's request to close one brings it to the front.
+// While a command runs its work (a creation, pumping events as it goes),
+// the request to close the control or the roster window asks whether to
+// stop the work: the window closes once the command has ended.
 
 #include <QPointer>
 #include <QString>
@@ -68,8 +71,10 @@ class Command {
   static void staysWhileWaiting(QWidget* window);
   // Whether the window system's request to close `window` is refused: a
   // running command disabled it, or it stays while a command waits for
-  // another window. The window the innermost command waits for then comes
-  // to the front.
+  // another window (the window the innermost command waits for then comes
+  // to the front), or it stays while a command runs its work: the user is
+  // asked whether to stop it, and Yes sets StopFlag and closes the window
+  // once the command has ended.
   static bool refusesClose(QWidget* window);
 
   // Runs `putRight` while `owner` lives, at the end of every command that
@@ -87,6 +92,11 @@ class Command {
   bool m_erred = false;
   std::vector<QPointer<QWidget>> m_disabled;
   QPointer<QWidget> m_waitsFor;
+  // Windows asked to close while it ran, the stop agreed: closed at its end.
+  std::vector<QPointer<QWidget>> m_closeAtEnd;
+
+  // The close of `window` asked for while the command runs its work.
+  void askToStopForClose(QWidget* window);
 };
 
 }  // namespace qtui
