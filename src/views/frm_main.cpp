@@ -20,7 +20,6 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
-#include "common/waits.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
@@ -114,7 +113,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
           qtui::reportErrors(this, [this] { chk旧暦表示_Click(); }));
   connect(frMain->cmdSheet_syukei, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { cmdSheet_syukei_Click(); }));
-  openTimeBandSheet = [] { ShowSheetForm(QStringLiteral("frmSheet_時間帯表")); };
+  openTimeBandSheet = [] { return ShowSheetForm(QStringLiteral("frmSheet_時間帯表")); };
   connect(frMain->cmd停止, &QPushButton::clicked, this,
           qtui::reportErrors(this, [this] { cmd停止_Click(); }));
   connect(frMain->chkHighLight, &QCheckBox::clicked, this,
@@ -364,8 +363,8 @@ void frmMain::chkHighLight_Click() {
 }
 
 void frmMain::cmdSheet_syukei_Click() {
-  if (openTimeBandSheet) openTimeBandSheet();
-  while (shell::state().SheetWindowHandle != 0) common::WaitMs(100);
+  if (QWidget* sheet = openTimeBandSheet ? openTimeBandSheet() : nullptr)
+    qtui::ShowAndWaitVisible(sheet);
   ui::controlWindow().bringToFront();
 }
 

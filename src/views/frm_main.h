@@ -63,12 +63,16 @@ class frmMain : public QWidget {
   void chk旧暦表示_Click();
   void chkHighLight_Click();
 
-  // Opens the time-band sheet and waits until it is closed.
+  // Opens the time-band sheet and waits until it is closed, in an event
+  // loop of its own: what the user does meanwhile, in the sheet or in
+  // another window, is a command of its own, whose changes every window
+  // hears of at once.
   void cmdSheet_syukei_Click();
   // Asks, and on Yes requests the running operation to stop.
   void cmd停止_Click();
-  // Shows the time-band sheet modeless (the report sheets provide it).
-  std::function<void()> openTimeBandSheet;
+  // Shows the time-band sheet modeless (the report sheets provide it); null
+  // when it could not be made.
+  std::function<QWidget*()> openTimeBandSheet;
 
   // The splitter's drag: "down", "move", "up".
   void picSplitter_Mouse(const QString& action);

@@ -346,14 +346,13 @@ TEST_F(ReportSheets, AJumpShowsTheTargetAndLeavesNoHandle) {
 // until it closes; the sheet's way back shows the roster window.
 TEST_F(ReportSheets, RosterWindowOpensTheTimeBandSheetAndWaits) {
   views::frmMain form;
-  QWidget* opened = nullptr;
-  m_ui->onDoEvents = [&opened] {
-    opened = views::OpenSheetForm(QStringLiteral("frmSheet_時間帯表"));
-    dynamic_cast<views::ReportSheet*>(opened)->frame.cmdJump[0]->click();
-  };
+  bool opened = false;
+  qttest::whenShown<views::frmSheet_時間帯表>([&opened](views::frmSheet_時間帯表* sheet) {
+    opened = true;
+    sheet->frame.cmdJump[0]->click();
+  });
   form.cmdSheet_syukei_Click();
-  m_ui->onDoEvents = nullptr;
-  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened);
   EXPECT_EQ(shell::state().SheetWindowHandle, 0);
   EXPECT_TRUE(form.isVisible());
 }

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <memory>
 #include <utility>
@@ -471,19 +472,28 @@ TEST_F(RosterWindow, StopAsksAndOnlyYesSetsTheFlag) {
   shell::state().StopFlag = 0;
 }
 
-// The 集計表 button waits while a sheet is open, on the services' clock.
+// The 集計表 button waits, events running, while the sheet it opened is
+// shown; once it is closed the control window comes to the front.
 TEST_F(RosterWindow, TallySheetButtonWaitsUntilTheSheetCloses) {
   ui::HeadlessControlWindow control;
   ui::installControlWindow(&control);
-  int waits = 0;
-  m_form->openTimeBandSheet = [] { shell::state().SheetWindowHandle = 42; };
-  m_ui->onDoEvents = [&waits] {
-    if (++waits == 25) shell::state().SheetWindowHandle = 0;
+  QWidget sheet;
+  m_form->openTimeBandSheet = [&sheet] {
+    sheet.show();
+    return &sheet;
   };
+  bool shownWhileWaiting = false;
+  int frontingsWhileShown = -1;
+  QTimer::singleShot(0, &sheet, [&] {
+    shownWhileWaiting = sheet.isVisible();
+    frontingsWhileShown = control.frontings;
+    sheet.close();
+  });
   m_form->cmdSheet_syukei_Click();
   ui::installControlWindow(nullptr);
-  EXPECT_EQ(shell::state().SheetWindowHandle, 0);
-  EXPECT_GE(waits, 25);
+  EXPECT_TRUE(shownWhileWaiting);
+  EXPECT_EQ(frontingsWhileShown, 0);
+  EXPECT_FALSE(sheet.isVisible());
   EXPECT_EQ(control.frontings, 1);
 }
 
