@@ -76,27 +76,61 @@ bool hasOwnCheck(const QString& header) {
   return false;
 }
 
-// The numbers that each header's column of T_名簿 holds, where that column
-// holds numbers and has no check of its own: such a cell is read as the
-// member grid reads it, never as a date or a time.
+// A column that a header's cells are stored in, with the type the file
+// declares for it.
+struct StoredColumn {
+  QString field;
+  QString type;
+  bool asNumber;  // stored as the number it reads as (T_Work_予定休み数)
+};
+// What the check knows of each header's column: the numbers it holds, where
+// it is a number column of T_名簿 without a check of its own (such a cell is
+// read as the member grid reads it, never as a date or a time), and every
+// column its cells are stored in, whose size a text is held to.
+struct ImportColumn {
+  std::optional<common::NumberRange> numbers;
+  std::vector<StoredColumn> stored;
+};
 // Nullopt when the catalogue cannot be read (the error on `cn`).
-using NumberColumns = std::vector<std::optional<common::NumberRange>>;
-std::optional<NumberColumns> numberColumns(const QStringList& header, db::Connection& cn) {
-  const QString table = QStringLiteral("T_名簿");
+std::optional<std::vector<ImportColumn>> importColumns(const QStringList& header,
+                                                       db::Connection& cn) {
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
-  const db::catalog::Columns* columns = catalog ? catalog->columns(table) : nullptr;
-  if (!columns) return std::nullopt;
-  NumberColumns ranges(header.size());
+  const db::catalog::Columns* members =
+      catalog ? catalog->columns(QStringLiteral("T_名簿")) : nullptr;
+  const db::catalog::Columns* planned =
+      catalog ? catalog->columns(QStringLiteral("T_Work_予定休み数")) : nullptr;
+  if (!members || !planned) return std::nullopt;
+  std::vector<ImportColumn> columns(header.size());
   for (int c = 0; c < static_cast<int>(header.size()); ++c) {
-    if (header[c].isEmpty() || hasOwnCheck(header[c])) continue;
-    for (const QString& field : columns->names()) {
+    if (header[c].isEmpty()) continue;
+    for (const QString& field : members->names()) {
+      if (!namesColumn(header[c], field)) continue;
+      columns[c].stored.push_back({field, members->type(field), false});
       common::NumberRange range{};
-      if (namesColumn(header[c], field) &&
-          db::numberRange(db::kindOf(columns->type(field)), &range))
-        ranges[c] = range;
+      if (!hasOwnCheck(header[c]) && db::numberRange(db::kindOf(members->type(field)), &range))
+        columns[c].numbers = range;
     }
+    for (const QString& field : {QStringLiteral("予定休み数"), QStringLiteral("許容日数")})
+      if (header[c] == field) columns[c].stored.push_back({field, planned->type(field), true});
   }
-  return ranges;
+  return columns;
+}
+
+// Why the cell cannot be stored in one of its columns as StoreImport stores
+// it (too long for a text column); "" when it fits.
+QString tooLongFor(const ImportColumn& column, const QString& cell) {
+  for (const StoredColumn& s : column.stored) {
+    const vb::Variant value = s.asNumber ? vb::Variant(common::typedNumber(cell))
+                                         : common::EmptyToNull(vb::Variant(cell));
+    if (QString why = db::describeIfTooLong(value, s.type, s.field); !why.isEmpty()) return why;
+  }
+  return QString();
+}
+
+// A cell as the error list quotes it: a long one by its start.
+QString quoted(const QString& cell) {
+  constexpr int kQuoted = 20;
+  return cell.size() > kQuoted ? cell.left(kQuoted) + QStringLiteral("…") : cell;
 }
 
 // The last header cell equal to `name` exactly.
@@ -142,24 +176,29 @@ int FindHeaderColumn(const QStringList& header, const QString& name) {
 QString CheckImportRows(ImportTable& table, db::Connection& cn) {
   QString errors;
   const QStringList& header = table.rows[0];
-  const std::optional<NumberColumns> read = numberColumns(header, cn);
+  const std::optional<std::vector<ImportColumn>> read = importColumns(header, cn);
   if (!read) return cn.error().text();
-  const NumberColumns& numbers = *read;
+  const std::vector<ImportColumn>& columns = *read;
   for (int r = 1; r < static_cast<int>(table.rows.size()); ++r)
     for (int c = 0; c < kImportFields; ++c) {
       QString& cell = table.rows[r][c];
       const QString original = cell;
       QString message = checkCell(header[c], cell);
+      const ImportColumn& column = columns[c];
       double n = 0;
-      if (numbers[c] && !cell.isEmpty()) {
-        if (common::enteredNumber(cell, *numbers[c], &n))
+      if (column.numbers && !cell.isEmpty()) {
+        if (common::enteredNumber(cell, *column.numbers, &n))
           cell = vb::numberText(n);
         else
-          message = common::numberAsked(*numbers[c]);
+          message = common::numberAsked(*column.numbers);
       }
+      // Held to the columns' sizes here, the rows are stored whole or not at
+      // all: the store would refuse the text midway.
+      if (message.isEmpty()) message = tooLongFor(column, cell);
       if (!message.isEmpty())
         errors += QString::number(r + 1) + QStringLiteral("行目 ") + header[c] +
-                  QStringLiteral(" - ") + original + QStringLiteral(" : ") + message + kCrLf;
+                  QStringLiteral(" - ") + quoted(original) + QStringLiteral(" : ") + message +
+                  kCrLf;
     }
   return errors;
 }

@@ -229,48 +229,56 @@ struct LengthCase {
   const char* name;
   const char* field;  // as the header names it
   int length;         // of the text pasted into 101's row
-  const char* box;    // "" stored
+  int size;           // of the field's column when the text is refused; 0 stored
+  char16_t fill = u'長';
 };
 void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportedTextLength : public MemberImport, public ::testing::WithParamInterface<LengthCase> {};
 
-// A text longer than its column is refused by the store, naming the field,
-// and 101 keeps what it held; one of the column's size is stored.
+// A text longer than its column is refused by the check, before the
+// confirmation, on the line of its row and field, and nothing is stored;
+// one of the column's size is stored.
 TEST_P(ImportedTextLength, IsStoredOnlyWithinTheColumnsSize) {
   const LengthCase& c = GetParam();
   const QStringList before = members();
-  const QString text(c.length, u'長');
-  const bool stored = *c.box == 0;
-  // 101 keeps its name where another field is pasted.
+  const QStringList days = planned();
+  const QString text(c.length, QChar(c.fill));
+  // 101 keeps its name where another field is pasted; 201 comes first.
   const QString field = QString::fromUtf8(c.field);
-  const QString pasted = field == u"氏名"
-                             ? QStringLiteral("ID\t氏名\r\n101\t%1\r\n").arg(text)
-                             : QStringLiteral("ID\t氏名\t%1\r\n101\t青木\t%2\r\n").arg(field, text);
-  EXPECT_EQ(paste(pasted), stored);
-  if (stored) {
-    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM T_名簿 WHERE ID = 101").arg(c.field)),
+  const QString pasted =
+      field == u"氏名"
+          ? QStringLiteral("ID\t氏名\r\n201\t新人\r\n101\t%1\r\n").arg(text)
+          : QStringLiteral("ID\t氏名\t%1\r\n201\t新人\t\r\n101\t青木\t%2\r\n").arg(field, text);
+  EXPECT_EQ(paste(pasted), c.size == 0);
+  if (c.size == 0) {
+    const QString table =
+        field == u"許容日数" ? QStringLiteral("T_Work_予定休み数") : QStringLiteral("T_名簿");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID = 101").arg(field, table)),
               QStringList{text});
     return;
   }
-  EXPECT_EQ(m_ui->texts("msgBox"), QStringList{QString::fromUtf8(c.box)});
-  EXPECT_EQ(m_ui->shown.back().title, "エラー発生");
+  const QString quoted = c.length > 20 ? text.left(20) + QStringLiteral("…") : text;
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("3行目 %1 - %2 : フィールド '%1' には %3 "
+                                                "文字までしか入力できません。\r\n")
+                                     .arg(field, quoted)
+                                     .arg(c.size)});
+  EXPECT_TRUE(m_ui->texts("messageWindow").isEmpty()) << "asked nothing";
   EXPECT_EQ(members(), before);
+  EXPECT_EQ(planned(), days);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ImportedTextLength,
-    ::testing::Values(
-        LengthCase{"NameOfTenThousand", "氏名", 10000,
-                   "-2147217887 フィールド '氏名' には 50 文字までしか入力できません。"},
-        LengthCase{"NameOfFiftyOne", "氏名", 51,
-                   "-2147217887 フィールド '氏名' には 50 文字までしか入力できません。"},
-        LengthCase{"NameOfFifty", "氏名", 50, ""},
-        LengthCase{"ReadingOfFiftyOne", "フリガナ", 51,
-                   "-2147217887 フィールド 'フリガナ' には 50 文字までしか入力できません。"},
-        LengthCase{"NoteOfTwoHundredAndOne", "メモ", 201,
-                   "-2147217887 フィールド 'メモ' には 200 文字までしか入力できません。"},
-        LengthCase{"NoteOfTwoHundred", "メモ", 200, ""}),
+    ::testing::Values(LengthCase{"NameOfTenThousand", "氏名", 10000, 50},
+                      LengthCase{"NameOfFiftyOne", "氏名", 51, 50},
+                      LengthCase{"NameOfFifty", "氏名", 50, 0},
+                      LengthCase{"ReadingOfFiftyOne", "フリガナ", 51, 50},
+                      LengthCase{"NoteOfTwoHundredAndOne", "メモ", 201, 200},
+                      LengthCase{"NoteOfTwoHundred", "メモ", 200, 0},
+                      LengthCase{"SubGroupsOfAHundredAndOne", "補助GrpNo", 101, 100},
+                      LengthCase{"AllowedDaysOfElevenFigures", "許容日数", 11, 10, u'1'},
+                      LengthCase{"AllowedDaysOfTenFigures", "許容日数", 10, 0, u'1'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row that the database refuses (here a trigger of the file) ends the

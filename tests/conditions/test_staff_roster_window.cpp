@@ -1949,6 +1949,32 @@ TEST_F(StaffRosterWindow, PastedMembersWithoutAnExcludedColumnTakePart) {
   EXPECT_EQ(model::ReadMembers().toLong(), 7);
 }
 
+// Three members pasted with the button, the second's name a character longer
+// than its column: refused before the confirmation, naming the row and the
+// field. Nothing of the paste is stored, no planned days either, and the
+// window closes reporting no change.
+TEST_F(StaffRosterWindow, APastedTextTooLongForItsColumnIsRefusedBeforeAnythingIsStored) {
+  openOn(1);
+  const QString members = QStringLiteral("SELECT * FROM T_名簿 ORDER BY ID");
+  const QString planned = QStringLiteral("SELECT * FROM T_Work_予定休み数 ORDER BY Id");
+  const QStringList membersBefore = rows(members), plannedBefore = rows(planned);
+  const QString name(51, u'長');
+  m_ui->clipboard = QStringLiteral(
+                        "ID\t氏名\t予定休み数\r\n201\t新人\t8\r\n202\t%1\t9\r\n"
+                        "203\t次人\t7\r\n")
+                        .arg(name);
+  QTest::mouseClick(w->cmdPaste, Qt::LeftButton);
+  EXPECT_EQ(boxes(), QStringList{QStringLiteral("3行目 氏名 - %1… : フィールド '氏名' には 50 "
+                                                "文字までしか入力できません。\r\n")
+                                     .arg(name.left(20))});
+  EXPECT_TRUE(m_ui->texts("messageWindow").isEmpty()) << "no confirmation";
+  EXPECT_EQ(w->frMiddle->title(), "全5件");
+  EXPECT_EQ(rows(members), membersBefore);
+  EXPECT_EQ(rows(planned), plannedBefore);
+  closeWindow();
+  EXPECT_EQ(shell::state().DataChanged, 0);
+}
+
 // Planned hours pasted with the button are read as the grid reads them: a
 // time is no number of hours and is refused in the error list before
 // anything is stored; full-width figures are the number they show.
