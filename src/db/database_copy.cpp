@@ -468,18 +468,19 @@ std::vector<JudgedTable> tablesWithWrongValues(sqlite3* db, ValueJudge& judge,
     std::vector<const CheckedColumn*> columns;
     for (const CheckedColumn& c : checkedColumns())
       if (t.schemaTable.compare(c.table, Qt::CaseInsensitive) == 0) columns.push_back(&c);
-    if (!columns.empty() && holdsWrongValue(db, judge, t.name, columns) != false)
+    if (!columns.empty() && holdsWrongValue(db, judge, t.name, columns).value_or(true))
       suspect.push_back(t);
   }
   return suspect;
 }
 
 // The first checked column that holds `holds` and a wrong value, as
-// firstWrong names it.
+// firstWrong names it; a missing table or column holds none.
 QString columnHolding(sqlite3* db, ValueJudge& judge, const std::vector<JudgedTable>& judged,
                       Holds holds) {
   return firstWrong(judged, [&](const CheckedColumn& c, const QString& table) {
-    return std::optional<bool>(c.holds == holds && holdsWrongValue(db, judge, table, {&c}) == true);
+    return std::optional<bool>(c.holds == holds &&
+                               holdsWrongValue(db, judge, table, {&c}).value_or(false));
   });
 }
 
