@@ -27,6 +27,15 @@ class DatabaseCopyTest : public testing::Test {
   void TearDown() override { db::setCopyStepHook(nullptr); }
   QString file(const QString& name) const { return m_dir.path() + u'/' + name; }
   QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+  // The path of `name`, a copy of the first database that `sql` then
+  // changed as another program writes; "" when it could not be made.
+  QString changedCopy(const QString& name, const char* sql) const {
+    const QString path = file(name);
+    QFile::remove(path);
+    const bool made = db::CopyDatabaseFile(testdb::templateFile(), path).isEmpty() &&
+                      testsupport::writeWithSqlite(path, sql).isEmpty();
+    return made ? path : QString();
+  }
   QTemporaryDir m_dir;
 };
 
@@ -257,7 +266,6 @@ TEST_F(DatabaseCopyTest, ARealNumberColumnTakesWholeNumbersOnly) {
 // in whichever rows, the verdict names the same one: a number column before
 // a date column, each in the order the check takes them.
 TEST_F(DatabaseCopyTest, OfSeveralWrongColumnsTheVerdictNamesTheFirstChecked) {
-  const QString path = file(QStringLiteral("bad.mde"));
   const struct {
     const char* name;
     const char* sql;
@@ -282,9 +290,8 @@ TEST_F(DatabaseCopyTest, OfSeveralWrongColumnsTheVerdictNamesTheFirstChecked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(path);
-    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
-    ASSERT_EQ(testsupport::writeWithSqlite(path, c.sql), QString());
+    const QString path = changedCopy(QStringLiteral("bad.mde"), c.sql);
+    ASSERT_NE(path, QString());
     const QString verdict = db::CheckDatabaseFile(path);
     EXPECT_TRUE(verdict.contains(
         QStringLiteral("'%1' は壊れています。 (%2)").arg(path, QString::fromUtf8(c.says))))
@@ -295,10 +302,9 @@ TEST_F(DatabaseCopyTest, OfSeveralWrongColumnsTheVerdictNamesTheFirstChecked) {
 // A file of an earlier build may lack a date column of a table: the table's
 // other columns are judged all the same.
 TEST_F(DatabaseCopyTest, ATableWithoutADateColumnIsJudgedInItsOthers) {
-  const QString path = file(QStringLiteral("older.mde"));
-  ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
-  ASSERT_EQ(testsupport::writeWithSqlite(path, "ALTER TABLE T_勤務種別表 DROP COLUMN 休憩5終了"),
-            QString());
+  const QString path =
+      changedCopy(QStringLiteral("older.mde"), "ALTER TABLE T_勤務種別表 DROP COLUMN 休憩5終了");
+  ASSERT_NE(path, QString());
   EXPECT_EQ(db::CheckDatabaseFile(path), QString());
   ASSERT_EQ(testsupport::writeWithSqlite(
                 path,
@@ -314,7 +320,6 @@ TEST_F(DatabaseCopyTest, ATableWithoutADateColumnIsJudgedInItsOthers) {
 // the open stores as the day alone; a time of 00:00:00 in another date
 // column is no such day.
 TEST_F(DatabaseCopyTest, TheCheckLearnsOfDaysHeldAtMidnight) {
-  const QString path = file(QStringLiteral("days.mde"));
   const struct {
     const char* name;
     const char* sql;
@@ -335,9 +340,8 @@ TEST_F(DatabaseCopyTest, TheCheckLearnsOfDaysHeldAtMidnight) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(path);
-    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
-    ASSERT_EQ(testsupport::writeWithSqlite(path, c.sql), QString());
+    const QString path = changedCopy(QStringLiteral("days.mde"), c.sql);
+    ASSERT_NE(path, QString());
     bool atMidnight = !c.atMidnight;
     EXPECT_EQ(db::CheckDatabaseFile(path, {}, nullptr, &atMidnight), QString());
     EXPECT_EQ(atMidnight, c.atMidnight);
