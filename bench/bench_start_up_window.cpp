@@ -2,6 +2,8 @@
 // in a fresh program folder (so that every start makes its automatic
 // backup, as a first start does):
 //   - on the delivered database;
+//   - on a database that has stored ten years of a 151-member roster, whose
+//     check before the open walks every stored day;
 //   - given a program folder as the argument, on a copy of its data (the
 //     base database, the roster files, the parts): with 前回使用DB and
 //     前回使用DB自動起動 set there, the start opens that roster file.
@@ -26,6 +28,7 @@
 #include "db/db_connections.h"
 #include "db/file_peek.h"
 #include "db/first_database.h"
+#include "ten_years.h"
 
 namespace {
 
@@ -56,18 +59,32 @@ void measureStarts(benchmark::State& state, const LayOut& layOut, const QString&
   common::setEndProgramHook({});
 }
 
-void BM_StartOnTheDeliveredDatabase(benchmark::State& state) {
-  QTemporaryDir delivered;
-  const QString first = delivered.path() + QStringLiteral("/shift_db.mde");
-  db::createFirstDatabase(first);
+// Starts on the base database `base` lays down, copied into each folder.
+void measureStartsOn(benchmark::State& state, const std::function<bool(const QString&)>& base) {
+  QTemporaryDir written;
+  const QString file = written.path() + QStringLiteral("/shift_db.mde");
+  if (!base(file)) {
+    state.SkipWithError("the database could not be written");
+    return;
+  }
   db::lockfile::releaseAll();
-  const LayOut layOut = [&first](const QString& folder) {
+  const LayOut layOut = [&file](const QString& folder) {
     QDir().mkpath(folder + QStringLiteral("/Shift/App_Data"));
-    QFile::copy(first, folder + QStringLiteral("/Shift/App_Data/shift_db.mde"));
+    QFile::copy(file, folder + QStringLiteral("/Shift/App_Data/shift_db.mde"));
   };
   measureStarts(state, layOut, QStringLiteral("shift_db.mde"));
 }
+
+void BM_StartOnTheDeliveredDatabase(benchmark::State& state) {
+  measureStartsOn(state,
+                  [](const QString& file) { return db::createFirstDatabase(file).isEmpty(); });
+}
 BENCHMARK(BM_StartOnTheDeliveredDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartOnTenStoredYears(benchmark::State& state) {
+  measureStartsOn(state, [](const QString& file) { return bench::storeTenYears(file); });
+}
+BENCHMARK(BM_StartOnTenStoredYears)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The data of `program` that a start reads; its logs and backups stay.
 void copyProgramData(const QString& program, const QString& folder) {

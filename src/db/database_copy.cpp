@@ -375,14 +375,82 @@ QString mistypedColumn(sqlite3* db, const std::vector<JudgedTable>& judged) {
   });
 }
 
-// True when `table` holds a row that `wrong` (a condition on its columns)
-// finds; a missing table or column holds none.
-bool holdsWrongValue(sqlite3* db, const QString& table, const QString& wrong) {
-  const QByteArray sql =
-      (QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE ").arg(table) + wrong + u')')
-          .toUtf8();
+// How wrong_value judges a value: a whole number, or a date of a column of
+// that DateForm.
+enum class Form : char { WholeNumber, AnyDate, Day };
+Form formOf(const CheckedColumn& c) {
+  if (c.holds == Holds::Number) return Form::WholeNumber;
+  return c.dates == DateForm::Days ? Form::Day : Form::AnyDate;
+}
+
+// What wrong_value judges the values of a walk's rows by, and what it
+// learns: whether a column of days holds a day at 00:00:00 (the check
+// learns of such days in the walk that judges the dates).
+struct ValueJudge {
+  std::vector<Form> forms;  // one a value, in the order of the arguments
+  bool atMidnight = false;
+};
+
+// A real that is a whole number, as SQLite compares it with its cast to an
+// integer.
+bool isWholeNumber(sqlite3_value* real) {
+  const double d = sqlite3_value_double(real);
+  return d >= -9223372036854775808.0 && d < 9223372036854775808.0 &&
+         d == static_cast<double>(static_cast<sqlite3_int64>(d));
+}
+
+// Whether `v` is what a column of `form` holds: a whole number (not a text,
+// bytes or a fraction), or a date as isStoredDate takes it. Nulls are no
+// values.
+bool isRightValue(sqlite3_value* v, Form form, ValueJudge& judge) {
+  const int type = sqlite3_value_type(v);
+  if (type == SQLITE_NULL) return true;
+  if (form == Form::WholeNumber)
+    return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && isWholeNumber(v));
+  if (type != SQLITE_TEXT) return false;
+  const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const int bytes = sqlite3_value_bytes(v);
+  const bool days = form == Form::Day;
+  if (!s || !isStoredDate(s, bytes, days ? DateForm::Days : DateForm::Any)) return false;
+  if (days && bytes != 10) judge.atMidnight = true;
+  return true;
+}
+
+// wrong_value(value…): 1 when a value of the row is not what its column
+// holds, as the form of its place in the ValueJudge says. One call judges
+// every checked column of a row: it runs on every row of the roster at
+// every start.
+void wrongValueFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto& judge = *static_cast<ValueJudge*>(sqlite3_user_data(ctx));
+  if (static_cast<size_t>(argc) != judge.forms.size()) {
+    sqlite3_result_error(ctx, "wrong_value: a form for each value", -1);
+    return;
+  }
+  for (int i = 0; i < argc; ++i)
+    if (!isRightValue(argv[i], judge.forms[i], judge)) {
+      sqlite3_result_int(ctx, 1);
+      return;
+    }
+  sqlite3_result_int(ctx, 0);
+}
+
+// True when `table` holds a row with a wrong value in one of `columns`, as
+// wrong_value judges it; nullopt when the walk cannot run (a missing table
+// or column). Names go in brackets, never quotes: a quoted name that is no
+// column would be read as a text.
+std::optional<bool> holdsWrongValue(sqlite3* db, ValueJudge& judge, const QString& table,
+                                    const std::vector<const CheckedColumn*>& columns) {
+  judge.forms.clear();
+  QStringList values;
+  for (const CheckedColumn* c : columns) {
+    judge.forms.push_back(formOf(*c));
+    values << u'[' + c->column + u']';
+  }
+  const QByteArray sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM [%1] WHERE wrong_value(%2))")
+                             .arg(table, values.join(QStringLiteral(", ")))
+                             .toUtf8();
   sqlite3_stmt* st = nullptr;
-  bool found = false;
+  std::optional<bool> found;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     found = sqlite3_column_int(st, 0) != 0;
@@ -390,46 +458,29 @@ bool holdsWrongValue(sqlite3* db, const QString& table, const QString& wrong) {
   return found;
 }
 
-// Conditions on a checked column, with its name in brackets (never quotes:
-// a quoted name that is no column would be read as a text).
-QString bracketed(const CheckedColumn& c) { return u'[' + c.column + u']'; }
-// A value that is no whole number: text, bytes, a fraction. Nulls are no
-// values.
-QString noWholeNumber(const CheckedColumn& c) {
-  return QStringLiteral(
-             "typeof(%1) IN ('text', 'blob') OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS "
-             "INTEGER))")
-      .arg(bracketed(c));
-}
-// A value that is not a date as the program stores one in the column
-// (isStoredDate).
-QString noDate(const CheckedColumn& c) {
-  return QStringLiteral("%1 IS NOT NULL AND NOT is_stored_date(%1, %2)")
-      .arg(bracketed(c))
-      .arg(static_cast<int>(c.dates));
+// The judged tables that may hold a wrong value in a checked column: one
+// walk of each judges all its columns at once. A table that no walk
+// cleared (a column missing, say) is among them.
+std::vector<JudgedTable> tablesWithWrongValues(sqlite3* db, ValueJudge& judge,
+                                               const std::vector<JudgedTable>& judged) {
+  std::vector<JudgedTable> suspect;
+  for (const JudgedTable& t : judged) {
+    std::vector<const CheckedColumn*> columns;
+    for (const CheckedColumn& c : checkedColumns())
+      if (t.schemaTable.compare(c.table, Qt::CaseInsensitive) == 0) columns.push_back(&c);
+    if (!columns.empty() && holdsWrongValue(db, judge, t.name, columns).value_or(true))
+      suspect.push_back(t);
+  }
+  return suspect;
 }
 
-// is_stored_date(value, form): 1 for a text that isStoredDate takes for a
-// column of that DateForm, else 0. A day at 00:00:00 that it takes in a
-// column of days (stored as the day alone at the open) sets the bool that
-// the function was made with: the check learns of such days in the pass
-// that judges the dates. Run on every row of the roster at every start, so
-// without conversions.
-void isStoredDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
-  const auto* s = text ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-  const int bytes = s ? sqlite3_value_bytes(argv[0]) : 0;
-  const auto form = static_cast<DateForm>(sqlite3_value_int(argv[1]));
-  const bool stored = s && isStoredDate(s, bytes, form);
-  if (stored && form == DateForm::Days && bytes != 10)
-    *static_cast<bool*>(sqlite3_user_data(ctx)) = true;
-  sqlite3_result_int(ctx, stored ? 1 : 0);
-}
-
-QString columnHolding(sqlite3* db, const std::vector<JudgedTable>& judged, Holds holds,
-                      QString (*wrong)(const CheckedColumn&)) {
+// The first checked column that holds `holds` and a wrong value, as
+// firstWrong names it; a missing table or column holds none.
+QString columnHolding(sqlite3* db, ValueJudge& judge, const std::vector<JudgedTable>& judged,
+                      Holds holds) {
   return firstWrong(judged, [&](const CheckedColumn& c, const QString& table) {
-    return std::optional<bool>(c.holds == holds && holdsWrongValue(db, table, wrong(c)));
+    return std::optional<bool>(c.holds == holds &&
+                               holdsWrongValue(db, judge, table, {&c}).value_or(false));
   });
 }
 
@@ -570,22 +621,25 @@ QString tableTakingRowsAway(sqlite3* db, const std::vector<JudgedTable>& judged)
 // holds a day at midnight.
 QString damagedColumn(sqlite3* db, const std::vector<JudgedTable>& judged, bool texts,
                       bool* daysAtMidnight = nullptr) {
-  bool atMidnight = false;
-  sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8, &atMidnight, isStoredDateFn,
-                             nullptr, nullptr, nullptr);
-  // The handle may be the program's own: no later call meets the bool gone.
+  ValueJudge judge;
+  sqlite3_create_function_v2(db, "wrong_value", -1, SQLITE_UTF8, &judge, wrongValueFn, nullptr,
+                             nullptr, nullptr);
+  // The handle may be the program's own: no later call meets the judge gone.
   const auto forget = qScopeGuard([db] {
-    sqlite3_create_function_v2(db, "is_stored_date", 2, SQLITE_UTF8, nullptr, nullptr, nullptr,
+    sqlite3_create_function_v2(db, "wrong_value", -1, SQLITE_UTF8, nullptr, nullptr, nullptr,
                                nullptr, nullptr);
   });
   sqlite3_create_function_v2(db, "too_long", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              tooLongFn, nullptr, nullptr, nullptr);
   if (const QString c = mistypedColumn(db, judged); !c.isEmpty())
     return c + QStringLiteral(" の型が正しくありません");
-  if (const QString c = columnHolding(db, judged, Holds::Number, noWholeNumber); !c.isEmpty())
+  // A sound file is walked once a table; a table that may hold a wrong
+  // value is searched column by column for the one to name.
+  const std::vector<JudgedTable> suspect = tablesWithWrongValues(db, judge, judged);
+  if (const QString c = columnHolding(db, judge, suspect, Holds::Number); !c.isEmpty())
     return c + QStringLiteral(" に数値でない値があります");
-  const QString undated = columnHolding(db, judged, Holds::Date, noDate);
-  if (daysAtMidnight) *daysAtMidnight = atMidnight;
+  const QString undated = columnHolding(db, judge, suspect, Holds::Date);
+  if (daysAtMidnight) *daysAtMidnight = judge.atMidnight;
   if (!undated.isEmpty()) return undated + QStringLiteral(" に日付でない値があります");
   if (!texts) return QString();
   if (const QString t = tableTakingRowsAway(db, judged); !t.isEmpty()) return t;

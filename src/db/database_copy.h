@@ -142,8 +142,8 @@ QString MistypedColumn(sqlite3* db, const QStringList& tables = {});
 // the members, the shift types or the weekday conditions without a row
 // while the live table holds some ("202604_T_名簿 に行がありません"), and a
 // text longer than its column of the schema takes, which every save refuses
-// ("… に n 文字を超える値があります (key: 'text')"); "" when none. One query
-// a column.
+// ("… に n 文字を超える値があります (key: 'text')"); "" when none. One walk
+// a table judges its numbers and dates.
 QString DamagedColumn(sqlite3* db, const QStringList& tables = {});
 
 // Removes the hidden copies of `folder` that a copy broken off by the end of

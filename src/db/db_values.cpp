@@ -122,6 +122,16 @@ int digitsAt(const Text& s, int from, int n) {
   return v;
 }
 
+// Whether the calendar has the day: QDate::isValid for the years 0 to 9999
+// that four digits write, without its calls (the file check judges every
+// stored day).
+bool isCalendarDay(int y, int m, int d) {
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+  return d <= kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
 }  // namespace
 
 bool isStoredDate(const char* s, int n, DateForm form) {
@@ -137,7 +147,7 @@ bool isStoredDate(const char* s, int n, DateForm form) {
   if (n == 8) return !days && time(0, true);
   if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-') return false;
   const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
-  if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d)) return false;
+  if (!isCalendarDay(y, m, d)) return false;
   // The zero date is a time of day alone, no day.
   if (days && y == 1899 && m == 12 && d == 30) return false;
   if (n == 10) return true;

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/lock_file.h"
 #include "common/vb_error.h"
+#include "db/connection.h"
 #include "db/database_copy.h"
+#include "db/schema.h"
 #include "first_db_fixture.h"
 #include "support/damaged_files.h"
 #include "support/record_locks.h"
@@ -24,6 +27,15 @@ class DatabaseCopyTest : public testing::Test {
   void TearDown() override { db::setCopyStepHook(nullptr); }
   QString file(const QString& name) const { return m_dir.path() + u'/' + name; }
   QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+  // The path of `name`, a copy of the first database that `sql` then
+  // changed as another program writes; "" when it could not be made.
+  QString changedCopy(const QString& name, const char* sql) const {
+    const QString path = file(name);
+    QFile::remove(path);
+    const bool made = db::CopyDatabaseFile(testdb::templateFile(), path).isEmpty() &&
+                      testsupport::writeWithSqlite(path, sql).isEmpty();
+    return made ? path : QString();
+  }
   QTemporaryDir m_dir;
 };
 
@@ -210,6 +222,132 @@ TEST_F(DatabaseCopyTest, APeriodFieldThatHoldsNoWholeNumberIsNamed) {
   }
 }
 
+// A number column declared a real holds whole numbers as reals: they pass,
+// as a fraction or a real beyond the whole numbers do not.
+TEST_F(DatabaseCopyTest, ARealNumberColumnTakesWholeNumbersOnly) {
+  const QString path = file(QStringLiteral("real.mde"));
+  const struct {
+    const char* value;
+    bool whole;
+  } cases[] = {{"2024.0", true},
+               {"-9223372036854775808.0", true},
+               {"2024.5", false},
+               {"9223372036854775808.0", false},
+               {"1e300", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    QFile::remove(path);
+    ASSERT_EQ(db::CopyDatabaseFile(testdb::templateFile(), path), QString());
+    {
+      db::Connection cn;
+      ASSERT_TRUE(cn.Open(path));
+      db::schema::Table t = *db::schema::findTable(QStringLiteral("T_PrimeData"));
+      for (auto& col : t.columns)
+        if (col.name == u"作成年") col.type = QStringLiteral("double");
+      ASSERT_EQ(db::schema::runOwnSql(cn, QStringLiteral("DROP TABLE T_PrimeData")), QString());
+      ASSERT_EQ(db::schema::runOwnSql(cn, db::schema::createTableSql(t)), QString());
+    }
+    db::lockfile::releaseUnused();
+    ASSERT_EQ(
+        testsupport::writeWithSqlite(
+            path, (std::string("INSERT INTO T_PrimeData (no, 作成年) VALUES (1, ") + c.value + ")")
+                      .c_str()),
+        QString());
+    const QString verdict = db::CheckDatabaseFile(path);
+    if (c.whole)
+      EXPECT_EQ(verdict, QString());
+    else
+      EXPECT_TRUE(verdict.contains(QStringLiteral("(T_PrimeData.作成年 に数値でない値があります)")))
+          << verdict.toStdString();
+  }
+}
+
+// Of several columns holding wrong values, in one table or in several and
+// in whichever rows, the verdict names the same one: a number column before
+// a date column, each in the order the check takes them.
+TEST_F(DatabaseCopyTest, OfSeveralWrongColumnsTheVerdictNamesTheFirstChecked) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* says;
+  } cases[] = {
+      {"ANoDateInARowBeforeAText",
+       "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024/13/45', 1), "
+       "(102, '2024-04-02', 'x')",
+       "T_勤務表.勤務No に数値でない値があります"},
+      {"ANoDateInTheRosterAndATextMemberId",
+       "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, 'abc', 1); "
+       "INSERT INTO T_名簿 (ID, 氏名) VALUES ('x', 'A')",
+       "T_名簿.ID に数値でない値があります"},
+      {"TwoTimesOfAShiftType",
+       "INSERT INTO T_勤務種別表 (No, 終了時刻) VALUES (8, '25時'); "
+       "INSERT INTO T_勤務種別表 (No, 開始時刻) VALUES (9, '25時')",
+       "T_勤務種別表.開始時刻 に日付でない値があります"},
+      {"AShiftTimeAndAHoliday",
+       "INSERT INTO T_勤務種別表 (No, 開始時刻) VALUES (9, '25時'); "
+       "INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2024-13-01', 'X')",
+       "T_祝日表.日付 に日付でない値があります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = changedCopy(QStringLiteral("bad.mde"), c.sql);
+    ASSERT_NE(path, QString());
+    const QString verdict = db::CheckDatabaseFile(path);
+    EXPECT_TRUE(verdict.contains(
+        QStringLiteral("'%1' は壊れています。 (%2)").arg(path, QString::fromUtf8(c.says))))
+        << verdict.toStdString();
+  }
+}
+
+// A file of an earlier build may lack a date column of a table: the table's
+// other columns are judged all the same.
+TEST_F(DatabaseCopyTest, ATableWithoutADateColumnIsJudgedInItsOthers) {
+  const QString path =
+      changedCopy(QStringLiteral("older.mde"), "ALTER TABLE T_勤務種別表 DROP COLUMN 休憩5終了");
+  ASSERT_NE(path, QString());
+  EXPECT_EQ(db::CheckDatabaseFile(path), QString());
+  ASSERT_EQ(testsupport::writeWithSqlite(
+                path,
+                "INSERT INTO T_勤務種別表 (No, 開始時刻) VALUES (9, '2024-04-01 08:30:00'), "
+                "(10, '25時')"),
+            QString());
+  EXPECT_TRUE(db::CheckDatabaseFile(path).contains(
+      QStringLiteral("(T_勤務種別表.開始時刻 に日付でない値があります)")))
+      << db::CheckDatabaseFile(path).toStdString();
+}
+
+// The check learns whether a column of days holds a day at 00:00:00, which
+// the open stores as the day alone; a time of 00:00:00 in another date
+// column is no such day.
+TEST_F(DatabaseCopyTest, TheCheckLearnsOfDaysHeldAtMidnight) {
+  const struct {
+    const char* name;
+    const char* sql;
+    bool atMidnight;
+  } cases[] = {
+      {"DaysAlone",
+       "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-01', 1); "
+       "INSERT INTO T_休日リスト (No, d, w) VALUES (1, '2024-04-29', 0)",
+       false},
+      {"ARosterDay",
+       "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-01', 1), "
+       "(101, '2024-04-02 00:00:00', 1)",
+       true},
+      {"AHoliday", "INSERT INTO T_祝日表 (日付, 祝日名) VALUES ('2024-04-29 00:00:00', 'X')", true},
+      {"ADayOff", "INSERT INTO T_休日リスト (No, d, w) VALUES (1, '2024-04-29 00:00:00', 0)", true},
+      {"AShiftsStart", "INSERT INTO T_勤務種別表 (No, 開始時刻) VALUES (9, '2024-04-01 00:00:00')",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = changedCopy(QStringLiteral("days.mde"), c.sql);
+    ASSERT_NE(path, QString());
+    bool atMidnight = !c.atMidnight;
+    EXPECT_EQ(db::CheckDatabaseFile(path, {}, nullptr, &atMidnight), QString());
+    EXPECT_EQ(atMidnight, c.atMidnight);
+  }
+}
+
 // Every column that the schema declares a date, as the program stores
 // dates in it. Written apart from the program's own list.
 const char* const kDateColumns[][2] = {
@@ -287,6 +425,8 @@ const DateValue kDateValues[] = {
     {"MonthAndDayOutOfRange", "'2024/13/45'", false, false},
     {"SlashedDate", "'2024/02/03'", false, false},
     {"DayTheMonthLacks", "'2024-02-30'", false, false},
+    {"LeapDayOfAHundredthYear", "'1900-02-29'", false, false},
+    {"LeapDayOfAFourHundredthYear", "'2000-02-29'", true, true},
     {"HourOutOfRange", "'2024-02-03 25:00:00'", false, false},
     {"Word", "'abc'", false, false},
     {"EmptyText", "''", false, false},
