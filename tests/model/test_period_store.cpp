@@ -224,7 +224,8 @@ TEST_P(Answers, DecideWhatIsWrittenAndSnapshotted) {
 const char* const kAddQuestion =
     "2024/04/01～2024/04/30 の期間内のデータをデータベースに追加します。\r\nよろしいですか？";
 const char* const kReplaceQuestion =
-    "2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\nデータを入れ替えますか？";
+    "2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\n"
+    "置き換える日：2024/04/01～2024/04/30\r\nデータを入れ替えますか？";
 
 INSTANTIATE_TEST_SUITE_P(
     Questions, Answers,
