@@ -227,10 +227,24 @@ void frm既存シフト読込::cmd削除_Click() {
   const StoredMonth* month = selectedMonth();
   if (!month || m_loading) return;
   const StoredMonth chosen = *month;
-  if (ui::services().msgBox(shortDate(chosen.start) + QStringLiteral("～") + shortDate(chosen.end) +
-                                QStringLiteral("の勤務データを削除します。\r\nよろしいですか？"),
-                            ui::vbOKCancel | ui::vbSystemModal,
-                            QStringLiteral("削除確認")) == ui::vbCancel)
+  // Days that another kept month's period shares go with this month: said.
+  QString shared;
+  for (const model::OtherMonthDays& other :
+       model::OtherMonthsIn(chosen, model::StoredDatesIn(chosen.start, chosen.end, {}))) {
+    if (other.days.empty()) continue;
+    const StoredMonth& m = other.month;
+    shared += QStringLiteral("\r\nうち %1 は、%2年%3月（%4～%5）の期間の日でもあります。")
+                  .arg(model::DateRunsText(other.days))
+                  .arg(m.year)
+                  .arg(m.month)
+                  .arg(shortDate(m.start), shortDate(m.end));
+  }
+  if (ui::services().msgBox(
+          shortDate(chosen.start) + QStringLiteral("～") + shortDate(chosen.end) +
+              QStringLiteral("の勤務データを削除します。") + shared +
+              QStringLiteral("\r\nよろしいですか？"),
+          ui::vbOKCancel | ui::vbSystemModal | (shared.isEmpty() ? 0 : ui::vbDefaultButton2),
+          QStringLiteral("削除確認")) == ui::vbCancel)
     return;
   // The delete tells the windows that follow the stored rows; this one
   // lists the months again itself, the current one chosen.

@@ -327,6 +327,26 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
   EXPECT_EQ(shell::state().DataChanged, 1);
 }
 
+// A month whose period shares days with another kept month's (the first
+// day changed between them): the delete names those days, キャンセル by
+// default, and キャンセル deletes nothing.
+TEST_F(StoredMonths, DeleteNamesTheDaysAnotherKeptMonthShares) {
+  // May kept from the 16th: 05-16 .. 06-15, over April's 05-20.
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202405_")), 0);
+  exec("UPDATE [202405_T_PrimeData] SET 作成年=2024, 作成月=5, 基準開始日=16");
+  store(101, 2024, 6, 1, 1);
+  views::frm既存シフト読込 w(*m_form);
+  ASSERT_EQ(listTexts(w).value(0), u("  1|2024/05/16|2024/06/15|2|○|16日"));
+  w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  w.cmd削除_Click();
+  EXPECT_EQ(boxes(), QStringList{u("削除確認|2024/04/21～2024/05/20の勤務データを削除します。\r\n"
+                                   "うち 2024/05/20 は、2024年5月（2024/05/16～2024/06/15）の"
+                                   "期間の日でもあります。\r\nよろしいですか？")});
+  EXPECT_EQ(m_ui->shown.back().style & ui::vbDefaultButton2, ui::vbDefaultButton2);
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表")), QStringList{u("8")});
+}
+
 TEST_F(StoredMonths, DeleteThatCannotDropTheKeptConditionsKeepsTheRows) {
   // A view where a kept table should be: DROP TABLE refuses it.
   exec("DROP TABLE [202404_T_勤務種別表]");
