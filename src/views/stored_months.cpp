@@ -15,7 +15,6 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_error.h"
-#include "common/vb_format.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
