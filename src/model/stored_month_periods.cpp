@@ -124,7 +124,7 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
 std::vector<StoredMonth> ReadStoredMonths() {
   RowsByDay rows;
   db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"), -1, -1);
+      QStringLiteral("SELECT 日付, Count(勤務No) FROM Q_勤務表 GROUP BY 日付;"), -1, -1);
   for (; !rs.Eof(); rs.MoveNext()) {
     bool isDate = false;
     const vb::Date day = rs.value(0).toDate(&isDate);
