@@ -5,12 +5,15 @@
 #include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
+#include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/db_recordsets.h"
 #include "db/schema_upgrade.h"
 #include "db/transaction.h"
 
@@ -192,6 +195,34 @@ bool IsSnapshotTable(const QString& name) {
 
 QString SnapshotSourceTable(const QString& name) {
   return IsSnapshotTable(name) ? name.mid(MonthPrefix(0, 0).size()) : QString();
+}
+
+std::vector<KeptMonth> KeptMonths(int from, int to) {
+  const auto raise = [] {
+    const Error& e = lastError();
+    throw vb::Error(static_cast<int>(e.number), e.description);
+  };
+  if (CnOpen() != 0) raise();
+  const std::shared_ptr<const catalog::Map> map = catalog::read(Cn());
+  if (!map) {
+    setLastError(Cn().error());
+    raise();
+  }
+  const QString primeData = QStringLiteral("T_PrimeData");
+  std::vector<KeptMonth> kept;
+  for (const QString& table : map->tables(false)) {
+    if (SnapshotSourceTable(table) != primeData) continue;
+    KeptMonth month{table.left(4).toInt(), table.mid(4, 2).toInt(), 0};
+    const int at = month.year * 12 + month.month - 1;
+    if (month.month < 1 || month.month > 12 || at < from || at > to) continue;
+    Recordset& rs = RsOpenOrRaise(QStringLiteral("SELECT 基準開始日 FROM [%1]").arg(table), -1, -1);
+    const vb::Variant day = rs.Eof() ? vb::Variant() : rs.value(0);
+    RsClose();
+    if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
+      month.firstDay = common::NullToZero(day);
+    kept.push_back(month);
+  }
+  return kept;
 }
 
 std::optional<QString> SnapshotDamage(const QString& prefix) {

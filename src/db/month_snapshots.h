@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -45,6 +47,17 @@ bool IsSnapshotTable(const QString& name);
 // The table that the snapshot `name` copies ("T_名簿" of "202404_T_名簿"),
 // "" when the name is no snapshot's.
 QString SnapshotSourceTable(const QString& name);
+// A month kept with its conditions: the year and month of its prefix, and
+// the first day of its period as its copy of T_PrimeData names it (0 when
+// that names no day of a month).
+struct KeptMonth {
+  int year = 0, month = 0, firstDay = 0;
+};
+// The months kept whose prefix lies within `from` .. `to` (year * 12 +
+// month - 1, both included), in the order of their prefix. A read that
+// fails raises (vb::Error), as a failed read: never "nothing kept".
+std::vector<KeptMonth> KeptMonths(int from = 0, int to = INT_MAX);
+
 // Why the month's snapshot (its prefix, as MonthPrefix makes it) cannot be
 // restored: the first of its tables that holds what the program cannot
 // read, that cannot be read, or that would empty a live table the month

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -34,6 +35,7 @@
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
+#include "model/stored_month_periods.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
 
@@ -68,8 +70,8 @@ StoredRows storedRows(vb::Date first, vb::Date last) {
 // A roster cell's shift as a store writes it: no shift type is a day off.
 int32_t asStored(int32_t shown) { return shown > 0 ? shown : 0; }
 // Each stored day of first .. last of a member on the roster, in the order
-// read: its member row, its day counted from `first` (from 1) and its
-// shift number. A table that cannot be read raises.
+// read: its member row, its day (its date's place in the period loaded,
+// from 1) and its shift number. A table that cannot be read raises.
 void forEachStoredDay(vb::Date first, vb::Date last,
                       const std::function<void(int row, int day, int32_t no)>& visit) {
   // The days compared as the text they are stored as: the column's date
@@ -82,10 +84,11 @@ void forEachStoredDay(vb::Date first, vb::Date last,
   // Each member's row, found once rather than for every stored day.
   std::unordered_map<int32_t, int> rows;
   for (int m = period().Member_Cnt2; m >= 1; --m) rows[common::GetMemberIdFromRow(m)] = m;
+  const double periodFirst = StoredPeriodDays().first.serial;
   for (long n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
     if (n % 256 == 0) ui::services().doEvents();
     const auto member = rows.find(common::NullToZero(rs.value(0)));
-    const int day = static_cast<int>(rs.value(1).toDate().serial - first.serial) + 1;
+    const int day = static_cast<int>(std::floor(rs.value(1).toDate().serial) - periodFirst) + 1;
     if (member == rows.end() || member->first <= 0 || day < 1 || day >= kMaxDay) continue;
     visit(member->second, day, common::NullToZero(rs.value(2)));
   }
@@ -277,7 +280,7 @@ bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   // not change the outcome of storing: a read of it that fails is its own.
   {
     const common::CommandRead snapshotOnItsOwn;
-    SaveConditionSnapshot();
+    SaveConditionSnapshot(true);
   }
   return change.commit();
 }
@@ -300,6 +303,44 @@ QString unknownSheetTexts() {
 QString monthText(double serial) {
   const vb::Date d{serial};
   return QStringLiteral("%1年%2月").arg(vb::Year(d)).arg(vb::Month(d));
+}
+
+// The other stored months' days that a store replaces, a line each month:
+// "2027年1月（2027/01/30～2027/03/01）の保存済みの勤務のうち 2027/02/28～
+// 2027/03/01 も、表示中の勤務で置き換えられます。"
+QString otherMonthsText(const std::vector<OtherMonthDays>& others) {
+  QString lines;
+  for (const OtherMonthDays& o : others) {
+    const StoredMonth& m = o.month;
+    lines += QStringLiteral("%1年%2月（%3～%4）")
+                 .arg(m.year)
+                 .arg(m.month)
+                 .arg(vb::defaultText(m.start), vb::defaultText(m.end));
+    if (!o.days.empty())
+      lines += QStringLiteral("の保存済みの勤務のうち %1 も、表示中の勤務で置き換えられます。")
+                   .arg(DateRunsText(o.days));
+    if (o.conditionsReplaced)
+      lines += (o.days.empty() ? QStringLiteral("の") : QStringLiteral("その月の")) +
+               QStringLiteral("条件データも、表示中の期間のもので置き換えられます。");
+    lines += QStringLiteral("\r\n");
+  }
+  if (!lines.isEmpty())
+    lines += QStringLiteral("（基準開始日が変わったため、ほかの月と日が重なっています）\r\n");
+  return lines;
+}
+
+// The month kept under the period's year and month for another first day,
+// when it has stored days: a snapshot of the period would put it on the
+// period's days. A read that fails raises.
+std::optional<StoredMonth> keptForAnotherPeriod() {
+  const PeriodState& p = period();
+  const int at = p.RosterYear * 12 + p.RosterMonth - 1;
+  for (const db::KeptMonth& k : db::KeptMonths(at, at)) {
+    if (k.firstDay == 0 || k.firstDay == p.PeriodStartDay) continue;
+    const StoredMonth kept = MonthPeriod(k.year, k.month, k.firstDay);
+    if (!db::GetRosterCount(kept.start, kept.end).empty()) return kept;
+  }
+  return std::nullopt;
 }
 
 // Asks, then stores the period's roster: 0 stored, 2 cancelled (or refused,
@@ -342,11 +383,20 @@ int storeShiftData(bool quiet) {
                 ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                 QStringLiteral("確認")) != ui::vbOK)
     return 2;
+  // Another stored month's days in the period (its first day changed since
+  // that month was stored) are named and asked about by a quiet store too,
+  // before anything is written: they would be lost without a word.
+  const std::vector<vb::Date> replaced =
+      stored ? StoredDatesIn(first, last, rows.kept) : std::vector<vb::Date>();
+  const PeriodState& p = period();
+  const std::vector<OtherMonthDays> others =
+      OtherMonthsIn(MonthPeriod(p.RosterYear, p.RosterMonth, p.PeriodStartDay), replaced);
   // Stored days that the roster never read are asked about by a quiet
   // store too, and refused unless confirmed: they would be lost unseen.
-  if (!quiet || unread != 0) {
+  if (!quiet || unread != 0 || !others.empty()) {
     const QString question =
-        stored ? range + QStringLiteral("の期間内にデータは既に存在します。\r\n") +
+        stored ? range + QStringLiteral("の期間内にデータは既に存在します。\r\n置き換える日：") +
+                     DateRunsText(replaced) + QStringLiteral("\r\n") + otherMonthsText(others) +
                      (unread == 0
                           ? QString()
                           : QStringLiteral("保存済みの勤務のうち%1日分は、表示中のシフト表に"
@@ -356,11 +406,11 @@ int storeShiftData(bool quiet) {
                                            "の[シフト表読込]から読み込んでください。\r\n")
                                 .arg(unread)) +
                      QStringLiteral("データを入れ替えますか？")
-               : range + QStringLiteral(
-                             " の期間内のデータをデータベースに追加します。\r\n"
-                             "よろしいですか？");
+               : range + QStringLiteral(" の期間内のデータをデータベースに追加します。\r\n") +
+                     otherMonthsText(others) + QStringLiteral("よろしいですか？");
     const QString title = stored ? QStringLiteral("既存データあり") : QStringLiteral("確認");
-    const int style = ui::vbOKCancel | ui::vbSystemModal | (unread != 0 ? ui::vbDefaultButton2 : 0);
+    const bool warned = unread != 0 || !others.empty();
+    const int style = ui::vbOKCancel | ui::vbSystemModal | (warned ? ui::vbDefaultButton2 : 0);
     if (ui.msgBox(question, style, title) != ui::vbOK) return 2;
     if (!quiet) common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
   }
@@ -480,9 +530,26 @@ bool FollowStoredDaysWritten(bool ask) {
   return true;
 }
 
-int SaveConditionSnapshot() {
+int SaveConditionSnapshot(bool ofStore) {
   const PeriodState& p = period();
   const QString prefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
+  if (!ofStore) {
+    try {
+      if (const std::optional<StoredMonth> other = keptForAnotherPeriod()) {
+        common::WriteLogQuiet(
+            QStringLiteral("%1年%2月の条件データを保存していません（基準開始日%3日の期間%4～%5の"
+                           "保存済みの月のものです）")
+                .arg(other->year)
+                .arg(other->month)
+                .arg(other->firstDay)
+                .arg(vb::defaultText(other->start), vb::defaultText(other->end)));
+        return 0;
+      }
+    } catch (const vb::Error& e) {
+      common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nSaveConditionSnapshot"));
+      return -1;
+    }
+  }
   if (db::CnOpen() != 0) return -1;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return -1;

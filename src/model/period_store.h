@@ -18,11 +18,13 @@ struct PeriodDays {
 PeriodDays StoredPeriodDays();
 
 // The stored days of first .. last into the roster grid and Time_Table,
-// for the member rows that `take` accepts (every row when it is empty);
-// the days of a member no longer listed are passed over, and a day with no
-// stored row is left as it was. A day of a deleted type keeps its number
-// (its cell shows "Err"), and every store keeps it. Returns the days read,
-// a row each member on the roster (none read on a row not taken).
+// each on its own date's place in the period loaded (a day outside it is
+// passed over), for the member rows that `take` accepts (every row when it
+// is empty); the days of a member no longer listed are passed over, and a
+// day with no stored row is left as it was. A day of a deleted type keeps
+// its number (its cell shows "Err"), and every store keeps it. Returns the
+// days read, a row each member on the roster (none read on a row not
+// taken).
 StoredDays ReadStoredRows(vb::Date first, vb::Date last,
                           const std::function<bool(int row)>& take = {});
 
@@ -61,7 +63,10 @@ bool FollowStoredDaysWritten(bool ask);
 // Stored days that another window wrote since the roster read them are
 // followed first (FollowStoredDaysWritten). Over stored days that the
 // roster never read (its days never read from the file) and would change,
-// it says how many, quiet or not, and asks with キャンセル as default. The
+// it says how many, quiet or not, and asks with キャンセル as default; so
+// too over the days of another month kept with its conditions (the first
+// day moved between them), naming that month and those days, before
+// anything is written. 「既存データあり」 names the dates it replaces. The
 // delete of the period's old rows, the read-back from the grid and the
 // append are one transaction, so a failed append leaves the old rows; the
 // period's arrays that the read-back empties are loaded again in it.
@@ -74,8 +79,11 @@ int SaveShiftData(bool quiet, bool save);
 // The live condition tables copied over the current period's snapshot, all
 // or nothing: 0, or the failure (the previous snapshot kept). The copy of
 // T_PrimeData names the period in memory, the roster's own, whatever the
-// live table names meanwhile.
-int SaveConditionSnapshot();
+// live table names meanwhile. The snapshot of the period's year and month
+// kept for another period (another first day) with stored days in it is
+// that month's: it is replaced only by a store that asked (`ofStore`);
+// otherwise it stays and the log says so (0).
+int SaveConditionSnapshot(bool ofStore = false);
 
 // Marks the roster on the screen changed since it was stored: closing, or
 // opening another month or file, then asks to save it first. Tells the

@@ -188,7 +188,13 @@ void DateTab::LoadTab() {
   m_shownPeriod.clear();
   for (QComboBox* c : periodCombos()) m_shownPeriod << c->currentText();
   m_takenPeriod = m_shownPeriod;
+  m_noticedPeriod = periodChosen();
   m_w.IsLoading = false;
+}
+
+std::array<int, 3> DateTab::periodChosen() const {
+  return {vb::FixLong(vb::Val(cmb年->currentText())), vb::FixLong(vb::Val(cmb月->currentText())),
+          vb::FixLong(dayWithinMonth(cmb基準開始日))};
 }
 
 QList<QComboBox*> DateTab::periodCombos() const { return {cmb年, cmb月, cmb基準開始日}; }
@@ -284,6 +290,27 @@ void DateTab::ShowDateNotice() {
                 "それより前の日は作りません。期間の初日から作るときは、作成開始日を%2にして"
                 "ください。")
                 .arg(start, first);
+  // A first day that moves (chosen, or lowered to the last day of a shorter
+  // month) moves the period's days: the months stored keep theirs.
+  const std::array<int, 3> before = m_noticedPeriod, after = periodChosen();
+  m_noticedPeriod = after;
+  if (before[2] != after[2]) {
+    const auto period = [](const std::array<int, 3>& at) {
+      return vb::defaultText(vb::DateSerial(at[0], at[1], at[2])) + QStringLiteral("～") +
+             vb::defaultText(vb::DateSerial(at[0], at[1] + 1, at[2] - 1));
+    };
+    const bool lowered = vb::FixLong(vb::Val(cmb基準開始日->currentText())) != after[2];
+    text +=
+        QStringLiteral(
+            "\r\n\r\n基準開始日（期間の初日）が%1日から%2日に変わります%3。\r\n"
+            "期間：%4 → %5\r\n保存済みの月は、それぞれ保存したときの期間の日付"
+            "のまま一覧・読込・保存されます。")
+            .arg(before[2])
+            .arg(after[2])
+            .arg(lowered ? QStringLiteral("（%1月は%2日までのため）").arg(after[1]).arg(after[2])
+                         : QString())
+            .arg(period(before), period(after));
+  }
   ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "settings/settings_tab.h"
 
@@ -71,6 +72,10 @@ class DateTab : public QObject, public SettingsTab {
   QWidget* m_page;
   QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
   QStringList m_takenPeriod;  // the dates last loaded or chosen
+  // The year, month and first day last noticed (or loaded), first day
+  // within its month: the notice names the period a change moves from.
+  std::array<int, 3> m_noticedPeriod{};
+  std::array<int, 3> periodChosen() const;
 };
 
 }  // namespace settings

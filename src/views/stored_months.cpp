@@ -15,7 +15,6 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_error.h"
-#include "common/vb_format.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
@@ -47,74 +46,70 @@ namespace {
 
 const QString kNoData = QStringLiteral("データがありません！");
 
-QString monthPrefix(vb::Date start) { return db::MonthPrefix(vb::Year(start), vb::Month(start)); }
-
-// Whether the month's conditions are kept beside it; a catalogue that
-// cannot be read raises, as the listing's other reads do.
-bool snapshotExists(vb::Date start) {
-  const std::optional<bool> exists =
-      db::TableExists(monthPrefix(start) + QStringLiteral("T_PrimeData"));
-  if (!exists) {
-    const db::Error& e = db::lastError();
-    throw vb::Error(static_cast<int>(e.number), e.description);
-  }
-  return *exists;
-}
-
-long rowCount(vb::Date s, vb::Date e) {
-  const long n = common::NullToZero(
-      db::RsOpenOrRaise(QStringLiteral("SELECT Count(勤務No) AS 個数 From Q_勤務表 "
-                                       "WHERE (((日付)>=? And (日付)<=?));"),
-                        -1, -1, {s, e})
-          .value(0));
-  db::RsClose();
-  return n;
-}
+QString monthPrefix(const StoredMonth& month) { return db::MonthPrefix(month.year, month.month); }
 
 void noData() { ui::services().msgBox(kNoData, ui::vbSystemModal, shell::state().AppTitle); }
 
-// The period put on the month of s, with the days of that month.
-void moveToMonth(vb::Date s) {
+QString monthText(const StoredMonth& month) {
+  return QStringLiteral("%1年%2月").arg(month.year).arg(month.month, 2, 10, QChar(u'0'));
+}
+
+// The period put on the month's own: its year and month with the days of
+// that month, and its first day, from which a creation then starts too.
+void moveToMonth(const StoredMonth& month) {
   model::PeriodState& p = model::period();
-  p.RosterYear = vb::Year(s);
-  p.RosterMonth = vb::Month(s);
+  p.RosterYear = month.year;
+  p.RosterMonth = month.month;
   p.Day_Cnt = QDate(p.RosterYear, p.RosterMonth, 1).daysInMonth();
   db::SetDt(k::T_PrimeData::作成年, p.RosterYear);
   db::SetDt(k::T_PrimeData::作成月, p.RosterMonth);
   db::SetDt(k::T_PrimeData::月日数, p.Day_Cnt);
+  if (common::NullToZero(db::GetDt(k::T_PrimeData::基準開始日)) == month.firstDay) return;
+  p.PeriodStartDay = p.MakeStartDay = month.firstDay;
+  db::SetDt(k::T_PrimeData::基準開始日, month.firstDay);
+  db::SetDt(k::T_PrimeData::作成開始日, month.firstDay);
 }
 
-// The condition snapshot over the live tables; without one the live
-// conditions stay and only the period moves. A copy that names another
-// month (kept while a settings window set another period) opens as the
-// month it was kept for. A copy that could not be read is no month kept
-// without one: nothing more is done.
-void restoreConditions(vb::Date s) {
-  int restored = 0;
-  {
+// The month's condition snapshot over the live tables; without one the
+// live conditions stay and only the period moves to the month's. A copy
+// that names another period (kept while a settings window set another one)
+// opens as the month it was kept for. A copy that could not be read is no
+// month kept without one: nothing more is done. A month listed without
+// its conditions takes none, also where the snapshot of its year and month
+// is another period's.
+void restoreConditions(const StoredMonth& month) {
+  int restored = -1;
+  if (month.snapshot) {
     // A month kept without its conditions is an answer, not a failed read.
     const db::MissingTableIsAnAnswer keptWithout;
-    restored = db::RestoreCondTables(db::GetCondTableList(), monthPrefix(s), QString());
+    restored = db::RestoreCondTables(db::GetCondTableList(), monthPrefix(month), QString());
   }
   if (restored == 0) {
-    if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
-        common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
-      moveToMonth(s);
+    if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != month.year ||
+        common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != month.month ||
+        common::NullToZero(db::GetDt(k::T_PrimeData::基準開始日)) != month.firstDay)
+      moveToMonth(month);
     return;
   }
   if (model::PeriodLoadFailed()) return;
-  ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
-                            QStringLiteral("の条件データは保存されていません。\r\n"
-                                           "現在の条件データが引き続き使用されます。"),
-                        ui::vbOKOnly, QStringLiteral("保存データなし"));
-  moveToMonth(s);
+  const bool moves = model::period().PeriodStartDay != month.firstDay;
+  ui::services().msgBox(
+      monthText(month) +
+          QStringLiteral("の条件データは保存されていません。\r\n"
+                         "現在の条件データが引き続き使用されます。") +
+          (moves ? QStringLiteral("\r\n期間は保存された勤務の%1日から始まる%2～%3です。")
+                       .arg(month.firstDay)
+                       .arg(vb::defaultText(month.start), vb::defaultText(month.end))
+                 : QString()),
+      ui::vbOKOnly, QStringLiteral("保存データなし"));
+  moveToMonth(month);
 }
 
-void tellInitValueSwitched(vb::Date s, bool on) {
+void tellInitValueSwitched(const StoredMonth& month, bool on) {
   const QString now = on ? QStringLiteral("オン") : QStringLiteral("オフ");
   const QString before = on ? QStringLiteral("オフ") : QStringLiteral("オン");
   ui::services().msgBox(
-      vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
+      monthText(month) +
           QStringLiteral("のシフト表を、その月の設定とともに読み込みました。\r\n\r\n"
                          "「初期値使用」はその月の設定で%1になりました（読み込む前は%2）。\r\n"
                          "次に作成する月が前の月の勤務を見るのはオンのときだけです。"
@@ -127,37 +122,46 @@ void tellInitValueSwitched(vb::Date s, bool on) {
 
 QString StoredMonthRowNo(int i) { return QString::number(i).rightJustified(3, u' '); }
 
+QString StoredMonthFirstDayText(const StoredMonth& month) {
+  const QString day = QString::number(month.firstDay) + QStringLiteral("日");
+  switch (month.from) {
+    case model::FirstDayFrom::Kept:
+      return day;
+    case model::FirstDayFrom::Stored:
+      return day + QStringLiteral("（保存された初日から）");
+    case model::FirstDayFrom::Following:
+      return day + QStringLiteral("（前の月に続く日から）");
+    case model::FirstDayFrom::Current:
+      break;
+  }
+  return day + QStringLiteral("（現在の設定）");
+}
+
 StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& counting) {
   StoredMonthListing listing;
-  const vb::Variant last =
-      db::RsOpenOrRaise(QStringLiteral("SELECT Max(日付) AS 最終日付 FROM Q_勤務表;"), -1, -1)
-          .value(0);
-  db::RsClose();
-  bool isDate = false;
-  const vb::Date latest = last.toDate(&isDate);
-  if (last.isNull() || last.isEmpty() || !isDate) {
+  const std::vector<StoredMonth> months = model::ReadStoredMonths();
+  if (months.empty()) {
     listing.result = kNoData;
     return listing;
   }
   const model::PeriodState& p = model::period();
-  const int startDay = p.PeriodStartDay;
-  const vb::Date first =
-      startDay == 1 ? latest : vb::DateSerial(vb::Year(latest), vb::Month(latest) - 1, startDay);
-  const int y = vb::Year(first), m = vb::Month(first);
-  const vb::Date current = vb::DateSerial(p.RosterYear, p.RosterMonth, startDay);
-  for (int i = 1; i <= n; ++i) {
-    if (counting) counting(i, n);
-    StoredMonth month;
-    month.start = vb::DateSerial(y, m - i + 1, startDay);
-    month.end =
-        vb::DateSerial(vb::Year(month.start), vb::Month(month.start) + 1, vb::Day(month.start) - 1);
-    month.count = rowCount(month.start, month.end);
-    if (month.count <= 0) break;
-    month.snapshot = snapshotExists(month.start);
-    if (month.start == current) listing.selected = i - 1;
+  const StoredMonth current = model::MonthPeriod(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+  for (const StoredMonth& month : months) {
+    if (static_cast<int>(listing.months.size()) >= n) break;
+    // A month without rows before the one listed last hides the older ones,
+    // each month judged by its own first day.
+    if (!listing.months.empty()) {
+      const StoredMonth& after = listing.months.back();
+      if (month.end.serial <
+          model::MonthPeriod(after.year, after.month - 1, after.firstDay).start.serial)
+        break;
+    }
+    if (counting) counting(static_cast<int>(listing.months.size()) + 1, n);
+    if (listing.selected < 0 && model::SamePeriod(month, current))
+      listing.selected = static_cast<int>(listing.months.size());
     listing.months.push_back(month);
   }
-  if (listing.selected < 0 && !listing.months.empty()) listing.selected = 0;
+  if (listing.selected < 0) listing.selected = 0;
   return listing;
 }
 
@@ -186,7 +190,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   progress->ProgB->setRange(0, 8);
   progress->ProgB->setValue(0);
   const QString caption =
-      QStringLiteral("%1年%2月のシフト表を読み込み中・・").arg(vb::Year(s)).arg(vb::Month(s));
+      QStringLiteral("%1年%2月のシフト表を読み込み中・・").arg(month.year).arg(month.month);
   progress->setWindowTitle(caption);
   progress->show();
   common::DspSplash(caption);
@@ -216,19 +220,19 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // refuse the database. Checked after the live conditions were kept, so
   // that the current period's month is judged by them.
   // A check that could not read is the load's failed read, told by it.
-  const std::optional<QString> damage = db::SnapshotDamage(monthPrefix(s));
+  const std::optional<QString> damage =
+      month.snapshot ? db::SnapshotDamage(monthPrefix(month)) : QString();
   if (!damage) return false;
   if (!damage->isEmpty()) {
-    ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
-                              QStringLiteral("の条件データは壊れています。 (%1)\r\n"
-                                             "読み込みを中止しました。")
-                                  .arg(*damage),
+    ui::services().msgBox(monthText(month) + QStringLiteral("の条件データは壊れています。 (%1)\r\n"
+                                                            "読み込みを中止しました。")
+                                                 .arg(*damage),
                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
     return false;
   }
   bar(8);
   const bool usedInitValues = db::GetDt(k::T_基本設定::初期値使用).toBool();
-  restoreConditions(s);
+  restoreConditions(month);
   bar(7);
   model::ReadPrimeData();
   if (load.failed()) return false;
@@ -245,7 +249,9 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   roster.シフト表表示(false);
   db::RsClose();
   db::CnCloseAll();
-  model::StoredDays read = model::ReadStoredRows(s, e);
+  // Every stored row of the month's own period, each on its own date.
+  const auto [first, last] = model::StoredPeriodDays();
+  model::StoredDays read = model::ReadStoredRows(first, last);
   if (load.failed()) return false;
   bar(4);
   int toDay = 0;
@@ -282,7 +288,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   if (load.failed() || !change.commit()) return false;
   // The month's settings came back with it: a creation of the month after
   // it would look at the month before, or not, without a word.
-  if (uses != usedInitValues) tellInitValueSwitched(s, uses);
+  if (uses != usedInitValues) tellInitValueSwitched(month, uses);
   db::CloseDb();
   return true;
 }
@@ -293,7 +299,8 @@ bool DeleteStoredMonth(const StoredMonth& month) {
   if (!tx.active()) return false;
   db::DeleteRosterRange(month.start, month.end);
   if (db::OpenErr() != 0) return false;
-  if (db::DropCondTables(db::GetCondTableList(), monthPrefix(month.start)) != 0) return false;
+  if (month.snapshot && db::DropCondTables(db::GetCondTableList(), monthPrefix(month)) != 0)
+    return false;
   if (!tx.commit()) return false;
   shell::state().DataChanged = 1;
   common::TellDataChanged(common::kStoredRowsChanged);

@@ -1,27 +1,24 @@
 #pragma once
-// The months stored in T_勤務表, counted back from the latest stored day by
-// the current PeriodStartDay; loading one as the current period (its
-// condition snapshot put back first) and deleting one with its snapshot.
+// The months stored in T_勤務表, each by its own period, newest first;
+// loading one as the current period (its condition snapshot put back
+// first, its stored days each on its own date) and deleting one with its
+// snapshot.
 
 #include <QString>
 #include <functional>
 #include <vector>
 
-#include "common/vb_date.h"
+#include "model/stored_month_periods.h"
 
 namespace views {
 
 class frmMain;
 
-struct StoredMonth {
-  vb::Date start;
-  vb::Date end;
-  long count = 0;
-  bool snapshot = false;
-};
+using model::StoredMonth;
 
 struct StoredMonthListing {
-  // Newest first; a month without rows ends the list.
+  // Newest first; a month whose period ends before the period before the
+  // month listed after it (a month between without rows) ends the list.
   std::vector<StoredMonth> months;
   // The current period's month when listed, else the first; -1 when empty.
   int selected = -1;
@@ -34,6 +31,10 @@ StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& 
 
 // The list row's number: right-aligned in three characters.
 QString StoredMonthRowNo(int i);
+// The list row's first day, and how it is known: "16日" as kept with its
+// conditions, else "16日（保存された初日から）", "16日（前の月に続く日から）"
+// or "16日（現在の設定）".
+QString StoredMonthFirstDayText(const StoredMonth& month);
 
 // Loads the month into the roster and the roster window, the live
 // conditions kept first as the current period's snapshot. False, with

@@ -101,7 +101,7 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
     });
   });
 
-  resize(px(6600), px(4500));
+  resize(px(9300), px(4500));
   Form_Load();
   // Focus once the window is up.
   QTimer::singleShot(10, ListV, [this] { qtui::SetCtrlFocus(ListV); });
@@ -114,10 +114,13 @@ void frm既存シフト読込::Form_Load() {
   const common::ReadWatch load;
   chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
   m_autoLoadUnread = load.failed();
+  // The sixth column says how each month's period is known: its first day
+  // as kept with its conditions, or as told without them.
   ListV->setHeaderLabels({QStringLiteral("n"), QStringLiteral("開始日"), QStringLiteral("終了日"),
-                          QStringLiteral("件数"), QStringLiteral("条件データ")});
-  const int widths[] = {500, 1230, 1230, 600, 1230};
-  for (int c = 0; c < 5; ++c) ListV->setColumnWidth(c, px(widths[c]));
+                          QStringLiteral("件数"), QStringLiteral("条件データ"),
+                          QStringLiteral("基準開始日")});
+  const int widths[] = {500, 1230, 1230, 600, 1230, 2700};
+  for (int c = 0; c < 6; ++c) ListV->setColumnWidth(c, px(widths[c]));
   ListV->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
   // A listing that cannot read the file raises: the window does not open.
   const QString result = fillList(kDefaultMonths);
@@ -146,7 +149,8 @@ QString frm既存シフト読込::fillList(int n) {
     const StoredMonth& m = m_listing.months[i];
     auto* item = new QTreeWidgetItem(
         ListV, {StoredMonthRowNo(static_cast<int>(i) + 1), shortDate(m.start), shortDate(m.end),
-                QString::number(m.count), m.snapshot ? QStringLiteral("○") : QStringLiteral("-")});
+                QString::number(m.count), m.snapshot ? QStringLiteral("○") : QStringLiteral("-"),
+                StoredMonthFirstDayText(m)});
     item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(4, Qt::AlignCenter);
   }
@@ -162,12 +166,12 @@ void frm既存シフト読込::selectRow(int i) {
 
 void frm既存シフト読込::relist() {
   const StoredMonth* chosen = selectedMonth();
-  const std::optional<vb::Date> start =
-      chosen ? std::optional<vb::Date>(chosen->start) : std::nullopt;
+  const std::optional<StoredMonth> was =
+      chosen ? std::optional<StoredMonth>(*chosen) : std::nullopt;
   fillList(m_listedMonths);
   const auto& months = m_listing.months;
-  const auto kept = std::find_if(months.begin(), months.end(), [&start](const StoredMonth& m) {
-    return start && m.start == *start;
+  const auto kept = std::find_if(months.begin(), months.end(), [&was](const StoredMonth& m) {
+    return was && model::SamePeriod(m, *was) && m.snapshot == was->snapshot;
   });
   if (kept != months.end()) {
     selectRow(static_cast<int>(kept - months.begin()));
@@ -223,10 +227,24 @@ void frm既存シフト読込::cmd削除_Click() {
   const StoredMonth* month = selectedMonth();
   if (!month || m_loading) return;
   const StoredMonth chosen = *month;
-  if (ui::services().msgBox(shortDate(chosen.start) + QStringLiteral("～") + shortDate(chosen.end) +
-                                QStringLiteral("の勤務データを削除します。\r\nよろしいですか？"),
-                            ui::vbOKCancel | ui::vbSystemModal,
-                            QStringLiteral("削除確認")) == ui::vbCancel)
+  // Days that another kept month's period shares go with this month: said.
+  QString shared;
+  for (const model::OtherMonthDays& other :
+       model::OtherMonthsIn(chosen, model::StoredDatesIn(chosen.start, chosen.end, {}))) {
+    if (other.days.empty()) continue;
+    const StoredMonth& m = other.month;
+    shared += QStringLiteral("\r\nうち %1 は、%2年%3月（%4～%5）の期間の日でもあります。")
+                  .arg(model::DateRunsText(other.days))
+                  .arg(m.year)
+                  .arg(m.month)
+                  .arg(shortDate(m.start), shortDate(m.end));
+  }
+  if (ui::services().msgBox(
+          shortDate(chosen.start) + QStringLiteral("～") + shortDate(chosen.end) +
+              QStringLiteral("の勤務データを削除します。") + shared +
+              QStringLiteral("\r\nよろしいですか？"),
+          ui::vbOKCancel | ui::vbSystemModal | (shared.isEmpty() ? 0 : ui::vbDefaultButton2),
+          QStringLiteral("削除確認")) == ui::vbCancel)
     return;
   // The delete tells the windows that follow the stored rows; this one
   // lists the months again itself, the current one chosen.

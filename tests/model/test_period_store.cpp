@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/data_changes.h"
+#include "common/file_routines.h"
+#include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -224,7 +226,8 @@ TEST_P(Answers, DecideWhatIsWrittenAndSnapshotted) {
 const char* const kAddQuestion =
     "2024/04/01～2024/04/30 の期間内のデータをデータベースに追加します。\r\nよろしいですか？";
 const char* const kReplaceQuestion =
-    "2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\nデータを入れ替えますか？";
+    "2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\n"
+    "置き換える日：2024/04/01～2024/04/30\r\nデータを入れ替えますか？";
 
 INSTANTIATE_TEST_SUITE_P(
     Questions, Answers,
@@ -482,6 +485,44 @@ TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
   EXPECT_EQ(static_cast<size_t>(tablesWithPrefix(u("202404_")).size()), kCondTables);
+}
+
+// April kept from the 16th (04-16 .. 05-15) with a stored day, the period
+// April from the 1st: a snapshot alone (the closing, a load) keeps that
+// month's conditions and logs it; a store names the month, its day and its
+// conditions before it writes, and replaces them once confirmed. Without
+// stored days in that month's period a snapshot replaces them.
+TEST_F(PeriodStore, TheConditionsOfAMonthKeptUnderAnotherFirstDayGoOnlyWithAStore) {
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202404_")), 0);
+  exec(u("UPDATE [202404_T_PrimeData] SET 基準開始日 = 16, 作成開始日 = 16"));
+  exec(u("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, #2024/04/20#, 1, 0)"));
+  const QString keptFirstDay = u("SELECT 基準開始日 FROM [202404_T_PrimeData]");
+
+  EXPECT_EQ(model::SaveShiftData(true, false), 0);
+  EXPECT_EQ(rows(keptFirstDay), QStringList{u("16")});
+  EXPECT_TRUE(common::MyFileRead(common::logFolder() + u("/log.txt"))
+                  .contains(u("2024年4月の条件データを保存していません（基準開始日16日の期間"
+                              "2024/04/16～2024/05/15の保存済みの月のものです）")));
+
+  editGrid(1);
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  EXPECT_EQ(model::SaveShiftData(true, true), 2);
+  EXPECT_EQ(rows(keptFirstDay), QStringList{u("16")});
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).value(0),
+            u("2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\n"
+              "置き換える日：2024/04/20\r\n"
+              "2024年4月（2024/04/16～2024/05/15）の保存済みの勤務のうち 2024/04/20 も、表示中の"
+              "勤務で置き換えられます。その月の条件データも、表示中の期間のもので置き換えられます。"
+              "\r\n（基準開始日が変わったため、ほかの月と日が重なっています）\r\n"
+              "データを入れ替えますか？"));
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(rows(keptFirstDay), QStringList{u("1")});
+
+  exec(u("UPDATE [202404_T_PrimeData] SET 基準開始日 = 16"));
+  exec(u("DELETE FROM T_勤務表"));
+  EXPECT_EQ(model::SaveShiftData(true, false), 0);
+  EXPECT_EQ(rows(keptFirstDay), QStringList{u("1")});
 }
 
 // The settings window's dates tab writes a new period into T_PrimeData at

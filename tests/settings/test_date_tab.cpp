@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "settings/date_tab.h"
 #include "settings/settings_tab.h"
@@ -80,6 +82,64 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"TheCreationStartDayAloneReplacesNothing", "",
                  [](settings::DateTab* t) { settingstest::choose(t->cmb作成開始日, "10"); }, "30",
                  "1", "10", 0, 0, "2024/04/01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The notice names a first day that a change moves, lowered to a shorter
+// month's last day or chosen, with the period before and after; a change
+// that keeps the first day says nothing of it.
+struct FirstDayNoticeCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> picks;  // combo, item
+  const char* moved;  // the end of the last notice, "" when the day stays
+};
+void PrintTo(const FirstDayNoticeCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstDayNotice : public SettingsWindowTest,
+                       public ::testing::WithParamInterface<FirstDayNoticeCase> {};
+
+TEST_P(FirstDayNotice, NamesTheOldAndTheNewPeriod) {
+  const FirstDayNoticeCase& c = GetParam();
+  open(1);
+  settings::DateTab* t = w->date;
+  for (const auto& [combo, item] : c.picks) {
+    QComboBox* box = combo == std::string_view("年")   ? t->cmb年
+                     : combo == std::string_view("月") ? t->cmb月
+                                                       : t->cmb基準開始日;
+    settingstest::choose(box, item);
+  }
+  const QStringList notices = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_EQ(boxTitles().count(kNoticeTitle), static_cast<int>(c.picks.size()));
+  const QString last = notices.last();
+  const QString moved = QStringLiteral("\r\n\r\n基準開始日（期間の初日）が");
+  if (*c.moved)
+    EXPECT_TRUE(last.endsWith(QString::fromUtf8(c.moved))) << last.toStdString();
+  else
+    EXPECT_FALSE(last.contains(moved)) << last.toStdString();
+  close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstDayNotice,
+    ::testing::Values(
+        FirstDayNoticeCase{"ChosenFirstDay",
+                           {{"日", "16"}},
+                           "基準開始日（期間の初日）が1日から16日に変わります。\r\n"
+                           "期間：2024/04/01～2024/04/30 → 2024/04/16～2024/05/15\r\n"
+                           "保存済みの月は、それぞれ保存したときの期間の日付のまま一覧・読込・保存"
+                           "されます。"},
+        FirstDayNoticeCase{"LoweredToTheLastDayOfFebruary",
+                           {{"日", "30"}, {"月", "2"}},
+                           "基準開始日（期間の初日）が30日から29日に変わります（2月は29日までの"
+                           "ため）。\r\n期間：2024/04/30～2024/05/29 → 2024/02/29～2024/03/28\r\n"
+                           "保存済みの月は、それぞれ保存したときの期間の日付のまま一覧・読込・保存"
+                           "されます。"},
+        FirstDayNoticeCase{"LoweredAgainByAYearWithoutALeapDay",
+                           {{"日", "30"}, {"月", "2"}, {"年", "2023"}},
+                           "基準開始日（期間の初日）が29日から28日に変わります（2月は28日までの"
+                           "ため）。\r\n期間：2024/02/29～2024/03/28 → 2023/02/28～2023/03/27\r\n"
+                           "保存済みの月は、それぞれ保存したときの期間の日付のまま一覧・読込・保存"
+                           "されます。"},
+        FirstDayNoticeCase{"AnotherMonthKeepingTheFirstDay", {{"日", "30"}, {"月", "6"}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const QString kSaveTitle = QStringLiteral("保存確認");

@@ -1,7 +1,8 @@
-// The stored months: the listing by the current start day (a gap hides what
-// lies behind it), a load with and without the month's kept conditions, a
-// delete of rows and conditions together, the unseen start-up load and the
-// question before an unsaved roster is replaced.
+// The stored months: the listing by each month's own period (a month
+// between without rows hides what lies behind it), a load with and without
+// the month's kept conditions, a delete of rows and conditions together,
+// the unseen start-up load and the question before an unsaved roster is
+// replaced.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ class StoredMonths : public viewstest::RosterWindow {
     store(104, 2024, 4, 22, 1);
     ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202404_")), 0);
     // 2024-03-21 .. 04-20 without; then a gap; then 2024-01-21 .. 02-20.
+    // Days that hold no whole month are laid by the current first day.
     store(106, 2024, 3, 21, 1);
     store(106, 2024, 4, 20, 3);
     store(101, 2024, 2, 1, 1);
@@ -71,7 +73,7 @@ class StoredMonths : public viewstest::RosterWindow {
     QStringList lines;
     for (int r = 0; r < w.ListV->topLevelItemCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < 5; ++c) cells << w.ListV->topLevelItem(r)->text(c);
+      for (int c = 0; c < 6; ++c) cells << w.ListV->topLevelItem(r)->text(c);
       lines << cells.join(u'|');
     }
     return lines;
@@ -90,11 +92,11 @@ class StoredMonths : public viewstest::RosterWindow {
   }
 };
 
-TEST_F(StoredMonths, ListsMonthsByTheStartDayUpToTheFirstGap) {
+TEST_F(StoredMonths, ListsMonthsByTheirOwnPeriodsUpToTheFirstGap) {
   period().RosterMonth = 4;
   views::frm既存シフト読込 w(*m_form);
-  const QStringList expected = {u("  1|2024/04/21|2024/05/20|4|○"),
-                                u("  2|2024/03/21|2024/04/20|2|-")};
+  const QStringList expected = {u("  1|2024/04/21|2024/05/20|4|○|21日"),
+                                u("  2|2024/03/21|2024/04/20|2|-|21日（現在の設定）")};
   EXPECT_EQ(listTexts(w), expected);
   EXPECT_EQ(selectedRow(w), 0) << "the current period's month";
   EXPECT_EQ(w.cmdDispAll->toolTip(), u("既定値は１２ヶ月"));
@@ -113,13 +115,30 @@ TEST_F(StoredMonths, ListsMonthsByTheStartDayUpToTheFirstGap) {
   EXPECT_EQ(selectedRow(other), 0) << "the latest month when the current one is not listed";
 }
 
-TEST_F(StoredMonths, FirstOfTheMonthStartsAtTheLatestMonth) {
+// The current first day moved since: every month keeps its own period in
+// the list, and the load takes the month listed.
+TEST_F(StoredMonths, AnotherCurrentFirstDayListsTheSameMonths) {
+  // March stored whole from the 21st.
+  for (int d = 22; d <= 31; ++d) store(106, 2024, 3, d, 4);
+  for (int d = 1; d <= 19; ++d) store(106, 2024, 4, d, 4);
   period().PeriodStartDay = 1;
-  store(101, 2024, 5, 31, 1);
-  const views::StoredMonthListing listing = views::ListStoredMonths(12);
-  ASSERT_FALSE(listing.months.empty());
-  EXPECT_EQ(listing.months[0].start, vb::DateSerial(2024, 5, 1));
-  EXPECT_EQ(listing.months[0].end, vb::DateSerial(2024, 5, 31));
+  exec("UPDATE T_PrimeData SET 基準開始日=1");
+  views::frm既存シフト読込 w(*m_form);
+  EXPECT_EQ(listTexts(w),
+            (QStringList{u("  1|2024/04/21|2024/05/20|4|○|21日"),
+                         u("  2|2024/03/21|2024/04/20|31|-|21日（保存された初日から）"),
+                         u("  3|2024/02/01|2024/02/29|1|-|1日（現在の設定）")}));
+  w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
+  w.cmd読み込み_Click();
+  const model::PeriodState& p = period();
+  EXPECT_EQ(p.PeriodStartDay, 21) << "the month's own first day";
+  EXPECT_EQ(p.MakeStartDay, 21);
+  EXPECT_EQ(p.Time_Table[3][1], 1) << "106 on 03-21";
+  EXPECT_EQ(p.Time_Table[3][31], 3) << "106 on 04-20";
+  EXPECT_EQ(boxes().value(0),
+            u("保存データなし|2024年03月の条件データは保存されていません。\r\n"
+              "現在の条件データが引き続き使用されます。\r\n"
+              "期間は保存された勤務の21日から始まる2024/03/21～2024/04/20です。"));
 }
 
 TEST(StoredMonthRowNo, RightAlignedInThreeCharacters) {
@@ -304,8 +323,28 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
   // The list is read again once the delete has ended, as after a change
   // made in another window.
   qttest::settle();
-  EXPECT_EQ(listTexts(w), QStringList{u("  1|2024/03/21|2024/04/20|2|-")});
+  EXPECT_EQ(listTexts(w), QStringList{u("  1|2024/03/21|2024/04/20|2|-|21日（現在の設定）")});
   EXPECT_EQ(shell::state().DataChanged, 1);
+}
+
+// A month whose period shares days with another kept month's (the first
+// day changed between them): the delete names those days, キャンセル by
+// default, and キャンセル deletes nothing.
+TEST_F(StoredMonths, DeleteNamesTheDaysAnotherKeptMonthShares) {
+  // May kept from the 16th: 05-16 .. 06-15, over April's 05-20.
+  ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202405_")), 0);
+  exec("UPDATE [202405_T_PrimeData] SET 作成年=2024, 作成月=5, 基準開始日=16");
+  store(101, 2024, 6, 1, 1);
+  views::frm既存シフト読込 w(*m_form);
+  ASSERT_EQ(listTexts(w).value(0), u("  1|2024/05/16|2024/06/15|2|○|16日"));
+  w.ListV->setCurrentItem(w.ListV->topLevelItem(1));
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  w.cmd削除_Click();
+  EXPECT_EQ(boxes(), QStringList{u("削除確認|2024/04/21～2024/05/20の勤務データを削除します。\r\n"
+                                   "うち 2024/05/20 は、2024年5月（2024/05/16～2024/06/15）の"
+                                   "期間の日でもあります。\r\nよろしいですか？")});
+  EXPECT_EQ(m_ui->shown.back().style & ui::vbDefaultButton2, ui::vbDefaultButton2);
+  EXPECT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務表")), QStringList{u("8")});
 }
 
 TEST_F(StoredMonths, DeleteThatCannotDropTheKeptConditionsKeepsTheRows) {

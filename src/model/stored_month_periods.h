@@ -1,0 +1,74 @@
+#pragma once
+// The months stored in T_勤務表, each by its own period: a month kept with
+// its conditions by the period its copy of T_PrimeData names; a month
+// stored without them by the first day its stored days began on, where
+// they hold a whole month from it; else by the current first day. A month
+// is the period it names, its days addressed by date.
+
+#include <map>
+#include <vector>
+
+#include "common/vb_date.h"
+#include "db/month_snapshots.h"
+
+namespace model {
+
+// How a stored month's first day is known.
+enum class FirstDayFrom {
+  Kept,       // the month's kept T_PrimeData
+  Stored,     // the first of its stored days, after a day with none stored
+  Following,  // the first of its stored days, the day after a kept month
+  Current,    // the current PeriodStartDay: nothing above tells it
+};
+
+struct StoredMonth {
+  // The period's keys, and its days as ReadPrimeData computes them.
+  int year = 0, month = 0, firstDay = 1;
+  vb::Date start, end;
+  // Stored rows dated start .. end.
+  long count = 0;
+  // Its conditions are kept (the snapshot of its year and month names this
+  // period).
+  bool snapshot = false;
+  FirstDayFrom from = FirstDayFrom::Current;
+};
+
+// The period of (year, month, firstDay): firstDay of the month to the day
+// before it in the next, the year and month brought within 1 .. 12.
+StoredMonth MonthPeriod(int year, int month, int firstDay);
+bool SamePeriod(const StoredMonth& a, const StoredMonth& b);
+
+// Stored rows a day, by the day's date serial.
+using RowsByDay = std::map<double, long>;
+
+// The months that `rows` hold, newest first (by first day): every kept
+// month with rows in its period, and the rows outside those periods laid
+// into months from the first day of each run of them.
+std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
+                                        const std::vector<db::KeptMonth>& kept,
+                                        int currentFirstDay);
+
+// The same, read from the file open. A read that fails raises.
+std::vector<StoredMonth> ReadStoredMonths();
+
+// Another month kept with its conditions whose days a store of `period`
+// replaces: the month, its days among `replaced` (the dates of `period`
+// whose rows the store replaces) and whether its kept conditions go too
+// (kept under the same year and month with another first day, its days
+// stored).
+struct OtherMonthDays {
+  StoredMonth month;
+  std::vector<vb::Date> days;
+  bool conditionsReplaced = false;
+};
+std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
+                                          const std::vector<vb::Date>& replaced);
+
+// The dates of first .. last holding rows of members other than `kept`
+// (Ids), in order. A read that fails raises.
+std::vector<vb::Date> StoredDatesIn(vb::Date first, vb::Date last, const std::vector<long>& kept);
+
+// "2027/02/28～2027/03/01、2027/03/05": runs of consecutive dates.
+QString DateRunsText(const std::vector<vb::Date>& dates);
+
+}  // namespace model

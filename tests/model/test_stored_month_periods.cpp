@@ -1,0 +1,245 @@
+// The stored months, each by its own period: kept months by the first day
+// their kept T_PrimeData names, the days outside them laid into months from
+// the first day of each run, newest first; and the replaced days of
+// another month that a store of a period names.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "common/period_state.h"
+#include "db/db_connections.h"
+#include "db/month_snapshots.h"
+#include "model/stored_month_periods.h"
+#include "support/period_db_fixture.h"
+
+namespace {
+
+using model::FirstDayFrom;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Days first .. last stored, `n` rows each.
+struct DaysRun {
+  int y1, m1, d1, y2, m2, d2;
+  long n = 20;
+};
+
+struct MonthsCase {
+  const char* name;
+  std::vector<DaysRun> runs;
+  std::vector<db::KeptMonth> kept;
+  int currentFirstDay;
+  // "start～end count ○/- how", newest first.
+  std::vector<const char*> months;
+};
+void PrintTo(const MonthsCase& c, std::ostream* os) { *os << c.name; }
+
+QString fromText(FirstDayFrom f) {
+  switch (f) {
+    case FirstDayFrom::Kept:
+      return u("kept");
+    case FirstDayFrom::Stored:
+      return u("stored");
+    case FirstDayFrom::Following:
+      return u("following");
+    case FirstDayFrom::Current:
+      break;
+  }
+  return u("current");
+}
+
+class StoredMonthsOf : public testing::TestWithParam<MonthsCase> {};
+
+TEST_P(StoredMonthsOf, ListsEachMonthByItsOwnPeriod) {
+  const MonthsCase& c = GetParam();
+  model::RowsByDay rows;
+  for (const DaysRun& r : c.runs)
+    for (double d = vb::DateSerial(r.y1, r.m1, r.d1).serial;
+         d <= vb::DateSerial(r.y2, r.m2, r.d2).serial; ++d)
+      rows[d] = r.n;
+  QStringList listed;
+  for (const model::StoredMonth& m : model::StoredMonthsOf(rows, c.kept, c.currentFirstDay))
+    listed << QStringLiteral("%1～%2 %3 %4 %5")
+                  .arg(vb::defaultText(m.start), vb::defaultText(m.end))
+                  .arg(m.count)
+                  .arg(m.snapshot ? u("○") : u("-"), fromText(m.from));
+  QStringList expected;
+  for (const char* m : c.months) expected << u(m);
+  EXPECT_EQ(listed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, StoredMonthsOf,
+    testing::Values(
+        // April and May kept from the 1st, the current first day 16.
+        MonthsCase{"KeptMonthsKeepTheirFirstDay",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 4, 1}, {2026, 5, 1}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept"}},
+        // January from the 30th (to 3/1), February lowered to the 28th:
+        // both list their own days, 2/28 and 3/1 in both.
+        MonthsCase{"OverlappingKeptMonthsBothListTheirDays",
+                   {{2027, 1, 30, 2027, 3, 27}},
+                   {{2027, 1, 30}, {2027, 2, 28}},
+                   28,
+                   {"2027/02/28～2027/03/27 560 ○ kept", "2027/01/30～2027/03/01 620 ○ kept"}},
+        // Stored without conditions from 3/21 after nothing: two months of
+        // the 21st, whatever the current first day.
+        MonthsCase{"AfterADayWithNothingStoredTheFirstStoredDayIsTheFirstDay",
+                   {{2024, 3, 21, 2024, 5, 20}},
+                   {},
+                   1,
+                   {"2024/04/21～2024/05/20 600 - stored", "2024/03/21～2024/04/20 620 - stored"}},
+        // May stored without its conditions after April kept: May from the
+        // day after April, the current first day 16 notwithstanding.
+        MonthsCase{"AfterAKeptMonthTheNextDayIsTheFirstDay",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 4, 1}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 - following", "2026/04/01～2026/04/30 600 ○ kept"}},
+        // A kept month whose T_PrimeData names no first day: the current one.
+        MonthsCase{"AKeptMonthWithoutAFirstDayTakesTheCurrentOne",
+                   {{2026, 4, 21, 2026, 5, 20}},
+                   {{2026, 4, 0}},
+                   21,
+                   {"2026/04/21～2026/05/20 600 ○ current"}},
+        // Days that hold no whole month from their first are laid by the
+        // current first day; a day within the month laid last is of it, and
+        // the next day after it begins the next month of that first day.
+        MonthsCase{"PartOfAMonthTakesTheCurrentFirstDay",
+                   {{2024, 1, 5, 2024, 1, 10, 1},
+                    {2024, 1, 20, 2024, 2, 4, 1},
+                    {2024, 3, 21, 2024, 3, 22, 1}},
+                   {},
+                   1,
+                   {"2024/03/01～2024/03/31 2 - current", "2024/02/01～2024/02/29 4 - current",
+                    "2024/01/01～2024/01/31 18 - current"}},
+        // A first day changed to the 21st for June, with nothing stored from
+        // 6/1 to 6/20: kept June of the 21st and May of the 1st.
+        MonthsCase{"ALaterFirstDayLeavesAGap",
+                   {{2026, 5, 1, 2026, 5, 31}, {2026, 6, 21, 2026, 7, 20}},
+                   {{2026, 5, 1}, {2026, 6, 21}},
+                   21,
+                   {"2026/06/21～2026/07/20 600 ○ kept", "2026/05/01～2026/05/31 620 ○ kept"}},
+        MonthsCase{"NothingStored", {}, {{2026, 5, 1}}, 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MonthPeriod, RunsFromTheFirstDayToTheDayBeforeItInTheNextMonth) {
+  const struct {
+    int y, m, d;
+    const char* period;
+  } cases[] = {
+      {2027, 1, 30, "2027/01/30～2027/03/01"},  {2027, 2, 28, "2027/02/28～2027/03/27"},
+      {2026, 12, 16, "2026/12/16～2027/01/15"}, {2026, 13, 1, "2027/01/01～2027/01/31"},
+      {2026, 0, 1, "2025/12/01～2025/12/31"},
+  };
+  for (const auto& c : cases) {
+    const model::StoredMonth m = model::MonthPeriod(c.y, c.m, c.d);
+    EXPECT_EQ(vb::defaultText(m.start) + u("～") + vb::defaultText(m.end), u(c.period))
+        << c.y << "/" << c.m << "/" << c.d;
+    EXPECT_GE(m.month, 1);
+    EXPECT_LE(m.month, 12);
+  }
+}
+
+TEST(DateRunsText, JoinsConsecutiveDays) {
+  const std::vector<vb::Date> dates = {vb::DateSerial(2027, 2, 28), vb::DateSerial(2027, 3, 1),
+                                       vb::DateSerial(2027, 3, 5)};
+  EXPECT_EQ(model::DateRunsText(dates), u("2027/02/28～2027/03/01、2027/03/05"));
+  EXPECT_EQ(model::DateRunsText({}), QString());
+}
+
+// On the period fixture's file: the months kept, and the days of another
+// month that a store of the period replaces.
+class OtherMonths : public testsupport::PeriodDb {
+ protected:
+  void SetUp() override {
+    PeriodDb::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(db::Cn().Execute(u("DELETE FROM T_勤務表")));
+  }
+  void storeDays(vb::Date first, vb::Date last) {
+    for (double d = first.serial; d <= last.serial; ++d)
+      ASSERT_TRUE(db::Cn().Execute(
+          u("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, ?, 1, 0)"),
+          {vb::Date{d}}));
+  }
+  // A month kept with `firstDay` in its copy of T_PrimeData.
+  void keep(int year, int month, int firstDay) {
+    const QString prefix = db::MonthPrefix(year, month);
+    ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), prefix), 0);
+    ASSERT_TRUE(db::Cn().Execute(
+        QStringLiteral("UPDATE [%1T_PrimeData] SET 作成年=?, 作成月=?, 基準開始日=?").arg(prefix),
+        {year, month, firstDay}));
+  }
+  static QStringList named(const std::vector<model::OtherMonthDays>& others) {
+    QStringList lines;
+    for (const model::OtherMonthDays& o : others)
+      lines << QStringLiteral("%1/%2/%3 %4%5")
+                   .arg(o.month.year)
+                   .arg(o.month.month)
+                   .arg(o.month.firstDay)
+                   .arg(model::DateRunsText(o.days),
+                        o.conditionsReplaced ? u(" +条件") : QString());
+    return lines;
+  }
+};
+
+TEST_F(OtherMonths, KeptMonthsAreReadWithTheFirstDayTheyName) {
+  keep(2027, 1, 30);
+  keep(2027, 2, 28);
+  const std::vector<db::KeptMonth> kept = db::KeptMonths();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].firstDay, 30);
+  EXPECT_EQ(kept[1].firstDay, 28);
+  EXPECT_EQ(db::KeptMonths(2027 * 12 + 1, 2027 * 12 + 1).size(), 1u) << "February alone";
+}
+
+// February of the 28th overlapping January of the 30th: the store names
+// January's 2/28 and 3/1 among the days it replaces, and nothing of its own.
+TEST_F(OtherMonths, AStoreNamesTheDaysOfAnOverlappedMonth) {
+  storeDays(vb::DateSerial(2027, 1, 30), vb::DateSerial(2027, 3, 1));
+  keep(2027, 1, 30);
+  const model::StoredMonth february = model::MonthPeriod(2027, 2, 28);
+  const std::vector<vb::Date> replaced = model::StoredDatesIn(february.start, february.end, {});
+  EXPECT_EQ(model::DateRunsText(replaced), u("2027/02/28～2027/03/01"));
+  EXPECT_EQ(named(model::OtherMonthsIn(february, replaced)),
+            QStringList{u("2027/1/30 2027/02/28～2027/03/01")});
+  // Kept itself, February still names January's days.
+  keep(2027, 2, 28);
+  EXPECT_EQ(named(model::OtherMonthsIn(february, replaced)),
+            QStringList{u("2027/1/30 2027/02/28～2027/03/01")});
+  // January stored again names February's days likewise.
+  storeDays(vb::DateSerial(2027, 3, 2), vb::DateSerial(2027, 3, 27));
+  const model::StoredMonth january = model::MonthPeriod(2027, 1, 30);
+  EXPECT_EQ(
+      named(model::OtherMonthsIn(january, model::StoredDatesIn(january.start, january.end, {}))),
+      QStringList{u("2027/2/28 2027/02/28～2027/03/01")});
+}
+
+// May stored from the 1st, then the period May from the 16th: the store
+// names May's days and that its kept conditions go; a snapshot alone (a
+// load or the closing) keeps them.
+TEST_F(OtherMonths, TheSameMonthKeptForAnotherFirstDayIsAnotherMonth) {
+  storeDays(vb::DateSerial(2026, 5, 1), vb::DateSerial(2026, 5, 31));
+  keep(2026, 5, 1);
+  const model::StoredMonth may16 = model::MonthPeriod(2026, 5, 16);
+  const std::vector<vb::Date> replaced = model::StoredDatesIn(may16.start, may16.end, {});
+  EXPECT_EQ(named(model::OtherMonthsIn(may16, replaced)),
+            QStringList{u("2026/5/1 2026/05/16～2026/05/31 +条件")});
+  // Members left out of the store keep their days: none replaced.
+  EXPECT_TRUE(model::StoredDatesIn(may16.start, may16.end, {101}).empty());
+  // Nothing of another month in a period of its own.
+  EXPECT_TRUE(model::OtherMonthsIn(model::MonthPeriod(2026, 5, 1), replaced).empty());
+}
+
+TEST_F(OtherMonths, NothingStoredInThePeriodNamesNothing) {
+  storeDays(vb::DateSerial(2026, 5, 1), vb::DateSerial(2026, 5, 31));
+  keep(2026, 5, 1);
+  EXPECT_TRUE(model::OtherMonthsIn(model::MonthPeriod(2026, 6, 16), {}).empty());
+}
+
+}  // namespace
