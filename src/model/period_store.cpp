@@ -440,6 +440,10 @@ bool FollowStoredDaysWritten(bool ask) {
   if (!read || sheets().daysFill != LoadedDaysFill() || !storedSinceRead(read.get())) return true;
   const bool unsaved = shell::state().ShiftUnsaved != 0;
   if (unsaved && !ask) return true;
+  // While the roster's rows are not the members loaded now (名簿設定 left
+  // open), a stored row has no member row to go on: the days wait for the
+  // roster rebuilt by member ID, which follows them then.
+  if (!RowsAreLoadedMembers(RosterRowIds())) return true;
   const PeriodState& p = period();
   StoredDays now;
   try {
