@@ -37,8 +37,10 @@ constexpr KeptCopy kList[] = {
      "before it asks. "
      "The corrections typed into 前期勤務 (PrevPeriodFill) stay through a rebuild by member ID "
      "and date, those whose member or day is gone are named; 戻 reads the previous period again "
-     "and ★更新 writes a correction only onto its member's stored day: the corrections follow "
-     "their members' new IDs, and ★更新 (like the store and シフト復元) refuses while the rows "
+     "and ★更新 writes the corrections alone, each only onto its member's stored day, and "
+     "refuses, naming the day, where that day was written elsewhere since it was typed: the "
+     "corrections follow their members' new IDs, and ★更新 (like the store and シフト復元) refuses "
+     "while the rows "
      "are not the loaded members' (名簿設定 left open).",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
@@ -615,7 +617,9 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "What 前期勤務 was filled with, against which the entries typed and not yet written "
-     "(★更新) are told. A rebuild (a creation, a store, a month load, a period change, a "
+     "(★更新) are told, and the stored day each entry was typed over, which ★更新 checks "
+     "before it writes the entries alone. A rebuild (a creation, a store, a month load, a period "
+     "change, a "
      "members' change) puts each entry back on its member ID and date, and names in the box "
      "「前期勤務」 each whose member or day is no longer shown; at another file, or its tables "
      "replaced, every entry is dropped and named: an ID there is another person. A hand edit "
