@@ -637,7 +637,11 @@ constexpr KeptCopy kList[] = {
      "of the period's stored rows by another window (全勤務データ, the table editor and the "
      "imports of 保守, 全てインポート, the tally's raw rows) is compared with it: the roster "
      "shows the days written where it holds nothing unsaved, else the next creation or store "
-     "asks which to keep, naming each day that differs; either way they count as read. A "
+     "asks which to keep, naming each day that differs; either way they count as read. Each "
+     "stored row goes on its member's row by ID, and waits while the roster's rows are not the "
+     "loaded members' (名簿設定 left open) until the roster is rebuilt; its shift numbers follow "
+     "the renumberings that rewrote the stored days, and a table edit or import of the shift "
+     "types, which rewrites none, makes no day unread. A "
      "store's 「既存データあり」 counts the stored days it would change that were not read.",
      OnFailedRead::FromPeriod,
      ""},

@@ -127,12 +127,15 @@ StoredDays storedNow(vb::Date first, vb::Date last) {
   return days;
 }
 
-// The shift types renumbered since the roster read its days: none moved
-// or nullopt when their numbers are unknown since (another file, a table
-// edited as a table).
+// The shift types renumbered since the roster read its days, as the
+// renumbering rewrote the stored days; nullopt in another file, whose days
+// the roster never read. A table edit or import of the types leaves the
+// numbers unknown to what names types, yet rewrites no stored day: a
+// stored day that kept its number was not written.
 using ReadMoves = std::optional<common::NumberMoves>;
 ReadMoves movesSinceRead(const StoredDaysRead& read) {
-  return common::NumberMovesSince(read.at, common::Numbered::Shift);
+  if (common::MovedSince(read.at, common::kFileChanged) != 0) return std::nullopt;
+  return common::RecordedMovesSince(read.at, common::Numbered::Shift);
 }
 
 // What the roster read of member `row`'s day in the shift numbers of now,

@@ -58,8 +58,8 @@ using Days = std::map<std::pair<int, int>, int>;
 
 constexpr int kSato = 101, kSuzuki = 102, kDay = 4;
 
-class DaysWrittenElsewhere : public apptest::SampleWardProgram,
-                             public testing::WithParamInterface<WrittenCase> {
+// May's days of the sample ward, stored and shown.
+class MayDays : public apptest::SampleWardProgram {
  protected:
   // May's stored days, read back from the file.
   static Days storedDays() {
@@ -81,7 +81,10 @@ class DaysWrittenElsewhere : public apptest::SampleWardProgram,
     return days;
   }
   static int shown(int id, int day) { return shownDays().at({id, day}); }
+};
 
+class DaysWrittenElsewhere : public MayDays, public testing::WithParamInterface<WrittenCase> {
+ protected:
   // 佐藤's and 鈴木's 1st to 15th: 佐藤's `shift` and 鈴木's 日, in a copy
   // of the ward as it is now.
   QString otherFile(int shift) {
@@ -216,5 +219,121 @@ std::vector<WrittenCase> writtenCases() {
 
 INSTANTIATE_TEST_SUITE_P(Writes, DaysWrittenElsewhere, testing::ValuesIn(writtenCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+// The shift types changed as a table (a type's 勤務名 typed over in 保守's
+// table editor, or T_勤務種別表 imported in 保守 from a copy of the ward so
+// changed) while 佐藤's 10th is picked by hand and not stored; then a stored
+// day written in 保守's table editor: 鈴木's 4 May, or 鈴木's 15 April (of
+// another month). シフト表保存: 「保存済みの勤務の変更」 names exactly 鈴木's
+// 4th (はい), or is not asked; nothing is named as unread. Read back: the
+// day picked and the day written are stored.
+enum class TypesChange { TableEdit, TableImport };
+struct TypesCase {
+  TypesChange change;
+  bool thisMonth;  // the stored day written is one of May
+};
+std::string typesCaseName(const TypesCase& c) {
+  return std::string(c.change == TypesChange::TableEdit ? "TableEdit" : "TableImport") +
+         (c.thisMonth ? "_ThisMonthWritten" : "_AnotherMonthWritten");
+}
+void PrintTo(const TypesCase& c, std::ostream* os) { *os << typesCaseName(c); }
+
+class DaysWrittenAfterTheShiftTypes : public MayDays,
+                                      public testing::WithParamInterface<TypesCase> {
+ protected:
+  static int storedShift(int id, QDate day) {
+    const QStringList shift =
+        rows(QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND 日付 = #%2#")
+                 .arg(id)
+                 .arg(day.toString(QStringLiteral("yyyy/MM/dd"))));
+    return shift.size() == 1 ? shift[0].toInt() : -1;
+  }
+  // Type 1's 勤務名 with an "x" added, as a table.
+  void changeTheShiftTypes(TypesChange change) {
+    const QString name = rows(QStringLiteral("SELECT 勤務名 FROM T_勤務種別表 WHERE No = 1"))[0];
+    if (change == TypesChange::TableImport)
+      return apptest::importInMaintenance(
+          *m_window, *m_ui,
+          apptest::wardCopy(m_folder, m_folder.sampleWard(),
+                            QStringLiteral("UPDATE T_勤務種別表 SET 勤務名 = 勤務名 || 'x' "
+                                           "WHERE No = 1")),
+          QStringLiteral("T_勤務種別表"));
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
+        m_window->action(ctl::mnu保守タブ, 2), [&name](settings::frm保守* window) {
+          settingstest::inTableViewer(
+              *window, QStringLiteral("T_勤務種別表"), [&name](qtui::TableEditorWindow* viewer) {
+                QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
+                                  viewer->chkAllowEdit->rect().center());
+                QTableView* table = viewer->DataGrid_Table;
+                const int row =
+                    apptest::rowShowing(table, name, apptest::columnOf(table, "勤務名"));
+                ASSERT_GE(row, 0);
+                apptest::typeIntoCell(table, row, apptest::columnOf(table, "勤務名"), name + u'x');
+              });
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+};
+
+TEST_P(DaysWrittenAfterTheShiftTypes, NameOnlyTheDaysWrittenElsewhere) {
+  const TypesCase& c = GetParam();
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  views::frmMain* roster = rosterWindow();
+  ASSERT_NE(roster, nullptr);
+  const int was = shown(kSato, 10);
+  const int picked = was == 4 ? 2 : 4;
+  pickIntoCell(roster, common::GetMemberNameFromRow(common::GetMemberRowFromId(kSato)), 10,
+               common::GetShiftAbbr(picked));
+  ASSERT_FALSE(HasFatalFailure());
+
+  changeTheShiftTypes(c.change);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(rows(QStringLiteral("SELECT substr(勤務名, -1) FROM T_勤務種別表 WHERE No = 1")),
+            QStringList{QStringLiteral("x")});
+  apptest::StoredDayWrite written{kSuzuki, c.thisMonth ? QDate(2026, 5, kDay) : QDate(2026, 4, 15),
+                                  0};
+  const int stored = storedShift(written.id, written.day);
+  ASSERT_GE(stored, 0);
+  for (const int s : {2, 1, 3, 5})
+    if (!written.shift && s != stored && (!c.thisMonth || s != shown(kSuzuki, kDay)))
+      written.shift = s;
+  apptest::writeInTableEditor(*m_window, written);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(storedShift(written.id, written.day), written.shift);
+
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  if (c.thisMonth) m_ui->msgBoxAnswers.push_front(ui::vbYes);
+  m_window->action(ctl::mnuシフト表保存)->trigger();
+  qttest::settle();
+  m_ui->msgBoxAnswers.clear();
+  QStringList questions;
+  for (const auto& box : m_ui->shown) {
+    if (box.title == u"保存済みの勤務の変更") questions << box.text;
+    EXPECT_FALSE(box.text.contains(QStringLiteral("読み込まれていない"))) << box.text.toStdString();
+  }
+  if (c.thisMonth) {
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("次の1日"))) << questions[0].toStdString();
+    EXPECT_TRUE(
+        questions[0].contains(QStringLiteral("\r\n%1 ").arg(kSuzuki) +
+                              common::GetMemberNameFromRow(common::GetMemberRowFromId(kSuzuki)) +
+                              QStringLiteral(" : 5/%1 ").arg(kDay)))
+        << questions[0].toStdString();
+  } else {
+    EXPECT_EQ(questions, QStringList());
+  }
+  EXPECT_EQ(storedShift(kSato, QDate(2026, 5, 10)), picked);
+  EXPECT_EQ(storedShift(written.id, written.day), written.shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DaysWrittenAfterTheShiftTypes,
+                         testing::Values(TypesCase{TypesChange::TableEdit, false},
+                                         TypesCase{TypesChange::TableEdit, true},
+                                         TypesCase{TypesChange::TableImport, false},
+                                         TypesCase{TypesChange::TableImport, true}),
+                         [](const auto& info) { return typesCaseName(info.param); });
 
 }  // namespace
