@@ -21,6 +21,8 @@
 #include "app/raw_rows_steps.h"
 #include "app/staff_roster_steps.h"
 #include "common/scripted_ui.h"
+#include "db/db_connections.h"
+#include "db/first_db_fixture.h"
 #include "db/settings_store.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
@@ -37,6 +39,17 @@ struct StoredDayWrite {
   int shift;
   QString dayText() const { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 };
+
+// The shift stored on member `id`'s day, read back from the file open; -1
+// when it holds no row or several.
+inline int storedShift(int id, QDate day) {
+  EXPECT_EQ(db::CnOpen(), 0);
+  const QStringList shift = testdb::dump(
+      db::Cn(), QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND 日付 = #%2#")
+                    .arg(id)
+                    .arg(day.toString(QStringLiteral("yyyy/MM/dd"))));
+  return shift.size() == 1 ? shift[0].toInt() : -1;
+}
 
 // The 勤務No cell of the first row of `grid` showing the day, typed over,
 // Enter.

@@ -241,13 +241,6 @@ void PrintTo(const TypesCase& c, std::ostream* os) { *os << typesCaseName(c); }
 class DaysWrittenAfterTheShiftTypes : public MayDays,
                                       public testing::WithParamInterface<TypesCase> {
  protected:
-  static int storedShift(int id, QDate day) {
-    const QStringList shift =
-        rows(QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND 日付 = #%2#")
-                 .arg(id)
-                 .arg(day.toString(QStringLiteral("yyyy/MM/dd"))));
-    return shift.size() == 1 ? shift[0].toInt() : -1;
-  }
   // Type 1's 勤務名 with an "x" added, as a table.
   void changeTheShiftTypes(TypesChange change) {
     const QString name = rows(QStringLiteral("SELECT 勤務名 FROM T_勤務種別表 WHERE No = 1"))[0];
@@ -294,14 +287,14 @@ TEST_P(DaysWrittenAfterTheShiftTypes, NameOnlyTheDaysWrittenElsewhere) {
             QStringList{QStringLiteral("x")});
   apptest::StoredDayWrite written{kSuzuki, c.thisMonth ? QDate(2026, 5, kDay) : QDate(2026, 4, 15),
                                   0};
-  const int stored = storedShift(written.id, written.day);
+  const int stored = apptest::storedShift(written.id, written.day);
   ASSERT_GE(stored, 0);
   for (const int s : {2, 1, 3, 5})
     if (!written.shift && s != stored && (!c.thisMonth || s != shown(kSuzuki, kDay)))
       written.shift = s;
   apptest::writeInTableEditor(*m_window, written);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(storedShift(written.id, written.day), written.shift);
+  ASSERT_EQ(apptest::storedShift(written.id, written.day), written.shift);
 
   m_ui->shown.clear();
   m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
@@ -325,8 +318,8 @@ TEST_P(DaysWrittenAfterTheShiftTypes, NameOnlyTheDaysWrittenElsewhere) {
   } else {
     EXPECT_EQ(questions, QStringList());
   }
-  EXPECT_EQ(storedShift(kSato, QDate(2026, 5, 10)), picked);
-  EXPECT_EQ(storedShift(written.id, written.day), written.shift);
+  EXPECT_EQ(apptest::storedShift(kSato, QDate(2026, 5, 10)), picked);
+  EXPECT_EQ(apptest::storedShift(written.id, written.day), written.shift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, DaysWrittenAfterTheShiftTypes,

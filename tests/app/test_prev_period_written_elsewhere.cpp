@@ -39,15 +39,6 @@ constexpr int kEntryShift = 4;  // 夜
 class PrevPeriodWrittenElsewhere : public apptest::BesideChanges,
                                    public testing::WithParamInterface<WriterCase> {
  protected:
-  // The shift stored on a day, read back from the file.
-  static int storedShift(int id, QDate day) {
-    const QStringList shift =
-        rows(QStringLiteral("SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND 日付 = #%2#")
-                 .arg(id)
-                 .arg(day.toString(QStringLiteral("yyyy/MM/dd"))));
-    return shift.size() == 1 ? shift[0].toInt() : -1;
-  }
-
   void write(Writer writer, const apptest::StoredDayWrite& w) {
     switch (writer) {
       case Writer::RawRows:
@@ -72,7 +63,7 @@ TEST_P(PrevPeriodWrittenElsewhere, TheEntryAloneIsWrittenOrRefusedNamingItsDay) 
   const WriterCase& c = GetParam();
   startAndOpenTheSample();
   ASSERT_NE(roster(), nullptr);
-  const int entryWas = storedShift(kSuzuki, kEntryDay);
+  const int entryWas = apptest::storedShift(kSuzuki, kEntryDay);
   ASSERT_GE(entryWas, 0);
   ASSERT_NE(entryWas, kEntryShift);
   typePrevEntry(QString::number(kSuzuki), QStringLiteral("夜"));
@@ -81,13 +72,13 @@ TEST_P(PrevPeriodWrittenElsewhere, TheEntryAloneIsWrittenOrRefusedNamingItsDay) 
   // Another shift than the day holds, and than the entry.
   apptest::StoredDayWrite written{c.day == Day::Another ? 103 : kSuzuki,
                                   c.day == Day::Another ? QDate(2026, 4, 29) : kEntryDay, 0};
-  const int was = storedShift(written.id, written.day);
+  const int was = apptest::storedShift(written.id, written.day);
   ASSERT_GE(was, 0);
   for (const int s : {2, 1, 3, 5})
     if (!written.shift && s != was && s != entryWas && s != kEntryShift) written.shift = s;
   write(c.writer, written);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(storedShift(written.id, written.day), written.shift);
+  ASSERT_EQ(apptest::storedShift(written.id, written.day), written.shift);
   const QStringList before = fileDays(apptest::kSampleWard);
 
   m_ui->shown.clear();
