@@ -39,9 +39,8 @@ constexpr KeptCopy kList[] = {
      "and date, those whose member or day is gone are named; 戻 reads the previous period again "
      "and ★更新 writes the corrections alone, each only onto its member's stored day, and "
      "refuses, naming the day, where that day was written elsewhere since it was typed: the "
-     "corrections follow their members' new IDs, and ★更新 (like the store and シフト復元) refuses "
-     "while the rows "
-     "are not the loaded members' (名簿設定 left open).",
+     "corrections follow their members' new IDs, and ★更新 (like the store and シフト復元) "
+     "refuses while the rows are not the loaded members' (名簿設定 left open).",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
      "what it could not read; its store is refused, naming the load, until a load of the whole "
@@ -618,9 +617,9 @@ constexpr KeptCopy kList[] = {
      {},
      "What 前期勤務 was filled with, against which the entries typed and not yet written "
      "(★更新) are told, and the stored day each entry was typed over, which ★更新 checks "
-     "before it writes the entries alone. A rebuild (a creation, a store, a month load, a period "
-     "change, a "
-     "members' change) puts each entry back on its member ID and date, and names in the box "
+     "before it writes the entries alone. A rebuild (a creation, a store, a month load, a "
+     "period change, a members' change) puts each entry back on its member ID and date, and names "
+     "in the box "
      "「前期勤務」 each whose member or day is no longer shown; at another file, or its tables "
      "replaced, every entry is dropped and named: an ID there is another person. A hand edit "
      "and a restore of a candidate leave it as it is; the start fills it afresh.",
@@ -641,8 +640,8 @@ constexpr KeptCopy kList[] = {
      "stored row goes on its member's row by ID, and waits while the roster's rows are not the "
      "loaded members' (名簿設定 left open) until the roster is rebuilt; its shift numbers follow "
      "the renumberings that rewrote the stored days, and a table edit or import of the shift "
-     "types, which rewrites none, makes no day unread. A "
-     "store's 「既存データあり」 counts the stored days it would change that were not read.",
+     "types, which rewrites none, makes no day unread. A store's 「既存データあり」 counts the "
+     "stored days it would change that were not read.",
      OnFailedRead::FromPeriod,
      ""},
     {u"RecordCursor",

@@ -151,7 +151,7 @@ std::vector<PrevEdit> PrevPeriodEdits(const grid::Grid& g) {
       int32_t shift = g.shiftNo(row, col);
       if (shift == grid::kNoShift) shift = common::GetShiftNoFromAbbr(shown);
       if (const int32_t filled = shiftNow(fill.shifts[m][back]); shift != filled)
-        edits.push_back({row, col, fill.memberIds[m - 1], idsNow ? (*idsNow)[m - 1] : 0,
+        edits.push_back({fill.memberIds[m - 1], idsNow ? (*idsNow)[m - 1] : 0,
                          fill.periodStart - back, filled, shown});
     }
   return edits;

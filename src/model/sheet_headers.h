@@ -44,12 +44,11 @@ void FillPreviousPeriod(bool keepLayout);
 
 // An entry typed into flxPast10 and not yet written: a cell that shows
 // another text and another shift than it was filled with (a text that only
-// follows a renamed type is none). Its cell; its member by the ID it was
-// filled under and by the ID it has now (0 when gone, or when its ID cannot
-// be followed); its date; the shift it was filled with, the one stored
-// when it was typed (in the numbers of now); the text shown.
+// follows a renamed type is none). Its member by the ID it was filled under
+// and by the ID it has now (0 when gone, or when its ID cannot be
+// followed); its date; the shift it was filled with, the one stored when it
+// was typed (in the numbers of now); the text shown.
 struct PrevEdit {
-  int row, col;
   long filledId;
   long memberId;
   double date;

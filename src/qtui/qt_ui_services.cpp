@@ -81,14 +81,15 @@ void fitToScreen(QMessageBox* box, const QRect& area) {
   if (!label || !grid) return;
   const int most = area.height() * 9 / 10;
   const int wrapAt = std::min(area.width() / 2, 500);
+  const bool wordWrap = label->wordWrap();
+  label->setWordWrap(false);
   const QSize unwrapped = label->sizeHint();
   // What the box holds besides the text: the buttons, the margins.
   const int rest = box->sizeHint().height() - unwrapped.height();
-  const bool wraps = unwrapped.width() > wrapAt;
-  if (wraps) label->setWordWrap(true);
-  const int textHeight = wraps ? label->heightForWidth(wrapAt) : unwrapped.height();
+  label->setWordWrap(unwrapped.width() > wrapAt);
+  const int textHeight = label->wordWrap() ? label->heightForWidth(wrapAt) : unwrapped.height();
   if (rest + textHeight <= most) {
-    label->setWordWrap(false);
+    label->setWordWrap(wordWrap);
     return;
   }
   int row = 0, col = 0, rows = 0, cols = 0;
