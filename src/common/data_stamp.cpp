@@ -160,19 +160,36 @@ void NoteNumbersUnknown(unsigned parts) {
     if (parts & (partOf(kind) | kFileChanged)) stamp().journal.push_back({kind, true, {}});
 }
 
-std::optional<NumberMoves> NumberMovesSince(const DataStamp& then, Numbered kind) {
+namespace {
+
+// The recorded moves of `kind` since `then`, composed; none at a change that
+// left the numbers unknown, unless `passUnknown`.
+std::optional<NumberMoves> movesSince(const DataStamp& then, Numbered kind, bool passUnknown) {
   const std::vector<JournalEntry>& journal = stamp().journal;
   NumberMoves composed;
   for (size_t i = then.moves; i < journal.size(); ++i) {
     const JournalEntry& e = journal[i];
     if (e.kind != kind) continue;
-    if (e.unknown) return std::nullopt;
+    if (e.unknown) {
+      if (passUnknown) continue;
+      return std::nullopt;
+    }
     // What each number named before now names after this move too.
     for (auto& [from, to] : composed)
       if (to > 0) to = MovedNumber(e.moves, to);
     for (const auto& [from, to] : e.moves) composed.emplace(from, to);
   }
   return composed;
+}
+
+}  // namespace
+
+std::optional<NumberMoves> NumberMovesSince(const DataStamp& then, Numbered kind) {
+  return movesSince(then, kind, false);
+}
+
+NumberMoves RecordedMovesSince(const DataStamp& then, Numbered kind) {
+  return *movesSince(then, kind, true);
 }
 
 int32_t MovedNumber(const NumberMoves& moves, int32_t n) {

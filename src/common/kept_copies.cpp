@@ -37,9 +37,10 @@ constexpr KeptCopy kList[] = {
      "before it asks. "
      "The corrections typed into 前期勤務 (PrevPeriodFill) stay through a rebuild by member ID "
      "and date, those whose member or day is gone are named; 戻 reads the previous period again "
-     "and ★更新 writes a correction only onto its member's stored day: the corrections follow "
-     "their members' new IDs, and ★更新 (like the store and シフト復元) refuses while the rows "
-     "are not the loaded members' (名簿設定 left open).",
+     "and ★更新 writes the corrections alone, each only onto its member's stored day, and "
+     "refuses, naming the day, where that day was written elsewhere since it was typed: the "
+     "corrections follow their members' new IDs, and ★更新 (like the store and シフト復元) "
+     "refuses while the rows are not the loaded members' (名簿設定 left open).",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
      "what it could not read; its store is refused, naming the load, until a load of the whole "
@@ -615,8 +616,10 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "What 前期勤務 was filled with, against which the entries typed and not yet written "
-     "(★更新) are told. A rebuild (a creation, a store, a month load, a period change, a "
-     "members' change) puts each entry back on its member ID and date, and names in the box "
+     "(★更新) are told, and the stored day each entry was typed over, which ★更新 checks "
+     "before it writes the entries alone. A rebuild (a creation, a store, a month load, a "
+     "period change, a members' change) puts each entry back on its member ID and date, and names "
+     "in the box "
      "「前期勤務」 each whose member or day is no longer shown; at another file, or its tables "
      "replaced, every entry is dropped and named: an ID there is another person. A hand edit "
      "and a restore of a candidate leave it as it is; the start fills it afresh.",
@@ -633,8 +636,12 @@ constexpr KeptCopy kList[] = {
      "of the period's stored rows by another window (全勤務データ, the table editor and the "
      "imports of 保守, 全てインポート, the tally's raw rows) is compared with it: the roster "
      "shows the days written where it holds nothing unsaved, else the next creation or store "
-     "asks which to keep, naming each day that differs; either way they count as read. A "
-     "store's 「既存データあり」 counts the stored days it would change that were not read.",
+     "asks which to keep, naming each day that differs; either way they count as read. Each "
+     "stored row goes on its member's row by ID, and waits while the roster's rows are not the "
+     "loaded members' (名簿設定 left open) until the roster is rebuilt; its shift numbers follow "
+     "the renumberings that rewrote the stored days, and a table edit or import of the shift "
+     "types, which rewrites none, makes no day unread. A store's 「既存データあり」 counts the "
+     "stored days it would change that were not read.",
      OnFailedRead::FromPeriod,
      ""},
     {u"RecordCursor",

@@ -7,6 +7,7 @@
 #include "common/shift_lookup.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
+#include "model/sheet_headers.h"
 
 namespace model {
 
@@ -52,24 +53,12 @@ QString GetMostHolidayWorkMembers() { return holidayWorkList(0, std::greater<int
 QString GetLeastHolidayWorkMembers() { return holidayWorkList(99, std::less<int>()); }
 
 QString GetPrvDataDiff(const grid::Grid& past) {
-  const PeriodState& p = period();
-  const int m = std::min(past.rows() - past.fixedRows(), kMaxMember);
-  const int n = past.cols() - past.fixedCols();
-  const vb::Date start = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   QString text;
-  for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      const int back = n - j + 1;
-      if (back > 31) continue;  // before the stored previous period
-      const QString stored = common::GetDspAbbr(p.PrevTimeTable[i][back]);
-      const QString shown = past.text(past.fixedRows() + i - 1, past.fixedCols() + j - 1);
-      if (shown == stored) continue;
-      text += QString::number(common::GetMemberIdFromRow(i)) + QStringLiteral("：") +
-              vb::Format(vb::Date{start.serial - back}, QStringLiteral("yyyy/mm/dd")) +
-              QStringLiteral(" : ") + stored + QStringLiteral(" > ") + shown +
-              QStringLiteral("\r\n");
-    }
-  }
+  for (const PrevEdit& e : PrevPeriodEdits(past))
+    text += QString::number(e.memberId != 0 ? e.memberId : e.filledId) + QStringLiteral("：") +
+            vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
+            common::GetDspAbbr(e.filledShift) + QStringLiteral(" > ") + e.text +
+            QStringLiteral("\r\n");
   return text;
 }
 

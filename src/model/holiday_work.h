@@ -1,7 +1,7 @@
 #pragma once
 // Holiday-class days worked (a day whose DayClass is not 0), the members
-// who work the most or the fewest of them, and the cells of the
-// previous-period grid that differ from the stored previous period.
+// who work the most or the fewest of them, and the entries of the
+// previous-period grid not yet written.
 
 #include <QString>
 #include <cstdint>
@@ -18,8 +18,10 @@ int CountHolidayShiftDays(int member, int day, int32_t shift);
 // each followed by ",".
 QString GetMostHolidayWorkMembers();
 QString GetLeastHolidayWorkMembers();
-// One line per cell of the previous-period grid whose text is not the
-// stored shift's: "Id：yyyy/mm/dd : stored > shown" and CR LF; "" when none.
+// One line per entry of the previous-period grid not yet written
+// (PrevPeriodEdits): "Id：yyyy/mm/dd : stored > shown" and CR LF, the ID
+// the member has now and the shift stored when the grid was filled; ""
+// when none.
 QString GetPrvDataDiff(const grid::Grid& past);
 
 }  // namespace model

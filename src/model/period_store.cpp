@@ -130,12 +130,15 @@ StoredDays storedNow(vb::Date first, vb::Date last) {
   return days;
 }
 
-// The shift types renumbered since the roster read its days: none moved
-// or nullopt when their numbers are unknown since (another file, a table
-// edited as a table).
+// The shift types renumbered since the roster read its days, as the
+// renumbering rewrote the stored days; nullopt in another file, whose days
+// the roster never read. A table edit or import of the types leaves the
+// numbers unknown to what names types, yet rewrites no stored day: a
+// stored day that kept its number was not written.
 using ReadMoves = std::optional<common::NumberMoves>;
 ReadMoves movesSinceRead(const StoredDaysRead& read) {
-  return common::NumberMovesSince(read.at, common::Numbered::Shift);
+  if (common::MovedSince(read.at, common::kFileChanged) != 0) return std::nullopt;
+  return common::RecordedMovesSince(read.at, common::Numbered::Shift);
 }
 
 // What the roster read of member `row`'s day in the shift numbers of now,
@@ -490,6 +493,10 @@ bool FollowStoredDaysWritten(bool ask) {
   if (!read || sheets().daysFill != LoadedDaysFill() || !storedSinceRead(read.get())) return true;
   const bool unsaved = shell::state().ShiftUnsaved != 0;
   if (unsaved && !ask) return true;
+  // While the roster's rows are not the members loaded now (名簿設定 left
+  // open), a stored row has no member row to go on: the days wait for the
+  // roster rebuilt by member ID, which follows them then.
+  if (!RowsAreLoadedMembers(RosterRowIds())) return true;
   const PeriodState& p = period();
   StoredDays now;
   try {

@@ -52,8 +52,10 @@ void ShowStoredDaysAgain();
 // false (they wait for the next creation or store), it asks which to keep,
 // naming each day where they differ from the roster: はい shows them and
 // keeps what else was typed, いいえ keeps the roster's days, which a store
-// then writes over them. Either way they count as read. False when
-// cancelled or when they could not be read (told).
+// then writes over them. Either way they count as read. Each stored row
+// goes on the row of its member by ID; while the roster's rows are not the
+// members loaded now (名簿設定 left open) they wait for the roster rebuilt.
+// False when cancelled or when they could not be read (told).
 bool FollowStoredDaysWritten(bool ask);
 
 // Unless quiet, asks before storing and says when it is done (a cell whose

@@ -1,16 +1,20 @@
 #include "model/prev_data_update.h"
 
-#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "common/control_window.h"
-#include "common/member_lookup.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
@@ -26,68 +30,98 @@ namespace model {
 
 namespace {
 
-using Cell = std::pair<int, int>;  // grid row, column
-
 QString shortDate(vb::Date d) {
   return QStringLiteral("%1/%2/%3").arg(vb::Year(d)).arg(vb::Month(d)).arg(vb::Day(d));
 }
 
-// "Id：yyyy/mm/dd : text" of a cell.
-QString cellLine(const grid::Grid& past, const PrevPeriodSpan& span, Cell cell) {
-  const auto [row, col] = cell;
-  const vb::Date date{span.from.serial + col - past.fixedCols()};
-  return QString::number(common::GetMemberIdFromRow(row - past.fixedRows() + 1)) +
-         QStringLiteral("：") + vb::Format(date, QStringLiteral("yyyy/mm/dd")) +
-         QStringLiteral(" : ") + past.text(row, col) + QStringLiteral("\r\n");
+// "Id：yyyy/mm/dd : text" of an entry, its member under the ID it has now.
+QString entryLine(const PrevEdit& e) {
+  return QString::number(e.memberId) + QStringLiteral("：") +
+         vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
+         e.text + QStringLiteral("\r\n");
 }
 
-// The cells whose text is not the stored shift's: those the update writes.
-std::vector<Cell> editedCells(const grid::Grid& past) {
-  const PeriodState& p = period();
-  const int members = std::min(past.rows() - past.fixedRows(), kMaxMember);
-  const int n = past.cols() - past.fixedCols();
-  std::vector<Cell> cells;
-  for (int m = 1; m <= members; ++m)
-    for (int j = 1; j <= n && n - j + 1 <= 31; ++j) {
-      const Cell cell{past.fixedRows() + m - 1, past.fixedCols() + j - 1};
-      if (past.text(cell.first, cell.second) != common::GetDspAbbr(p.PrevTimeTable[m][n - j + 1]))
-        cells.push_back(cell);
-    }
-  return cells;
+// The entries by their member's ID now and their date: the stored rows
+// they go onto.
+using EntryKey = std::pair<long, double>;
+std::map<EntryKey, size_t> entriesByKey(const std::vector<PrevEdit>& edits) {
+  std::map<EntryKey, size_t> keys;
+  for (size_t i = 0; i < edits.size(); ++i) keys[{edits[i].memberId, edits[i].date}] = i;
+  return keys;
 }
 
-enum class Write { Done, Failed };
+// Each stored row of the span that an entry goes onto, with the entry's
+// index: `visit` sees the row at the recordset's cursor. False when the
+// rows could not be read (told by the open).
+bool forEachEntryRow(db::Recordset& rs, bool forWriting, const std::vector<PrevEdit>& edits,
+                     const PrevPeriodSpan& span, const std::function<bool(size_t entry)>& visit) {
+  if (db::RsOpenObj(rs,
+                    QStringLiteral("select * from T_勤務表 Where( ([日付]>=?) and ([日付]<=?) )"),
+                    forWriting ? 0 : -1, {}, 0, 0, {span.from, span.to}) != 0)
+    return false;
+  const std::map<EntryKey, size_t> keys = entriesByKey(edits);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const auto found =
+        keys.find({rs.value("ID").toLong(), std::floor(rs.value("日付").toDate().serial)});
+    if (found != keys.end() && !visit(found->second)) break;
+  }
+  db::RsCloseObj(rs);
+  return true;
+}
 
-// Every stored row of the span whose cell shows another shift takes it, in
-// one transaction; `written` gets the cells that have a row.
-Write writeRows(const grid::Grid& past, const PrevPeriodSpan& span, std::set<Cell>& written) {
+// Adds to `moved` the entry `e` when its stored row at the cursor of `rs`
+// was written since the grid was filled: a line with the shift stored then
+// and now.
+void noteMoved(const db::Recordset& rs, const PrevEdit& e, QString& moved) {
+  const int32_t now = common::NullToZero(rs.value("勤務No"));
+  if (now != e.filledShift)
+    moved += QString::number(e.memberId) + QStringLiteral("：") +
+             vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
+             common::GetDspAbbr(e.filledShift) + QStringLiteral(" > ") + common::GetDspAbbr(now) +
+             QStringLiteral("\r\n");
+}
+
+enum class Write { Done, Moved, Failed };
+
+// Each entry onto its member's stored day, in one transaction, unless a
+// stored row of an entry moved since the fill (`moved` names them; nothing
+// is written); `written` gets the entries that have a row.
+Write writeEntries(const std::vector<PrevEdit>& edits, const PrevPeriodSpan& span,
+                   std::set<size_t>& written, QString& moved) {
   if (db::CnOpen() != 0) return Write::Failed;
   db::Transaction tx(db::Cn());
   if (!tx.active()) return Write::Failed;
   db::Recordset rs;
-  if (db::RsOpenObj(rs,
-                    QStringLiteral("select * from T_勤務表 Where( ([日付]>=?) and ([日付]<=?) )"),
-                    0, {}, 0, 0, {span.from, span.to}) != 0)
+  bool failed = false;
+  if (!forEachEntryRow(rs, true, edits, span, [&](size_t i) {
+        const PrevEdit& e = edits[i];
+        written.insert(i);
+        noteMoved(rs, e, moved);
+        if (!moved.isEmpty()) return true;
+        if (rs.setValue(QStringLiteral("勤務No"), common::GetShiftNoFromAbbr(e.text)) &&
+            rs.Update())
+          return true;
+        ui::services().msgBox(rs.error().text(), ui::vbSystemModal | ui::vbExclamation,
+                              QStringLiteral("更新エラー"));
+        failed = true;
+        return false;
+      }))
     return Write::Failed;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const int r = common::GetMemberRowFromId(static_cast<int>(rs.value("ID").toLong()));
-    if (r < 1) continue;  // a member no longer listed has no cell
-    const int row = past.fixedRows() + r - 1;
-    const int col =
-        past.fixedCols() + static_cast<int>(rs.value("日付").toDate().serial - span.from.serial);
-    if (row >= past.rows() || col < past.fixedCols() || col >= past.cols()) continue;
-    written.insert({row, col});
-    const int32_t shift = common::GetShiftNoFromAbbr(past.text(row, col));
-    if (shift == rs.value("勤務No").toLong()) continue;
-    if (!rs.setValue(QStringLiteral("勤務No"), shift) || !rs.Update()) {
-      ui::services().msgBox(rs.error().text(), ui::vbSystemModal | ui::vbExclamation,
-                            QStringLiteral("更新エラー"));
-      db::RsCloseObj(rs);
-      return Write::Failed;
-    }
-  }
-  db::RsCloseObj(rs);
+  if (failed) return Write::Failed;
+  if (!moved.isEmpty()) return Write::Moved;
   return tx.commit() ? Write::Done : Write::Failed;
+}
+
+// The refusal of entries whose stored rows another window wrote since the
+// grid was filled: nothing was written.
+void tellMoved(const QString& moved) {
+  ui::services().msgBox(
+      QStringLiteral("前期勤務を表示した後に、ほかの画面で次の日の保存済みの勤務が書き換えられ"
+                     "ました（表示時→現在）。\r\n\r\n") +
+          moved +
+          QStringLiteral("\r\n何も書き込んでいません。入力は表示に残っています。「戻」で前期"
+                         "勤務を読み直してから入力し直してください。"),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("更新できません"));
 }
 
 // The previous period, the roster and its tallies read again after a write.
@@ -134,16 +168,28 @@ PrevDataUpdate confirmAndWrite(grid::Grid& past, const PrevPeriodSpan& span) {
     ui.msgBox(QStringLiteral("更新はありません。"), ui::vbOKOnly, QStringLiteral("更新結果"));
     return PrevDataUpdate::NoChange;
   }
-  const std::vector<Cell> edited = editedCells(past);
+  const std::vector<PrevEdit> edits = PrevPeriodEdits(past);
   QString unknown;
-  for (const Cell& cell : edited)
-    if (common::GetShiftNoFromAbbr(past.text(cell.first, cell.second)) == -1)
-      unknown += cellLine(past, span, cell);
+  for (const PrevEdit& e : edits)
+    if (common::GetShiftNoFromAbbr(e.text) == -1) unknown += entryLine(e);
   if (!unknown.isEmpty()) {
     ui.msgBox(QStringLiteral("次の入力は勤務の略称ではないため、更新できません。\r\n"
                              "略称を選び直してください。\r\n\r\n") +
                   unknown,
               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("更新確認"));
+    return PrevDataUpdate::Refused;
+  }
+  // Stored days written elsewhere since the grid was filled are not asked
+  // about: the entries would go over them.
+  QString moved;
+  db::Recordset rows;
+  if (!forEachEntryRow(rows, false, edits, span, [&](size_t i) {
+        noteMoved(rows, edits[i], moved);
+        return true;
+      }))
+    return PrevDataUpdate::Failed;
+  if (!moved.isEmpty()) {
+    tellMoved(moved);
     return PrevDataUpdate::Refused;
   }
   const QString question = QStringLiteral("前期( ") + shortDate(span.from) +
@@ -165,14 +211,21 @@ PrevDataUpdate confirmAndWrite(grid::Grid& past, const PrevPeriodSpan& span) {
     return undo == ui::vbYes ? PrevDataUpdate::UndoWanted : PrevDataUpdate::Cancelled;
   }
   common::DspSplash(QStringLiteral("更新中・・・"));
-  std::set<Cell> written;
-  if (writeRows(past, span, written) == Write::Failed) {
-    common::DspSplash(QString());
-    return PrevDataUpdate::Failed;
+  std::set<size_t> written;
+  switch (writeEntries(edits, span, written, moved)) {
+    case Write::Failed:
+      common::DspSplash(QString());
+      return PrevDataUpdate::Failed;
+    case Write::Moved:
+      common::DspSplash(QString());
+      tellMoved(moved);
+      return PrevDataUpdate::Refused;
+    case Write::Done:
+      break;
   }
   QString unwritten;
-  for (const Cell& cell : edited)
-    if (!written.contains(cell)) unwritten += cellLine(past, span, cell);
+  for (size_t i = 0; i < edits.size(); ++i)
+    if (!written.contains(i)) unwritten += entryLine(edits[i]);
   readBack(past);
   common::DspSplash(QString());
   if (!unwritten.isEmpty())

@@ -1,8 +1,10 @@
 #pragma once
 // Writing the corrections of the previous-period grid into the stored
-// rosters: the edited cells are listed and confirmed twice, then every
-// stored row of the previous period whose cell shows another shift takes
-// it, all rows or none, and the previous period is read back.
+// rosters: the entries typed since the grid was filled are listed and
+// confirmed twice, then each goes onto its member's stored day (by ID and
+// date), all or none, and the previous period is read back. Nothing else
+// is written: a stored day the grid shows as it was filled keeps what
+// another window wrote since.
 
 #include "common/grid.h"
 #include "common/vb_date.h"
@@ -19,8 +21,9 @@ PrevPeriodSpan GetPrevPeriodSpan();
 
 enum class PrevDataUpdate {
   NoChange,    // nothing edited; said so
-  Refused,     // a cell names no shift type (the cells were named), or the
-               // grid no longer shows the period or the members loaded (told)
+  Refused,     // a cell names no shift type (the cells were named), the
+               // grid no longer shows the period or the members loaded, or
+               // an entry's stored day was written since the fill (told)
   Cancelled,   // a confirmation was declined; grid and rows stay
   UndoWanted,  // declined, and the user asked to undo the edits
   Written,     // rows stored, the previous period and the roster read back

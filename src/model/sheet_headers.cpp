@@ -127,51 +127,40 @@ void PaintPreviousShiftColumn() {
   }
 }
 
-namespace {
-
-// An edit of flxPast10 not yet written: the member (by the ID it had when
-// typed, and by its ID now: 0 when it is gone or its ID cannot be
-// followed), the day and the text.
-struct PrevEdit {
-  long typedId;
-  long memberId;
-  double date;
-  QString text;
-};
-
-// The cells of flxPast10 that show another text and another shift than
-// they were filled with: the texts are compared as written, since the shift
-// types loaded now may be another file's.
-std::vector<PrevEdit> pendingPrevEdits() {
-  const SheetGrids& s = sheets();
-  const grid::Grid& g = s.flxPast10;
-  const PrevPeriodFill& fill = *s.past10Fill;
+std::vector<PrevEdit> PrevPeriodEdits(const grid::Grid& g) {
+  const PrevPeriodFill& fill = *sheets().past10Fill;
   // A member whose ID changed since keeps the entry; another member given
   // the old ID does not take it.
   const std::optional<std::vector<long>> idsNow = MemberIdsNow(fill.memberIds, fill.read);
+  // A stored shift of a type renumbered since is the type's new number.
+  const std::optional<common::NumberMoves> moves =
+      common::NumberMovesSince(fill.read, common::Numbered::Shift);
+  const auto shiftNow = [&moves](int32_t filled) {
+    const int32_t moved = moves && filled > 0 ? common::MovedNumber(*moves, filled) : filled;
+    return moved > 0 ? moved : filled;
+  };
   const int members = std::min<int>(g.rows() - g.fixedRows(), fill.memberIds.size());
   const int n = g.cols() - g.fixedCols();
   std::vector<PrevEdit> edits;
   for (int m = 1; m <= members; ++m)
-    for (int back = 1; back <= n && back <= 31; ++back) {
+    for (int back = std::min(n, 31); back >= 1; --back) {
       const int row = g.fixedRows() + m - 1, col = g.fixedCols() + n - back;
       const QString shown = g.text(row, col);
       if (shown == fill.texts[m][back]) continue;
       // A type renamed since shows its new abbreviation on the same shift.
       int32_t shift = g.shiftNo(row, col);
       if (shift == grid::kNoShift) shift = common::GetShiftNoFromAbbr(shown);
-      if (shift != fill.shifts[m][back])
-        edits.push_back(
-            {fill.memberIds[m - 1], idsNow ? (*idsNow)[m - 1] : 0, fill.periodStart - back, shown});
+      if (const int32_t filled = shiftNow(fill.shifts[m][back]); shift != filled)
+        edits.push_back({fill.memberIds[m - 1], idsNow ? (*idsNow)[m - 1] : 0,
+                         fill.periodStart - back, filled, shown});
     }
   return edits;
 }
 
-}  // namespace
-
 void FillPreviousPeriod(bool keepLayout) {
   PeriodState& p = period();
-  const std::vector<PrevEdit> edits = keepLayout ? std::vector<PrevEdit>() : pendingPrevEdits();
+  const std::vector<PrevEdit> edits =
+      keepLayout ? std::vector<PrevEdit>() : PrevPeriodEdits(sheets().flxPast10);
   const vb::Date start = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   const int n = static_cast<int>(
       vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1).serial -
@@ -220,14 +209,13 @@ void FillPreviousPeriod(bool keepLayout) {
   for (int m = 1; m <= static_cast<int>(fill.memberIds.size()); ++m)
     for (int back = 1; back <= n && back <= 31; ++back)
       fill.texts[m][back] = g.text(memberRow(g, m), g.fixedCols() + n - back);
-  sheets().past10Fill = std::move(filled);
   QString dropped;
   for (const PrevEdit& e : edits) {
     const int m = common::GetMemberRowFromId(static_cast<int>(e.memberId));
     const int back = static_cast<int>(start.serial - e.date);
     if (otherFile || m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n ||
         back > 31) {
-      dropped += QString::number(e.typedId) + QStringLiteral("：") +
+      dropped += QString::number(e.filledId) + QStringLiteral("：") +
                  vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) +
                  QStringLiteral(" : ") + e.text + QStringLiteral("\r\n");
       continue;
@@ -235,7 +223,14 @@ void FillPreviousPeriod(bool keepLayout) {
     const int row = memberRow(g, m), col = g.fixedCols() + n - back;
     g.setText(row, col, e.text);
     common::PaintCellByText(e.text, row, col, g);
+    // The entry goes over the day as it was stored when it was typed: a day
+    // written elsewhere since is not written over unseen (★更新 refuses).
+    if (fill.shifts[m][back] != e.filledShift) {
+      fill.shifts[m][back] = e.filledShift;
+      fill.texts[m][back] = common::GetDspAbbr(e.filledShift);
+    }
   }
+  sheets().past10Fill = std::move(filled);
   g.setLeftCol(10);
   // What the user typed is not dropped without a word.
   if (!dropped.isEmpty())

@@ -5,6 +5,8 @@
 // roster grid and the previous-period grid, newest day in the last column.
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "common/grid.h"
 
@@ -36,8 +38,26 @@ void PaintPreviousShiftColumn();
 // layout only the contents are rewritten and edits not yet written go (the
 // undo and the read-back after a write). A rebuild of the layout, for other
 // members or another period, puts each such edit back on its member and
-// date where the grid still shows them.
+// date where the grid still shows them, over the day as it was stored when
+// the edit was typed.
 void FillPreviousPeriod(bool keepLayout);
+
+// An entry typed into flxPast10 and not yet written: a cell that shows
+// another text and another shift than it was filled with (a text that only
+// follows a renamed type is none). Its member by the ID it was filled under
+// and by the ID it has now (0 when gone, or when its ID cannot be
+// followed); its date; the shift it was filled with, the one stored when it
+// was typed (in the numbers of now); the text shown.
+struct PrevEdit {
+  long filledId;
+  long memberId;
+  double date;
+  int32_t filledShift;
+  QString text;
+};
+// The entries of flxPast10 (`past`), against what it was last filled with:
+// member by member, each oldest day first.
+std::vector<PrevEdit> PrevPeriodEdits(const grid::Grid& past);
 
 // Colour number of a day in the headers: 44 Sunday, 22 Saturday, else 0.
 int WeekdayColorNo(double dateSerial);

@@ -73,13 +73,25 @@ QWidget* boxParent() {
 
 // A text taller than the screen leaves the buttons out of reach: it goes
 // into a scrolled pane that keeps the box within the screen's free area.
+// The box wraps a line wider than half the screen (at most 500 pixels), as
+// Qt's box does: the text's height is judged at that width.
 void fitToScreen(QMessageBox* box, const QRect& area) {
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  if (!label || !grid) return;
   const int most = area.height() * 9 / 10;
-  if (!label || !grid || box->sizeHint().height() <= most) return;
+  const int wrapAt = std::min(area.width() / 2, 500);
+  const bool wordWrap = label->wordWrap();
+  label->setWordWrap(false);
+  const QSize unwrapped = label->sizeHint();
   // What the box holds besides the text: the buttons, the margins.
-  const int rest = box->sizeHint().height() - label->sizeHint().height();
+  const int rest = box->sizeHint().height() - unwrapped.height();
+  label->setWordWrap(unwrapped.width() > wrapAt);
+  const int textHeight = label->wordWrap() ? label->heightForWidth(wrapAt) : unwrapped.height();
+  if (rest + textHeight <= most) {
+    label->setWordWrap(wordWrap);
+    return;
+  }
   int row = 0, col = 0, rows = 0, cols = 0;
   grid->getItemPosition(grid->indexOf(label), &row, &col, &rows, &cols);
   grid->removeWidget(label);
@@ -88,7 +100,8 @@ void fitToScreen(QMessageBox* box, const QRect& area) {
   pane->setFrameShape(QFrame::NoFrame);
   pane->setWidgetResizable(true);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  pane->setMinimumWidth(label->sizeHint().width() + pane->verticalScrollBar()->sizeHint().width());
+  pane->setMinimumWidth(std::min(unwrapped.width(), wrapAt) +
+                        pane->verticalScrollBar()->sizeHint().width());
   pane->setFixedHeight(std::max(most - rest, area.height() / 3));
   pane->setWidget(label);
   grid->addWidget(pane, row, col, rows, cols);

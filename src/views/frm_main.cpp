@@ -161,9 +161,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   qtui::Command::staysWhileWaiting(this);
   // Stored days of the period shown that another window writes: shown at
   // once where the roster holds nothing unsaved, else asked about before the
-  // next creation or store.
+  // next creation or store. Those written while the rows were not the
+  // loaded members' follow once the roster is rebuilt.
   m_storedDays = common::FollowDataChanges(this, [this](unsigned changes) {
-    if (changes & (common::kStoredRowsChanged | common::kFileChanged))
+    if (changes & (common::kStoredRowsChanged | common::kFileChanged | common::kConditionsReloaded))
       qtui::runReportingErrors(this, [] { model::FollowStoredDaysWritten(false); });
   });
   resize(1000, 700);

@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QFile>
 #include <QPushButton>
-#include <QTableView>
 #include <QtTest/QTest>
 #include <deque>
 #include <functional>
@@ -25,17 +22,11 @@
 #include <utility>
 
 #include "app/control_names.h"
-#include "app/raw_rows_steps.h"
 #include "app/sample_ward_fixture.h"
-#include "app/staff_roster_steps.h"
+#include "app/stored_day_writers.h"
 #include "common/member_lookup.h"
 #include "common/shift_lookup.h"
 #include "model/grid_bridge.h"
-#include "settings/maintenance_window.h"
-#include "settings/operation_settings_window.h"
-#include "settings/raw_data_tab.h"
-#include "settings/table_viewer_driver.h"
-#include "support/damaged_files.h"
 
 namespace {
 
@@ -65,11 +56,10 @@ void PrintTo(const WrittenCase& c, std::ostream* os) { *os << caseName(c); }
 // May's days of each member: (ID, day) → shift.
 using Days = std::map<std::pair<int, int>, int>;
 
-constexpr int kRawTab = 5;
 constexpr int kSato = 101, kSuzuki = 102, kDay = 4;
 
-class DaysWrittenElsewhere : public apptest::SampleWardProgram,
-                             public testing::WithParamInterface<WrittenCase> {
+// May's days of the sample ward, stored and shown.
+class MayDays : public apptest::SampleWardProgram {
  protected:
   // May's stored days, read back from the file.
   static Days storedDays() {
@@ -91,91 +81,32 @@ class DaysWrittenElsewhere : public apptest::SampleWardProgram,
     return days;
   }
   static int shown(int id, int day) { return shownDays().at({id, day}); }
+};
 
-  // 全勤務データ: 佐藤's 4th typed over with `shift`, Enter, 閉じる.
-  void typeIntoRawRows(int shift) {
-    db::SetDt(db::keys::T_基本設定::動作設定タブNo, kRawTab + 1);
-    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-        m_window->action(ctl::mnu作成日設定), [shift](settings::frm動作設定* window) {
-          auto* tab = dynamic_cast<settings::RawDataTab*>(window->tab(kRawTab));
-          ASSERT_NE(tab, nullptr);
-          QTableView* grid = tab->DataGrid_全勤務データ;
-          ASSERT_TRUE(qttest::waitUntil([grid] { return grid->model() != nullptr; }, "the rows"));
-          const int row =
-              apptest::rowShowing(grid, QString::number(kSato), QStringLiteral("2026-05-04"));
-          ASSERT_GE(row, 0);
-          apptest::clickCell(grid, row, apptest::columnOf(grid, QStringLiteral("勤務No")));
-          grid->setFocus();
-          QTest::keyClick(grid, static_cast<Qt::Key>(Qt::Key_0 + shift));
-          QWidget* editor = grid->indexWidget(grid->currentIndex());
-          QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
-          qttest::settle();
-          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-        }));
-  }
-  // 保守's table list: T_勤務表 opened, 編集可, 佐藤's 4th typed over with
-  // `shift`; the viewer and the window closed.
-  void typeIntoTableEditor(int shift) {
-    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
-        m_window->action(ctl::mnu保守タブ, 2), [shift](settings::frm保守* w) {
-          settingstest::inTableViewer(
-              *w, QStringLiteral("T_勤務表"), [shift](qtui::TableEditorWindow* viewer) {
-                QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
-                                  viewer->chkAllowEdit->rect().center());
-                QTableView* table = viewer->DataGrid_Table;
-                const int row = apptest::rowShowing(table, QString::number(kSato),
-                                                    QStringLiteral("2026-05-04"));
-                ASSERT_GE(row, 0);
-                apptest::typeIntoCell(table, row,
-                                      apptest::columnOf(table, QStringLiteral("勤務No")),
-                                      QString::number(shift));
-              });
-          QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
-        }));
-  }
-  // A copy of the ward as it is now, 佐藤's 1st to 15th `shift` and
-  // 鈴木's 日 there: another file to import from.
+class DaysWrittenElsewhere : public MayDays, public testing::WithParamInterface<WrittenCase> {
+ protected:
+  // 佐藤's and 鈴木's 1st to 15th: 佐藤's `shift` and 鈴木's 日, in a copy
+  // of the ward as it is now.
   QString otherFile(int shift) {
-    const QString file = m_folder.path(QStringLiteral("拡張シフト表/source.mde"));
-    EXPECT_TRUE(QFile::copy(m_folder.sampleWard(), file));
-    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray sql =
-        QStringLiteral(
-            "UPDATE T_勤務表 SET 勤務No = %1 WHERE ID = %2 AND 日付 BETWEEN '2026-05-01' AND "
-            "'2026-05-15'; UPDATE T_勤務表 SET 勤務No = 1 WHERE ID = %3 AND 日付 BETWEEN "
-            "'2026-05-01' AND '2026-05-15'")
+    return apptest::wardCopy(
+        m_folder, m_folder.sampleWard(),
+        QStringLiteral("UPDATE T_勤務表 SET 勤務No = %1 WHERE ID = %2 AND 日付 BETWEEN "
+                       "'2026-05-01' AND '2026-05-15'; UPDATE T_勤務表 SET 勤務No = 1 WHERE ID "
+                       "= %3 AND 日付 BETWEEN '2026-05-01' AND '2026-05-15'")
             .arg(shift)
             .arg(kSato)
-            .arg(kSuzuki)
-            .toUtf8();
-    EXPECT_EQ(testsupport::writeWithSqlite(file, sql.constData()), QString());
-    return file;
-  }
-  // 保守 opened, `act` run in it with `source` chosen, 閉じる; the boxes
-  // answered `answers`.
-  void inMaintenance(const QString& source, const std::deque<int>& answers,
-                     const std::function<void(settings::frm保守*)>& act) {
-    bool used = false;
-    settingstest::whenMaintenanceOpens(source, act, used);
-    m_ui->msgBoxAnswers = answers;
-    m_window->action(ctl::mnu保守タブ, 2)->trigger();
-    qttest::settle();
-    m_ui->msgBoxAnswers.clear();
-    ASSERT_TRUE(used);
+            .arg(kSuzuki));
   }
   void write(const WrittenCase& c, int shift) {
+    const apptest::StoredDayWrite day{kSato, QDate(2026, 5, kDay), shift};
     switch (c.writer) {
       case Writer::RawRows:
-        return typeIntoRawRows(shift);
+        return apptest::writeInRawRows(*m_window, day);
       case Writer::TableEditor:
-        return typeIntoTableEditor(shift);
+        return apptest::writeInTableEditor(*m_window, day);
       case Writer::RosterImport:
-        // インポート確認, then 正常終了.
-        return inMaintenance(otherFile(shift), {ui::vbOK, ui::vbOK}, [](settings::frm保守* w) {
-          settingstest::importTable(*w, QStringLiteral("T_勤務表"));
-          w->cmb個人別->setCurrentIndex(0);
-          QTest::mouseClick(w->cmd勤務インポート, Qt::LeftButton);
-        });
+        return apptest::importInMaintenance(*m_window, *m_ui, otherFile(shift),
+                                            QStringLiteral("T_勤務表"));
       case Writer::AllImport: {
         // テーブルのインポート; the roster typed over is offered for storing
         // first (はい keeps it stored, いいえ drops it); インポート完了.
@@ -183,9 +114,9 @@ class DaysWrittenElsewhere : public apptest::SampleWardProgram,
         if (c.held != Held::NothingUnsaved)
           answers.push_back(c.held == Held::TypedKeepingTheRosters ? ui::vbYes : ui::vbNo);
         answers.push_back(ui::vbOK);
-        return inMaintenance(otherFile(shift), answers, [](settings::frm保守* w) {
-          QTest::mouseClick(w->cmd全てインポート, Qt::LeftButton);
-        });
+        return apptest::inMaintenance(
+            *m_window, *m_ui, otherFile(shift), answers,
+            [](settings::frm保守* w) { QTest::mouseClick(w->cmd全てインポート, Qt::LeftButton); });
       }
     }
   }
@@ -288,5 +219,114 @@ std::vector<WrittenCase> writtenCases() {
 
 INSTANTIATE_TEST_SUITE_P(Writes, DaysWrittenElsewhere, testing::ValuesIn(writtenCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+// The shift types changed as a table (a type's 勤務名 typed over in 保守's
+// table editor, or T_勤務種別表 imported in 保守 from a copy of the ward so
+// changed) while 佐藤's 10th is picked by hand and not stored; then a stored
+// day written in 保守's table editor: 鈴木's 4 May, or 鈴木's 15 April (of
+// another month). シフト表保存: 「保存済みの勤務の変更」 names exactly 鈴木's
+// 4th (はい), or is not asked; nothing is named as unread. Read back: the
+// day picked and the day written are stored.
+enum class TypesChange { TableEdit, TableImport };
+struct TypesCase {
+  TypesChange change;
+  bool thisMonth;  // the stored day written is one of May
+};
+std::string typesCaseName(const TypesCase& c) {
+  return std::string(c.change == TypesChange::TableEdit ? "TableEdit" : "TableImport") +
+         (c.thisMonth ? "_ThisMonthWritten" : "_AnotherMonthWritten");
+}
+void PrintTo(const TypesCase& c, std::ostream* os) { *os << typesCaseName(c); }
+
+class DaysWrittenAfterTheShiftTypes : public MayDays,
+                                      public testing::WithParamInterface<TypesCase> {
+ protected:
+  // Type 1's 勤務名 with an "x" added, as a table.
+  void changeTheShiftTypes(TypesChange change) {
+    const QString name = rows(QStringLiteral("SELECT 勤務名 FROM T_勤務種別表 WHERE No = 1"))[0];
+    if (change == TypesChange::TableImport)
+      return apptest::importInMaintenance(
+          *m_window, *m_ui,
+          apptest::wardCopy(m_folder, m_folder.sampleWard(),
+                            QStringLiteral("UPDATE T_勤務種別表 SET 勤務名 = 勤務名 || 'x' "
+                                           "WHERE No = 1")),
+          QStringLiteral("T_勤務種別表"));
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
+        m_window->action(ctl::mnu保守タブ, 2), [&name](settings::frm保守* window) {
+          settingstest::inTableViewer(
+              *window, QStringLiteral("T_勤務種別表"), [&name](qtui::TableEditorWindow* viewer) {
+                QTest::mouseClick(viewer->chkAllowEdit, Qt::LeftButton, {},
+                                  viewer->chkAllowEdit->rect().center());
+                QTableView* table = viewer->DataGrid_Table;
+                const int row =
+                    apptest::rowShowing(table, name, apptest::columnOf(table, "勤務名"));
+                ASSERT_GE(row, 0);
+                apptest::typeIntoCell(table, row, apptest::columnOf(table, "勤務名"), name + u'x');
+              });
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
+};
+
+TEST_P(DaysWrittenAfterTheShiftTypes, NameOnlyTheDaysWrittenElsewhere) {
+  const TypesCase& c = GetParam();
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  views::frmMain* roster = rosterWindow();
+  ASSERT_NE(roster, nullptr);
+  const int was = shown(kSato, 10);
+  const int picked = was == 4 ? 2 : 4;
+  pickIntoCell(roster, common::GetMemberNameFromRow(common::GetMemberRowFromId(kSato)), 10,
+               common::GetShiftAbbr(picked));
+  ASSERT_FALSE(HasFatalFailure());
+
+  changeTheShiftTypes(c.change);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(rows(QStringLiteral("SELECT substr(勤務名, -1) FROM T_勤務種別表 WHERE No = 1")),
+            QStringList{QStringLiteral("x")});
+  apptest::StoredDayWrite written{kSuzuki, c.thisMonth ? QDate(2026, 5, kDay) : QDate(2026, 4, 15),
+                                  0};
+  const int stored = apptest::storedShift(written.id, written.day);
+  ASSERT_GE(stored, 0);
+  for (const int s : {2, 1, 3, 5})
+    if (!written.shift && s != stored && (!c.thisMonth || s != shown(kSuzuki, kDay)))
+      written.shift = s;
+  apptest::writeInTableEditor(*m_window, written);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(apptest::storedShift(written.id, written.day), written.shift);
+
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  if (c.thisMonth) m_ui->msgBoxAnswers.push_front(ui::vbYes);
+  m_window->action(ctl::mnuシフト表保存)->trigger();
+  qttest::settle();
+  m_ui->msgBoxAnswers.clear();
+  QStringList questions;
+  for (const auto& box : m_ui->shown) {
+    if (box.title == u"保存済みの勤務の変更") questions << box.text;
+    EXPECT_FALSE(box.text.contains(QStringLiteral("読み込まれていない"))) << box.text.toStdString();
+  }
+  if (c.thisMonth) {
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("次の1日"))) << questions[0].toStdString();
+    EXPECT_TRUE(
+        questions[0].contains(QStringLiteral("\r\n%1 ").arg(kSuzuki) +
+                              common::GetMemberNameFromRow(common::GetMemberRowFromId(kSuzuki)) +
+                              QStringLiteral(" : 5/%1 ").arg(kDay)))
+        << questions[0].toStdString();
+  } else {
+    EXPECT_EQ(questions, QStringList());
+  }
+  EXPECT_EQ(apptest::storedShift(kSato, QDate(2026, 5, 10)), picked);
+  EXPECT_EQ(apptest::storedShift(written.id, written.day), written.shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DaysWrittenAfterTheShiftTypes,
+                         testing::Values(TypesCase{TypesChange::TableEdit, false},
+                                         TypesCase{TypesChange::TableEdit, true},
+                                         TypesCase{TypesChange::TableImport, false},
+                                         TypesCase{TypesChange::TableImport, true}),
+                         [](const auto& info) { return typesCaseName(info.param); });
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (佐藤 101's 30 April, a day off, typed over with 夜), on the sample ward
 // with May shown; then 名簿設定, left open, moves the members: 101's ID
 // changed, 101's ID given to 鈴木 after 佐藤 took another, 101 deleted,
-// 101 put last (the member list read again at a page change, or not).
+// 101's and 102's IDs swapped through a third, 101 put last (the member
+// list read again at a page change, or not).
 // ★更新 while 名簿設定 is open writes the entry onto 佐藤's own stored day
 // or is refused; once 名簿設定 is closed the entry stays on 佐藤's row
 // under the ID 佐藤 holds now and ★更新 writes it there (a deleted member's
@@ -17,25 +18,20 @@
 #include <QtTest/QTest>
 
 #include "app/beside_steps.h"
-#include "app/staff_roster_steps.h"
-#include "conditions/staff_roster_tables.h"
-#include "conditions/staff_roster_window.h"
+#include "app/member_move_steps.h"
 
 namespace {
 
-namespace membercol = conditions::membercol;
+using apptest::MemberMove;
 using conditions::frm名簿設定;
-
-enum class Move { IdChanged, IdGivenToAnother, Deleted, PutLast, PutLastAndPageLeft };
 
 // What ★更新 does with 名簿設定 still open.
 enum class WhileOpen { Writes, Refuses };
 
 struct MoveCase {
   const char* name;
-  Move move;
+  MemberMove move;
   WhileOpen whileOpen;
-  const char* satoNow;  // 佐藤's ID after the move; "" when deleted
 };
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -47,48 +43,6 @@ constexpr int kTypedNo = 4;
 class PrevPeriodMemberMoves : public apptest::BesideChanges,
                               public testing::WithParamInterface<MoveCase> {
  protected:
-  // The member cell `col` of the row showing ID `id` typed over with
-  // `text`, Enter, and the row left by a click on another row.
-  static void typeAndLeaveRow(frm名簿設定* window, const char* id, int col, const char* text) {
-    QTableView* view = window->DataGrid_名簿;
-    const int row = apptest::rowShowing(view, QString::fromUtf8(id), membercol::ID);
-    ASSERT_GE(row, 0) << id;
-    apptest::typeIntoCell(view, row, col, QString::fromUtf8(text));
-    apptest::clickCell(view, row == 0 ? 1 : 0, membercol::メモ);
-    qttest::settle();
-  }
-
-  void makeMove(frm名簿設定* window, Move move) {
-    QTableView* view = window->DataGrid_名簿;
-    switch (move) {
-      case Move::IdChanged:
-        return typeAndLeaveRow(window, "101", membercol::ID, "199");
-      case Move::IdGivenToAnother:
-        typeAndLeaveRow(window, "101", membercol::ID, "199");
-        if (HasFatalFailure()) return;
-        return typeAndLeaveRow(window, "102", membercol::ID, "101");
-      case Move::Deleted:
-        // The key's question and the grid's own, naming the stored days.
-        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        apptest::deleteByRowHeaders(
-            view, {apptest::rowShowing(view, QStringLiteral("101"), membercol::ID)});
-        m_ui->msgBoxAnswers.clear();
-        return;
-      case Move::PutLast:
-        return typeAndLeaveRow(window, "101", membercol::並び順, "99");
-      case Move::PutLastAndPageLeft:
-        typeAndLeaveRow(window, "101", membercol::並び順, "99");
-        if (HasFatalFailure()) return;
-        for (int tab : {2, 1}) {
-          QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {},
-                            window->TabStrip1->tabRect(tab - 1).center());
-          qttest::settle();
-          ASSERT_EQ(window->selectedTab(), tab);
-        }
-        return;
-    }
-  }
-
   // ★更新 when the roster window offers it: every stored day of the file
   // it changed, and the titles of its boxes.
   QStringList updateAndReadBack(QStringList* titles) {
@@ -101,8 +55,8 @@ class PrevPeriodMemberMoves : public apptest::BesideChanges,
   }
 
   // 佐藤's 30 April, stored as a day off, now `shift` under `id`.
-  static QStringList satoWritten(const char* id) {
-    const QString row = QString::fromUtf8(id) + u'|' + kDay + QStringLiteral("|%1|0");
+  static QStringList satoWritten(long id) {
+    const QString row = QString::number(id) + u'|' + kDay + QStringLiteral("|%1|0");
     return {u'-' + row.arg(0), u'+' + row.arg(kTypedNo)};
   }
 };
@@ -119,13 +73,13 @@ TEST_P(PrevPeriodMemberMoves, TheEntryReachesItsMembersDayOrIsRefused) {
   apptest::inStaffRoster(*m_window, 1, [&](frm名簿設定* window) {
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    makeMove(window, c.move);
+    apptest::makeMemberMove(window, c.move, *m_ui);
     if (HasFatalFailure()) return;
 
     QStringList titles;
     const QStringList written = updateAndReadBack(&titles);
     if (c.whileOpen == WhileOpen::Writes) {
-      EXPECT_EQ(written, satoWritten("101"));
+      EXPECT_EQ(written, satoWritten(101));
     } else {
       EXPECT_EQ(written, QStringList());
       EXPECT_EQ(titles, QStringList{QStringLiteral("更新できません")});
@@ -143,7 +97,8 @@ TEST_P(PrevPeriodMemberMoves, TheEntryReachesItsMembersDayOrIsRefused) {
   // The tab rebuilt for the members as they are now: the entry on 佐藤's
   // row, or named as dropped with 佐藤 gone.
   const QStringList dropped = boxes().filter(QStringLiteral("前期勤務|"));
-  const bool gone = QString::fromUtf8(c.satoNow).isEmpty();
+  const long satoNow = apptest::movedIds(c.move).sato;
+  const bool gone = satoNow == 0;
   if (gone) {
     ASSERT_EQ(dropped.size(), 1);
     EXPECT_TRUE(dropped[0].endsWith(QStringLiteral("\r\n\r\n101：") + kDay + " : " + kTyped +
@@ -157,17 +112,18 @@ TEST_P(PrevPeriodMemberMoves, TheEntryReachesItsMembersDayOrIsRefused) {
   if (gone || c.whileOpen == WhileOpen::Writes)
     EXPECT_EQ(written, QStringList());
   else
-    EXPECT_EQ(written, satoWritten(c.satoNow)) << m_ui->texts("msgBox").join(u'\n').toStdString();
+    EXPECT_EQ(written, satoWritten(satoNow)) << m_ui->texts("msgBox").join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, PrevPeriodMemberMoves,
-    testing::Values(MoveCase{"IdChanged", Move::IdChanged, WhileOpen::Refuses, "199"},
-                    MoveCase{"IdGivenToAnother", Move::IdGivenToAnother, WhileOpen::Refuses, "199"},
-                    MoveCase{"Deleted", Move::Deleted, WhileOpen::Refuses, ""},
-                    MoveCase{"PutLast", Move::PutLast, WhileOpen::Writes, "101"},
-                    MoveCase{"PutLastAndPageLeft", Move::PutLastAndPageLeft, WhileOpen::Refuses,
-                             "101"}),
+    testing::Values(MoveCase{"IdChanged", MemberMove::IdChanged, WhileOpen::Refuses},
+                    MoveCase{"IdGivenToAnother", MemberMove::IdGivenToAnother, WhileOpen::Refuses},
+                    MoveCase{"IdsSwapped", MemberMove::IdsSwapped, WhileOpen::Refuses},
+                    MoveCase{"Deleted", MemberMove::Deleted, WhileOpen::Refuses},
+                    MoveCase{"PutLast", MemberMove::PutLast, WhileOpen::Writes},
+                    MoveCase{"PutLastAndPageLeft", MemberMove::PutLastAndPageLeft,
+                             WhileOpen::Refuses}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

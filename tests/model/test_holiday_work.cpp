@@ -1,11 +1,15 @@
 // Holiday-class work counts, the members with the most and fewest of them,
-// and the edited cells of the previous-period grid.
+// and the entries typed into the previous-period grid.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/grid.h"
 #include "common/period_state.h"
+#include "common/vb_date.h"
 #include "model/holiday_work.h"
+#include "model/sheet_grids.h"
 #include "model/work_arrays.h"
 #include "support/case_printer.h"
 #include "support/module_state.h"
@@ -90,13 +94,29 @@ TEST_F(HolidayWork, EditedPreviousPeriodCells) {
   const QString shown[3][3] = {{QStringLiteral("休"), QStringLiteral("休"), QStringLiteral("日")},
                                {QStringLiteral("夜"), QStringLiteral("休"), QStringLiteral("休")},
                                {QStringLiteral("休"), QStringLiteral("休"), QStringLiteral("休")}};
+  // The grid as it was filled: the members' IDs, their stored shifts and
+  // the texts shown.
+  auto fill = std::make_shared<model::PrevPeriodFill>();
+  fill->periodStart = vb::DateSerial(2024, 4, 1).serial;
+  fill->memberIds = {340, 12, 7};
+  fill->shifts = p.PrevTimeTable;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) g.setText(4 + i, 2 + j, shown[i][j]);
+    for (int j = 0; j < 3; ++j) {
+      g.setText(4 + i, 2 + j, shown[i][j]);
+      fill->texts[i + 1][3 - j] = shown[i][j];
+    }
+  model::sheets().past10Fill = fill;
   EXPECT_EQ(model::GetPrvDataDiff(g), QString());
   g.setText(5, 4, QStringLiteral("半"));
-  g.setText(6, 2, QString());
-  EXPECT_EQ(model::GetPrvDataDiff(g),
-            QStringLiteral("12：2024/03/31 : 休 > 半\r\n7：2024/03/29 : 休 > \r\n"));
+  g.setText(4, 4, QString());  // emptied: a day off
+  g.setText(6, 2, QString());  // a day off still
+  const QString entries = QStringLiteral("340：2024/03/31 : 日 > \r\n12：2024/03/31 : 休 > 半\r\n");
+  EXPECT_EQ(model::GetPrvDataDiff(g), entries);
+  // The stored previous period read again after another window wrote its
+  // days: they are no entries of the user's.
+  p.PrevTimeTable[1][2] = 5;
+  p.PrevTimeTable[2][3] = 0;
+  EXPECT_EQ(model::GetPrvDataDiff(g), entries);
 }
 
 }  // namespace

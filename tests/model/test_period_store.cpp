@@ -349,7 +349,8 @@ struct ElsewhereCase {
 };
 void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
-class WrittenElsewhere : public PeriodStore, public ::testing::WithParamInterface<ElsewhereCase> {
+// April's days, stored and shown, and another window's writes of them.
+class AprilDays : public PeriodStore {
  protected:
   using Days = std::map<std::pair<long, int>, int>;
   // The days of the roster as a store writes them.
@@ -387,6 +388,8 @@ class WrittenElsewhere : public PeriodStore, public ::testing::WithParamInterfac
     common::TellDataChanged(common::kStoredRowsChanged);
   }
 };
+
+class WrittenElsewhere : public AprilDays, public ::testing::WithParamInterface<ElsewhereCase> {};
 
 TEST_P(WrittenElsewhere, AreShownOrAskedAboutBeforeTheStore) {
   const ElsewhereCase& c = GetParam();
@@ -459,23 +462,69 @@ INSTANTIATE_TEST_SUITE_P(
         ElsewhereCase{"TypedCancelled", true, {ui::vbCancel}, 2, ElsewhereCase::Typed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The shift types window renumbers a type: it rewrites the stored days
-// with the number, which the roster read under the old one. Nothing was
-// written that the roster does not know.
-TEST_F(WrittenElsewhere, ARenumberedTypeAsksNothing) {
+// The shift types change after the roster read April and was typed over:
+// the shift types window renumbers a type (it rewrites the stored days
+// with the number, which the roster read under the old one), a type is
+// edited as a table (the numbers unknown to what names types; no stored day
+// rewritten), or both; then another window writes 103's 22nd, or nothing.
+// A creation's question names exactly the day written, or is not asked.
+struct TypesChangeCase {
+  const char* name;
+  bool renumbered;
+  bool editedAsATable;
+  bool dayWritten;
+};
+void PrintTo(const TypesChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TypesChanged : public AprilDays, public ::testing::WithParamInterface<TypesChangeCase> {};
+
+TEST_P(TypesChanged, AskOnlyAboutTheDaysWritten) {
+  const TypesChangeCase& c = GetParam();
   storeAprilAndRead();
   editGrid(3);
   shell::state().ShiftUnsaved = -1;
   const Days before = shownDays();
-  ASSERT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務種別表 WHERE [No] = 29")), QStringList{u("0")});
-  exec(u("UPDATE T_勤務表 SET 勤務No = 29 WHERE 勤務No = 4"));
-  common::NoteNumberMoves(common::Numbered::Shift, {{4, 29}});
-  common::TellDataChanged(common::kStoredRowsChanged | common::kShiftTypesChanged);
+  if (c.renumbered) {
+    ASSERT_EQ(rows(u("SELECT COUNT(*) FROM T_勤務種別表 WHERE [No] = 29")), QStringList{u("0")});
+    exec(u("UPDATE T_勤務表 SET 勤務No = 29 WHERE 勤務No = 4"));
+    common::NoteNumberMoves(common::Numbered::Shift, {{4, 29}});
+    common::TellDataChanged(common::kStoredRowsChanged | common::kShiftTypesChanged);
+  }
+  if (c.editedAsATable) {
+    exec(u("UPDATE T_勤務種別表 SET 勤務名 = 勤務名 & 'x' WHERE [No] = 1"));
+    common::NoteNumbersUnknown(common::kShiftTypesChanged);
+    common::TellDataChanged(common::kShiftTypesChanged);
+  }
+  const int written = before.at({103, 22}) == 1 ? 2 : 1;
+  if (c.dayWritten) {
+    exec(QStringLiteral("UPDATE T_勤務表 SET 勤務No = %1 WHERE ID = 103 AND 日付 = #2024/04/22#")
+             .arg(written));
+    common::TellDataChanged(common::kStoredRowsChanged);
+  }
 
-  EXPECT_TRUE(model::FollowStoredDaysWritten(true));
-  EXPECT_EQ(msgTitles(), QStringList());
+  m_ui->msgBoxAnswers = {ui::vbCancel};
+  EXPECT_EQ(model::FollowStoredDaysWritten(true), !c.dayWritten);
+  if (c.dayWritten) {
+    EXPECT_EQ(msgTitles(), QStringList{u("保存済みの勤務の変更")});
+    const QString question = m_ui->texts(QStringLiteral("msgBox")).value(0);
+    EXPECT_TRUE(question.contains(QStringLiteral("次の1日"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\r\n103 ")) &&
+                question.section(QStringLiteral("\r\n103 "), 1, 1).contains(u("4/22 ")))
+        << question.toStdString();
+  } else {
+    EXPECT_EQ(msgTitles(), QStringList());
+  }
   EXPECT_EQ(shownDays(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TypesChanged,
+    ::testing::Values(TypesChangeCase{"Renumbered", true, false, false},
+                      TypesChangeCase{"EditedAsATable", false, true, false},
+                      TypesChangeCase{"RenumberedThenEditedAsATable", true, true, false},
+                      TypesChangeCase{"RenumberedThenADayWritten", true, false, true},
+                      TypesChangeCase{"EditedAsATableThenADayWritten", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   editGrid(1);

@@ -197,4 +197,59 @@ TEST_F(PrevDataUpdateTest, AFailedWriteChangesNoRow) {
   EXPECT_EQ(past().text(kRow101, firstCol()), "夜");
 }
 
+// Another window writes a stored day of the previous period after the grid
+// was filled, then an entry is typed and written (both questions OK): an
+// entry on another day is written alone, the day written elsewhere keeps
+// what was written there; an entry on that same day is refused, naming it,
+// and nothing is written.
+struct WrittenElsewhereCase {
+  const char* name;
+  int writtenId;  // the member whose first day another window writes (半)
+  PrevDataUpdate result;
+};
+void PrintTo(const WrittenElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class PrevDaysWrittenElsewhere : public PrevDataUpdateTest,
+                                 public ::testing::WithParamInterface<WrittenElsewhereCase> {};
+
+TEST_P(PrevDaysWrittenElsewhere, OnlyTheEntriesAreWrittenOverTheDaysTheyWereTypedOn) {
+  const WrittenElsewhereCase& c = GetParam();
+  startPeriod(2024, 4);
+  const model::PrevPeriodSpan span = model::GetPrevPeriodSpan();
+  exec(QStringLiteral("UPDATE T_勤務表 SET 勤務No = 3 WHERE ID = %1 AND 日付 = '%2'")
+           .arg(c.writtenId)
+           .arg(vb::toQDate(span.from).toString(Qt::ISODate)));
+  // The stored days read again meanwhile, as a reload reads them.
+  model::periodReloads().previousPeriod();
+  past().setText(kRow101, firstCol(), QStringLiteral("夜"));
+  m_ui->messageWindowAnswers = {QStringLiteral("Ok")};
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_EQ(model::UpdatePrevPeriodRows(past()), c.result);
+  const bool refused = c.result == PrevDataUpdate::Refused;
+  EXPECT_EQ(stored(101, span.from).toLong(), refused ? 3 : 2);
+  EXPECT_EQ(stored(102, span.from).toLong(), c.writtenId == 102 ? 3 : 1);
+  EXPECT_EQ(stored(101, span.to).toLong(), 1);
+  EXPECT_EQ(stored(102, span.to).toLong(), 1);
+  if (refused) {
+    EXPECT_TRUE(m_ui->texts("messageWindow").isEmpty()) << "asked before the refusal";
+    const QStringList boxes = m_ui->texts("msgBox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("101：2024/03/01 : 日 > 半")) << boxes[0].toStdString();
+    EXPECT_EQ(past().text(kRow101, firstCol()), "夜");
+  } else {
+    const QStringList windows = m_ui->texts("messageWindow");
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0].contains("\r\n\r\n101：2024/03/01 : 日 > 夜\r\n"))
+        << windows[0].toStdString();
+    EXPECT_FALSE(windows[0].contains("102：")) << windows[0].toStdString();
+    EXPECT_EQ(past().text(kRow102, firstCol()), "半");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrevDaysWrittenElsewhere,
+    ::testing::Values(WrittenElsewhereCase{"AnotherDay", 102, PrevDataUpdate::Written},
+                      WrittenElsewhereCase{"TheEntrysDay", 101, PrevDataUpdate::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
@@ -131,6 +133,61 @@ TEST(QtServices, CtrlCInABoxCopiesItsTitleAndText) {
                                    "---------------------------\r\n") +
                         text + QStringLiteral("\r\n---------------------------\r\n"));
 }
+
+// A box of more text than the screen holds keeps its buttons in view: its
+// text scrolls, however its lines wrap. The question that names stored
+// days written elsewhere has a long line a member: 400 days over 30 members.
+struct TallBoxCase {
+  const char* name;
+  int lines;
+  int itemsPerLine;
+  bool scrolls;
+};
+void PrintTo(const TallBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class TallMessageBox : public ::testing::TestWithParam<TallBoxCase> {};
+
+TEST_P(TallMessageBox, KeepsItsButtonsOnTheScreen) {
+  const TallBoxCase& c = GetParam();
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  QStringList lines;
+  for (int i = 0; i < c.lines; ++i) {
+    QStringList days;
+    for (int d = 0; d < c.itemsPerLine; ++d)
+      days << QStringLiteral("5/%1 夜→休").arg((i * c.itemsPerLine + d) % 31 + 1);
+    lines << QStringLiteral("%1 佐藤　美咲 : ").arg(101 + i) + days.join(QStringLiteral("、"));
+  }
+  const QString text = QStringLiteral("表示中のシフト表と異なる日は次の日です。\r\n\r\n") +
+                       lines.join(QStringLiteral("\r\n")) +
+                       QStringLiteral("\r\n\r\n「はい」－保存済みの勤務を読み込みます。");
+  bool fits = false, scrolls = false, whole = false;
+  qttest::whenModal<QMessageBox>([&](QMessageBox* box) {
+    qttest::settle();
+    const QRect screen = box->screen()->availableGeometry();
+    fits = screen.contains(box->frameGeometry());
+    for (QAbstractButton* b : box->buttons())
+      fits =
+          fits && b->isVisible() && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+    auto* pane = box->findChild<QScrollArea*>("msgbox_text_pane");
+    scrolls = pane && pane->verticalScrollBar()->maximum() > 0;
+    whole = box->text() == text;
+    qttest::saveShot(box, QStringLiteral("qtui_tall_message_box_") + c.name);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(services->msgBox(text, ui::vbYesNoCancel | ui::vbExclamation,
+                             QStringLiteral("保存済みの勤務の変更")),
+            ui::vbCancel);
+  EXPECT_TRUE(fits);
+  EXPECT_EQ(scrolls, c.scrolls);
+  EXPECT_TRUE(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TallMessageBox,
+                         ::testing::Values(TallBoxCase{"AFewDays", 2, 3, false},
+                                           TallBoxCase{"ManyShortLines", 300, 1, true},
+                                           TallBoxCase{"FourHundredDaysOnLongLines", 30, 14, true},
+                                           TallBoxCase{"OneVeryLongLine", 1, 600, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtServices, InputBoxAnswersAndCancels) {
   qttest::ScopedServices<qtui::QtUiServices> services;
