@@ -489,12 +489,14 @@ QStringList ProgramJourneys::nightsWithoutRest(const QString& last) {
 }
 
 // The README's ward made as its section says (readme-ward): six shift types
-// and twelve members made from nothing, May and June 2026 created and
-// stored. Each month holds every member's day, 日勤 as the weekday table
-// asks (3 on a working day, 2 on a Saturday or a holiday; June's days
-// filled in again), the day off asked for on 10 May, and in June on the
-// Sunday of the same calendar week, as the README says the weekday keeps
-// it; every night is followed by 明, across the first of June too.
+// and twelve members of nine planned days off made from nothing, May and
+// June 2026 created, evened out (休±均等化, 勤務日数調整) and stored. Each
+// month holds every member's day, nine of them off, 日勤 at least as the
+// weekday table asks (3 on a working day, 2 on a Saturday or a holiday;
+// June's days filled in again), the day off asked for on 10 May, and in
+// June on the Sunday of the same calendar week, as the README says the
+// weekday keeps it; every night is followed by 明, across the first of
+// June too.
 TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
   const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward"));
   ASSERT_TRUE(ranToTheEnd(r));
@@ -510,10 +512,26 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
   EXPECT_EQ(stored("SELECT Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Month(日付)"),
             (QStringList{"5|372", "6|360"}))
       << "twelve members on every day of May and June";
-  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
-                   "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
-                   "GROUP BY 日付 ORDER BY 日付"),
-            (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
+  // The head counts as 簡単転記 filled them in for June (a Tuesday, a
+  // Saturday), and 日勤 at least as many on the days of both months:
+  // 勤務日数調整 gives more where members had more days off than planned.
+  EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 6) ORDER BY 日"),
+            (QStringList{"2|3", "6|2"}));
+  const std::map<QString, int> least = {
+      {"2026/05/01", 3}, {"2026/05/02", 2}, {"2026/05/04", 2}, {"2026/06/02", 3}};
+  const QStringList dayShifts = stored(
+      "SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
+      "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
+      "GROUP BY 日付 ORDER BY 日付");
+  ASSERT_EQ(dayShifts.size(), 4) << dayShifts.join(u' ').toStdString();
+  for (const QString& day : dayShifts)
+    EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0))) << day.toStdString();
+  // Planned days off evened out as the README says: nine days off for
+  // every member in each month.
+  EXPECT_EQ(stored("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
+                   "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
+                   "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"),
+            (QStringList{"5|22|22", "6|21|21"}));
   // The requested day off; the 明 a night fixed are held too.
   EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 AND 勤務No = 6 "
                    "ORDER BY 日付"),
@@ -527,9 +545,9 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
 
 // The same ward made from December 2026 on (readme-ward-winter), the next
 // month reached as the README says from December (the year, then the
-// month): December, January and February created and stored, every member
-// on every day, and every night followed by 明, across the first of January
-// and the first of February too.
+// month): December, January and February created, evened out and stored,
+// every member on every day, nine of them off, and every night followed by
+// 明, across the first of January and the first of February too.
 TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStored) {
   const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward-winter"));
   ASSERT_TRUE(ranToTheEnd(r));
@@ -543,10 +561,24 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStor
             (QStringList{"2026/12/31|1", "2027/01/31|1"}))
       << "a night on the last day of each month before another";
   EXPECT_EQ(nightsWithoutRest(QStringLiteral("2027/02/27")), QStringList());
-  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/12/31# "
-                   "OR 日付 = #2027/01/01# OR 日付 = #2027/01/04# OR 日付 = #2027/02/11#) "
-                   "GROUP BY 日付 ORDER BY 日付"),
-            (QStringList{"2026/12/31|3", "2027/01/01|2", "2027/01/04|3", "2027/02/11|2"}));
+  // February's head counts as 簡単転記 filled them in (a Tuesday, a
+  // holiday), and 日勤 at least as many on the days of the three months.
+  EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 11) ORDER BY 日"),
+            (QStringList{"2|3", "11|2"}));
+  const std::map<QString, int> least = {
+      {"2026/12/31", 3}, {"2027/01/01", 2}, {"2027/01/04", 3}, {"2027/02/11", 2}};
+  const QStringList dayShifts = stored(
+      "SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/12/31# "
+      "OR 日付 = #2027/01/01# OR 日付 = #2027/01/04# OR 日付 = #2027/02/11#) "
+      "GROUP BY 日付 ORDER BY 日付");
+  ASSERT_EQ(dayShifts.size(), 4) << dayShifts.join(u' ').toStdString();
+  for (const QString& day : dayShifts)
+    EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0))) << day.toStdString();
+  // Nine days off for every member in each month.
+  EXPECT_EQ(stored("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
+                   "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
+                   "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"),
+            (QStringList{"1|22|22", "2|19|19", "12|22|22"}));
   EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2027|2"});
   EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
 }
