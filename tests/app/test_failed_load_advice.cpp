@@ -17,18 +17,10 @@ namespace ctl = app::ctl;
 
 using UnsavedRosterAfterAFailedCreation = SampleWardProgram;
 
-QStringList sheetTexts() {
-  const grid::Grid& g = model::sheets().flxSheet;
-  QStringList texts;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-  return texts;
-}
-
 TEST_F(UnsavedRosterAfterAFailedCreation, IsKeptByTheWayTheBoxNamesFirst) {
   startAndOpenTheSample();
   create();
-  const QStringList created = sheetTexts();
+  const QStringList created = dayCells();
   const QStringList storedBefore =
       testsupport::tableRows(m_folder.sampleWard(), {QStringLiteral("T_勤務表")});
   m_ui->shown.clear();
@@ -46,7 +38,7 @@ TEST_F(UnsavedRosterAfterAFailedCreation, IsKeptByTheWayTheBoxNamesFirst) {
   const qsizetype replaces = advice.indexOf(QStringLiteral("［ファイル］→［シフト表読込］"));
   ASSERT_GE(keeps, 0) << advice.toStdString();
   EXPECT_GT(replaces, keeps) << advice.toStdString();
-  EXPECT_EQ(sheetTexts(), created);
+  EXPECT_EQ(dayCells(), created);
 
   // The other program done: 強制更新, as advised first.
   m_ui->shown.clear();
@@ -54,14 +46,14 @@ TEST_F(UnsavedRosterAfterAFailedCreation, IsKeptByTheWayTheBoxNamesFirst) {
   qttest::settle();
   EXPECT_EQ(model::FailedPeriodLoad(), QString());
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
-  EXPECT_EQ(sheetTexts(), created);
+  EXPECT_EQ(dayCells(), created);
 
   const QStringList titles = storeByMenu();
   EXPECT_FALSE(titles.contains(QStringLiteral("保存できません")))
       << titles.join(u' ').toStdString();
   EXPECT_NE(testsupport::tableRows(m_folder.sampleWard(), {QStringLiteral("T_勤務表")}),
             storedBefore);
-  EXPECT_EQ(sheetTexts(), created);
+  EXPECT_EQ(dayCells(), created);
 }
 
 }  // namespace

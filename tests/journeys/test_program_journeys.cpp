@@ -217,6 +217,30 @@ class ProgramJourneys : public testing::Test {
   QString base() const { return m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")); }
   JourneyRun runReadmeWard(const QString& journey);
   QStringList nightsWithoutRest(const QString& last);
+  // 日勤 stored on each day that `least` names at least as many times as it
+  // says: 勤務日数調整 gives more where members had more days off than
+  // planned.
+  void expectDayShiftsAtLeast(const std::map<QString, int>& least) {
+    QStringList days;
+    for (const auto& [day, count] : least) days << QStringLiteral("日付 = #%1#").arg(day);
+    const QStringList counted =
+        rows(base(), QStringLiteral("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (") +
+                         days.join(QStringLiteral(" OR ")) +
+                         QStringLiteral(") GROUP BY 日付 ORDER BY 日付"));
+    ASSERT_EQ(counted.size(), static_cast<qsizetype>(least.size()))
+        << counted.join(u' ').toStdString();
+    for (const QString& day : counted)
+      EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0)))
+          << day.toStdString();
+  }
+  // Each stored month's fewest and most work days of a member,
+  // "month|fewest|most".
+  QStringList workDaysByMonth() {
+    return rows(base(),
+                QStringLiteral("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
+                               "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
+                               "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"));
+  }
 
   // Two good copies in the backup folder, older than the database; their
   // names and bytes.
@@ -517,21 +541,11 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
   // 勤務日数調整 gives more where members had more days off than planned.
   EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 6) ORDER BY 日"),
             (QStringList{"2|3", "6|2"}));
-  const std::map<QString, int> least = {
-      {"2026/05/01", 3}, {"2026/05/02", 2}, {"2026/05/04", 2}, {"2026/06/02", 3}};
-  const QStringList dayShifts = stored(
-      "SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
-      "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
-      "GROUP BY 日付 ORDER BY 日付");
-  ASSERT_EQ(dayShifts.size(), 4) << dayShifts.join(u' ').toStdString();
-  for (const QString& day : dayShifts)
-    EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0))) << day.toStdString();
+  expectDayShiftsAtLeast(
+      {{"2026/05/01", 3}, {"2026/05/02", 2}, {"2026/05/04", 2}, {"2026/06/02", 3}});
   // Planned days off evened out as the README says: nine days off for
   // every member in each month.
-  EXPECT_EQ(stored("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
-                   "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
-                   "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"),
-            (QStringList{"5|22|22", "6|21|21"}));
+  EXPECT_EQ(workDaysByMonth(), (QStringList{"5|22|22", "6|21|21"}));
   // The requested day off; the 明 a night fixed are held too.
   EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 AND 勤務No = 6 "
                    "ORDER BY 日付"),
@@ -565,20 +579,10 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStor
   // holiday), and 日勤 at least as many on the days of the three months.
   EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 11) ORDER BY 日"),
             (QStringList{"2|3", "11|2"}));
-  const std::map<QString, int> least = {
-      {"2026/12/31", 3}, {"2027/01/01", 2}, {"2027/01/04", 3}, {"2027/02/11", 2}};
-  const QStringList dayShifts = stored(
-      "SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/12/31# "
-      "OR 日付 = #2027/01/01# OR 日付 = #2027/01/04# OR 日付 = #2027/02/11#) "
-      "GROUP BY 日付 ORDER BY 日付");
-  ASSERT_EQ(dayShifts.size(), 4) << dayShifts.join(u' ').toStdString();
-  for (const QString& day : dayShifts)
-    EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0))) << day.toStdString();
+  expectDayShiftsAtLeast(
+      {{"2026/12/31", 3}, {"2027/01/01", 2}, {"2027/01/04", 3}, {"2027/02/11", 2}});
   // Nine days off for every member in each month.
-  EXPECT_EQ(stored("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
-                   "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
-                   "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"),
-            (QStringList{"1|22|22", "2|19|19", "12|22|22"}));
+  EXPECT_EQ(workDaysByMonth(), (QStringList{"1|22|22", "2|19|19", "12|22|22"}));
   EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2027|2"});
   EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
 }
