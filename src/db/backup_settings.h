@@ -68,10 +68,11 @@ BackupSettingRead ReadBackupSetting();
 // the oldest counted copies beyond the generations setting while another
 // counted copy passes that check (settings that could not both be read
 // delete none: the copy is made by the hours read or the default, and the
-// user is told which lines were not read); a copy that this or another program has open, reads or
-// writes (db::HoldForChange) is passed over, named in log.txt and not counted. Counted copies are
-// names that begin with "shift_db_", eight digits, "_", four digits and carry no
-// "-" before ".mde". A failure (a damaged database among them) is written to log.txt
+// user is told which lines were not read); a copy that this or another
+// program has open, reads or writes (db::HoldForChange) is passed over,
+// named in log.txt and not counted. Counted copies are names that begin
+// with "shift_db_", eight digits, "_", four digits and carry no "-" before
+// ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
 // or that error text. `checked`: the caller has just played back the
 // database's journal and found it sound with that check (the start does),
