@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
@@ -28,11 +27,13 @@
 #include "journeys/readme_holidays.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
+#include "support/own_time.h"
 #include "support/record_locks.h"
 
 namespace {
 
-// A journey runs for seconds; the limit only ends one that hangs.
+// A journey runs for seconds; the limit, in the time the journey had to
+// itself, only ends one that hangs.
 constexpr int kJourneyLimitMs = 240000;
 
 struct JourneyRun {
@@ -67,12 +68,21 @@ QStringList boxesShown(const JourneyRun& r) {
   return boxes;
 }
 
+// The time the journey `program` has had to itself since now: its main
+// thread's (testsupport::OwnTime), which a busy machine does not bring
+// nearer the journey's limit.
+testsupport::OwnTime ownTimeOf(const QProcess& program) {
+  testsupport::OwnTime own(QStringLiteral("/proc/%1/schedstat").arg(program.processId()));
+  own.restart();
+  return own;
+}
+
 // Waits until `ready` holds while `program` runs; false when it ended first
 // or the journey's limit passed.
 bool waitWhileRunning(QProcess& program, const std::function<bool()>& ready) {
-  const QDeadlineTimer limit(kJourneyLimitMs);
+  const testsupport::OwnTime own = ownTimeOf(program);
   while (!ready()) {
-    if (program.state() == QProcess::NotRunning || limit.hasExpired()) return false;
+    if (program.state() == QProcess::NotRunning || own.elapsedMs() > kJourneyLimitMs) return false;
     program.waitForFinished(50);
   }
   return true;
@@ -163,7 +173,10 @@ class ProgramJourneys : public testing::Test {
   // The journey's end; `out` holds what it printed before.
   static JourneyRun finish(QProcess& p, const QString& out = {}) {
     JourneyRun r;
-    r.finished = p.waitForFinished(kJourneyLimitMs);
+    const testsupport::OwnTime own = ownTimeOf(p);
+    while (p.state() != QProcess::NotRunning && own.elapsedMs() <= kJourneyLimitMs)
+      p.waitForFinished(100);
+    r.finished = p.state() == QProcess::NotRunning;
     if (!r.finished) {
       p.kill();
       p.waitForFinished();
