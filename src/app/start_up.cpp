@@ -187,7 +187,7 @@ bool findDatabase() {
                           shared + kCrLf + kCrLf + u"をお確かめ下さい。"_s + kCrLf + kCrLf +
                           u"プログラムを停止します。"_s,
                       ui::vbOKOnly | ui::vbSystemModal, u"無効な共有パス"_s);
-    if (!shared.isEmpty()) s.SharePath = paths::normalize(shared);
+    if (!shared.isEmpty()) s.SharePath = paths::normalize(common::SharedRoot(shared));
   }
 
   stamp(u"データベースファイルチェック"_s);

@@ -69,8 +69,19 @@ void ReadTextTryCharsets(const QString& path, QString& text) {
   for (const QString& charset :
        {QStringLiteral("utf-8"), QStringLiteral("utf-16"), QStringLiteral("shift-jis")}) {
     text = StripQuotes(cleaned(MyFileRead(path, charset)));
-    if (text.isEmpty() || isFolder(text)) return;
+    if (text.isEmpty() || isFolder(SharedRoot(text))) return;
   }
+  // No reading names a folder that is there (a network folder not reached,
+  // one not made yet): the reading in the code the bytes are written in, a
+  // byte-order mark's or UTF-8's when they are whole UTF-8, rather than
+  // Shift-JIS read over the bytes of another code.
+  QString decoded;
+  if (textfile::readFromUser(path, &decoded).isEmpty()) text = StripQuotes(cleaned(decoded));
+}
+
+QString SharedRoot(const QString& read) {
+  return read.isEmpty() || paths::isAbsolute(read) ? read
+                                                   : paths::join(shell::state().MyPath, read);
 }
 
 bool IsNetworkPath(const QString& path) {

@@ -9,9 +9,15 @@ namespace common {
 
 // The file's text cleaned (CR LF pairs and TABs removed, trimmed, outer
 // quotes removed), read as UTF-8, then UTF-16, then Shift-JIS: an empty
-// reading or one that names an existing folder ends the search; otherwise
-// the Shift-JIS reading.
+// reading or one that names an existing folder (SharedRoot) ends the
+// search; otherwise the reading in the code of the file's bytes
+// (textfile::decodeFromUser: a byte-order mark's, UTF-8 when they are
+// whole UTF-8, else Shift-JIS), and the Shift-JIS reading of bytes that are
+// no text.
 void ReadTextTryCharsets(const QString& path, QString& text);
+// The folder that a path read from share_path.txt names: a relative one
+// lies under the program folder, as every relative path of the program.
+QString SharedRoot(const QString& read);
 // True for a path that begins with two separators or lies on a network file
 // system of the mount table.
 bool IsNetworkPath(const QString& path);

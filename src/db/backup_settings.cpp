@@ -30,9 +30,36 @@ const QString kSettingsFile = QStringLiteral("設定.txt");
 const QString kHoursKey = QStringLiteral("最小更新時間");
 const QString kGenerationsKey = QStringLiteral("最大世代数");
 
-// The values are held as 16-bit numbers.
-int settingValue(const QString& text) {
-  return static_cast<int>(vb::roundHalfEven(std::clamp(vb::Val(text), 1.0, 32767.0)));
+// A value as the user wrote it: the number its text begins with (blanks
+// skipped), rounded, held as a 16-bit number; nothing when the text begins
+// with none (二十, say).
+std::optional<int> settingValue(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\.?[0-9]"));
+  if (!number.match(text).hasMatch()) return std::nullopt;
+  return static_cast<int>(vb::roundHalfEven(std::clamp(vb::Val(text), -1.0, 32767.0)));
+}
+
+// Reads the setting `key` from the settings file's `lines` into `value`;
+// what keeps it from being read goes to `faults`. False when no line names
+// it.
+bool readSetting(const QStringList& lines, const QString& key, std::optional<int>& value,
+                 QStringList& faults) {
+  qsizetype last = -1;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    if (lines[i].section(u'=', 0, 0).trimmed() == key) last = i;
+  if (last < 0) {
+    faults << QStringLiteral("「%1 = 」の行がありません。").arg(key);
+    return false;
+  }
+  const QString where = QStringLiteral("%1 行目「%2」：").arg(last + 1).arg(lines[last].trimmed());
+  const std::optional<int> read = settingValue(lines[last].section(u'=', 1, 1));
+  if (!read)
+    faults << where + QStringLiteral("値が数字で始まっていません。");
+  else if (*read < 1)
+    faults << where + QStringLiteral("値が 1 より小さい数です。");
+  else
+    value = read;
+  return true;
 }
 
 // Counted from the name's start, so that copies made under other names
@@ -160,21 +187,39 @@ QString BackupFolder() { return paths::join(shell::state().SharePath, QStringLit
 
 QString BackupSettingsFile() { return paths::join(BackupFolder(), kSettingsFile); }
 
-std::optional<BackupSetting> ReadBackupSetting(QString* why) {
-  BackupSetting setting;
+BackupSetting BackupSettingRead::orDefaults() const {
+  const BackupSetting defaults;
+  return {hours.value_or(defaults.hours), generations.value_or(defaults.generations)};
+}
+
+BackupSettingRead ReadBackupSetting() {
+  BackupSettingRead read;
   const std::optional<QStringList> lines = textfile::readSettingLines(
-      BackupSettingsFile(), {kHoursKey, kGenerationsKey}, Qt::CaseSensitive, why);
-  if (!lines) return std::nullopt;
-  for (const QString& line : *lines) {
-    const QStringList parts = line.split(u'=');
-    const QString key = parts[0].trimmed();
-    const QString value = parts.value(1);
-    if (key == kHoursKey)
-      setting.hours = settingValue(value);
-    else if (key == kGenerationsKey)
-      setting.generations = settingValue(value);
+      BackupSettingsFile(), {kHoursKey, kGenerationsKey}, Qt::CaseSensitive, &read.unread);
+  if (!lines) return read;
+  if (lines->isEmpty()) {
+    // No file: the settings were never changed.
+    const BackupSetting defaults;
+    read.hours = defaults.hours;
+    read.generations = defaults.generations;
+    return read;
   }
-  return setting;
+  QStringList faults;
+  const bool hoursFound = readSetting(*lines, kHoursKey, read.hours, faults);
+  const bool generationsFound = readSetting(*lines, kGenerationsKey, read.generations, faults);
+  // A key missing is most often one misspelt: the lines of other keys.
+  if (!hoursFound || !generationsFound)
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+      const QString key = (*lines)[i].section(u'=', 0, 0).trimmed();
+      if (!key.isEmpty() && key != kHoursKey && key != kGenerationsKey)
+        faults << QStringLiteral("%1 行目「%2」：設定の項目ではありません。")
+                      .arg(i + 1)
+                      .arg((*lines)[i].trimmed());
+    }
+  if (!faults.isEmpty())
+    read.unread =
+        BackupSettingsFile() + QStringLiteral("\r\n") + faults.join(QStringLiteral("\r\n"));
+  return read;
 }
 
 QString SaveBackupSetting(int hours, int generations) {
@@ -190,21 +235,22 @@ QString AutoBackup(const QString& dbFile, bool checked) {
   const shell::ShellState& s = shell::state();
   const QString source = paths::join(s.DbPath, s.DbName);
   const QString folder = BackupFolder();
-  QString unreadable;
-  const std::optional<BackupSetting> setting = ReadBackupSetting(&unreadable);
+  const BackupSettingRead setting = ReadBackupSetting();
   QString error;
   if (QFileInfo(paths::toNative(source)).isFile())
-    error =
-        copyWhenChanged(source, folder, dbFile, setting.value_or(BackupSetting{}).hours, checked);
-  if (!setting) {
+    error = copyWhenChanged(source, folder, dbFile, setting.orDefaults().hours, checked);
+  if (!setting.unread.isEmpty()) {
     // The number of copies to keep cannot be told: none is deleted.
     if (!error.isEmpty()) error += QStringLiteral("\r\n\r\n");
     error += QStringLiteral(
-                 "設定ファイルを読み込めないため、古い自動バックアップを削除"
+                 "設定ファイルから設定を読み取れないため、古い自動バックアップを削除"
                  "しませんでした。\r\n") +
-             unreadable;
+             setting.unread +
+             QStringLiteral(
+                 "\r\n\r\n設定ファイルを直すか、[オプション]→[バックアップと復元] で"
+                 "設定を選んで [ 変更 ] を押して下さい。");
   } else if (QFileInfo(paths::toNative(folder)).isDir()) {
-    const QString pruneError = pruneCopies(folder, setting->generations);
+    const QString pruneError = pruneCopies(folder, *setting.generations);
     if (error.isEmpty()) error = pruneError;
   }
   if (!error.isEmpty()) {

@@ -39,27 +39,40 @@ struct BackupSetting {
   int hours = 1;        // between automatic backups
   int generations = 5;  // the automatic backups kept
 };
-// The settings from the settings file: defaults 1 and 5 for a missing file
-// or key; each value is the number the text after "=" begins with, at least
-// 1, rounded halves to even; a later line of the same key wins. The file
-// is read in CP932 as the program writes it, or in UTF-8 as an editor on
-// Linux saves it. nullopt when the file is there but tells no setting
-// (textfile::readSettingLines: it cannot be read, holds bytes that are no
-// text, nothing but blanks, or neither key; `why` receives the file and
-// the reason): its settings cannot be told, and no default stands for them.
-std::optional<BackupSetting> ReadBackupSetting(QString* why = nullptr);
+// What the settings file tells of them.
+struct BackupSettingRead {
+  // Each setting as read; nothing for one that could not be read: no
+  // default stands for what the user meant to write.
+  std::optional<int> hours, generations;
+  // "" when both were read; else the file and what could not be read, a
+  // line each.
+  QString unread;
+  // The settings read, the defaults in place of those that were not.
+  BackupSetting orDefaults() const;
+};
+// The settings from the settings file: the defaults 1 and 5 for a missing
+// file. Each value is the number the text after "=" begins with, rounded
+// halves to even; a later line of the same key wins; other keys are passed
+// over. The file is read in CP932 as the program writes it, or in UTF-8 as
+// an editor on Linux saves it. A setting is not read when the file is there
+// but tells no setting (textfile::readSettingLines: it cannot be read,
+// holds bytes that are no text, nothing but blanks, or neither key), when
+// its key is missing (misspelt, say: the lines of other keys are named
+// too), or when its value begins with no number or with one below 1 (a
+// slip: 0 copies kept is no choice the program offers).
+BackupSettingRead ReadBackupSetting();
 // The automatic backup of the start-up: copies DbPath/DbName to
 // BackupFolder()/<dbFile>_yyyymmdd_hhnn.mde (keeping the source's modified
 // time) when the source is newer than the newest ".mde" there by more than
 // the hours setting and passes the check that a restore makes, then deletes
 // the oldest counted copies beyond the generations setting while another
-// counted copy passes that check (a settings file that cannot be read
-// deletes none: the copy is made by the default hours, and the failure is
-// told); a copy that this or another program has open, reads or writes
-// (db::HoldForChange) is passed over, named in log.txt and not counted.
-// Counted copies are names
-// that begin with "shift_db_", eight digits, "_", four digits and carry no
-// "-" before ".mde". A failure (a damaged database among them) is written to log.txt
+// counted copy passes that check (settings that could not both be read
+// delete none: the copy is made by the hours read or the default, and the
+// user is told which lines were not read); a copy that this or another
+// program has open, reads or writes (db::HoldForChange) is passed over,
+// named in log.txt and not counted. Counted copies are names that begin
+// with "shift_db_", eight digits, "_", four digits and carry no "-" before
+// ".mde". A failure (a damaged database among them) is written to log.txt
 // and shown once; pruning stops at the first deletion that fails. Returns ""
 // or that error text. `checked`: the caller has just played back the
 // database's journal and found it sound with that check (the start does),

@@ -124,7 +124,8 @@ QString CompactFiles(const QStringList& files) {
 bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pickFolder) {
   ui::UiServices& ui = ui::services();
   QString read;
-  QString start = common::ShareFileRead(read) != 0 || read.isEmpty() ? defaultRoot() : read;
+  QString start =
+      common::ShareFileRead(read) != 0 || read.isEmpty() ? defaultRoot() : common::SharedRoot(read);
   QString folder;
   common::RootDatabase found;
   for (;;) {

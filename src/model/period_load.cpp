@@ -60,10 +60,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // How to read again: once the other program has written, where one held
 // the file; otherwise waiting does not help, and the file is what to mend.
+// The way that keeps the roster shown, which may be a creation not yet
+// stored, comes first.
 QString readAgainAdvice(bool held) {
   return held ? QStringLiteral(
-                    "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい"
-                    "（［ファイル］→［シフト表読込］、［オプション］→［強制更新］など）。")
+                    "ほかのプログラムの書き込みが終わってから、もう一度読み込んで下さい。"
+                    "［オプション］→［強制更新］は表示中のシフト表をそのままにして読み込みます"
+                    "（［ファイル］→［シフト表読込］は保存済みの月を読み込み、表示中の"
+                    "シフト表と置き換えます）。")
               : common::FailedReadAdvice(held);
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <tuple>
 
 #include "common/command_reads.h"
 #include "common/data_stamp.h"
@@ -230,20 +231,30 @@ QGroupBox* frmバックアップ::makeRestoreFrame(QWidget* page) {
 }
 
 void frmバックアップ::ShowBackupSettings() {
-  QString why;
-  const std::optional<common::BackupSetting> read = common::ReadBackupSetting(&why);
-  // Settings that cannot be read are told, and the defaults offered in
+  const common::BackupSettingRead read = common::ReadBackupSetting();
+  // Settings that could not be read are told, and the defaults offered in
   // their place: 変更 writes the file anew, which the start then reads.
-  const common::BackupSetting setting = read.value_or(common::BackupSetting{});
+  const common::BackupSetting setting = read.orDefaults();
   cmbData[0]->setEditText(u' ' + QString::number(setting.hours));
   cmbData[1]->setEditText(u' ' + QString::number(setting.generations));
-  if (!read)
+  if (!read.unread.isEmpty()) {
+    QStringList got, missed;
+    for (const auto& [value, shown, what] :
+         {std::tuple{read.hours, setting.hours, QStringLiteral("最小時間間隔 %1 時間")},
+          std::tuple{read.generations, setting.generations, QStringLiteral("最大世代数 %1 世代")}})
+      (value ? got : missed) << what.arg(shown);
+    const auto listed = [](const QStringList& l) {
+      return l.isEmpty() ? QStringLiteral("なし") : l.join(QStringLiteral("、"));
+    };
     ui::services().msgBox(
-        QStringLiteral("バックアップの設定を読み込めませんでした。\r\n\r\n") + why +
-            QStringLiteral("\r\n\r\n既定の設定を表示しています。[ 変更 ] を押すと、表示している"
-                           "設定で設定ファイルを書き直します。それまで、起動時には古い自動"
-                           "バックアップを削除しません。"),
+        QStringLiteral("バックアップの設定を読み込めませんでした。\r\n\r\n") + read.unread +
+            QStringLiteral("\r\n\r\n読み込めた設定：") + listed(got) +
+            QStringLiteral("\r\n読み込めなかった設定 (既定値を表示)：") + listed(missed) +
+            QStringLiteral("\r\n\r\n[ 変更 ] を押すと、表示している設定で設定ファイルを"
+                           "書き直します。それまで、起動時には古い自動バックアップを削除"
+                           "しません。"),
         ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
+  }
   lblDescription->setText(
       QStringLiteral("取得：\n\u3000起動時\n\n対象：\n\u3000前回の取得から\n"
                      "\u3000最小時間間隔以上経過\n\n世代：\n\u3000最古ファイルから削除\n\n"));

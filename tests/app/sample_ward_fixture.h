@@ -137,6 +137,14 @@ class SampleWardProgram : public testing::Test {
     db::lockfile::releaseUnused();
   }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
+  // The roster grid's day cells.
+  static QStringList dayCells() {
+    const grid::Grid& g = sheet();
+    QStringList cells;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      for (int c = g.fixedCols(); c < g.cols(); ++c) cells << g.text(r, c);
+    return cells;
+  }
   static QString cell(int member, int day) {
     return sheet().text(sheet().fixedRows() + member - 1, sheet().fixedCols() + day - 1);
   }

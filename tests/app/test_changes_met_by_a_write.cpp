@@ -259,15 +259,6 @@ QStringList storedMay(const QString& file) {
   return rows;
 }
 
-// The roster grid's day cells.
-QStringList dayCells() {
-  const grid::Grid& g = model::sheets().flxSheet;
-  QStringList cells;
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    for (int c = g.fixedCols(); c < g.cols(); ++c) cells << g.text(r, c);
-  return cells;
-}
-
 TEST_P(CreationThatMeetsAWrite, KeepsTheRosterMadeAndStoresIt) {
   // A ward whose creation is quick: each read after the run is met by a
   // creation of its own.

@@ -1,11 +1,17 @@
-// The README's account of the program folder against the folder itself: the
-// one the build lays out, with what the first start adds, and the years of
-// the lunisolar calendar it ships.
+// The README against the program: its account of the program folder
+// against the folder the build lays out, with what the first start adds,
+// and the years of the lunisolar calendar it ships; the menu items it names
+// against the control window's menus as a user who has not switched on the
+// debug mode sees them: every path "A" › "B" › … that starts at a menu of
+// the bar, and the adjustments it lists of 「作成後の個別調整」.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <memory>
 
@@ -20,11 +26,21 @@
 
 namespace {
 
+QString readme() {
+  QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/README.md"));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The README with every run of blanks and line ends one blank, as its
+// sentences read.
+QString readmeSentences() {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  return readme().replace(blanks, QStringLiteral(" "));
+}
+
 // The README's section on the program folder, up to the next section.
 QString programFolderSection() {
-  QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/README.md"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QString text = QString::fromUtf8(f.readAll());
+  const QString text = readme();
   const qsizetype from = text.indexOf(QStringLiteral("\n## The program folder"));
   const qsizetype to = text.indexOf(QStringLiteral("\n## "), from + 1);
   return from < 0 ? QString() : text.mid(from, to < 0 ? -1 : to - from);
@@ -44,6 +60,21 @@ QStringList entriesOf(const QString& folder) {
   return entries;
 }
 
+// The item of `actions` shown as `name` (without the blanks, full-width
+// ones too, that pad a caption); nullptr when none is shown.
+QAction* shownItem(const QList<QAction*>& actions, const QString& name) {
+  for (QAction* a : actions)
+    if (a->isVisible() && a->text().trimmed() == name) return a;
+  return nullptr;
+}
+
+// The menu of the control window's bar shown as `name`; nullptr when there
+// is none.
+QMenu* barMenu(const std::unique_ptr<app::frm勤務管理>& window, const QString& name) {
+  QAction* a = shownItem(window->menuBar()->actions(), name);
+  return a ? a->menu() : nullptr;
+}
+
 class ProgramFolderReadme : public testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +88,11 @@ class ProgramFolderReadme : public testing::Test {
     common::setEndProgramHook({});
     testsupport::resetAllState();
   }
+  // The program started in the folder copied.
+  void start() {
+    m_window = std::make_unique<app::frm勤務管理>();
+    ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+  }
 
   apptest::ProgramFolderCopy m_folder;
   ui::ScopedScriptedUi m_ui;
@@ -66,8 +102,7 @@ class ProgramFolderReadme : public testing::Test {
 // Every entry of the built folder, and every one that the first start adds,
 // is named in the section (a folder by a path within it).
 TEST_F(ProgramFolderReadme, NamesEveryEntryOfTheFolder) {
-  m_window = std::make_unique<app::frm勤務管理>();
-  ASSERT_TRUE(app::Form_Initialize(*m_window, m_folder.path(), QString()));
+  start();
   const QString section = programFolderSection();
   ASSERT_FALSE(section.isEmpty());
   QStringList entries = entriesOf(QStringLiteral(TESSALY_PROGRAM_DIR));
@@ -92,6 +127,54 @@ TEST_F(ProgramFolderReadme, GivesTheYearsOfTheShippedCalendar) {
   const QString section = programFolderSection().replace(blanks, QStringLiteral(" "));
   EXPECT_TRUE(section.contains(QStringLiteral("from %1 to %2").arg(years.first(), years.last())))
       << years.first().toStdString() << " to " << years.last().toStdString();
+}
+
+using ReadmeMenus = ProgramFolderReadme;
+
+TEST_F(ReadmeMenus, EveryMenuPathIsOneTheMenusShow) {
+  start();
+  static const QRegularExpression path(QStringLiteral("\"[^\"]+\"(?: › \"[^\"]+\")+"));
+  static const QRegularExpression step(QStringLiteral("\"([^\"]+)\""));
+  int checked = 0;
+  for (const QRegularExpressionMatch& m : path.globalMatch(readmeSentences())) {
+    QStringList names;
+    for (const QRegularExpressionMatch& s : step.globalMatch(m.captured(0))) names << s.captured(1);
+    QMenu* menu = barMenu(m_window, names.first());
+    // A path through a window's buttons and tabs.
+    if (!menu) continue;
+    ++checked;
+    for (qsizetype i = 1; i < names.size(); ++i) {
+      QAction* item = menu ? shownItem(menu->actions(), names[i]) : nullptr;
+      EXPECT_NE(item, nullptr) << m.captured(0).toStdString() << ": no item "
+                               << names[i].toStdString() << " shown";
+      menu = item ? item->menu() : nullptr;
+    }
+  }
+  EXPECT_GE(checked, 4);
+}
+
+TEST_F(ReadmeMenus, TheAdjustmentsListedAreThoseTheMenuShows) {
+  start();
+  QMenu* options = barMenu(m_window, QStringLiteral("オプション"));
+  ASSERT_NE(options, nullptr);
+  QAction* adjustments = shownItem(options->actions(), QStringLiteral("作成後の個別調整"));
+  ASSERT_NE(adjustments, nullptr);
+  ASSERT_NE(adjustments->menu(), nullptr);
+  static const QRegularExpression list(
+      QStringLiteral("\"作成後の個別調整\" \\(((?:[^()]|\\([^()]*\\))*)\\)"));
+  static const QRegularExpression separators(QStringLiteral(",| and "));
+  static const QRegularExpression latin(QStringLiteral("^[A-Za-z ]*$"));
+  int lists = 0;
+  for (const QRegularExpressionMatch& m : list.globalMatch(readmeSentences())) {
+    ++lists;
+    for (const QString& part : m.captured(1).split(separators, Qt::SkipEmptyParts)) {
+      const QString name = part.trimmed();
+      if (name.isEmpty() || latin.match(name).hasMatch()) continue;
+      EXPECT_NE(shownItem(adjustments->menu()->actions(), name), nullptr)
+          << name.toStdString() << " is listed but not shown";
+    }
+  }
+  EXPECT_GE(lists, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/sample_window.h"
 #include "app/start_up.h"
 #include "app/start_up_fixture.h"
+#include "common/cp932.h"
 #include "common/lock_file.h"
 #include "common/paths.h"
 #include "common/program_end.h"
@@ -193,6 +195,41 @@ TEST_F(StartUp, TheDatabaseIsFoundAsItsDataRootSpellsIt) {
   }
 }
 
+// share_path.txt naming a folder relative to the program folder, as an
+// editor on Linux saves it (UTF-8, with its byte-order mark or without) or
+// as the program writes it (Shift-JIS): the start opens that folder's
+// database, from whatever folder the program is started.
+TEST_F(StartUp, ARelativeSharedFolderStartsInEveryCode) {
+  const QString root = u"共有データ"_s;
+  QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + root.toUtf8()},
+      {"UTF-8 with its mark and a line end", "\xEF\xBB\xBF" + root.toUtf8() + "\n"},
+      {"UTF-8", root.toUtf8() + "\r\n"},
+      {"Shift-JIS", cp932::encode(root)},
+      {"UTF-16 with its mark", QByteArray(utf16.encode(root))},
+      {"ASCII below the program folder", "Shift"},
+  };
+  ASSERT_NE(QDir::currentPath(), QDir(path({})).absolutePath());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    const QString folder = path(c.bytes == "Shift" ? u"Shift/App_Data"_s : root + u"/App_Data"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (folder != path(u"Shift/App_Data"_s)) {
+      ASSERT_TRUE(QFile::rename(path(kDb), folder + u"/shift_db.mde"_s));
+    }
+    put(u"share_path.txt"_s, c.bytes);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(shell::state().DbBasePath, folder);
+    EXPECT_TRUE(db::lockfile::isHeld(folder + u"/shift_db.mde"_s));
+  }
+}
+
 // A lock file that cannot be made (here a folder stands in its way, as a
 // read-only data folder refuses it to any account but the superuser's):
 // the start says that the folder cannot be written, not that the database
@@ -289,13 +326,15 @@ class StartWithABackupSettingsFileThatAnswersNothing
 
 // A backup settings file that is there but cannot be read, or that a save
 // broken off left empty, says nothing of how many automatic copies to
-// keep: the start deletes none of the seven (the default keeps five), makes
-// its own copy, says once why it kept them all, and goes on.
+// keep; nor does one with a slip (a key misspelt, a value 二十, 0 or -1):
+// the start deletes none of the fifteen (the default keeps five), makes its
+// own copy, says once why it kept them all, naming the file and the line,
+// and goes on.
 TEST_P(StartWithABackupSettingsFileThatAnswersNothing, DeletesNoAutomaticCopy) {
   QStringList copies;
   QDir().mkpath(path(u"Shift/BackUp"_s));
-  for (int day = 1; day <= 7; ++day) {
-    copies << u"shift_db_2025120%1_0800.mde"_s.arg(day);
+  for (int day = 1; day <= 15; ++day) {
+    copies << u"shift_db_202512%1_0800.mde"_s.arg(day, 2, 10, QChar(u'0'));
     const QString copy = path(u"Shift/BackUp/"_s + copies.last());
     ASSERT_TRUE(QFile::copy(testdb::templateFile(), copy));
     QFile f(copy);
@@ -318,11 +357,15 @@ TEST_P(StartWithABackupSettingsFileThatAnswersNothing, DeletesNoAutomaticCopy) {
   EXPECT_TRUE(shown[0].contains(u"古い自動バックアップを削除しませんでした"_s))
       << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(path(u"Shift/BackUp/設定.txt"_s))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8(GetParam().told))) << shown[0].toStdString();
   EXPECT_TRUE(window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartWithABackupSettingsFileThatAnswersNothing,
                          testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slips, StartWithABackupSettingsFileThatAnswersNothing,
+                         testing::ValuesIn(testsupport::kBackupSettingSlips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A database that lacks its settings table: one message naming the table

@@ -22,7 +22,11 @@ class SharePathTest : public ProgramFolderTest {
 TEST_F(SharePathTest, ReadsThePathInEachCharset) {
   QDir().mkpath(path(QStringLiteral("共有/データ")));
   const QString folder = path(QStringLiteral("共有/データ"));
-  QStringEncoder utf16(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom);
+  // With its byte-order mark.
+  const auto utf16 = [](const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom);
+    return QByteArray(encoder.encode(text));
+  };
   struct Case {
     const char* what;
     QByteArray content;
@@ -31,11 +35,21 @@ TEST_F(SharePathTest, ReadsThePathInEachCharset) {
   };
   const Case cases[] = {
       {"UTF-8 with a line end", (folder + "\r\n").toUtf8(), folder, 0},
-      {"UTF-16", QByteArray(utf16.encode(folder)), folder, 0},
+      {"UTF-16", utf16(folder), folder, 0},
       {"Shift-JIS with Japanese names", cp932::encode(folder), folder, 0},
       {"quoted between blanks and tabs", ("  \"" + folder + "\"\t \r\n").toUtf8(), folder, 0},
       {"a missing local folder, read as Shift-JIS", cp932::encode("/nowhere/共有"), "/nowhere/共有",
        0},
+      // A folder that is not there is read in the code its bytes are in.
+      {"a missing local folder in UTF-8", QByteArray("/nowhere/共有"), "/nowhere/共有", 0},
+      {"a missing local folder in UTF-8 with its mark", "\xEF\xBB\xBF/nowhere/共有\r\n",
+       "/nowhere/共有", 0},
+      {"a missing local folder in UTF-16", utf16("/nowhere/共有"), "/nowhere/共有", 0},
+      // A relative folder lies under the program folder, not the current one.
+      {"a folder below the program folder in UTF-8 with its mark", "\xEF\xBB\xBF共有/データ",
+       "共有/データ", 0},
+      {"a folder below the program folder in Shift-JIS", cp932::encode("共有/データ"),
+       "共有/データ", 0},
       {"an unreachable network folder", "\\\\server\\share", "\\\\server\\share", -1},
       {"an unreachable network folder with slashes", "//server/share", "//server/share", -1},
       {"an empty file", "", "", 0},
@@ -68,6 +82,13 @@ TEST_F(SharePathTest, AFileThatCannotBeReadIsNoEmptyOne) {
   EXPECT_EQ(read, "");
   EXPECT_TRUE(why.startsWith(path(file))) << why.toStdString();
   EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(SharePathTest, ARelativeRootLiesUnderTheProgramFolder) {
+  EXPECT_EQ(common::SharedRoot("共有/データ"), path("共有/データ"));
+  EXPECT_EQ(common::SharedRoot("/srv/共有"), "/srv/共有");
+  EXPECT_EQ(common::SharedRoot("\\\\pc\\data"), "\\\\pc\\data");
+  EXPECT_EQ(common::SharedRoot(""), "");
 }
 
 TEST_F(SharePathTest, NetworkPaths) {

@@ -117,7 +117,7 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
        true,
        {"shift_db_20240101_0003.mde", "shift_db_20240101_0004.mde", "shift_db_20240101_0005.mde",
         "shift_db_20240101_0006.mde", made}},
-      {"a limit below one keeps one", 0, true, {made}},
+      {"a limit of one keeps the copy made", 1, true, {made}},
       {"pruned also without the database",
        2,
        false,
@@ -138,19 +138,20 @@ TEST_F(AutoBackupTest, KeepsTheNewestCountedCopies) {
   }
 }
 
-// A settings file that is there but cannot be read tells nothing of the
-// number of copies to keep: the start deletes none, makes its copy, and
-// says why it kept them all.
+// A settings file that is there but cannot be read, or that a save broken
+// off left empty, tells nothing of the number of copies to keep; nor does
+// one with a slip in a key or a value (a generation limit misspelt, 二十,
+// 0 or -1, the hours 0): the start deletes none of fifteen copies (the
+// defaults keep five, a limit read as 1 one), makes its copy, and says why
+// it kept them all, naming the file and the line.
 class AutoBackupSettingsThatAnswerNothing
     : public AutoBackupTest,
       public testing::WithParamInterface<testsupport::UnansweringFile> {};
 
-// A settings file that cannot be read, or that a save broken off left
-// empty: no copy of the seven is deleted (the default keeps five), and the
-// user is told why.
 TEST_P(AutoBackupSettingsThatAnswerNothing, PrunesNothingAndSaysSo) {
-  for (int i = 0; i < 7; ++i)
-    putGoodCopy(QStringLiteral("shift_db_20240101_000%1.mde").arg(i), kBase.addDays(i - 10));
+  for (int i = 0; i < 15; ++i)
+    putGoodCopy(QStringLiteral("shift_db_20240101_%1.mde").arg(i, 4, 10, QChar(u'0')),
+                kBase.addDays(i - 20));
   ASSERT_TRUE(testsupport::putUnanswering(GetParam(), path(backup + QStringLiteral("設定.txt"))));
   const QStringList before = copies();
   EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db")), "");
@@ -158,14 +159,18 @@ TEST_P(AutoBackupSettingsThatAnswerNothing, PrunesNothingAndSaysSo) {
   expected.sort();
   EXPECT_EQ(copies(), expected);
   ASSERT_EQ(m_ui->shown.size(), 1u);
-  EXPECT_TRUE(
-      m_ui->shown[0].text.contains(QStringLiteral("古い自動バックアップを削除しませんでした")))
-      << m_ui->shown[0].text.toStdString();
-  EXPECT_TRUE(m_ui->shown[0].text.contains(QStringLiteral("設定.txt")));
+  const QString told = m_ui->shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("古い自動バックアップを削除しませんでした")))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(path(backup + QStringLiteral("設定.txt")))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QString::fromUtf8(GetParam().told))) << told.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AutoBackupSettingsThatAnswerNothing,
                          testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slips, AutoBackupSettingsThatAnswerNothing,
+                         testing::ValuesIn(testsupport::kBackupSettingSlips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Settings that an editor on Linux saved in UTF-8, with LF line ends: the

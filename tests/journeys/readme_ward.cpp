@@ -1,13 +1,14 @@
 // The README's first ward, followed as it is written, on a program folder
 // as the build lays it down (the test puts the holiday file beside it):
 // the first month, holidays from the file, six shift types (明 and 希 rest
-// types), 夜 followed by 明 on the tab 勤務連続条件, twelve members pasted,
-// head counts by 簡単転記, a requested day off, the month created and
-// stored; then each next month (from December the year, then the month),
-// 簡単転記 again, 初期値使用 switched on once, created and stored; the
-// program closed. The small dialogs and the abbreviation picker are taken
-// with the keys. Every box is read and answered with its default button by
-// the journeys' box reader.
+// types), 夜 followed by 明 on the tab 勤務連続条件, twelve members pasted
+// with their planned days off, head counts by 簡単転記, a requested day
+// off, the month created, its days off evened out (休±均等化, 勤務日数調整)
+// and stored; then each next month (from December the year, then the
+// month), 簡単転記 again, 初期値使用 switched on once, created, evened out
+// and stored; the program closed. The small dialogs and the abbreviation
+// picker are taken with the keys. Every box is read and answered with its
+// default button by the journeys' box reader.
 
 #include "journeys/readme_ward.h"
 
@@ -69,10 +70,12 @@ const ShiftType kTypes[] = {
     {u"明け"_s, u"明"_s, true, {}, {}},          {u"希望休"_s, u"希"_s, true, {}, {}}};
 constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
 constexpr int kWorkTypes = 4;
+// Nine planned days off each: the month needs fewer shifts than they
+// could work, as a newcomer's first month often does.
 const QString kMembers =
-    u"ID\t氏名\t除外\r\n1\t青木\t\r\n2\t伊藤\t\r\n3\t上田\t\r\n4\t江藤\t\r\n5\t大野\t\r\n"
-    u"6\t加藤\t\r\n7\t木村\t\r\n8\t工藤\t\r\n9\t小林\t\r\n10\t佐藤\t\r\n11\t鈴木\t\r\n"
-    u"12\t高橋\t\r\n"_s;
+    u"ID\t氏名\t除外\t予定休み数\r\n1\t青木\t\t9\r\n2\t伊藤\t\t9\r\n3\t上田\t\t9\r\n"
+    u"4\t江藤\t\t9\r\n5\t大野\t\t9\r\n6\t加藤\t\t9\r\n7\t木村\t\t9\r\n8\t工藤\t\t9\r\n"
+    u"9\t小林\t\t9\r\n10\t佐藤\t\t9\r\n11\t鈴木\t\t9\r\n12\t高橋\t\t9\r\n"_s;
 // The requested day off: member 1 on the tenth of the first month.
 constexpr int kRequestedDay = 10;
 
@@ -285,19 +288,42 @@ Step programWindowAnswered(const char* name, const QString& title) {
           }};
 }
 
-// The roster created and stored: シフト表作成, then シフト表保存; every box
-// answered with its default button.
+// The menu item `name` chosen (its boxes answered by the box reader), and
+// then `next` once it has run.
+std::vector<Step> menuItemRun(const char* name, QStringView item, std::function<void()> next) {
+  static bool ran = false;
+  return {{name, idle,
+           [item] {
+             ran = false;
+             QAction* action = control()->action(item);
+             QObject::connect(
+                 action, &QAction::triggered, action, [] { ran = true; }, Qt::SingleShotConnection);
+             choose(action);
+           }},
+          {"  it has run", [] { return ran && idle(); }, std::move(next)}};
+}
+
+// The roster created, its days off evened out, and stored: シフト表作成,
+// オプション › 作成後の個別調整 › 休±均等化 and 勤務日数調整, then
+// シフト表保存; every box answered with its default button.
 std::vector<Step> createAndStore(const char* month, std::function<void()> then) {
-  return {{month, idle, [] { click(control()->button(ctl::cmd勤務表作成)); }},
-          programWindowAnswered("  the creation reports its end", u"作成完了"_s),
-          {"  the roster is created",
-           [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
-           [] { choose(control()->action(ctl::mnuシフト表保存)); }},
-          {"  the roster is stored", [] { return idle() && shell::state().ShiftUnsaved == 0; },
-           [month, then = std::move(then)] {
-             shot(QString::fromUtf8(month));
-             then();
-           }}};
+  std::vector<Step> steps = {
+      {month, idle, [] { click(control()->button(ctl::cmd勤務表作成)); }},
+      programWindowAnswered("  the creation reports its end", u"作成完了"_s),
+      {"  the roster is created",
+       [] { return idle() && shell::state().ShiftUnsaved != 0 && rosterFilled(); },
+       {}}};
+  for (Step& s : menuItemRun("  休±均等化", ctl::mnuAdjOveroff, {})) steps.push_back(std::move(s));
+  for (Step& s : menuItemRun("  勤務日数調整", ctl::mnuDayAdj,
+                             [] { choose(control()->action(ctl::mnuシフト表保存)); }))
+    steps.push_back(std::move(s));
+  steps.insert(steps.end(), {{"  the roster is stored",
+                              [] { return idle() && shell::state().ShiftUnsaved == 0; },
+                              [month, then = std::move(then)] {
+                                shot(QString::fromUtf8(month));
+                                then();
+                              }}});
+  return steps;
 }
 
 }  // namespace

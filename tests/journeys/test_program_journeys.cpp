@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
@@ -28,11 +27,13 @@
 #include "journeys/readme_holidays.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
+#include "support/own_time.h"
 #include "support/record_locks.h"
 
 namespace {
 
-// A journey runs for seconds; the limit only ends one that hangs.
+// A journey runs for seconds; the limit, in the time the journey had to
+// itself, only ends one that hangs.
 constexpr int kJourneyLimitMs = 240000;
 
 struct JourneyRun {
@@ -67,12 +68,21 @@ QStringList boxesShown(const JourneyRun& r) {
   return boxes;
 }
 
+// The time the journey `program` has had to itself since now: its main
+// thread's (testsupport::OwnTime), which a busy machine does not bring
+// nearer the journey's limit.
+testsupport::OwnTime ownTimeOf(const QProcess& program) {
+  testsupport::OwnTime own(QStringLiteral("/proc/%1/schedstat").arg(program.processId()));
+  own.restart();
+  return own;
+}
+
 // Waits until `ready` holds while `program` runs; false when it ended first
 // or the journey's limit passed.
 bool waitWhileRunning(QProcess& program, const std::function<bool()>& ready) {
-  const QDeadlineTimer limit(kJourneyLimitMs);
+  const testsupport::OwnTime own = ownTimeOf(program);
   while (!ready()) {
-    if (program.state() == QProcess::NotRunning || limit.hasExpired()) return false;
+    if (program.state() == QProcess::NotRunning || own.elapsedMs() > kJourneyLimitMs) return false;
     program.waitForFinished(50);
   }
   return true;
@@ -163,7 +173,10 @@ class ProgramJourneys : public testing::Test {
   // The journey's end; `out` holds what it printed before.
   static JourneyRun finish(QProcess& p, const QString& out = {}) {
     JourneyRun r;
-    r.finished = p.waitForFinished(kJourneyLimitMs);
+    const testsupport::OwnTime own = ownTimeOf(p);
+    while (p.state() != QProcess::NotRunning && own.elapsedMs() <= kJourneyLimitMs)
+      p.waitForFinished(100);
+    r.finished = p.state() == QProcess::NotRunning;
     if (!r.finished) {
       p.kill();
       p.waitForFinished();
@@ -217,6 +230,30 @@ class ProgramJourneys : public testing::Test {
   QString base() const { return m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde")); }
   JourneyRun runReadmeWard(const QString& journey);
   QStringList nightsWithoutRest(const QString& last);
+  // 日勤 stored on each day that `least` names at least as many times as it
+  // says: 勤務日数調整 gives more where members had more days off than
+  // planned.
+  void expectDayShiftsAtLeast(const std::map<QString, int>& least) {
+    QStringList days;
+    for (const auto& [day, count] : least) days << QStringLiteral("日付 = #%1#").arg(day);
+    const QStringList counted =
+        rows(base(), QStringLiteral("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (") +
+                         days.join(QStringLiteral(" OR ")) +
+                         QStringLiteral(") GROUP BY 日付 ORDER BY 日付"));
+    ASSERT_EQ(counted.size(), static_cast<qsizetype>(least.size()))
+        << counted.join(u' ').toStdString();
+    for (const QString& day : counted)
+      EXPECT_GE(day.section(u'|', 1).toInt(), least.at(day.section(u'|', 0, 0)))
+          << day.toStdString();
+  }
+  // Each stored month's fewest and most work days of a member,
+  // "month|fewest|most".
+  QStringList workDaysByMonth() {
+    return rows(base(),
+                QStringLiteral("SELECT m, Min(w), Max(w) FROM (SELECT Month(日付) AS m, ID, "
+                               "Sum(IIf(勤務No BETWEEN 1 AND 4, 1, 0)) AS w FROM T_勤務表 "
+                               "GROUP BY Month(日付), ID) GROUP BY m ORDER BY m"));
+  }
 
   // Two good copies in the backup folder, older than the database; their
   // names and bytes.
@@ -489,12 +526,14 @@ QStringList ProgramJourneys::nightsWithoutRest(const QString& last) {
 }
 
 // The README's ward made as its section says (readme-ward): six shift types
-// and twelve members made from nothing, May and June 2026 created and
-// stored. Each month holds every member's day, 日勤 as the weekday table
-// asks (3 on a working day, 2 on a Saturday or a holiday; June's days
-// filled in again), the day off asked for on 10 May, and in June on the
-// Sunday of the same calendar week, as the README says the weekday keeps
-// it; every night is followed by 明, across the first of June too.
+// and twelve members of nine planned days off made from nothing, May and
+// June 2026 created, evened out (休±均等化, 勤務日数調整) and stored. Each
+// month holds every member's day, nine of them off, 日勤 at least as the
+// weekday table asks (3 on a working day, 2 on a Saturday or a holiday;
+// June's days filled in again), the day off asked for on 10 May, and in
+// June on the Sunday of the same calendar week, as the README says the
+// weekday keeps it; every night is followed by 明, across the first of
+// June too.
 TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
   const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward"));
   ASSERT_TRUE(ranToTheEnd(r));
@@ -510,10 +549,16 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
   EXPECT_EQ(stored("SELECT Month(日付), COUNT(*) FROM T_勤務表 GROUP BY Month(日付)"),
             (QStringList{"5|372", "6|360"}))
       << "twelve members on every day of May and June";
-  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/05/01# "
-                   "OR 日付 = #2026/05/02# OR 日付 = #2026/05/04# OR 日付 = #2026/06/02#) "
-                   "GROUP BY 日付 ORDER BY 日付"),
-            (QStringList{"2026/05/01|3", "2026/05/02|2", "2026/05/04|2", "2026/06/02|3"}));
+  // The head counts as 簡単転記 filled them in for June (a Tuesday, a
+  // Saturday), and 日勤 at least as many on the days of both months:
+  // 勤務日数調整 gives more where members had more days off than planned.
+  EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 6) ORDER BY 日"),
+            (QStringList{"2|3", "6|2"}));
+  expectDayShiftsAtLeast(
+      {{"2026/05/01", 3}, {"2026/05/02", 2}, {"2026/05/04", 2}, {"2026/06/02", 3}});
+  // Planned days off evened out as the README says: nine days off for
+  // every member in each month.
+  EXPECT_EQ(workDaysByMonth(), (QStringList{"5|22|22", "6|21|21"}));
   // The requested day off; the 明 a night fixed are held too.
   EXPECT_EQ(stored("SELECT 日付, 勤務No FROM T_勤務表 WHERE ID = 1 AND 予約 <> 0 AND 勤務No = 6 "
                    "ORDER BY 日付"),
@@ -527,9 +572,9 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysHoldsTwoMonthsStored) {
 
 // The same ward made from December 2026 on (readme-ward-winter), the next
 // month reached as the README says from December (the year, then the
-// month): December, January and February created and stored, every member
-// on every day, and every night followed by 明, across the first of January
-// and the first of February too.
+// month): December, January and February created, evened out and stored,
+// every member on every day, nine of them off, and every night followed by
+// 明, across the first of January and the first of February too.
 TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStored) {
   const JourneyRun r = runReadmeWard(QStringLiteral("readme-ward-winter"));
   ASSERT_TRUE(ranToTheEnd(r));
@@ -543,10 +588,14 @@ TEST_F(ProgramJourneys, AWardMadeAsTheReadmeSaysFromDecemberHoldsThreeMonthsStor
             (QStringList{"2026/12/31|1", "2027/01/31|1"}))
       << "a night on the last day of each month before another";
   EXPECT_EQ(nightsWithoutRest(QStringLiteral("2027/02/27")), QStringList());
-  EXPECT_EQ(stored("SELECT 日付, COUNT(*) FROM T_勤務表 WHERE 勤務No = 1 AND (日付 = #2026/12/31# "
-                   "OR 日付 = #2027/01/01# OR 日付 = #2027/01/04# OR 日付 = #2027/02/11#) "
-                   "GROUP BY 日付 ORDER BY 日付"),
-            (QStringList{"2026/12/31|3", "2027/01/01|2", "2027/01/04|3", "2027/02/11|2"}));
+  // February's head counts as 簡単転記 filled them in (a Tuesday, a
+  // holiday), and 日勤 at least as many on the days of the three months.
+  EXPECT_EQ(stored("SELECT 日, 人数 FROM T_Work_要員 WHERE [No] = 1 AND 日 IN (2, 11) ORDER BY 日"),
+            (QStringList{"2|3", "11|2"}));
+  expectDayShiftsAtLeast(
+      {{"2026/12/31", 3}, {"2027/01/01", 2}, {"2027/01/04", 3}, {"2027/02/11", 2}});
+  // Nine days off for every member in each month.
+  EXPECT_EQ(workDaysByMonth(), (QStringList{"1|22|22", "2|19|19", "12|22|22"}));
   EXPECT_EQ(stored("SELECT 作成年, 作成月 FROM T_PrimeData"), QStringList{"2027|2"});
   EXPECT_EQ(stored("SELECT 初期値使用 FROM T_基本設定"), QStringList{"True"});
 }

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -21,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "support/own_time.h"
 
 namespace journey {
 
@@ -59,7 +60,8 @@ inline QString describeScreen() {
 
 class UserPlayer : public QObject {
  public:
-  // `stepLimitMs`: how long one step may wait for its moment.
+  // `stepLimitMs`: how long one step may wait for its moment, in time the
+  // program had to itself (testsupport::OwnTime).
   UserPlayer(std::vector<Step> steps, int stepLimitMs)
       : m_steps(std::move(steps)), m_limitMs(stepLimitMs) {
     m_timer.setInterval(10);
@@ -68,7 +70,7 @@ class UserPlayer : public QObject {
             [this] { poll(); });
   }
   void start() {
-    m_waiting.start();
+    m_waiting.restart();
     m_timer.start();
   }
 
@@ -77,11 +79,13 @@ class UserPlayer : public QObject {
   // program is to end by itself.
   void watch() {
     if (m_next < m_steps.size() && m_steps[m_next].duringWait) poll();
-    if (!m_waiting.isValid() || m_waiting.elapsed() <= m_limitMs) return;
+    if (!m_waiting.isValid() || m_waiting.elapsedMs() <= m_limitMs) return;
     if (m_next >= m_steps.size())
       fail(QStringLiteral("the end"), QStringLiteral("the program did not end"));
     fail(QString::fromUtf8(m_steps[m_next].name),
-         QStringLiteral("not ready after %1 ms").arg(m_limitMs));
+         QStringLiteral("not ready after %1 ms of the program's own time (%2 ms in all)")
+             .arg(m_limitMs)
+             .arg(m_waiting.wallMs()));
   }
 
   void poll() {
@@ -90,7 +94,7 @@ class UserPlayer : public QObject {
     if (!step.ready()) return;
     ++m_next;
     std::printf("step %zu/%zu after %.1f s: %s\n", m_next, m_steps.size(),
-                static_cast<double>(m_waiting.elapsed()) / 1000.0, step.name);
+                static_cast<double>(m_waiting.wallMs()) / 1000.0, step.name);
     std::fflush(stdout);
     m_waiting.restart();
     if (step.act) step.act();
@@ -103,7 +107,7 @@ class UserPlayer : public QObject {
   std::vector<Step> m_steps;
   int m_limitMs;
   size_t m_next = 0;
-  QElapsedTimer m_waiting;
+  testsupport::OwnTime m_waiting;
   QTimer m_timer;
 };
 

@@ -407,21 +407,31 @@ TEST_F(Website, RemovesTheHiddenFoldersThatEndedBuildsLeft) {
   EXPECT_EQ(tree(), sorted(kWholeSite + groupFiles("1")));
 }
 
-// The build killed (kill -9) at random moments in a child process: after
-// every kill the folder served holds one whole site, the last one or the
-// new one, and the next build leaves no hidden folder of the killed ones.
+// The build killed (kill -9) in a child process at every mark it passes
+// (each pause for events, each box) and at random moments of its processor
+// time after one: after every kill the folder served holds one whole site,
+// the last one or the new one, and the next build leaves no hidden folder
+// of the killed ones. Kills at marks, not at times, so that a busy machine
+// moves none of them: the first mark comes before the new site is written,
+// the box that says it is made after it took the last one's place.
 class WebsiteKilled : public Website {
  protected:
-  // Builds the site in a child process that kills itself after `delayUs`
-  // (never when negative). The microseconds the whole build took, or -1
-  // when it was killed.
-  static qint64 buildInChild(qint64 delayUs) {
+  // Builds the site in a child process that kills itself `afterUs` µs of
+  // its processor time after it passes its `mark`-th mark (never for mark
+  // 0). The marks the whole build passed, or -1 when it was killed.
+  qint64 buildInChild(int mark = 0, qint64 afterUs = 0) {
     // No connection, and no lock of a file, is shared with the child.
     db::CnCloseAll();
     db::lockfile::releaseAll();
-    return testsupport::runKilledAfter(delayUs, [] {
+    return testsupport::runInChild([this, mark, afterUs]() -> qint64 {
+      int passed = 0;
+      const auto pass = [&passed, mark, afterUs] {
+        if (++passed == mark) testsupport::killAfterProcessorUs(afterUs);
+      };
+      m_ui->onDoEvents = pass;
+      m_ui->onMsgBox = [&pass](const ui::ScriptedUi::Shown&) { pass(); };
       reports::CreateWebsite();
-      return true;
+      return passed;
     });
   }
   // Every file of the site, with its bytes.
@@ -445,31 +455,57 @@ TEST_F(WebsiteKilled, LeavesAWholeSiteAndTheNextBuildNoHiddenFolder) {
   const QString kept = m_dir.path() + QStringLiteral("/last");
   ASSERT_FALSE(common::CopyFolder(site(), kept));
   store(QStringLiteral("11100000000"), out());
-  const qint64 whole = buildInChild(-1);
-  ASSERT_GT(whole, 0);
+  const qint64 usedBefore = testsupport::childrenProcessorUs();
+  const qint64 marks = buildInChild();
+  const qint64 processorUs = testsupport::childrenProcessorUs() - usedBefore;
+  ASSERT_GE(marks, 2);
   const QMap<QString, QByteArray> built = siteFiles();
   ASSERT_NE(built, last);
 
-  QRandomGenerator random(129);
   int lastKept = 0, builtKept = 0, killed = 0;
-  for (int trial = 0; trial < 50; ++trial) {
-    ASSERT_EQ(common::DelFolder(site()), QString());
-    ASSERT_FALSE(common::CopyFolder(kept, site()));
-    const qint64 delay = random.bounded(whole * 5 / 4);
-    if (buildInChild(delay) < 0) ++killed;
+  // True when the build killed `afterUs` µs after its `mark`-th mark left
+  // the new site; the last one is there again before.
+  const auto newSiteAfterKill = [&](int mark, qint64 afterUs) {
+    EXPECT_EQ(common::DelFolder(site()), QString());
+    EXPECT_FALSE(common::CopyFolder(kept, site()));
+    if (buildInChild(mark, afterUs) < 0) ++killed;
     const QMap<QString, QByteArray> now = siteFiles();
     EXPECT_TRUE(now == last || now == built)
-        << "trial " << trial << " after " << delay << " µs: " << tree().join(u' ').toStdString();
+        << "killed at mark " << mark << " of " << marks << ", " << afterUs
+        << " µs later: " << tree().join(u' ').toStdString();
     (now == last ? lastKept : builtKept)++;
+    return now == built;
+  };
+  // The first mark by which the new site has taken the last one's place,
+  // found by halving: before its first mark the build has written nothing,
+  // and its box says the site is made.
+  EXPECT_FALSE(newSiteAfterKill(1, 0));
+  EXPECT_TRUE(newSiteAfterKill(static_cast<int>(marks), 0));
+  int before = 1, by = static_cast<int>(marks);
+  while (by - before > 1) {
+    const int mark = (before + by) / 2;
+    (newSiteAfterKill(mark, 0) ? by : before) = mark;
   }
-  EXPECT_GT(killed, 0);
-  EXPECT_GT(builtKept, 0);
+  // A kill at each mark before it, and at random moments after one of
+  // them, up to the whole build's processor time later: the span halved a
+  // random number of times, so that moments just after a mark are drawn as
+  // often as those far from it.
+  for (int mark = 2; mark < by; ++mark) EXPECT_FALSE(newSiteAfterKill(mark, 0));
+  QRandomGenerator random(129);
+  for (int k = 0; k < 24; ++k) {
+    const int mark = static_cast<int>(random.bounded(by)) + 1;
+    const qint64 span = std::max<qint64>(processorUs >> random.bounded(12), 1);
+    newSiteAfterKill(mark, random.bounded(span));
+  }
+  EXPECT_GE(killed, by);
+  RecordProperty("marks", static_cast<int>(marks));
+  RecordProperty("marksBeforeTheNewSite", before);
   RecordProperty("killed", killed);
   RecordProperty("lastSiteKept", lastKept);
   RecordProperty("newSiteKept", builtKept);
-  RecordProperty("wholeBuildUs", static_cast<int>(whole));
+  RecordProperty("wholeBuildProcessorUs", static_cast<int>(processorUs));
 
-  EXPECT_GT(buildInChild(-1), 0);
+  EXPECT_EQ(buildInChild(), marks);
   EXPECT_EQ(hiddenFolders(), QStringList());
   EXPECT_EQ(siteFiles(), built);
 }

@@ -891,10 +891,9 @@ TEST_F(BackupTest, SettingsShowTheStoredValuesAndWriteThemBack) {
   w->cmbData[0]->setCurrentIndex(w->cmbData[0]->findText(QStringLiteral("12")));
   w->cmbData[1]->setCurrentIndex(w->cmbData[1]->findText(QStringLiteral(" 3")));
   w->cmd保存->click();
-  const std::optional<common::BackupSetting> setting = common::ReadBackupSetting();
-  ASSERT_TRUE(setting);
-  EXPECT_EQ(setting->hours, 12);
-  EXPECT_EQ(setting->generations, 3);
+  const common::BackupSettingRead read = common::ReadBackupSetting();
+  EXPECT_EQ(read.hours, 12);
+  EXPECT_EQ(read.generations, 3);
 }
 
 class SettingsThatAnswerNothing : public BackupTest,
@@ -939,6 +938,43 @@ TEST_P(SettingsThatAnswerNothing, AreToldAndTheDefaultsWrittenOn変更) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsThatAnswerNothing,
                          testing::ValuesIn(testsupport::kUnansweringFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SettingsWithASlip : public BackupTest,
+                          public testing::WithParamInterface<testsupport::UnansweringFile> {};
+
+// A key misspelt, a value that is no number or below 1: the window shows
+// the setting it read, and the default in place of the one it could not,
+// says which is which and names the line; 変更 writes what it shows.
+TEST_P(SettingsWithASlip, ShowWhatWasReadAndNameTheLineNotRead) {
+  const QString file = inFolder(QStringLiteral("設定.txt"));
+  ASSERT_TRUE(testsupport::putUnanswering(GetParam(), file));
+  open();
+  const bool hoursSlipped = QString::fromUtf8(GetParam().told).contains(u"最小更新時間");
+  EXPECT_EQ(w->cmbData[0]->currentText(),
+            hoursSlipped ? QStringLiteral(" 1") : QStringLiteral(" 3"));
+  EXPECT_EQ(w->cmbData[1]->currentText(),
+            hoursSlipped ? QStringLiteral(" 7") : QStringLiteral(" 5"));
+  const QStringList texts = shown();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].contains(file)) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains(QString::fromUtf8(GetParam().told))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains(hoursSlipped
+                                    ? QStringLiteral("読み込めた設定：最大世代数 7 世代")
+                                    : QStringLiteral("読み込めた設定：最小時間間隔 3 時間")))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains(hoursSlipped ? QStringLiteral("(既定値を表示)：最小時間間隔 1 時間")
+                                             : QStringLiteral("(既定値を表示)：最大世代数 5 世代")))
+      << texts[0].toStdString();
+  QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+  EXPECT_EQ(bytesOf(file),
+            cp932::encode(hoursSlipped ? QStringLiteral("最小更新時間 = 1\r\n最大世代数 = 7\r\n")
+                                       : QStringLiteral("最小更新時間 = 3\r\n最大世代数 = 5\r\n")));
+  EXPECT_EQ(common::ReadBackupSetting().unread, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Slips, SettingsWithASlip,
+                         testing::ValuesIn(testsupport::kBackupSettingSlips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Settings that an editor on Linux saved in UTF-8, with LF line ends, are
