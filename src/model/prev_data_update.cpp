@@ -36,9 +36,7 @@ QString shortDate(vb::Date d) {
 
 // "Id：yyyy/mm/dd : text" of an entry, its member under the ID it has now.
 QString entryLine(const PrevEdit& e) {
-  return QString::number(e.memberId) + QStringLiteral("：") +
-         vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
-         e.text + QStringLiteral("\r\n");
+  return PrevDayLead(e.memberId, e.date) + e.text + QStringLiteral("\r\n");
 }
 
 // The entries by their member's ID now and their date: the stored rows
@@ -75,10 +73,8 @@ bool forEachEntryRow(db::Recordset& rs, bool forWriting, const std::vector<PrevE
 void noteMoved(const db::Recordset& rs, const PrevEdit& e, QString& moved) {
   const int32_t now = common::NullToZero(rs.value("勤務No"));
   if (now != e.filledShift)
-    moved += QString::number(e.memberId) + QStringLiteral("：") +
-             vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
-             common::GetDspAbbr(e.filledShift) + QStringLiteral(" > ") + common::GetDspAbbr(now) +
-             QStringLiteral("\r\n");
+    moved += PrevDayLead(e.memberId, e.date) + common::GetDspAbbr(e.filledShift) +
+             QStringLiteral(" > ") + common::GetDspAbbr(now) + QStringLiteral("\r\n");
 }
 
 enum class Write { Done, Moved, Failed };
@@ -92,7 +88,7 @@ Write writeEntries(const std::vector<PrevEdit>& edits, const PrevPeriodSpan& spa
   db::Transaction tx(db::Cn());
   if (!tx.active()) return Write::Failed;
   db::Recordset rs;
-  bool failed = false;
+  QString failed;
   if (!forEachEntryRow(rs, true, edits, span, [&](size_t i) {
         const PrevEdit& e = edits[i];
         written.insert(i);
@@ -101,13 +97,17 @@ Write writeEntries(const std::vector<PrevEdit>& edits, const PrevPeriodSpan& spa
         if (rs.setValue(QStringLiteral("勤務No"), common::GetShiftNoFromAbbr(e.text)) &&
             rs.Update())
           return true;
-        ui::services().msgBox(rs.error().text(), ui::vbSystemModal | ui::vbExclamation,
-                              QStringLiteral("更新エラー"));
-        failed = true;
+        failed = rs.error().text();
         return false;
       }))
     return Write::Failed;
-  if (failed) return Write::Failed;
+  if (!failed.isEmpty()) {
+    // Nothing of the update stays while the box waits.
+    tx.rollback();
+    ui::services().msgBox(failed, ui::vbSystemModal | ui::vbExclamation,
+                          QStringLiteral("更新エラー"));
+    return Write::Failed;
+  }
   if (!moved.isEmpty()) return Write::Moved;
   return tx.commit() ? Write::Done : Write::Failed;
 }
