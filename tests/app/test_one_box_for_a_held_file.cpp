@@ -1,33 +1,45 @@
 // One table over the commands a user gives while another program writes
-// the roster file (シフト表作成, シフト表保存, 公開用HTML生成 held from its
-// start or while its build goes on, 予約設定's opening, a roster cell's
-// click right after 予約設定's 保存, 保守's 初期化 of a table, of the stored
-// days and 全て初期化, 祝日表アップデート): each tells the failure in one box
-// that says what could not be read or written, why, and what to do; besides
-// it, at most the open error box that the first failed open of a run
-// shows. 祝日表アップデート that could not write leaves its grid showing what
-// the file holds.
+// the roster file, held from the command's first read or from a later
+// statement of it (シフト表作成, its random series written back, シフト表保存
+// after a creation, from its first read and from its append, 公開用HTML生成,
+// 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
+// 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
+// 強制情報更新 with the holiday list's rebuild, 祝日表アップデート, the tab
+// 全勤務データ of 各種設定, 勤務種別's 保存, 名簿設定's opening and its member
+// paste): each tells the failure in one box that says what could not be
+// read or written, why, and what to do; besides it, at most the open error
+// box that the first failed open of a run shows. The boxes are real modal
+// ones, closed with Enter, so that what runs while one is up is seen too.
+// 祝日表アップデート that could not write leaves its grid showing what the
+// file holds.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <optional>
 #include <ostream>
 
 #include "app/control_names.h"
+#include "app/import_steps.h"
 #include "app/reservation_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "conditions/reserve_window.h"
+#include "conditions/shift_type_window.h"
+#include "conditions/staff_roster_window.h"
 #include "db/settings_store.h"
 #include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
+#include "settings/operation_settings_window.h"
 #include "settings/table_viewer_driver.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
@@ -42,6 +54,25 @@ class OneBoxForAHeldFile;
 // (after the steps that lead to it): from then on the file is held.
 using Hold = std::function<void()>;
 
+// Where the other program begins to hold the file, from the command's
+// first read when no statement is named.
+struct HeldFrom {
+  // From the command's first statement on, the other program has only
+  // begun its write: the reads go through, the writes meet its lock.
+  bool writeBegun = false;
+  // The question, by its title, while which the other program takes the
+  // file (the user reads it meanwhile): held from the question's answer on.
+  const char* answering = nullptr;
+  // The `nth` statement whose SQL holds this text: a read, or a write too
+  // when `atWrites` (a program that begins its write just before it).
+  const char* statement = nullptr;
+  int nth = 1;
+  bool atWrites = false;
+  // Whether the program holds on to the end of the command or lets go once
+  // that statement failed (its write ended between two reads).
+  testsupport::HeldUntil until = testsupport::HeldUntil::Disarmed;
+};
+
 struct HeldCommand {
   const char* name;
   // Steps before it, on the file not held.
@@ -49,10 +80,9 @@ struct HeldCommand {
   // The command as the user gives it, calling `hold` at its click; the
   // windows it opens are closed after `letGo` (the other program done).
   std::function<void(OneBoxForAHeldFile&, const Hold& hold, const Hold& letGo)> give;
-  // The read of the command from which the other program holds the file
-  // (a write it began while the command runs): the first read whose SQL
-  // holds this text; none for a hold from the command's first read on.
-  const char* heldFromReadOf = nullptr;
+  HeldFrom from = {};
+  // A text the box holds besides what, why and what to do.
+  const char* names = nullptr;
 };
 void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
 
@@ -230,17 +260,143 @@ void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& let
       }));
 }
 
+// A copy of the sample ward beside it, for the imports.
+QString copyOfTheSample(OneBoxForAHeldFile& t) {
+  const QString source = t.folder().path(QStringLiteral("インポート元.mde"));
+  QFile::remove(source);
+  EXPECT_TRUE(QFile::copy(t.folder().sampleWard(), source));
+  return source;
+}
+
+// 全てインポート from a copy of the sample ward, in 保守.
+void importAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString source = copyOfTheSample(t);
+  importAllTables(t.control(), t.ui(), source, hold);
+  letGo();
+}
+
+// 強制情報更新 of the options menu.
+void refreshHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnu強制情報更新)->trigger(); });
+}
+
+// 各種設定 opened on its first tab, the tab 全勤務データ clicked; the window
+// closed once the other program is done.
+void rawDataTabHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  constexpr int kRawDataTab = 5;
+  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      t.control().action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        QTabBar* tabs = w->TabStrip1;
+        givenHeld(t, hold, letGo, [tabs] {
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+        });
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      }));
+}
+
+// 勤務種別 opened, 保存; the window closed by 閉じる once the other program
+// is done, nothing more to store.
+void shiftTypesSavedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm勤務種別>(
+      t.control().action(ctl::mnu勤務種別), [&](conditions::frm勤務種別* w) {
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmd保存, Qt::LeftButton); });
+        t.ui().msgBoxAnswers = {ui::vbNo};
+        QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+        t.ui().msgBoxAnswers.clear();
+      }));
+}
+
+// 名簿設定 opened; its close box once the other program is done.
+void staffRosterOpenedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  // Watched only while the command runs: the window may not open.
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* window = dynamic_cast<conditions::frm名簿設定*>(top);
+          window && window->isVisible()) {
+        watch.stop();
+        qttest::waitTimersFired(window);
+        letGo();
+        qttest::closeByTitleBar(window);
+        return;
+      }
+  });
+  watch.start();
+  hold();
+  t.control().action(ctl::mnu名簿設定)->trigger();
+  qttest::settle();
+  letGo();
+}
+
+// In 名簿設定, two members pasted from a spreadsheet (one of them new) by
+// "エクセル からの貼り付け", confirmed; the window closed once the other
+// program is done.
+void membersPastedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      t.control().action(ctl::mnu名簿設定), [&](conditions::frm名簿設定* w) {
+        t.ui().clipboard = QStringLiteral("ID\t氏名\tメモ\r\n101\t青木\t夜勤\r\n301\t新人\t\r\n");
+        t.ui().messageWindowAnswers = {QStringLiteral("1")};
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmdPaste, Qt::LeftButton); });
+        t.ui().messageWindowAnswers.clear();
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      }));
+}
+
 const HeldCommand kCommands[] = {
     {"Creation", nothingBefore, createHeld},
-    {"Store", createTheRoster, storeHeld},
+    {"CreationHeldFromALaterRead", nothingBefore, createHeld, {.statement = "", .nth = 40}},
+    {"CreationHeldAtItsRandomSeriesWrittenBack",
+     nothingBefore,
+     createHeld,
+     {.statement = "SET \"乱数系列\"", .atWrites = true},
+     "乱数系列"},
+    {"StoreAfterACreation", createTheRoster, storeHeld},
+    {"StoreAfterACreationHeldFromItsQuestion", createTheRoster, storeHeld, {.answering = "確認"}},
+    {"StoreAfterACreationWithAWriteBegunFromItsQuestion",
+     createTheRoster,
+     storeHeld,
+     {.writeBegun = true, .answering = "確認"}},
+    {"StoreAfterACreationWithAWriteBegun", createTheRoster, storeHeld, {.writeBegun = true}},
     {"SitePublished", createTheRoster, publishHeld},
-    {"SitePublishedHeldWhileItsBuildGoesOn", createTheRoster, publishHeld, "FormatDay"},
+    {"SitePublishedHeldWhileItsBuildGoesOn",
+     createTheRoster,
+     publishHeld,
+     {.statement = "FormatDay"}},
     {"ReservationsOpened", nothingBefore, openReservationsHeld},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
     {"TableInitialised", nothingBefore, initialiseHeld},
     {"StoredDaysInitialised", nothingBefore, initialiseStoredDaysHeld},
     {"AllInitialised", nothingBefore, initialiseAllHeld},
     {"HolidaysUpdated", nothingBefore, updateHolidaysHeld},
+    {"ImportOfAllTables", nothingBefore, importAllHeld},
+    {"ImportOfAllTablesWithAWriteBegun", nothingBefore, importAllHeld, {.writeBegun = true}},
+    {"ForcedRefresh", nothingBefore, refreshHeld},
+    {"ForcedRefreshHeldFromTheHolidayListsRebuild",
+     nothingBefore,
+     refreshHeld,
+     {.statement = "drop table T_休日リスト", .atWrites = true}},
+    {"ForcedRefreshHeldForTheHolidayListsDrop",
+     nothingBefore,
+     refreshHeld,
+     {.statement = "drop table T_休日リスト",
+      .atWrites = true,
+      .until = testsupport::HeldUntil::ThatReadFailed}},
+    {"RawDataTabClicked", nothingBefore, rawDataTabHeld},
+    {"RawDataTabClickedHeldFromALaterRead",
+     nothingBefore,
+     rawDataTabHeld,
+     {.statement = "", .nth = 3}},
+    {"ShiftTypesSaved", nothingBefore, shiftTypesSavedHeld},
+    {"ShiftTypesSavedWithAWriteBegun", nothingBefore, shiftTypesSavedHeld, {.writeBegun = true}},
+    {"ShiftTypesSavedHeldForOneReadAfterTheirWrite",
+     nothingBefore,
+     shiftTypesSavedHeld,
+     {.statement = "", .nth = 12, .until = testsupport::HeldUntil::ThatReadFailed}},
+    {"StaffRosterOpened", nothingBefore, staffRosterOpenedHeld},
+    {"MembersPasted", nothingBefore, membersPastedHeld},
+    {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
 };
 
 // A box the user reads (a question, answered by choosing, is none).
@@ -273,30 +429,51 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   qttest::settle();
   size_t from = 0;
   std::optional<testsupport::FailingLoad> heldWhole;
-  std::optional<testsupport::HeldForOneRead> heldFromARead;
+  std::optional<testsupport::HeldForOneRead> heldFromAStatement;
+  const auto holdWhole = [&] {
+    heldWhole.emplace(c.from.writeBegun ? testsupport::LoadFailure::WriteBegunDuringLoad
+                                        : testsupport::LoadFailure::HeldDuringLoad,
+                      m_folder.sampleWard(), QString());
+  };
+  m_ui->onMsgBox = [&](const ui::ScriptedUi::Shown& box) {
+    if (c.from.answering && box.title == QString::fromUtf8(c.from.answering) && !heldWhole)
+      holdWhole();
+    qttest::showModalBox(box);
+  };
+  // The hold follows the program's connection when it opens it anew.
+  m_ui->onDoEvents = [&heldFromAStatement] {
+    if (heldFromAStatement) heldFromAStatement->follow();
+  };
   c.give(
       *this,
       [&] {
         from = m_ui->shown.size();
-        if (!c.heldFromReadOf) {
-          heldWhole.emplace(testsupport::LoadFailure::HeldDuringLoad, m_folder.sampleWard(),
-                            QString());
+        if (c.from.answering) return;
+        if (!c.from.statement) {
+          holdWhole();
           return;
         }
         ASSERT_EQ(db::CnOpen(), 0);
-        heldFromARead.emplace(db::Cn(), 1, std::function<void()>{},
-                              QString::fromUtf8(c.heldFromReadOf), std::function<bool()>{},
-                              testsupport::HeldUntil::Disarmed);
+        heldFromAStatement.emplace(db::Cn(), c.from.nth, std::function<void()>{},
+                                   QString::fromUtf8(c.from.statement), std::function<bool()>{},
+                                   c.from.until);
+        if (c.from.atWrites) heldFromAStatement->alsoAtWrites();
       },
       [&] {
+        if (c.from.answering) {
+          EXPECT_TRUE(heldWhole.has_value()) << "no question " << c.from.answering;
+        }
         heldWhole.reset();
-        if (heldFromARead) {
-          EXPECT_TRUE(heldFromARead->met());
-          heldFromARead.reset();
+        if (heldFromAStatement) {
+          EXPECT_TRUE(heldFromAStatement->met())
+              << "the command ran " << heldFromAStatement->reads() << " statements";
+          heldFromAStatement.reset();
         }
       });
+  m_ui->onDoEvents = nullptr;
   if (HasFatalFailure()) return;
   qttest::settle();
+  m_ui->onMsgBox = nullptr;
 
   std::vector<Box> told;
   int openErrors = 0;
@@ -315,6 +492,9 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   EXPECT_LE(openErrors, 1);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+  if (c.names) {
+    EXPECT_TRUE(told[0].text.contains(QString::fromUtf8(c.names)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),

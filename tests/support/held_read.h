@@ -169,6 +169,10 @@ class HeldForOneRead {
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
     sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
   }
+  // The hold is taken at a write too, the first whose SQL text holds
+  // `readOf` (another program that begins its write just before the
+  // program writes); the reads are counted as before.
+  void alsoAtWrites() { m_atWrites = true; }
   // A read met the hold.
   bool met() const { return m_met; }
   // The reads counted so far.
@@ -178,7 +182,9 @@ class HeldForOneRead {
 
  private:
   bool isRead(sqlite3_stmt* st, const char* sql) const {
-    return isReadStatement(st, sql) && (m_readOf.isEmpty() || QByteArray(sql).contains(m_readOf));
+    const bool write = m_atWrites && sql && !sqlite3_stmt_readonly(st);
+    return (isReadStatement(st, sql) || write) &&
+           (m_readOf.isEmpty() || QByteArray(sql).contains(m_readOf));
   }
   static int traced(unsigned, void* self, void* statement, void* text) {
     auto* h = static_cast<HeldForOneRead*>(self);
@@ -225,6 +231,7 @@ class HeldForOneRead {
   std::function<bool()> m_countFrom;
   bool m_counting = false;
   HeldUntil m_until;
+  bool m_atWrites = false;
   int m_reads = 0;
   sqlite3* m_holder = nullptr;
   bool m_met = false;
