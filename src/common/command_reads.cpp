@@ -30,7 +30,9 @@ CommandRead::~CommandRead() {
 
 bool CommandRead::failed() const { return FailedReads() - m_at != m_inner; }
 
-QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_at) : QString(); }
+QString CommandRead::untoldText() const {
+  return failed() ? UntoldFailedText(m_at, m_holdTold) : QString();
+}
 
 bool CommandRead::anotherProgramHeld() const { return failed() && FailedWhileHeldSince(m_at); }
 
@@ -43,7 +45,11 @@ bool CommandReadFailed() {
 
 bool CommandReadHeld() {
   const CommandRead* c = RunningCommand();
-  return c && c->anotherProgramHeld();
+  return c && (c->holdTold() || c->anotherProgramHeld());
+}
+
+void NoteHoldTold() {
+  if (CommandRead* c = RunningCommand()) c->m_holdTold = true;
 }
 
 bool TellDone(const std::function<void()>& say) {

@@ -447,9 +447,12 @@ bool frm勤務種別::storeAll(bool withTab) {
 void frm勤務種別::cmd保存_Click() {
   if (!storeAll(false)) return;
   for (QWidget* f : fraTabStrip) f->setProperty("Tag", QString());
+  // What it stored is its own: the types and rules it shows are current,
+  // read again from here (a read that failed in an earlier click was that
+  // click's, told there).
+  m_read.begin();
   model::ReadPrimeData();
   FillSequenceGrids();
-  // What it stored is its own: the types and rules it shows are current.
   m_read.took();
   Form_Resize();
   common::TellDone(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,

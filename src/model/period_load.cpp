@@ -49,6 +49,8 @@ struct PeriodLoadState {
   QString failedText;
   bool failedWhileHeld = false;  // another program held the file
   std::vector<Follower> followers;
+  // The boxes of steps that failed, told when the load has read all.
+  std::vector<std::function<void()>> tellAfter;
 };
 
 PeriodLoadState& state() {
@@ -112,12 +114,15 @@ PeriodLoad::~PeriodLoad() {
   const bool workDone = std::exchange(s.workDone, false);
   const QString whatFollows = std::exchange(s.whatFollows, QString());
   s.oneBox.reset();
+  const std::vector<std::function<void()>> tellAfter = std::exchange(s.tellAfter, {});
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
       s.failedName.clear();
       s.failedText.clear();
     }
     s.kept.reset();
+    if (std::uncaught_exceptions() == 0)
+      for (const auto& tell : tellAfter) tell();
     return;
   }
   // What the command wrote goes before the user is told: the file is then
@@ -183,6 +188,15 @@ void PeriodLoad::workDone(const QString& whatFollows) {
   // A read that fails from here on puts back what the work left.
   s.kept = std::make_unique<Kept>(period(), sheets());
   s.oneBox.emplace();
+}
+
+void TellAfterLoad(std::function<void()> tell) {
+  PeriodLoadState& s = state();
+  if (s.depth == 0) {
+    tell();
+    return;
+  }
+  s.tellAfter.push_back(std::move(tell));
 }
 
 bool PeriodLoadFailed() {

@@ -154,7 +154,8 @@ void openReservationsHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& l
 
 // In 予約設定: 希 picked for 110's 1st, 保存; the other program takes the
 // file as soon as the window has closed, while the roster is reloaded, and
-// the user clicks a roster cell other than the first (105's 10th).
+// the user clicks a roster cell other than the first (105's 10th) and goes
+// on with Enter.
 void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   views::frmMain* roster = t.roster();
   ASSERT_NE(roster, nullptr);
@@ -174,6 +175,10 @@ void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, cons
   ASSERT_GE(row, 0);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->cellRect(row, g.fixedCols() + 9).center());
+  qttest::settle();
+  // On down the column with Enter, as after a box.
+  QTest::keyClick(view, Qt::Key_Return);
+  QTest::keyClick(view, Qt::Key_Return);
   qttest::settle();
   letGo();
 }
@@ -495,6 +500,66 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   if (c.names) {
     EXPECT_TRUE(told[0].text.contains(QString::fromUtf8(c.names)));
   }
+}
+
+using HeldBetweenTwoClicks = SampleWardProgram;
+
+// Runs `step` from the event loop once no modal box is up, while `window`
+// lives: a click of the user's own command.
+void whenNoBox(QWidget* window, std::function<void()> step) {
+  auto* timer = new QTimer(window);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step)] {
+    if (QApplication::activeModalWidget()) return;
+    timer->stop();
+    timer->deleteLater();
+    step();
+  });
+  timer->start();
+}
+
+// 勤務種別's 保存 while another program writes the file, and again once it
+// has written: the first tells in one box what was not stored, why and
+// what to do; the second stores and says so, and nothing says the window
+// read nothing.
+TEST_F(HeldBetweenTwoClicks, ShiftTypesSavedTellOnceThenSaveDone) {
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  m_ui->onMsgBox = qttest::showModalBox;
+  bool closed = false;
+  qttest::whenShown<conditions::frm勤務種別>([&](conditions::frm勤務種別* w) {
+    m_ui->shown.clear();
+    {
+      const testsupport::FailingLoad held(testsupport::LoadFailure::HeldDuringLoad,
+                                          m_folder.sampleWard(), QString());
+      QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+      qttest::settle();
+    }
+    // Each click a command of its own, given by the window's loop once no
+    // box is up.
+    whenNoBox(w, [this, w, &closed] {
+      QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+      whenNoBox(w, [this, w, &closed] {
+        m_ui->onMsgBox = nullptr;
+        QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+        closed = true;
+      });
+    });
+  });
+  m_window->action(ctl::mnu勤務種別)->trigger();
+  qttest::settle();
+  m_ui->onMsgBox = nullptr;
+  ASSERT_TRUE(closed);
+  std::vector<Box> told;
+  for (const ui::ScriptedUi::Shown& s : m_ui->shown)
+    if (s.kind == u"msgBox" && !isQuestion(s) && s.title != kOpenErrorTitle)
+      told.push_back({s.title, s.text});
+  QString shown;
+  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
+  SCOPED_TRACE("told: " + shown.toStdString());
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+  EXPECT_EQ(told[1].text, QStringLiteral("保存完了"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),
