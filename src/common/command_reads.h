@@ -30,8 +30,9 @@ class CommandRead {
   // A read failed in it because another program held the file.
   bool anotherProgramHeld() const;
   // A box of it told that another program holds the file, and what to do
-  // (a write of it that met the hold, NoteHoldTold).
-  bool holdTold() const { return m_holdTold; }
+  // (a write of it that met the hold, NoteHoldTold); or it began while a
+  // box of a command around it that met such a hold was up.
+  bool holdTold() const { return m_holdTold || m_underHeldBox; }
   // The command within which this one runs; null for the outermost.
   bool nested() const { return m_outer != nullptr; }
 
@@ -40,7 +41,21 @@ class CommandRead {
   uint32_t m_at;
   uint32_t m_inner = 0;  // failed in the commands nested in this one
   bool m_holdTold = false;
+  // Begun while a box was up (a timer, a posted change: no command of the
+  // user, whom the box holds) within a command that met another program's
+  // hold: what fails here so is that box's to tell.
+  bool m_underHeldBox = false;
   friend void NoteHoldTold();
+};
+
+// While one lives, a box of the program waits for the user (a message box,
+// the program's message window); the services that show them make one.
+class BoxUp {
+ public:
+  BoxUp();
+  ~BoxUp();
+  BoxUp(const BoxUp&) = delete;
+  BoxUp& operator=(const BoxUp&) = delete;
 };
 
 // The command running now, innermost; null outside every command.
@@ -58,6 +73,9 @@ bool CommandReadHeld();
 // tells no more of that hold, neither of its later steps nor of the reads
 // that fail so.
 void NoteHoldTold();
+// The command running tells no more of another program's hold: a box of it
+// told it, or it began under a box that tells it (CommandRead::holdTold).
+bool CommandHoldTold();
 
 // Says that a command is done: `say` runs only when no read of the command
 // running has failed. True when it ran. Every success message of the

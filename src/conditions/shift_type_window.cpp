@@ -16,6 +16,7 @@
 #include <map>
 
 #include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
@@ -449,11 +450,15 @@ void frm勤務種別::cmd保存_Click() {
   for (QWidget* f : fraTabStrip) f->setProperty("Tag", QString());
   // What it stored is its own: the types and rules it shows are current,
   // read again from here (a read that failed in an earlier click was that
-  // click's, told there).
+  // click's, told there). What fails there because another program holds
+  // the file is the window's to tell, not the loads' within.
   m_read.begin();
-  model::ReadPrimeData();
-  FillSequenceGrids();
-  m_read.took();
+  {
+    const common::OneFailedReadBox windowTells(common::ToldInOneBox::HeldFile);
+    model::ReadPrimeData();
+    FillSequenceGrids();
+  }
+  m_read.tookAfterSave();
   Form_Resize();
   common::TellDone(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,
                    shell::state().AppTitle);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -169,7 +170,8 @@ PeriodLoad::~PeriodLoad() {
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A
   // command that tells its failed reads in one box tells this one too.
-  if (common::OneFailedReadBoxHeld(held)) return;
+  // Nor one whose hold a box of the command has told already.
+  if (common::OneFailedReadBoxHeld(held) || (held && common::CommandHoldTold())) return;
   if (std::uncaught_exceptions() == 0) {
     tell();
   } else if (QCoreApplication* app = QCoreApplication::instance()) {

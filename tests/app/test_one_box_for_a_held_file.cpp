@@ -60,8 +60,9 @@ struct HeldFrom {
   // From the command's first statement on, the other program has only
   // begun its write: the reads go through, the writes meet its lock.
   bool writeBegun = false;
-  // The question, by its title, while which the other program takes the
-  // file (the user reads it meanwhile): held from the question's answer on.
+  // The question, by its title (or a text of the program's message window),
+  // while which the other program takes the file (the user reads it
+  // meanwhile): held from the question's answer on.
   const char* answering = nullptr;
   // The `nth` statement whose SQL holds this text: a read, or a write too
   // when `atWrites` (a program that begins its write just before it).
@@ -335,6 +336,19 @@ void staffRosterOpenedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& 
   letGo();
 }
 
+// 名簿設定 opened on its members, its tab of the groups clicked; the window
+// closed once the other program is done.
+void staffRosterGroupsTabHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      t.control().action(ctl::mnu名簿設定), [&](conditions::frm名簿設定* w) {
+        QTabBar* tabs = w->TabStrip1;
+        givenHeld(t, hold, letGo, [tabs] {
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        });
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      }));
+}
+
 // In 名簿設定, two members pasted from a spreadsheet (one of them new) by
 // "エクセル からの貼り付け", confirmed; the window closed once the other
 // program is done.
@@ -371,6 +385,10 @@ const HeldCommand kCommands[] = {
      {.statement = "FormatDay"}},
     {"ReservationsOpened", nothingBefore, openReservationsHeld},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
+    {"RosterCellClickedRightAfterReservationsSavedHeldFromALaterRead",
+     nothingBefore,
+     saveReservationsThenClickHeld,
+     {.statement = "", .nth = 10}},
     {"TableInitialised", nothingBefore, initialiseHeld},
     {"StoredDaysInitialised", nothingBefore, initialiseStoredDaysHeld},
     {"AllInitialised", nothingBefore, initialiseAllHeld},
@@ -395,12 +413,21 @@ const HeldCommand kCommands[] = {
      {.statement = "", .nth = 3}},
     {"ShiftTypesSaved", nothingBefore, shiftTypesSavedHeld},
     {"ShiftTypesSavedWithAWriteBegun", nothingBefore, shiftTypesSavedHeld, {.writeBegun = true}},
+    {"ShiftTypesSavedHeldFromAReadAfterTheirWrite",
+     nothingBefore,
+     shiftTypesSavedHeld,
+     {.statement = "", .nth = 12}},
     {"ShiftTypesSavedHeldForOneReadAfterTheirWrite",
      nothingBefore,
      shiftTypesSavedHeld,
      {.statement = "", .nth = 12, .until = testsupport::HeldUntil::ThatReadFailed}},
     {"StaffRosterOpened", nothingBefore, staffRosterOpenedHeld},
+    {"StaffRosterGroupsTabClicked", nothingBefore, staffRosterGroupsTabHeld},
     {"MembersPasted", nothingBefore, membersPastedHeld},
+    {"MembersPastedHeldFromTheirConfirmation",
+     nothingBefore,
+     membersPastedHeld,
+     {.answering = "追加・更新確認"}},
     {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
 };
 
@@ -440,11 +467,18 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
                                         : testsupport::LoadFailure::HeldDuringLoad,
                       m_folder.sampleWard(), QString());
   };
-  m_ui->onMsgBox = [&](const ui::ScriptedUi::Shown& box) {
-    if (c.from.answering && box.title == QString::fromUtf8(c.from.answering) && !heldWhole)
+  const auto holdAtTheAnswer = [&](const ui::ScriptedUi::Shown& box) {
+    const QString question = c.from.answering ? QString::fromUtf8(c.from.answering) : QString();
+    if (!question.isEmpty() && !heldWhole &&
+        (box.title == question || (box.kind == u"messageWindow" && box.text.contains(question))))
       holdWhole();
+  };
+  m_ui->onMsgBox = [&](const ui::ScriptedUi::Shown& box) {
+    fprintf(stderr, "DBG box %s | %s\n", qPrintable(box.title), qPrintable(box.text.left(150)));
+    holdAtTheAnswer(box);
     qttest::showModalBox(box);
   };
+  m_ui->onMessageWindow = holdAtTheAnswer;
   // The hold follows the program's connection when it opens it anew.
   m_ui->onDoEvents = [&heldFromAStatement] {
     if (heldFromAStatement) heldFromAStatement->follow();
@@ -479,6 +513,7 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   if (HasFatalFailure()) return;
   qttest::settle();
   m_ui->onMsgBox = nullptr;
+  m_ui->onMessageWindow = nullptr;
 
   std::vector<Box> told;
   int openErrors = 0;
