@@ -4,8 +4,9 @@
 // after a creation, from its first read and from its append, 公開用HTML生成,
 // 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
 // 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
-// 強制情報更新 with the holiday list's rebuild, 祝日表アップデート, the tab
-// 全勤務データ of 各種設定, 勤務種別's 保存, 名簿設定's opening and its member
+// 強制情報更新 with the holiday list's rebuild (the import's in the reload
+// once 保守 is closed), 祝日表アップデート, the tab 全勤務データ of 各種設定,
+// 勤務種別's 保存, 名簿設定's opening, its tab of the groups and its member
 // paste): each tells the failure in one box that says what could not be
 // read or written, why, and what to do; besides it, at most the open error
 // box that the first failed open of a run shows. The boxes are real modal
@@ -16,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -37,6 +41,7 @@
 #include "db/settings_store.h"
 #include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
+#include "settings/creation_tab.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
@@ -84,6 +89,9 @@ struct HeldCommand {
   HeldFrom from = {};
   // A text the box holds besides what, why and what to do.
   const char* names = nullptr;
+  // The box of a command that went through before the step that met the
+  // hold, a command of its own (the reload after a window is closed).
+  const char* doneBefore = nullptr;
 };
 void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
 
@@ -384,6 +392,10 @@ const HeldCommand kCommands[] = {
      publishHeld,
      {.statement = "FormatDay"}},
     {"ReservationsOpened", nothingBefore, openReservationsHeld},
+    {"ReservationsOpenedHeldFromALaterRead",
+     nothingBefore,
+     openReservationsHeld,
+     {.statement = "", .nth = 5}},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
     {"RosterCellClickedRightAfterReservationsSavedHeldFromALaterRead",
      nothingBefore,
@@ -395,6 +407,12 @@ const HeldCommand kCommands[] = {
     {"HolidaysUpdated", nothingBefore, updateHolidaysHeld},
     {"ImportOfAllTables", nothingBefore, importAllHeld},
     {"ImportOfAllTablesWithAWriteBegun", nothingBefore, importAllHeld, {.writeBegun = true}},
+    {"ImportOfAllTablesHeldFromTheHolidayListsRebuild",
+     nothingBefore,
+     importAllHeld,
+     {.statement = "drop table T_休日リスト", .atWrites = true},
+     "T_休日リスト",
+     "インポート完了"},
     {"ForcedRefresh", nothingBefore, refreshHeld},
     {"ForcedRefreshHeldFromTheHolidayListsRebuild",
      nothingBefore,
@@ -423,6 +441,10 @@ const HeldCommand kCommands[] = {
      {.statement = "", .nth = 12, .until = testsupport::HeldUntil::ThatReadFailed}},
     {"StaffRosterOpened", nothingBefore, staffRosterOpenedHeld},
     {"StaffRosterGroupsTabClicked", nothingBefore, staffRosterGroupsTabHeld},
+    {"StaffRosterGroupsTabClickedHeldFromALaterRead",
+     nothingBefore,
+     staffRosterGroupsTabHeld,
+     {.statement = "", .nth = 2}},
     {"MembersPasted", nothingBefore, membersPastedHeld},
     {"MembersPastedHeldFromTheirConfirmation",
      nothingBefore,
@@ -474,7 +496,6 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
       holdWhole();
   };
   m_ui->onMsgBox = [&](const ui::ScriptedUi::Shown& box) {
-    fprintf(stderr, "DBG box %s | %s\n", qPrintable(box.title), qPrintable(box.text.left(150)));
     holdAtTheAnswer(box);
     qttest::showModalBox(box);
   };
@@ -530,6 +551,10 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   SCOPED_TRACE("told: " + shown.toStdString());
   // The open error box of the first failed open of the run, at most.
   EXPECT_LE(openErrors, 1);
+  if (c.doneBefore && !told.empty()) {
+    EXPECT_EQ(told.front().text, QString::fromUtf8(c.doneBefore));
+    told.erase(told.begin());
+  }
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
   if (c.names) {
@@ -595,6 +620,60 @@ TEST_F(HeldBetweenTwoClicks, ShiftTypesSavedTellOnceThenSaveDone) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
   EXPECT_EQ(told[1].text, QStringLiteral("保存完了"));
+}
+
+// In 各種設定, a weight of シフト作成時設定 typed key by key; the tab
+// 全勤務データ clicked while another program has begun a write of the file:
+// one box says the entry was not stored, and the tab stays shown with it.
+// Clicked again once that program has written, the tab changes and the
+// entry is stored.
+TEST_F(HeldBetweenTwoClicks, ASettingsTabKeepsAnEntryItCouldNotStore) {
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  namespace k = db::keys::T_基本設定;
+  constexpr int kCreationTab = 1, kRawDataTab = 5;
+  db::SetDt(k::荷重_総勤務日数_今期, 77);
+  db::SetDt(k::動作設定タブNo, kCreationTab + 1);
+  m_ui->onMsgBox = qttest::showModalBox;
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QTest::mouseClick(w->creation->lbl開閉メニュー[0], Qt::LeftButton);
+        QLineEdit* field = w->creation->cmb最適化荷重[0]->lineEdit();
+        qttest::waitUntil([field] { return field->isVisible(); }, "the weights on show");
+        QTest::mouseClick(field, Qt::LeftButton);
+        qttest::waitUntil([field] { return field->hasFocus(); }, "the weight to take the focus");
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keys, QStringLiteral("50"));
+        m_ui->shown.clear();
+        QTabBar* tabs = w->TabStrip1;
+        {
+          const testsupport::FailingLoad held(testsupport::LoadFailure::WriteBegunDuringLoad,
+                                              m_folder.sampleWard(), QString());
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+          qttest::settle();
+          EXPECT_EQ(w->currentTab(), kCreationTab);
+          EXPECT_EQ(field->text(), QStringLiteral("50"));
+        }
+        EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(), QStringLiteral("77"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+        qttest::settle();
+        EXPECT_EQ(w->currentTab(), kRawDataTab);
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      }));
+  m_ui->onMsgBox = nullptr;
+  EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(), QStringLiteral("50"));
+  std::vector<Box> told;
+  for (const ui::ScriptedUi::Shown& s : m_ui->shown)
+    if (s.kind == u"msgBox" && !isQuestion(s) && s.title != kOpenErrorTitle)
+      told.push_back({s.title, s.text});
+  QString shown;
+  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
+  SCOPED_TRACE("told: " + shown.toStdString());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),
