@@ -17,11 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -30,6 +28,8 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/control_names.h"
 #include "app/import_steps.h"
@@ -41,11 +41,11 @@
 #include "db/settings_store.h"
 #include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
-#include "settings/creation_tab.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
 #include "settings/table_viewer_driver.h"
+#include "settings/weight_field.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
 
@@ -474,6 +474,28 @@ bool saysWhatWhyAndWhatToDo(const Box& b) {
   return what && why && whatToDo;
 }
 
+// The boxes the user read from the `from`-th shown on, but the open error
+// boxes, which are counted (all of the run's) in `openErrors`.
+std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr) {
+  std::vector<Box> told;
+  for (size_t i = 0; i < ui.shown.size(); ++i) {
+    const ui::ScriptedUi::Shown& s = ui.shown[i];
+    if (s.kind != u"msgBox" || isQuestion(s)) continue;
+    if (s.title == kOpenErrorTitle) {
+      if (openErrors) ++*openErrors;
+    } else if (i >= from) {
+      told.push_back({s.title, s.text});
+    }
+  }
+  return told;
+}
+// The boxes, a line each, for a failure's message.
+std::string listed(const std::vector<Box>& told) {
+  QString lines;
+  for (const Box& b : told) lines += b.title + QStringLiteral(" | ") + b.text + u'\n';
+  return "told: " + lines.toStdString();
+}
+
 TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   const HeldCommand& c = GetParam();
   startAndOpenTheSample();
@@ -536,19 +558,9 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   m_ui->onMsgBox = nullptr;
   m_ui->onMessageWindow = nullptr;
 
-  std::vector<Box> told;
   int openErrors = 0;
-  for (size_t i = 0; i < m_ui->shown.size(); ++i) {
-    const ui::ScriptedUi::Shown& s = m_ui->shown[i];
-    if (s.kind != u"msgBox" || isQuestion(s)) continue;
-    if (s.title == kOpenErrorTitle)
-      ++openErrors;
-    else if (i >= from)
-      told.push_back({s.title, s.text});
-  }
-  QString shown;
-  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
-  SCOPED_TRACE("told: " + shown.toStdString());
+  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors);
+  SCOPED_TRACE(listed(told));
   // The open error box of the first failed open of the run, at most.
   EXPECT_LE(openErrors, 1);
   if (c.doneBefore && !told.empty()) {
@@ -610,13 +622,8 @@ TEST_F(HeldBetweenTwoClicks, ShiftTypesSavedTellOnceThenSaveDone) {
   qttest::settle();
   m_ui->onMsgBox = nullptr;
   ASSERT_TRUE(closed);
-  std::vector<Box> told;
-  for (const ui::ScriptedUi::Shown& s : m_ui->shown)
-    if (s.kind == u"msgBox" && !isQuestion(s) && s.title != kOpenErrorTitle)
-      told.push_back({s.title, s.text});
-  QString shown;
-  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
-  SCOPED_TRACE("told: " + shown.toStdString());
+  const std::vector<Box> told = boxesRead(*m_ui);
+  SCOPED_TRACE(listed(told));
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
   EXPECT_EQ(told[1].text, QStringLiteral("保存完了"));
@@ -637,15 +644,8 @@ TEST_F(HeldBetweenTwoClicks, ASettingsTabKeepsAnEntryItCouldNotStore) {
   m_ui->onMsgBox = qttest::showModalBox;
   EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
       m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        QTest::mouseClick(w->creation->lbl開閉メニュー[0], Qt::LeftButton);
-        QLineEdit* field = w->creation->cmb最適化荷重[0]->lineEdit();
-        qttest::waitUntil([field] { return field->isVisible(); }, "the weights on show");
-        QTest::mouseClick(field, Qt::LeftButton);
-        qttest::waitUntil([field] { return field->hasFocus(); }, "the weight to take the focus");
-        QWidget* keys = QApplication::focusWidget();
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QLineEdit* field = nullptr;
+        QWidget* keys = settingstest::selectFirstWeight(w, field);
         QTest::keyClicks(keys, QStringLiteral("50"));
         m_ui->shown.clear();
         QTabBar* tabs = w->TabStrip1;
@@ -665,13 +665,8 @@ TEST_F(HeldBetweenTwoClicks, ASettingsTabKeepsAnEntryItCouldNotStore) {
       }));
   m_ui->onMsgBox = nullptr;
   EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(), QStringLiteral("50"));
-  std::vector<Box> told;
-  for (const ui::ScriptedUi::Shown& s : m_ui->shown)
-    if (s.kind == u"msgBox" && !isQuestion(s) && s.title != kOpenErrorTitle)
-      told.push_back({s.title, s.text});
-  QString shown;
-  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
-  SCOPED_TRACE("told: " + shown.toStdString());
+  const std::vector<Box> told = boxesRead(*m_ui);
+  SCOPED_TRACE(listed(told));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
 }
