@@ -55,6 +55,13 @@ enum class HeldUntil {
 
 // A statement that reads the file, as the program's reads are counted: a
 // SELECT, WITH or PRAGMA that changes nothing.
+// Whether `cn` is still open as it was when `db` was its handle and it had
+// been closed `generation` times: a connection opened anew may get the
+// handle's address again.
+inline bool sameOpening(const db::Connection& cn, sqlite3* db, long generation) {
+  return cn.handle() == db && cn.generation() == generation;
+}
+
 inline bool isReadStatement(sqlite3_stmt* st, const char* sql) {
   if (!sql || !sqlite3_stmt_readonly(st)) return false;
   const QByteArray first = QByteArray(sql).trimmed().left(6).toUpper();
@@ -72,12 +79,12 @@ class StatementLog {
     bool marked;
   };
   explicit StatementLog(db::Connection& cn, std::function<bool()> mark = {})
-      : m_cn(cn), m_db(cn.handle()), m_mark(std::move(mark)) {
+      : m_cn(cn), m_db(cn.handle()), m_generation(cn.generation()), m_mark(std::move(mark)) {
     EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
     if (m_db) sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
   }
   ~StatementLog() {
-    if (m_db && m_cn.handle() == m_db) sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    if (m_db && sameOpening(m_cn, m_db, m_generation)) sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
   }
   StatementLog(const StatementLog&) = delete;
   StatementLog& operator=(const StatementLog&) = delete;
@@ -85,8 +92,9 @@ class StatementLog {
   // The connection opened anew since: its statements are logged on, the
   // reads numbered on from those before.
   void follow() {
-    if (!m_cn.handle() || m_cn.handle() == m_db) return;
+    if (!m_cn.handle() || sameOpening(m_cn, m_db, m_generation)) return;
     m_db = m_cn.handle();
+    m_generation = m_cn.generation();
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
   }
   int reads() const { return m_reads; }
@@ -117,6 +125,7 @@ class StatementLog {
 
   db::Connection& m_cn;
   sqlite3* m_db;
+  long m_generation;
   std::function<bool()> m_mark;
   int m_reads = 0;
   std::vector<Statement> m_statements;
@@ -135,6 +144,7 @@ class HeldForOneRead {
                  HeldUntil until = HeldUntil::ThatReadFailed)
       : m_cn(cn),
         m_db(cn.handle()),
+        m_generation(cn.generation()),
         m_nth(nth),
         m_onMet(std::move(met)),
         m_readOf(readOf.toUtf8()),
@@ -154,7 +164,7 @@ class HeldForOneRead {
   void disarm() {
     letGo();
     // The connection may have been closed or opened again meanwhile.
-    if (m_db && m_cn.handle() == m_db) {
+    if (m_db && sameOpening(m_cn, m_db, m_generation)) {
       sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
       sqlite3_busy_timeout(m_db, db::kBusyTimeoutMs);
     }
@@ -163,9 +173,10 @@ class HeldForOneRead {
   // The connection opened anew since: its reads are counted on from those
   // before, and the hold is taken at them.
   void follow() {
-    if (m_met || !m_cn.handle() || m_cn.handle() == m_db) return;
+    if (m_met || !m_cn.handle() || sameOpening(m_cn, m_db, m_generation)) return;
     letGo();
     m_db = m_cn.handle();
+    m_generation = m_cn.generation();
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
     sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
   }
@@ -224,6 +235,7 @@ class HeldForOneRead {
 
   db::Connection& m_cn;
   sqlite3* m_db;
+  long m_generation;
   QString m_path;
   int m_nth;
   std::function<void()> m_onMet;
