@@ -221,8 +221,8 @@ TEST_P(HeldFileWrites, IsRefusedWithAMessageAndChangesNothing) {
   m_ui->shown.clear();
   GetParam().run(*this);
   // The database's own words, or the box that tells another program's
-  // hold, shown by the command of the write (by the end of the step that
-  // gave it, here the test's).
+  // hold, shown at the latest when the command that gave the write ends
+  // (here the test's step, which closes the window too).
   EXPECT_FALSE(m_ui->texts("msgBox")
                    .filter(QRegularExpression(
                        QStringLiteral("使用中|ほかのプログラムがこのファイルに書き込み中")))

@@ -53,8 +53,6 @@ enum class HeldUntil {
   Disarmed,        // it writes on: every read and write after it fails too
 };
 
-// A statement that reads the file, as the program's reads are counted: a
-// SELECT, WITH or PRAGMA that changes nothing.
 // Whether `cn` is still open as it was when `db` was its handle and it had
 // been closed `generation` times: a connection opened anew may get the
 // handle's address again.
@@ -62,6 +60,8 @@ inline bool sameOpening(const db::Connection& cn, sqlite3* db, long generation) 
   return cn.handle() == db && cn.generation() == generation;
 }
 
+// A statement that reads the file, as the program's reads are counted: a
+// SELECT, WITH or PRAGMA that changes nothing.
 inline bool isReadStatement(sqlite3_stmt* st, const char* sql) {
   if (!sql || !sqlite3_stmt_readonly(st)) return false;
   const QByteArray first = QByteArray(sql).trimmed().left(6).toUpper();
