@@ -15,6 +15,7 @@
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "db/db_connections.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 #include "model/holiday_list.h"
 #include "qtui/control_routines.h"
@@ -165,7 +166,10 @@ bool frm動作設定::leaveTab() {
   cmdClose[0]->setFocus();
   m_movingFocus = false;
   IsLoading = true;
-  storeRow();
+  if (!storeRow()) {
+    IsLoading = false;
+    return false;
+  }
   m_tabs[m_current]->LeaveTab();
   m_tabs[m_current]->page()->hide();
   return true;
@@ -271,11 +275,17 @@ bool frm動作設定::storeRow() {
     // The window's own write; a change made elsewhere before it still has
     // the tab read again.
     const bool elsewhere = m_read.moved() != 0;
-    // A write that fails is told: what was typed is not stored.
-    if (Rs.Update())
+    // A write that fails is told: what was typed is not stored. One that
+    // another program's write stopped keeps it, and the tab, for the next
+    // try.
+    if (Rs.Update()) {
       common::TellDataChanged(common::kConditionsChanged);
-    else
-      ui::services().msgBox(Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    } else {
+      const db::Error e = Rs.error();
+      db::TellFailedStep(e, QStringLiteral("次を保存していません：\r\n・このタブの入力"), QString(),
+                         ui::vbOKOnly | ui::vbExclamation);
+      if (db::heldElsewhere(e)) return false;
+    }
     Rs.CancelUpdate();
     m_read.wrote();
     if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
@@ -305,8 +315,8 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
 
 void frm動作設定::休日リスト作成() {
   storeRow();
-  const QString error = model::休日リスト作成();
-  if (!error.isEmpty()) ui::services().msgBox(error, ui::vbOKOnly, QString());
+  if (!model::休日リスト作成().isEmpty())
+    db::TellFailedStep(db::lastError(), model::kHolidayListNotRebuilt, QString(), ui::vbOKOnly);
 }
 
 void frm動作設定::setValidate(QWidget* control, std::function<bool()> check) {

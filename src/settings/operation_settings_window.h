@@ -41,7 +41,8 @@ class frm動作設定 : public QWidget {
   // Saves and closes Rs, opens the table in it and binds the data control.
   void OpenTabTable(DataControl* control, const QString& table);
   // Writes a pending edit of the bound row, after the tab's held grid row
-  // (false, and nothing written, when its checks refused that row).
+  // (false, and nothing written, when its checks refused that row; false,
+  // the edit kept and the user told, when another program holds the file).
   bool storeRow();
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
