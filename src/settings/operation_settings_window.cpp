@@ -271,6 +271,9 @@ bool frm動作設定::storeRow() {
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
+  // A row whose controls were only filled with what it holds is no edit:
+  // nothing is written (nor refused while another program holds the file).
+  if (Rs.isOpen() && Rs.PendingChangesNothing()) Rs.CancelUpdate();
   if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
     // The window's own write; a change made elsewhere before it still has
     // the tab read again.
