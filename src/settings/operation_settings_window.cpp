@@ -35,6 +35,14 @@ namespace settings {
 namespace {
 
 constexpr long kFormSizeRow = 5;
+
+const QString kHeldEditNotStored = QStringLiteral("次を保存していません：\r\n・このタブの入力");
+const QString kHeldEditQuestion =
+    kHeldEditNotStored +
+    QStringLiteral(
+        "\r\n\r\nほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。"
+        "\r\n保存せずに閉じますか？\r\n（［いいえ］でこの画面に戻ります。そのプログラム"
+        "が書き込みを終えてから閉じると保存します。）");
 // The captions of tabs 1 and 3 end in one ideographic space, of 4 and 5 in two.
 const QStringList kTabCaptions = {
     QStringLiteral("日付設定"),           QStringLiteral("シフト作成時設定\u3000"),
@@ -149,7 +157,7 @@ bool frm動作設定::selectTab(int index) {
   return true;
 }
 
-bool frm動作設定::leaveTab() {
+bool frm動作設定::leaveTab(HeldEdit held) {
   if (m_read.readFailed()) {
     dropTab();
     return true;
@@ -166,7 +174,7 @@ bool frm動作設定::leaveTab() {
   cmdClose[0]->setFocus();
   m_movingFocus = false;
   IsLoading = true;
-  if (!storeRow()) {
+  if (!storeRow(held)) {
     IsLoading = false;
     return false;
   }
@@ -266,7 +274,7 @@ void frm動作設定::resizeEvent(QResizeEvent* e) {
   });
 }
 
-bool frm動作設定::storeRow() {
+bool frm動作設定::storeRow(HeldEdit held) {
   // Nothing of a tab that could not be read is written.
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
@@ -280,13 +288,17 @@ bool frm動作設定::storeRow() {
     const bool elsewhere = m_read.moved() != 0;
     // A write that fails is told: what was typed is not stored. One that
     // another program's write stopped keeps it, and the tab, for the next
-    // try.
+    // try; a window the user closes asks instead, so that a hold that does
+    // not end never keeps the window open.
     if (Rs.Update()) {
       common::TellDataChanged(common::kConditionsChanged);
+    } else if (const db::Error e = Rs.error();
+               db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
+      if (ui::services().msgBox(kHeldEditQuestion, ui::vbYesNo | ui::vbExclamation,
+                                QStringLiteral("保存できません")) != ui::vbYes)
+        return false;
     } else {
-      const db::Error e = Rs.error();
-      db::TellFailedStep(e, QStringLiteral("次を保存していません：\r\n・このタブの入力"), QString(),
-                         ui::vbOKOnly | ui::vbExclamation);
+      db::TellFailedStep(e, kHeldEditNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
       if (db::heldElsewhere(e)) return false;
     }
     Rs.CancelUpdate();
@@ -360,7 +372,7 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
     // The close buttons and the title bar's close box leave the tab shown
     // alike: what its leave step stores is never lost.
     if (!m_unloaded && m_current >= 0) {
-      if (!leaveTab()) {
+      if (!leaveTab(HeldEdit::AskToDrop)) {
         e->ignore();
         return;
       }
