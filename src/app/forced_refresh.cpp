@@ -13,6 +13,7 @@
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "db/db_connections.h"
+#include "db/failed_steps.h"
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
@@ -53,9 +54,13 @@ class FrozenRoster {
 };
 
 // The holiday list as the settings window rebuilds it, without the window.
+// A rebuild that failed is told once the refresh has read all: when a read
+// of it failed too, its box tells that all is as before.
 void rebuildHolidayList() {
-  const QString error = model::休日リスト作成();
-  if (!error.isEmpty()) ui::services().msgBox(error, ui::vbOKOnly, QString());
+  if (model::休日リスト作成().isEmpty()) return;
+  model::TellAfterLoad([error = db::lastError()] {
+    db::TellFailedStep(error, model::kHolidayListNotRebuilt, QString(), ui::vbOKOnly);
+  });
 }
 
 void readWholePeriod() {

@@ -9,6 +9,7 @@ namespace {
 
 struct CommandState {
   CommandRead* running = nullptr;  // the innermost
+  int boxesUp = 0;
 };
 
 CommandState& commandState() {
@@ -19,6 +20,8 @@ CommandState& commandState() {
 }  // namespace
 
 CommandRead::CommandRead() : m_outer(commandState().running), m_at(FailedReads()) {
+  m_underHeldBox = commandState().boxesUp > 0 && m_outer &&
+                   (m_outer->holdTold() || m_outer->anotherProgramHeld());
   commandState().running = this;
 }
 
@@ -30,7 +33,9 @@ CommandRead::~CommandRead() {
 
 bool CommandRead::failed() const { return FailedReads() - m_at != m_inner; }
 
-QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_at) : QString(); }
+QString CommandRead::untoldText() const {
+  return failed() ? UntoldFailedText(m_at, holdTold()) : QString();
+}
 
 bool CommandRead::anotherProgramHeld() const { return failed() && FailedWhileHeldSince(m_at); }
 
@@ -43,8 +48,21 @@ bool CommandReadFailed() {
 
 bool CommandReadHeld() {
   const CommandRead* c = RunningCommand();
-  return c && c->anotherProgramHeld();
+  return c && (c->holdTold() || c->anotherProgramHeld());
 }
+
+void NoteHoldTold() {
+  if (CommandRead* c = RunningCommand()) c->m_holdTold = true;
+}
+
+bool CommandHoldTold() {
+  const CommandRead* c = RunningCommand();
+  return c && c->holdTold();
+}
+
+BoxUp::BoxUp() { ++commandState().boxesUp; }
+
+BoxUp::~BoxUp() { --commandState().boxesUp; }
 
 bool TellDone(const std::function<void()>& say) {
   if (CommandReadFailed()) return false;

@@ -29,6 +29,10 @@ class CommandRead {
   QString untoldText() const;
   // A read failed in it because another program held the file.
   bool anotherProgramHeld() const;
+  // A box of it told that another program holds the file, and what to do
+  // (a write of it that met the hold, NoteHoldTold); or it began while a
+  // box of a command around it that met such a hold was up.
+  bool holdTold() const { return m_holdTold || m_underHeldBox; }
   // The command within which this one runs; null for the outermost.
   bool nested() const { return m_outer != nullptr; }
 
@@ -36,6 +40,22 @@ class CommandRead {
   CommandRead* m_outer;
   uint32_t m_at;
   uint32_t m_inner = 0;  // failed in the commands nested in this one
+  bool m_holdTold = false;
+  // Begun while a box was up (a timer, a posted change: no command of the
+  // user, whom the box holds) within a command that met another program's
+  // hold: what fails here so is that box's to tell.
+  bool m_underHeldBox = false;
+  friend void NoteHoldTold();
+};
+
+// While one lives, a box of the program waits for the user (a message box,
+// the program's message window); the services that show them make one.
+class BoxUp {
+ public:
+  BoxUp();
+  ~BoxUp();
+  BoxUp(const BoxUp&) = delete;
+  BoxUp& operator=(const BoxUp&) = delete;
 };
 
 // The command running now, innermost; null outside every command.
@@ -43,10 +63,19 @@ CommandRead* RunningCommand();
 // A read failed in the command running now (false outside every command).
 bool CommandReadFailed();
 // A read failed in the command running now because another program held
-// the file. The command then tells it once, in a box that says what could
-// not be read, why and what to do; the boxes of the errors and failures
-// that follow from it in the command are not shown.
+// the file, or a box of it told that a write met such a hold. The command
+// then tells it once, in a box that says what could not be read or
+// written, why and what to do; the boxes of the errors and failures that
+// follow from it in the command are not shown.
 bool CommandReadHeld();
+// A box of the command running has told that another program holds the
+// file and what to do (a write that met the hold): from now on the command
+// tells no more of that hold, neither of its later steps nor of the reads
+// that fail so.
+void NoteHoldTold();
+// The command running tells no more of another program's hold: a box of it
+// told it, or it began under a box that tells it (CommandRead::holdTold).
+bool CommandHoldTold();
 
 // Says that a command is done: `say` runs only when no read of the command
 // running has failed. True when it ran. Every success message of the

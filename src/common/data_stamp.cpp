@@ -245,6 +245,7 @@ QString FailedReadAdvice(bool held) {
 
 void TellHeldWrite(const QString& notDone, const QString& title) {
   if (CommandReadHeld()) return;
+  NoteHoldTold();
   ui::services().msgBox(notDone +
                             QStringLiteral("\r\n\r\nほかのプログラムがこのファイルに書き込み中"
                                            "のため、書き込めませんでした。\r\n") +

@@ -98,8 +98,9 @@ void TellFailedReadText(const QString& failedText, const QString& title, const Q
 QString FailedReadAdvice(bool held);
 // The box of a write that failed because another program held the file:
 // `notDone` (what was not written), why and what to do; titled `title`.
-// Not shown when a read of the command running failed so before: the
-// command's box tells that.
+// Not shown when a read of the command running failed so before, or a box
+// of it told the hold: the command's box tells that. Once shown, the
+// command tells no more of the hold (NoteHoldTold).
 void TellHeldWrite(const QString& notDone, const QString& title);
 // The box of a read that failed as a load or window words it itself (the
 // error of a table it could not open); it tells the command's failed reads

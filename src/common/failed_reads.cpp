@@ -114,13 +114,13 @@ QString describe(uint32_t after, const QStringList& skip, bool skipHeld = false)
 
 QString ReadWatch::failedText() const { return describe(m_at, {}); }
 
-QString UntoldFailedText(uint32_t since) {
+QString UntoldFailedText(uint32_t since, bool holdTold) {
   const FailedReadState& s = failedReadState();
   const uint32_t told = std::max(since, s.told);
   QStringList toldLines;
   // Once a box said that another program held the file, and what to do,
   // the reads that failed so afterwards are no news.
-  bool toldHeld = false;
+  bool toldHeld = holdTold;
   for (const FailedReadNote& n : s.failedNotes)
     if (n.number > since && n.number <= told) {
       toldLines << lineOf(n);

@@ -33,8 +33,9 @@ uint32_t FailedReadsTold();
 // What failed after the counter stood at `since` and nobody has told, as
 // ReadWatch::failedText: a thing named by a box since then is not named
 // again, nor a read that failed because another program held the file once
-// a box since then told such a one. "" when nothing is left to tell.
-QString UntoldFailedText(uint32_t since);
+// a box since then told such a one, or when `holdTold` (a box told the hold
+// otherwise). "" when nothing is left to tell.
+QString UntoldFailedText(uint32_t since, bool holdTold = false);
 // Whether a read failed after the counter stood at `since` because another
 // program held the file (as ReadWatch::anotherProgramHeld).
 bool FailedWhileHeldSince(uint32_t since);

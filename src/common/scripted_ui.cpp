@@ -1,5 +1,7 @@
 #include "common/scripted_ui.h"
 
+#include "common/command_reads.h"
+
 namespace ui {
 
 namespace {
@@ -35,6 +37,7 @@ void resetHeadlessServices() { headless() = ScriptedUi(); }
 ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0))) {}
 
 int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
+  const common::BoxUp up;
   shown.push_back({QStringLiteral("msgBox"), prompt, title, style});
   if (onMsgBox) onMsgBox(shown.back());
   if (msgBoxAnswers.empty()) return msgBoxButtons(style)[msgBoxDefaultIndex(style)];
@@ -56,7 +59,9 @@ QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const 
 }
 
 QString ScriptedUi::messageWindow(const QString& request, QSize sizePx) {
+  const common::BoxUp up;
   shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0, sizePx});
+  if (onMessageWindow) onMessageWindow(shown.back());
   if (messageWindowAnswers.empty()) return QString();
   QString a = messageWindowAnswers.front();
   messageWindowAnswers.pop_front();

@@ -45,6 +45,8 @@ class ScriptedUi : public UiServices {
   // Called at every message box once it is recorded (a test may show a real
   // modal window from here, whose event loop runs what is queued).
   std::function<void(const Shown&)> onMsgBox;
+  // Called at every message window once it is recorded.
+  std::function<void(const Shown&)> onMessageWindow;
 
   // The fake clock.
   qint64 clockMs = 0;

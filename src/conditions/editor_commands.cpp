@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/command_reads.h"
 #include "common/failed_reads.h"
 #include "common/grid.h"
 #include "common/grid_clipboard.h"
@@ -72,6 +73,14 @@ void ConditionRead::took() {
   if (m_read.failed()) TellFailedLoad(m_read.failedText(), kKeepsNothing);
 }
 
+void ConditionRead::tookAfterSave() {
+  m_typed = false;
+  m_read.take();
+  if (m_read.failed())
+    TellFailedLoad(m_read.failedText(),
+                   QStringLiteral("保存は完了しています。\r\n") + kKeepsNothing);
+}
+
 void ConditionRead::tookPage(const common::ReadWatch& part) {
   m_read.tookPart(part);
   if (part.failed()) TellFailedLoad(m_read.failedText(), kKeepsNothing);
@@ -83,7 +92,7 @@ void ConditionRead::load(const std::function<void()>& load) {
 }
 
 void TellFailedLoad(const QString& failedText, const QString& whatNow) {
-  if (common::OneFailedReadBoxHeld()) return;
+  if (common::OneFailedReadBoxHeld() || common::CommandHoldTold()) return;
   common::NoteFailedReadsTold();
   ui::services().msgBox(QStringLiteral("この画面のデータを読み込めませんでした。\r\n\r\n") +
                             failedText + QStringLiteral("\r\n") + whatNow,

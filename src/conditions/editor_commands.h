@@ -120,6 +120,9 @@ class ConditionRead {
   // what could not be read: the window then writes nothing from it
   // (refuseSave, readFailed).
   void took();
+  // The same after the window stored its tables and read them again: a
+  // read that failed is told saying that what was stored stands.
+  void tookAfterSave();
   // The user typed into the window: kept until the window reads again.
   void markTyped() { m_typed = true; }
   // The window holds typing not yet stored.

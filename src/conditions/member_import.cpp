@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/clipboard_routines.h"
+#include "common/command_reads.h"
 #include "common/entered_text.h"
 #include "common/msg_box.h"
 #include "common/shell_state.h"
@@ -15,6 +16,7 @@
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_values.h"
+#include "db/failed_steps.h"
 #include "db/recordset.h"
 
 namespace conditions {
@@ -145,8 +147,9 @@ vb::Variant idOf(const ImportTable& table, int row) {
 }
 
 bool failed(const db::Error& e) {
-  ui::services().msgBox(QString::number(e.number) + u' ' + e.description,
-                        ui::vbOKOnly | ui::vbSystemModal, QStringLiteral("エラー発生"));
+  db::TellFailedStep(
+      e, QStringLiteral("次を保存していません：\r\n・貼り付けた名簿のうち、まだ保存していない行"),
+      QStringLiteral("エラー発生"), ui::vbOKOnly | ui::vbSystemModal);
   return false;
 }
 
@@ -310,6 +313,12 @@ bool cmdPaste_Click(db::Connection& cn, const ImportProgress& progress) {
   if (!problem.isEmpty())
     return stop(QStringLiteral("-- クリップボード内のデータ --") + kCrLf + kCrLf + problem + kCrLf);
   const QString errors = CheckImportRows(table, cn);
+  // A check that could not read the file's columns because another program
+  // writes it is told by the command's own box.
+  if (!errors.isEmpty() && common::CommandReadHeld()) {
+    progress(QString());
+    return false;
+  }
   if (!errors.isEmpty()) return stop(errors);
   QString list;
   if (!PreviewImport(table, cn, &list, progress)) {

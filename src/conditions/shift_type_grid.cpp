@@ -20,6 +20,7 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
+#include "db/failed_steps.h"
 #include "db/schema.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
@@ -388,8 +389,8 @@ int StoreInTransaction(const std::function<bool()>& write, unsigned writes) {
 }
 
 int ShowStoreError(const db::Error& e) {
-  ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
-                        shell::state().AppTitle);
+  db::TellFailedStep(e, QStringLiteral("次を保存していません：\r\n・この画面の入力"),
+                     shell::state().AppTitle, ui::vbSystemModal);
   return -1;
 }
 

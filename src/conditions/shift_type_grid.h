@@ -112,10 +112,11 @@ int SaveShiftTypes(grid::Grid& g);
 // `write` in one transaction (a savepoint in a caller's): 0 committed, and
 // the parts of the roster's data it wrote told (`writes`, common::DataChange
 // bits; the copies of them check or follow); -1 rolled back, the
-// database's error shown in a system-modal box.
+// database's error shown in a system-modal box (ShowStoreError).
 int StoreInTransaction(const std::function<bool()>& write,
                        unsigned writes = common::kConditionsChanged);
-// The database's error in a system-modal box; -1.
+// The database's error in a system-modal box, or the one box of a write
+// that another program's hold stopped (db::TellFailedStep); -1.
 int ShowStoreError(const db::Error& e = db::lastError());
 
 }  // namespace conditions

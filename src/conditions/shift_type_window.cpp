@@ -16,6 +16,7 @@
 #include <map>
 
 #include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/grid_clipboard.h"
 #include "common/grid_routines.h"
 #include "common/period_state.h"
@@ -447,10 +448,17 @@ bool frm勤務種別::storeAll(bool withTab) {
 void frm勤務種別::cmd保存_Click() {
   if (!storeAll(false)) return;
   for (QWidget* f : fraTabStrip) f->setProperty("Tag", QString());
-  model::ReadPrimeData();
-  FillSequenceGrids();
-  // What it stored is its own: the types and rules it shows are current.
-  m_read.took();
+  // What it stored is its own: the types and rules it shows are current,
+  // read again from here (a read that failed in an earlier click was that
+  // click's, told there). What fails there because another program holds
+  // the file is the window's to tell, not the loads' within.
+  m_read.begin();
+  {
+    const common::OneFailedReadBox windowTells(common::ToldInOneBox::HeldFile);
+    model::ReadPrimeData();
+    FillSequenceGrids();
+  }
+  m_read.tookAfterSave();
   Form_Resize();
   common::TellDone(QStringLiteral("保存完了"), ui::vbSystemModal | ui::vbOKOnly,
                    shell::state().AppTitle);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/command_reads.h"
 #include "common/failed_reads.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -114,8 +115,10 @@ frm名簿設定::frm名簿設定(QWidget* parent)
     // window does not open, and its maker tells what could not be read.
     if (opening.failed())
       throw vb::Error(static_cast<int>(m_cn.error().number), m_cn.error().description);
-    ui::services().msgBox(QString::number(m_cn.error().number) + u' ' + m_cn.error().description,
-                          ui::vbOKOnly, QString());
+    // Told by the command's box after a read of it that another program's
+    // hold made fail.
+    if (!common::CommandReadHeld())
+      ui::services().msgBox(m_cn.error().text(), ui::vbOKOnly, QString());
     m_unloaded = true;  // nothing to report
     Timer_Unload->start();
     return;

@@ -364,9 +364,7 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
   // it would write may come from what it could not read.
   if (common::CommandReadFailed() && !sqlite3_stmt_readonly(st.get())) {
     countFailedWrite();
-    return fail(
-        kErrUnspecified,
-        QStringLiteral("この操作で読み込めなかったデータがあるため、書き込みませんでした。"));
+    return fail(kErrUnspecified, describeRefusedAfterFailedRead());
   }
   const int wanted = sqlite3_bind_parameter_count(st.get());
   if (wanted > static_cast<int>(params.size()))

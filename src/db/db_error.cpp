@@ -98,6 +98,14 @@ QString describeNullKey() {
 
 QString describeBusy() { return QStringLiteral("データベースは他のユーザーによって使用中です。"); }
 
+QString describeRefusedAfterFailedRead() {
+  return QStringLiteral("この操作で読み込めなかったデータがあるため、書き込みませんでした。");
+}
+
+bool refusedAfterFailedRead(const Error& e) {
+  return e.number == kErrUnspecified && e.description == describeRefusedAfterFailedRead();
+}
+
 bool heldElsewhere(const Error& e) {
   return e.number == kErrFileInUse ||
          (e.number == kErrUnspecified && e.description == describeBusy());

@@ -51,6 +51,11 @@ QString describeNullKey();
 // The text of a statement that met the lock of another program writing the
 // file (under kErrUnspecified).
 QString describeBusy();
+// The text of a write refused because a read of the command running
+// failed before it (under kErrUnspecified): what it would write may come
+// from what could not be read.
+QString describeRefusedAfterFailedRead();
+bool refusedAfterFailedRead(const Error& e);
 // True for an error that another program holding the file caused (a
 // statement that met its lock; the file open there, kErrFileInUse):
 // waiting for that program may help.

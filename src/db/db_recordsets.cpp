@@ -1,5 +1,7 @@
 #include "db/db_recordsets.h"
 
+#include <utility>
+
 #include "common/command_reads.h"
 #include "common/failed_reads.h"
 #include "common/log_files.h"
@@ -75,9 +77,13 @@ int& OpenErrShown() { return module().openErrShown; }
 
 int RsOpen(const QString& sql, int readOnly, const QString& dbPath, int forwardOnly, int quiet,
            const Params& params) {
-  const int rc = openOn(Rs(), Cn(), CnOpen(dbPath), sql, readOnly, forwardOnly, quiet, params,
-                        OpenErrShown() == 0 ? OpenErrorBox::FirstOfRun : OpenErrorBox::None);
-  if (rc != 0) OpenErrShown() = -1;
+  const int connected = CnOpen(dbPath);
+  // Marked before the box is up: an open that fails while it is (a timer's)
+  // shows none.
+  const int shown = std::exchange(OpenErrShown(), -1);
+  const int rc = openOn(Rs(), Cn(), connected, sql, readOnly, forwardOnly, quiet, params,
+                        shown == 0 ? OpenErrorBox::FirstOfRun : OpenErrorBox::None);
+  if (rc == 0) OpenErrShown() = shown;
   return rc;
 }
 

@@ -15,6 +15,7 @@
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/db_values.h"
+#include "db/failed_steps.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -167,9 +168,8 @@ int SaveTimeTable() {
   ok = ok && tx.commit();
   if (ok) return 0;
   tx.rollback();
-  const Error& e = lastError();
-  ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
-                        shell::state().AppTitle);
+  TellFailedStep(lastError(), QStringLiteral("シフト表（T_勤務表）を保存していません。"),
+                 shell::state().AppTitle, ui::vbSystemModal);
   return -1;
 }
 

@@ -19,6 +19,7 @@
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "common/waits.h"
+#include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/pauses.h"
 #include "db/settings_store.h"
@@ -358,6 +359,30 @@ void closing(int makeState, int allSecured) {
   ui::DspStatus(QString());
 }
 
+// The random series read before the run that could not be written back:
+// the file may keep a series the run stepped on, and a fixed series
+// (常に同じ乱数系列) then starts elsewhere at the next creation. The roster
+// made stands.
+void tellSeriesNotWrittenBack(int16_t seed, const db::Error& e) {
+  if (common::CommandReadHeld()) return;
+  const bool held = db::heldElsewhere(e);
+  if (held) common::NoteHoldTold();
+  const QString why = held ? QStringLiteral(
+                                 "ほかのプログラムがこのファイルに書き込み中のため、"
+                                 "書き込めませんでした。")
+                           : e.text();
+  const QString when =
+      held ? QStringLiteral("ほかのプログラムの書き込みが終わってから、") : QString();
+  ui::services().msgBox(
+      QStringLiteral("作成したシフト表はそのままです（保存できます）。\r\n\r\n"
+                     "次を書き込めませんでした：\r\n・乱数系列（%1）\r\n%2\r\n\r\n"
+                     "常に同じ乱数系列でも、次のシフト表作成は今回と同じ乱数系列から始まらないこと"
+                     "があります。%3［オプション］→［保守］→［その他］で乱数系列を %1 にもう一度"
+                     "設定して下さい。")
+          .arg(QString::number(seed), why, when),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("シフト表作成"));
+}
+
 }  // namespace
 
 void cmd開始_Click() {
@@ -444,14 +469,19 @@ void RunCreation() {
     cmd開始_Click();
     if (!load.failed()) {
       model::period().RND_SEED = seed;
-      db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed));
+      if (!db::SetDt(keys::T_プログラム設定値::乱数系列, static_cast<int>(seed)).isEmpty())
+        tellSeriesNotWrittenBack(seed, db::lastError());
     }
   } catch (const db::FailedOpenError&) {
     // Told as a read that failed, by the run's load.
   } catch (const vb::Error& e) {
-    // The number directly followed by its description.
-    ui::services().msgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly,
-                          shell::state().AppTitle);
+    // The number directly followed by its description; an error that
+    // another program's hold made is told by the run's one box.
+    if (common::CommandReadHeld())
+      common::WriteLogQuiet(QString::number(e.number()) + e.description());
+    else
+      ui::services().msgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly,
+                            shell::state().AppTitle);
   } catch (const std::exception& e) {
     ui::services().msgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, shell::state().AppTitle);
   }

@@ -66,7 +66,11 @@ QString rebuildHolidayTable() {
   db::Connection& cn = db::Cn();
   // The whole rebuild is one transaction: a failure keeps the old list.
   db::Transaction tx(cn);
-  cn.Execute(QStringLiteral("drop table T_休日リスト;"));  // the table may be missing
+  // The table may be missing; a drop that failed otherwise (another program
+  // writing the file) stops the rebuild with its own reason.
+  if (!cn.Execute(QStringLiteral("drop table T_休日リスト;")) &&
+      cn.error().number != db::kErrNoTable)
+    return cn.error().text();
   if (!cn.Execute(QStringLiteral("SELECT Q_休日_exl.* INTO T_休日リスト FROM Q_休日_exl;")) ||
       !cn.Execute(QStringLiteral("ALTER TABLE T_休日リスト ADD 祝日名  text(20)")))
     return cn.error().text();

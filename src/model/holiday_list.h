@@ -13,8 +13,12 @@ namespace model {
 // Rebuilds T_休日リスト (31 rows for the days from the period's first day
 // that T_PrimeData holds, with 祝日名 added) and then HolidayCal (for
 // RosterYear and RosterMonth of the last load). Returns "" or the error
-// text; a failed rebuild leaves the table as it was and HolidayCal unchanged.
+// text (the error is db::lastError()); a failed rebuild leaves the table as
+// it was and HolidayCal unchanged.
 QString 休日リスト作成();
+// What a failed rebuild did not do, as its box says it.
+inline const QString kHolidayListNotRebuilt =
+    QStringLiteral("次を作り直していません：\r\n・休日リスト（T_休日リスト）");
 
 // HolidayCal alone, from the rules and holidays now stored.
 QString FillHolidayCal();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/command_reads.h"
 #include "common/data_stamp.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -49,6 +50,8 @@ struct PeriodLoadState {
   QString failedText;
   bool failedWhileHeld = false;  // another program held the file
   std::vector<Follower> followers;
+  // The boxes of steps that failed, told when the load has read all.
+  std::vector<std::function<void()>> tellAfter;
 };
 
 PeriodLoadState& state() {
@@ -116,12 +119,15 @@ PeriodLoad::~PeriodLoad() {
   const bool workDone = std::exchange(s.workDone, false);
   const QString whatFollows = std::exchange(s.whatFollows, QString());
   s.oneBox.reset();
+  const std::vector<std::function<void()>> tellAfter = std::exchange(s.tellAfter, {});
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
       s.failedName.clear();
       s.failedText.clear();
     }
     s.kept.reset();
+    if (std::uncaught_exceptions() == 0)
+      for (const auto& tell : tellAfter) tell();
     return;
   }
   // What the command wrote goes before the user is told: the file is then
@@ -168,7 +174,8 @@ PeriodLoad::~PeriodLoad() {
   // An error on its way out is told first, where it is caught: this box
   // follows it (and tells what failed, so that nothing else does). A
   // command that tells its failed reads in one box tells this one too.
-  if (common::OneFailedReadBoxHeld(held)) return;
+  // Nor one whose hold a box of the command has told already.
+  if (common::OneFailedReadBoxHeld(held) || (held && common::CommandHoldTold())) return;
   if (std::uncaught_exceptions() == 0) {
     tell();
   } else if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -187,6 +194,15 @@ void PeriodLoad::workDone(const QString& whatFollows) {
   // A read that fails from here on puts back what the work left.
   s.kept = std::make_unique<Kept>(period(), sheets());
   s.oneBox.emplace();
+}
+
+void TellAfterLoad(std::function<void()> tell) {
+  PeriodLoadState& s = state();
+  if (s.depth == 0) {
+    tell();
+    return;
+  }
+  s.tellAfter.push_back(std::move(tell));
 }
 
 bool PeriodLoadFailed() {

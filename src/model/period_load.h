@@ -52,6 +52,12 @@ class PeriodLoad {
 
 // A load is under way and a read failed in it.
 bool PeriodLoadFailed();
+// The box of a step of the load running that failed without a read of it
+// failing (a write, the holiday list's rebuild): `tell` runs when the
+// outermost load ends having read all; when a read of it failed, the load's
+// own box tells that all is as before, and `tell` does not run. Outside a
+// load it runs at once.
+void TellAfterLoad(std::function<void()> tell);
 // The name of the load that failed last, "" once a load of the whole period
 // succeeded (or none failed).
 QString FailedPeriodLoad();

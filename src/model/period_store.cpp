@@ -32,12 +32,9 @@
 #include "model/member_rows.h"
 #include "model/period_load.h"
 #include "model/roster_marks.h"
-#include "model/run_counting.h"
 #include "model/sheet_grids.h"
-#include "model/shell_services.h"
 #include "model/stored_month_periods.h"
 #include "model/tally_grids.h"
-#include "model/work_arrays.h"
 
 namespace model {
 
@@ -242,43 +239,21 @@ int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>
       QStringLiteral("保存済みの勤務の変更"));
 }
 
-// The period's arrays that the read-back emptied, loaded again so that the
-// next command reads them whole, and the sums counted again with the day
-// classes. The summary of the conditions stays the one of the last load. A
-// read that fails here is told by the load around it, which puts the
-// arrays back as they were before the store.
-void loadPeriodArraysAgain() {
-  const QString summary = QStringLiteral("log_analyze.txt");
-  const qint64 summaryLength = common::LogFileLength(summary);
-  try {
-    LoadPeriodArrays();
-    CalcMemberSum();
-  } catch (const db::FailedOpenError&) {
-    // Reported by the open; the load tells what the store could not read.
-  }
-  common::CutLogFile(summary, summaryLength);
-}
-
 // Replaces the stored rows of first .. last of the members on the roster
 // with the roster read back from the grid, all or nothing, and takes the
 // month's snapshot in the same commit (each commit waits for the disk): one
-// change, kept only when every read of the store went through.
+// change, kept only when every read of the store went through. Only the
+// roster and its sums are read back; the period's other arrays (the day
+// classes, the head counts, the previous period) stay as they were loaded,
+// since the store changes none of them.
 bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
   db::CommandChange change;
   if (!change.active()) return false;
   if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
-  {
-    // The rows are stored whether or not the arrays can be loaded again: a
-    // read of that load that fails is its own, which undoes no write.
-    const common::CommandRead reloadOnItsOwn;
-    const PeriodLoad load(QStringLiteral("保存後の読み込み"), LoadScope::Own);
-    generator::InitWorkArrays();
-    int lastDay = period().Day_Cnt;
-    ReadTimeTable(1, lastDay, false);
-    const bool appended = db::SaveTimeTable() == 0;
-    loadPeriodArraysAgain();
-    if (!appended) return false;
-  }
+  int lastDay = period().Day_Cnt;
+  ReadTimeTable(1, lastDay, false);
+  // The day classes the rows are stored with could not be read again.
+  if (common::CommandReadFailed() || db::SaveTimeTable() != 0) return false;
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing: a read of it that fails is its own.
   {

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "qtui/msg_box_window.h"
@@ -134,7 +135,10 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
   }
   fitToScreen(box, screenArea(box->parentWidget() ? box->parentWidget()->geometry().center()
                                                   : QCursor::pos()));
-  box->exec();
+  {
+    const common::BoxUp up;
+    box->exec();
+  }
   QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
   delete box;
   for (size_t i = 0; i < answers.size(); ++i)
@@ -165,7 +169,10 @@ QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
   const QSize outer = window->frameGeometry().size();
   placeWindow(window,
               {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2});
-  window->exec();
+  {
+    const common::BoxUp up;
+    window->exec();
+  }
   const QString answer = window ? window->answer() : QString();
   delete window;
   return answer;

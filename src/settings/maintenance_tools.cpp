@@ -25,6 +25,7 @@
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "db/db_connections.h"
+#include "db/failed_steps.h"
 #include "db/schema_upgrade.h"
 #include "db/transaction.h"
 #include "model/db_import.h"
@@ -284,7 +285,9 @@ void frm保守::importOneTable(int row) {
   // one change of the file.
   db::CommandChange change;
   if (model::CopyTableFromDb(table, file) != 0) {
-    ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
+    db::TellFailedStep(db::Cn().error(),
+                       QStringLiteral("次をインポートしていません：\r\n・") + table, kImportError,
+                       ui::vbOKOnly);
     return;
   }
   {
@@ -363,7 +366,11 @@ void frm保守::cmd全てインポート_Click() {
   frmFooter->hide();
   if (copied < 0) {
     replacing.stayed();
-    ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
+    db::TellFailedStep(db::Cn().error(),
+                       QStringLiteral("次をインポートしていません（ファイルは操作の前のままです）："
+                                      "\r\n・") +
+                           source + QStringLiteral(" の全てのテーブル"),
+                       kImportError, ui::vbOKOnly);
     return;
   }
   {

@@ -155,6 +155,11 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
       Qt::ControlModifier;
   bool handled = true;
+  // Only a key that changes cells here recounts the tallies (the cut and the
+  // paste recount themselves): a key that moves the cursor or copies reads
+  // nothing of the file, so that one that reaches the roster while another
+  // program writes the file (the Enter that closes a box) tells nothing.
+  bool changed = false;
   model::SetSheetRedraw(false);
   model::EditRosterByHand([&] {
     switch (key) {
@@ -165,10 +170,12 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
       case Qt::Key_Delete:
         g.setCellText(QString());
         g.setCellBackColor(0);
+        changed = true;
         break;
       case Qt::Key_Backspace:
         if (!g.cellText().isEmpty()) g.setCellText(g.cellText().chopped(1));
         g.setCellBackColor(0);
+        changed = true;
         break;
       case Qt::Key_C:
       case Qt::Key_X:
@@ -185,7 +192,7 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
         handled = false;
     }
   });
-  model::集計総更新(false);
+  if (changed) model::集計総更新(false);
   model::SetSheetRedraw(true);
   return handled;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
@@ -47,11 +48,9 @@ class HeldFileWrites : public apptest::SampleWardProgram,
       const testsupport::OtherProcessWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
       write();
     }
-    m_heldMessages = m_ui->texts("msgBox").filter(QStringLiteral("使用中"));
   }
   ui::ScriptedUi& ui() { return *m_ui; }
   app::frm勤務管理& window() { return *m_window; }
-  QStringList m_heldMessages;
 
   // The sample's members, groups, shift types, their conditions and
   // stored days, and a month's snapshot.
@@ -221,7 +220,14 @@ TEST_P(HeldFileWrites, IsRefusedWithAMessageAndChangesNothing) {
   ASSERT_FALSE(reserved.isEmpty());
   m_ui->shown.clear();
   GetParam().run(*this);
-  EXPECT_FALSE(m_heldMessages.isEmpty()) << m_ui->texts("msgBox").join(u'\n').toStdString();
+  // The database's own words, or the box that tells another program's
+  // hold, shown at the latest when the command that gave the write ends
+  // (here the test's step, which closes the window too).
+  EXPECT_FALSE(m_ui->texts("msgBox")
+                   .filter(QRegularExpression(
+                       QStringLiteral("使用中|ほかのプログラムがこのファイルに書き込み中")))
+                   .isEmpty())
+      << m_ui->texts("msgBox").join(u'\n').toStdString();
   EXPECT_EQ(stored(), before);
   // The roster keeps the member with its reservations.
   EXPECT_EQ(reservationsOf108(), reserved);

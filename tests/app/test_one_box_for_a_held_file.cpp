@@ -1,34 +1,52 @@
 // One table over the commands a user gives while another program writes
-// the roster file (シフト表作成, シフト表保存, 公開用HTML生成 held from its
-// start or while its build goes on, 予約設定's opening, a roster cell's
-// click right after 予約設定's 保存, 保守's 初期化 of a table, of the stored
-// days and 全て初期化, 祝日表アップデート): each tells the failure in one box
-// that says what could not be read or written, why, and what to do; besides
-// it, at most the open error box that the first failed open of a run
-// shows. 祝日表アップデート that could not write leaves its grid showing what
-// the file holds.
+// the roster file, held from the command's first read or from a later
+// statement of it (シフト表作成, its random series written back, シフト表保存
+// after a creation, from its first read and from its append, 公開用HTML生成,
+// 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
+// 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
+// 強制情報更新 with the holiday list's rebuild (the import's in the reload
+// once 保守 is closed), 祝日表アップデート, the tab 全勤務データ of 各種設定,
+// 勤務種別's 保存, 名簿設定's opening, its tab of the groups and its member
+// paste): each tells the failure in one box that says what could not be
+// read or written, why, and what to do; besides it, at most the open error
+// box that the first failed open of a run shows. The boxes are real modal
+// ones, closed with Enter, so that what runs while one is up is seen too.
+// 祝日表アップデート that could not write leaves its grid showing what the
+// file holds.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/control_names.h"
+#include "app/import_steps.h"
 #include "app/reservation_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "conditions/reserve_window.h"
+#include "conditions/shift_type_window.h"
+#include "conditions/staff_roster_window.h"
 #include "db/settings_store.h"
 #include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/maintenance_window.h"
+#include "settings/operation_settings_window.h"
 #include "settings/table_viewer_driver.h"
+#include "settings/weight_field.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
 
@@ -42,6 +60,26 @@ class OneBoxForAHeldFile;
 // (after the steps that lead to it): from then on the file is held.
 using Hold = std::function<void()>;
 
+// Where the other program begins to hold the file, from the command's
+// first read when no statement is named.
+struct HeldFrom {
+  // From the command's first statement on, the other program has only
+  // begun its write: the reads go through, the writes meet its lock.
+  bool writeBegun = false;
+  // The question, by its title (or a text of the program's message window),
+  // while which the other program takes the file (the user reads it
+  // meanwhile): held from the question's answer on.
+  const char* answering = nullptr;
+  // The `nth` statement whose SQL holds this text: a read, or a write too
+  // when `atWrites` (a program that begins its write just before it).
+  const char* statement = nullptr;
+  int nth = 1;
+  bool atWrites = false;
+  // Whether the program holds on to the end of the command or lets go once
+  // that statement failed (its write ended between two reads).
+  testsupport::HeldUntil until = testsupport::HeldUntil::Disarmed;
+};
+
 struct HeldCommand {
   const char* name;
   // Steps before it, on the file not held.
@@ -49,10 +87,12 @@ struct HeldCommand {
   // The command as the user gives it, calling `hold` at its click; the
   // windows it opens are closed after `letGo` (the other program done).
   std::function<void(OneBoxForAHeldFile&, const Hold& hold, const Hold& letGo)> give;
-  // The read of the command from which the other program holds the file
-  // (a write it began while the command runs): the first read whose SQL
-  // holds this text; none for a hold from the command's first read on.
-  const char* heldFromReadOf = nullptr;
+  HeldFrom from = {};
+  // A text the box holds besides what, why and what to do.
+  const char* names = nullptr;
+  // The box of a command that went through before the step that met the
+  // hold, a command of its own (the reload after a window is closed).
+  const char* doneBefore = nullptr;
 };
 void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
 
@@ -124,7 +164,8 @@ void openReservationsHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& l
 
 // In 予約設定: 希 picked for 110's 1st, 保存; the other program takes the
 // file as soon as the window has closed, while the roster is reloaded, and
-// the user clicks a roster cell other than the first (105's 10th).
+// the user clicks a roster cell other than the first (105's 10th) and goes
+// on with Enter.
 void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   views::frmMain* roster = t.roster();
   ASSERT_NE(roster, nullptr);
@@ -144,6 +185,10 @@ void saveReservationsThenClickHeld(OneBoxForAHeldFile& t, const Hold& hold, cons
   ASSERT_GE(row, 0);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->cellRect(row, g.fixedCols() + 9).center());
+  qttest::settle();
+  // On down the column with Enter, as after a box.
+  QTest::keyClick(view, Qt::Key_Return);
+  QTest::keyClick(view, Qt::Key_Return);
   qttest::settle();
   letGo();
 }
@@ -230,17 +275,183 @@ void updateHolidaysHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& let
       }));
 }
 
+// A copy of the sample ward beside it, for the imports.
+QString copyOfTheSample(OneBoxForAHeldFile& t) {
+  const QString source = t.folder().path(QStringLiteral("インポート元.mde"));
+  QFile::remove(source);
+  EXPECT_TRUE(QFile::copy(t.folder().sampleWard(), source));
+  return source;
+}
+
+// 全てインポート from a copy of the sample ward, in 保守.
+void importAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString source = copyOfTheSample(t);
+  importAllTables(t.control(), t.ui(), source, hold);
+  letGo();
+}
+
+// 強制情報更新 of the options menu.
+void refreshHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnu強制情報更新)->trigger(); });
+}
+
+// 各種設定 opened on its first tab, the tab 全勤務データ clicked; the window
+// closed once the other program is done.
+void rawDataTabHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  constexpr int kRawDataTab = 5;
+  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      t.control().action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        QTabBar* tabs = w->TabStrip1;
+        givenHeld(t, hold, letGo, [tabs] {
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+        });
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      }));
+}
+
+// 勤務種別 opened, 保存; the window closed by 閉じる once the other program
+// is done, nothing more to store.
+void shiftTypesSavedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm勤務種別>(
+      t.control().action(ctl::mnu勤務種別), [&](conditions::frm勤務種別* w) {
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmd保存, Qt::LeftButton); });
+        t.ui().msgBoxAnswers = {ui::vbNo};
+        QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+        t.ui().msgBoxAnswers.clear();
+      }));
+}
+
+// 名簿設定 opened; its close box once the other program is done.
+void staffRosterOpenedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  // Watched only while the command runs: the window may not open.
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* window = dynamic_cast<conditions::frm名簿設定*>(top);
+          window && window->isVisible()) {
+        watch.stop();
+        qttest::waitTimersFired(window);
+        letGo();
+        qttest::closeByTitleBar(window);
+        return;
+      }
+  });
+  watch.start();
+  hold();
+  t.control().action(ctl::mnu名簿設定)->trigger();
+  qttest::settle();
+  letGo();
+}
+
+// 名簿設定 opened on its members, its tab of the groups clicked; the window
+// closed once the other program is done.
+void staffRosterGroupsTabHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      t.control().action(ctl::mnu名簿設定), [&](conditions::frm名簿設定* w) {
+        QTabBar* tabs = w->TabStrip1;
+        givenHeld(t, hold, letGo, [tabs] {
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        });
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      }));
+}
+
+// In 名簿設定, two members pasted from a spreadsheet (one of them new) by
+// "エクセル からの貼り付け", confirmed; the window closed once the other
+// program is done.
+void membersPastedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm名簿設定>(
+      t.control().action(ctl::mnu名簿設定), [&](conditions::frm名簿設定* w) {
+        t.ui().clipboard = QStringLiteral("ID\t氏名\tメモ\r\n101\t青木\t夜勤\r\n301\t新人\t\r\n");
+        t.ui().messageWindowAnswers = {QStringLiteral("1")};
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmdPaste, Qt::LeftButton); });
+        t.ui().messageWindowAnswers.clear();
+        QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+      }));
+}
+
 const HeldCommand kCommands[] = {
     {"Creation", nothingBefore, createHeld},
-    {"Store", createTheRoster, storeHeld},
+    {"CreationHeldFromALaterRead", nothingBefore, createHeld, {.statement = "", .nth = 40}},
+    {"CreationHeldAtItsRandomSeriesWrittenBack",
+     nothingBefore,
+     createHeld,
+     {.statement = "SET \"乱数系列\"", .atWrites = true},
+     "乱数系列"},
+    {"StoreAfterACreation", createTheRoster, storeHeld},
+    {"StoreAfterACreationHeldFromItsQuestion", createTheRoster, storeHeld, {.answering = "確認"}},
+    {"StoreAfterACreationWithAWriteBegunFromItsQuestion",
+     createTheRoster,
+     storeHeld,
+     {.writeBegun = true, .answering = "確認"}},
+    {"StoreAfterACreationWithAWriteBegun", createTheRoster, storeHeld, {.writeBegun = true}},
     {"SitePublished", createTheRoster, publishHeld},
-    {"SitePublishedHeldWhileItsBuildGoesOn", createTheRoster, publishHeld, "FormatDay"},
+    {"SitePublishedHeldWhileItsBuildGoesOn",
+     createTheRoster,
+     publishHeld,
+     {.statement = "FormatDay"}},
     {"ReservationsOpened", nothingBefore, openReservationsHeld},
+    {"ReservationsOpenedHeldFromALaterRead",
+     nothingBefore,
+     openReservationsHeld,
+     {.statement = "", .nth = 5}},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
+    {"RosterCellClickedRightAfterReservationsSavedHeldFromALaterRead",
+     nothingBefore,
+     saveReservationsThenClickHeld,
+     {.statement = "", .nth = 10}},
     {"TableInitialised", nothingBefore, initialiseHeld},
     {"StoredDaysInitialised", nothingBefore, initialiseStoredDaysHeld},
     {"AllInitialised", nothingBefore, initialiseAllHeld},
     {"HolidaysUpdated", nothingBefore, updateHolidaysHeld},
+    {"ImportOfAllTables", nothingBefore, importAllHeld},
+    {"ImportOfAllTablesWithAWriteBegun", nothingBefore, importAllHeld, {.writeBegun = true}},
+    {"ImportOfAllTablesHeldFromTheHolidayListsRebuild",
+     nothingBefore,
+     importAllHeld,
+     {.statement = "drop table T_休日リスト", .atWrites = true},
+     "T_休日リスト",
+     "インポート完了"},
+    {"ForcedRefresh", nothingBefore, refreshHeld},
+    {"ForcedRefreshHeldFromTheHolidayListsRebuild",
+     nothingBefore,
+     refreshHeld,
+     {.statement = "drop table T_休日リスト", .atWrites = true}},
+    {"ForcedRefreshHeldForTheHolidayListsDrop",
+     nothingBefore,
+     refreshHeld,
+     {.statement = "drop table T_休日リスト",
+      .atWrites = true,
+      .until = testsupport::HeldUntil::ThatReadFailed}},
+    {"RawDataTabClicked", nothingBefore, rawDataTabHeld},
+    {"RawDataTabClickedHeldFromALaterRead",
+     nothingBefore,
+     rawDataTabHeld,
+     {.statement = "", .nth = 3}},
+    {"ShiftTypesSaved", nothingBefore, shiftTypesSavedHeld},
+    {"ShiftTypesSavedWithAWriteBegun", nothingBefore, shiftTypesSavedHeld, {.writeBegun = true}},
+    {"ShiftTypesSavedHeldFromAReadAfterTheirWrite",
+     nothingBefore,
+     shiftTypesSavedHeld,
+     {.statement = "", .nth = 12}},
+    {"ShiftTypesSavedHeldForOneReadAfterTheirWrite",
+     nothingBefore,
+     shiftTypesSavedHeld,
+     {.statement = "", .nth = 12, .until = testsupport::HeldUntil::ThatReadFailed}},
+    {"StaffRosterOpened", nothingBefore, staffRosterOpenedHeld},
+    {"StaffRosterGroupsTabClicked", nothingBefore, staffRosterGroupsTabHeld},
+    {"StaffRosterGroupsTabClickedHeldFromALaterRead",
+     nothingBefore,
+     staffRosterGroupsTabHeld,
+     {.statement = "", .nth = 2}},
+    {"MembersPasted", nothingBefore, membersPastedHeld},
+    {"MembersPastedHeldFromTheirConfirmation",
+     nothingBefore,
+     membersPastedHeld,
+     {.answering = "追加・更新確認"}},
+    {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
 };
 
 // A box the user reads (a question, answered by choosing, is none).
@@ -264,6 +475,28 @@ bool saysWhatWhyAndWhatToDo(const Box& b) {
   return what && why && whatToDo;
 }
 
+// The boxes the user read from the `from`-th shown on, but the open error
+// boxes, which are counted (all of the run's) in `openErrors`.
+std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr) {
+  std::vector<Box> told;
+  for (size_t i = 0; i < ui.shown.size(); ++i) {
+    const ui::ScriptedUi::Shown& s = ui.shown[i];
+    if (s.kind != u"msgBox" || isQuestion(s)) continue;
+    if (s.title == kOpenErrorTitle) {
+      if (openErrors) ++*openErrors;
+    } else if (i >= from) {
+      told.push_back({s.title, s.text});
+    }
+  }
+  return told;
+}
+// The boxes, a line each, for a failure's message.
+std::string listed(const std::vector<Box>& told) {
+  QString lines;
+  for (const Box& b : told) lines += b.title + QStringLiteral(" | ") + b.text + u'\n';
+  return "told: " + lines.toStdString();
+}
+
 TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   const HeldCommand& c = GetParam();
   startAndOpenTheSample();
@@ -273,49 +506,241 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   qttest::settle();
   size_t from = 0;
   std::optional<testsupport::FailingLoad> heldWhole;
-  std::optional<testsupport::HeldForOneRead> heldFromARead;
+  std::optional<testsupport::HeldForOneRead> heldFromAStatement;
+  const auto holdWhole = [&] {
+    heldWhole.emplace(c.from.writeBegun ? testsupport::LoadFailure::WriteBegunDuringLoad
+                                        : testsupport::LoadFailure::HeldDuringLoad,
+                      m_folder.sampleWard(), QString());
+  };
+  const auto holdAtTheAnswer = [&](const ui::ScriptedUi::Shown& box) {
+    const QString question = c.from.answering ? QString::fromUtf8(c.from.answering) : QString();
+    if (!question.isEmpty() && !heldWhole &&
+        (box.title == question || (box.kind == u"messageWindow" && box.text.contains(question))))
+      holdWhole();
+  };
+  m_ui->onMsgBox = [&](const ui::ScriptedUi::Shown& box) {
+    holdAtTheAnswer(box);
+    qttest::showModalBox(box);
+  };
+  m_ui->onMessageWindow = holdAtTheAnswer;
+  // The hold follows the program's connection when it opens it anew.
+  m_ui->onDoEvents = [&heldFromAStatement] {
+    if (heldFromAStatement) heldFromAStatement->follow();
+  };
   c.give(
       *this,
       [&] {
         from = m_ui->shown.size();
-        if (!c.heldFromReadOf) {
-          heldWhole.emplace(testsupport::LoadFailure::HeldDuringLoad, m_folder.sampleWard(),
-                            QString());
+        if (c.from.answering) return;
+        if (!c.from.statement) {
+          holdWhole();
           return;
         }
         ASSERT_EQ(db::CnOpen(), 0);
-        heldFromARead.emplace(db::Cn(), 1, std::function<void()>{},
-                              QString::fromUtf8(c.heldFromReadOf), std::function<bool()>{},
-                              testsupport::HeldUntil::Disarmed);
+        heldFromAStatement.emplace(db::Cn(), c.from.nth, std::function<void()>{},
+                                   QString::fromUtf8(c.from.statement), std::function<bool()>{},
+                                   c.from.until);
+        if (c.from.atWrites) heldFromAStatement->alsoAtWrites();
       },
       [&] {
+        if (c.from.answering) {
+          EXPECT_TRUE(heldWhole.has_value()) << "no question " << c.from.answering;
+        }
         heldWhole.reset();
-        if (heldFromARead) {
-          EXPECT_TRUE(heldFromARead->met());
-          heldFromARead.reset();
+        if (heldFromAStatement) {
+          EXPECT_TRUE(heldFromAStatement->met())
+              << "the command ran " << heldFromAStatement->reads() << " statements";
+          heldFromAStatement.reset();
         }
       });
+  m_ui->onDoEvents = nullptr;
   if (HasFatalFailure()) return;
   qttest::settle();
+  m_ui->onMsgBox = nullptr;
+  m_ui->onMessageWindow = nullptr;
 
-  std::vector<Box> told;
   int openErrors = 0;
-  for (size_t i = 0; i < m_ui->shown.size(); ++i) {
-    const ui::ScriptedUi::Shown& s = m_ui->shown[i];
-    if (s.kind != u"msgBox" || isQuestion(s)) continue;
-    if (s.title == kOpenErrorTitle)
-      ++openErrors;
-    else if (i >= from)
-      told.push_back({s.title, s.text});
-  }
-  QString shown;
-  for (const Box& b : told) shown += b.title + QStringLiteral(" | ") + b.text + u'\n';
-  SCOPED_TRACE("told: " + shown.toStdString());
+  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors);
+  SCOPED_TRACE(listed(told));
   // The open error box of the first failed open of the run, at most.
   EXPECT_LE(openErrors, 1);
+  if (c.doneBefore && !told.empty()) {
+    EXPECT_EQ(told.front().text, QString::fromUtf8(c.doneBefore));
+    told.erase(told.begin());
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+  if (c.names) {
+    EXPECT_TRUE(told[0].text.contains(QString::fromUtf8(c.names)));
+  }
+}
+
+using HeldBetweenTwoClicks = SampleWardProgram;
+
+// Runs `step` from the event loop once no modal box is up, while `window`
+// lives: a click of the user's own command.
+void whenNoBox(QWidget* window, std::function<void()> step) {
+  auto* timer = new QTimer(window);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step)] {
+    if (QApplication::activeModalWidget()) return;
+    timer->stop();
+    timer->deleteLater();
+    step();
+  });
+  timer->start();
+}
+
+// 勤務種別's 保存 while another program writes the file, and again once it
+// has written: the first tells in one box what was not stored, why and
+// what to do; the second stores and says so, and nothing says the window
+// read nothing.
+TEST_F(HeldBetweenTwoClicks, ShiftTypesSavedTellOnceThenSaveDone) {
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  m_ui->onMsgBox = qttest::showModalBox;
+  bool closed = false;
+  qttest::whenShown<conditions::frm勤務種別>([&](conditions::frm勤務種別* w) {
+    m_ui->shown.clear();
+    {
+      const testsupport::FailingLoad held(testsupport::LoadFailure::HeldDuringLoad,
+                                          m_folder.sampleWard(), QString());
+      QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+      qttest::settle();
+    }
+    // Each click a command of its own, given by the window's loop once no
+    // box is up.
+    whenNoBox(w, [this, w, &closed] {
+      QTest::mouseClick(w->cmd保存, Qt::LeftButton);
+      whenNoBox(w, [this, w, &closed] {
+        m_ui->onMsgBox = nullptr;
+        QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
+        closed = true;
+      });
+    });
+  });
+  m_window->action(ctl::mnu勤務種別)->trigger();
+  qttest::settle();
+  m_ui->onMsgBox = nullptr;
+  ASSERT_TRUE(closed);
+  const std::vector<Box> told = boxesRead(*m_ui);
+  SCOPED_TRACE(listed(told));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+  EXPECT_EQ(told[1].text, QStringLiteral("保存完了"));
+}
+
+// In 各種設定, a weight of シフト作成時設定 typed key by key; the tab
+// 全勤務データ clicked while another program has begun a write of the file:
+// one box says the entry was not stored, and the tab stays shown with it.
+// Clicked again once that program has written, the tab changes and the
+// entry is stored.
+TEST_F(HeldBetweenTwoClicks, ASettingsTabKeepsAnEntryItCouldNotStore) {
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  namespace k = db::keys::T_基本設定;
+  constexpr int kCreationTab = 1, kRawDataTab = 5;
+  db::SetDt(k::荷重_総勤務日数_今期, 77);
+  db::SetDt(k::動作設定タブNo, kCreationTab + 1);
+  m_ui->onMsgBox = qttest::showModalBox;
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        QLineEdit* field = nullptr;
+        QWidget* keys = settingstest::selectFirstWeight(w, field);
+        QTest::keyClicks(keys, QStringLiteral("50"));
+        m_ui->shown.clear();
+        QTabBar* tabs = w->TabStrip1;
+        {
+          const testsupport::FailingLoad held(testsupport::LoadFailure::WriteBegunDuringLoad,
+                                              m_folder.sampleWard(), QString());
+          QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+          qttest::settle();
+          EXPECT_EQ(w->currentTab(), kCreationTab);
+          EXPECT_EQ(field->text(), QStringLiteral("50"));
+        }
+        EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(), QStringLiteral("77"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kRawDataTab).center());
+        qttest::settle();
+        EXPECT_EQ(w->currentTab(), kRawDataTab);
+        QTest::mouseClick(w->cmdClose[1], Qt::LeftButton);
+      }));
+  m_ui->onMsgBox = nullptr;
+  EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(), QStringLiteral("50"));
+  const std::vector<Box> told = boxesRead(*m_ui);
+  SCOPED_TRACE(listed(told));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
 }
+
+// The settings window closed while another program has begun a write and
+// an entry of シフト作成時設定 waits to be stored: by either 閉じる or the
+// close box, one question says what was not stored and why. 「いいえ」 keeps
+// the window and the entry, stored by the next close once that program has
+// written; 「はい」 closes it storing nothing.
+struct HeldClose {
+  const char* name;
+  int answer;
+  std::function<void(settings::frm動作設定*)> close;
+};
+void PrintTo(const HeldClose& c, std::ostream* os) { *os << c.name; }
+
+class SettingsClosedWhileHeld : public SampleWardProgram,
+                                public testing::WithParamInterface<HeldClose> {};
+
+TEST_P(SettingsClosedWhileHeld, AsksWhetherToLetTheEntryGo) {
+  const HeldClose& c = GetParam();
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  namespace k = db::keys::T_基本設定;
+  constexpr int kCreationTab = 1;
+  db::SetDt(k::荷重_総勤務日数_今期, 77);
+  db::SetDt(k::動作設定タブNo, kCreationTab + 1);
+  bool closedWhileHeld = false;
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        const QPointer<settings::frm動作設定> alive(w);
+        QLineEdit* field = nullptr;
+        QWidget* keys = settingstest::selectFirstWeight(w, field);
+        QTest::keyClicks(keys, QStringLiteral("50"));
+        m_ui->shown.clear();
+        m_ui->msgBoxAnswers = {c.answer};
+        {
+          const testsupport::FailingLoad held(testsupport::LoadFailure::WriteBegunDuringLoad,
+                                              m_folder.sampleWard(), QString());
+          c.close(w);
+          qttest::settle();
+          closedWhileHeld = !alive || !w->isVisible();
+        }
+        if (closedWhileHeld) return;
+        EXPECT_EQ(w->currentTab(), kCreationTab);
+        EXPECT_EQ(field->text(), QStringLiteral("50"));
+        c.close(w);
+      }));
+  EXPECT_EQ(closedWhileHeld, c.answer == ui::vbYes);
+  EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(),
+            c.answer == ui::vbYes ? QStringLiteral("77") : QStringLiteral("50"));
+  const QStringList asked = m_ui->texts(QStringLiteral("msgBox"));
+  SCOPED_TRACE(asked.join(u'\n').toStdString());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("・このタブの入力")));
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("ほかのプログラムがこのファイルに書き込み中")));
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("保存せずに閉じますか")));
+}
+
+const HeldClose kHeldCloses[] = {
+    {"TopCloseButtonAnsweredNo", ui::vbNo,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[0], Qt::LeftButton); }},
+    {"BottomCloseButtonAnsweredNo", ui::vbNo,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[1], Qt::LeftButton); }},
+    {"CloseBoxAnsweredNo", ui::vbNo, [](settings::frm動作設定* w) { w->close(); }},
+    {"TopCloseButtonAnsweredYes", ui::vbYes,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[0], Qt::LeftButton); }},
+    {"CloseBoxAnsweredYes", ui::vbYes, [](settings::frm動作設定* w) { w->close(); }},
+};
+INSTANTIATE_TEST_SUITE_P(WaysOut, SettingsClosedWhileHeld, testing::ValuesIn(kHeldCloses),
+                         [](const testing::TestParamInfo<HeldClose>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),
                          [](const testing::TestParamInfo<HeldCommand>& info) {

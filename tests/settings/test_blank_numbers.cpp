@@ -16,6 +16,7 @@
 #include "settings/date_tab.h"
 #include "settings/format_tab.h"
 #include "settings_window_fixture.h"
+#include "weight_field.h"
 
 namespace {
 
@@ -194,15 +195,8 @@ INSTANTIATE_TEST_SUITE_P(EveryField, BlankNumber, ::testing::ValuesIn(blankCases
 TEST_F(SettingsWindowTest, AFullWidthDigitTypedIntoAWeightIsStoredAsItsNumber) {
   db::SetDt(k::荷重_総勤務日数_今期, 77);
   open(2);
-  w->activateWindow();
-  QApplication::setActiveWindow(w);
-  QTest::mouseClick(w->creation->lbl開閉メニュー[0], Qt::LeftButton);
-  QLineEdit* field = w->creation->cmb最適化荷重[0]->lineEdit();
-  qttest::waitUntil([field] { return field->isVisible(); }, "the weights on show");
-  QTest::mouseClick(field, Qt::LeftButton);
-  qttest::waitUntil([field] { return field->hasFocus(); }, "the weight to take the focus");
-  QWidget* keys = QApplication::focusWidget();
-  QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+  QLineEdit* field = nullptr;
+  QWidget* keys = settingstest::selectFirstWeight(w, field);
   for (const QString& key : {QStringLiteral("５"), QStringLiteral("x"), QStringLiteral("０")}) {
     QTest::sendKeyEvent(QTest::Press, keys, Qt::Key_unknown, key, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, keys, Qt::Key_unknown, key, Qt::NoModifier);

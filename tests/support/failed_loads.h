@@ -22,14 +22,26 @@ namespace testsupport {
 enum class LoadFailure {
   HeldDuringLoad,  // another connection holds a write lock during the load only
   QueryMissing,    // the file lacks the saved query the load reads, for good
+  // Another connection has begun its write during the load only: the
+  // program's reads go through, its writes meet the lock.
+  WriteBegunDuringLoad,
 };
 inline const char* loadFailureName(LoadFailure how) {
-  return how == LoadFailure::HeldDuringLoad ? "HeldDuringLoad" : "QueryMissing";
+  switch (how) {
+    case LoadFailure::HeldDuringLoad:
+      return "HeldDuringLoad";
+    case LoadFailure::QueryMissing:
+      return "QueryMissing";
+    case LoadFailure::WriteBegunDuringLoad:
+      return "WriteBegunDuringLoad";
+  }
+  return "";
 }
 inline void PrintTo(LoadFailure how, std::ostream* os) { *os << loadFailureName(how); }
 
 // A load failing from its making until loadDone(): the file at `path`
-// held by another connection with a begun write transaction, or lacking
+// held by another connection with a begun write transaction (locked
+// against reads too, or only against writes), or lacking
 // the saved query `query` (dropped at the making; it stays dropped). While
 // held, the program's connections wait only a moment for the lock, so that
 // a load of many reads fails at each without waiting the program's time
@@ -37,8 +49,9 @@ inline void PrintTo(LoadFailure how, std::ostream* os) { *os << loadFailureName(
 class FailingLoad {
  public:
   FailingLoad(LoadFailure how, const QString& path, const QString& query) {
-    if (how == LoadFailure::HeldDuringLoad) {
-      m_holder = std::make_unique<OtherWriter>(path, "BEGIN EXCLUSIVE");
+    if (how != LoadFailure::QueryMissing) {
+      m_holder = std::make_unique<OtherWriter>(
+          path, how == LoadFailure::HeldDuringLoad ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
       wait(1);
       return;
     }

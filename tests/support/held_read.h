@@ -53,6 +53,13 @@ enum class HeldUntil {
   Disarmed,        // it writes on: every read and write after it fails too
 };
 
+// Whether `cn` is still open as it was when `db` was its handle and it had
+// been closed `generation` times: a connection opened anew may get the
+// handle's address again.
+inline bool sameOpening(const db::Connection& cn, sqlite3* db, long generation) {
+  return cn.handle() == db && cn.generation() == generation;
+}
+
 // A statement that reads the file, as the program's reads are counted: a
 // SELECT, WITH or PRAGMA that changes nothing.
 inline bool isReadStatement(sqlite3_stmt* st, const char* sql) {
@@ -72,12 +79,12 @@ class StatementLog {
     bool marked;
   };
   explicit StatementLog(db::Connection& cn, std::function<bool()> mark = {})
-      : m_cn(cn), m_db(cn.handle()), m_mark(std::move(mark)) {
+      : m_cn(cn), m_db(cn.handle()), m_generation(cn.generation()), m_mark(std::move(mark)) {
     EXPECT_NE(m_db, nullptr) << "the program's connection is not open";
     if (m_db) sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
   }
   ~StatementLog() {
-    if (m_db && m_cn.handle() == m_db) sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    if (m_db && sameOpening(m_cn, m_db, m_generation)) sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
   }
   StatementLog(const StatementLog&) = delete;
   StatementLog& operator=(const StatementLog&) = delete;
@@ -85,8 +92,9 @@ class StatementLog {
   // The connection opened anew since: its statements are logged on, the
   // reads numbered on from those before.
   void follow() {
-    if (!m_cn.handle() || m_cn.handle() == m_db) return;
+    if (!m_cn.handle() || sameOpening(m_cn, m_db, m_generation)) return;
     m_db = m_cn.handle();
+    m_generation = m_cn.generation();
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this);
   }
   int reads() const { return m_reads; }
@@ -117,6 +125,7 @@ class StatementLog {
 
   db::Connection& m_cn;
   sqlite3* m_db;
+  long m_generation;
   std::function<bool()> m_mark;
   int m_reads = 0;
   std::vector<Statement> m_statements;
@@ -135,6 +144,7 @@ class HeldForOneRead {
                  HeldUntil until = HeldUntil::ThatReadFailed)
       : m_cn(cn),
         m_db(cn.handle()),
+        m_generation(cn.generation()),
         m_nth(nth),
         m_onMet(std::move(met)),
         m_readOf(readOf.toUtf8()),
@@ -154,7 +164,7 @@ class HeldForOneRead {
   void disarm() {
     letGo();
     // The connection may have been closed or opened again meanwhile.
-    if (m_db && m_cn.handle() == m_db) {
+    if (m_db && sameOpening(m_cn, m_db, m_generation)) {
       sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
       sqlite3_busy_timeout(m_db, db::kBusyTimeoutMs);
     }
@@ -163,12 +173,17 @@ class HeldForOneRead {
   // The connection opened anew since: its reads are counted on from those
   // before, and the hold is taken at them.
   void follow() {
-    if (m_met || !m_cn.handle() || m_cn.handle() == m_db) return;
+    if (m_met || !m_cn.handle() || sameOpening(m_cn, m_db, m_generation)) return;
     letGo();
     m_db = m_cn.handle();
+    m_generation = m_cn.generation();
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &HeldForOneRead::traced, this);
     sqlite3_busy_handler(m_db, &HeldForOneRead::busy, this);
   }
+  // The hold is taken at a write too, the first whose SQL text holds
+  // `readOf` (another program that begins its write just before the
+  // program writes); the reads are counted as before.
+  void alsoAtWrites() { m_atWrites = true; }
   // A read met the hold.
   bool met() const { return m_met; }
   // The reads counted so far.
@@ -178,7 +193,9 @@ class HeldForOneRead {
 
  private:
   bool isRead(sqlite3_stmt* st, const char* sql) const {
-    return isReadStatement(st, sql) && (m_readOf.isEmpty() || QByteArray(sql).contains(m_readOf));
+    const bool write = m_atWrites && sql && !sqlite3_stmt_readonly(st);
+    return (isReadStatement(st, sql) || write) &&
+           (m_readOf.isEmpty() || QByteArray(sql).contains(m_readOf));
   }
   static int traced(unsigned, void* self, void* statement, void* text) {
     auto* h = static_cast<HeldForOneRead*>(self);
@@ -218,6 +235,7 @@ class HeldForOneRead {
 
   db::Connection& m_cn;
   sqlite3* m_db;
+  long m_generation;
   QString m_path;
   int m_nth;
   std::function<void()> m_onMet;
@@ -225,6 +243,7 @@ class HeldForOneRead {
   std::function<bool()> m_countFrom;
   bool m_counting = false;
   HeldUntil m_until;
+  bool m_atWrites = false;
   int m_reads = 0;
   sqlite3* m_holder = nullptr;
   bool m_met = false;

@@ -1,0 +1,24 @@
+#pragma once
+// The box of a step of a command that failed on the file (a write, a table
+// opened on a window's own connection): one box for one failure. A step
+// that another program's hold stopped says what it did not do, why and
+// what to do; one that follows a read of the command that failed so, or
+// that the data layer refused because a read of the command failed, leaves
+// it to the command's own box.
+
+#include <QString>
+
+#include "db/db_error.h"
+
+namespace db {
+
+// Tells that the step failed with `e`: `notDone` (what was not done, a
+// line a thing) in the box of a write that met another program's hold
+// (common::TellHeldWrite), the error itself otherwise, titled `title`.
+// Nothing is shown (only logged) where the command's box tells the
+// failure: a read of the command failed because another program held the
+// file, or a box of it told the hold; or `e` is the refusal of a write
+// after a read of the command failed.
+void TellFailedStep(const Error& e, const QString& notDone, const QString& title, int style);
+
+}  // namespace db
