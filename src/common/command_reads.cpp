@@ -1,5 +1,6 @@
 #include "common/command_reads.h"
 
+#include "common/data_stamp.h"
 #include "common/failed_reads.h"
 #include "common/ui_services.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 struct CommandState {
   CommandRead* running = nullptr;  // the innermost
+  uint64_t given = 0;              // the last command given
 };
 
 CommandState& commandState() {
@@ -18,7 +20,10 @@ CommandState& commandState() {
 
 }  // namespace
 
-CommandRead::CommandRead() : m_outer(commandState().running), m_at(FailedReads()) {
+CommandRead::CommandRead(Kind kind)
+    : m_outer(commandState().running),
+      m_at(FailedReads()),
+      m_given(kind == Kind::Given || !m_outer ? ++commandState().given : m_outer->m_given) {
   commandState().running = this;
 }
 
@@ -35,6 +40,19 @@ QString CommandRead::untoldText() const { return failed() ? UntoldFailedText(m_a
 bool CommandRead::anotherProgramHeld() const { return failed() && FailedWhileHeldSince(m_at); }
 
 CommandRead* RunningCommand() { return commandState().running; }
+
+uint64_t GivenCommand() {
+  const CommandRead* c = RunningCommand();
+  return c ? c->m_given : 0;
+}
+
+QString GivenCommandName(uint64_t given) {
+  // The outermost part of it is the command given itself.
+  QString name;
+  for (const CommandRead* c = RunningCommand(); c; c = c->m_outer)
+    if (c->m_given == given && c->m_name) name = c->m_name();
+  return name;
+}
 
 bool CommandReadFailed() {
   const CommandRead* c = RunningCommand();
@@ -60,6 +78,31 @@ int TellDone(const QString& text, int style, const QString& title) {
 
 int TellNotDone(const QString& text, int style, const QString& title) {
   return CommandReadHeld() ? 0 : ui::services().msgBox(text, style, title);
+}
+
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
+  QString error;
+  bool held = false;
+  {
+    const CommandRead own;
+    const ReadWatch reads;
+    const OneFailedReadBox toldHere;
+    error = write();
+    if (reads.failed()) {
+      error = reads.failedText();
+      held = reads.anotherProgramHeld();
+    }
+  }
+  if (error.isEmpty()) return true;
+  NoteFailedReadsTold();
+  ui::services().msgBox(
+      QStringLiteral("「%1」の設定を保存できませんでした。設定は前のままです。\r\n\r\n")
+              .arg(setting) +
+          error +
+          QStringLiteral("\r\n\r\nこの設定のほかに行った操作は、そのまま済んでいます。\r\n") +
+          FailedReadAdvice(held),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("設定の保存"));
+  return false;
 }
 
 }  // namespace common

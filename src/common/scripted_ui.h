@@ -45,6 +45,10 @@ class ScriptedUi : public UiServices {
   // Called at every message box once it is recorded (a test may show a real
   // modal window from here, whose event loop runs what is queued).
   std::function<void(const Shown&)> onMsgBox;
+  // Called at every box, question and message window that waits for the
+  // user, of every ScriptedUi: a test checks there what must not be held
+  // while the user is asked (an open change of the file).
+  static std::function<void(const Shown&)>& onEveryWait();
 
   // The fake clock.
   qint64 clockMs = 0;

@@ -167,9 +167,11 @@ int SaveTimeTable() {
   ok = ok && tx.commit();
   if (ok) return 0;
   tx.rollback();
-  const Error& e = lastError();
-  ui::services().msgBox(QString::number(e.number) + u' ' + e.description, ui::vbSystemModal,
-                        shell::state().AppTitle);
+  // Told once the store around it has ended: no box waits while the file
+  // is held.
+  Cn().whenEnded([text = QString::number(lastError().number) + u' ' + lastError().description] {
+    ui::services().msgBox(text, ui::vbSystemModal, shell::state().AppTitle);
+  });
   return -1;
 }
 

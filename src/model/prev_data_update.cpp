@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/control_window.h"
+#include "common/data_stamp.h"
 #include "common/member_lookup.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
@@ -13,6 +14,7 @@
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
@@ -58,12 +60,26 @@ std::vector<Cell> editedCells(const grid::Grid& past) {
 
 enum class Write { Done, Failed };
 
+// The update that could not begin or be committed, told: nothing of it was
+// written.
+Write notWritten(const db::Error& why) {
+  const QString notDone = QStringLiteral(
+      "前期勤務を更新できませんでした。更新は取り消しました。保存済みの勤務は更新の前のままです"
+      "（入力は表示に残っています）。");
+  if (db::heldByReaders(why))
+    common::TellHeldByReaders(notDone, QStringLiteral("更新エラー"));
+  else
+    ui::services().msgBox(notDone + QStringLiteral("\r\n\r\n") + why.text(),
+                          ui::vbSystemModal | ui::vbExclamation, QStringLiteral("更新エラー"));
+  return Write::Failed;
+}
+
 // Every stored row of the span whose cell shows another shift takes it, in
 // one transaction; `written` gets the cells that have a row.
 Write writeRows(const grid::Grid& past, const PrevPeriodSpan& span, std::set<Cell>& written) {
   if (db::CnOpen() != 0) return Write::Failed;
   db::Transaction tx(db::Cn());
-  if (!tx.active()) return Write::Failed;
+  if (!tx.active()) return notWritten(db::Cn().error());
   db::Recordset rs;
   if (db::RsOpenObj(rs,
                     QStringLiteral("select * from T_勤務表 Where( ([日付]>=?) and ([日付]<=?) )"),
@@ -80,14 +96,17 @@ Write writeRows(const grid::Grid& past, const PrevPeriodSpan& span, std::set<Cel
     const int32_t shift = common::GetShiftNoFromAbbr(past.text(row, col));
     if (shift == rs.value("勤務No").toLong()) continue;
     if (!rs.setValue(QStringLiteral("勤務No"), shift) || !rs.Update()) {
-      ui::services().msgBox(rs.error().text(), ui::vbSystemModal | ui::vbExclamation,
-                            QStringLiteral("更新エラー"));
+      const QString error = rs.error().text();
       db::RsCloseObj(rs);
+      // Nothing of the update stays while the box waits.
+      tx.rollback();
+      ui::services().msgBox(error, ui::vbSystemModal | ui::vbExclamation,
+                            QStringLiteral("更新エラー"));
       return Write::Failed;
     }
   }
   db::RsCloseObj(rs);
-  return tx.commit() ? Write::Done : Write::Failed;
+  return tx.commit() ? Write::Done : notWritten(db::Cn().error());
 }
 
 // The previous period, the roster and its tallies read again after a write.

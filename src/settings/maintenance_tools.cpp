@@ -284,7 +284,9 @@ void frm保守::importOneTable(int row) {
   // one change of the file.
   db::CommandChange change;
   if (model::CopyTableFromDb(table, file) != 0) {
-    ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
+    const QString error = db::Cn().error().text();
+    change.rollback();
+    ui.msgBox(error, ui::vbOKOnly, kImportError);
     return;
   }
   {
@@ -362,8 +364,10 @@ void frm保守::cmd全てインポート_Click() {
       tables, source, skipped, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
   frmFooter->hide();
   if (copied < 0) {
+    const QString error = db::Cn().error().text();
+    change.rollback();
     replacing.stayed();
-    ui.msgBox(db::Cn().error().text(), ui::vbOKOnly, kImportError);
+    ui.msgBox(error, ui::vbOKOnly, kImportError);
     return;
   }
   {

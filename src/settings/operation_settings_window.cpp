@@ -218,14 +218,19 @@ bool frm動作設定::holdsGridRow() const {
   return false;
 }
 
-void frm動作設定::readTabAgain() {
+void frm動作設定::readTabAnew() {
+  m_read.begin();
+  readTabAgain(false);
+}
+
+void frm動作設定::readTabAgain(bool keepTyped) {
   if (m_current < 0 || m_unloaded || !TabStrip1->isEnabled()) return;
   // The row the edit began on may be another row now, and a reload may have
   // closed the connection under it: the fields the user typed go onto the
   // row as the file holds it, each into its own column; what the tab showed
   // of the row before is no typing.
   const std::vector<std::pair<QString, vb::Variant>> typed =
-      m_bound ? m_bound->typed() : std::vector<std::pair<QString, vb::Variant>>{};
+      m_bound && keepTyped ? m_bound->typed() : std::vector<std::pair<QString, vb::Variant>>{};
   if (Rs.isOpen()) Rs.CancelUpdate();
   IsLoading = true;
   m_tabs[m_current]->LoadTab();
@@ -267,20 +272,24 @@ bool frm動作設定::storeRow() {
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
-  if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
-    // The window's own write; a change made elsewhere before it still has
-    // the tab read again.
-    const bool elsewhere = m_read.moved() != 0;
-    // A write that fails is told: what was typed is not stored.
-    if (Rs.Update())
-      common::TellDataChanged(common::kConditionsChanged);
-    else
-      ui::services().msgBox(Rs.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
-    Rs.CancelUpdate();
-    m_read.wrote();
-    if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
-  }
+  // A write that fails is told: what was typed is not stored.
+  if (const QString error = writeRow(); !error.isEmpty())
+    ui::services().msgBox(error, ui::vbOKOnly | ui::vbExclamation, QString());
   return true;
+}
+
+QString frm動作設定::writeRow() {
+  if (!Rs.isOpen() || Rs.EditMode() == db::adEditNone) return {};
+  // The window's own write; a change made elsewhere before it still has
+  // the tab read again.
+  const bool elsewhere = m_read.moved() != 0;
+  const bool written = Rs.Update();
+  const QString error = written ? QString() : Rs.error().text();
+  if (written) common::TellDataChanged(common::kConditionsChanged);
+  Rs.CancelUpdate();
+  m_read.wrote();
+  if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
+  return error;
 }
 
 void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {

@@ -43,6 +43,12 @@ class frm動作設定 : public QWidget {
   // Writes a pending edit of the bound row, after the tab's held grid row
   // (false, and nothing written, when its checks refused that row).
   bool storeRow();
+  // Writes the pending edit of the bound row as storeRow does, telling
+  // nothing: the write's error, "" when it was written or none was pending.
+  QString writeRow();
+  // The tab shown reads its table again, what was typed into its controls
+  // dropped (a change of the file that was rolled back).
+  void readTabAnew();
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);
@@ -88,8 +94,9 @@ class frm動作設定 : public QWidget {
   // controls let go of the recordset, what they held unstored.
   void dropTab();
   // The tab shown reads its table again, after its data moved elsewhere;
-  // the values typed into its controls and not yet stored stay typed.
-  void readTabAgain();
+  // the values typed into its controls and not yet stored stay typed
+  // (`keepTyped`).
+  void readTabAgain(bool keepTyped = true);
 
   QStackedWidget* m_pages;
   std::array<std::unique_ptr<SettingsTab>, 7> m_tabs;

@@ -85,11 +85,12 @@ void moveToMonth(vb::Date s) {
 }
 
 // The condition snapshot over the live tables; without one the live
-// conditions stay and only the period moves. A copy that names another
-// month (kept while a settings window set another period) opens as the
-// month it was kept for. A copy that could not be read is no month kept
-// without one: nothing more is done.
-void restoreConditions(vb::Date s) {
+// conditions stay and only the period moves (true: told once the load is
+// the file's, tellKeptWithoutConditions). A copy that names another month
+// (kept while a settings window set another period) opens as the month it
+// was kept for. A copy that could not be read is no month kept without
+// one: nothing more is done.
+bool restoreConditions(vb::Date s) {
   int restored = 0;
   {
     // A month kept without its conditions is an answer, not a failed read.
@@ -100,14 +101,18 @@ void restoreConditions(vb::Date s) {
     if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != vb::Year(s) ||
         common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != vb::Month(s))
       moveToMonth(s);
-    return;
+    return false;
   }
-  if (model::PeriodLoadFailed()) return;
+  if (model::PeriodLoadFailed()) return false;
+  moveToMonth(s);
+  return true;
+}
+
+void tellKeptWithoutConditions(vb::Date s) {
   ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
                             QStringLiteral("の条件データは保存されていません。\r\n"
                                            "現在の条件データが引き続き使用されます。"),
                         ui::vbOKOnly, QStringLiteral("保存データなし"));
-  moveToMonth(s);
 }
 
 void tellInitValueSwitched(vb::Date s, bool on) {
@@ -204,7 +209,9 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // current period again brings them back.
   const model::PeriodState& p = model::period();
   if (model::SaveConditionSnapshot() != 0) {
-    // A read that failed is told by the load.
+    // Nothing of the load stays while the box waits; a read that failed is
+    // told by the load.
+    change.rollback();
     if (!load.failed())
       ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
                                            "読み込みを中止しました。"),
@@ -219,6 +226,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   const std::optional<QString> damage = db::SnapshotDamage(monthPrefix(s));
   if (!damage) return false;
   if (!damage->isEmpty()) {
+    change.rollback();
     ui::services().msgBox(vb::Format(vb::Variant(s), QStringLiteral("yyyy年mm月")) +
                               QStringLiteral("の条件データは壊れています。 (%1)\r\n"
                                              "読み込みを中止しました。")
@@ -228,7 +236,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   }
   bar(8);
   const bool usedInitValues = db::GetDt(k::T_基本設定::初期値使用).toBool();
-  restoreConditions(s);
+  const bool keptWithoutConditions = restoreConditions(s);
   bar(7);
   model::ReadPrimeData();
   if (load.failed()) return false;
@@ -280,6 +288,8 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // Every read went through: the month is the file's. A commit that fails
   // fails the load, which puts back what was shown.
   if (load.failed() || !change.commit()) return false;
+  // Told once the load is the file's, no box waiting inside its change.
+  if (keptWithoutConditions) tellKeptWithoutConditions(s);
   // The month's settings came back with it: a creation of the month after
   // it would look at the month before, or not, without a word.
   if (uses != usedInitValues) tellInitValueSwitched(s, uses);

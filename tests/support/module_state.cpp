@@ -1,5 +1,9 @@
 #include "support/module_state.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #include "common/control_window.h"
 #include "common/data_stamp.h"
 #include "common/lock_file.h"
@@ -8,6 +12,8 @@
 #include "common/scripted_ui.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "generator/generator_state.h"
@@ -20,6 +26,16 @@
 namespace testsupport {
 
 void resetAllState() {
+  // No change of the file stays open while the user is asked.
+  ui::ScriptedUi::onEveryWait() = [](const ui::ScriptedUi::Shown& box) {
+    const db::Connection& cn = db::Cn();
+    if (cn.isOpen() && cn.transactionLevel() > 0) {
+      const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+      std::fprintf(stderr, "HELD-WHILE-WAITING: %s.%s: %s|%s\n", t ? t->test_suite_name() : "",
+                   t ? t->name() : "", box.title.toUtf8().constData(),
+                   box.text.left(80).toUtf8().constData());
+    }
+  };
   db::resetConnections();
   db::lockfile::releaseAll();
   db::clearLastError();
