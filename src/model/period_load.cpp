@@ -12,6 +12,7 @@
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
+#include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/transaction.h"
 #include "model/sheet_grids.h"
@@ -213,7 +214,9 @@ PeriodLoad::~PeriodLoad() {
   // command that tells its failed reads in one box tells this one too.
   if (common::OneFailedReadBoxHeld(held)) return;
   if (std::uncaught_exceptions() == 0) {
-    tell();
+    // A load within another change of the file (the reload of a store)
+    // tells once that change has ended.
+    db::Cn().whenEnded(tell);
   } else if (QCoreApplication* app = QCoreApplication::instance()) {
     common::NoteFailedReadsTold();
     QTimer::singleShot(0, app, tell);

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "app/import_steps.h"
@@ -32,7 +31,6 @@ struct ReaderRow {
   const char* kept;
   std::function<void(CommitKeptOutByAReader&, const Arm& arm, const Arm& disarm)> give;
 };
-void PrintTo(const ReaderRow& r, std::ostream* os) { *os << r.name; }
 
 class CommitKeptOutByAReader : public PeriodPickSteps,
                                public testing::WithParamInterface<const ReaderRow*> {

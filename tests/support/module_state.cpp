@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "common/control_window.h"
 #include "common/data_stamp.h"
 #include "common/lock_file.h"
@@ -26,15 +24,12 @@
 namespace testsupport {
 
 void resetAllState() {
-  // No change of the file stays open while the user is asked.
+  // No transaction of the file stays open while the user is asked.
   ui::ScriptedUi::onEveryWait() = [](const ui::ScriptedUi::Shown& box) {
     const db::Connection& cn = db::Cn();
-    if (cn.isOpen() && cn.transactionLevel() > 0) {
-      const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-      std::fprintf(stderr, "HELD-WHILE-WAITING: %s.%s: %s|%s\n", t ? t->test_suite_name() : "",
-                   t ? t->name() : "", box.title.toUtf8().constData(),
-                   box.text.left(80).toUtf8().constData());
-    }
+    if (cn.isOpen() && cn.transactionLevel() > 0)
+      ADD_FAILURE() << "a transaction is open while the user is asked: " << box.title.toStdString()
+                    << " | " << box.text.left(80).toStdString();
   };
   db::resetConnections();
   db::lockfile::releaseAll();
