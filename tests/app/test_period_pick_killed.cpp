@@ -1,25 +1,37 @@
 // 作成日・動作設定 with June picked and left open while a step is done
 // (シフト表保存 from the roster window, ★更新, シフト表読込 beside it,
 // 祝日表アップデート, a 全勤務データ edit, its 表示データを全て削除), then
-// closed: the program killed (SIGKILL, in a child process) at statements
+// closed: the program killed (SIGKILL, in a child process: this test run
+// anew, so that nothing of the threads of the tests before it is copied
+// into it) at statements
 // spread from the pick to the end of the reload after the window, each at
 // the moment the statement begins, whatever the machine's speed. At the
 // next start, as another program reads the file, every write told done
 // before the kill is there, and the period is wholly May or June.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/period_pick_steps.h"
 
 namespace apptest {
 namespace {
+
+// What the parent gives the child: the statement to be killed at and its
+// end of the pipe.
+constexpr const char* kKillAt = "PERIOD_PICK_KILL_AT";
+constexpr const char* kKillPipe = "PERIOD_PICK_KILL_PIPE";
 
 // The statements counted in the child from the pick on, and the one at
 // which it kills itself (0: none).
@@ -55,33 +67,60 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
   }
 
   // The steps in a child process that kills itself at statement `at` from
-  // the pick on (0: never): what it told, a line each ("pick", "step",
-  // "statements N", "failed").
+  // the pick on (0: never): what it told, a line each ("folder PATH",
+  // "pick", "step", "statements N", "failed").
   QStringList runInChild(long at) {
     int fds[2];
-    if (::pipe(fds) != 0) return {QStringLiteral("no pipe")};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      m_pipe = fds[1];
-      killAt() = {false, 0, at};
-      sqlite3_auto_extension(reinterpret_cast<void (*)()>(followConnection));
-      childSteps();
-      if (HasFailure()) tell(QStringLiteral("failed"));
-      tell(QStringLiteral("statements %1").arg(killAt().statements));
-      ::_exit(0);
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {QStringLiteral("no pipe")};
+    // Its end of the pipe, kept open across the start of the program.
+    const int childEnd = ::dup(fds[1]);
     ::close(fds[1]);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> args = {
+        "test_app", std::string("--gtest_filter=") + test->test_suite_name() + '.' + test->name()};
+    std::vector<std::string> env = {std::string(kKillAt) + '=' + std::to_string(at),
+                                    std::string(kKillPipe) + '=' + std::to_string(childEnd)};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    const auto pointers = [](std::vector<std::string>& strings) {
+      std::vector<char*> p;
+      for (std::string& s : strings) p.push_back(s.data());
+      p.push_back(nullptr);
+      return p;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, "/proc/self/exe", &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ::close(childEnd);
     QByteArray said;
     char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      said.append(buffer, n);
     ::close(fds[0]);
+    if (spawned != 0) return {QStringLiteral("not started")};
     int status = 0;
     ::waitpid(pid, &status, 0);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     EXPECT_TRUE(at == 0 ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : killed)
         << "statement " << at << ", status " << status;
     return QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
+  }
+
+  // This test run as the child: `at` and the pipe from the parent.
+  void runAsChild(long at, int pipe) {
+    m_pipe = pipe;
+    tell(QStringLiteral("folder ") + m_folder.path());
+    killAt() = {false, 0, at};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(followConnection));
+    childSteps();
+    if (HasFailure()) tell(QStringLiteral("failed"));
+    tell(QStringLiteral("statements %1").arg(killAt().statements));
+    ::_exit(0);
   }
 
   void childSteps() {
@@ -154,16 +193,22 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
     return fileRows(m_folder.sampleWard(), sql.c_str()).join(u';');
   }
 
-  // The files of the program folder as the build delivers them.
-  void freshFiles() {
-    db::lockfile::releaseAll();
-    for (const QString& file : {QStringLiteral("Shift/App_Data/shift_db.mde"),
-                                QStringLiteral("拡張シフト表/") + kSampleWard}) {
-      for (const QString& beside : {file, file.left(file.size() - 4) + QStringLiteral(".ldb"),
-                                    file + QStringLiteral("-journal")})
-        QFile::remove(m_folder.path(beside));
-      m_folder.copyFile(file);
+  // The file of the child that told `told`, with the journal a kill left
+  // beside it, put in place of ours, where the file is read as the next
+  // start reads it; the child's folder goes.
+  void takeChildsFile(const QStringList& told) {
+    const QStringList folder = told.filter(QStringLiteral("folder "));
+    ASSERT_EQ(folder.size(), 1) << told.join(u' ').toStdString();
+    const QString path = folder[0].mid(7);
+    const QString theirs = path + QStringLiteral("/拡張シフト表/") + kSampleWard;
+    const QString ours = m_folder.sampleWard();
+    for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
+      QFile::remove(ours + suffix);
+      if (QFile::exists(theirs + suffix)) {
+        EXPECT_TRUE(QFile::copy(theirs + suffix, ours + suffix));
+      }
     }
+    EXPECT_TRUE(QDir(path).removeRecursively());
   }
 
   int m_pipe = -1;
@@ -171,6 +216,10 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
 };
 
 TEST_P(PeriodPickKilled, EveryWriteToldBeforeTheKillIsThereAtTheNextStart) {
+  if (const char* at = std::getenv(kKillAt)) {
+    const char* pipe = std::getenv(kKillPipe);
+    return runAsChild(std::atol(at), pipe ? std::atoi(pipe) : -1);
+  }
   m_may = period();
   QStringList f = m_may.split(u'|');
   ASSERT_EQ(f.size(), 5) << m_may.toStdString();
@@ -179,6 +228,7 @@ TEST_P(PeriodPickKilled, EveryWriteToldBeforeTheKillIsThereAtTheNextStart) {
   m_june = f.join(u'|');
   // The whole run once, counting its statements from the pick on.
   const QStringList whole = runInChild(0);
+  takeChildsFile(whole);
   ASSERT_FALSE(whole.contains(QStringLiteral("failed"))) << whole.join(u' ').toStdString();
   ASSERT_TRUE(whole.contains(QStringLiteral("pick")) && whole.contains(QStringLiteral("step")))
       << whole.join(u' ').toStdString();
@@ -191,9 +241,9 @@ TEST_P(PeriodPickKilled, EveryWriteToldBeforeTheKillIsThereAtTheNextStart) {
   for (int k = 0; k < kKills; ++k) {
     const long at = 1 + (statements - 1) * k / (kKills - 1);
     SCOPED_TRACE("killed at statement " + std::to_string(at) + " of " + std::to_string(statements));
-    freshFiles();
-    if (HasFatalFailure()) return;
     const QStringList told = runInChild(at);
+    takeChildsFile(told);
+    if (HasFatalFailure()) return;
     expectToldWritesKept(told);
     if (HasFailure()) return;
   }

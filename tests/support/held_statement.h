@@ -90,12 +90,7 @@ class HeldAtStatement {
                              nullptr, nullptr) == SQLITE_OK;
     if (!m_reading) letGo();
   }
-  void letGo() {
-    if (!m_holder) return;
-    sqlite3_exec(m_holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(m_holder);
-    m_holder = nullptr;
-  }
+  void letGo() { letGoOf(m_holder); }
 
   db::Connection& m_cn;
   sqlite3* m_db = nullptr;
