@@ -21,6 +21,7 @@
 #include <QFile>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/period_pick_steps.h"
@@ -80,7 +81,9 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
         "test_app", std::string("--gtest_filter=") + test->test_suite_name() + '.' + test->name()};
     std::vector<std::string> env = {std::string(kKillAt) + '=' + std::to_string(at),
                                     std::string(kKillPipe) + '=' + std::to_string(childEnd)};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // The child runs the one test, whatever shard of the tests this run is.
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).substr(0, 6) != "GTEST_") env.emplace_back(*e);
     const auto pointers = [](std::vector<std::string>& strings) {
       std::vector<char*> p;
       for (std::string& s : strings) p.push_back(s.data());
