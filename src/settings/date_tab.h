@@ -67,7 +67,10 @@ class DateTab : public QObject, public SettingsTab {
   QList<QComboBox*> periodCombos() const;
   bool periodMayChange();
   bool takesNewDate(QComboBox* combo);
-  void periodChanged();
+  // The period picked taken into the file (the notice then shown), or all
+  // of it rolled back and told; `clampDays` keeps the start days within
+  // the new month first.
+  void takePeriod(bool clampDays);
   frm動作設定& m_w;
   QWidget* m_page;
   QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
@@ -76,6 +79,7 @@ class DateTab : public QObject, public SettingsTab {
   // within its month: the notice names the period a change moves from.
   std::array<int, 3> m_noticedPeriod{};
   std::array<int, 3> periodChosen() const;
+  QString m_filePeriod;  // the year and month the file holds ("2026年5月")
 };
 
 }  // namespace settings
