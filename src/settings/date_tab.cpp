@@ -271,7 +271,7 @@ void DateTab::takePeriod(bool clampDays) {
     }
   }
   if (failure.isEmpty()) {
-    ShowDateNotice();
+    ShowDateNotice(clampDays);
     mark(true);
     return;
   }
@@ -338,7 +338,7 @@ bool DateTab::takeDate(QComboBox* combo) {
   return true;
 }
 
-void DateTab::ShowDateNotice() {
+void DateTab::ShowDateNotice(bool yearOrMonth) {
   QString text = QStringLiteral(
       "日付を変更した場合、要員設定表（場合により＋予約／不可表）も変更する必要があ"
       "りますので御注意下さい。\r\n\r\n月日数によっては、確保エラーとなることがあ"
@@ -362,17 +362,16 @@ void DateTab::ShowDateNotice() {
       return vb::defaultText(vb::DateSerial(at[0], at[1], at[2])) + QStringLiteral("～") +
              vb::defaultText(vb::DateSerial(at[0], at[1] + 1, at[2] - 1));
     };
-    const bool lowered = vb::FixLong(vb::Val(cmb基準開始日->currentText())) != after[2];
-    text +=
-        QStringLiteral(
-            "\r\n\r\n基準開始日（期間の初日）が%1日から%2日に変わります%3。\r\n"
-            "期間：%4 → %5\r\n保存済みの月は、それぞれ保存したときの期間の日付"
-            "のまま一覧・読込・保存されます。")
-            .arg(before[2])
-            .arg(after[2])
-            .arg(lowered ? QStringLiteral("（%1月は%2日までのため）").arg(after[1]).arg(after[2])
+    text += QStringLiteral(
+                "\r\n\r\n基準開始日（期間の初日）が%1日から%2日に変わります%3。\r\n"
+                "期間：%4 → %5\r\n保存済みの月は、それぞれ保存したときの期間の日付"
+                "のまま一覧・読込・保存されます。")
+                .arg(before[2])
+                .arg(after[2])
+                .arg(yearOrMonth
+                         ? QStringLiteral("（%1月は%2日までのため）").arg(after[1]).arg(after[2])
                          : QString())
-            .arg(period(before), period(after));
+                .arg(period(before), period(after));
   }
   ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
 }

@@ -33,7 +33,9 @@ class DateTab : public QObject, public SettingsTab {
   void ClampStartDays();
   // False (after its message) when the combo's text is not one of its items.
   bool CheckDateCombo(QComboBox* combo);
-  void ShowDateNotice();
+  // `yearOrMonth`: the period picked by its year or month, whose first day
+  // moves only where the month is shorter.
+  void ShowDateNotice(bool yearOrMonth);
 
   // The Click handlers (an item chosen from a list) and the entry checks;
   // a check returns false when the focus must stay.
