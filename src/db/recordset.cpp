@@ -349,6 +349,15 @@ std::vector<std::pair<QString, vb::Variant>> Recordset::PendingFields() const {
   return fields;
 }
 
+bool Recordset::PendingChangesNothing() const {
+  const Impl& d = *m_d;
+  if (d.editMode != adEditInProgress) return false;
+  const auto& row = d.data.rows[d.view[d.pos]];
+  for (size_t i = 0; i < d.dirty.size(); ++i)
+    if (d.dirty[i] && !(d.buffer[i] == row[i])) return false;
+  return true;
+}
+
 bool Recordset::AddNew() {
   Impl& d = *m_d;
   if (!d.isOpen()) return d.fail(kErrObjectClosed);

@@ -109,6 +109,9 @@ class Recordset {
   // The fields assigned in the pending edit of the current row, by name,
   // with their values: none when no edit is pending.
   std::vector<std::pair<QString, vb::Variant>> PendingFields() const;
+  // True while an edit of a row sets each field it names to the value the
+  // row holds: its update would change nothing.
+  bool PendingChangesNothing() const;
   bool isUpdatable() const;
 
   // Shows only the rows for which the condition (a WHERE expression over the

@@ -35,6 +35,14 @@ namespace settings {
 namespace {
 
 constexpr long kFormSizeRow = 5;
+
+const QString kHeldEditNotStored = QStringLiteral("次を保存していません：\r\n・このタブの入力");
+const QString kHeldEditQuestion =
+    kHeldEditNotStored +
+    QStringLiteral(
+        "\r\n\r\nほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。"
+        "\r\n保存せずに閉じますか？\r\n（［いいえ］でこの画面に戻ります。そのプログラム"
+        "が書き込みを終えてから閉じると保存します。）");
 // The captions of tabs 1 and 3 end in one ideographic space, of 4 and 5 in two.
 const QStringList kTabCaptions = {
     QStringLiteral("日付設定"),           QStringLiteral("シフト作成時設定\u3000"),
@@ -149,7 +157,7 @@ bool frm動作設定::selectTab(int index) {
   return true;
 }
 
-bool frm動作設定::leaveTab() {
+bool frm動作設定::leaveTab(HeldEdit held) {
   if (m_read.readFailed()) {
     dropTab();
     return true;
@@ -166,7 +174,7 @@ bool frm動作設定::leaveTab() {
   cmdClose[0]->setFocus();
   m_movingFocus = false;
   IsLoading = true;
-  if (!storeRow()) {
+  if (!storeRow(held)) {
     IsLoading = false;
     return false;
   }
@@ -271,22 +279,33 @@ void frm動作設定::resizeEvent(QResizeEvent* e) {
   });
 }
 
-bool frm動作設定::storeRow() {
+bool frm動作設定::storeRow(HeldEdit held) {
   // Nothing of a tab that could not be read is written.
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
   // A write that fails is told: what was typed is not stored. One that
-  // another program's write stopped keeps it, and the tab, for the next try.
+  // another program's write stopped keeps it, and the tab, for the next
+  // try; a window the user closes asks instead, so that a hold that does
+  // not end never keeps the window open.
   if (const db::Error e = writeRow(); !e.ok()) {
-    db::TellFailedStep(e, QStringLiteral("次を保存していません：\r\n・このタブの入力"), QString(),
-                       ui::vbOKOnly | ui::vbExclamation);
+    if (db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
+      if (ui::services().msgBox(kHeldEditQuestion, ui::vbYesNo | ui::vbExclamation,
+                                QStringLiteral("保存できません")) != ui::vbYes)
+        return false;
+      Rs.CancelUpdate();
+      return true;
+    }
+    db::TellFailedStep(e, kHeldEditNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
     if (db::heldElsewhere(e)) return false;
   }
   return true;
 }
 
 db::Error frm動作設定::writeRow() {
+  // A row whose controls were only filled with what it holds is no edit:
+  // nothing is written (nor refused while another program holds the file).
+  if (Rs.isOpen() && Rs.PendingChangesNothing()) Rs.CancelUpdate();
   if (!Rs.isOpen() || Rs.EditMode() == db::adEditNone) return {};
   // The window's own write; a change made elsewhere before it still has
   // the tab read again.
@@ -367,7 +386,7 @@ void frm動作設定::closeEvent(QCloseEvent* e) {
     // The close buttons and the title bar's close box leave the tab shown
     // alike: what its leave step stores is never lost.
     if (!m_unloaded && m_current >= 0) {
-      if (!leaveTab()) {
+      if (!leaveTab(HeldEdit::AskToDrop)) {
         e->ignore();
         return;
       }

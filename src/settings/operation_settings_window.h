@@ -40,10 +40,14 @@ class frm動作設定 : public QWidget {
   void 休日リスト作成();
   // Saves and closes Rs, opens the table in it and binds the data control.
   void OpenTabTable(DataControl* control, const QString& table);
+  // What becomes of an edit that another program's write stopped: kept with
+  // the tab for the next try, or, as the window closes, let go if the user
+  // says so (else kept, and the window stays).
+  enum class HeldEdit { Keep, AskToDrop };
   // Writes a pending edit of the bound row, after the tab's held grid row
   // (false, and nothing written, when its checks refused that row; false,
   // the edit kept and the user told, when another program holds the file).
-  bool storeRow();
+  bool storeRow(HeldEdit held = HeldEdit::Keep);
   // Writes the pending edit of the bound row as storeRow does, telling
   // nothing: the write's error (ok when it was written or none was
   // pending); one that another program's write stopped leaves it pending.
@@ -82,7 +86,7 @@ class frm動作設定 : public QWidget {
   void failOpening(const QString& error);
   // False when the tab refused a value or a row typed in it: the user stays
   // on it.
-  bool leaveTab();
+  bool leaveTab(HeldEdit held = HeldEdit::Keep);
   void showTab(int index);
   void arrange();
   void unload();

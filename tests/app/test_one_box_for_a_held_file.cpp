@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -670,6 +671,76 @@ TEST_F(HeldBetweenTwoClicks, ASettingsTabKeepsAnEntryItCouldNotStore) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
 }
+
+// The settings window closed while another program has begun a write and
+// an entry of シフト作成時設定 waits to be stored: by either 閉じる or the
+// close box, one question says what was not stored and why. 「いいえ」 keeps
+// the window and the entry, stored by the next close once that program has
+// written; 「はい」 closes it storing nothing.
+struct HeldClose {
+  const char* name;
+  int answer;
+  std::function<void(settings::frm動作設定*)> close;
+};
+void PrintTo(const HeldClose& c, std::ostream* os) { *os << c.name; }
+
+class SettingsClosedWhileHeld : public SampleWardProgram,
+                                public testing::WithParamInterface<HeldClose> {};
+
+TEST_P(SettingsClosedWhileHeld, AsksWhetherToLetTheEntryGo) {
+  const HeldClose& c = GetParam();
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  namespace k = db::keys::T_基本設定;
+  constexpr int kCreationTab = 1;
+  db::SetDt(k::荷重_総勤務日数_今期, 77);
+  db::SetDt(k::動作設定タブNo, kCreationTab + 1);
+  bool closedWhileHeld = false;
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+      m_window->action(ctl::mnu作成日設定), [&](settings::frm動作設定* w) {
+        const QPointer<settings::frm動作設定> alive(w);
+        QLineEdit* field = nullptr;
+        QWidget* keys = settingstest::selectFirstWeight(w, field);
+        QTest::keyClicks(keys, QStringLiteral("50"));
+        m_ui->shown.clear();
+        m_ui->msgBoxAnswers = {c.answer};
+        {
+          const testsupport::FailingLoad held(testsupport::LoadFailure::WriteBegunDuringLoad,
+                                              m_folder.sampleWard(), QString());
+          c.close(w);
+          qttest::settle();
+          closedWhileHeld = !alive || !w->isVisible();
+        }
+        if (closedWhileHeld) return;
+        EXPECT_EQ(w->currentTab(), kCreationTab);
+        EXPECT_EQ(field->text(), QStringLiteral("50"));
+        c.close(w);
+      }));
+  EXPECT_EQ(closedWhileHeld, c.answer == ui::vbYes);
+  EXPECT_EQ(db::GetDt(k::荷重_総勤務日数_今期).toString(),
+            c.answer == ui::vbYes ? QStringLiteral("77") : QStringLiteral("50"));
+  const QStringList asked = m_ui->texts(QStringLiteral("msgBox"));
+  SCOPED_TRACE(asked.join(u'\n').toStdString());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("・このタブの入力")));
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("ほかのプログラムがこのファイルに書き込み中")));
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("保存せずに閉じますか")));
+}
+
+const HeldClose kHeldCloses[] = {
+    {"TopCloseButtonAnsweredNo", ui::vbNo,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[0], Qt::LeftButton); }},
+    {"BottomCloseButtonAnsweredNo", ui::vbNo,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[1], Qt::LeftButton); }},
+    {"CloseBoxAnsweredNo", ui::vbNo, [](settings::frm動作設定* w) { w->close(); }},
+    {"TopCloseButtonAnsweredYes", ui::vbYes,
+     [](settings::frm動作設定* w) { QTest::mouseClick(w->cmdClose[0], Qt::LeftButton); }},
+    {"CloseBoxAnsweredYes", ui::vbYes, [](settings::frm動作設定* w) { w->close(); }},
+};
+INSTANTIATE_TEST_SUITE_P(WaysOut, SettingsClosedWhileHeld, testing::ValuesIn(kHeldCloses),
+                         [](const testing::TestParamInfo<HeldClose>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneBoxForAHeldFile, testing::ValuesIn(kCommands),
                          [](const testing::TestParamInfo<HeldCommand>& info) {
