@@ -55,8 +55,7 @@ QString GetLeastHolidayWorkMembers() { return holidayWorkList(99, std::less<int>
 QString GetPrvDataDiff(const grid::Grid& past) {
   QString text;
   for (const PrevEdit& e : PrevPeriodEdits(past))
-    text += QString::number(e.memberId != 0 ? e.memberId : e.filledId) + QStringLiteral("：") +
-            vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
+    text += PrevDayLead(e.memberId != 0 ? e.memberId : e.filledId, e.date) +
             common::GetDspAbbr(e.filledShift) + QStringLiteral(" > ") + e.text +
             QStringLiteral("\r\n");
   return text;

@@ -38,9 +38,7 @@ QString shortDate(vb::Date d) {
 
 // "Id：yyyy/mm/dd : text" of an entry, its member under the ID it has now.
 QString entryLine(const PrevEdit& e) {
-  return QString::number(e.memberId) + QStringLiteral("：") +
-         vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
-         e.text + QStringLiteral("\r\n");
+  return PrevDayLead(e.memberId, e.date) + e.text + QStringLiteral("\r\n");
 }
 
 // The entries by their member's ID now and their date: the stored rows
@@ -77,10 +75,8 @@ bool forEachEntryRow(db::Recordset& rs, bool forWriting, const std::vector<PrevE
 void noteMoved(const db::Recordset& rs, const PrevEdit& e, QString& moved) {
   const int32_t now = common::NullToZero(rs.value("勤務No"));
   if (now != e.filledShift)
-    moved += QString::number(e.memberId) + QStringLiteral("：") +
-             vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ") +
-             common::GetDspAbbr(e.filledShift) + QStringLiteral(" > ") + common::GetDspAbbr(now) +
-             QStringLiteral("\r\n");
+    moved += PrevDayLead(e.memberId, e.date) + common::GetDspAbbr(e.filledShift) +
+             QStringLiteral(" > ") + common::GetDspAbbr(now) + QStringLiteral("\r\n");
 }
 
 enum class Write { Done, Moved, Failed };

@@ -158,6 +158,11 @@ std::vector<PrevEdit> PrevPeriodEdits(const grid::Grid& g) {
   return edits;
 }
 
+QString PrevDayLead(long memberId, double date) {
+  return QString::number(memberId) + QStringLiteral("：") +
+         vb::Format(vb::Date{date}, QStringLiteral("yyyy/mm/dd")) + QStringLiteral(" : ");
+}
+
 void FillPreviousPeriod(bool keepLayout) {
   PeriodState& p = period();
   const std::vector<PrevEdit> edits =
@@ -216,9 +221,7 @@ void FillPreviousPeriod(bool keepLayout) {
     const int back = static_cast<int>(start.serial - e.date);
     if (otherFile || m < 1 || m > static_cast<int>(fill.memberIds.size()) || back < 1 || back > n ||
         back > 31) {
-      dropped += QString::number(e.filledId) + QStringLiteral("：") +
-                 vb::Format(vb::Date{e.date}, QStringLiteral("yyyy/mm/dd")) +
-                 QStringLiteral(" : ") + e.text + QStringLiteral("\r\n");
+      dropped += PrevDayLead(e.filledId, e.date) + e.text + QStringLiteral("\r\n");
       continue;
     }
     const int row = memberRow(g, m), col = g.fixedCols() + n - back;

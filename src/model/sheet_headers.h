@@ -58,6 +58,9 @@ struct PrevEdit {
 // The entries of flxPast10 (`past`), against what it was last filled with:
 // member by member, each oldest day first.
 std::vector<PrevEdit> PrevPeriodEdits(const grid::Grid& past);
+// "Id：yyyy/mm/dd : ", how the boxes of previous-period days name a member's
+// day.
+QString PrevDayLead(long memberId, double date);
 
 // Colour number of a day in the headers: 44 Sunday, 22 Saturday, else 0.
 int WeekdayColorNo(double dateSerial);
