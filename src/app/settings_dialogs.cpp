@@ -17,7 +17,6 @@
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
-#include "db/transaction.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
@@ -59,8 +58,9 @@ void refreshKeepingRoster(frm勤務管理& window) {
 }
 
 // The reload is one read: a read that fails stops it, and the roster and
-// the period stay as they were, told (a new period too, until a load of it
-// succeeds).
+// the period stay as they were, told. A new period picked in the window is
+// the file's already (the window wrote it): until a load of it succeeds,
+// the roster says it is not the file's and is not stored.
 void reloadChanges(frm勤務管理& window) {
   const shell::ShellState& s = shell::state();
   common::DspSplash(u"処理中・・・"_s);
@@ -85,10 +85,6 @@ void reloadChanges(frm勤務管理& window) {
       if (holds({u"休み色"_s})) model::休み色設定();
     };
     reload();
-    // A new period taken in the window is the file's once it has been read
-    // whole; a commit that fails fails the load, which puts back what was
-    // shown.
-    if (!load.failed()) db::CommitCommandChange();
   }
   common::DspSplash(QString());
 }
@@ -164,12 +160,7 @@ void AfterDialog(frm勤務管理& window) {
 }
 
 void mnu作成日設定_Click(frm勤務管理& window, int) {
-  // A new period, from the step of the window that takes it to the reload
-  // that follows the window, changes the file as one: a read of the reload
-  // that fails leaves the file on the period shown.
-  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
   openAndWait(window, u"frm動作設定"_s, ctl::mnu作成日設定, -1);
-  change.commit();
 }
 
 void mnu集計表_Click(frm勤務管理& window, int) {

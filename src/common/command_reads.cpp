@@ -1,5 +1,6 @@
 #include "common/command_reads.h"
 
+#include "common/data_stamp.h"
 #include "common/failed_reads.h"
 #include "common/ui_services.h"
 
@@ -10,6 +11,7 @@ namespace {
 struct CommandState {
   CommandRead* running = nullptr;  // the innermost
   int boxesUp = 0;
+  uint64_t given = 0;  // the last command given
 };
 
 CommandState& commandState() {
@@ -19,7 +21,10 @@ CommandState& commandState() {
 
 }  // namespace
 
-CommandRead::CommandRead() : m_outer(commandState().running), m_at(FailedReads()) {
+CommandRead::CommandRead(Kind kind)
+    : m_outer(commandState().running),
+      m_at(FailedReads()),
+      m_given(kind == Kind::Given || !m_outer ? ++commandState().given : m_outer->m_given) {
   m_underHeldBox = commandState().boxesUp > 0 && m_outer &&
                    (m_outer->holdTold() || m_outer->anotherProgramHeld());
   commandState().running = this;
@@ -40,6 +45,19 @@ QString CommandRead::untoldText() const {
 bool CommandRead::anotherProgramHeld() const { return failed() && FailedWhileHeldSince(m_at); }
 
 CommandRead* RunningCommand() { return commandState().running; }
+
+uint64_t GivenCommand() {
+  const CommandRead* c = RunningCommand();
+  return c ? c->m_given : 0;
+}
+
+QString GivenCommandName(uint64_t given) {
+  // The outermost part of it is the command given itself.
+  QString name;
+  for (const CommandRead* c = RunningCommand(); c; c = c->m_outer)
+    if (c->m_given == given && c->m_name) name = c->m_name();
+  return name;
+}
 
 bool CommandReadFailed() {
   const CommandRead* c = RunningCommand();
@@ -78,6 +96,31 @@ int TellDone(const QString& text, int style, const QString& title) {
 
 int TellNotDone(const QString& text, int style, const QString& title) {
   return CommandReadHeld() ? 0 : ui::services().msgBox(text, style, title);
+}
+
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
+  QString error;
+  bool held = false;
+  {
+    const CommandRead own;
+    const ReadWatch reads;
+    const OneFailedReadBox toldHere;
+    error = write();
+    if (reads.failed()) {
+      error = reads.failedText();
+      held = reads.anotherProgramHeld();
+    }
+  }
+  if (error.isEmpty()) return true;
+  NoteFailedReadsTold();
+  ui::services().msgBox(
+      QStringLiteral("「%1」の設定を保存できませんでした。設定は前のままです。\r\n\r\n")
+              .arg(setting) +
+          error +
+          QStringLiteral("\r\n\r\nこの設定のほかに行った操作は、そのまま済んでいます。\r\n") +
+          FailedReadAdvice(held),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("設定の保存"));
+  return false;
 }
 
 }  // namespace common

@@ -15,8 +15,13 @@ namespace common {
 
 class CommandRead {
  public:
+  // Whether the user gave it (a click, a key, a menu item: a command of its
+  // own, also when taken up while another waits), or it is a part of the
+  // command running watched on its own reads.
+  enum class Kind { Part, Given };
   // A command begins (within the one running, when one is: a nested one).
-  CommandRead();
+  // A part begun while no command runs is a command of its own.
+  explicit CommandRead(Kind kind = Kind::Part);
   // It ends: what failed in it counts for the command around it no more.
   ~CommandRead();
   CommandRead(const CommandRead&) = delete;
@@ -35,8 +40,14 @@ class CommandRead {
   bool holdTold() const { return m_holdTold || m_underHeldBox; }
   // The command within which this one runs; null for the outermost.
   bool nested() const { return m_outer != nullptr; }
+  // Tells the command's name for the user when asked (the caption of its
+  // control, its window's title).
+  void nameBy(std::function<QString()> name) { m_name = std::move(name); }
 
  private:
+  friend uint64_t GivenCommand();
+  friend QString GivenCommandName(uint64_t given);
+
   CommandRead* m_outer;
   uint32_t m_at;
   uint32_t m_inner = 0;  // failed in the commands nested in this one
@@ -46,6 +57,8 @@ class CommandRead {
   // hold: what fails here so is that box's to tell.
   bool m_underHeldBox = false;
   friend void NoteHoldTold();
+  uint64_t m_given;  // the command the user gave that this one is part of
+  std::function<QString()> m_name;
 };
 
 // While one lives, a box of the program waits for the user (a message box,
@@ -57,6 +70,14 @@ class BoxUp {
   BoxUp(const BoxUp&) = delete;
   BoxUp& operator=(const BoxUp&) = delete;
 };
+
+// The command the user gave that the one running is part of (a number
+// that no other command takes while the program runs); 0 outside every
+// command. Writes of one command do not mix with another's: a change of
+// the file open for one refuses the writes of another.
+uint64_t GivenCommand();
+// Its name for the user while it runs; "" when it has none or has ended.
+QString GivenCommandName(uint64_t given);
 
 // The command running now, innermost; null outside every command.
 CommandRead* RunningCommand();
@@ -90,5 +111,11 @@ int TellDone(const QString& text, int style, const QString& title);
 // with what to do (CommandReadHeld). Its answer, or 0 when it was not
 // shown.
 int TellNotDone(const QString& text, int style, const QString& title);
+// Runs `write`, a write of a window's own setting that follows the
+// command's work (a check box stored as the window closes): its reads are
+// its own, and a failure (the error `write` returns, or a read of it that
+// failed) is told in one box as what it is, the setting named, and not as
+// the command left undone. True when it was written.
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write);
 
 }  // namespace common

@@ -253,6 +253,14 @@ void TellHeldWrite(const QString& notDone, const QString& title) {
                         ui::vbOKOnly | ui::vbExclamation, title);
 }
 
+void TellHeldByReaders(const QString& notDone, const QString& title) {
+  ui::services().msgBox(
+      notDone + QStringLiteral("\r\n\r\nほかのプログラムがこのファイルを読み込み中"
+                               "のため、書き込めませんでした。\r\nほかのプログラムが"
+                               "読み込みを終えてから、もう一度行って下さい。"),
+      ui::vbOKOnly | ui::vbExclamation, title);
+}
+
 void TellReadError(const QString& text, int style, const QString& title) {
   if (OneFailedReadBoxHeld() || CommandReadHeld()) return;
   NoteFailedReadsTold();

@@ -102,6 +102,11 @@ QString FailedReadAdvice(bool held);
 // of it told the hold: the command's box tells that. Once shown, the
 // command tells no more of the hold (NoteHoldTold).
 void TellHeldWrite(const QString& notDone, const QString& title);
+// The box of a change that other programs reading the file kept from being
+// written (their reads held the file at its commit; nothing failed to be
+// read): `notDone` (what was not written and what stays as it was), why
+// and what to do; titled `title`.
+void TellHeldByReaders(const QString& notDone, const QString& title);
 // The box of a read that failed as a load or window words it itself (the
 // error of a table it could not open); it tells the command's failed reads
 // so far. Not shown while a command tells its failed reads in one box of

@@ -36,9 +36,15 @@ void resetHeadlessServices() { headless() = ScriptedUi(); }
 
 ScriptedUi::ScriptedUi() : startTime(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0))) {}
 
+std::function<void(const ScriptedUi::Shown&)>& ScriptedUi::onEveryWait() {
+  static std::function<void(const Shown&)> check;
+  return check;
+}
+
 int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
   const common::BoxUp up;
   shown.push_back({QStringLiteral("msgBox"), prompt, title, style});
+  if (onEveryWait()) onEveryWait()(shown.back());
   if (onMsgBox) onMsgBox(shown.back());
   if (msgBoxAnswers.empty()) return msgBoxButtons(style)[msgBoxDefaultIndex(style)];
   int a = msgBoxAnswers.front();
@@ -49,6 +55,7 @@ int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
 QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString&,
                              bool* cancelled) {
   shown.push_back({QStringLiteral("inputBox"), prompt, title, 0});
+  if (onEveryWait()) onEveryWait()(shown.back());
   QString a;
   if (!inputAnswers.empty()) {
     a = inputAnswers.front();
@@ -62,6 +69,7 @@ QString ScriptedUi::messageWindow(const QString& request, QSize sizePx) {
   const common::BoxUp up;
   shown.push_back({QStringLiteral("messageWindow"), request, QString(), 0, sizePx});
   if (onMessageWindow) onMessageWindow(shown.back());
+  if (onEveryWait()) onEveryWait()(shown.back());
   if (messageWindowAnswers.empty()) return QString();
   QString a = messageWindowAnswers.front();
   messageWindowAnswers.pop_front();

@@ -47,6 +47,10 @@ class ScriptedUi : public UiServices {
   std::function<void(const Shown&)> onMsgBox;
   // Called at every message window once it is recorded.
   std::function<void(const Shown&)> onMessageWindow;
+  // Called at every box, question and message window that waits for the
+  // user, of every ScriptedUi: a test checks there what must not be held
+  // while the user is asked (an open change of the file).
+  static std::function<void(const Shown&)>& onEveryWait();
 
   // The fake clock.
   qint64 clockMs = 0;

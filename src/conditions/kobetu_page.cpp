@@ -27,6 +27,7 @@
 #include "conditions/kobetu_grids.h"
 #include "conditions/staffing_window.h"
 #include "conditions/window_widgets.h"
+#include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -211,11 +212,16 @@ PageSave KobetuPage::SaveFlexYoin() {
     flx_フレックス要員[i]->refresh();
     if (!valid) {
       m_window.selectTab(5);
+      // Told once what stays stored is committed: no box waits inside the
+      // store's transaction.
       if (refusedCount)
-        common::refuseNumber(FlexCountName(flexGrid[i], i, refusedCount),
-                             flexGrid[i].text(kFlexCountRow, refusedCount), kFlexCountRange);
+        db::Cn().whenEnded([name = FlexCountName(flexGrid[i], i, refusedCount),
+                            text = flexGrid[i].text(kFlexCountRow, refusedCount)] {
+          common::refuseNumber(name, text, kFlexCountRange);
+        });
       else
-        ui::services().msgBox(kFlexRefusal, ui::vbOKOnly, shell::state().AppTitle);
+        db::Cn().whenEnded(
+            [] { ui::services().msgBox(kFlexRefusal, ui::vbOKOnly, shell::state().AppTitle); });
       // The lower limits and the conditions before this one stay stored.
       return PageSave::PartlyStored;
     }
@@ -313,8 +319,11 @@ PageSave KobetuPage::SaveMinKinmu() {
   QString text;
   MissingCell missing;
   if (!MinKinmuText(minGrid, text, missing)) {
-    ui::services().msgBox(QStringLiteral("「勤務回数下限設定」に、未入力データがあります！"),
-                          ui::vbOKOnly, shell::state().AppTitle);
+    // Told once the store's transaction has ended.
+    db::Cn().whenEnded([] {
+      ui::services().msgBox(QStringLiteral("「勤務回数下限設定」に、未入力データがあります！"),
+                            ui::vbOKOnly, shell::state().AppTitle);
+    });
     m_window.selectTab(5);
     flx_個別_勤務回数下限->setFocus();
     minGrid.setRow(missing.row);

@@ -201,6 +201,19 @@ void Connection::Close() {
   m_lengthLimit = -1;
   ++m_generation;
   lockfile::removeUser(m_path);
+  runWhenEnded();
+}
+
+void Connection::whenEnded(std::function<void()> action) {
+  if (m_level == 0)
+    action();
+  else
+    m_whenEnded.push_back(std::move(action));
+}
+
+void Connection::runWhenEnded() {
+  const std::vector<std::function<void()>> due = std::exchange(m_whenEnded, {});
+  for (const auto& action : due) action();
 }
 
 bool Connection::refuseOutsideText(sqlite3_stmt* st, const char* tail) {
@@ -231,6 +244,12 @@ bool Connection::failLostTransaction() {
   return fail(kErrUnspecified,
               QStringLiteral("トランザクションはデータベースのエラーで取り消されました。"
                              "変更は保存されていません。"));
+}
+
+bool Connection::refusesAnotherCommand() {
+  if (m_level == 0 || common::GivenCommand() == m_owner) return false;
+  fail(kErrUnspecified, describeChangeOfAnother(common::GivenCommandName(m_owner)));
+  return true;
 }
 
 bool Connection::failFromSqlite(const QString& context) {
@@ -360,6 +379,10 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     countFailedWrite();
     return failLostTransaction();
   }
+  if (!sqlite3_stmt_readonly(st.get()) && refusesAnotherCommand()) {
+    countFailedWrite();
+    return false;
+  }
   // A command that could not read something writes nothing after it: what
   // it would write may come from what it could not read.
   if (common::CommandReadFailed() && !sqlite3_stmt_readonly(st.get())) {
@@ -421,12 +444,14 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
 long Connection::BeginTrans() {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed)) ? 0 : -1;
   if (m_lost) return failLostTransaction() ? 0 : -1;
+  if (refusesAnotherCommand()) return -1;
   const QString sql =
       m_level == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_level);
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     failFromSqlite();
     return -1;
   }
+  if (m_level == 0) m_owner = common::GivenCommand();
   return ++m_level;
 }
 
@@ -439,6 +464,10 @@ bool Connection::CommitTrans() {
       m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level - 1);
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     countFailedWrite();
+    // The transaction has written, so no other program writes the file:
+    // those that read it keep the commit out.
+    if (m_level == 1 && (sqlite3_errcode(m_db) & 0xff) == SQLITE_BUSY)
+      return fail(kErrUnspecified, describeReadersHold());
     return failFromSqlite();
   }
   endLevel(true);
@@ -468,6 +497,7 @@ void Connection::endLevel(bool committed) {
     m_toDetach.clear();
   }
   for (const auto& action : due) action();
+  if (m_level == 0) runWhenEnded();
 }
 
 void Connection::detachWhenFree(const QString& schema) {

@@ -116,7 +116,12 @@ class Connection {
   // The outermost level is a transaction, inner levels savepoints. BeginTrans
   // returns the new level (1 for the outermost), or -1 on failure. When
   // SQLite ends the transaction by itself (I/O error, full disk), every write
-  // and commit fails until the caller has rolled back each level.
+  // and commit fails until the caller has rolled back each level. A
+  // transaction belongs to the command the user gave that began it
+  // (common::GivenCommand): a savepoint or a write of another command
+  // within it is refused (describeChangeOfAnother), so that no command's
+  // writes go with another's. A commit that other programs' reads keep out
+  // fails with describeReadersHold.
   long BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
@@ -131,6 +136,11 @@ class Connection {
   // tells of a write, such as a line of log.txt, that must not outlive a
   // rollback.
   void whenCommitted(std::function<void()> action);
+  // Runs `action` once no transaction is open: at once outside one, else
+  // when the outermost level ends, committed or rolled back (or the
+  // connection closed). For a box that tells of a failure within a
+  // transaction: it waits for the user only once the file is free.
+  void whenEnded(std::function<void()> action);
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
@@ -169,6 +179,9 @@ class Connection {
   bool failedRead(const QString& sql);
   void clearCache();
   bool failLostTransaction();
+  // Fails, naming the command whose transaction is open, when the one
+  // running is another.
+  bool refusesAnotherCommand();
   // The actions waiting for the level that ended to commit: kept for the
   // level around it, run when none is left, or dropped.
   void endLevel(bool committed);
@@ -177,7 +190,8 @@ class Connection {
   QString m_path;
   int m_level = 0;
   bool m_readOnly = false;
-  bool m_lost = false;  // SQLite ended the transaction that m_level counts
+  bool m_lost = false;   // SQLite ended the transaction that m_level counts
+  uint64_t m_owner = 0;  // the command that began the transaction
   long m_generation = 0;
   qint64 m_openSerial = 0;  // unique to each open in the process
   qint64 m_writes = 0;      // statements that write, and rollbacks
@@ -189,6 +203,9 @@ class Connection {
   int m_lengthLimit = -1;  // SQLite's own, while limits hold another
   // whenCommitted's actions, with the level each waits on.
   std::vector<std::pair<int, std::function<void()>>> m_whenCommitted;
+  std::vector<std::function<void()>> m_whenEnded;
+  // Runs the actions waiting for the transaction's end.
+  void runWhenEnded();
   int m_keptOpen = 0;
   QStringList m_toDetach;  // attached databases to detach when no transaction runs
 };

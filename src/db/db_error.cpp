@@ -106,9 +106,31 @@ bool refusedAfterFailedRead(const Error& e) {
   return e.number == kErrUnspecified && e.description == describeRefusedAfterFailedRead();
 }
 
+QString describeReadersHold() {
+  return QStringLiteral(
+      "ほかのプログラムがこのファイルを読み込み中のため、変更をファイルに書き込めませんでした。");
+}
+
 bool heldElsewhere(const Error& e) {
   return e.number == kErrFileInUse ||
          (e.number == kErrUnspecified && e.description == describeBusy());
+}
+
+bool heldByReaders(const Error& e) {
+  return e.number == kErrUnspecified && e.description == describeReadersHold();
+}
+
+QString describeChangeOfAnother(const QString& holder) {
+  return QStringLiteral(
+             "「%1」がこのファイルを変更している途中のため、書き込めません。"
+             "「%1」を終えてから、もう一度行って下さい。")
+      .arg(holder.isEmpty() ? QStringLiteral("ほかの操作") : holder);
+}
+
+bool isChangeOfAnother(const Error& e) {
+  return e.number == kErrUnspecified &&
+         e.description.endsWith(QStringLiteral("を終えてから、もう一度行って下さい。")) &&
+         e.description.contains(QStringLiteral("がこのファイルを変更している途中のため"));
 }
 
 Error openElsewhere(const QString& path) {

@@ -56,10 +56,21 @@ QString describeBusy();
 // from what could not be read.
 QString describeRefusedAfterFailedRead();
 bool refusedAfterFailedRead(const Error& e);
+// The text of a commit that other programs reading the file kept from
+// writing it (under kErrUnspecified): their reads hold the file, and
+// nothing of the transaction was written.
+QString describeReadersHold();
 // True for an error that another program holding the file caused (a
 // statement that met its lock; the file open there, kErrFileInUse):
 // waiting for that program may help.
 bool heldElsewhere(const Error& e);
+// True for a commit that other programs' reads kept out (describeReadersHold):
+// waiting for them may help.
+bool heldByReaders(const Error& e);
+// The refusal of a write of one command while another command's change of
+// the file is open (under kErrUnspecified): `holder` names that command.
+QString describeChangeOfAnother(const QString& holder);
+bool isChangeOfAnother(const Error& e);
 // The text of the refusal of a text longer than its column (under
 // kErrErrorsOccurred): the field and the most characters it holds.
 QString describeTooLong(const QString& field, int size);

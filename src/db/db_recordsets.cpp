@@ -62,8 +62,12 @@ void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box) {
   if (box != OpenErrorBox::None && (box == OpenErrorBox::FirstOfRun || !held) &&
       !common::OneFailedReadBoxHeld()) {
     if (!held) common::NoteFailedReadsTold();
-    ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
-                          QStringLiteral("テーブル／クエリオープンエラー"));
+    // Within a transaction the box waits for its end: no box waits for the
+    // user while the file is held.
+    Cn().whenEnded([text] {
+      ui::services().msgBox(text, ui::vbOKOnly | ui::vbSystemModal,
+                            QStringLiteral("テーブル／クエリオープンエラー"));
+    });
   }
   common::WriteLogQuiet(QStringLiteral("テーブル／クエリオープンエラー ") +
                         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));

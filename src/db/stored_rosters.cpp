@@ -168,8 +168,12 @@ int SaveTimeTable() {
   ok = ok && tx.commit();
   if (ok) return 0;
   tx.rollback();
-  TellFailedStep(lastError(), QStringLiteral("シフト表（T_勤務表）を保存していません。"),
-                 shell::state().AppTitle, ui::vbSystemModal);
+  // Told once the store around it has ended: no box waits while the file
+  // is held.
+  Cn().whenEnded([e = lastError()] {
+    TellFailedStep(e, QStringLiteral("シフト表（T_勤務表）を保存していません。"),
+                   shell::state().AppTitle, ui::vbSystemModal);
+  });
   return -1;
 }
 

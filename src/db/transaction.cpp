@@ -1,9 +1,5 @@
 #include "db/transaction.h"
 
-#include <sqlite3.h>
-
-#include <QFileInfo>
-
 #include "common/command_reads.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
@@ -13,9 +9,10 @@ namespace db {
 namespace {
 
 struct ChangeState {
-  CommandChange* top = nullptr;      // began the main connection's transaction
-  CommandChange* waiting = nullptr;  // waits to be asked to begin
+  CommandChange* top = nullptr;  // began the main connection's transaction
   long undone = 0;
+  long failedCommits = 0;
+  Error lastFailedCommit;
 };
 
 ChangeState& changes() {
@@ -28,25 +25,18 @@ qint64 writesOf(const Connection& cn) { return cn.contentStamp()[1]; }
 
 }  // namespace
 
-CommandChange::CommandChange(Begins begins) {
+CommandChange::CommandChange() {
   if (!common::RunningCommand()) m_own.emplace();
   m_command = common::RunningCommand();
-  if (begins == Begins::Now)
-    begin();
-  else if (!changes().waiting)
-    changes().waiting = this;
-}
-
-CommandChange::~CommandChange() { rollback(); }
-
-void CommandChange::begin() {
-  if (m_level != 0 || m_ended) return;
-  if (changes().waiting == this) changes().waiting = nullptr;
-  if (CnOpen() != 0) return;
+  if (CnOpen() != 0) {
+    m_notBegun = Cn().error();
+    return;
+  }
   Connection& cn = Cn();
   cn.keepOpen();
   m_level = cn.BeginTrans();
   if (m_level <= 0) {
+    m_notBegun = cn.error();
     cn.endKeepOpen();
     m_level = 0;
     return;
@@ -55,14 +45,17 @@ void CommandChange::begin() {
   if (m_level == 1) changes().top = this;
 }
 
+CommandChange::~CommandChange() { rollback(); }
+
 bool CommandChange::readFailed() const { return m_command->failed(); }
 
 bool CommandChange::commit() {
   if (m_ended) return m_committed;
   if (m_level == 0) {
-    m_committed = !readFailed();
+    // Nothing of it could be written: why it did not begin is why.
     end();
-    return m_committed;
+    if (!readFailed()) failed(m_notBegun);
+    return false;
   }
   Connection& cn = Cn();
   if (readFailed() || cn.transactionLevel() != m_level) {
@@ -71,16 +64,20 @@ bool CommandChange::commit() {
   }
   if (!cn.CommitTrans()) {
     const Error e = cn.error();
-    const bool inUse = isLockCode(sqlite3_errcode(cn.handle()));
     rollback();
-    // What the command read is not the file's: as a read that failed, the
-    // load around it keeps what it showed before.
-    noteFailedRead(QFileInfo(cn.path()).fileName(), e, inUse, {});
+    failed(e);
+    // The connection tells why, as the commit left it.
+    cn.fail(e);
     return false;
   }
   m_committed = true;
   end();
   return true;
+}
+
+void CommandChange::failed(const Error& why) {
+  ++changes().failedCommits;
+  changes().lastFailedCommit = why;
 }
 
 void CommandChange::rollback() {
@@ -98,17 +95,7 @@ void CommandChange::rollback() {
 void CommandChange::end() {
   if (m_level > 0) Cn().endKeepOpen();
   if (changes().top == this) changes().top = nullptr;
-  if (changes().waiting == this) changes().waiting = nullptr;
   m_ended = true;
-}
-
-void BeginWaitingChange() {
-  if (CommandChange* waiting = changes().waiting) waiting->begin();
-}
-
-bool CommitCommandChange() {
-  CommandChange* c = changes().top;
-  return !c || c->m_command != common::RunningCommand() || c->commit();
 }
 
 void UndoCommandChange() {
@@ -117,5 +104,9 @@ void UndoCommandChange() {
 }
 
 long UndoneChanges() { return changes().undone; }
+
+long FailedCommits() { return changes().failedCommits; }
+
+const Error& LastFailedCommit() { return changes().lastFailedCommit; }
 
 }  // namespace db

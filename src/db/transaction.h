@@ -57,46 +57,45 @@ class ReadTogether {
 };
 
 // What one command changes in the file it works on (a month loaded, an
-// import with the reload that follows, a new period with its reload, a
-// store), one transaction of the main connection: committed only when no
-// read of the command failed (a change made while no command runs is a
-// command of its own), rolled back otherwise and whenever the
+// import with the reload that follows, a new period picked with its
+// holidays, a store), one transaction of the main connection: committed
+// only when no read of the command failed (a change made while no command
+// runs is a command of its own), rolled back otherwise and whenever the
 // command ends without committing it, so that nothing is put back by a
-// later write and the file is never left half changed. From its begin to
-// its end the file is the program's: the main connection stays open
-// however the command's routines close it, and the base's settings, when
-// the base is that file, are read and written inside it. Begun inside
-// another transaction of the connection it is a savepoint of it.
+// later write and the file is never left half changed. It ends before the
+// program waits for the user (a box, a question, a window left open, the
+// next click): what the command asks, it asks before its change begins or
+// after it has ended. From its begin to its end the file is the program's:
+// the main connection stays open however the command's routines close it,
+// and the base's settings, when the base is that file, are read and
+// written inside it. Begun inside another transaction of the same command
+// it is a savepoint of it; another command's is refused (the connection
+// says why).
 class CommandChange {
  public:
-  enum class Begins {
-    Now,
-    // When BeginWaitingChange asks (a window of the command takes the step
-    // that begins the change); until then the command's writes are each
-    // their own.
-    WhenAsked,
-  };
-  explicit CommandChange(Begins begins = Begins::Now);
+  CommandChange();
   // Rolls back what is not committed.
   ~CommandChange();
   CommandChange(const CommandChange&) = delete;
   CommandChange& operator=(const CommandChange&) = delete;
 
-  // Begins it now (nothing when it has begun).
-  void begin();
   // It has begun: false when the file could not be opened or the
   // transaction not begun (the connection says why).
   bool active() const { return m_level > 0 && !m_ended; }
   // True when what it changed is the file's now (or it changed nothing);
   // false, all of it rolled back, when a read of the command failed, or
-  // when the commit failed (a failed read of the file, told as such).
+  // when it did not begin or its commit failed (FailedCommits counts it,
+  // LastFailedCommit says why: another command's change open, other
+  // programs reading the file that keep the commit out).
   bool commit();
+  // Rolls back what it changed now, before the command tells why it stops.
+  void rollback();
 
  private:
-  friend bool CommitCommandChange();
   friend void UndoCommandChange();
   bool readFailed() const;
-  void rollback();
+  // Counts a commit that failed for `why` (FailedCommits).
+  static void failed(const Error& why);
   void end();
 
   // The command whose reads decide; made here when none runs.
@@ -104,20 +103,21 @@ class CommandChange {
   const common::CommandRead* m_command;
   long m_level = 0;  // its level on the connection; 0 before it begins
   qint64 m_writesAtBegin = 0;
+  Error m_notBegun;  // why it could not begin
   bool m_ended = false;
   bool m_committed = false;
 };
 
-// The change of a command waiting to be asked begins now (nothing when none
-// waits).
-void BeginWaitingChange();
 // The change of the command running, begun at the top of the connection,
-// is committed (CommandChange::commit; true when there is none), or rolled
-// back: a load that failed undoes it before it tells the user.
-bool CommitCommandChange();
+// is rolled back: a load that failed undoes it before it tells the user.
 void UndoCommandChange();
 // Counts the changes rolled back after they wrote: a load that failed says
 // whether the file is as it was.
 long UndoneChanges();
+// Counts the changes whose commit failed (all of them rolled back): a load
+// that read everything tells them as what they are.
+long FailedCommits();
+// Why the last of them failed.
+const Error& LastFailedCommit();
 
 }  // namespace db

@@ -118,11 +118,13 @@ bool replaceTable(const AttachedSource& src, const QString& table) {
   if (!catalog) return false;
   QString name = catalog->table(declared->name);
   if (name.isEmpty()) {
-    ui::services().msgBox(
-        declared->name + QStringLiteral("　の削除エラー\r\n\r\n") +
-            db::Error{db::kErrUnspecified, db::describe(db::kErrUnspecified, declared->name)}
-                .text(),
-        ui::vbOKOnly, QStringLiteral("テーブル削除エラー"));
+    // Told once the import is the file's: no box waits inside it.
+    cn.whenCommitted(
+        [text = declared->name + QStringLiteral("　の削除エラー\r\n\r\n") +
+                db::Error{db::kErrUnspecified, db::describe(db::kErrUnspecified, declared->name)}
+                    .text()] {
+          ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("テーブル削除エラー"));
+        });
     if (!db::schema::runOwnSql(cn, db::schema::createTableSql(*declared)).isEmpty()) return false;
     name = declared->name;
     if (!(catalog = db::catalog::read(cn))) return false;

@@ -47,7 +47,10 @@ void reportOverflow(long active) {
   bool& told = period().MemberOverflowTold;
   if (told) return;
   told = true;
-  ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
+  // A load within a change of the file tells it once the change has ended.
+  db::Cn().whenEnded([text] {
+    ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
+  });
 }
 
 void fillMember(PeriodState& p, db::Recordset& rs, int m) {
@@ -227,12 +230,14 @@ int ReadHolidayList() {
   }
   std::copy(kept.classes.begin(), kept.classes.end(), p.DayClass.begin() + 1);
   if (kept.overflow)
-    ui::services().msgBox(
-        QStringLiteral("月日数オーバー\r\nT_休日リスト , T_PrimeData を調べて見て下さい！\r\n\r\n"
-                       "続行しても、休日関連のデータは正しく反映されません！\r\n\r\n"
-                       "対処：T_PrimeData で2行目が出来ていたら削除\r\n"
-                       "　　　基準作成年を変更して戻す。これで、T_休日リストが再作成されます。"),
-        ui::vbOKOnly + ui::vbSystemModal, QStringLiteral("エラー発生"));
+    db::Cn().whenEnded([] {
+      ui::services().msgBox(
+          QStringLiteral("月日数オーバー\r\nT_休日リスト , T_PrimeData を調べて見て下さい！\r\n\r\n"
+                         "続行しても、休日関連のデータは正しく反映されません！\r\n\r\n"
+                         "対処：T_PrimeData で2行目が出来ていたら削除\r\n"
+                         "　　　基準作成年を変更して戻す。これで、T_休日リストが再作成されます。"),
+          ui::vbOKOnly + ui::vbSystemModal, QStringLiteral("エラー発生"));
+    });
   return 0;
 }
 

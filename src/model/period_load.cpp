@@ -13,6 +13,8 @@
 #include "common/log_files.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
+#include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/transaction.h"
 #include "model/sheet_grids.h"
 
@@ -39,7 +41,8 @@ struct PeriodLoadState {
   LoadScope scope = LoadScope::Part;
   std::optional<common::ReadWatch> watch;
   std::unique_ptr<Kept> kept;
-  long undoneAtStart = 0;  // db::UndoneChanges() when the load began
+  long undoneAtStart = 0;         // db::UndoneChanges() when the load began
+  long failedCommitsAtStart = 0;  // db::FailedCommits() when the load began
   // After workDone: what follows the work, and one box for what it could
   // not read.
   bool workDone = false;
@@ -49,6 +52,11 @@ struct PeriodLoadState {
   QString failedName;
   QString failedText;
   bool failedWhileHeld = false;  // another program held the file
+  // The period the file holds as the program last wrote or read it whole
+  // (NoteFilePeriod), and after a load that failed while the roster showed
+  // another.
+  QString filePeriod;
+  QString failedFilePeriod;
   std::vector<Follower> followers;
   // The boxes of steps that failed, told when the load has read all.
   std::vector<std::function<void()>> tellAfter;
@@ -61,6 +69,10 @@ PeriodLoadState& state() {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+QString periodText(const PeriodState& p) {
+  return QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth);
+}
+
 // How to read again: once the other program has written, where one held
 // the file; otherwise waiting does not help, and the file is what to mend.
 // The way that keeps the roster shown, which may be a creation not yet
@@ -72,6 +84,22 @@ QString readAgainAdvice(bool held) {
                     "（［ファイル］→［シフト表読込］は保存済みの月を読み込み、表示中の"
                     "シフト表と置き換えます）。")
               : common::FailedReadAdvice(held);
+}
+
+// The box of a load whose change of the file could not be committed.
+void tellFailedCommit(const QString& name) {
+  const db::Error& why = db::LastFailedCommit();
+  common::WriteLogQuiet(name + QStringLiteral(" 書き込み失敗 ") + why.text());
+  const QString notDone =
+      QStringLiteral("「%1」の変更をファイルに書き込めませんでした。").arg(name) + kCrLf +
+      QStringLiteral(
+          "この操作でファイルに書き込んだ変更はすべて取り消しました。ファイルは操作の前の"
+          "ままです。シフト表と条件も操作の前のままです。");
+  if (db::heldByReaders(why))
+    common::TellHeldByReaders(notDone, name);
+  else
+    ui::services().msgBox(notDone + kCrLf + kCrLf + why.text(), ui::vbOKOnly | ui::vbExclamation,
+                          name);
 }
 
 void putBack(PeriodLoadState& s) {
@@ -107,6 +135,7 @@ PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().d
   // Made in place: the period's arrays are copied once, not again by a move.
   s.kept = std::make_unique<Kept>(period(), sheets());
   s.undoneAtStart = db::UndoneChanges();
+  s.failedCommitsAtStart = db::FailedCommits();
   s.watch.emplace();
 }
 
@@ -120,20 +149,35 @@ PeriodLoad::~PeriodLoad() {
   const QString whatFollows = std::exchange(s.whatFollows, QString());
   s.oneBox.reset();
   const std::vector<std::function<void()>> tellAfter = std::exchange(s.tellAfter, {});
+  // Everything read, but what the load changed could not be written: the
+  // file is as it was, and so is what is shown.
+  if (!watch.failed() && db::FailedCommits() != s.failedCommitsAtStart) {
+    putBack(s);
+    s.kept.reset();
+    tellFailedCommit(s.name);
+    return;
+  }
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
       s.failedName.clear();
       s.failedText.clear();
+      s.failedFilePeriod.clear();
+      s.filePeriod = periodText(period());
     }
     s.kept.reset();
+    // Told once the change the load ran in has ended.
     if (std::uncaught_exceptions() == 0)
-      for (const auto& tell : tellAfter) tell();
+      for (const auto& tell : tellAfter) db::Cn().whenEnded(tell);
     return;
   }
   // What the command wrote goes before the user is told: the file is then
   // as it was, and not held while the box waits.
   db::UndoCommandChange();
   const bool undone = db::UndoneChanges() != s.undoneAtStart;
+  const QString shown = periodText(s.kept->period);
+  const bool refusesStore = s.scope != LoadScope::Own && !workDone;
+  if (refusesStore && !s.filePeriod.isEmpty() && s.filePeriod != shown)
+    s.failedFilePeriod = s.filePeriod;
   putBack(s);
   s.kept.reset();
   const QString failedText = watch.failedText();
@@ -143,7 +187,6 @@ PeriodLoad::~PeriodLoad() {
   // A read of the settings on its own changed nothing of the roster shown,
   // and after the work only what followed it is missing: the roster may be
   // stored as before.
-  const bool refusesStore = s.scope != LoadScope::Own && !workDone;
   if (refusesStore) {
     s.failedName = s.name;
     s.failedText = failedText;
@@ -161,7 +204,13 @@ PeriodLoad::~PeriodLoad() {
                     "この操作でファイルに書き込んだ変更は取り消しました。ファイルは"
                     "操作の前のままです。") +
                 kCrLf;
-    whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
+    if (!s.failedFilePeriod.isEmpty() && refusesStore)
+      whatNow = QStringLiteral(
+                    "ファイルの作成期間は%1になっています（書き込み済みです）。表示中の"
+                    "シフト表と条件は%2のままで、ファイルの期間のものではありません。")
+                    .arg(s.failedFilePeriod, shown);
+    else
+      whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
     if (refusesStore)
       whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
                  readAgainAdvice(held);
@@ -177,7 +226,9 @@ PeriodLoad::~PeriodLoad() {
   // Nor one whose hold a box of the command has told already.
   if (common::OneFailedReadBoxHeld(held) || (held && common::CommandHoldTold())) return;
   if (std::uncaught_exceptions() == 0) {
-    tell();
+    // A load within another change of the file (the reload of a store)
+    // tells once that change has ended.
+    db::Cn().whenEnded(tell);
   } else if (QCoreApplication* app = QCoreApplication::instance()) {
     common::NoteFailedReadsTold();
     QTimer::singleShot(0, app, tell);
@@ -212,14 +263,23 @@ bool PeriodLoadFailed() {
 
 QString FailedPeriodLoad() { return state().failedName; }
 
+void NoteFilePeriod(const QString& period) { state().filePeriod = period; }
+
+QString FilePeriodNotShown() { return state().failedFilePeriod; }
+
 bool RefuseStoreAfterFailedLoad(const QString& title) {
   const PeriodLoadState& s = state();
   if (s.failedName.isEmpty()) return false;
   ui::services().msgBox(
       QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
           kCrLf + s.failedText + kCrLf +
-          QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
-          readAgainAdvice(s.failedWhileHeld) + QStringLiteral("読み込みが成功すれば保存できます。"),
+          (s.failedFilePeriod.isEmpty()
+               ? QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。")
+               : QStringLiteral("表示中のシフト表はファイルの作成期間（%1）のものではないため、"
+                                "保存していません。")
+                     .arg(s.failedFilePeriod)) +
+          kCrLf + readAgainAdvice(s.failedWhileHeld) +
+          QStringLiteral("読み込みが成功すれば保存できます。"),
       ui::vbOKOnly | ui::vbExclamation, title);
   return true;
 }
@@ -233,6 +293,8 @@ void resetPeriodLoads() {
   s.failedName.clear();
   s.failedText.clear();
   s.failedWhileHeld = false;
+  s.filePeriod.clear();
+  s.failedFilePeriod.clear();
 }
 
 }  // namespace model

@@ -61,6 +61,15 @@ void TellAfterLoad(std::function<void()> tell);
 // The name of the load that failed last, "" once a load of the whole period
 // succeeded (or none failed).
 QString FailedPeriodLoad();
+// The file holds the period `period` ("2026年6月"), written and committed
+// by the program (日付設定's pick). A load of the whole period that
+// succeeds notes the period it read; one that fails while the file holds
+// another period than the one shown says so, and so do the roster's
+// captions until a load of the whole period succeeds.
+void NoteFilePeriod(const QString& period);
+// That period, while a load failed and the roster shows another; "" once a
+// load of the whole period succeeded.
+QString FilePeriodNotShown();
 // The refusal of the roster's store after a failed load: a box titled
 // `title` naming the load and what it could not read, that nothing was
 // stored, and what to do. False (nothing shown) when no load failed.

@@ -63,10 +63,13 @@ void readPeriod(int loadedDays) {
   }
   if (!valid) {
     p.Day_Cnt = loadedDays;
-    ui::services().msgBox(QStringLiteral("T_PrimeData の作成期間が正しい日付ではありません。\r\n") +
-                              shown.join(QStringLiteral("、")) +
-                              QStringLiteral("\r\n\r\n期間は読み込み済みのままです。"),
-                          ui::vbOKOnly, shell::state().AppTitle);
+    // Told once the reads around it have let the file go.
+    db::Cn().whenEnded(
+        [text = QStringLiteral("T_PrimeData の作成期間が正しい日付ではありません。\r\n") +
+                shown.join(QStringLiteral("、")) +
+                QStringLiteral("\r\n\r\n期間は読み込み済みのままです。")] {
+          ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
+        });
     return;
   }
   for (size_t i = 0; i < std::size(kPeriodSettings); ++i) p.*kPeriodSettings[i].field = values[i];

@@ -24,6 +24,7 @@
 #include "common/vb_error.h"
 #include "common/vb_math.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
@@ -549,6 +550,27 @@ int SaveConditionSnapshot(bool ofStore) {
   return tx.commit() ? 0 : -1;
 }
 
+namespace {
+
+// A store that failed is rolled back whole: the box says what stays as it
+// was, and why when another program or command held the file.
+void tellStoreFailed() {
+  const db::Error why = db::Cn().error();
+  const QString kept = QStringLiteral(
+      "シフト表を保存できませんでした。保存は取り消しました。保存済みの勤務と条件データは"
+      "保存の前のままです（表示中のシフト表はそのままで、保存されていません）。");
+  if (db::heldByReaders(why))
+    common::TellHeldByReaders(kept, QStringLiteral("失敗"));
+  else if (db::isChangeOfAnother(why))
+    ui::services().msgBox(kept + QStringLiteral("\r\n\r\n") + why.description,
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("失敗"));
+  else
+    common::TellNotDone(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
+                        QStringLiteral("失敗"));
+}
+
+}  // namespace
+
 int SaveShiftData(bool quiet, bool save) {
   // The roster shown is the one from before a load that failed: neither it
   // nor the month's conditions are stored until a load succeeds.
@@ -571,8 +593,7 @@ int SaveShiftData(bool quiet, bool save) {
     if (result == 2) return 2;
     if (result == -1) {
       common::DspSplash(QString());
-      common::TellNotDone(QStringLiteral("データの追加に失敗しました！"), ui::vbSystemModal,
-                          QStringLiteral("失敗"));
+      tellStoreFailed();
       return -1;
     }
   } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/control_window.h"
+#include "common/data_stamp.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
@@ -17,6 +18,7 @@
 #include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
@@ -79,6 +81,20 @@ void noteMoved(const db::Recordset& rs, const PrevEdit& e, QString& moved) {
 
 enum class Write { Done, Moved, Failed };
 
+// The update that could not begin or be committed, told: nothing of it was
+// written.
+Write notWritten(const db::Error& why) {
+  const QString notDone = QStringLiteral(
+      "前期勤務を更新できませんでした。更新は取り消しました。保存済みの勤務は更新の前のままです"
+      "（入力は表示に残っています）。");
+  if (db::heldByReaders(why))
+    common::TellHeldByReaders(notDone, QStringLiteral("更新エラー"));
+  else
+    ui::services().msgBox(notDone + QStringLiteral("\r\n\r\n") + why.text(),
+                          ui::vbSystemModal | ui::vbExclamation, QStringLiteral("更新エラー"));
+  return Write::Failed;
+}
+
 // Each entry onto its member's stored day, in one transaction, unless a
 // stored row of an entry moved since the fill (`moved` names them; nothing
 // is written); `written` gets the entries that have a row.
@@ -86,7 +102,7 @@ Write writeEntries(const std::vector<PrevEdit>& edits, const PrevPeriodSpan& spa
                    std::set<size_t>& written, QString& moved) {
   if (db::CnOpen() != 0) return Write::Failed;
   db::Transaction tx(db::Cn());
-  if (!tx.active()) return Write::Failed;
+  if (!tx.active()) return notWritten(db::Cn().error());
   db::Recordset rs;
   QString failed;
   if (!forEachEntryRow(rs, true, edits, span, [&](size_t i) {
@@ -109,7 +125,7 @@ Write writeEntries(const std::vector<PrevEdit>& edits, const PrevPeriodSpan& spa
     return Write::Failed;
   }
   if (!moved.isEmpty()) return Write::Moved;
-  return tx.commit() ? Write::Done : Write::Failed;
+  return tx.commit() ? Write::Done : notWritten(db::Cn().error());
 }
 
 // The refusal of entries whose stored rows another window wrote since the

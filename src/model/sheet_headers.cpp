@@ -16,6 +16,7 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_format.h"
+#include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "model/grid_cells.h"
 #include "model/lunar_calendar.h"
@@ -235,14 +236,16 @@ void FillPreviousPeriod(bool keepLayout) {
   }
   sheets().past10Fill = std::move(filled);
   g.setLeftCol(10);
-  // What the user typed is not dropped without a word.
+  // What the user typed is not dropped without a word: told once the load
+  // around it has let the file go.
   if (!dropped.isEmpty())
-    ui::services().msgBox(QStringLiteral("前期勤務の次の入力は、") +
-                              (otherFile ? QStringLiteral("別のファイルを開いたため")
-                                         : QStringLiteral("その人または日が表示から外れたため")) +
-                              QStringLiteral("、取り消しました（保存はしていません）。\r\n\r\n") +
-                              dropped,
-                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
+    db::Cn().whenEnded([text = QStringLiteral("前期勤務の次の入力は、") +
+                               (otherFile ? QStringLiteral("別のファイルを開いたため")
+                                          : QStringLiteral("その人または日が表示から外れたため")) +
+                               QStringLiteral("、取り消しました（保存はしていません）。\r\n\r\n") +
+                               dropped] {
+      ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
+    });
 }
 
 }  // namespace model

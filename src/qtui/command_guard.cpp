@@ -43,8 +43,12 @@ void bringForward(QWidget* window) {
 }  // namespace
 
 Command::Command(const QObject* context)
-    : m_outer(runningCommand()), m_context(context), m_level(loopLevel()) {
+    : m_read(common::CommandRead::Kind::Given),
+      m_outer(runningCommand()),
+      m_context(context),
+      m_level(loopLevel()) {
   runningCommand() = this;
+  m_read.nameBy([this] { return title(); });
   // A failed open of an earlier command stops nothing of this one. (Its box
   // is still shown once in a run: what a command could not read and nobody
   // told is told at its end.)
@@ -73,14 +77,17 @@ Command::~Command() {
     if (w) QTimer::singleShot(0, w, [w = w.data()] { w->close(); });
 }
 
+QString Command::title() const {
+  const QString title = m_title.isEmpty() ? errorTitle(m_context) : m_title;
+  return title.isEmpty() ? shell::state().AppTitle : title;
+}
+
 void Command::tellUntold() {
   const QString untold = m_read.untoldText();
   if (untold.isEmpty()) return;
   try {
-    QString title = m_title.isEmpty() ? errorTitle(m_context) : m_title;
-    if (title.isEmpty()) title = shell::state().AppTitle;
     common::TellFailedReadText(
-        untold, title,
+        untold, title(),
         QStringLiteral("すべてを読み込めなかったため、この操作は完了していません。\r\n") +
             common::FailedReadAdvice(m_read.anotherProgramHeld()));
   } catch (...) {

@@ -83,6 +83,9 @@ class Command {
   static void followCutShort(QObject* owner, std::function<void()> putRight);
 
  private:
+  // Its name for the user: its own, else its window's title.
+  QString title() const;
+
   common::CommandRead m_read;
   Command* m_outer;
   QPointer<const QObject> m_context;

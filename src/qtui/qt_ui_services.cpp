@@ -22,6 +22,7 @@
 #include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/shell_state.h"
+#include "db/db_connections.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/progress_windows.h"
 #include "qtui/splash_windows.h"
@@ -215,7 +216,12 @@ void QtUiServices::bootSplashProgress(const QString& text) {
 
 void QtUiServices::doEvents() {
   const common::DataChangesHeld midCommand;
-  QApplication::processEvents();
+  // While a change of the file is open, what the user clicks or types
+  // waits for its end: no command of the user's begins within it.
+  const db::Connection& cn = db::Cn();
+  QApplication::processEvents(cn.isOpen() && cn.transactionLevel() > 0
+                                  ? QEventLoop::ExcludeUserInputEvents
+                                  : QEventLoop::AllEvents);
 }
 
 void QtUiServices::sleepMs(int ms) {

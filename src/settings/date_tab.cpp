@@ -11,13 +11,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/command_reads.h"
+#include "common/data_stamp.h"
+#include "common/failed_reads.h"
+#include "common/log_files.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/transaction.h"
 #include "generator/creation_run.h"
+#include "model/holiday_list.h"
+#include "model/period_load.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
 #include "settings/data_control.h"
@@ -79,6 +87,11 @@ QComboBox* dateCombo(QWidget* parent, const QString& name) {
   qtui::SetComboEditable(c, true);
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
+}
+
+// "2026年6月" of the year and month lists.
+QString periodText(const QComboBox* year, const QComboBox* month) {
+  return QStringLiteral("%1年%2月").arg(year->currentText(), month->currentText());
 }
 
 // Clears the combo and adds first .. last; the text shown stays as given.
@@ -189,6 +202,7 @@ void DateTab::LoadTab() {
   for (QComboBox* c : periodCombos()) m_shownPeriod << c->currentText();
   m_takenPeriod = m_shownPeriod;
   m_noticedPeriod = periodChosen();
+  m_filePeriod = periodText(cmb年, cmb月);
   m_w.IsLoading = false;
 }
 
@@ -222,10 +236,59 @@ bool DateTab::takesNewDate(QComboBox* combo) {
   if (m_w.IsLoading || combo->currentText() == m_takenPeriod.value(i) || !periodMayChange())
     return false;
   m_takenPeriod[i] = combo->currentText();
-  // The new period and what follows it (the holidays now, the reload once
-  // the window has closed) change the file as one.
-  db::BeginWaitingChange();
   return true;
+}
+
+// The period, its days and start days and the holiday list built for it
+// are one change of the file, committed before the notice: the window may
+// stay open as long as the user likes, and what is done meanwhile is each
+// command's own. The reload after the window only reads.
+void DateTab::takePeriod(bool clampDays) {
+  if (clampDays) ClampStartDays();
+  const QString picked = periodText(cmb年, cmb月);
+  const QString before = m_filePeriod;
+  QString failure;
+  bool waitHelps = false;
+  {
+    // The pick's own reads, told once, here.
+    const common::CommandRead pick;
+    const common::ReadWatch reads;
+    const common::OneFailedReadBox toldHere;
+    db::CommandChange change;
+    const db::Error written = change.active() ? m_w.writeRow() : db::Cn().error();
+    QString error = written.ok() ? QString() : written.text();
+    if (error.isEmpty() && !reads.failed()) error = model::休日リスト作成();
+    if (error.isEmpty() && !reads.failed() && change.commit()) {
+      m_filePeriod = picked;
+      model::NoteFilePeriod(picked);
+    } else if (reads.failed()) {
+      failure = reads.failedText();
+      waitHelps = reads.anotherProgramHeld();
+    } else {
+      const db::Error why = error.isEmpty() ? db::Cn().error() : db::Error{};
+      failure = error.isEmpty() ? why.text() : error;
+      waitHelps = db::heldByReaders(why) || error.contains(db::describeBusy());
+    }
+  }
+  if (failure.isEmpty()) {
+    ShowDateNotice(clampDays);
+    mark(true);
+    return;
+  }
+  common::NoteFailedReadsTold();
+  common::WriteLogQuiet(QStringLiteral("作成期間の変更 書き込み失敗 ") + picked + u' ' +
+                        QString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+  // The tab shows what the file holds again.
+  m_w.readTabAnew();
+  ui::services().msgBox(
+      QStringLiteral("作成期間を%1に変更できませんでした。\r\n\r\n").arg(picked) + failure +
+          QStringLiteral("\r\n\r\n期間の変更はすべて取り消しました。ファイルは変更の前のまま、"
+                         "作成期間は%1のままです。\r\n")
+              .arg(before) +
+          (waitHelps ? QStringLiteral("ほかのプログラムがファイルを使い終えてから、もう一度"
+                                      "選んで下さい。")
+                     : common::FailedReadAdvice(false)),
+      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("作成期間の変更"));
 }
 
 void DateTab::RefreshMonthDays() {
@@ -275,7 +338,7 @@ bool DateTab::takeDate(QComboBox* combo) {
   return true;
 }
 
-void DateTab::ShowDateNotice() {
+void DateTab::ShowDateNotice(bool yearOrMonth) {
   QString text = QStringLiteral(
       "日付を変更した場合、要員設定表（場合により＋予約／不可表）も変更する必要があ"
       "りますので御注意下さい。\r\n\r\n月日数によっては、確保エラーとなることがあ"
@@ -299,48 +362,36 @@ void DateTab::ShowDateNotice() {
       return vb::defaultText(vb::DateSerial(at[0], at[1], at[2])) + QStringLiteral("～") +
              vb::defaultText(vb::DateSerial(at[0], at[1] + 1, at[2] - 1));
     };
-    const bool lowered = vb::FixLong(vb::Val(cmb基準開始日->currentText())) != after[2];
-    text +=
-        QStringLiteral(
-            "\r\n\r\n基準開始日（期間の初日）が%1日から%2日に変わります%3。\r\n"
-            "期間：%4 → %5\r\n保存済みの月は、それぞれ保存したときの期間の日付"
-            "のまま一覧・読込・保存されます。")
-            .arg(before[2])
-            .arg(after[2])
-            .arg(lowered ? QStringLiteral("（%1月は%2日までのため）").arg(after[1]).arg(after[2])
+    text += QStringLiteral(
+                "\r\n\r\n基準開始日（期間の初日）が%1日から%2日に変わります%3。\r\n"
+                "期間：%4 → %5\r\n保存済みの月は、それぞれ保存したときの期間の日付"
+                "のまま一覧・読込・保存されます。")
+                .arg(before[2])
+                .arg(after[2])
+                .arg(yearOrMonth
+                         ? QStringLiteral("（%1月は%2日までのため）").arg(after[1]).arg(after[2])
                          : QString())
-            .arg(period(before), period(after));
+                .arg(period(before), period(after));
   }
   ui::services().msgBox(text, ui::vbOKOnly, QStringLiteral("日付変更時のご注意"));
 }
 
-void DateTab::periodChanged() {
-  ClampStartDays();
-  mark(true);
-}
-
 void DateTab::cmb月_Click() {
   if (!takesNewDate(cmb月)) return;
-  m_w.休日リスト作成();
   RefreshMonthDays();
-  ShowDateNotice();
-  periodChanged();
+  takePeriod(true);
 }
 
 void DateTab::cmb年_Click() {
   if (!takesNewDate(cmb年)) return;
   RefreshMonthDays();
-  m_w.休日リスト作成();
-  ShowDateNotice();
-  periodChanged();
+  takePeriod(true);
 }
 
 void DateTab::cmb基準開始日_Click() {
   if (!takesNewDate(cmb基準開始日)) return;
   cmb作成開始日->setEditText(cmb基準開始日->currentText());
-  m_w.休日リスト作成();
-  ShowDateNotice();
-  mark(true);
+  takePeriod(false);
 }
 
 void DateTab::cmdExpand_Click() {
@@ -367,7 +418,7 @@ bool DateTab::eventFilter(QObject* o, QEvent* e) {
 }
 
 void DateTab::LeaveTab() {
-  if (m_page->property(kTagProperty).toString() == QStringLiteral("dirty")) m_w.休日リスト作成();
+  // The holiday list of a period picked was built with the pick.
   m_w.storeRow();
   m_w.Rs.Close();
   Adodc1->unbind();

@@ -33,7 +33,9 @@ class DateTab : public QObject, public SettingsTab {
   void ClampStartDays();
   // False (after its message) when the combo's text is not one of its items.
   bool CheckDateCombo(QComboBox* combo);
-  void ShowDateNotice();
+  // `yearOrMonth`: the period picked by its year or month, whose first day
+  // moves only where the month is shorter.
+  void ShowDateNotice(bool yearOrMonth);
 
   // The Click handlers (an item chosen from a list) and the entry checks;
   // a check returns false when the focus must stay.
@@ -67,7 +69,10 @@ class DateTab : public QObject, public SettingsTab {
   QList<QComboBox*> periodCombos() const;
   bool periodMayChange();
   bool takesNewDate(QComboBox* combo);
-  void periodChanged();
+  // The period picked taken into the file (the notice then shown), or all
+  // of it rolled back and told; `clampDays` keeps the start days within
+  // the new month first.
+  void takePeriod(bool clampDays);
   frm動作設定& m_w;
   QWidget* m_page;
   QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
@@ -76,6 +81,7 @@ class DateTab : public QObject, public SettingsTab {
   // within its month: the notice names the period a change moves from.
   std::array<int, 3> m_noticedPeriod{};
   std::array<int, 3> periodChosen() const;
+  QString m_filePeriod;  // the year and month the file holds ("2026年5月")
 };
 
 }  // namespace settings

@@ -297,10 +297,12 @@ void HolidayTableTab::cmdUpdate_Click() {
   // A replacement that failed changed nothing: the grid goes on showing
   // what the file holds.
   if (const db::Error error = ReplaceHolidays(file); !error.ok()) {
+    const QString notDone =
+        QStringLiteral("祝日表（T_祝日表）を更新できませんでした。何も書き込んでいません。");
     if (db::heldElsewhere(error))
-      common::TellHeldWrite(QStringLiteral("祝日表（T_祝日表）を更新できませんでした。"
-                                           "何も書き込んでいません。"),
-                            QStringLiteral("祝日表更新"));
+      common::TellHeldWrite(notDone, QStringLiteral("祝日表更新"));
+    else if (db::heldByReaders(error))
+      common::TellHeldByReaders(notDone, QStringLiteral("祝日表更新"));
     else
       common::TellNotDone(error.text(), ui::vbOKOnly, QString());
     return;

@@ -285,9 +285,10 @@ void frm保守::importOneTable(int row) {
   // one change of the file.
   db::CommandChange change;
   if (model::CopyTableFromDb(table, file) != 0) {
-    db::TellFailedStep(db::Cn().error(),
-                       QStringLiteral("次をインポートしていません：\r\n・") + table, kImportError,
-                       ui::vbOKOnly);
+    const db::Error error = db::Cn().error();
+    change.rollback();
+    db::TellFailedStep(error, QStringLiteral("次をインポートしていません：\r\n・") + table,
+                       kImportError, ui::vbOKOnly);
     return;
   }
   {
@@ -365,8 +366,10 @@ void frm保守::cmd全てインポート_Click() {
       tables, source, skipped, [this] { Prgb->setValue(std::max(0, Prgb->value() - 1)); });
   frmFooter->hide();
   if (copied < 0) {
+    const db::Error error = db::Cn().error();
+    change.rollback();
     replacing.stayed();
-    db::TellFailedStep(db::Cn().error(),
+    db::TellFailedStep(error,
                        QStringLiteral("次をインポートしていません（ファイルは操作の前のままです）："
                                       "\r\n・") +
                            source + QStringLiteral(" の全てのテーブル"),

@@ -230,14 +230,19 @@ bool frm動作設定::holdsGridRow() const {
   return false;
 }
 
-void frm動作設定::readTabAgain() {
+void frm動作設定::readTabAnew() {
+  m_read.begin();
+  readTabAgain(false);
+}
+
+void frm動作設定::readTabAgain(bool keepTyped) {
   if (m_current < 0 || m_unloaded || !TabStrip1->isEnabled()) return;
   // The row the edit began on may be another row now, and a reload may have
   // closed the connection under it: the fields the user typed go onto the
   // row as the file holds it, each into its own column; what the tab showed
   // of the row before is no typing.
   const std::vector<std::pair<QString, vb::Variant>> typed =
-      m_bound ? m_bound->typed() : std::vector<std::pair<QString, vb::Variant>>{};
+      m_bound && keepTyped ? m_bound->typed() : std::vector<std::pair<QString, vb::Variant>>{};
   if (Rs.isOpen()) Rs.CancelUpdate();
   IsLoading = true;
   m_tabs[m_current]->LoadTab();
@@ -279,33 +284,42 @@ bool frm動作設定::storeRow(HeldEdit held) {
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
   if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
-  // A row whose controls were only filled with what it holds is no edit:
-  // nothing is written (nor refused while another program holds the file).
-  if (Rs.isOpen() && Rs.PendingChangesNothing()) Rs.CancelUpdate();
-  if (Rs.isOpen() && Rs.EditMode() != db::adEditNone) {
-    // The window's own write; a change made elsewhere before it still has
-    // the tab read again.
-    const bool elsewhere = m_read.moved() != 0;
-    // A write that fails is told: what was typed is not stored. One that
-    // another program's write stopped keeps it, and the tab, for the next
-    // try; a window the user closes asks instead, so that a hold that does
-    // not end never keeps the window open.
-    if (Rs.Update()) {
-      common::TellDataChanged(common::kConditionsChanged);
-    } else if (const db::Error e = Rs.error();
-               db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
+  // A write that fails is told: what was typed is not stored. One that
+  // another program's write stopped keeps it, and the tab, for the next
+  // try; a window the user closes asks instead, so that a hold that does
+  // not end never keeps the window open.
+  if (const db::Error e = writeRow(); !e.ok()) {
+    if (db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
       if (ui::services().msgBox(kHeldEditQuestion, ui::vbYesNo | ui::vbExclamation,
                                 QStringLiteral("保存できません")) != ui::vbYes)
         return false;
-    } else {
-      db::TellFailedStep(e, kHeldEditNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
-      if (db::heldElsewhere(e)) return false;
+      Rs.CancelUpdate();
+      return true;
     }
-    Rs.CancelUpdate();
-    m_read.wrote();
-    if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
+    db::TellFailedStep(e, kHeldEditNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
+    if (db::heldElsewhere(e)) return false;
   }
   return true;
+}
+
+db::Error frm動作設定::writeRow() {
+  // A row whose controls were only filled with what it holds is no edit:
+  // nothing is written (nor refused while another program holds the file).
+  if (Rs.isOpen() && Rs.PendingChangesNothing()) Rs.CancelUpdate();
+  if (!Rs.isOpen() || Rs.EditMode() == db::adEditNone) return {};
+  // The window's own write; a change made elsewhere before it still has
+  // the tab read again.
+  const bool elsewhere = m_read.moved() != 0;
+  const bool written = Rs.Update();
+  const db::Error error = written ? db::Error{} : Rs.error();
+  if (written)
+    common::TellDataChanged(common::kConditionsChanged);
+  else if (db::heldElsewhere(error))
+    return error;  // the row stays typed
+  Rs.CancelUpdate();
+  m_read.wrote();
+  if (elsewhere) QTimer::singleShot(0, this, [this] { readTabAgain(); });
+  return error;
 }
 
 void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {

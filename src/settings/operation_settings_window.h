@@ -48,6 +48,13 @@ class frm動作設定 : public QWidget {
   // (false, and nothing written, when its checks refused that row; false,
   // the edit kept and the user told, when another program holds the file).
   bool storeRow(HeldEdit held = HeldEdit::Keep);
+  // Writes the pending edit of the bound row as storeRow does, telling
+  // nothing: the write's error (ok when it was written or none was
+  // pending); one that another program's write stopped leaves it pending.
+  db::Error writeRow();
+  // The tab shown reads its table again, what was typed into its controls
+  // dropped (a change of the file that was rolled back).
+  void readTabAnew();
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);
@@ -93,8 +100,9 @@ class frm動作設定 : public QWidget {
   // controls let go of the recordset, what they held unstored.
   void dropTab();
   // The tab shown reads its table again, after its data moved elsewhere;
-  // the values typed into its controls and not yet stored stay typed.
-  void readTabAgain();
+  // the values typed into its controls and not yet stored stay typed
+  // (`keepTyped`).
+  void readTabAgain(bool keepTyped = true);
 
   QStackedWidget* m_pages;
   std::array<std::unique_ptr<SettingsTab>, 7> m_tabs;

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "common/data_changes.h"
+#include "common/data_stamp.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -263,6 +264,7 @@ void RawDataTab::cmdDelete_Click() {
   qtui::unbindModel(DataGrid_全勤務データ);
   m_w.Rs.Close();
   db::Connection& cn = db::Cn();
+  db::Error failed;
   {
     db::Transaction tx(cn);
     bool deleted = tx.active();
@@ -273,10 +275,21 @@ void RawDataTab::cmdDelete_Click() {
                                     days.join(u',') + u')',
                                 key);
     }
-    if (!deleted || !tx.commit())
-      ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation, QString());
+    if (!deleted || !tx.commit()) failed = cn.error();
+  }
+  // Told once the deletion is rolled back: nothing of it stays while the
+  // box waits.
+  if (failed.ok()) {
+    common::TellDataChanged(common::kStoredRowsChanged);
+  } else {
+    const QString notDone = QStringLiteral(
+        "表示中のデータを削除できませんでした。削除は取り消しました。"
+        "データは削除の前のままです。");
+    if (db::heldByReaders(failed))
+      common::TellHeldByReaders(notDone, QString());
     else
-      common::TellDataChanged(common::kStoredRowsChanged);
+      ui::services().msgBox(notDone + QStringLiteral("\r\n\r\n") + failed.text(),
+                            ui::vbOKOnly | ui::vbExclamation, QString());
   }
   ui::services().msgBox(QStringLiteral("シフト表は、再度、[シフト表読込]で更新されます。"),
                         ui::vbOKOnly, QStringLiteral("表示中のシフトについて"));

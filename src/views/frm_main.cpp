@@ -142,12 +142,16 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   SetAllocateHeight(*this, true);
   // A load that failed puts the period and the grids back: the captions of
   // the period that the grids show come back with them (from the period in
-  // memory, not the file's, which may name the period that failed).
+  // memory, not the file's, which may name the period that failed), with
+  // the file's period when the file holds another already.
   model::FollowPeriodPutBack(this, [this] {
     qtui::runReportingErrors(this, [this] {
       const model::PeriodState& p = model::period();
+      const QString filePeriod = model::FilePeriodNotShown();
       frMain->lbl基準開始年月->setText(
-          QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
+          QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth) +
+          (filePeriod.isEmpty() ? QString()
+                                : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)));
       frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
       layOut();
     });

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <optional>
 
 #include "common/data_changes.h"
 #include "common/member_lookup.h"
@@ -76,8 +77,10 @@ void moveToMonth(const StoredMonth& month) {
 // opens as the month it was kept for. A copy that could not be read is no
 // month kept without one: nothing more is done. A month listed without
 // its conditions takes none, also where the snapshot of its year and month
-// is another period's.
-void restoreConditions(const StoredMonth& month) {
+// is another period's. Where the live conditions stay, whether the period
+// moves to another first day: told once the load is the file's
+// (tellKeptWithoutConditions).
+std::optional<bool> restoreConditions(const StoredMonth& month) {
   int restored = -1;
   if (month.snapshot) {
     // A month kept without its conditions is an answer, not a failed read.
@@ -89,10 +92,15 @@ void restoreConditions(const StoredMonth& month) {
         common::NullToZero(db::GetDt(k::T_PrimeData::作成月)) != month.month ||
         common::NullToZero(db::GetDt(k::T_PrimeData::基準開始日)) != month.firstDay)
       moveToMonth(month);
-    return;
+    return std::nullopt;
   }
-  if (model::PeriodLoadFailed()) return;
+  if (model::PeriodLoadFailed()) return std::nullopt;
   const bool moves = model::period().PeriodStartDay != month.firstDay;
+  moveToMonth(month);
+  return moves;
+}
+
+void tellKeptWithoutConditions(const StoredMonth& month, bool moves) {
   ui::services().msgBox(
       monthText(month) +
           QStringLiteral("の条件データは保存されていません。\r\n"
@@ -102,7 +110,6 @@ void restoreConditions(const StoredMonth& month) {
                        .arg(vb::defaultText(month.start), vb::defaultText(month.end))
                  : QString()),
       ui::vbOKOnly, QStringLiteral("保存データなし"));
-  moveToMonth(month);
 }
 
 void tellInitValueSwitched(const StoredMonth& month, bool on) {
@@ -208,7 +215,9 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // current period again brings them back.
   const model::PeriodState& p = model::period();
   if (model::SaveConditionSnapshot() != 0) {
-    // A read that failed is told by the load.
+    // Nothing of the load stays while the box waits; a read that failed is
+    // told by the load.
+    change.rollback();
     if (!load.failed())
       ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
                                            "読み込みを中止しました。"),
@@ -224,6 +233,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
       month.snapshot ? db::SnapshotDamage(monthPrefix(month)) : QString();
   if (!damage) return false;
   if (!damage->isEmpty()) {
+    change.rollback();
     ui::services().msgBox(monthText(month) + QStringLiteral("の条件データは壊れています。 (%1)\r\n"
                                                             "読み込みを中止しました。")
                                                  .arg(*damage),
@@ -232,7 +242,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   }
   bar(8);
   const bool usedInitValues = db::GetDt(k::T_基本設定::初期値使用).toBool();
-  restoreConditions(month);
+  const std::optional<bool> keptWithoutConditions = restoreConditions(month);
   bar(7);
   model::ReadPrimeData();
   if (load.failed()) return false;
@@ -286,6 +296,8 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // Every read went through: the month is the file's. A commit that fails
   // fails the load, which puts back what was shown.
   if (load.failed() || !change.commit()) return false;
+  // Told once the load is the file's, no box waiting inside its change.
+  if (keptWithoutConditions) tellKeptWithoutConditions(month, *keptWithoutConditions);
   // The month's settings came back with it: a creation of the month after
   // it would look at the month before, or not, without a word.
   if (uses != usedInitValues) tellInitValueSwitched(month, uses);

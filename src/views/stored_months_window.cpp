@@ -283,8 +283,12 @@ void frm既存シフト読込::closeEvent(QCloseEvent* e) {
       e->ignore();
       return;
     }
+    // The check box is stored on its own: the month loaded stays loaded
+    // whether or not it can be.
     if (isVisible() && !m_autoLoadUnread)
-      db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
+      common::WriteOwnSetting(chk最新シフト自動読込->text(), [this] {
+        return db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
+      });
     e->accept();
   });
 }

@@ -1,11 +1,13 @@
 // The commands that change the file and then read what they changed
 // (シフト表読込 of April, 全てインポート of a ward without reservations, June
-// taken on the dates tab of 各種設定), another program's write met at the
-// first read after the command's first write into a live table and then,
-// in turn, at every later read that can meet one: afterwards the file's
-// period (T_PrimeData) and its live conditions (T_Work_*) are those the
-// program shows, every table read back, and no box says "as before" of what
-// is not. And シフト表作成 with another program's write met at each read after
+// taken on the dates tab of 各種設定 and the reload after the window),
+// another program's write met at the first read after the command's first
+// write into a live table and then, in turn, at every later read that can
+// meet one: afterwards the file's period (T_PrimeData) and its live
+// conditions (T_Work_*) are those the program shows, or the program says
+// that the roster shown is not the file's period (June picked is the
+// file's once picked), every table read back, and no box says "as before"
+// of what is not. And シフト表作成 with another program's write met at each read after
 // its run's last step: the roster made stays, and シフト表保存 stores it.
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "app/stored_month_steps.h"
 #include "common/failed_reads.h"
 #include "generator/generator_state.h"
+#include "model/period_load.h"
 #include "support/damaged_files.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
@@ -120,12 +123,18 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
 
   // What is shown is the file's: its period and live conditions are those
   // before the command or after it went through, as the program shows
-  // them; a box that says "as before" is right.
+  // them; a box that says "as before" is right. A period picked is the
+  // file's once picked: a reload after the window that fails says that the
+  // roster shown is not the file's period, and so does its caption.
   void expectTheFileAsShown(const QStringList& before, const QStringList& after) {
     const model::PeriodState& p = model::period();
-    EXPECT_EQ(caption(), QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth));
+    const QString filePeriod = model::FilePeriodNotShown();
+    EXPECT_EQ(caption(), QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth) +
+                             (filePeriod.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)));
     const bool wentThrough = GetParam().row->shows();
-    EXPECT_EQ(liveRows(), wentThrough ? after : before);
+    EXPECT_EQ(liveRows(), wentThrough || !filePeriod.isEmpty() ? after : before);
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
     EXPECT_TRUE(told.filter(QStringLiteral("戻せませんでした")).isEmpty())
         << told.join(u'\n').toStdString();
@@ -134,7 +143,11 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
     for (const ui::ScriptedUi::Shown& box : m_ui->shown)
       if (box.kind == u"msgBox" && box.title == QString::fromUtf8(GetParam().row->load)) {
         EXPECT_FALSE(wentThrough) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(QStringLiteral("前のまま"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(
+            filePeriod.isEmpty()
+                ? QStringLiteral("前のまま")
+                : QStringLiteral("ファイルの作成期間は%1になっています").arg(filePeriod)))
+            << box.text.toStdString();
       }
   }
 };

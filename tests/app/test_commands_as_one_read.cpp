@@ -203,8 +203,9 @@ void loadApril(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   qttest::settle();
 }
 
-// June picked on the dates tab of 各種設定 (the command: the period and
-// the reload that follows the window are one change of the file), 閉じる.
+// June picked on the dates tab of 各種設定 (the command: the period, its
+// days and holidays are one change of the file, the reload that follows
+// the window only reads), 閉じる.
 void changeToJune(CommandThatMeetsAFailedRead& t, const Arm& arm) {
   t.pickMonth(6, arm);
   qttest::settle();
@@ -388,10 +389,10 @@ TEST_P(CommandThatMeetsAFailedRead,
 
 using CommandsOfTheSampleWard = SampleWardProgram;
 
-// 日付設定 opened; another program drops T_Work_要員 (once April is picked
-// the file is the program's until the reload after the window has ended);
-// April picked, 閉じる: the reload that follows fails and is told, the roster
-// and its window stay as they were, and the control window takes clicks.
+// 日付設定 opened; another program drops T_Work_要員; April picked (the
+// file's at once), 閉じる: the reload that follows fails and is told, the
+// roster and its window stay as they were, and the control window takes
+// clicks.
 TEST_F(CommandsOfTheSampleWard,
        AReloadThatFailsAfterTheSettingsWindowLeavesTheControlWindowUsable) {
   startAndOpenTheSample();

@@ -151,8 +151,9 @@ class PeriodLoadThatFails : public SampleWardProgram,
     const grid::Grid& g = sheet();
     for (int r = 0; r < g.rows(); ++r)
       for (int c = 0; c < g.cols(); ++c) s.sheet << g.text(r, c);
+    // The month shown; that the file holds another is the caption's note.
     if (auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain")))
-      s.caption = QStringList{roster->frMain->lbl基準開始年月->text(),
+      s.caption = QStringList{roster->frMain->lbl基準開始年月->text().section(u'（', 0, 0),
                               roster->frMain->lbl作成開始日->text()};
     return s;
   }
@@ -181,12 +182,12 @@ void loadApril(PeriodLoadThatFails& t, LoadFailure how) {
   qttest::settle();
 }
 
-// June picked on the dates tab of 各種設定, 閉じる: the failure from the
-// pick (from it to the end of the reload that follows the window the file
-// is the program's) to the end.
+// June picked on the dates tab of 各種設定 (the file's once picked), 閉じる:
+// the failure from the close to the end of the reload that follows the
+// window.
 void changeToJune(PeriodLoadThatFails& t, LoadFailure how) {
   std::optional<FailureDuring> failing;
-  t.pickMonth(6, [&] {
+  t.pickMonth(6, {}, [&] {
     failing.emplace(how, t.folder().sampleWard(), QStringLiteral("Q_勤務表"), t.ui());
   });
   qttest::settle();
@@ -335,6 +336,14 @@ TEST_P(PeriodLoadThatFails, KeepsWhatWasShownTellsAndStoresNothing) {
       << "told: " << told.join(u'\n').toStdString();
   EXPECT_EQ(shown(), kept);
   EXPECT_NE(model::FailedPeriodLoad(), QString());
+  // June picked is the file's: the roster says that it shows another month.
+  if (c.row->name == std::string("PeriodChange")) {
+    EXPECT_EQ(model::FilePeriodNotShown(), QStringLiteral("2026年6月"));
+    auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
+    ASSERT_NE(roster, nullptr);
+    EXPECT_TRUE(
+        roster->frMain->lbl基準開始年月->text().contains(QStringLiteral("ファイルは2026年6月")));
+  }
   const std::string shot = testing::PrintToString(c);
   saveShots(*m_ui, model::FailedPeriodLoad(), QString::fromStdString(shot));
   // Waiting is the advice only where another program held the file; a file

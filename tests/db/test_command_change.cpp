@@ -2,14 +2,18 @@
 // database: kept open through the closes of the command's routines, seen
 // by another program only once committed, rolled back whole when a read of
 // the command failed or when it ends uncommitted, the base's settings of
-// the same file written inside it, and a change that waits to be asked
-// leaving the writes before it their own.
+// the same file written inside it; a commit that another program's read
+// keeps out saying so and keeping nothing; and the writes of another
+// command (one given while this one's change is open) refused, naming it.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QFile>
+#include <optional>
 
+#include "common/command_reads.h"
+#include "db/db_error.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
 #include "first_db_fixture.h"
@@ -82,16 +86,59 @@ TEST_F(CommandChangeOfTheFile, TakesTheBasesSettingsOfTheSameFileAndEndsUncommit
   EXPECT_EQ(db::GetDtFromBase(k::T_設定値::前回使用DB).toString(), before);
 }
 
-TEST_F(CommandChangeOfTheFile, ThatWaitsLeavesTheWritesBeforeItsBeginTheirOwn) {
-  db::CommandChange change(db::CommandChange::Begins::WhenAsked);
-  EXPECT_EQ(db::SetDt(k::T_基本設定::動作設定タブNo, 3), QString());
-  EXPECT_EQ(tab(), QStringLiteral("3"));
-  db::BeginWaitingChange();
-  EXPECT_EQ(db::SetDt(k::T_基本設定::動作設定タブNo, 5), QString());
-  EXPECT_EQ(tab(), QStringLiteral("3"));
-  EXPECT_TRUE(db::CommitCommandChange());
-  EXPECT_EQ(tab(), QStringLiteral("5"));
+TEST_F(CommandChangeOfTheFile, ThatAnotherProgramsReadKeepsOutSaysSoAndKeepsNothing) {
+  const QString before = tab();
+  const long failed = db::FailedCommits();
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dbFile()).constData(), &reader), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM T_基本設定", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  {
+    db::CommandChange change;
+    EXPECT_EQ(db::SetDt(k::T_基本設定::動作設定タブNo, 4), QString());
+    EXPECT_FALSE(change.commit());
+    EXPECT_EQ(db::Cn().error().description, db::describeReadersHold());
+    EXPECT_TRUE(db::heldByReaders(db::LastFailedCommit()));
+    EXPECT_EQ(db::FailedCommits(), failed + 1);
+    EXPECT_EQ(db::Cn().transactionLevel(), 0);
+  }
+  sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  EXPECT_EQ(tab(), before);
+  EXPECT_EQ(db::GetDt(k::T_基本設定::動作設定タブNo).toString(), before);
+}
+
+TEST_F(CommandChangeOfTheFile, TakesNoWriteOfAnotherCommandAndNamesItself) {
+  const QString before = tab();
+  std::optional<common::CommandRead> store(std::in_place, common::CommandRead::Kind::Given);
+  store->nameBy([] { return QStringLiteral("シフト表保存"); });
+  db::CommandChange change;
+  ASSERT_TRUE(change.active());
+  EXPECT_EQ(db::SetDt(k::T_基本設定::動作設定タブNo, 4), QString());
+  {
+    // A part of the command watched on its own writes within it.
+    const common::CommandRead part;
+    EXPECT_EQ(db::SetDt(k::T_基本設定::動作設定タブNo, 5), QString());
+  }
+  {
+    // A click taken up while the change is open: its writes, its own
+    // transaction and its own change are refused, naming the store.
+    const common::CommandRead click(common::CommandRead::Kind::Given);
+    const QString refused = db::SetDt(k::T_基本設定::動作設定タブNo, 6);
+    EXPECT_TRUE(
+        refused.contains(QStringLiteral("「シフト表保存」がこのファイルを変更している途中")))
+        << refused.toStdString();
+    db::Transaction tx(db::Cn());
+    EXPECT_FALSE(tx.active());
+    EXPECT_TRUE(db::isChangeOfAnother(db::Cn().error()));
+    db::CommandChange theirs;
+    EXPECT_FALSE(theirs.active());
+    EXPECT_FALSE(theirs.commit());
+  }
+  EXPECT_EQ(tab(), before);
   EXPECT_TRUE(change.commit());
+  EXPECT_EQ(tab(), QStringLiteral("5"));
 }
 
 }  // namespace

@@ -330,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(FirstDb, MistypedDate,
                          });
 
 // Another connection in the middle of a read keeps the upgrade's commit
-// from taking the file: the failure is reported instead of success, and
-// nothing of the upgrade is kept.
+// from taking the file: the failure is reported instead of success, as
+// the reader's hold, and nothing of the upgrade is kept.
 TEST_F(FirstDb, AFailedCommitIsReported) {
   exec(u"drop table T_曜日別条件"_qs);
   db::Connection reader;
@@ -343,7 +343,8 @@ TEST_F(FirstDb, AFailedCommitIsReported) {
   ASSERT_EQ(m_ui->texts(u"msgBox"_qs).size(), 1);
   EXPECT_EQ(m_ui->texts(u"msgBox"_qs).front(),
             u"データベースの更新に失敗しました！\r\n-2147467259 "
-            u"データベースは他のユーザーによって使用中です。"_qs);
+            u"ほかのプログラムがこのファイルを読み込み中のため、変更をファイルに書き込めません"
+            u"でした。"_qs);
   reader.Close();
   EXPECT_FALSE(db::catalog::read(db::Cn())->has(u"T_曜日別条件"_qs));
 }

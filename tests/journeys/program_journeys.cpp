@@ -34,6 +34,7 @@
 //   program_journeys held-month-load PROGRAM_FOLDER ROSTER_FILE
 //   program_journeys leave-window PROGRAM_FOLDER OPENER|WAY
 //   program_journeys close-while-waiting PROGRAM_FOLDER
+//   program_journeys period-pick-left-open PROGRAM_FOLDER ROSTER_FILE
 // Each prints the steps it finished and ends as the program ends (0 after
 // its close button, 1 after a refused start), or with 2 and a report when a
 // step went wrong. The refused ones and those after shared-backup answer
@@ -1389,6 +1390,35 @@ std::vector<Step> laterStartDay() {
   return steps;
 }
 
+// Start on the sample ward. In 作成日・動作設定, 日付設定: the month typed
+// over with June, its notice answered; once the test holds the file
+// ("held"), 閉じる; once it has let the file go ("released"), close.
+std::vector<Step> periodPickLeftOpen() {
+  return {
+      rosterFileOpen([] { click(control()->button(ctl::cmd作成日設定)); }),
+      {"the settings window is open", [] { return settingsWindow() != nullptr; },
+       [] { clickSettingsTab(0); }},
+      {"the dates tab shows May",
+       [] {
+         return settingsWindow() && settingsWindow()->currentTab() == 0 &&
+                monthBox()->currentText() == u"5";
+       },
+       [] { typeMonth(QStringLiteral("6")); }},
+      {"June is picked",
+       [] {
+         return settingsWindow() && monthBox()->currentText() == u"6" &&
+                boxes()->saw(u"日付変更時のご注意"_s);
+       },
+       {}},
+      {"the test holds the file", [] { return settingsWindow() && signalled("held"); },
+       [] { click(settingsWindow()->cmdClose[0]); }},
+      {"the settings window is closed", [] { return idle() && !shown<settings::frm動作設定>(); },
+       printShownMonth},
+      {"the test has let the file go", [] { return idle() && signalled("released"); },
+       [] { click(control()->button(ctl::cmd閉じる)); }},
+  };
+}
+
 // Start on the sample ward: create May, store it. In 作成日・動作設定,
 // 日付設定: 作成開始日 typed over with 16, Enter; 閉じる; close.
 std::vector<Step> monthThenLaterStartDay() {
@@ -2522,7 +2552,8 @@ int main(int argc, char* argv[]) {
         "rename-named|delete-backup|replaced-owners|long-holiday-name|"
         "windows-left-open|copies-left-open|later-start-day|month-then-later-start-day|"
         "later-start-day-again|readme-ward|readme-ward-winter|"
-        "deleted-type-days|held-month-load|leave-window|close-while-waiting "
+        "deleted-type-days|held-month-load|leave-window|close-while-waiting|"
+        "period-pick-left-open "
         "PROGRAM_FOLDER [COMMAND_LINE|SHARED_FOLDER|SOURCE_FILE|FILE_NAME|OPENER|WAY]\n");
     return 64;
   }
@@ -2583,6 +2614,7 @@ int main(int argc, char* argv[]) {
          return leaveWindow(args.value(3).section(u'|', 0, 0), args.value(3).section(u'|', 1));
        }},
       {u"close-while-waiting"_s, closeWhileWaiting},
+      {u"period-pick-left-open"_s, periodPickLeftOpen},
   };
   const auto found = journeys.find(journey);
   if (found == journeys.end()) {

@@ -1598,4 +1598,39 @@ INSTANTIATE_TEST_SUITE_P(
         LeavingCase{"SheetByEsc", "roster:集計表", "esc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On the sample ward, June picked in 作成日・動作設定 and the window left
+// open; a second copy of the program started from the same program folder
+// meanwhile and refused as a second start (one that answers its box, one
+// left on it); then 閉じる while another program writes the file: the
+// reload that fails is told in one box, which says that the file holds
+// June and the roster May.
+TEST_F(ProgramJourneys, AFailedReloadAfterARefusedSecondCopyIsToldInABox) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  QProcess p;
+  start(p, QStringLiteral("period-pick-left-open"), apptest::kSampleWard);
+  QString out;
+  ASSERT_TRUE(tookStep(p, out, QStringLiteral("June is picked")));
+  const JourneyRun second = run(QStringLiteral("refused-base"));
+  ASSERT_TRUE(second.finished && second.status == QProcess::NormalExit && second.code == 1)
+      << testing::PrintToString(second);
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")).size(), 1);
+  RunningProgram third(m_folder.path(), {});
+  ASSERT_TRUE(third.logged(QStringLiteral("TimeStamp.txt"),
+                           QStringLiteral("データベースファイルチェック")));
+  {
+    const testsupport::OtherProcessWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+    signal("held");
+    EXPECT_TRUE(tookStep(p, out, QStringLiteral("the settings window is closed")));
+  }
+  signal("released");
+  const JourneyRun r = finish(p, out);
+  ASSERT_TRUE(ranToTheEnd(r));
+  const QStringList told = boxesShown(r).filter(QStringLiteral("作成期間の変更|"));
+  ASSERT_EQ(told.size(), 1) << r.out.toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("ファイルの作成期間は2026年6月になっています")))
+      << told[0].toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("shown: 2026/5\n"))) << r.out.toStdString();
+}
+
 }  // namespace

@@ -60,6 +60,15 @@ inline bool sameOpening(const db::Connection& cn, sqlite3* db, long generation) 
   return cn.handle() == db && cn.generation() == generation;
 }
 
+// Another program's hold of the file ends: what it began is rolled back
+// and its connection closed (nothing when it holds none).
+inline void letGoOf(sqlite3*& holder) {
+  if (!holder) return;
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  holder = nullptr;
+}
+
 // A statement that reads the file, as the program's reads are counted: a
 // SELECT, WITH or PRAGMA that changes nothing.
 inline bool isReadStatement(sqlite3_stmt* st, const char* sql) {
@@ -226,12 +235,7 @@ class HeldForOneRead {
       return;
     letGo();
   }
-  void letGo() {
-    if (!m_holder) return;
-    sqlite3_exec(m_holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(m_holder);
-    m_holder = nullptr;
-  }
+  void letGo() { letGoOf(m_holder); }
 
   db::Connection& m_cn;
   sqlite3* m_db;

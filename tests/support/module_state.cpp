@@ -1,5 +1,7 @@
 #include "support/module_state.h"
 
+#include <gtest/gtest.h>
+
 #include "common/control_window.h"
 #include "common/data_stamp.h"
 #include "common/lock_file.h"
@@ -8,6 +10,8 @@
 #include "common/scripted_ui.h"
 #include "common/shell_procedures.h"
 #include "common/shell_state.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "generator/generator_state.h"
@@ -20,6 +24,13 @@
 namespace testsupport {
 
 void resetAllState() {
+  // No transaction of the file stays open while the user is asked.
+  ui::ScriptedUi::onEveryWait() = [](const ui::ScriptedUi::Shown& box) {
+    const db::Connection& cn = db::Cn();
+    if (cn.isOpen() && cn.transactionLevel() > 0)
+      ADD_FAILURE() << "a transaction is open while the user is asked: " << box.title.toStdString()
+                    << " | " << box.text.left(80).toStdString();
+  };
   db::resetConnections();
   db::lockfile::releaseAll();
   db::clearLastError();
