@@ -148,11 +148,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     qtui::runReportingErrors(this, [this] {
       const model::PeriodState& p = model::period();
       const QString filePeriod = model::FilePeriodNotShown();
-      frMain->lbl基準開始年月->setText(
+      frMain->ShowPeriod(
           QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth) +
-          (filePeriod.isEmpty() ? QString()
-                                : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)));
-      frMain->lbl作成開始日->setText(QString::number(p.MakeStartDay));
+              (filePeriod.isEmpty() ? QString()
+                                    : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)),
+          QString::number(p.MakeStartDay));
       layOut();
     });
   });
@@ -269,9 +269,7 @@ void frmMain::シフト表表示(bool hold) {
        .fontSize = static_cast<float>(vb::Val(frMain->cmbFontSize->currentText()))});
   HighlightRow = HighlightCol = -1;
   const model::PeriodCaptions captions = model::ShowPeriodCaption();
-  frMain->lbl基準開始年月->setText(captions.yearMonth);
-  frMain->lbl作成開始日->setText(captions.makeStartDay);
-  frMain->adjustSize();
+  frMain->ShowPeriod(captions.yearMonth, captions.makeStartDay);
   model::要員数設定();
   model::FillPreviousPeriod(false);
   model::PaintPreviousShiftColumn();

@@ -63,4 +63,10 @@ RosterOptionBar::RosterOptionBar(QWidget* parent) : QWidget(parent) {
   adjustSize();
 }
 
+void RosterOptionBar::ShowPeriod(const QString& yearMonth, const QString& makeStartDay) {
+  lbl基準開始年月->setText(yearMonth);
+  lbl作成開始日->setText(makeStartDay);
+  adjustSize();
+}
+
 }  // namespace views

@@ -15,6 +15,8 @@ namespace views {
 class RosterOptionBar : public QWidget {
  public:
   explicit RosterOptionBar(QWidget* parent);
+  // Shows the period's captions whole: the strip takes the width they need.
+  void ShowPeriod(const QString& yearMonth, const QString& makeStartDay);
   QPushButton* cmd停止;
   QPushButton* cmdSheet_syukei;
   QComboBox* cmb列幅;

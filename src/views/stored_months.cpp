@@ -276,8 +276,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   db::RsClose();
   bar(3);
   const model::PeriodCaptions captions = model::ShowPeriodCaption();
-  roster.frMain->lbl基準開始年月->setText(captions.yearMonth);
-  roster.frMain->lbl作成開始日->setText(captions.makeStartDay);
+  roster.frMain->ShowPeriod(captions.yearMonth, captions.makeStartDay);
   model::PaintPreviousShiftColumn();
   model::FillPreviousPeriod(false);
   model::SetIdToFlx(model::sheets().flxPast10);

@@ -116,10 +116,11 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
   QStringList liveRows() const {
     return testsupport::tableRows(m_folder.sampleWard(), kLiveTables);
   }
-  static QString caption() {
+  static QLabel* captionLabel() {
     auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm("frmMain"));
-    return roster ? roster->frMain->lbl基準開始年月->text() : QString();
+    return roster ? roster->frMain->lbl基準開始年月 : nullptr;
   }
+  static QString caption() { return captionLabel() ? captionLabel()->text() : QString(); }
 
   // What is shown is the file's: its period and live conditions are those
   // before the command or after it went through, as the program shows
@@ -133,6 +134,9 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
                              (filePeriod.isEmpty()
                                   ? QString()
                                   : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)));
+    // Shown whole, however much longer than the month it became.
+    if (QLabel* label = captionLabel())
+      EXPECT_GE(label->width(), label->sizeHint().width()) << caption().toStdString();
     const bool wentThrough = GetParam().row->shows();
     EXPECT_EQ(liveRows(), wentThrough || !filePeriod.isEmpty() ? after : before);
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
