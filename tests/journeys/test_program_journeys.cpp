@@ -692,6 +692,31 @@ TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryB
   EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
 }
 
+// A second copy of the program started from the folder of the copy that
+// runs is refused: what the first wrote to its logs stays, and the
+// second's lines follow it.
+TEST_F(ProgramJourneys, ARefusedSecondCopyKeepsTheLogsOfTheCopyThatRuns) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  RunningProgram first(m_folder.path(), {});
+  ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
+  std::map<QString, QByteArray> written;
+  for (const char* name : {"log.txt", "log_boot.txt", "TimeStamp.txt"}) {
+    const QString file = m_folder.path(QStringLiteral("log/") + QString::fromUtf8(name));
+    written[file] = testsupport::readBytes(file);
+  }
+  const JourneyRun second = run(QStringLiteral("refused-base"));
+  ASSERT_TRUE(second.finished && second.status == QProcess::NormalExit && second.code == 1)
+      << testing::PrintToString(second);
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")).size(), 1);
+  for (const auto& [file, bytes] : written) {
+    const QByteArray now = testsupport::readBytes(file);
+    EXPECT_FALSE(bytes.isEmpty()) << file.toStdString();
+    EXPECT_TRUE(now.startsWith(bytes)) << file.toStdString();
+    EXPECT_GT(now.size(), bytes.size()) << file.toStdString();
+  }
+}
+
 // A roster file with damaged pages named on the command line: one message
 // names it, and the program goes on with its own database until the user
 // closes it; the file and every backup stay as they were.
