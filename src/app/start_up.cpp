@@ -340,6 +340,7 @@ bool openBase(const QString& programFolder) {
   s.DebugMode = isFile(paths::join(s.MyPath, u"debug"_s)) ? -1 : 0;
   common::ChkSetupRun();
   if (common::ProgramEnded()) return false;
+  common::TakeLogFolder();
   common::WriteLog(u"起動"_s, true);
   common::WriteBootLog(u"Start Init "_s + u.now().toString(kDateTime), true);
   bootLog(u"ログ初期化"_s);

@@ -1,5 +1,10 @@
 #include "common/log_files.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +34,24 @@ QString logPath(const QString& fileName) { return paths::join(logFolder(), fileN
 
 vb::Date now() { return vb::fromQDateTime(ui::services().now()); }
 
+// The log folder as the run holds it: a lock of the folder itself, which
+// the copy that runs keeps to its end.
+struct FolderHold {
+  QString folder;
+  int fd = -1;
+  bool heldElsewhere = false;
+};
+
+FolderHold& folderHold() {
+  static FolderHold h;
+  return h;
+}
+
+bool folderHeldElsewhere() {
+  const FolderHold& h = folderHold();
+  return h.heldElsewhere && h.folder == logFolder();
+}
+
 // Opens the file afresh or for appending and writes the text as it is. A
 // log that cannot be written ends nothing: the write is passed over, and
 // the first such failure of the run is told, naming the file, unless
@@ -36,6 +59,7 @@ vb::Date now() { return vb::fromQDateTime(ui::services().now()); }
 void writeText(const QString& fileName, const QString& text, bool append, bool quiet = false) {
   QFile f(logPath(fileName));
   const QByteArray bytes = cp932::encode(text);
+  append = append || folderHeldElsewhere();
   if (f.open(append ? QIODevice::WriteOnly | QIODevice::Append
                     : QIODevice::WriteOnly | QIODevice::Truncate) &&
       f.write(bytes) == bytes.size() && f.flush())
@@ -101,6 +125,24 @@ LogFilesState& logFiles() {
 void resetLogFiles() { logFiles() = LogFilesState(); }
 
 QString logFolder() { return paths::join(shell::state().MyPath, QStringLiteral("log")); }
+
+void TakeLogFolder() {
+  FolderHold& h = folderHold();
+  const QString folder = logFolder();
+  if (h.fd >= 0 && h.folder == folder) return;
+  if (h.fd >= 0) ::close(h.fd);
+  h = {folder, -1, false};
+  ensureFolder();
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened tells nothing: the logs begin afresh.
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    h.fd = fd;
+    return;
+  }
+  h.heldElsewhere = errno == EWOULDBLOCK;
+  ::close(fd);
+}
 
 void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp) {
   writeLogLine(fileName, text, overwrite, noStamp, false);

@@ -42,6 +42,11 @@ void resetLogFiles();
 
 // The log folder: MyPath/log.
 QString logFolder();
+// Takes the log folder for the run, to its end. While another copy of the
+// program started from the same folder holds it (a second start, refused
+// once it finds the database in use), the writes of this run that would
+// begin a log afresh add to it: the logs of the copy that runs stay.
+void TakeLogFolder();
 
 // One line to log/<fileName>: the text, stamped with the date and time in
 // the default form and "," unless noStamp. The folder is created when

@@ -692,6 +692,31 @@ TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryB
   EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
 }
 
+// A second copy of the program started from the folder of the copy that
+// runs is refused: what the first wrote to its logs stays, and the
+// second's lines follow it.
+TEST_F(ProgramJourneys, ARefusedSecondCopyKeepsTheLogsOfTheCopyThatRuns) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  RunningProgram first(m_folder.path(), {});
+  ASSERT_TRUE(first.logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init")));
+  std::map<QString, QByteArray> written;
+  for (const char* name : {"log.txt", "log_boot.txt", "TimeStamp.txt"}) {
+    const QString file = m_folder.path(QStringLiteral("log/") + QString::fromUtf8(name));
+    written[file] = testsupport::readBytes(file);
+  }
+  const JourneyRun second = run(QStringLiteral("refused-base"));
+  ASSERT_TRUE(second.finished && second.status == QProcess::NormalExit && second.code == 1)
+      << testing::PrintToString(second);
+  EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")).size(), 1);
+  for (const auto& [file, bytes] : written) {
+    const QByteArray now = testsupport::readBytes(file);
+    EXPECT_FALSE(bytes.isEmpty()) << file.toStdString();
+    EXPECT_TRUE(now.startsWith(bytes)) << file.toStdString();
+    EXPECT_GT(now.size(), bytes.size()) << file.toStdString();
+  }
+}
+
 // A roster file with damaged pages named on the command line: one message
 // names it, and the program goes on with its own database until the user
 // closes it; the file and every backup stay as they were.
@@ -1598,13 +1623,27 @@ INSTANTIATE_TEST_SUITE_P(
         LeavingCase{"SheetByEsc", "roster:集計表", "esc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another program's hold of the file at 閉じる of 作成日・動作設定.
+struct HoldAtClose {
+  const char* name;
+  const char* sql;    // that begins it
+  const char* shown;  // the month the roster shows afterwards
+  int reloadBoxes;    // boxes titled 作成期間の変更
+  const char* told;   // the one box (title|text) that tells of the hold
+};
+void PrintTo(const HoldAtClose& h, std::ostream* os) { *os << h.name; }
+
+class AHoldAfterARefusedSecondCopy : public ProgramJourneys,
+                                     public testing::WithParamInterface<HoldAtClose> {};
+
 // On the sample ward, June picked in 作成日・動作設定 and the window left
 // open; a second copy of the program started from the same program folder
 // meanwhile and refused as a second start (one that answers its box, one
-// left on it); then 閉じる while another program writes the file: the
-// reload that fails is told in one box, which says that the file holds
-// June and the roster May.
-TEST_F(ProgramJourneys, AFailedReloadAfterARefusedSecondCopyIsToldInABox) {
+// left on it); then 閉じる while another program holds the file. A write
+// stops the reload, told in one box, which says that the file holds June
+// and the roster May; a read lets June load, and the write that follows
+// the reload is told as the readers' hold.
+TEST_P(AHoldAfterARefusedSecondCopy, IsToldInABox) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
   QProcess p;
@@ -1619,18 +1658,29 @@ TEST_F(ProgramJourneys, AFailedReloadAfterARefusedSecondCopyIsToldInABox) {
   ASSERT_TRUE(third.logged(QStringLiteral("TimeStamp.txt"),
                            QStringLiteral("データベースファイルチェック")));
   {
-    const testsupport::OtherProcessWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+    const testsupport::OtherProcessWriter other(m_folder.sampleWard(), GetParam().sql);
     signal("held");
     EXPECT_TRUE(tookStep(p, out, QStringLiteral("the settings window is closed")));
   }
   signal("released");
   const JourneyRun r = finish(p, out);
   ASSERT_TRUE(ranToTheEnd(r));
-  const QStringList told = boxesShown(r).filter(QStringLiteral("作成期間の変更|"));
-  ASSERT_EQ(told.size(), 1) << r.out.toStdString();
-  EXPECT_TRUE(told[0].contains(QStringLiteral("ファイルの作成期間は2026年6月になっています")))
-      << told[0].toStdString();
-  EXPECT_TRUE(r.out.contains(QStringLiteral("shown: 2026/5\n"))) << r.out.toStdString();
+  const QStringList boxes = boxesShown(r);
+  EXPECT_EQ(boxes.filter(QStringLiteral("作成期間の変更|")).size(), GetParam().reloadBoxes)
+      << r.out.toStdString();
+  EXPECT_EQ(boxes.filter(QRegularExpression(QString::fromUtf8(GetParam().told))).size(), 1)
+      << r.out.toStdString();
+  EXPECT_TRUE(
+      r.out.contains(QStringLiteral("shown: ") + QString::fromUtf8(GetParam().shown) + u'\n'))
+      << r.out.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, AHoldAfterARefusedSecondCopy,
+    testing::Values(HoldAtClose{"AWrite", "BEGIN EXCLUSIVE", "2026/5", 1,
+                                "^作成期間の変更\\|.*ファイルの作成期間は2026年6月になっています"},
+                    HoldAtClose{"ARead", "BEGIN; SELECT count(*) FROM T_勤務表", "2026/6", 0,
+                                "ほかのプログラムがこのファイルを読み込み中のため"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
