@@ -2,6 +2,7 @@
 
 #include "common/data_stamp.h"
 #include "common/failed_reads.h"
+#include "common/log_files.h"
 #include "common/ui_services.h"
 
 namespace common {
@@ -98,19 +99,28 @@ int TellNotDone(const QString& text, int style, const QString& title) {
   return CommandReadHeld() ? 0 : ui::services().msgBox(text, style, title);
 }
 
-bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
-  QString error;
-  bool held = false;
-  {
-    const CommandRead own;
-    const ReadWatch reads;
-    const OneFailedReadBox toldHere;
-    error = write();
-    if (reads.failed()) {
-      error = reads.failedText();
-      held = reads.anotherProgramHeld();
-    }
+namespace {
+
+// Runs `write` with reads of its own, neither counted for the command
+// running nor told: what it could not do ("" when it was written), and in
+// `held` whether another program's hold was why.
+QString runOwnWrite(const std::function<QString()>& write, bool* held) {
+  const CommandRead own;
+  const ReadWatch reads;
+  const OneFailedReadBox toldHere;
+  QString error = write();
+  if (reads.failed()) {
+    error = reads.failedText();
+    *held = reads.anotherProgramHeld();
   }
+  return error;
+}
+
+}  // namespace
+
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
+  bool held = false;
+  const QString error = runOwnWrite(write, &held);
   if (error.isEmpty()) return true;
   NoteFailedReadsTold();
   ui::services().msgBox(
@@ -120,6 +130,15 @@ bool WriteOwnSetting(const QString& setting, const std::function<QString()>& wri
           QStringLiteral("\r\n\r\nこの設定のほかに行った操作は、そのまま済んでいます。\r\n") +
           FailedReadAdvice(held),
       ui::vbOKOnly | ui::vbExclamation, QStringLiteral("設定の保存"));
+  return false;
+}
+
+bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
+  bool held = false;
+  const QString error = runOwnWrite(write, &held);
+  if (error.isEmpty()) return true;
+  WriteLogQuiet(what + QStringLiteral("を保存していません ") +
+                QString(error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
   return false;
 }
 

@@ -10,8 +10,10 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "common/command_reads.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
+#include "db/db_error.h"
 #include "db/form_size.h"
 #include "qtui/command_guard.h"
 #include "qtui/qt_convert.h"
@@ -192,7 +194,11 @@ void LoadFormSizeInto(QWidget* window, long no) {
 
 void SaveFormSizeOf(const QWidget* window, long no) {
   if (PlaceKept(window)) return;
-  db::SaveFormSize(no, pxToTwips(window->width()), pxToTwips(window->height()));
+  common::WriteOwnPlace(QStringLiteral("画面サイズ"), [&] {
+    return db::SaveFormSize(no, pxToTwips(window->width()), pxToTwips(window->height()))
+               ? QString()
+               : db::lastError().text();
+  });
 }
 
 void KeepPlaceOf(QWidget* window) { window->setProperty(kPlaceKept, true); }

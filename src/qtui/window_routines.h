@@ -46,7 +46,8 @@ void SetCtrlFocus(QWidget* control);
 // size (twips) is applied, and the size is stored back, both without the
 // frame, so that a window keeps its size however often it opens.
 void LoadFormSizeInto(QWidget* window, long no);
-// Stores nothing for a window whose place is kept (KeepPlaceOf).
+// Stores nothing for a window whose place is kept (KeepPlaceOf); a size
+// that cannot be stored is logged, not told as the command's failure.
 void SaveFormSizeOf(const QWidget* window, long no);
 // A window that a command opens for a moment and closes itself (the web
 // site's pictures): its size and the tab it shows are no choice of the

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "common/command_reads.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -405,7 +406,10 @@ void frm動作設定::unload() {
   // picture stores no size or tab of its own.
   if (!m_openFailed && !m_read.readFailed() && !qtui::PlaceKept(this)) {
     qtui::SaveFormSizeOf(this, kFormSizeRow);
-    if (m_current >= 0) db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+    if (m_current >= 0)
+      common::WriteOwnPlace(QStringLiteral("表示中のタブ"), [this] {
+        return db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+      });
   }
   storeRow();
   Rs.Close();

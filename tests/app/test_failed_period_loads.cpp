@@ -343,6 +343,14 @@ TEST_P(PeriodLoadThatFails, KeepsWhatWasShownTellsAndStoresNothing) {
     ASSERT_NE(roster, nullptr);
     EXPECT_TRUE(
         roster->frMain->lbl基準開始年月->text().contains(QStringLiteral("ファイルは2026年6月")));
+    // One box tells the failure: the settings window's size and tab, which
+    // its close could not store, are no command left undone.
+    QStringList titles;
+    for (const ui::ScriptedUi::Shown& box : m_ui->shown)
+      if (box.kind == u"msgBox" && box.title != u"日付変更時のご注意" &&
+          box.title != u"テーブル／クエリオープンエラー")
+        titles << box.title;
+    EXPECT_EQ(titles, QStringList{model::FailedPeriodLoad()}) << told.join(u'\n').toStdString();
   }
   const std::string shot = testing::PrintToString(c);
   saveShots(*m_ui, model::FailedPeriodLoad(), QString::fromStdString(shot));
