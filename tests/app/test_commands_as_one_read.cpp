@@ -35,6 +35,7 @@
 #include "support/damaged_files.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
+#include "views/roster_sizing.h"
 #include "views/stored_months_window.h"
 
 namespace apptest {
@@ -92,9 +93,13 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 }
 
 // Where the roster window's panes stand, in the order of its controls.
+// The option strip's width is left out: it takes the width of the period's
+// captions, which name the file's period when a reload failed.
 QStringList panes(const views::frmMain* roster) {
+  views::Placement placed = roster->placement();
+  views::at(placed, views::Ctl::frMain).width = 0;
   QStringList out;
-  for (const views::TwipsRect& r : roster->placement())
+  for (const views::TwipsRect& r : placed)
     out << QStringLiteral("%1,%2 %3x%4").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
   return out;
 }
