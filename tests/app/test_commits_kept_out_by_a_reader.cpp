@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/import_steps.h"
@@ -31,6 +32,7 @@ struct ReaderRow {
   const char* kept;
   std::function<void(CommitKeptOutByAReader&, const Arm& arm, const Arm& disarm)> give;
 };
+void PrintTo(const ReaderRow* row, std::ostream* os) { *os << row->name; }
 
 class CommitKeptOutByAReader : public PeriodPickSteps,
                                public testing::WithParamInterface<const ReaderRow*> {
