@@ -103,15 +103,15 @@ namespace {
 
 // Runs `write` with reads of its own, neither counted for the command
 // running nor told: what it could not do ("" when it was written), and in
-// `held` whether another program's hold was why.
-QString runOwnWrite(const std::function<QString()>& write, bool* held) {
+// `held`, when asked, whether another program's hold was why.
+QString runOwnWrite(const std::function<QString()>& write, bool* held = nullptr) {
   const CommandRead own;
   const ReadWatch reads;
   const OneFailedReadBox toldHere;
   QString error = write();
   if (reads.failed()) {
     error = reads.failedText();
-    *held = reads.anotherProgramHeld();
+    if (held) *held = reads.anotherProgramHeld();
   }
   return error;
 }
@@ -134,8 +134,7 @@ bool WriteOwnSetting(const QString& setting, const std::function<QString()>& wri
 }
 
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
-  bool held = false;
-  const QString error = runOwnWrite(write, &held);
+  const QString error = runOwnWrite(write);
   if (error.isEmpty()) return true;
   WriteLogQuiet(what + QStringLiteral("を保存していません ") +
                 QString(error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
