@@ -6,7 +6,9 @@
 
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "app/creation_modes.h"
 #include "app/custom_queries.h"
+#include "common/command_reads.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -67,6 +69,10 @@ void InitMenu(frm勤務管理& window, bool flag) {
 void SetBestShift(frm勤務管理& window) {
   const QString item = ctl::mnuBestShift.toString();
   const bool on = !window.menuChecked(item, -1);
+  // The mark and the next run follow only a setting that stood.
+  if (!common::WriteSetting(MenuItemName(window, ctl::mnuBestShift),
+                            [on] { return db::SetDt(k::T_基本設定::ベストシフト, on ? 1 : 0); }))
+    return;
   window.setMenuChecked(item, -1, on);
   model::period().BestShiftCnt = on ? 1 : 0;
   if (on)
@@ -76,12 +82,13 @@ void SetBestShift(frm勤務管理& window) {
                                  u"制限時間内でも「中止」可能"_s}
                          .join(u"\r\n"_s),
                      ui::vbOKOnly, u"ベストシフト作成"_s, 450, 220);
-  db::SetDt(k::T_基本設定::ベストシフト, model::period().BestShiftCnt);
 }
 
 void SetPriorityItem(frm勤務管理& window, int index) {
+  if (!common::WriteSetting(MenuItemName(window, ctl::mnuPri, index),
+                            [index] { return db::SetDt(k::T_基本設定::優先項目, index); }))
+    return;
   model::period().PriorityItem = index;
-  db::SetDt(k::T_基本設定::優先項目, index);
   markOnly(window, ctl::mnuPri, index);
   ShowPriorityCaption(window, index);
 }

@@ -1,9 +1,11 @@
 #include "app/creation_modes.h"
 
 #include <QAction>
+#include <optional>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "common/command_reads.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/splash.h"
@@ -25,52 +27,87 @@ bool toggle(frm勤務管理& window, QStringView item) {
   return mark;
 }
 
+// The switch's state inverted and written to `key`: the mark follows only a
+// write that stood; one that failed is told, naming the item, and the mark
+// stays what the file holds. The new state, or nullopt.
+std::optional<bool> storeSwitch(frm勤務管理& window, QStringView item, const db::SettingName& key) {
+  const QString name = item.toString();
+  const bool mark = !window.menuChecked(name, -1);
+  if (!common::WriteSetting(MenuItemName(window, item),
+                            [&key, mark] { return db::SetDt(key, mark); }))
+    return std::nullopt;
+  window.setMenuChecked(name, -1, mark);
+  return mark;
+}
+
 int32_t& seed() { return model::period().RND_SEED; }
 
-}  // namespace
+// 0 and the positive series are one each: -1 and 1.
+long normalised(long series) { return series > 0 ? 1 : series == 0 ? -1 : series; }
 
-long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify) {
-  QString title = u"常に同じ乱数系列"_s;
-  QString line = u"常に同じシフト表が作成されます。"_s;
-  if (series > 0) {
-    series = 1;
-    title = u"毎回異なる乱数系列"_s;
-    line = u"毎回、異なるシフト表が作成されます。"_s;
-  } else if (series == 0) {
-    series = -1;
-  }
+// The submenu shows the series; the notice tells it when asked, and a fixed
+// series always.
+void showRandomSeries(frm勤務管理& window, long series, bool notify) {
   const bool fixed = series < 0;
   window.setMenuChecked(ctl::mnuDebugRndConst.toString(), -1, fixed);
   for (int i : {0, 1}) window.setMenuEnabled(ctl::mnuDebugRndUpDown.toString(), i, fixed);
-  db::SetDt(keys::T_プログラム設定値::乱数系列, series);
   if (QAction* heading = window.action(ctl::mnuDebugRandVal))
     heading->setText(u"乱数系列 ( "_s + QString::number(series) + u" )"_s);
   if (notify || fixed)
-    common::MyMsgBox(line + u"\r\n\r\n初期シード値 = "_s + QString::number(series),
-                     ui::vbSystemModal, title, 300, 150, 5000);
+    common::MyMsgBox((fixed ? u"常に同じシフト表が作成されます。"_s
+                            : u"毎回、異なるシフト表が作成されます。"_s) +
+                         u"\r\n\r\n初期シード値 = "_s + QString::number(series),
+                     ui::vbSystemModal, fixed ? u"常に同じ乱数系列"_s : u"毎回異なる乱数系列"_s,
+                     300, 150, 5000);
+}
+
+// The series chosen with item `item` (`index` of its array): stored, then
+// taken and shown; a write that failed leaves the series and the menu as
+// the file holds them, told.
+void chooseRandomSeries(frm勤務管理& window, long series, QStringView item, int index = -1) {
+  series = normalised(series);
+  if (!common::WriteSetting(MenuItemName(window, item, index), [series] {
+        return db::SetDt(keys::T_プログラム設定値::乱数系列, series);
+      }))
+    return;
+  seed() = static_cast<int32_t>(series);
+  showRandomSeries(window, series, true);
+}
+
+}  // namespace
+
+QString MenuItemName(const frm勤務管理& window, QStringView item, int index) {
+  return window.menuCaption(item.toString(), index).trimmed();
+}
+
+long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify) {
+  series = normalised(series);
+  db::SetDt(keys::T_プログラム設定値::乱数系列, series);
+  showRandomSeries(window, series, notify);
   return series;
 }
 
 void mnuReMake_Click(frm勤務管理& window, int) {
-  db::SetDt(keys::T_設定値::シフト表非初期化, toggle(window, ctl::mnuReMake));
+  storeSwitch(window, ctl::mnuReMake, keys::T_設定値::シフト表非初期化);
 }
 
 void mnuReTry_Click(frm勤務管理& window, int) {
-  db::SetDt(keys::T_設定値::自動再挑戦, toggle(window, ctl::mnuReTry));
+  storeSwitch(window, ctl::mnuReTry, keys::T_設定値::自動再挑戦);
 }
 
 void mnuDebugRndChange_Click(frm勤務管理& window, int) {
-  db::SetDt(keys::T_プログラム設定値::乱数CountUp, toggle(window, ctl::mnuDebugRndChange));
+  storeSwitch(window, ctl::mnuDebugRndChange, keys::T_プログラム設定値::乱数CountUp);
 }
 
 void mnuBackGround_Click(frm勤務管理& window, int) {
-  db::SetDt(keys::T_設定値::バックグラウンド, toggle(window, ctl::mnuBackGround));
-  window.ApplyWindowOrder();
+  if (storeSwitch(window, ctl::mnuBackGround, keys::T_設定値::バックグラウンド))
+    window.ApplyWindowOrder();
 }
 
 void mnuUseInitVal_Click(frm勤務管理& window, int) {
+  // Nothing to reload when the file still holds the setting as it was.
+  if (!storeSwitch(window, ctl::mnuUseInitVal, keys::T_基本設定::初期値使用)) return;
   common::DspSplash(u"処理中・・"_s);
-  db::SetDt(keys::T_基本設定::初期値使用, toggle(window, ctl::mnuUseInitVal));
   window.強制情報更新_後処理();
   window.ApplyWindowOrder();
   common::DspSplash(QString());
@@ -80,27 +117,30 @@ void mnuUseInitVal_Click(frm勤務管理& window, int) {
 void mnuSkipEnding_Click(frm勤務管理& window, int) { toggle(window, ctl::mnuSkipEnding); }
 
 void mnuDebugRndConst_Click(frm勤務管理& window, int) {
-  seed() = toggle(window, ctl::mnuDebugRndConst) ? -1 : 1;
-  seed() = static_cast<int32_t>(SetRandomSeriesMenu(window, seed(), true));
+  chooseRandomSeries(window, window.menuChecked(ctl::mnuDebugRndConst.toString(), -1) ? 1 : -1,
+                     ctl::mnuDebugRndConst);
 }
 
 void mnuDebugRndUpDown_Click(frm勤務管理& window, int index) {
-  seed() += 2 * index - 1;
-  seed() = static_cast<int32_t>(SetRandomSeriesMenu(window, seed(), true));
+  chooseRandomSeries(window, seed() + 2 * index - 1, ctl::mnuDebugRndUpDown, index);
 }
 
 void mnuNoRandomize_Click(frm勤務管理& window, int) {
-  if (toggle(window, ctl::mnuNoRandomize)) {
-    seed() = -1;
+  const QString name = ctl::mnuNoRandomize.toString();
+  const bool fixed = !window.menuChecked(name, -1);
+  const long series = fixed ? -1 : 1;
+  if (!common::WriteSetting(MenuItemName(window, ctl::mnuNoRandomize), [series] {
+        return db::SetDt(keys::T_プログラム設定値::乱数系列, series);
+      }))
+    return;
+  window.setMenuChecked(name, -1, fixed);
+  seed() = static_cast<int32_t>(series);
+  if (fixed)
     ui::services().msgBox(
         u"常に同一シフト表が作成されます。\r\n\r\nRND_SEED = "_s + QString::number(seed()),
         ui::vbOKOnly, u"乱数系列を一定"_s);
-  } else {
-    seed() = 1;
-  }
-  db::SetDt(keys::T_プログラム設定値::乱数系列, seed());
   window.ApplyWindowOrder();
-  SetRandomSeriesMenu(window, seed(), false);
+  showRandomSeries(window, series, false);
 }
 
 }  // namespace app

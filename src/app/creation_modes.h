@@ -1,11 +1,18 @@
 #pragma once
 // The option switches of the control window that change how the next
-// creation run works (each writes its mark to its setting at once), and the
-// submenu of the random series RND_SEED that seeds the run.
+// creation run works (each writes its mark to its setting at once, and its
+// mark changes only when the write stood), and the submenu of the random
+// series RND_SEED that seeds the run.
+
+#include <QString>
+#include <QStringView>
 
 namespace app {
 
 class frm勤務管理;
+
+// What a box calls item `index` of menu `item` (-1: no array): its caption.
+QString MenuItemName(const frm勤務管理& window, QStringView item, int index = -1);
 
 // Normalises the series (positive → 1, 0 → -1), marks and enables the
 // submenu's items, stores the series and shows it in the heading. With

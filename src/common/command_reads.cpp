@@ -116,9 +116,9 @@ QString runOwnWrite(const std::function<QString()>& write, bool* held = nullptr)
   return error;
 }
 
-}  // namespace
-
-bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
+// The write of a setting, told in one box when it fails; `besideWork`: the
+// command did more than the setting, and that stands.
+bool writeSetting(const QString& setting, const std::function<QString()>& write, bool besideWork) {
   bool held = false;
   const QString error = runOwnWrite(write, &held);
   if (error.isEmpty()) return true;
@@ -126,11 +126,22 @@ bool WriteOwnSetting(const QString& setting, const std::function<QString()>& wri
   ui::services().msgBox(
       QStringLiteral("「%1」の設定を保存できませんでした。設定は前のままです。\r\n\r\n")
               .arg(setting) +
-          error +
-          QStringLiteral("\r\n\r\nこの設定のほかに行った操作は、そのまま済んでいます。\r\n") +
+          error + QStringLiteral("\r\n\r\n") +
+          (besideWork ? QStringLiteral("この設定のほかに行った操作は、そのまま済んでいます。\r\n")
+                      : QString()) +
           FailedReadAdvice(held),
       ui::vbOKOnly | ui::vbExclamation, QStringLiteral("設定の保存"));
   return false;
+}
+
+}  // namespace
+
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
+  return writeSetting(setting, write, true);
+}
+
+bool WriteSetting(const QString& setting, const std::function<QString()>& write) {
+  return writeSetting(setting, write, false);
 }
 
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {

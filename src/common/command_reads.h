@@ -117,6 +117,10 @@ int TellNotDone(const QString& text, int style, const QString& title);
 // failed) is told in one box as what it is, the setting named, and not as
 // the command left undone. True when it was written.
 bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write);
+// The same for a setting that is the whole command (a menu's switch): what
+// shows the setting (its mark) follows only a write that stood. True when
+// it was written.
+bool WriteSetting(const QString& setting, const std::function<QString()>& write);
 // The same for what a window keeps of itself as it closes (its size, the
 // tab it showed): the program's own bookkeeping, so a failure is only
 // logged, `what` named; the window opens as it did before.

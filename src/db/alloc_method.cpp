@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
@@ -15,10 +16,16 @@ constexpr int kAllocMethods = 3;
 
 void SetAllocMethod(int mode, bool quiet) {
   const QString menu = QString::fromUtf16(kAllocMenu);
+  const auto write = [mode] { return SetDt(keys::T_基本設定::確保優先, mode); };
+  // Chosen from the menu, the marks and the next run follow only a setting
+  // that stood.
+  if (quiet)
+    write();
+  else if (!common::WriteSetting(ui::controlWindow().menuCaption(menu, mode).trimmed(), write))
+    return;
   for (int i = 0; i < kAllocMethods; ++i) ui::controlWindow().setMenuChecked(menu, i, false);
   model::period().KakuhoPriority = mode;
   ui::controlWindow().setMenuChecked(menu, mode, true);
-  SetDt(keys::T_基本設定::確保優先, mode);
   if (quiet) return;
   struct Explanation {
     const char16_t* text;

@@ -12,6 +12,8 @@ inline constexpr int kAllocMethodAfterInit = 2;
 
 // Marks item `mode` of the allocation-method menu, keeps the mode in memory
 // and in 確保優先 of T_基本設定, and unless quiet explains the mode (0, 1, 2).
+// Unless quiet (a choice from the menu), a write that fails is told in one
+// box naming the item, and the marks and the mode stay as the file holds.
 void SetAllocMethod(int mode, bool quiet);
 // Clears the marks of mnuBackGround, mnuBestShift and mnuNoRandomize and sets
 // the allocation method to 2 without a message. The options behind the three

@@ -1,8 +1,11 @@
 // The option switches of the control window, each written to its setting
 // at once, and the random-series submenu: the series normalised, stored,
-// shown in the heading and told in a timed notice.
+// shown in the heading and told in a timed notice. A switch chosen while
+// another program writes the file keeps the mark of what the file holds
+// and says, in one box, that its setting was not stored.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "common/period_state.h"
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -183,6 +187,97 @@ TEST_F(CreationModes, EachSwitchWritesItsMarkToItsSetting) {
     }
   }
   EXPECT_TRUE(sized.texts("msgBox").isEmpty());
+}
+
+// A menu item (an item of an array: every item of it marked) and the
+// setting that its mark shows.
+struct HeldSwitchCase {
+  QStringView item;
+  const char* name;  // what the box calls it
+  db::SettingName key;
+  // The marks of the item's array that the stored value shows.
+  std::function<std::vector<bool>(long stored)> marksOf;
+};
+
+std::function<std::vector<bool>(long)> onWhenTrue() {
+  return [](long stored) { return std::vector<bool>{stored != 0}; };
+}
+std::function<std::vector<bool>(long)> onWhenFixedSeries() {
+  return [](long stored) { return std::vector<bool>{stored < 0}; };
+}
+std::function<std::vector<bool>(long)> itemOfTheValue(int items) {
+  return [items](long stored) {
+    std::vector<bool> marks;
+    for (int i = 0; i < items; ++i) marks.push_back(stored == i);
+    return marks;
+  };
+}
+
+TEST_F(CreationModes, ASwitchChosenWhileAnotherProgramWritesKeepsTheStoredMarkAndSaysSo) {
+  const HeldSwitchCase cases[] = {
+      {ctl::mnuReMake, "シフト表非初期化", keys::T_設定値::シフト表非初期化, onWhenTrue()},
+      {ctl::mnuReTry, "自動再挑戦", keys::T_設定値::自動再挑戦, onWhenTrue()},
+      {ctl::mnuBackGround, "バックグラウンドで実行", keys::T_設定値::バックグラウンド,
+       onWhenTrue()},
+      {ctl::mnuUseInitVal, "初期値使用", keys::T_基本設定::初期値使用, onWhenTrue()},
+      {ctl::mnuBestShift, "ベストシフト", keys::T_基本設定::ベストシフト, onWhenTrue()},
+      {ctl::mnuDebugRndChange, "初期値自動カウントアップ", keys::T_プログラム設定値::乱数CountUp,
+       onWhenTrue()},
+      {ctl::mnuDebugRndConst, "乱数初期化なし", keys::T_プログラム設定値::乱数系列,
+       onWhenFixedSeries()},
+      {ctl::mnuNoRandomize, "乱数を初期化しない", keys::T_プログラム設定値::乱数系列,
+       onWhenFixedSeries()},
+      {ctl::mnuPri, "単勤 最少化", keys::T_基本設定::優先項目, itemOfTheValue(6)},
+      {ctl::mnu単勤単休最少化, "単勤・単休 最少化（低）", keys::T_基本設定::確保優先,
+       itemOfTheValue(3)},
+  };
+  // The value the file holds, read as another program reads it.
+  const auto readBack = [this](const db::SettingName& key) {
+    sqlite3* other = nullptr;
+    sqlite3_stmt* st = nullptr;
+    long value = -99;
+    const QByteArray sql =
+        QStringLiteral("SELECT [%1] FROM [%2]").arg(key.keyName(), key.tableName()).toUtf8();
+    if (sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &other, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(other, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      value = static_cast<long>(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(other);
+    return value;
+  };
+  const auto marks = [this](QStringView item) {
+    std::vector<bool> shown;
+    if (!w->action(item, 0)) return std::vector<bool>{marked(item)};
+    for (int i = 0; w->action(item, i); ++i) shown.push_back(w->menuChecked(item.toString(), i));
+    return shown;
+  };
+  for (const HeldSwitchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The marks show what the file holds, as at the start.
+    const std::vector<bool> before = c.marksOf(readBack(c.key));
+    for (size_t i = 0; i < before.size(); ++i)
+      w->setMenuChecked(c.item.toString(), before.size() > 1 ? static_cast<int>(i) : -1, before[i]);
+    sized.shown.clear();
+    w->afterRefresh = [] { ADD_FAILURE() << "reloaded after a setting that was not stored"; };
+    {
+      const testsupport::OtherWriter writer(dbFile(), "BEGIN EXCLUSIVE");
+      QAction* item = w->action(c.item, before.size() > 1 ? 1 : -1);
+      ASSERT_NE(item, nullptr);
+      // Chosen as the user chooses it: taken up by the event loop.
+      QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+      qttest::settle();
+    }
+    w->afterRefresh = {};
+    const long stored = readBack(c.key);
+    EXPECT_EQ(marks(c.item), c.marksOf(stored));
+    EXPECT_EQ(marks(c.item), before);
+    const QStringList told = sized.texts("msgBox") + sized.texts("messageWindow");
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.name))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("保存できませんでした"))) << told[0].toStdString();
+  }
 }
 
 TEST_F(CreationModes, RunningInTheBackgroundPutsTheWindowBehindTheOthers) {
