@@ -189,7 +189,8 @@ void Connection::clearCache() {
 void Connection::Close() {
   if (!m_db || keptOpen()) return;
   clearCache();
-  if (m_level > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  const bool rolledBack = m_level > 0;
+  if (rolledBack) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   m_catalog.reset();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
@@ -201,19 +202,20 @@ void Connection::Close() {
   m_lengthLimit = -1;
   ++m_generation;
   lockfile::removeUser(m_path);
-  runWhenEnded();
+  runWhenEnded(!rolledBack);
 }
 
-void Connection::whenEnded(std::function<void()> action) {
+void Connection::whenEnded(std::function<void()> action, Ending ending) {
   if (m_level == 0)
     action();
   else
-    m_whenEnded.push_back(std::move(action));
+    m_whenEnded.emplace_back(ending, std::move(action));
 }
 
-void Connection::runWhenEnded() {
-  const std::vector<std::function<void()>> due = std::exchange(m_whenEnded, {});
-  for (const auto& action : due) action();
+void Connection::runWhenEnded(bool committed) {
+  const std::vector<std::pair<Ending, std::function<void()>>> due = std::exchange(m_whenEnded, {});
+  for (const auto& [ending, action] : due)
+    if (committed || ending == Ending::Either) action();
 }
 
 bool Connection::refuseOutsideText(sqlite3_stmt* st, const char* tail) {
@@ -497,7 +499,7 @@ void Connection::endLevel(bool committed) {
     m_toDetach.clear();
   }
   for (const auto& action : due) action();
-  if (m_level == 0) runWhenEnded();
+  if (m_level == 0) runWhenEnded(committed);
 }
 
 void Connection::detachWhenFree(const QString& schema) {

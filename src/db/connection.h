@@ -35,6 +35,13 @@ enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
 // program holds while it writes.
 constexpr int kBusyTimeoutMs = 200;
 
+// The ends of a transaction at which an action given to whenEnded runs.
+enum class Ending {
+  Either,     // committed or rolled back: a box that tells of a failure
+  Committed,  // committed only: a notice of what the change did, which a
+              // rollback undoes with the rest
+};
+
 // Limits of the statements of a connection that runs a text from outside the
 // program (a user's query), so that none runs away with the program.
 struct RunLimits {
@@ -139,8 +146,10 @@ class Connection {
   // Runs `action` once no transaction is open: at once outside one, else
   // when the outermost level ends, committed or rolled back (or the
   // connection closed). For a box that tells of a failure within a
-  // transaction: it waits for the user only once the file is free.
-  void whenEnded(std::function<void()> action);
+  // transaction: it waits for the user only once the file is free. Given
+  // Ending::Committed, a rollback (or a close) of the outermost level drops
+  // it: what it tells did not stand.
+  void whenEnded(std::function<void()> action, Ending ending = Ending::Either);
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
@@ -203,9 +212,10 @@ class Connection {
   int m_lengthLimit = -1;  // SQLite's own, while limits hold another
   // whenCommitted's actions, with the level each waits on.
   std::vector<std::pair<int, std::function<void()>>> m_whenCommitted;
-  std::vector<std::function<void()>> m_whenEnded;
-  // Runs the actions waiting for the transaction's end.
-  void runWhenEnded();
+  std::vector<std::pair<Ending, std::function<void()>>> m_whenEnded;
+  // Runs the actions waiting for the transaction's end, those waiting for a
+  // commit only when it `committed`.
+  void runWhenEnded(bool committed);
   int m_keptOpen = 0;
   QStringList m_toDetach;  // attached databases to detach when no transaction runs
 };

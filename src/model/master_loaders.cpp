@@ -18,6 +18,7 @@
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 #include "model/loader_values.h"
+#include "model/period_load.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;
@@ -47,10 +48,14 @@ void reportOverflow(long active) {
   bool& told = period().MemberOverflowTold;
   if (told) return;
   told = true;
-  // A load within a change of the file tells it once the change has ended.
-  db::Cn().whenEnded([text] {
-    ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("個人情報読込"));
-  });
+  // Told once the load stands and the change of the file around it has
+  // ended: a load that fails puts back the members it had.
+  TellAfterLoad(
+      [text] {
+        ui::services().msgBox(text, ui::vbOKOnly + ui::vbExclamation,
+                              QStringLiteral("個人情報読込"));
+      },
+      db::Ending::Committed);
 }
 
 void fillMember(PeriodState& p, db::Recordset& rs, int m) {

@@ -59,7 +59,7 @@ struct PeriodLoadState {
   QString failedFilePeriod;
   std::vector<Follower> followers;
   // The boxes of steps that failed, told when the load has read all.
-  std::vector<std::function<void()>> tellAfter;
+  std::vector<std::pair<std::function<void()>, db::Ending>> tellAfter;
 };
 
 PeriodLoadState& state() {
@@ -148,7 +148,7 @@ PeriodLoad::~PeriodLoad() {
   const bool workDone = std::exchange(s.workDone, false);
   const QString whatFollows = std::exchange(s.whatFollows, QString());
   s.oneBox.reset();
-  const std::vector<std::function<void()>> tellAfter = std::exchange(s.tellAfter, {});
+  const auto tellAfter = std::exchange(s.tellAfter, {});
   // Everything read, but what the load changed could not be written: the
   // file is as it was, and so is what is shown.
   if (!watch.failed() && db::FailedCommits() != s.failedCommitsAtStart) {
@@ -167,7 +167,7 @@ PeriodLoad::~PeriodLoad() {
     s.kept.reset();
     // Told once the change the load ran in has ended.
     if (std::uncaught_exceptions() == 0)
-      for (const auto& tell : tellAfter) db::Cn().whenEnded(tell);
+      for (const auto& [tell, ending] : tellAfter) db::Cn().whenEnded(tell, ending);
     return;
   }
   // What the command wrote goes before the user is told: the file is then
@@ -247,13 +247,13 @@ void PeriodLoad::workDone(const QString& whatFollows) {
   s.oneBox.emplace();
 }
 
-void TellAfterLoad(std::function<void()> tell) {
+void TellAfterLoad(std::function<void()> tell, db::Ending ending) {
   PeriodLoadState& s = state();
   if (s.depth == 0) {
-    tell();
+    db::Cn().whenEnded(std::move(tell), ending);
     return;
   }
-  s.tellAfter.push_back(std::move(tell));
+  s.tellAfter.emplace_back(std::move(tell), ending);
 }
 
 bool PeriodLoadFailed() {

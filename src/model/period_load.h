@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "db/connection.h"
+
 namespace model {
 
 enum class LoadScope {
@@ -56,8 +58,10 @@ bool PeriodLoadFailed();
 // failing (a write, the holiday list's rebuild): `tell` runs when the
 // outermost load ends having read all; when a read of it failed, the load's
 // own box tells that all is as before, and `tell` does not run. Outside a
-// load it runs at once.
-void TellAfterLoad(std::function<void()> tell);
+// load it runs at once. Either way it waits for the change of the file
+// around it to end; given db::Ending::Committed (a notice of what the load
+// did, such as an entry it dropped), only for one that committed.
+void TellAfterLoad(std::function<void()> tell, db::Ending ending = db::Ending::Either);
 // The name of the load that failed last, "" once a load of the whole period
 // succeeded (or none failed).
 QString FailedPeriodLoad();

@@ -21,6 +21,7 @@
 #include "model/grid_cells.h"
 #include "model/lunar_calendar.h"
 #include "model/member_rows.h"
+#include "model/period_load.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
 
@@ -237,15 +238,17 @@ void FillPreviousPeriod(bool keepLayout) {
   sheets().past10Fill = std::move(filled);
   g.setLeftCol(10);
   // What the user typed is not dropped without a word: told once the load
-  // around it has let the file go.
+  // around it stands and has let the file go. A load that fails puts the
+  // entries back, and tells only its own box.
   if (!dropped.isEmpty())
-    db::Cn().whenEnded([text = QStringLiteral("前期勤務の次の入力は、") +
-                               (otherFile ? QStringLiteral("別のファイルを開いたため")
-                                          : QStringLiteral("その人または日が表示から外れたため")) +
-                               QStringLiteral("、取り消しました（保存はしていません）。\r\n\r\n") +
-                               dropped] {
-      ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
-    });
+    TellAfterLoad(
+        [text = QStringLiteral("前期勤務の次の入力は、") +
+                (otherFile ? QStringLiteral("別のファイルを開いたため")
+                           : QStringLiteral("その人または日が表示から外れたため")) +
+                QStringLiteral("、取り消しました（保存はしていません）。\r\n\r\n") + dropped] {
+          ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("前期勤務"));
+        },
+        db::Ending::Committed);
 }
 
 }  // namespace model

@@ -153,6 +153,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
               (filePeriod.isEmpty() ? QString()
                                     : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)),
           QString::number(p.MakeStartDay));
+      // The entries of 前期勤務 came back: so do their buttons.
+      FollowPrevDataEdits(*this);
       layOut();
     });
   });

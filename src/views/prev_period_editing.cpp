@@ -46,7 +46,12 @@ void 前月変更ボタン無効(frmMain& form, bool disable) {
 }
 
 void FollowPrevDataEdits(frmMain& form) {
-  if (!edited()) 前月変更ボタン無効(form, true);
+  // Edits that came back with the grid (a load that failed put it back)
+  // were explained when they were typed.
+  const bool any = edited();
+  form.picMain->cmd先月データ復元->setEnabled(any);
+  form.picMain->cmd先月データ保存->setEnabled(any);
+  setTag(form, any ? QStringLiteral("1") : QString());
 }
 
 void flxPast10_DblClick(frmMain& form) {

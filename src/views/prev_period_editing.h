@@ -12,8 +12,8 @@ class frmMain;
 // mark; enabling first explains how to store or undo the edits.
 void 前月変更ボタン無効(frmMain& form, bool disable);
 
-// After the grid was rebuilt: its buttons stay enabled while it still holds
-// edits, and are disabled without a word once none is left.
+// After the grid was rebuilt or put back: its buttons are enabled while it
+// holds edits, and disabled once none is left, without a word.
 void FollowPrevDataEdits(frmMain& form);
 
 void flxPast10_DblClick(frmMain& form);

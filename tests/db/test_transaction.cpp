@@ -1,7 +1,8 @@
 // The transaction guard when SQLite ends the transaction by itself (here a
 // full disk, made with a page limit): every later write inside the guard
 // fails and says so, nothing commits on its own, and the guards roll back
-// without an error. What waits for a commit follows the outermost one.
+// without an error. What waits for a commit follows the outermost one, and
+// so does what waits for the end of the transaction.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,59 @@ TEST(TransactionGuard, WhatFollowsACommitWaitsForTheOutermostOne) {
     ASSERT_TRUE(next.commit());
   }
   EXPECT_EQ(ran, QStringList());
+}
+
+// What waits for the end of the transaction runs once the outermost level
+// has ended, committed or rolled back (a box that tells of a failure);
+// what waits for it to commit (a notice of what the change did) runs only
+// after a commit of the outermost level, whatever its savepoints did, and
+// is dropped by its rollback and by a close. Outside a transaction both
+// run at once.
+TEST(TransactionGuard, WhatWaitsForTheEndRunsAtItsEndAndANoticeOnlyAfterACommit) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  QStringList ran;
+  const auto wait = [&](const char* what, db::Ending ending) {
+    cn.whenEnded([&ran, what] { ran << QString::fromUtf8(what); }, ending);
+  };
+  wait("failure outside", db::Ending::Either);
+  wait("notice outside", db::Ending::Committed);
+  EXPECT_EQ(ran, (QStringList{"failure outside", "notice outside"}));
+  const struct {
+    const char* name;
+    bool savepointCommits, outerCommits;
+    QStringList runs;
+  } cases[] = {
+      {"both commit", true, true, {"failure", "notice"}},
+      {"the savepoint rolled back, the outer level committed", false, true, {"failure", "notice"}},
+      {"the savepoint committed, the outer level rolled back", true, false, {"failure"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ran.clear();
+    {
+      db::Transaction outer(cn);
+      {
+        db::Transaction inner(cn);
+        wait("failure", db::Ending::Either);
+        wait("notice", db::Ending::Committed);
+        if (c.savepointCommits) {
+          ASSERT_TRUE(inner.commit());
+        }
+      }
+      EXPECT_EQ(ran, QStringList());
+      if (c.outerCommits) {
+        ASSERT_TRUE(outer.commit());
+      }
+    }
+    EXPECT_EQ(ran, c.runs);
+  }
+  ran.clear();
+  ASSERT_GT(cn.BeginTrans(), 0);
+  wait("failure before a close", db::Ending::Either);
+  wait("notice before a close", db::Ending::Committed);
+  cn.Close();
+  EXPECT_EQ(ran, QStringList{"failure before a close"});
 }
 
 }  // namespace
