@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config
-  qt6-base-dev libsqlite3-dev duktape-dev libssl-dev libgif-dev
+  qt6-base-dev qt6-base-private-dev libsqlite3-dev duktape-dev libssl-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic qt6-translations-l10n libjs-jquery
   chromium chromium-driver libreoffice-calc-nogui mdbtools

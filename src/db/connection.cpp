@@ -186,6 +186,15 @@ void Connection::clearCache() {
   m_cache.clear();
 }
 
+namespace {
+long& transactionsEnded() {
+  static long ended = 0;
+  return ended;
+}
+}  // namespace
+
+long TransactionsEnded() { return transactionsEnded(); }
+
 void Connection::Close() {
   if (!m_db || keptOpen()) return;
   clearCache();
@@ -202,6 +211,7 @@ void Connection::Close() {
   m_lengthLimit = -1;
   ++m_generation;
   lockfile::removeUser(m_path);
+  if (rolledBack) ++transactionsEnded();
   runWhenEnded(!rolledBack);
 }
 
@@ -499,7 +509,9 @@ void Connection::endLevel(bool committed) {
     m_toDetach.clear();
   }
   for (const auto& action : due) action();
-  if (m_level == 0) runWhenEnded(committed);
+  if (m_level > 0) return;
+  ++transactionsEnded();
+  runWhenEnded(committed);
 }
 
 void Connection::detachWhenFree(const QString& schema) {

@@ -75,6 +75,10 @@ struct QueryResult {
   std::vector<std::vector<vb::Variant>> stored;
 };
 
+// The transactions of every connection that have ended so far, committed
+// or rolled back: what follows the end of a change compares it.
+long TransactionsEnded();
+
 class Connection {
  public:
   Connection() = default;

@@ -11,6 +11,7 @@
 #include "common/ui_services.h"
 #include "db/db_recordsets.h"
 #include "qtui/error_guard.h"
+#include "qtui/held_input.h"
 
 namespace qtui {
 
@@ -70,6 +71,9 @@ Command::~Command() {
   // The command waiting for this one goes on as it was.
   if (m_outer) db::OpenErr() = m_openErr;
   runningCommand() = m_outer;
+  // What the user gave while it changed the file, or before its box, is
+  // taken up now.
+  DeliverInputHeldBy(this);
   if (m_closeAtEnd.empty()) return;
   // The stop asked for ends with the work; the close is a command of its own.
   shell::state().StopFlag = 0;

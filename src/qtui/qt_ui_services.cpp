@@ -23,6 +23,7 @@
 #include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
+#include "qtui/held_input.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/progress_windows.h"
 #include "qtui/splash_windows.h"
@@ -119,6 +120,8 @@ QtUiServices::~QtUiServices() {
 }
 
 int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
+  // What was given before the box is not the box's to take.
+  HoldInputBeforeBox();
   // Owned here, but gone with its parent should that close meanwhile.
   QPointer<QMessageBox> box =
       new QMessageBox(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt,
@@ -152,6 +155,7 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
 
 QString QtUiServices::inputBox(const QString& prompt, const QString& title,
                                const QString& defaultText, bool* cancelled) {
+  HoldInputBeforeBox();
   bool ok = false;
   const QString text =
       QInputDialog::getText(boxParent(), title.isEmpty() ? shell::state().AppTitle : title, prompt,
@@ -161,6 +165,7 @@ QString QtUiServices::inputBox(const QString& prompt, const QString& title,
 }
 
 QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
+  HoldInputBeforeBox();
   QPointer<MsgBoxWindow> window = new MsgBoxWindow(request, boxParent());
   // The size inside the frame, the one the window stores: its frame is known
   // only once a window manager has framed it.
@@ -180,6 +185,7 @@ QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
 }
 
 void QtUiServices::waitNotice(const QString& message, int waitMs) {
+  HoldInputBeforeBox();
   WaitNoticeWindow window(message, waitMs);
   window.exec();
 }
@@ -216,12 +222,11 @@ void QtUiServices::bootSplashProgress(const QString& text) {
 
 void QtUiServices::doEvents() {
   const common::DataChangesHeld midCommand;
-  // While a change of the file is open, what the user clicks or types
-  // waits for its end: no command of the user's begins within it.
+  // While a change of the file is open, what the user clicks or types is
+  // held for the end of the command: no command of the user's begins
+  // within it.
   const db::Connection& cn = db::Cn();
-  QApplication::processEvents(cn.isOpen() && cn.transactionLevel() > 0
-                                  ? QEventLoop::ExcludeUserInputEvents
-                                  : QEventLoop::AllEvents);
+  ProcessEventsHoldingInput(cn.isOpen() && cn.transactionLevel() > 0);
 }
 
 void QtUiServices::sleepMs(int ms) {
