@@ -53,7 +53,7 @@ struct HeldEvent {
   std::unique_ptr<QEvent> event;
 };
 
-struct HeldState {
+struct HeldInputState {
   std::vector<HeldEvent> events;
   // The command that was running when the first of them was held; null
   // outside every command (delivered once the program waits for input).
@@ -65,13 +65,13 @@ struct HeldState {
   long endsSeen = 0;
 };
 
-HeldState& state() {
-  static HeldState s;
+HeldInputState& state() {
+  static HeldInputState s;
   return s;
 }
 
 void deliver() {
-  HeldState& s = state();
+  HeldInputState& s = state();
   std::vector<HeldEvent> events = std::exchange(s.events, {});
   s.holder = nullptr;
   int gone = 0;
@@ -95,7 +95,7 @@ class InputHolder : public QObject {
     // input with no command running.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
       connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] {
-        const HeldState& s = state();
+        const HeldInputState& s = state();
         if (!s.events.empty() && !s.holder && s.holding == 0 && !Command::running()) deliver();
       });
   }
@@ -108,7 +108,7 @@ class InputHolder : public QObject {
       return true;
     }
     if (!isUserInput(receiver, e)) return false;
-    HeldState& s = state();
+    HeldInputState& s = state();
     if (s.events.empty()) s.holder = Command::running();
     s.events.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
     return true;
@@ -119,7 +119,7 @@ class InputHolder : public QObject {
 void runHolding() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  HeldState& s = state();
+  HeldInputState& s = state();
   if (!s.filter) s.filter = new InputHolder(app);
   if (s.holding++ == 0) app->installEventFilter(s.filter);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -129,7 +129,7 @@ void runHolding() {
 }  // namespace
 
 void ProcessEventsHoldingInput(bool changeOpen) {
-  HeldState& s = state();
+  HeldInputState& s = state();
   // The first run after a change ended holds what was given while it was
   // open and the program ran no events.
   const long ends = db::TransactionsEnded();
@@ -146,7 +146,7 @@ void HoldInputBeforeBox() {
 }
 
 void DeliverInputHeldBy(const void* ended) {
-  HeldState& s = state();
+  HeldInputState& s = state();
   if (s.events.empty() || s.holder != ended) return;
   // Ended within a run of the queue that holds input: delivered once the
   // program waits for input.
