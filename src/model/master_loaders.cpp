@@ -72,6 +72,15 @@ void fillMember(PeriodState& p, db::Recordset& rs, int m) {
   list(m, membercol::補助GrpNo) = rs.value(QStringLiteral("補助GrpNo"));
 }
 
+// Each shift number of `a` that `moves` gives another type's number.
+void followMoves(MemberDayArray& a, const common::ShiftMoves& moves) {
+  if (moves.empty()) return;
+  for (int m = 0; m <= a.ubound1(); ++m)
+    for (int d = 0; d <= a.ubound2(); ++d)
+      if (const auto it = moves.find(a(m, d)); it != moves.end() && it->second > 0)
+        a(m, d) = it->second;
+}
+
 }  // namespace
 
 long ReadShiftTypes(const common::ShiftMoves& moves) {
@@ -84,6 +93,9 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
     common::PinShiftNumbers(*g);
     common::MovePinnedShifts(*g, moves);
   }
+  // So do the reservations held and framed on it; one of a type gone keeps
+  // its number, as its cell does.
+  for (MemberDayArray* held : {&p.ReserveTable, &p.ReserveTableOrg}) followMoves(*held, moves);
   // The types that this load may lose: their cells read as no type, but
   // where a store kept the number (moved to itself).
   std::set<int32_t> gone;

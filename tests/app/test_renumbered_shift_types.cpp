@@ -1,0 +1,246 @@
+// May of the sample ward created and stored, a reservation of 早 on 105's
+// 20 May, then 早番 renumbered from 2 to 9: in the maintenance window's
+// table viewer, by importing the shift-type table from a file that numbers
+// 早 as 9, or in the shift types window; with the roster's typing unsaved
+// (a cell picked 早, a 前期勤務 entry 早) or nothing unsaved. The roster
+// still shows 早 where it did; シフト表保存 asks about no cell and stores
+// every 早 as 9, the file read back by another connection: the stored days
+// of April and May, the reservation and the 前期勤務 entry written with ★更新
+// name 早 by its new number, and nothing names 2 any more.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "app/sample_ward_fixture.h"
+#include "app/shift_type_steps.h"
+#include "app/staff_roster_steps.h"
+#include "common/lock_file.h"
+#include "common/member_lookup.h"
+#include "common/period_state.h"
+#include "common/shell_state.h"
+#include "common/shift_lookup.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
+#include "db/first_db_fixture.h"
+#include "model/grid_bridge.h"
+#include "model/sheet_headers.h"
+#include "settings/maintenance_window.h"
+#include "settings/table_viewer_driver.h"
+#include "views/frm_main.h"
+#include "views/roster_grid_pane.h"
+
+namespace {
+
+namespace ctl = app::ctl;
+using conditions::frm勤務種別;
+
+enum class Way { TableViewer, TableImport, ShiftTypesWindow };
+
+struct RenumberCase {
+  const char* name;
+  Way way;
+  bool typingUnsaved;
+};
+void PrintTo(const RenumberCase& c, std::ostream* os) { *os << c.name; }
+
+// The columns of T_勤務種別表 as the table viewer shows them.
+constexpr int kNoColumn = 0, kAbbrColumn = 2;
+
+class RenumberedShiftType : public apptest::SampleWardProgram,
+                            public ::testing::WithParamInterface<RenumberCase> {
+ protected:
+  QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }
+  // A query on the open file read by a connection of its own.
+  QStringList readBack(const QString& sql) const {
+    db::Connection cn;
+    if (!cn.OpenReadOnly(base())) return {QStringLiteral("cannot open the file")};
+    return testdb::dump(cn, sql);
+  }
+  // The roster's day cells as member ID, day and the text shown.
+  static QStringList shownCells() {
+    const model::PeriodState& p = model::period();
+    QStringList cells;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        cells << QStringLiteral("%1|%2|%3")
+                     .arg(common::GetMemberIdFromRow(m))
+                     .arg(d)
+                     .arg(model::GetSheetText(m, d).toString());
+    return cells;
+  }
+  // May's stored days read back, each as the text of its shift.
+  QStringList storedMay() const {
+    QStringList cells;
+    for (const QString& row :
+         readBack(QStringLiteral("SELECT ID, CAST(substr(日付, 9, 2) AS INTEGER), 勤務No FROM "
+                                 "T_勤務表 WHERE 日付 >= '2026-05-01' AND 日付 < '2026-06-01' "
+                                 "ORDER BY ID, 日付"))) {
+      const int no = row.section(u'|', 2).toInt();
+      cells << row.section(u'|', 0, 1) + u'|' +
+                   (no == 0 ? model::period().RestMark : common::GetShiftAbbr(no));
+    }
+    return cells;
+  }
+  // A copy of the open file whose shift-type table numbers 早 as 9.
+  QString sourceNumbering早As9() {
+    const QString source = m_folder.path(QStringLiteral("other/源.mde"));
+    EXPECT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("other"))));
+    EXPECT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(db::Cn().backupTo(source));
+    {
+      db::Connection cn;
+      EXPECT_TRUE(cn.Open(source));
+      EXPECT_TRUE(cn.runNative(QStringLiteral("UPDATE T_勤務種別表 SET [No] = 9 WHERE [No] = 2")));
+    }
+    db::lockfile::releaseUnused();
+    return source;
+  }
+  // 保守 opened on 初期化・インポート, `act` run in it, 閉じる.
+  void inMaintenance(const std::function<void(settings::frm保守*)>& act) {
+    bool used = false;
+    qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
+      act(maintenance);
+      QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+      used = true;
+    });
+    m_window->action(ctl::mnu保守タブ, 2)->trigger();
+    qttest::settle();
+    EXPECT_TRUE(used);
+  }
+  void renumber(Way way) {
+    switch (way) {
+      case Way::TableViewer:
+        inMaintenance([](settings::frm保守* maintenance) {
+          settingstest::inTableViewer(
+              *maintenance, "T_勤務種別表", [](qtui::TableEditorWindow* viewer) {
+                QCheckBox* edit = viewer->chkAllowEdit;
+                QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+                QTableView* view = viewer->DataGrid_Table;
+                const int row = apptest::rowShowing(view, QStringLiteral("早"), kAbbrColumn);
+                ASSERT_GE(row, 0);
+                apptest::typeIntoCell(view, row, kNoColumn, QStringLiteral("9"));
+              });
+        });
+        break;
+      case Way::TableImport: {
+        const QString source = sourceNumbering早As9();
+        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question, its report
+        inMaintenance([source](settings::frm保守* maintenance) {
+          maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
+            return source;
+          };
+          settingstest::importTable(*maintenance, "T_勤務種別表");
+        });
+        break;
+      }
+      case Way::ShiftTypesWindow:
+        apptest::inShiftTypes(*m_window, [this](frm勤務種別* window) {
+          int row = -1;
+          for (int r = 1; r < window->gridSyu.rows(); ++r)
+            if (window->gridSyu.text(r, conditions::stcol::略称) == u"早") row = r;
+          ASSERT_GE(row, 1);
+          apptest::renumberShiftType(*m_ui, window, row, 9);
+          m_ui->msgBoxAnswers = {ui::vbOK};
+          QTest::mouseClick(window->cmd保存, Qt::LeftButton);
+          qttest::settle();
+          QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+        });
+        break;
+    }
+    m_ui->msgBoxAnswers.clear();
+    qttest::settle();
+  }
+  // The roster window's tab 前期勤務: 早 picked into 101's last day.
+  void type早IntoThePreviousPeriod(views::frmMain* roster) {
+    roster->picMain->TabStrip1->setCurrentIndex(2);
+    qttest::settle();
+    qtui::GridView* view = roster->picMain->TallyGrids[2];
+    const grid::Grid& g = view->grid();
+    int row = -1;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      if (g.text(r, 0) == u"101") row = r;
+    ASSERT_GE(row, 0);
+    pickIntoViewCell(view, row, g.cols() - 1, QStringLiteral("早"));
+  }
+};
+
+TEST_P(RenumberedShiftType, KeepsEveryCellItsShiftThroughTheStore) {
+  const RenumberCase& c = GetParam();
+  changeSample(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (105, 20, 2)"));
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  ASSERT_EQ(model::period().RosterMonth, 5);
+  ASSERT_EQ(readBack(QStringLiteral("SELECT count(*) FROM T_勤務表 WHERE 勤務No = 2 AND "
+                                    "日付 < '2026-05-01'")),
+            QStringList{"60"});
+  views::frmMain* roster = rosterWindow();
+  ASSERT_NE(roster, nullptr);
+  const int row105 = common::GetMemberRowFromId(105);
+  ASSERT_EQ(model::GetSheetText(row105, 20).toString(), "早");
+  if (c.typingUnsaved) {
+    // 103's first day that is not 早, picked 早.
+    const int row103 = common::GetMemberRowFromId(103);
+    int day = 1;
+    while (model::GetSheetText(row103, day).toString() == u"早") ++day;
+    pickIntoCell(roster, common::GetMemberNameFromRow(row103), day, QStringLiteral("早"));
+    type早IntoThePreviousPeriod(roster);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(shell::state().ShiftUnsaved, -1);
+  }
+  const QStringList shown = shownCells();
+  ASSERT_GT(shown.filter(QRegularExpression("\\|早$")).size(), 20);
+
+  renumber(c.way);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(readBack(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE 略称 = '早'")),
+            QStringList{"9"});
+  EXPECT_EQ(shownCells(), shown);
+  EXPECT_EQ(model::GetSheetShift(row105, 20), 9);
+  // The reservation as the roster frames and holds it.
+  EXPECT_EQ(model::period().ReserveTableOrg.get(row105, 20), 9);
+  EXPECT_EQ(model::period().ReserveTable.get(row105, 20), 9);
+
+  storeByMenu();
+  const QString said = m_ui->texts("msgBox").join(u'\n');
+  EXPECT_FALSE(said.contains(QStringLiteral("勤務の略称ではない"))) << said.toStdString();
+  EXPECT_EQ(storedMay(), shown);
+  EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM T_勤務表 WHERE 勤務No = 2")),
+            QStringList{"0"});
+  EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM T_勤務表 WHERE 勤務No = 9 AND "
+                                    "日付 < '2026-05-01'")),
+            QStringList{"60"});
+  EXPECT_EQ(readBack(QStringLiteral("SELECT 勤務 FROM T_Work_予約 WHERE Id = 105 AND 日付 = 20")),
+            QStringList{"9"});
+  if (!c.typingUnsaved) return;
+  // The entry is still the one change of 前期勤務, and ★更新 writes it.
+  const std::vector<model::PrevEdit> pending = model::PrevPeriodEdits(model::sheets().flxPast10);
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].text, "早");
+  m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+  QTest::mouseClick(roster->picMain->cmd先月データ保存, Qt::LeftButton);
+  qttest::settle();
+  EXPECT_EQ(readBack(QStringLiteral(
+                "SELECT 勤務No FROM T_勤務表 WHERE ID = 101 AND 日付 >= '2026-04-30' AND "
+                "日付 < '2026-05-01'")),
+            QStringList{"9"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RenumberedShiftType,
+    ::testing::Values(RenumberCase{"TableViewer", Way::TableViewer, false},
+                      RenumberCase{"TableViewerTypingUnsaved", Way::TableViewer, true},
+                      RenumberCase{"TableImport", Way::TableImport, false},
+                      RenumberCase{"TableImportTypingUnsaved", Way::TableImport, true},
+                      RenumberCase{"ShiftTypesWindow", Way::ShiftTypesWindow, false},
+                      RenumberCase{"ShiftTypesWindowTypingUnsaved", Way::ShiftTypesWindow, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
