@@ -198,16 +198,6 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   if (unread) failed();
 }
 
-// Each abbreviation that exactly one of the types has, to its number.
-std::map<QString, int32_t> soleAbbreviations(const model::ShiftAbbrs& types) {
-  std::map<QString, int32_t> sole;
-  std::set<QString> shared;
-  for (const auto& [no, abbr] : types)
-    if (!abbr.isEmpty() && !sole.emplace(abbr, no).second) shared.insert(abbr);
-  for (const QString& abbr : shared) sole.erase(abbr);
-  return sole;
-}
-
 }  // namespace
 
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
@@ -236,8 +226,8 @@ bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* ou
   for (const auto& row : written.rows)
     if (const int32_t no = row[0].toLong(); no >= 1 && no <= kLastShiftNo)
       after[no] = row[1].toString();
-  const std::map<QString, int32_t> was = soleAbbreviations(plan.before),
-                                    now = soleAbbreviations(after);
+  const std::map<QString, int32_t> was = model::SoleAbbreviations(plan.before),
+                                   now = model::SoleAbbreviations(after);
   // Each row stands for the type of its abbreviation, where one type had it
   // and one has it; else for the type of its number.
   std::vector<int32_t> typed{0}, pinned{0};
@@ -335,8 +325,7 @@ void TellShiftTableWritten(const ShiftTypePlan& plan) {
 void TellShiftTableNotWritten(const ShiftTypePlan& plan, const QString& notDone,
                               const QString& title) {
   if (plan.refusal.refused())
-    ui::services().msgBox(plan.refusal.text, ui::vbOKOnly | ui::vbExclamation,
-                          plan.refusal.title);
+    ui::services().msgBox(plan.refusal.text, ui::vbOKOnly | ui::vbExclamation, plan.refusal.title);
   else if (!plan.failure.ok())
     db::TellFailedStep(plan.failure, notDone, title, ui::vbOKOnly);
 }

@@ -235,11 +235,10 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   bool tried = false, written = false;
   const auto write = [&] {
     tried = true;
-    return written =
-               (adding ? m_rs->AddNew() : m_rs->setAbsolutePosition(row + 1)) &&
-               m_rs->setValue(index.column(),
-                              text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) &&
-               m_rs->Update();
+    return written = (adding ? m_rs->AddNew() : m_rs->setAbsolutePosition(row + 1)) &&
+                     m_rs->setValue(index.column(),
+                                    text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) &&
+                     m_rs->Update();
   };
   if (!(m_writeHook ? m_writeHook(write) : write())) {
     // Kept first, so that an open editor keeps the typed text as the row's

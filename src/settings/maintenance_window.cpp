@@ -372,9 +372,9 @@ void frm保守::tableChanged(const QString& table) {
   markDirty(fraTabStrip[0]);
   // A table edited, imported or emptied as a table: the copies of what it
   // holds hear of it, and no copy follows the IDs or numbers it may have
-  // given to others.
+  // given to others, but for the shift types' (their writes tell how their
+  // numbers moved themselves).
   const unsigned part = common::DataPartOfTable(table);
-  // The shift types' writes here tell how their numbers moved themselves.
   if (table != kShiftTypes) common::NoteNumbersUnknown(part);
   common::TellDataChanged(part);
   // Members added, deleted or reordered move the roster grid's rows: the

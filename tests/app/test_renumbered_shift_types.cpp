@@ -1,7 +1,8 @@
 // May of the sample ward created and stored, a reservation of 早 on 105's
 // 20 May, then 早番 renumbered from 2 to 9: in the maintenance window's
 // table viewer, by importing the shift-type table from a file that numbers
-// 早 as 9, or in the shift types window; with the roster's typing unsaved
+// 早 as 9, in the shift types window, or by another program (then 強制更新
+// here); with the roster's typing unsaved
 // (a cell picked 早, a 前期勤務 entry 早) or nothing unsaved. The roster
 // still shows 早 where it did; シフト表保存 asks about no cell and stores
 // every 早 as 9, the file read back by another connection: the stored days
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -41,7 +43,7 @@ namespace {
 namespace ctl = app::ctl;
 using conditions::frm勤務種別;
 
-enum class Way { TableViewer, TableImport, ShiftTypesWindow };
+enum class Way { TableViewer, TableImport, ShiftTypesWindow, AnotherProgram };
 
 struct RenumberCase {
   const char* name;
@@ -53,8 +55,7 @@ void PrintTo(const RenumberCase& c, std::ostream* os) { *os << c.name; }
 // The columns of T_勤務種別表 as the table viewer shows them.
 constexpr int kNoColumn = 0, kAbbrColumn = 2;
 
-class RenumberedShiftType : public apptest::SampleWardProgram,
-                            public ::testing::WithParamInterface<RenumberCase> {
+class ShiftTypeNumbers : public apptest::SampleWardProgram {
  protected:
   QString base() const { return shell::state().DbPath + u'/' + shell::state().DbName; }
   // A query on the open file read by a connection of its own.
@@ -88,8 +89,8 @@ class RenumberedShiftType : public apptest::SampleWardProgram,
     }
     return cells;
   }
-  // A copy of the open file whose shift-type table numbers 早 as 9.
-  QString sourceNumbering早As9() {
+  // A copy of the open file with `sqls` run on it.
+  QString sourceWith(const QStringList& sqls) {
     const QString source = m_folder.path(QStringLiteral("other/源.mde"));
     EXPECT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("other"))));
     EXPECT_EQ(db::CnOpen(), 0);
@@ -97,7 +98,7 @@ class RenumberedShiftType : public apptest::SampleWardProgram,
     {
       db::Connection cn;
       EXPECT_TRUE(cn.Open(source));
-      EXPECT_TRUE(cn.runNative(QStringLiteral("UPDATE T_勤務種別表 SET [No] = 9 WHERE [No] = 2")));
+      for (const QString& sql : sqls) EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
     }
     db::lockfile::releaseUnused();
     return source;
@@ -114,32 +115,50 @@ class RenumberedShiftType : public apptest::SampleWardProgram,
     qttest::settle();
     EXPECT_TRUE(used);
   }
+  // The table viewer of T_勤務種別表: 編集可 ticked, `no` typed into the
+  // number of the type `abbr`, Enter. A number refused stays in its editor:
+  // given up with Esc.
+  void typeNumberInTheViewer(const QString& abbr, const QString& no, bool refused = false) {
+    inMaintenance([&](settings::frm保守* maintenance) {
+      settingstest::inTableViewer(
+          *maintenance, "T_勤務種別表", [&](qtui::TableEditorWindow* viewer) {
+            QCheckBox* edit = viewer->chkAllowEdit;
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+            QTableView* view = viewer->DataGrid_Table;
+            const int row = apptest::rowShowing(view, abbr, kAbbrColumn);
+            ASSERT_GE(row, 0);
+            apptest::typeIntoCell(view, row, kNoColumn, no, !refused);
+            if (!refused) return;
+            const auto editor = [view, row] {
+              return view->indexWidget(view->model()->index(row, kNoColumn));
+            };
+            QTest::keyClick(editor(), Qt::Key_Return);
+            qttest::settle();
+            ASSERT_TRUE(qttest::waitUntil([&] { return editor() != nullptr; }, "the editor"));
+            QTest::keyClick(editor(), Qt::Key_Escape);
+            ASSERT_TRUE(qttest::waitUntil([view] { return !qtui::isEditing(view); }, "no editor"));
+          });
+    });
+  }
+  // T_勤務種別表 imported from `source` in 保守, both questions answered OK.
+  void importTypesFrom(const QString& source) {
+    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question, its report
+    inMaintenance([source](settings::frm保守* maintenance) {
+      maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
+        return source;
+      };
+      settingstest::importTable(*maintenance, "T_勤務種別表");
+    });
+  }
   void renumber(Way way) {
     switch (way) {
       case Way::TableViewer:
-        inMaintenance([](settings::frm保守* maintenance) {
-          settingstest::inTableViewer(
-              *maintenance, "T_勤務種別表", [](qtui::TableEditorWindow* viewer) {
-                QCheckBox* edit = viewer->chkAllowEdit;
-                QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-                QTableView* view = viewer->DataGrid_Table;
-                const int row = apptest::rowShowing(view, QStringLiteral("早"), kAbbrColumn);
-                ASSERT_GE(row, 0);
-                apptest::typeIntoCell(view, row, kNoColumn, QStringLiteral("9"));
-              });
-        });
+        typeNumberInTheViewer(QStringLiteral("早"), QStringLiteral("9"));
         break;
-      case Way::TableImport: {
-        const QString source = sourceNumbering早As9();
-        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question, its report
-        inMaintenance([source](settings::frm保守* maintenance) {
-          maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
-            return source;
-          };
-          settingstest::importTable(*maintenance, "T_勤務種別表");
-        });
+      case Way::TableImport:
+        importTypesFrom(
+            sourceWith({QStringLiteral("UPDATE T_勤務種別表 SET [No] = 9 WHERE [No] = 2")}));
         break;
-      }
       case Way::ShiftTypesWindow:
         apptest::inShiftTypes(*m_window, [this](frm勤務種別* window) {
           int row = -1;
@@ -153,6 +172,20 @@ class RenumberedShiftType : public apptest::SampleWardProgram,
           QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
         });
         break;
+      case Way::AnotherProgram: {
+        // As its shift types window stores it: the days and the
+        // reservation follow; then 強制更新 here.
+        db::Connection other;
+        ASSERT_TRUE(other.Open(base()));
+        for (const char* sql : {"UPDATE T_勤務種別表 SET [No] = 9 WHERE [No] = 2",
+                                "UPDATE T_勤務表 SET 勤務No = 9 WHERE 勤務No = 2",
+                                "UPDATE T_Work_予約 SET 勤務 = 9 WHERE 勤務 = 2"})
+          ASSERT_TRUE(other.runNative(QString::fromUtf8(sql))) << sql;
+        other.Close();
+        db::lockfile::releaseUnused();
+        m_window->action(ctl::mnu強制情報更新)->trigger();
+        break;
+      }
     }
     m_ui->msgBoxAnswers.clear();
     qttest::settle();
@@ -170,6 +203,9 @@ class RenumberedShiftType : public apptest::SampleWardProgram,
     pickIntoViewCell(view, row, g.cols() - 1, QStringLiteral("早"));
   }
 };
+
+class RenumberedShiftType : public ShiftTypeNumbers,
+                            public ::testing::WithParamInterface<RenumberCase> {};
 
 TEST_P(RenumberedShiftType, KeepsEveryCellItsShiftThroughTheStore) {
   const RenumberCase& c = GetParam();
@@ -240,7 +276,89 @@ INSTANTIATE_TEST_SUITE_P(
                       RenumberCase{"TableImport", Way::TableImport, false},
                       RenumberCase{"TableImportTypingUnsaved", Way::TableImport, true},
                       RenumberCase{"ShiftTypesWindow", Way::ShiftTypesWindow, false},
-                      RenumberCase{"ShiftTypesWindowTypingUnsaved", Way::ShiftTypesWindow, true}),
+                      RenumberCase{"ShiftTypesWindowTypingUnsaved", Way::ShiftTypesWindow, true},
+                      RenumberCase{"AnotherProgram", Way::AnotherProgram, false},
+                      RenumberCase{"AnotherProgramTypingUnsaved", Way::AnotherProgram, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 早 and 遅 swap their numbers (2 and 3) in a file whose shift-type table
+// is imported: each cell, stored day and reservation keeps its shift by
+// abbreviation, none passes to the other type.
+TEST_F(ShiftTypeNumbers, AnImportThatSwapsTwoNumbersKeepsEachShift) {
+  changeSample(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (105, 20, 2)"));
+  startAndOpenTheSample();
+  create();
+  storeByMenu();
+  const QStringList shown = shownCells();
+  const QStringList april =
+      readBack(QStringLiteral("SELECT 勤務No, count(*) FROM T_勤務表 WHERE 日付 < '2026-05-01' AND "
+                              "勤務No IN (2, 3) GROUP BY 勤務No ORDER BY 勤務No"));
+  ASSERT_EQ(april, (QStringList{"2|60", "3|60"}));
+
+  importTypesFrom(sourceWith({QStringLiteral("UPDATE T_勤務種別表 SET [No] = 99 WHERE [No] = 2"),
+                              QStringLiteral("UPDATE T_勤務種別表 SET [No] = 2 WHERE [No] = 3"),
+                              QStringLiteral("UPDATE T_勤務種別表 SET [No] = 3 WHERE [No] = 99")}));
+  ASSERT_EQ(readBack(QStringLiteral(
+                "SELECT [No], 略称 FROM T_勤務種別表 WHERE [No] IN (2, 3) ORDER BY [No]")),
+            (QStringList{"2|遅", "3|早"}));
+  EXPECT_EQ(shownCells(), shown);
+  EXPECT_EQ(model::period().ReserveTableOrg.get(common::GetMemberRowFromId(105), 20), 3);
+
+  storeByMenu();
+  const QString said = m_ui->texts("msgBox").join(u'\n');
+  EXPECT_FALSE(said.contains(QStringLiteral("勤務の略称ではない"))) << said.toStdString();
+  EXPECT_EQ(storedMay(), shown);
+  EXPECT_EQ(
+      readBack(QStringLiteral("SELECT 勤務No, count(*) FROM T_勤務表 WHERE 日付 < '2026-05-01' AND "
+                              "勤務No IN (2, 3) GROUP BY 勤務No ORDER BY 勤務No")),
+      april);
+  EXPECT_EQ(readBack(QStringLiteral("SELECT 勤務 FROM T_Work_予約 WHERE Id = 105 AND 日付 = 20")),
+            QStringList{"3"});
+}
+
+struct HeldCase {
+  const char* name;
+  Way way;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberHeldByStoredDays : public ShiftTypeNumbers,
+                               public ::testing::WithParamInterface<HeldCase> {};
+
+// A stored day of March keeps 9 for a type deleted since: 早 renumbered to
+// 9 in 保守 would take that day, so the write is refused, naming March, and
+// nothing changes: the types, the stored days, the roster and its store.
+TEST_P(NumberHeldByStoredDays, RefusesToGiveItToARenumberedType) {
+  changeSample(QStringLiteral(
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES (101, '2026-03-31', 9, 0, 0)"));
+  startAndOpenTheSample();
+  const QString storedBefore =
+      readBack(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付"))
+          .join(u'\n');
+  const QStringList shown = shownCells();
+  m_ui->shown.clear();
+  if (GetParam().way == Way::TableViewer)
+    typeNumberInTheViewer(QStringLiteral("早"), QStringLiteral("9"), true);
+  else
+    importTypesFrom(
+        sourceWith({QStringLiteral("UPDATE T_勤務種別表 SET [No] = 9 WHERE [No] = 2")}));
+  const QStringList said = m_ui->texts("msgBox");
+  EXPECT_EQ(said.filter(QStringLiteral("No=9 は保存済みの月で削除された勤務種別に使われています："
+                                       "\r\n　2026年03月"))
+                .size(),
+            1)
+      << said.join(u'\n').toStdString();
+  EXPECT_EQ(readBack(QStringLiteral("SELECT [No] FROM T_勤務種別表 WHERE 略称 = '早'")),
+            QStringList{"2"});
+  EXPECT_EQ(readBack(QStringLiteral("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY ID, 日付"))
+                .join(u'\n'),
+            storedBefore);
+  EXPECT_EQ(shownCells(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NumberHeldByStoredDays,
+                         ::testing::Values(HeldCase{"TableViewer", Way::TableViewer},
+                                           HeldCase{"TableImport", Way::TableImport}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
