@@ -13,13 +13,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
 
+#include "app/import_steps.h"
 #include "app/sample_ward_fixture.h"
 #include "app/shift_type_steps.h"
 #include "app/staff_roster_steps.h"
@@ -29,7 +29,6 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "db/connection.h"
-#include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "model/grid_bridge.h"
 #include "model/sheet_headers.h"
@@ -92,15 +91,7 @@ class ShiftTypeNumbers : public apptest::SampleWardProgram {
   // A copy of the open file with `sqls` run on it.
   QString sourceWith(const QStringList& sqls) {
     const QString source = m_folder.path(QStringLiteral("other/源.mde"));
-    EXPECT_TRUE(QDir().mkpath(m_folder.path(QStringLiteral("other"))));
-    EXPECT_EQ(db::CnOpen(), 0);
-    EXPECT_TRUE(db::Cn().backupTo(source));
-    {
-      db::Connection cn;
-      EXPECT_TRUE(cn.Open(source));
-      for (const QString& sql : sqls) EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
-    }
-    db::lockfile::releaseUnused();
+    apptest::copyOpenDatabase(source, sqls);
     return source;
   }
   // 保守 opened on 初期化・インポート, `act` run in it, 閉じる.
@@ -140,15 +131,13 @@ class ShiftTypeNumbers : public apptest::SampleWardProgram {
           });
     });
   }
-  // T_勤務種別表 imported from `source` in 保守, both questions answered OK.
+  // T_勤務種別表 imported from `source` in 保守, its questions answered OK.
   void importTypesFrom(const QString& source) {
-    m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};  // the import's question, its report
-    inMaintenance([source](settings::frm保守* maintenance) {
-      maintenance->chooseFile = [source](const QString&, const QString&, int, int) {
-        return source;
-      };
-      settingstest::importTable(*maintenance, "T_勤務種別表");
-    });
+    apptest::clickInMaintenance(
+        *m_window, *m_ui, source, [] {},
+        [](settings::frm保守* maintenance) {
+          settingstest::importTable(*maintenance, "T_勤務種別表");
+        });
   }
   void renumber(Way way) {
     switch (way) {
