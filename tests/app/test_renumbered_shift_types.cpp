@@ -2,16 +2,16 @@
 // 20 May, then 早番 renumbered from 2 to 9: in the maintenance window's
 // table viewer, by importing the shift-type table from a file that numbers
 // 早 as 9, in the shift types window, or by another program (then 強制更新
-// here); with the roster's typing unsaved
-// (a cell picked 早, a 前期勤務 entry 早) or nothing unsaved. The roster
-// still shows 早 where it did; シフト表保存 asks about no cell and stores
-// every 早 as 9, the file read back by another connection: the stored days
-// of April and May, the reservation and the 前期勤務 entry written with ★更新
-// name 早 by its new number, and nothing names 2 any more.
+// here); with the roster's typing unsaved (a cell picked 早, a 前期勤務 entry
+// 早) or nothing unsaved. The roster still shows 早 where it did; シフト表保存
+// asks about no cell and stores every 早 as 9, the file read back by another
+// connection: the stored days of April and May, the reservation and the
+// 前期勤務 entry written with ★更新 name 早 by its new number, and nothing
+// names 2 any more. An import that swaps two numbers keeps each shift so; a
+// number that stored days keep for a deleted type is refused.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
