@@ -73,8 +73,8 @@ std::optional<NumberMoves> NumberMovesSince(const DataStamp& then, Numbered kind
 // The recorded moves of `kind` since `then`, composed, passing over the
 // changes that left the numbers unknown: how the numbers written then in a
 // table that every recorded move rewrites read now, where no unknown change
-// rewrote that table (the stored days, which a table edit or import of the
-// shift types leaves as they are).
+// rewrote that table (the stored days, which only a recorded renumbering of
+// the shift types rewrites).
 NumberMoves RecordedMovesSince(const DataStamp& then, Numbered kind);
 // `n` through `moves`: itself when it did not move.
 int32_t MovedNumber(const NumberMoves& moves, int32_t n);

@@ -24,7 +24,9 @@ constexpr KeptCopy kList[] = {
      Meets::Follows,
      {},
      "Rebuilt by every reload (a settings window closed, a month load, another file, an "
-     "import, 強制情報更新); its cells follow a shift type's new number. Its days belong to the "
+     "import, 強制情報更新); its cells, and the reservations it holds and frames, follow a shift "
+     "type's new number, found by its abbreviation where nothing said how the numbers moved (a "
+     "change by another program). Its days belong to the "
      "period they were read or made for: a month load reads the month's stored days, and a "
      "reload that loads another period, the start and another file show that period's own "
      "(its stored days, the days before 作成開始日 empty where none, its reservations from "
@@ -341,7 +343,10 @@ constexpr KeptCopy kList[] = {
      {},
      "Each tool reads the file when used; a table edited as a table tells its part, "
      "and the "
-     "IDs and numbers it may have changed cannot be followed by other copies.",
+     "IDs and numbers it may have changed cannot be followed by other copies, but for the "
+     "shift types': each row written in the table viewer and the table imported takes what "
+     "names the types along as the shift types window does, and tells how their numbers moved "
+     "(a type found under its abbreviation at another number).",
      OnFailedRead::DoesNotOpen,
      "Names what it could not read and closes; a table or the stored-roster panel whose rows could "
      "not be read is not opened."},
@@ -639,8 +644,9 @@ constexpr KeptCopy kList[] = {
      "asks which to keep, naming each day that differs; either way they count as read. Each "
      "stored row goes on its member's row by ID, and waits while the roster's rows are not the "
      "loaded members' (名簿設定 left open) until the roster is rebuilt; its shift numbers follow "
-     "the renumberings that rewrote the stored days, and a table edit or import of the shift "
-     "types, which rewrites none, makes no day unread. A store's 「既存データあり」 counts the "
+     "the renumberings that rewrote the stored days (the shift types window's, and 保守's table "
+     "edit or import of the types), so a renumbering makes no day unread. A store's "
+     "「既存データあり」 counts the "
      "stored days it would change that were not read.",
      OnFailedRead::FromPeriod,
      ""},

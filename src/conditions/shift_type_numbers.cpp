@@ -5,12 +5,16 @@
 #include <optional>
 
 #include "common/data_stamp.h"
+#include "common/period_state.h"
 #include "common/shift_lookup.h"
+#include "common/ui_services.h"
 #include "common/value_conv.h"
 #include "common/vb_math.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/db_connections.h"
+#include "db/failed_steps.h"
+#include "model/master_loaders.h"
 
 namespace conditions {
 
@@ -84,31 +88,35 @@ model::NumberChange changeOf(const ShiftTypePlan& plan) {
   return change;
 }
 
-}  // namespace
-
-ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
-  ShiftTypePlan plan;
-  db::Connection& cn = db::Cn();
-  const auto failed = [&plan, &cn] {
-    plan.failure = cn.error();
-    return plan;
-  };
+// The stored types into plan.before and plan.names; false, the plan's
+// failure set, when they cannot be read.
+bool readStoredTypes(db::Connection& cn, ShiftTypePlan& plan) {
   db::QueryResult stored;
-  if (!cn.runNative(QStringLiteral("SELECT [No], 略称, 勤務名 FROM T_勤務種別表"), {}, &stored))
-    return failed();
+  if (!cn.runNative(QStringLiteral("SELECT [No], 略称, 勤務名 FROM T_勤務種別表"), {}, &stored)) {
+    plan.failure = cn.error();
+    return false;
+  }
   for (const auto& row : stored.rows) {
     plan.before[row[0].toLong()] = row[1].toString();
     plan.names[row[0].toLong()] = row[2].toString();
   }
+  return true;
+}
+
+// The plan of rows 1 .. n that hold the numbers `typed` (0: none) and stand
+// for the stored types `pinned` (0: none), else for the stored type of the
+// number they hold; plan.before and plan.names hold the stored types.
+void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
+              const std::vector<int32_t>& pinned) {
+  db::Connection& cn = db::Cn();
+  const auto failed = [&plan, &cn] { plan.failure = cn.error(); };
+  const int n = static_cast<int>(typed.size()) - 1;
   // The type each row stands for: the one filled into it, else the stored
   // type whose number it holds.
-  std::vector<int32_t> typed(n + 1, 0), type(n + 1, 0);
+  std::vector<int32_t> type(n + 1, 0);
   std::set<int32_t> taken;
-  for (int r = 1; r <= n; ++r) {
-    typed[r] = typedNo(g.text(r, stcol::No));
-    const int32_t pinned = g.shiftNo(r, kTypeCol);
-    if (plan.before.count(pinned) && taken.insert(pinned).second) type[r] = pinned;
-  }
+  for (int r = 1; r <= n; ++r)
+    if (plan.before.count(pinned[r]) && taken.insert(pinned[r]).second) type[r] = pinned[r];
   for (int r = 1; r <= n; ++r)
     if (type[r] == 0 && plan.before.count(typed[r]) && taken.insert(typed[r]).second)
       type[r] = typed[r];
@@ -135,7 +143,7 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
         const std::optional<GridRefusal> refusal = heldNumber(cn, r, typed[r]);
         if (!refusal) return failed();
         plan.refusal = *refusal;
-        return plan;
+        return;
       }
       if (unread) return failed();
       plan.numbers[r] = typed[r];
@@ -152,7 +160,7 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
       plan.refusal = {r, stcol::No, QStringLiteral("入力不正"),
                       QStringLiteral("[No] に使える番号がありません。\r\n\r\n保存済みの月で"
                                      "削除された勤務種別に使われている番号は使えません。")};
-      return plan;
+      return;
     }
     plan.numbers[r] = no;
     used.insert(no);
@@ -187,8 +195,58 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
     plan.gone.insert(no);
     plan.cells[no] = held(no) ? no : common::kInvalidShift;
   }
-  if (unread) return failed();
+  if (unread) failed();
+}
+
+}  // namespace
+
+ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
+  ShiftTypePlan plan;
+  if (!readStoredTypes(db::Cn(), plan)) return plan;
+  std::vector<int32_t> typed(n + 1, 0), pinned(n + 1, 0);
+  for (int r = 1; r <= n; ++r) {
+    typed[r] = typedNo(g.text(r, stcol::No));
+    pinned[r] = g.shiftNo(r, kTypeCol);
+  }
+  planRows(plan, typed, pinned);
   return plan;
+}
+
+bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* out) {
+  ShiftTypePlan& plan = *out = ShiftTypePlan();
+  db::Connection& cn = db::Cn();
+  if (!readStoredTypes(cn, plan) || !write()) return false;
+  db::QueryResult written;
+  if (!cn.runNative(QStringLiteral("SELECT [No], 略称 FROM T_勤務種別表"), {}, &written)) {
+    plan.failure = cn.error();
+    return false;
+  }
+  // As the loader takes them: numbers outside the period's arrays are no type.
+  model::ShiftAbbrs after;
+  for (const auto& row : written.rows)
+    if (const int32_t no = row[0].toLong(); no >= 1 && no <= kLastShiftNo)
+      after[no] = row[1].toString();
+  const std::map<QString, int32_t> was = model::SoleAbbreviations(plan.before),
+                                   now = model::SoleAbbreviations(after);
+  // Each row stands for the type of its abbreviation, where one type had it
+  // and one has it; else for the type of its number.
+  std::vector<int32_t> typed{0}, pinned{0};
+  for (const auto& [no, abbr] : after) {
+    typed.push_back(no);
+    const auto it = was.find(abbr);
+    pinned.push_back(it != was.end() && now.count(abbr) ? it->second : 0);
+  }
+  planRows(plan, typed, pinned);
+  if (!plan.failure.ok() || plan.refusal.refused()) return false;
+  // A type deleted as a row keeps what names it, as a table edit always
+  // left it, while no other type takes its number.
+  for (int32_t no : plan.deleted)
+    if (!after.count(no)) plan.gone.erase(no);
+  if (!MoveShiftReferences(plan, after)) {
+    plan.failure = cn.error();
+    return false;
+  }
+  return true;
 }
 
 std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan) {
@@ -257,6 +315,19 @@ void TellShiftTypesStored(const ShiftTypePlan& plan) {
   if (!plan.moves.empty() || !plan.deleted.empty())
     changes |= common::kStoredRowsChanged | common::kReservationsChanged;
   common::TellDataChanged(changes);
+}
+
+void TellShiftTableWritten(const ShiftTypePlan& plan) {
+  TellShiftTypesStored(plan);
+  model::period().Shift_Cnt = static_cast<int>(model::ReadShiftTypes(plan.cells));
+}
+
+void TellShiftTableNotWritten(const ShiftTypePlan& plan, const QString& notDone,
+                              const QString& title) {
+  if (plan.refusal.refused())
+    ui::services().msgBox(plan.refusal.text, ui::vbOKOnly | ui::vbExclamation, plan.refusal.title);
+  else if (!plan.failure.ok())
+    db::TellFailedStep(plan.failure, notDone, title, ui::vbOKOnly);
 }
 
 }  // namespace conditions

@@ -9,6 +9,7 @@
 // snapshots keep its number, which no other type is given then.
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,6 +47,17 @@ struct ShiftTypePlan {
 // row without a number is given the lowest free one. A read that fails is
 // the plan's failure: nothing may be stored on it.
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
+// Runs `write`, a write of T_勤務種別表 as a table (its rows edited, added
+// or deleted one by one, or the table imported), inside the caller's
+// transaction, and takes along what names the types, as a store of the
+// shift types window does: a type that the table then holds under its
+// abbreviation at another number was renumbered, one whose abbreviation
+// went while its number stayed was renamed. A type deleted leaves what
+// names it as it was, unless another type takes its number; a number that
+// stored days or a snapshot keep for a type no row stands for is refused.
+// False when `write` failed (it told why) or the plan failed or was refused
+// (`plan` says why): nothing may be committed then.
+bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* plan);
 // The question before deleted types go: the conditions that go with each,
 // and the stored days that keep its number; "" when nothing names them;
 // nullopt when they cannot be read (the error on db::Cn()).
@@ -59,6 +71,15 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
 // of what names them and of the stored days hear of it, with each type's
 // new number (or its deletion).
 void TellShiftTypesStored(const ShiftTypePlan& plan);
+// After the change of FollowShiftTableWrite was committed: the copies hear
+// of it as of a store (TellShiftTypesStored), and the roster's cells follow
+// their types' new numbers.
+void TellShiftTableWritten(const ShiftTypePlan& plan);
+// The box of a table write that FollowShiftTableWrite refused, or whose
+// plan failed (titled `title`, `notDone` naming what was not written);
+// nothing when the write itself failed, which told it.
+void TellShiftTableNotWritten(const ShiftTypePlan& plan, const QString& notDone,
+                              const QString& title);
 // Each row stands for the type filled into it, or written from it by a
 // store (rows 1 .. numbers.size() - 1; the others stand for none).
 void PinShiftTypeRows(grid::Grid& g, const std::vector<int32_t>& numbers);

@@ -189,7 +189,7 @@ namespace {
 // bring them into the live tables; a one-table import fails on a missing
 // table.
 long copyTables(const QStringList& tables, const QString& source, QStringList* skipped,
-                const std::function<void()>& step) {
+                const std::function<void()>& step, bool numbersFollowed = false) {
   // Every table of the list is replaced or reported missing from the
   // source: a list that names none (the window could not read it) would
   // replace only the month snapshots and still report success.
@@ -222,15 +222,15 @@ long copyTables(const QStringList& tables, const QString& source, QStringList* s
   unsigned replaced = common::kStoredRowsChanged;
   if (skipped) replaced |= common::kFileChanged;
   for (const QString& t : tables) replaced |= common::DataPartOfTable(t);
-  common::NoteNumbersUnknown(replaced);
+  if (!numbersFollowed) common::NoteNumbersUnknown(replaced);
   common::TellDataChanged(replaced);
   return copied;
 }
 
 }  // namespace
 
-int CopyTableFromDb(const QString& table, const QString& source) {
-  return copyTables({table}, source, nullptr, {}) == 1 ? 0 : -1;
+int CopyTableFromDb(const QString& table, const QString& source, bool numbersFollowed) {
+  return copyTables({table}, source, nullptr, {}, numbersFollowed) == 1 ? 0 : -1;
 }
 
 long CopyTablesFromDb(const QStringList& tables, const QString& source, QStringList& skipped,

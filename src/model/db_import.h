@@ -25,8 +25,10 @@ std::optional<bool> TableExistsInDb(const QString& file, const QString& table);
 // keeping the table's keys and types. A table the open database lacks is
 // made from the schema after the "テーブル削除エラー" box. 0 done, -1 failed
 // (also for a table the source lacks; the open database unchanged, the
-// error on db::Cn()).
-int CopyTableFromDb(const QString& table, const QString& source);
+// error on db::Cn()). The numbers of the table's rows are unknown after,
+// unless `numbersFollowed`: the caller takes along what names them, and
+// tells how they moved.
+int CopyTableFromDb(const QString& table, const QString& source, bool numbersFollowed = false);
 
 // Every table of `tables` that the source has, and the source's month
 // snapshots in place of all of the open database's, in one transaction;

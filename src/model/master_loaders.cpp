@@ -19,6 +19,7 @@
 #include "db/settings_store.h"
 #include "model/loader_values.h"
 #include "model/period_load.h"
+#include "model/references.h"
 #include "model/sheet_grids.h"
 
 using namespace db::keys;
@@ -77,24 +78,61 @@ void fillMember(PeriodState& p, db::Recordset& rs, int m) {
   list(m, membercol::補助GrpNo) = rs.value(QStringLiteral("補助GrpNo"));
 }
 
+// Each shift number of `a` that `moves` gives another type's number.
+void followMoves(MemberDayArray& a, const common::ShiftMoves& moves) {
+  if (moves.empty()) return;
+  for (int m = 0; m <= a.ubound1(); ++m)
+    for (int d = 0; d <= a.ubound2(); ++d)
+      if (const auto it = moves.find(a(m, d)); it != moves.end() && it->second > 0)
+        a(m, d) = it->second;
+}
+
+// The types loaded now: number to abbreviation.
+ShiftAbbrs loadedTypes() {
+  ShiftAbbrs types;
+  for (int r = 1; r <= common::ShiftTableCount(); ++r) {
+    const int32_t no = common::GetShiftNoFromRow(r);
+    types[no] = common::GetShiftAbbr(no);
+  }
+  return types;
+}
+
+// How the types moved from `before` to `after` where nothing said: a type
+// found under its abbreviation (one type's only, before and after) at
+// another number moved there, and one whose number another type took so
+// went.
+common::ShiftMoves movesByAbbreviation(const ShiftAbbrs& before, const ShiftAbbrs& after) {
+  const std::map<QString, int32_t> now = SoleAbbreviations(after);
+  common::ShiftMoves moves;
+  std::set<int32_t> taken;
+  for (const auto& [abbr, no] : SoleAbbreviations(before))
+    if (const auto it = now.find(abbr); it != now.end() && it->second != no) {
+      moves[no] = it->second;
+      taken.insert(it->second);
+    }
+  for (const auto& entry : before)
+    if (!moves.count(entry.first) && taken.count(entry.first))
+      moves[entry.first] = common::kInvalidShift;
+  return moves;
+}
+
 }  // namespace
 
-long ReadShiftTypes(const common::ShiftMoves& moves) {
+long ReadShiftTypes(const std::optional<common::ShiftMoves>& known) {
   PeriodState& p = period();
   // The roster's cells, and those of the previous period, stand for shift
   // numbers: a renamed type keeps its cells, under its new abbreviation.
   SheetGrids& s = sheets();
   const std::array<grid::Grid*, 2> shiftGrids{&s.flxSheet, &s.flxPast10};
-  for (grid::Grid* g : shiftGrids) {
-    common::PinShiftNumbers(*g);
-    common::MovePinnedShifts(*g, moves);
-  }
-  // The types that this load may lose: their cells read as no type, but
-  // where a store kept the number (moved to itself).
-  std::set<int32_t> gone;
-  for (int r = 1; r <= common::ShiftTableCount(); ++r)
-    if (const int32_t no = common::GetShiftNoFromRow(r); !moves.count(no) || moves.at(no) != no)
-      gone.insert(no);
+  const ShiftAbbrs before = loadedTypes();
+  for (grid::Grid* g : shiftGrids) common::PinShiftNumbers(*g);
+  const auto follow = [&](const common::ShiftMoves& moves) {
+    for (grid::Grid* g : shiftGrids) common::MovePinnedShifts(*g, moves);
+    // So do the reservations held and framed on it; one of a type gone
+    // keeps its number, as its cell does.
+    for (MemberDayArray* held : {&p.ReserveTable, &p.ReserveTableOrg}) followMoves(*held, moves);
+  };
+  if (known) follow(*known);
   vb::VArray2 work;
   const long n = db::LoadTableToArray(
       work,
@@ -139,6 +177,14 @@ long ReadShiftTypes(const common::ShiftMoves& moves) {
     for (int c = 0; c <= work.ubound2(); ++c) p.ShiftTable(i, c) = work(src, c);
   }
   p.ShiftTable(0, 0) = static_cast<int>(count);
+  const common::ShiftMoves moves = known ? *known : movesByAbbreviation(before, loadedTypes());
+  if (!known) follow(moves);
+  // The types that this load may lose: their cells read as no type, but
+  // where a store kept the number (moved to itself).
+  std::set<int32_t> gone;
+  for (const auto& entry : before)
+    if (const auto it = moves.find(entry.first); it == moves.end() || it->second != entry.first)
+      gone.insert(entry.first);
   for (grid::Grid* g : shiftGrids) common::ShowPinnedShifts(*g, gone);
   return count;
 }

@@ -3,6 +3,8 @@
 // display order, the active members with their planned days off, and the
 // class of every period day.
 
+#include <optional>
+
 #include "common/grid_routines.h"
 #include "common/variant.h"
 
@@ -10,12 +12,15 @@ namespace model {
 
 // ShiftTable rebuilt in ascending order of 並び順 × 100 + No; returns the
 // number of shift types. The cells of the roster and of the previous period
-// keep the shift numbers they stood for and show their abbreviations now;
-// `moves` gives the numbers that a store of the types changed, which those
-// cells follow: a type gone whose number nothing keeps to kInvalidShift,
-// one whose stored days keep it to itself (its cells keep the number). A
-// cell of a type that went otherwise reads as no type.
-long ReadShiftTypes(const common::ShiftMoves& moves = {});
+// keep the shift numbers they stood for and show their abbreviations now,
+// and the reservations held and framed keep theirs; `known` gives the
+// numbers that a store of the types changed, which they follow: a type gone
+// whose number nothing keeps to kInvalidShift, one whose stored days keep
+// it to itself (its cells keep the number). Where nothing says how the
+// numbers moved (another program's change, a reload), a type loaded under
+// its abbreviation at another number moved there, and a type whose number
+// another took went. A cell of a type that went otherwise reads as no type.
+long ReadShiftTypes(const std::optional<common::ShiftMoves>& known = std::nullopt);
 // MemberList, PlanWorkDays and AllowDays of the active members in display
 // order; returns the member count, or Empty after an error (reported).
 // Members beyond the capacity are left out: written to log.txt at every

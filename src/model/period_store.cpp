@@ -130,9 +130,9 @@ StoredDays storedNow(vb::Date first, vb::Date last) {
 
 // The shift types renumbered since the roster read its days, as the
 // renumbering rewrote the stored days; nullopt in another file, whose days
-// the roster never read. A table edit or import of the types leaves the
-// numbers unknown to what names types, yet rewrites no stored day: a
-// stored day that kept its number was not written.
+// the roster never read. Every renumbering that rewrites stored days (the
+// shift types window's, 保守's table edit or import of the types) records
+// its moves; a change that left the numbers unknown rewrote no stored day.
 using ReadMoves = std::optional<common::NumberMoves>;
 ReadMoves movesSinceRead(const StoredDaysRead& read) {
   if (common::MovedSince(read.at, common::kFileChanged) != 0) return std::nullopt;

@@ -541,6 +541,15 @@ std::optional<QStringList> ReferenceNames(db::Connection& cn, Owner owner, int r
   return named;
 }
 
+std::map<QString, int32_t> SoleAbbreviations(const ShiftAbbrs& types) {
+  std::map<QString, int32_t> sole;
+  std::set<QString> shared;
+  for (const auto& [no, abbr] : types)
+    if (!abbr.isEmpty() && !sole.emplace(abbr, no).second) shared.insert(abbr);
+  for (const QString& abbr : shared) sole.erase(abbr);
+  return sole;
+}
+
 QStringList CountedNames(const QStringList& names) {
   QStringList counted;
   std::map<QString, int> counts;

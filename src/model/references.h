@@ -52,6 +52,10 @@ struct NumberChange {
   std::set<int32_t> watched;
 };
 
+// Each abbreviation that exactly one of `types` has, to that type's number:
+// what names a type by abbreviation names that one.
+std::map<QString, int32_t> SoleAbbreviations(const ShiftAbbrs& types);
+
 // The change written into the places of `reach` under `prefix` ("" the live
 // tables, "yyyymm_" a month's snapshot); tables and columns that an older
 // file lacks are passed over. Inside the caller's transaction; false on a

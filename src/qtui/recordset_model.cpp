@@ -90,6 +90,10 @@ void RecordsetModel::setErrorHook(std::function<bool(const db::Error&)> hook) {
   m_errorHook = std::move(hook);
 }
 
+void RecordsetModel::setWriteHook(std::function<bool(const std::function<bool()>&)> hook) {
+  m_writeHook = std::move(hook);
+}
+
 void RecordsetModel::setCellCheck(std::function<bool(int, int, const QString&)> check) {
   m_cellCheck = std::move(check);
 }
@@ -228,13 +232,23 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (index == m_refusedAt) forgetRefused();
   if (holds(row)) return holdEdit(row, index.column(), text);
   const bool adding = row >= records();
-  if ((adding ? !m_rs->AddNew() : !m_rs->setAbsolutePosition(row + 1)) ||
-      !m_rs->setValue(index.column(), text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) ||
-      !m_rs->Update()) {
+  bool tried = false, written = false;
+  const auto write = [&] {
+    tried = true;
+    return written = (adding ? m_rs->AddNew() : m_rs->setAbsolutePosition(row + 1)) &&
+                     m_rs->setValue(index.column(),
+                                    text.isEmpty() ? vb::Variant::null() : vb::Variant(text)) &&
+                     m_rs->Update();
+  };
+  if (!(m_writeHook ? m_writeHook(write) : write())) {
     // Kept first, so that an open editor keeps the typed text as the row's
     // old texts come back.
     refuse(index, typed);
-    return fail(row, m_rs->error());
+    if (tried && !written) return fail(row, m_rs->error());
+    // Undone with the rest, or never begun (the hook told why): the rows as
+    // the database holds them.
+    reread();
+    return false;
   }
   rowDone(row, adding);
   return true;
@@ -333,9 +347,19 @@ bool RecordsetModel::removeRows(int row, int count, const QModelIndex& parent) {
   }
   bool ok = true;
   int removed = 0;
-  for (; removed < count && ok; ++removed)
-    ok = m_rs->setAbsolutePosition(row + 1) && m_rs->Delete();
-  if (!ok) --removed;
+  const auto write = [&] {
+    for (; removed < count && ok; ++removed)
+      ok = m_rs->setAbsolutePosition(row + 1) && m_rs->Delete();
+    if (!ok) --removed;
+    return ok;
+  };
+  const bool whole = m_writeHook ? m_writeHook(write) : write();
+  if (m_writeHook && !whole) {
+    // Nothing of it stays: the rows as the database holds them.
+    if (!ok) tell(row, m_rs->error());
+    reread();
+    return false;
+  }
   if (removed > 0) {
     beginRemoveRows(parent, row, row + removed - 1);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + removed);

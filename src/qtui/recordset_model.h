@@ -70,6 +70,11 @@ class RecordsetModel : public QAbstractTableModel {
   // Told when the database refuses an edit (after RowHooks::dataError): true
   // when it reported the refusal, else the error's own text follows.
   void setErrorHook(std::function<bool(const db::Error& error)> hook);
+  // Every write of rows that are not held (an edit taken at once, rows
+  // deleted) runs through `hook`, which runs `write` (false: the database
+  // refused it, told once the hook has returned) and returns false when the
+  // whole was not written (told by the hook): the rows are read again then.
+  void setWriteHook(std::function<bool(const std::function<bool()>& write)> hook);
   // Asked before an edit is taken: false refuses it (the check says why)
   // and the cell keeps its stored value.
   void setCellCheck(std::function<bool(int row, int column, const QString& text)> check);
@@ -161,6 +166,7 @@ class RecordsetModel : public QAbstractTableModel {
   QSet<int> m_blankRefused;
   std::function<bool(const db::Error&)> m_errorHook;
   std::function<bool(int, int, const QString&)> m_cellCheck;
+  std::function<bool(const std::function<bool()>&)> m_writeHook;
 };
 
 // The cell editors of a view over a RecordsetModel (keepRefusedValues sets

@@ -24,6 +24,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "conditions/shift_type_numbers.h"
 #include "db/db_connections.h"
 #include "db/failed_steps.h"
 #include "db/schema_upgrade.h"
@@ -43,6 +44,7 @@ namespace {
 
 const QString kImportError = QStringLiteral("インポートエラー");
 const QString kShiftTable = QStringLiteral("T_勤務表");
+const QString kShiftTypes = QStringLiteral("T_勤務種別表");
 const QString kConfirm = QStringLiteral("\r\n\r\nよろしいですか？");
 
 QString nulJoined(std::initializer_list<QString> parts) {
@@ -281,14 +283,20 @@ void frm保守::importOneTable(int row) {
               ui::vbOKOnly, kImportError);
     return;
   }
-  // The table imported and the roster that shows it (the reservations) are
-  // one change of the file.
+  // The table imported, what names the shift types it renumbers, and the
+  // roster that shows it (the reservations) are one change of the file.
+  const QString notDone = QStringLiteral("次をインポートしていません：\r\n・") + table;
+  const bool types = table == kShiftTypes;
   db::CommandChange change;
-  if (model::CopyTableFromDb(table, file) != 0) {
+  conditions::ShiftTypePlan plan;
+  const auto copy = [&] { return model::CopyTableFromDb(table, file, types) == 0; };
+  if (!(types ? conditions::FollowShiftTableWrite(copy, &plan) : copy())) {
     const db::Error error = db::Cn().error();
     change.rollback();
-    db::TellFailedStep(error, QStringLiteral("次をインポートしていません：\r\n・") + table,
-                       kImportError, ui::vbOKOnly);
+    if (plan.refusal.refused() || !plan.failure.ok())
+      conditions::TellShiftTableNotWritten(plan, notDone, kImportError);
+    else
+      db::TellFailedStep(error, notDone, kImportError, ui::vbOKOnly);
     return;
   }
   {
@@ -297,6 +305,7 @@ void frm保守::importOneTable(int row) {
     if (!load.failed()) change.commit();
   }
   if (!change.commit()) return;
+  if (types) conditions::TellShiftTableWritten(plan);
   common::TellDone(table + QStringLiteral(" インポート完了"), ui::vbOKOnly,
                    QStringLiteral("正常終了"));
 }

@@ -24,8 +24,10 @@
 #include "common/value_conv.h"
 #include "common/waits.h"
 #include "conditions/color_palette.h"
+#include "conditions/shift_type_numbers.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
+#include "db/failed_steps.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
 #include "model/roster_marks.h"
@@ -33,6 +35,7 @@
 #include "qtui/error_guard.h"
 #include "qtui/grid_view.h"
 #include "qtui/qt_convert.h"
+#include "qtui/recordset_model.h"
 #include "qtui/table_windows.h"
 #include "qtui/window_routines.h"
 #include "settings/settings_tab.h"
@@ -53,6 +56,7 @@ constexpr int kInitCol = 5;
 constexpr int kImportCol = 6;
 constexpr long kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 const QString kShiftTable = QStringLiteral("T_勤務表");
+const QString kShiftTypes = QStringLiteral("T_勤務種別表");
 const QString kTitle = QStringLiteral("保守");
 const QString kClosesWritingNothing = QStringLiteral(
     "保守画面を閉じます。何も書き込んでいません。\r\n"
@@ -73,6 +77,32 @@ QWidget* makePage(QWidget* parent) {
   auto* p = new QWidget(parent);
   p->hide();
   return p;
+}
+
+// A write of the shift-type table's rows in the table viewer, one change of
+// the file with what names the types (a type renumbered takes its stored
+// days, reservations and conditions along); told when it is refused or
+// fails, but for the write's own refusal, which the viewer tells.
+bool writeShiftTypeRows(const std::function<bool()>& write) {
+  const QString notDone = QStringLiteral("次を保存していません：\r\n・勤務種別表の入力");
+  db::Connection& cn = db::Cn();
+  conditions::ShiftTypePlan plan;
+  db::Transaction tx(cn);
+  if (!tx.active()) {
+    db::TellFailedStep(cn.error(), notDone, kTitle, ui::vbOKOnly);
+    return false;
+  }
+  if (!conditions::FollowShiftTableWrite(write, &plan)) {
+    tx.rollback();
+    conditions::TellShiftTableNotWritten(plan, notDone, kTitle);
+    return false;
+  }
+  if (!tx.commit()) {
+    db::TellFailedStep(cn.error(), notDone, kTitle, ui::vbOKOnly);
+    return false;
+  }
+  conditions::TellShiftTableWritten(plan);
+  return true;
 }
 
 }  // namespace
@@ -327,6 +357,7 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
       qtui::TableEditorWindow viewer(this);
       if (common::TellFailedRead(load, kTitle, notOpened)) return;
       if (*name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
+      if (*name == kShiftTypes) viewer.model()->setWriteHook(writeShiftTypeRows);
       viewer.exec();
     }
     if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(*name);
@@ -341,9 +372,10 @@ void frm保守::tableChanged(const QString& table) {
   markDirty(fraTabStrip[0]);
   // A table edited, imported or emptied as a table: the copies of what it
   // holds hear of it, and no copy follows the IDs or numbers it may have
-  // given to others.
+  // given to others, but for the shift types' (their writes tell how their
+  // numbers moved themselves).
   const unsigned part = common::DataPartOfTable(table);
-  common::NoteNumbersUnknown(part);
+  if (table != kShiftTypes) common::NoteNumbersUnknown(part);
   common::TellDataChanged(part);
   // Members added, deleted or reordered move the roster grid's rows: the
   // refresh then puts each member's cells back by ID, as after the staff

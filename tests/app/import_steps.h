@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
@@ -11,10 +13,27 @@
 #include "app/control_form.h"
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
+#include "common/lock_file.h"
 #include "common/scripted_ui.h"
+#include "db/connection.h"
+#include "db/db_connections.h"
 #include "settings/maintenance_window.h"
 
 namespace apptest {
+
+// A copy of the open database as another roster file at `path` (its folder
+// made), with `sqls` run on it.
+inline void copyOpenDatabase(const QString& path, const QStringList& sqls) {
+  EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  EXPECT_EQ(db::CnOpen(), 0);
+  EXPECT_TRUE(db::Cn().backupTo(path));
+  {
+    db::Connection cn;
+    EXPECT_TRUE(cn.Open(path));
+    for (const QString& sql : sqls) EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
+  }
+  db::lockfile::releaseUnused();
+}
 
 // The maintenance window on its import page, the file `source` chosen for
 // what `click` imports (its questions answered OK), `arm` run just before

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "app/import_steps.h"
 #include "app/roster_marks.h"
 #include "app/shell_window_fixture.h"
 #include "common/lock_file.h"
@@ -61,15 +62,7 @@ class MarkedRoster : public ShellWindow {
   // with `sqls` run on it; its path.
   QString sourceCopy(const QStringList& sqls) {
     const QString source = m_dir.path() + QStringLiteral("/other/源.mde");
-    EXPECT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/other")));
-    EXPECT_EQ(db::CnOpen(), 0);
-    EXPECT_TRUE(db::Cn().backupTo(source));
-    {
-      db::Connection cn;
-      EXPECT_TRUE(cn.Open(source));
-      for (const QString& sql : sqls) EXPECT_TRUE(cn.runNative(sql)) << sql.toStdString();
-    }
-    db::lockfile::releaseUnused();
+    copyOpenDatabase(source, sqls);
     return source;
   }
 };
