@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/data_stamp.h"
@@ -182,6 +184,17 @@ int32_t StoredUnavail::cellMask(const grid::Grid& g, int row, int day, bool flag
   return kept ? m_masks[at(row, day)] : CellNoMask(g, row, day + 1, flagMode);
 }
 
+std::optional<std::set<int32_t>> IdsOfNoMember(std::set<int32_t> unlisted) {
+  if (unlisted.empty()) return unlisted;
+  const common::ReadWatch read;
+  if (db::RsOpen(QStringLiteral("SELECT ID FROM T_名簿"), -1, {}, -1) != 0) return std::nullopt;
+  for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext())
+    unlisted.erase(rs.value(QStringLiteral("ID")).toLong());
+  db::RsClose();
+  if (read.failed()) return std::nullopt;
+  return unlisted;
+}
+
 std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   const model::PeriodState& p = period();
   const common::ReadWatch read;
@@ -196,16 +209,15 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
       paint(g, r, c, common::FlagColor(0));
     }
   stored.reset(g);
-  bool unknownShown = false, mixedShown = false;
+  bool mixedShown = false;
+  std::set<int32_t> unlisted;
   db::Recordset& rs = db::Rs();
   for (; !rs.Eof(); rs.MoveNext()) {
-    const int m = common::GetMemberRowFromId(rs.value(QStringLiteral("Id")).toLong());
+    const int32_t id = rs.value(QStringLiteral("Id")).toLong();
+    const int m = common::GetMemberRowFromId(id);
     if (m < 1 || m >= g.rows()) {
       // Read on: the save keeps the rows of members not on the list.
-      if (!unknownShown)
-        ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
-                              shell::state().AppTitle);
-      unknownShown = true;
+      unlisted.insert(id);
       continue;
     }
     const int d = days.StoredIndexToDay(rs.value(QStringLiteral("日付")).toLong());
@@ -234,7 +246,13 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
   g.setRedraw(true);
   // A walk broken off shows only a part of the unavailable shifts.
   if (read.failed()) return std::nullopt;
-  return unknownShown;
+  const std::optional<std::set<int32_t>> noMember = IdsOfNoMember(std::move(unlisted));
+  if (!noMember) return std::nullopt;
+  const bool unknown = !noMember->empty();
+  if (unknown)
+    ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
+                          shell::state().AppTitle);
+  return unknown;
 }
 
 namespace {
@@ -270,6 +288,10 @@ int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>
           return false;
       }
     }
+    // What the warning at loading asks to be made again.
+    if (!cn.Execute(QStringLiteral("DELETE FROM T_Work_不可 WHERE NOT EXISTS "
+                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = T_Work_不可.Id)")))
+      return false;
     if (!db::SetDt(keys::T_基本設定::不可_NUM_FLAG, 1).isEmpty()) return false;
     db::WriteUpdateHistory(QStringLiteral("from Q_不可"));
     return true;
