@@ -102,13 +102,7 @@ std::optional<bool> LoadReservedGrid(grid::Grid& g) {
   g.setRedraw(true);
   // A walk broken off shows only a part of the reservations.
   if (read.failed()) return std::nullopt;
-  const std::optional<std::set<int32_t>> noMember = IdsOfNoMember(std::move(unlisted));
-  if (!noMember) return std::nullopt;
-  const bool unknown = !noMember->empty();
-  if (unknown)
-    ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
-                          shell::state().AppTitle);
-  return unknown;
+  return TellRowsOfNoMember(std::move(unlisted), kUnknownMember);
 }
 
 int SaveReservedGrid(const grid::Grid& g, int borderColorNo,

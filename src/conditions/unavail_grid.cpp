@@ -184,15 +184,17 @@ int32_t StoredUnavail::cellMask(const grid::Grid& g, int row, int day, bool flag
   return kept ? m_masks[at(row, day)] : CellNoMask(g, row, day + 1, flagMode);
 }
 
-std::optional<std::set<int32_t>> IdsOfNoMember(std::set<int32_t> unlisted) {
-  if (unlisted.empty()) return unlisted;
+std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString& warning) {
+  if (unlisted.empty()) return false;
   const common::ReadWatch read;
   if (db::RsOpen(QStringLiteral("SELECT ID FROM T_名簿"), -1, {}, -1) != 0) return std::nullopt;
   for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext())
     unlisted.erase(rs.value(QStringLiteral("ID")).toLong());
   db::RsClose();
   if (read.failed()) return std::nullopt;
-  return unlisted;
+  if (unlisted.empty()) return false;
+  ui::services().msgBox(warning, ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
+  return true;
 }
 
 std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
@@ -246,13 +248,7 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
   g.setRedraw(true);
   // A walk broken off shows only a part of the unavailable shifts.
   if (read.failed()) return std::nullopt;
-  const std::optional<std::set<int32_t>> noMember = IdsOfNoMember(std::move(unlisted));
-  if (!noMember) return std::nullopt;
-  const bool unknown = !noMember->empty();
-  if (unknown)
-    ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
-                          shell::state().AppTitle);
-  return unknown;
+  return TellRowsOfNoMember(std::move(unlisted), kUnknownMember);
 }
 
 namespace {

@@ -74,11 +74,11 @@ class StoredUnavail {
   std::vector<QString> m_shown;
 };
 
-// Of `unlisted`, the Ids of rows that name no member of the list, those
-// that no member of the roster has either: a member whom 除外 leaves off the
-// list keeps her rows for her return. Nullopt when the roster could not be
-// read.
-std::optional<std::set<int32_t>> IdsOfNoMember(std::set<int32_t> unlisted);
+// Tells `warning` once when an Id of `unlisted`, the Ids of rows that name
+// no member of the list, is no member's of the roster either: a member whom
+// 除外 leaves off the list keeps her rows for her return. Whether it told;
+// nullopt when the roster could not be read.
+std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString& warning);
 
 // Q_不可 into the day cells in the format of the mode and into `stored`,
 // then the cells normalised. Rows of members not on the list are skipped;
