@@ -5,6 +5,7 @@
 // logs, then takes the database or is refused by it.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +228,25 @@ TEST_F(CopiesSharingLogs, OneWhoseLockCannotBeTakenEmptiesNoLog) {
   ASSERT_FALSE(refused.runs());
   const QStringList lacking = missingAfter(running, refused);
   EXPECT_TRUE(lacking.isEmpty()) << lacking.join(QStringLiteral(", ")).toStdString();
+}
+
+// A log that cannot be written at the start is told once the start has
+// given up its turn: a copy starting meanwhile does not wait on the user.
+TEST_F(CopiesSharingLogs, AnUnwritableLogAtTheStartIsToldOutsideItsTurn) {
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("log/log.txt"))));
+  QStringList turnsFree;
+  ui::ScriptedUi::onEveryWait() = [&](const ui::ScriptedUi::Shown& box) {
+    QFile turn(path(QStringLiteral("log/log_start.ldb")));
+    const bool free =
+        turn.open(QIODevice::ReadWrite) && flock(turn.handle(), LOCK_EX | LOCK_NB) == 0;
+    turnsFree << box.title + (free ? QStringLiteral(": free") : QStringLiteral(": held"));
+  };
+  {
+    const common::LogStart start;
+    common::WriteLog(QStringLiteral("起動"), true);
+    EXPECT_TRUE(turnsFree.isEmpty()) << turnsFree.join(u'|').toStdString();
+  }
+  EXPECT_EQ(turnsFree.join(u'|').toStdString(), "ログ書き込み不可: free");
 }
 
 }  // namespace
