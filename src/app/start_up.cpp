@@ -340,18 +340,22 @@ bool openBase(const QString& programFolder) {
   s.DebugMode = isFile(paths::join(s.MyPath, u"debug"_s)) ? -1 : 0;
   common::ChkSetupRun();
   if (common::ProgramEnded()) return false;
-  common::TakeLogFolder();
-  common::WriteLog(u"起動"_s, true);
-  common::WriteBootLog(u"Start Init "_s + u.now().toString(kDateTime), true);
-  bootLog(u"ログ初期化"_s);
-  s.MyVersion = versionText(QStringLiteral(TESSALY_VERSION));
-  bootLog(u"MyVersion = 'Ver' & App.Major & '.' & App.Minor & App.Revision"_s);
-  s.InitMsg = s.AppTitle + u"　"_s + s.MyVersion;
-  bootLog(u"InitMsg = TiTle & '　' & MyVersion"_s);
-  common::DspBootSplash(s.InitMsg + u" 起動中"_s);
-  QString start = u"起動開始"_s;
-  common::WriteTimeStamp(start, true);
-  bootLog(u"起動開始"_s);
+  {
+    // Another copy started from this folder meanwhile writes its first
+    // lines after these.
+    const common::LogStart logStart;
+    common::WriteLog(u"起動"_s, true);
+    common::WriteBootLog(u"Start Init "_s + u.now().toString(kDateTime), true);
+    bootLog(u"ログ初期化"_s);
+    s.MyVersion = versionText(QStringLiteral(TESSALY_VERSION));
+    bootLog(u"MyVersion = 'Ver' & App.Major & '.' & App.Minor & App.Revision"_s);
+    s.InitMsg = s.AppTitle + u"　"_s + s.MyVersion;
+    bootLog(u"InitMsg = TiTle & '　' & MyVersion"_s);
+    common::DspBootSplash(s.InitMsg + u" 起動中"_s);
+    QString start = u"起動開始"_s;
+    common::WriteTimeStamp(start, true);
+    bootLog(u"起動開始"_s);
+  }
   s.DbDriver = u"auto"_s;
   ConfFileRead();
   stamp(u"Priority設定"_s);

@@ -34,41 +34,129 @@ QString logPath(const QString& fileName) { return paths::join(logFolder(), fileN
 
 vb::Date now() { return vb::fromQDateTime(ui::services().now()); }
 
-// The log folder as the run holds it: a lock of the folder itself, which
-// the copy that runs keeps to its end.
-struct FolderHold {
-  QString folder;
-  int fd = -1;
-  bool heldElsewhere = false;
+const QString kLogsLock = QStringLiteral("log.ldb");
+const QString kStartLock = QStringLiteral("log_start.ldb");
+
+// The logs as the run holds them.
+struct LogsHold {
+  QString folder;  // the log folder the run took; "" before its start
+  int lock = -1;   // kLogsLock, locked: the run holds the logs
+  int start = -1;  // kStartLock, open
+  int turns = 0;   // nested turns on kStartLock
+  QString untold;  // a log that could not be written, told when the turn ends
 };
 
-FolderHold& folderHold() {
-  static FolderHold h;
+LogsHold& logsHold() {
+  static LogsHold h;
   return h;
 }
 
-bool folderHeldElsewhere() {
-  const FolderHold& h = folderHold();
-  return h.heldElsewhere && h.folder == logFolder();
+int openLockFile(const QString& name) {
+  return ::open(QFile::encodeName(logPath(name)).constData(),
+                O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+}
+
+void releaseLogs() {
+  LogsHold& h = logsHold();
+  if (h.lock >= 0) ::close(h.lock);
+  if (h.start >= 0) ::close(h.start);
+  h = LogsHold();
+}
+
+// Whether the run's start took the logs of the folder: a run that took
+// none for it (a tool, a test) writes as ever.
+bool tookLogs() {
+  const LogsHold& h = logsHold();
+  return !h.folder.isEmpty() && h.folder == logFolder();
+}
+
+// Whether the run took the logs of the folder without holding them.
+bool outsideLogs() { return tookLogs() && logsHold().lock < 0; }
+
+// Takes the lock of the logs when no other copy holds it; true when the run
+// holds it.
+bool takeLogs() {
+  LogsHold& h = logsHold();
+  if (h.lock >= 0) return true;
+  const int fd = openLockFile(kLogsLock);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  h.lock = fd;
+  return true;
+}
+
+void tellUnwritable(const QString& path);
+
+// The run's turn with the starts of other copies: while one copy has it,
+// another waits at its own. A lock that cannot be taken is no turn, and the
+// logs go on without it.
+void enterTurn() {
+  LogsHold& h = logsHold();
+  if (h.turns++ > 0) return;
+  if (h.start < 0) h.start = openLockFile(kStartLock);
+  if (h.start >= 0)
+    while (::flock(h.start, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+void leaveTurn() {
+  LogsHold& h = logsHold();
+  if (--h.turns > 0) return;
+  if (h.start >= 0) ::flock(h.start, LOCK_UN);
+  // Told once the turn is given up: another copy does not wait on the user.
+  if (!h.untold.isEmpty()) tellUnwritable(std::exchange(h.untold, QString()));
+}
+
+// A turn while it lives, when `wanted`.
+class Turn {
+ public:
+  explicit Turn(bool wanted) : m_wanted(wanted) {
+    if (m_wanted) enterTurn();
+  }
+  ~Turn() {
+    if (m_wanted) leaveTurn();
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  bool m_wanted;
+};
+
+void tellUnwritable(const QString& path) {
+  if (logsHold().turns > 0) {
+    logsHold().untold = path;
+    return;
+  }
+  ui::services().msgBox(QStringLiteral("ログファイル") + kCrLf + kCrLf + path + kCrLf + kCrLf +
+                            QStringLiteral("に書き込めません。") + kCrLf +
+                            QStringLiteral("書き込めないログは、記録せずに続けます。"),
+                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("ログ書き込み不可"));
 }
 
 // Opens the file afresh or for appending and writes the text as it is. A
 // log that cannot be written ends nothing: the write is passed over, and
 // the first such failure of the run is told, naming the file, unless
-// `quiet` (a write while another failure is being reported).
+// `quiet` (a write while another failure is being reported). A run outside
+// the logs writes in its turn, and adds to the file unless it can take the
+// logs now.
 void writeText(const QString& fileName, const QString& text, bool append, bool quiet = false) {
   QFile f(logPath(fileName));
   const QByteArray bytes = cp932::encode(text);
-  append = append || folderHeldElsewhere();
-  if (f.open(append ? QIODevice::WriteOnly | QIODevice::Append
-                    : QIODevice::WriteOnly | QIODevice::Truncate) &&
-      f.write(bytes) == bytes.size() && f.flush())
-    return;
+  {
+    const bool outside = outsideLogs();
+    const Turn turn(outside);
+    if (outside && !append && !takeLogs()) append = true;
+    if (f.open(append ? QIODevice::WriteOnly | QIODevice::Append
+                      : QIODevice::WriteOnly | QIODevice::Truncate) &&
+        f.write(bytes) == bytes.size() && f.flush())
+      return;
+  }
   if (quiet || std::exchange(logFiles().toldUnwritable, true)) return;
-  ui::services().msgBox(QStringLiteral("ログファイル") + kCrLf + kCrLf + f.fileName() + kCrLf +
-                            kCrLf + QStringLiteral("に書き込めません。") + kCrLf +
-                            QStringLiteral("書き込めないログは、記録せずに続けます。"),
-                        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("ログ書き込み不可"));
+  tellUnwritable(f.fileName());
 }
 
 // One entry: the line with CR LF, or nothing for an empty text.
@@ -122,27 +210,25 @@ LogFilesState& logFiles() {
   return s;
 }
 
-void resetLogFiles() { logFiles() = LogFilesState(); }
+void resetLogFiles() {
+  logFiles() = LogFilesState();
+  releaseLogs();
+}
 
 QString logFolder() { return paths::join(shell::state().MyPath, QStringLiteral("log")); }
 
-void TakeLogFolder() {
-  FolderHold& h = folderHold();
+LogStart::LogStart() {
   const QString folder = logFolder();
-  if (h.fd >= 0 && h.folder == folder) return;
-  if (h.fd >= 0) ::close(h.fd);
-  h = {folder, -1, false};
+  if (logsHold().folder != folder) releaseLogs();
+  logsHold().folder = folder;
   ensureFolder();
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder that cannot be opened tells nothing: the logs begin afresh.
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    h.fd = fd;
-    return;
-  }
-  h.heldElsewhere = errno == EWOULDBLOCK;
-  ::close(fd);
+  // The turn first: the copy that takes the logs begins them before another
+  // adds to them.
+  enterTurn();
+  takeLogs();
 }
+
+LogStart::~LogStart() { leaveTurn(); }
 
 void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, bool noStamp) {
   writeLogLine(fileName, text, overwrite, noStamp, false);
@@ -151,6 +237,9 @@ void WriteLogFile(const QString& fileName, const QString& text, bool overwrite, 
 qint64 LogFileLength(const QString& fileName) { return GetFileLen(logPath(fileName)); }
 
 void CutLogFile(const QString& fileName, qint64 length) {
+  const Turn turn(outsideLogs());
+  // What a run outside the logs would cut may hold another copy's lines.
+  if (outsideLogs() && !takeLogs()) return;
   QFile f(logPath(fileName));
   if (f.exists() && f.size() > length) f.resize(length);
 }
@@ -235,16 +324,23 @@ void WriteBootHeader(long bootMs) {
       QStringLiteral("App.Path  : ") + s.MyPath,
       QStringLiteral("boot time : ") + QString::number(bootMs),
   };
-  // What the run wrote before, read as written.
   LogFilesState& st = logFiles();
+  st.bootHeaderWritten = true;
+  // Each line ends in CR LF and the write adds one more: the empty last line.
+  // The header is a courtesy: a start-up says nothing of it.
+  const QString header = lines.join(kCrLf) + kCrLf + kCrLf;
+  // Read and rewritten in one turn: another copy adds no line between.
+  const Turn turn(tookLogs());
+  if (outsideLogs() && !takeLogs()) {
+    writeText(kLog, header, true, true);
+    return;
+  }
+  // What the run wrote before, read as written.
   QByteArray before;
   if (QFile f(logPath(kLog));
       st.runLinesFrom >= 0 && f.open(QIODevice::ReadOnly) && f.seek(st.runLinesFrom))
     before = f.readAll();
-  st.bootHeaderWritten = true;
-  // Each line ends in CR LF and the write adds one more: the empty last line.
-  // The header is a courtesy: a start-up says nothing of it.
-  writeText(kLog, lines.join(kCrLf) + kCrLf + kCrLf + cp932::decode(before), false, true);
+  writeText(kLog, header + cp932::decode(before), false, true);
 }
 
 void WriteBootLog(const QString& text, bool first) {

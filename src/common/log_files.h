@@ -37,16 +37,29 @@ struct LogFilesState {
   bool bootHeaderWritten = false;
 };
 LogFilesState& logFiles();
-// Back to the empty state of program start (tests).
+// Back to the empty state of program start, the logs given up (tests).
 void resetLogFiles();
 
 // The log folder: MyPath/log.
 QString logFolder();
-// Takes the log folder for the run, to its end. While another copy of the
-// program started from the same folder holds it (a second start, refused
-// once it finds the database in use), the writes of this run that would
-// begin a log afresh add to it: the logs of the copy that runs stay.
-void TakeLogFolder();
+// The run's start on its logs: from its construction, which takes the logs
+// for the run, to its end, while the start begins them afresh. The logs
+// are held by the lock file "log.ldb" of the log folder, locked as the
+// database's lock file is, so that a copy of the program started from the
+// same folder on another computer meets the lock too; the run keeps it to
+// its end. A run that does not hold it (another copy does, or it cannot be
+// taken) never empties or cuts a log: its writes add to the logs, and it
+// takes the lock at the first write that would begin one afresh once it
+// can (the copy that holds them ended). Such writes, and the start, wait
+// their turn on a second lock file, "log_start.ldb": the first lines of
+// one copy never cut another's, nor are cut by them.
+class LogStart {
+ public:
+  LogStart();
+  ~LogStart();
+  LogStart(const LogStart&) = delete;
+  LogStart& operator=(const LogStart&) = delete;
+};
 
 // One line to log/<fileName>: the text, stamped with the date and time in
 // the default form and "," unless noStamp. The folder is created when
@@ -67,7 +80,7 @@ void WriteWarningLog(int day, QString& message, bool reset = false);
 qint64 LogFileLength(const QString& fileName);
 // Cuts log/<fileName> back to its first `length` bytes: what was appended
 // since it had that length goes. A missing file stays missing; a file that
-// cannot be cut is left as it is.
+// cannot be cut, or one of logs the run does not hold, is left as it is.
 void CutLogFile(const QString& fileName, qint64 length);
 // label TAB value to log_analyze.txt (the folder must exist).
 void WriteAnalyzeLog(const QString& label, const vb::Variant& value, bool overwrite = false);
@@ -107,8 +120,9 @@ class ResultLogBatch : public LogBatch {
   ResultLogBatch();
 };
 // Rewrites log.txt with the start-up header, followed by what the run
-// wrote to it before (the automatic backup, the upgrade at open); a failure
-// is not told.
+// wrote to it before (the automatic backup, the upgrade at open); a run
+// that does not hold the logs adds the header to them. A failure is not
+// told.
 void WriteBootHeader(long bootMs);
 // First: log_boot.txt begins afresh with the bare text. Otherwise a numbered
 // line (the number right-aligned in five); at most 201 numbered lines a run.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/data_stamp.h"
@@ -76,15 +78,13 @@ std::optional<bool> LoadReservedGrid(grid::Grid& g) {
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_予約);
   if (db::RsOpen(QStringLiteral("select * from Q_予約"), -1, {}, -1) != 0) return std::nullopt;
   g.setRedraw(false);
-  bool unknown = false;
+  std::set<int32_t> unlisted;
   for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext()) {
-    const int m = common::GetMemberRowFromId(rs.value(QStringLiteral("Id")).toLong());
+    const int32_t id = rs.value(QStringLiteral("Id")).toLong();
+    const int m = common::GetMemberRowFromId(id);
     if (m < 1 || m >= g.rows()) {
       // Read on: the save keeps the rows of members not on the list.
-      if (!unknown)
-        ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
-                              shell::state().AppTitle);
-      unknown = true;
+      unlisted.insert(id);
       continue;
     }
     const int d = days.StoredIndexToDay(rs.value(QStringLiteral("日付")).toLong());
@@ -102,7 +102,7 @@ std::optional<bool> LoadReservedGrid(grid::Grid& g) {
   g.setRedraw(true);
   // A walk broken off shows only a part of the reservations.
   if (read.failed()) return std::nullopt;
-  return unknown;
+  return TellRowsOfNoMember(std::move(unlisted), kUnknownMember);
 }
 
 int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
@@ -136,6 +136,10 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
           return false;
       }
     }
+    // What the warning at loading asks to be made again.
+    if (!cn.Execute(QStringLiteral("DELETE FROM T_Work_予約 WHERE NOT EXISTS "
+                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = T_Work_予約.Id)")))
+      return false;
     db::WriteUpdateHistory(QStringLiteral("T_Work_予約"));
     return true;
   };

@@ -22,11 +22,13 @@ void SetUpReservedGrid(grid::Grid& g);
 // The stored border colour number (0: no border).
 int ReadReserveBorderColor();
 
-// Q_予約 into the day cells. Rows of members not on the list are skipped
-// with one message; true then. Nullopt when Q_予約 could not be read.
+// Q_予約 into the day cells. Rows of members not on the list are skipped;
+// those of Ids that no member has are told in one message, true then.
+// Nullopt when Q_予約 could not be read.
 std::optional<bool> LoadReservedGrid(grid::Grid& g);
 // The listed members' rows of the period's indexes replaced from the grid,
-// with the anchor and the border colour, in one transaction; `progress`
+// the rows of Ids that no member has deleted, with the anchor and the
+// border colour, in one transaction; `progress`
 // hears each member row done. 0 written (or no member); -1 rolled back
 // (error shown).
 int SaveReservedGrid(const grid::Grid& g, int borderColorNo,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/data_stamp.h"
@@ -182,6 +184,19 @@ int32_t StoredUnavail::cellMask(const grid::Grid& g, int row, int day, bool flag
   return kept ? m_masks[at(row, day)] : CellNoMask(g, row, day + 1, flagMode);
 }
 
+std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString& warning) {
+  if (unlisted.empty()) return false;
+  const common::ReadWatch read;
+  if (db::RsOpen(QStringLiteral("SELECT ID FROM T_名簿"), -1, {}, -1) != 0) return std::nullopt;
+  for (db::Recordset& rs = db::Rs(); !rs.Eof(); rs.MoveNext())
+    unlisted.erase(rs.value(QStringLiteral("ID")).toLong());
+  db::RsClose();
+  if (read.failed()) return std::nullopt;
+  if (unlisted.empty()) return false;
+  ui::services().msgBox(warning, ui::vbOKOnly | ui::vbSystemModal, shell::state().AppTitle);
+  return true;
+}
+
 std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   const model::PeriodState& p = period();
   const common::ReadWatch read;
@@ -196,16 +211,15 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
       paint(g, r, c, common::FlagColor(0));
     }
   stored.reset(g);
-  bool unknownShown = false, mixedShown = false;
+  bool mixedShown = false;
+  std::set<int32_t> unlisted;
   db::Recordset& rs = db::Rs();
   for (; !rs.Eof(); rs.MoveNext()) {
-    const int m = common::GetMemberRowFromId(rs.value(QStringLiteral("Id")).toLong());
+    const int32_t id = rs.value(QStringLiteral("Id")).toLong();
+    const int m = common::GetMemberRowFromId(id);
     if (m < 1 || m >= g.rows()) {
       // Read on: the save keeps the rows of members not on the list.
-      if (!unknownShown)
-        ui::services().msgBox(kUnknownMember, ui::vbOKOnly | ui::vbSystemModal,
-                              shell::state().AppTitle);
-      unknownShown = true;
+      unlisted.insert(id);
       continue;
     }
     const int d = days.StoredIndexToDay(rs.value(QStringLiteral("日付")).toLong());
@@ -234,7 +248,7 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
   g.setRedraw(true);
   // A walk broken off shows only a part of the unavailable shifts.
   if (read.failed()) return std::nullopt;
-  return unknownShown;
+  return TellRowsOfNoMember(std::move(unlisted), kUnknownMember);
 }
 
 namespace {
@@ -270,6 +284,10 @@ int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>
           return false;
       }
     }
+    // What the warning at loading asks to be made again.
+    if (!cn.Execute(QStringLiteral("DELETE FROM T_Work_不可 WHERE NOT EXISTS "
+                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = T_Work_不可.Id)")))
+      return false;
     if (!db::SetDt(keys::T_基本設定::不可_NUM_FLAG, 1).isEmpty()) return false;
     db::WriteUpdateHistory(QStringLiteral("from Q_不可"));
     return true;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/grid.h"
@@ -73,14 +74,21 @@ class StoredUnavail {
   std::vector<QString> m_shown;
 };
 
+// Tells `warning` once when an Id of `unlisted`, the Ids of rows that name
+// no member of the list, is no member's of the roster either: a member whom
+// 除外 leaves off the list keeps her rows for her return. Whether it told;
+// nullopt when the roster could not be read.
+std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString& warning);
+
 // Q_不可 into the day cells in the format of the mode and into `stored`,
-// then the cells normalised. Rows of members not on the list are skipped
-// with one message; true then. Nullopt when Q_不可 could not be read.
+// then the cells normalised. Rows of members not on the list are skipped;
+// those of Ids that no member has are told in one message, true then.
+// Nullopt when Q_不可 could not be read.
 std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored);
 // The listed members' rows of the period's indexes replaced from the grid
-// (a cell left as loaded keeps its stored mask), with the anchor and
-// 不可_NUM_FLAG, in one transaction. 0 written (or no member); -1 rolled
-// back (error shown).
+// (a cell left as loaded keeps its stored mask), the rows of Ids that no
+// member has deleted, with the anchor and 不可_NUM_FLAG, in one transaction. 0 written (or no
+// member); -1 rolled back (error shown).
 int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& stored);
 // The same save of the masks as they were read, whatever the grid shows:
 // the table rewritten in the current keying and anchoring.

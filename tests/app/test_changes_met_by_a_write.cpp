@@ -135,8 +135,9 @@ class ChangeThatMeetsAWrite : public SampleWardProgram,
                                   ? QString()
                                   : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)));
     // Shown whole, however much longer than the month it became.
-    if (QLabel* label = captionLabel())
+    if (QLabel* label = captionLabel()) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << caption().toStdString();
+    }
     const bool wentThrough = GetParam().row->shows();
     EXPECT_EQ(liveRows(), wentThrough || !filePeriod.isEmpty() ? after : before);
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));

@@ -65,9 +65,6 @@ class ReserveWindow : public conditionstest::ConditionWindowTest<frm予約勤務
   }
 };
 
-const QString kUnknownMember =
-    QStringLiteral("予約情報が、名簿と一致していません。\r\nクリア後に再度作り直して下さい。");
-
 TEST_F(ReserveWindow, OpensOnPlainDaysWhileTheAnchorIsEmpty) {
   exec("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (105, 7, 9)");
   exec("UPDATE T_基本設定 SET 予約罫線色=5");
@@ -84,7 +81,8 @@ TEST_F(ReserveWindow, OpensOnPlainDaysWhileTheAnchorIsEmpty) {
   EXPECT_EQ(row(3), QStringList({"2:公"}));
   EXPECT_EQ(row(4), QStringList({"7:Err"}));
   EXPECT_EQ(row(5), QStringList({"1:日"}));
-  EXPECT_EQ(boxes(), QStringList({kUnknownMember}));
+  // The excluded 104's row is a member's: no warning.
+  EXPECT_EQ(boxes(), QStringList());
   EXPECT_EQ(w->grid.backColor(2, 4), common::ColorNoToRGB(15));
   EXPECT_EQ(w->grid.backColor(4, 7), common::ColorNoToRGB(12));
   EXPECT_EQ(w->cmb予約罫線色->currentText(), "5");
@@ -222,7 +220,7 @@ TEST_F(ReserveWindow, AFailedSaveIsRolledBackAndKeepsTheWindowOpen) {
   w->cmd閉じる_Click(0);
   EXPECT_EQ(stored(), before);
   EXPECT_FALSE(boxes().contains("保存完了"));
-  EXPECT_EQ(boxes().size(), 2);  // the unknown member, then the error
+  EXPECT_EQ(boxes().size(), 1);  // the error
   EXPECT_EQ(setting("SELECT 条件開始曜日_予約 FROM T_PrimeData"), "<null>");
   EXPECT_NE(setting("SELECT 予約罫線色 FROM T_基本設定"), "7");
   EXPECT_TRUE(history().isEmpty());

@@ -55,9 +55,6 @@ class UnavailWindow : public conditionstest::ConditionWindowTest<frm不可勤務
   void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { w->flx不可勤務_KeyDown(k, m); }
 };
 
-const QString kUnknownMember = QStringLiteral(
-    "不可勤務情報が名簿情報と一致していません。\r\n不可勤務情報を再度作り直して下さい。");
-
 TEST_F(UnavailWindow, OpensOnPlainDaysWhileTheAnchorIsEmpty) {
   openIn(conditions::kModeフラグ);
   EXPECT_EQ(w->windowTitle(), "不可勤務設定　2024年04月");
@@ -73,7 +70,8 @@ TEST_F(UnavailWindow, OpensOnPlainDaysWhileTheAnchorIsEmpty) {
   EXPECT_EQ(row(2), QStringList({"5:15"}));
   EXPECT_EQ(row(3), QStringList({"4:6"}));
   EXPECT_TRUE(w->frDetail->isVisibleTo(w.get()));
-  EXPECT_EQ(boxes(), QStringList({kUnknownMember}));
+  // The excluded 104's row is a member's: no warning.
+  EXPECT_EQ(boxes(), QStringList());
   EXPECT_EQ(shell::state().DataChanged, 0);
   EXPECT_TRUE(w->Tag.startsWith("Id：氏名\t許可\t01月\t"));
 }
@@ -85,7 +83,7 @@ TEST_F(UnavailWindow, AnAnchoredTableShowsOneDayEarlierAndTheExcludedRowStopsNot
   EXPECT_EQ(row(2), QStringList({"4:15"}));
   // 106's row follows the excluded member's.
   EXPECT_EQ(row(3), QStringList({"3:6"}));
-  EXPECT_EQ(boxes(), QStringList({kUnknownMember}));
+  EXPECT_EQ(boxes(), QStringList());
 }
 
 TEST_F(UnavailWindow, SavingUnchangedFlagsKeepsEveryRow) {
@@ -168,7 +166,7 @@ TEST_F(UnavailWindow, AFailedSaveIsRolledBackAndKeepsTheWindowOpen) {
   w->cmd閉じる_Click(0);
   EXPECT_EQ(stored(), before);
   EXPECT_FALSE(boxes().contains("保存完了"));
-  EXPECT_EQ(boxes().size(), 2);  // the unknown member, then the error
+  EXPECT_EQ(boxes().size(), 1);  // the error
   EXPECT_EQ(setting("SELECT 不可_NUM_FLAG FROM T_基本設定"), "0");
   EXPECT_EQ(setting("SELECT 条件開始曜日_不可 FROM T_PrimeData"), "<null>");
   EXPECT_TRUE(history().isEmpty());
@@ -408,10 +406,9 @@ TEST_F(UnavailWindow, TheEntryCommandRefusesNoCellAndABlockAcrossThePermittedCol
   w->EditSelectedCells();
   at(0, 0);
   w->EditSelectedCells();
-  EXPECT_EQ(boxes().mid(1),
-            QStringList({"選択範囲が「許可」フィールドと「日付」にまたがっています。",
-                         "対象セルを選択してください！"}));
-  EXPECT_EQ(titles().mid(1, 1), QStringList({"範囲選択エラー"}));
+  EXPECT_EQ(boxes(), QStringList({"選択範囲が「許可」フィールドと「日付」にまたがっています。",
+                                  "対象セルを選択してください！"}));
+  EXPECT_EQ(titles().mid(0, 1), QStringList({"範囲選択エラー"}));
 }
 
 TEST_F(UnavailWindow, CtrlClickMarksAndUnmarksAndAPlainClickClearsTheMarks) {

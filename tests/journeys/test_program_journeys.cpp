@@ -692,10 +692,20 @@ TEST_F(ProgramJourneys, AStartOnADamagedDatabaseEndsWithOneMessageAndKeepsEveryB
   EXPECT_TRUE(log.readAll().contains("Page ")) << "SQLite's findings";
 }
 
+// How a second copy of the program meets the lock of the logs: held by the
+// copy that runs, or one it cannot take at all (a folder in its place), as
+// on a share whose lock a second computer cannot take.
+enum class LogsLock { Held, CannotBeTaken };
+void PrintTo(LogsLock lock, std::ostream* os) {
+  *os << (lock == LogsLock::Held ? "Held" : "CannotBeTaken");
+}
+
+class ARefusedSecondCopy : public ProgramJourneys, public testing::WithParamInterface<LogsLock> {};
+
 // A second copy of the program started from the folder of the copy that
 // runs is refused: what the first wrote to its logs stays, and the
 // second's lines follow it.
-TEST_F(ProgramJourneys, ARefusedSecondCopyKeepsTheLogsOfTheCopyThatRuns) {
+TEST_P(ARefusedSecondCopy, KeepsTheLogsOfTheCopyThatRuns) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
   RunningProgram first(m_folder.path(), {});
@@ -704,6 +714,12 @@ TEST_F(ProgramJourneys, ARefusedSecondCopyKeepsTheLogsOfTheCopyThatRuns) {
   for (const char* name : {"log.txt", "log_boot.txt", "TimeStamp.txt"}) {
     const QString file = m_folder.path(QStringLiteral("log/") + QString::fromUtf8(name));
     written[file] = testsupport::readBytes(file);
+  }
+  if (GetParam() == LogsLock::CannotBeTaken) {
+    // The first copy keeps its lock on the file, whatever its name.
+    const QString lock = m_folder.path(QStringLiteral("log/log.ldb"));
+    ASSERT_TRUE(QFile::rename(lock, lock + QStringLiteral(".taken")));
+    ASSERT_TRUE(QDir().mkdir(lock));
   }
   const JourneyRun second = run(QStringLiteral("refused-base"));
   ASSERT_TRUE(second.finished && second.status == QProcess::NormalExit && second.code == 1)
@@ -714,6 +730,50 @@ TEST_F(ProgramJourneys, ARefusedSecondCopyKeepsTheLogsOfTheCopyThatRuns) {
     EXPECT_FALSE(bytes.isEmpty()) << file.toStdString();
     EXPECT_TRUE(now.startsWith(bytes)) << file.toStdString();
     EXPECT_GT(now.size(), bytes.size()) << file.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LogsLocks, ARefusedSecondCopy,
+                         testing::Values(LogsLock::Held, LogsLock::CannotBeTaken),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
+
+// Two copies started from one folder at one instant, a few times over: one
+// runs, the other is refused, and the logs hold the first lines of both
+// and the end of the start of the one that runs.
+TEST_F(ProgramJourneys, TwoCopiesStartedAtOneInstantKeepTheFirstLinesOfBoth) {
+  m_folder.copyProgram();
+  if (HasFatalFailure()) return;
+  const auto count = [&](const char* name, const QString& line) {
+    return cp932::decode(testsupport::readBytes(
+                             m_folder.path(QStringLiteral("log/") + QString::fromUtf8(name))))
+        .count(line);
+  };
+  for (int n = 0; n < 10; ++n) {
+    QProcess copies[2];
+    for (QProcess& p : copies) start(p, QStringLiteral("refused-base"));
+    // The refused one ends after its box; the other runs on.
+    ASSERT_TRUE(waitWhileRunning(copies[0],
+                                 [&] {
+                                   copies[1].waitForFinished(0);
+                                   return copies[1].state() == QProcess::NotRunning;
+                                 }) ||
+                copies[0].state() == QProcess::NotRunning)
+        << "start " << n << ": neither copy was refused";
+    QProcess& running = copies[0].state() == QProcess::NotRunning ? copies[1] : copies[0];
+    QProcess& refused = &running == &copies[0] ? copies[1] : copies[0];
+    const JourneyRun told = finish(refused);
+    ASSERT_EQ(told.code, 1) << testing::PrintToString(told);
+    EXPECT_EQ(boxesShown(told).filter(QStringLiteral("使用中|")).size(), 1);
+    ASSERT_TRUE(waitWhileRunning(
+        running, [&] { return count("log_boot.txt", QStringLiteral("End Init")) == 1; }))
+        << "start " << n << ": " << testing::PrintToString(finish(running));
+    running.kill();
+    running.waitForFinished();
+    EXPECT_EQ(count("log.txt", QStringLiteral(",起動\r\n")), 2) << "start " << n;
+    EXPECT_EQ(count("log_boot.txt", QStringLiteral("Start Init ")), 2) << "start " << n;
+    EXPECT_EQ(count("TimeStamp.txt", QStringLiteral(" 起動開始-------")), 2) << "start " << n;
+    EXPECT_EQ(count("TimeStamp.txt", QStringLiteral(" データベースファイルチェック")), 2)
+        << "start " << n;
   }
 }
 

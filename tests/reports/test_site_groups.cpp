@@ -161,6 +161,29 @@ TEST_F(SiteGroups, ConditionTablesAndTheShiftTypeTableEscapeTheirNames) {
   EXPECT_FALSE(shifts.contains(QStringLiteral("夜<&勤")));
 }
 
+// A member on leave (除外) keeps her unavailable and reserved days: the
+// condition tables are written without a word of them; a row of an Id that
+// no member has is told once by each table's window.
+TEST_F(SiteGroups, ConditionTablesTellOnlyRowsOfAnIdNoMemberHas) {
+  const QString unavailable = QStringLiteral(
+      "不可勤務情報が名簿情報と一致していません。\r\n不可勤務情報を再度作り直して下さい。");
+  const QString reserved =
+      QStringLiteral("予約情報が、名簿と一致していません。\r\nクリア後に再度作り直して下さい。");
+  exec(
+      QStringLiteral("INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, グループNo) "
+                     "VALUES (204, -1, 4, '江藤', 1)"));
+  exec(QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (204, 3, 1)"));
+  exec(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (204, 4, 3)"));
+  run(QStringLiteral("00000110"));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("一致していません")),
+            QStringList());
+  exec(QStringLiteral("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (299, 3, 1)"));
+  exec(QStringLiteral("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (299, 4, 3)"));
+  run(QStringLiteral("00000110"));
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).filter(QStringLiteral("一致していません")),
+            (QStringList{unavailable, reserved}));
+}
+
 // The moves of the progress window's bars while the site is written, each
 // with the group title shown: "title page value/maximum" for the page bar,
 // "title group value/maximum" for the group bar.
