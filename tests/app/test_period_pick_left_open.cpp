@@ -1,13 +1,15 @@
 // 作成日・動作設定 with June picked on 日付設定 and the window left open ×
-// {シフト表保存 from the roster window, ★更新 of 前期勤務, シフト表読込 from a
-// stored-months window beside it, 祝日表アップデート, a 全勤務データ edit,
-// its 表示データを全て削除} × {the window closed normally; closed while
-// another program holds a read of the file; closed while another program
-// writes it}: the pick is the file's once its notice is shown, each step's
-// write is the file's once it is told done, read back by another
-// connection, and nothing else changes after; a reload after the window
-// that fails says that the file holds a period the roster does not show,
-// and the roster is not stored until a load succeeds. And the pick met by
+// {シフト表保存 from the roster window, an entry into 前期勤務, シフト表読込
+// from a stored-months window beside it, 祝日表アップデート, a 全勤務データ
+// edit, its 表示データを全て削除} × {the window closed normally; closed
+// while another program holds a read of the file; closed while another
+// program writes it}: the pick is the file's once its notice is shown, each
+// step's write is the file's once it is told done, read back by another
+// connection, and nothing else changes after; the steps on the roster
+// window are refused, saying that closing the window loads June, and write
+// nothing; a reload after the window that fails says that the file holds a
+// period the roster does not show, and the roster is not stored until a
+// load succeeds. And the pick met by
 // another program at each of its reads and writes, one by one: the file's
 // period is wholly May or wholly June, and one box says which.
 
@@ -85,8 +87,12 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         holidaysBefore = holidays();
         give(step, window);
         if (HasFatalFailure()) return;
-        // Told done, the step's write is the file's at once.
-        EXPECT_TRUE(toldDone(step)) << boxes().join(u'\n').toStdString();
+        // Told done, the step's write is the file's at once; the roster
+        // window, not the file's period, takes nothing.
+        if (refusedWhileOpen(step))
+          EXPECT_TRUE(toldRefused()) << boxes().join(u'\n').toStdString();
+        else
+          EXPECT_TRUE(toldDone(step)) << boxes().join(u'\n').toStdString();
         expectTheStepsWriteAlone(step, daysBefore, holidaysBefore, june);
         m_ui->shown.clear();
       },
