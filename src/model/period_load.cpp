@@ -238,9 +238,9 @@ PeriodLoad::~PeriodLoad() {
     else
       whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
     if (refusesStore && !s.failedFilePeriod.isEmpty())
-      whatNow += QStringLiteral(
-                     "読み込むまで、シフト表の入力・作成・調整・確認と保存はできません。") +
-                 kCrLf + filePeriodAdvice(held, s.failedFilePeriod, shown);
+      whatNow +=
+          QStringLiteral("読み込むまで、シフト表の入力・作成・調整・確認と保存はできません。") +
+          kCrLf + filePeriodAdvice(held, s.failedFilePeriod, shown);
     else if (refusesStore)
       whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
                  readAgainAdvice(held);
@@ -327,9 +327,10 @@ bool RefuseWhileNotFilePeriod(const QString& title, const QString& notDone) {
             cannot + kCrLf + kCrLf +
             QStringLiteral("「作成日・動作設定」の画面を閉じると、%1を読み込みます。").arg(file);
   else
-    text += QStringLiteral("ファイルの作成期間は%1になっています（書き込み済みです）が、「%2」で"
-                           "読み込めませんでした%3。表示中のシフト表と条件は%4のままで、ファイルの"
-                           "期間のものではありません。")
+    text += QStringLiteral(
+                "ファイルの作成期間は%1になっています（書き込み済みです）が、「%2」で"
+                "読み込めませんでした%3。表示中のシフト表と条件は%4のままで、ファイルの"
+                "期間のものではありません。")
                 .arg(file, s.failedName,
                      s.failedWhileHeld ? QStringLiteral("（ほかのプログラムが書き込み中でした）")
                                        : QString(),
@@ -348,8 +349,7 @@ bool RefuseStoreAfterFailedLoad(const QString& title) {
       QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
           kCrLf + s.failedText + kCrLf +
           QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
-          readAgainAdvice(s.failedWhileHeld) +
-          QStringLiteral("読み込みが成功すれば保存できます。"),
+          readAgainAdvice(s.failedWhileHeld) + QStringLiteral("読み込みが成功すれば保存できます。"),
       ui::vbOKOnly | ui::vbExclamation, title);
   return true;
 }

@@ -582,7 +582,8 @@ int SaveShiftData(bool quiet, bool save) {
           ? QString()
           : QStringLiteral("「%1」の読み込み失敗").arg(FailedPeriodLoad());
   if (save ? RefuseStoreAfterFailedLoad(QStringLiteral("保存できません")) : !notLoaded.isEmpty()) {
-    if (!save) common::WriteLogQuiet(QStringLiteral("条件データを保存していません（%1）").arg(notLoaded));
+    if (!save)
+      common::WriteLogQuiet(QStringLiteral("条件データを保存していません（%1）").arg(notLoaded));
     return 2;
   }
   if (save) {

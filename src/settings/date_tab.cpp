@@ -100,9 +100,11 @@ QString periodText(const QComboBox* year, const QComboBox* month, QComboBox* fir
 // program said as such, any other error by its description.
 QString whyNotWritten(const db::Error& why) {
   if (db::heldElsewhere(why))
-    return QStringLiteral("ほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。");
+    return QStringLiteral(
+        "ほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。");
   if (db::heldByReaders(why))
-    return QStringLiteral("ほかのプログラムがこのファイルを読み込み中のため、書き込めませんでした。");
+    return QStringLiteral(
+        "ほかのプログラムがこのファイルを読み込み中のため、書き込めませんでした。");
   return why.description;
 }
 
@@ -291,10 +293,10 @@ void DateTab::takePeriod(bool clampDays) {
     return;
   }
   common::NoteFailedReadsTold();
-  common::WriteLogQuiet(
-      QStringLiteral("作成期間の変更 書き込み失敗 ") + picked + u' ' +
-      (logged.isEmpty() ? QString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-                        : logged));
+  common::WriteLogQuiet(QStringLiteral("作成期間の変更 書き込み失敗 ") + picked + u' ' +
+                        (logged.isEmpty()
+                             ? QString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                             : logged));
   // The tab shows what the file holds again: read anew, or, where that
   // read fails too, the dates it showed before the pick (told here, in the
   // pick's one box).
@@ -303,7 +305,10 @@ void DateTab::takePeriod(bool clampDays) {
     const common::OneFailedReadBox toldHere;
     readAgain = m_w.readTabAnew();
   }
-  if (!readAgain) showDatesBeforePick(before);
+  if (!readAgain) {
+    common::NoteFailedReadsTold();
+    showDatesBeforePick(before);
+  }
   ui::services().msgBox(
       QStringLiteral("作成期間を%1に変更できませんでした。\r\n\r\n").arg(picked) + failure +
           QStringLiteral("\r\n\r\n期間の変更はすべて取り消しました。ファイルは変更の前のまま、"
@@ -313,7 +318,7 @@ void DateTab::takePeriod(bool clampDays) {
                      : QStringLiteral("この画面の日付も読み直せなかったため、変更の前の%1を表示"
                                       "しています（この画面では変更できません）。\r\n")
                            .arg(before)) +
-          (!waitHelps  ? common::FailedReadAdvice(false)
+          (!waitHelps ? common::FailedReadAdvice(false)
            : readAgain ? QStringLiteral("ほかのプログラムがファイルを使い終えてから、もう一度"
                                         "選んで下さい。")
                        : QStringLiteral("ほかのプログラムがファイルを使い終えてから、この画面を"

@@ -168,7 +168,8 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
   const bool cuts = ctrlAlone && key == Qt::Key_X, pastes = ctrlAlone && key == Qt::Key_V;
   if ((key == Qt::Key_Delete || key == Qt::Key_Backspace || cuts || pastes) &&
       editRefused(pastes ? QStringLiteral("貼り付け")
-                         : cuts ? QStringLiteral("切り取り") : QStringLiteral("入力")))
+                  : cuts ? QStringLiteral("切り取り")
+                         : QStringLiteral("入力")))
     return true;
   bool handled = true;
   // Only a key that changes cells here recounts the tallies (the cut and the

@@ -65,8 +65,7 @@ void PrintTo(const WorkCase& c, std::ostream* os) {
   *os << workName(c.work) << '_' << closeName(c.close);
 }
 
-class RosterOfAnotherPeriod : public PeriodPickSteps,
-                              public testing::WithParamInterface<WorkCase> {
+class RosterOfAnotherPeriod : public PeriodPickSteps, public testing::WithParamInterface<WorkCase> {
  protected:
   // The roster cell of member `id` on `day`: its place in the roster view.
   QPoint cellAt(int id, int day) {
