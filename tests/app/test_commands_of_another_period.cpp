@@ -191,7 +191,9 @@ class RosterNotTheFilesPeriod : public PeriodPickSteps {
     const QStringList told = boxes();
     EXPECT_FALSE(pickerShown);
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-    if (!title.isEmpty()) EXPECT_TRUE(told[0].startsWith(title + u'|')) << told[0].toStdString();
+    if (!title.isEmpty()) {
+      EXPECT_TRUE(told[0].startsWith(title + u'|')) << told[0].toStdString();
+    }
     EXPECT_TRUE(told[0].contains(QStringLiteral("ファイルの作成期間は2026年6月")))
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("［強制更新］"))) << told[0].toStdString();

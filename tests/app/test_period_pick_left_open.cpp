@@ -89,10 +89,11 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         if (HasFatalFailure()) return;
         // Told done, the step's write is the file's at once; the roster
         // window, not the file's period, takes nothing.
-        if (refusedWhileOpen(step))
+        if (refusedWhileOpen(step)) {
           EXPECT_TRUE(toldRefused()) << boxes().join(u'\n').toStdString();
-        else
+        } else {
           EXPECT_TRUE(toldDone(step)) << boxes().join(u'\n').toStdString();
+        }
         expectTheStepsWriteAlone(step, daysBefore, holidaysBefore, june);
         m_ui->shown.clear();
       },

@@ -24,6 +24,7 @@
 #include "app/commands.h"
 #include "app/period_pick_steps.h"
 #include "common/shell_state.h"
+#include "common/shift_lookup.h"
 #include "model/period_load.h"
 #include "support/other_writer.h"
 
@@ -253,6 +254,46 @@ INSTANTIATE_TEST_SUITE_P(Works, RosterOfAnotherPeriod, testing::ValuesIn(workCas
                            PrintTo(info.param, &os);
                            return os.str();
                          });
+
+// A month loaded beside the settings window after the first pick is the
+// file's period, and takes edits; a second pick in the same window asks
+// about them before the month changes again, and はい stores them under
+// their own month.
+TEST_F(RosterOfAnotherPeriod, ASecondPickAsksAboutTheRosterEditedSinceTheFirst) {
+  prepare(WhileOpen::MonthLoad);
+  if (HasFatalFailure()) return;
+  pickJuneAndLeaveOpen(
+      [&](settings::frm動作設定* window) {
+        loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/04/01"));
+        ASSERT_EQ(model::period().RosterMonth, 4);
+        ASSERT_EQ(model::FilePeriodNotShown(), QString());
+        m_ui->shown.clear();
+        give(Work::Edit);
+        ASSERT_EQ(boxes(), QStringList());
+        ASSERT_EQ(cellOf(101, 12), m_pasted);
+        // July picked: the April edit is asked about, はい stores it.
+        m_ui->msgBoxAnswers = {ui::vbYes, ui::vbOK, ui::vbOK, ui::vbOK, ui::vbOK};
+        QComboBox* month = window->date->cmb月;
+        const int july = month->findText(QStringLiteral("7"));
+        month->setCurrentIndex(july);
+        emit month->activated(july);
+        qttest::settle();
+        m_ui->msgBoxAnswers.clear();
+        const QStringList titles = m_ui->titles(QStringLiteral("msgBox"));
+        EXPECT_EQ(titles.value(0), QStringLiteral("保存確認")) << titles.join(u' ').toStdString();
+        EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("保存完了！")));
+        EXPECT_EQ(titles.value(titles.size() - 1), QStringLiteral("日付変更時のご注意"));
+        const QString stored =
+            QStringLiteral("101|2026-04-12|%1|").arg(common::GetShiftNoFromAbbr(m_pasted));
+        EXPECT_EQ(days().filter(stored).size(), 1) << stored.toStdString();
+        m_ui->shown.clear();
+      },
+      [&](settings::frm動作設定* window) {
+        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+      });
+  EXPECT_EQ(model::period().RosterMonth, 7);
+  EXPECT_EQ(model::FilePeriodNotShown(), QString());
+}
 
 }  // namespace
 }  // namespace apptest
