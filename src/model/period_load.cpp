@@ -180,11 +180,14 @@ PeriodLoad::~PeriodLoad() {
   }
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
+      const bool wasNotShown = s.picked || !s.failedFilePeriod.isEmpty();
       s.failedName.clear();
       s.failedText.clear();
       s.failedFilePeriod.clear();
       s.picked = false;
       s.filePeriod = periodText(period());
+      // The captions that said the file held another period say no more.
+      if (wasNotShown) tellFollowers(s);
     }
     s.kept.reset();
     // Told once the change the load ran in has ended.

@@ -158,16 +158,20 @@ class PeriodPickSteps : public BesideChanges {
                                            "読み込みます。"));
   }
   // Member `id`'s last day of 前期勤務 double-clicked for an entry, as the
-  // user does: whether the shift picker came up (早 is then picked, Ok).
+  // user does: whether the shift picker came up (早 is then picked, or 遅
+  // where the day shows 早, Ok).
   bool tryPrevEntry(const QString& id) {
     qtui::GridView* view = pastView();
     const grid::Grid& g = view->grid();
     view->refresh();
-    const QPoint at = view->cellRect(pastRowOf(g, id), g.cols() - 1).center();
+    const int row = pastRowOf(g, id);
+    const QPoint at = view->cellRect(row, g.cols() - 1).center();
+    const QString shift =
+        g.text(row, g.cols() - 1) == u"早" ? QStringLiteral("遅") : QStringLiteral("早");
     bool pickerShown = false;
-    qttest::whenModal<conditions::frm入力_略称>([&pickerShown](conditions::frm入力_略称* p) {
+    qttest::whenModal<conditions::frm入力_略称>([&pickerShown, shift](conditions::frm入力_略称* p) {
       pickerShown = true;
-      qttest::pickFromList(p->cmb勤務名リスト, QStringLiteral("早"));
+      qttest::pickFromList(p->cmb勤務名リスト, shift);
       QTest::mouseClick(p->Cmd[0], Qt::LeftButton);
     });
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);

@@ -305,6 +305,24 @@ TEST_F(RosterNotTheFilesPeriod, LoadsAStoredMonthFromTheFileMenu) {
   EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).contains(QStringLiteral("保存完了！")));
 }
 
+// The roster window's display options are free of the roster: a font
+// size picked rebuilds the grids, and the month says still which month the
+// roster shows and which the file holds.
+TEST_F(RosterNotTheFilesPeriod, ADisplayOptionKeepsTheMonthShownAndTheFilesInTheCaption) {
+  failTheReload();
+  if (HasFatalFailure()) return;
+  const QStringList cells = dayCells();
+  QComboBox* size = roster()->frMain->cmbFontSize;
+  const int other = size->currentIndex() > 0 ? 0 : 1;
+  size->setCurrentIndex(other);
+  emit size->activated(other);
+  qttest::settle();
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(roster()->frMain->lbl基準開始年月->text(),
+            QStringLiteral("2026年5月（ファイルは2026年6月・未読込）"));
+  EXPECT_EQ(dayCells(), cells);
+}
+
 // 名簿設定 is free of the roster: a member's change loads the file's period
 // as it is, with none of May's days carried onto June's by member.
 TEST_F(RosterNotTheFilesPeriod, AMemberChangeLoadsTheFilesPeriodWithoutTheShownMonthsDays) {
