@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "app/beside_steps.h"
@@ -26,6 +27,7 @@
 #include "common/member_lookup.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/raw_data_tab.h"
+#include "support/other_writer.h"
 
 namespace apptest {
 
@@ -60,6 +62,21 @@ inline const WhileOpenRow kWritingSteps[] = {
 // loaded, the box saying that closing the window loads it.
 inline bool refusedWhileOpen(WhileOpen step) {
   return step == WhileOpen::Store || step == WhileOpen::PrevUpdate;
+}
+
+// How the settings window is closed: as ever, or while another program
+// holds a read of the file, or writes it.
+enum class Close { Normally, WhileRead, WhileWritten };
+inline const char* closeName(Close c) {
+  switch (c) {
+    case Close::Normally:
+      return "ClosedNormally";
+    case Close::WhileRead:
+      return "ClosedWhileRead";
+    case Close::WhileWritten:
+      return "ClosedWhileWritten";
+  }
+  return "";
 }
 
 // The rows of `sql` on the file at `path`, fields joined by "|", as another
@@ -148,6 +165,23 @@ class PeriodPickSteps : public BesideChanges {
           close(window);
         }));
     qttest::settle();
+  }
+
+  // The day cells of 前期勤務.
+  static QStringList pastCells() {
+    const grid::Grid& g = model::sheets().flxPast10;
+    QStringList texts;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
+    return texts;
+  }
+
+  // Another program's hold of the file for a close `close`, in `other`
+  // (none for a close as ever).
+  void holdForClose(Close close, std::optional<testsupport::OtherWriter>& other) const {
+    if (close == Close::WhileRead)
+      other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
+    if (close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
   }
 
   // Whether the step was refused in one box that says how to go on.

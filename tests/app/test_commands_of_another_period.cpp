@@ -205,13 +205,6 @@ class RosterNotTheFilesPeriod : public PeriodPickSteps {
     EXPECT_EQ(model::FilePeriodNotShown(), QStringLiteral("2026年6月"));
   }
 
-  static QStringList pastCells() {
-    const grid::Grid& g = model::sheets().flxPast10;
-    QStringList texts;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-      for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-    return texts;
-  }
   static QAction* menuItem(qtui::GridView* view, const QString& caption) {
     for (QAction* a : view->findChild<QMenu*>()->actions())
       if (a->text() == caption) return a;

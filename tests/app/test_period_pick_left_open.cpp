@@ -26,24 +26,9 @@
 #include "app/period_pick_steps.h"
 #include "model/period_load.h"
 #include "support/held_statement.h"
-#include "support/other_writer.h"
 
 namespace apptest {
 namespace {
-
-// How the window is closed.
-enum class Close { Normally, WhileRead, WhileWritten };
-const char* closeName(Close c) {
-  switch (c) {
-    case Close::Normally:
-      return "ClosedNormally";
-    case Close::WhileRead:
-      return "ClosedWhileRead";
-    case Close::WhileWritten:
-      return "ClosedWhileWritten";
-  }
-  return "";
-}
 
 struct LeftOpenCase {
   const WhileOpenRow* row;
@@ -98,9 +83,7 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         m_ui->shown.clear();
       },
       [&](settings::frm動作設定* window) {
-        if (c.close == Close::WhileRead)
-          other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
-        if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+        holdForClose(c.close, other);
         m_ui->msgBoxAnswers = {ui::vbOK};
         QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
       });

@@ -26,13 +26,11 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "model/period_load.h"
-#include "support/other_writer.h"
 
 namespace apptest {
 namespace {
 
 enum class Work { Edit, Store, PrevEntry, Creation };
-enum class Close { Normally, WhileRead, WhileWritten };
 
 struct WorkCase {
   Work work;
@@ -48,17 +46,6 @@ const char* workName(Work w) {
       return "PrevEntry";
     case Work::Creation:
       return "Creation";
-  }
-  return "";
-}
-const char* closeName(Close c) {
-  switch (c) {
-    case Close::Normally:
-      return "ClosedNormally";
-    case Close::WhileRead:
-      return "ClosedWhileRead";
-    case Close::WhileWritten:
-      return "ClosedWhileWritten";
   }
   return "";
 }
@@ -129,7 +116,7 @@ class RosterOfAnotherPeriod : public PeriodPickSteps, public testing::WithParamI
     SCOPED_TRACE(told.join(u'\n').toStdString());
     EXPECT_FALSE(pickerShown) << "no shift is asked for where none is taken";
     EXPECT_EQ(dayCells(), cellsBefore);
-    EXPECT_EQ(pastTexts(), pastBefore);
+    EXPECT_EQ(pastCells(), pastBefore);
     EXPECT_EQ(days(), daysBefore);
     EXPECT_EQ(shell::state().ShiftUnsaved, 0);
     EXPECT_FALSE(roster()->picMain->cmd先月データ保存->isEnabled());
@@ -137,14 +124,6 @@ class RosterOfAnotherPeriod : public PeriodPickSteps, public testing::WithParamI
     EXPECT_TRUE(told[0].contains(QStringLiteral("ファイルの作成期間")));
     EXPECT_TRUE(told[0].contains(QStringLiteral("2026年6月")));
     EXPECT_TRUE(told[0].contains(wayOn));
-  }
-
-  QStringList pastTexts() {
-    const grid::Grid& g = model::sheets().flxPast10;
-    QStringList texts;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-      for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
-    return texts;
   }
 };
 
@@ -156,7 +135,7 @@ TEST_P(RosterOfAnotherPeriod, TakesNoWorkUntilTheFilesPeriodIsLoaded) {
   if (HasFatalFailure()) return;
   ASSERT_NE(roster(), nullptr);
   const QStringList cellsBefore = dayCells();
-  const QStringList pastBefore = pastTexts();
+  const QStringList pastBefore = pastCells();
   const QStringList daysBefore = days();
   std::optional<testsupport::OtherWriter> other;
   pickJuneAndLeaveOpen(
@@ -182,9 +161,7 @@ TEST_P(RosterOfAnotherPeriod, TakesNoWorkUntilTheFilesPeriodIsLoaded) {
         m_ui->shown.clear();
       },
       [&](settings::frm動作設定* window) {
-        if (c.close == Close::WhileRead)
-          other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
-        if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+        holdForClose(c.close, other);
         QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
       });
   other.reset();
@@ -209,7 +186,7 @@ TEST_P(RosterOfAnotherPeriod, TakesNoWorkUntilTheFilesPeriodIsLoaded) {
         << "強制更新 loads June's own days";
   const QStringList mayShown = dayCells();
   const bool picker = give(c.work);
-  expectRefused(mayShown, pastTexts(), daysBefore, picker, QStringLiteral("［強制更新］"));
+  expectRefused(mayShown, pastCells(), daysBefore, picker, QStringLiteral("［強制更新］"));
   if (HasFatalFailure()) return;
 
   // 強制更新 loads June: the roster is the file's period and takes the work.
