@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QFile>
@@ -16,10 +17,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/beside_steps.h"
 #include "app/raw_rows_steps.h"
@@ -103,6 +106,37 @@ inline QStringList fileRows(const QString& path, const char* sql) {
   sqlite3_close(db);
   return rows;
 }
+
+// While it lives, the first shift picker that comes up is noted and
+// answered: `shift` taken from its list and Ok, or キャンセル when none is
+// given. One that never comes up leaves nothing waiting for the next test.
+class PickerWatch {
+ public:
+  explicit PickerWatch(QString shift = {}) : m_shift(std::move(shift)) {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* p = dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget());
+      if (!p) return;
+      m_timer.stop();
+      m_shown = true;
+      if (m_shift.isEmpty()) {
+        QTest::mouseClick(p->Cmd[1], Qt::LeftButton);
+        return;
+      }
+      qttest::pickFromList(p->cmb勤務名リスト, m_shift);
+      QTest::mouseClick(p->Cmd[0], Qt::LeftButton);
+    });
+    m_timer.start();
+  }
+  PickerWatch(const PickerWatch&) = delete;
+  PickerWatch& operator=(const PickerWatch&) = delete;
+  bool shown() const { return m_shown; }
+
+ private:
+  QString m_shift;
+  QTimer m_timer;
+  bool m_shown = false;
+};
 
 class PeriodPickSteps : public BesideChanges {
  public:
@@ -200,18 +234,12 @@ class PeriodPickSteps : public BesideChanges {
     view->refresh();
     const int row = pastRowOf(g, id);
     const QPoint at = view->cellRect(row, g.cols() - 1).center();
-    const QString shift =
-        g.text(row, g.cols() - 1) == u"早" ? QStringLiteral("遅") : QStringLiteral("早");
-    bool pickerShown = false;
-    qttest::whenModal<conditions::frm入力_略称>([&pickerShown, shift](conditions::frm入力_略称* p) {
-      pickerShown = true;
-      qttest::pickFromList(p->cmb勤務名リスト, shift);
-      QTest::mouseClick(p->Cmd[0], Qt::LeftButton);
-    });
+    const PickerWatch picker(g.text(row, g.cols() - 1) == u"早" ? QStringLiteral("遅")
+                                                                : QStringLiteral("早"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     qttest::settle();
-    return pickerShown;
+    return picker.shown();
   }
 
   // Whether the step told the user it is done.

@@ -180,16 +180,12 @@ class RosterNotTheFilesPeriod : public PeriodPickSteps {
     const QStringList past = pastCells();
     const QStringList stored = days();
     m_ui->shown.clear();
-    bool pickerShown = false;
-    qttest::whenModal<conditions::frm入力_略称>([&pickerShown](conditions::frm入力_略称* p) {
-      pickerShown = true;
-      QTest::mouseClick(p->Cmd[1], Qt::LeftButton);
-    });
+    const PickerWatch picker;
     m_ui->clipboard = QStringLiteral("夜");
     give();
     qttest::settle();
     const QStringList told = boxes();
-    EXPECT_FALSE(pickerShown);
+    EXPECT_FALSE(picker.shown());
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
     if (!title.isEmpty()) {
       EXPECT_TRUE(told[0].startsWith(title + u'|')) << told[0].toStdString();
