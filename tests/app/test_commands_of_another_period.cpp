@@ -155,11 +155,14 @@ TEST(CommandsOfAnotherPeriod, EveryCommandIsRefusedOrFreeOfTheRoster) {
 class RosterNotTheFilesPeriod : public PeriodPickSteps {
  protected:
   // June picked, the window closed while another program writes the file:
-  // the reload fails, and May stays shown.
-  void failTheReload() {
+  // the reload fails, and May stays shown; with `candidates`, the candidate
+  // list of a best-candidate run of May stays open beside it.
+  void failTheReload(bool candidates = false) {
     prepare(WhileOpen::Nothing);
     if (HasFatalFailure()) return;
     ASSERT_NE(roster(), nullptr);
+    if (candidates) prepareCandidates();
+    if (HasFatalFailure()) return;
     std::optional<testsupport::OtherWriter> other;
     pickJuneAndLeaveOpen([](settings::frm動作設定*) {},
                          [&](settings::frm動作設定* window) {
@@ -278,6 +281,13 @@ TEST_F(RosterNotTheFilesPeriod, RefusesEveryEntryOfTheRosterWindow) {
     expectRefused(e.give, QString::fromUtf8(e.title));
     if (HasFatalFailure()) return;
   }
+}
+
+TEST_F(RosterNotTheFilesPeriod, RefusesACandidateOfTheMonthShown) {
+  failTheReload(true);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(m_list && m_list->isVisible());
+  expectRefused([&] { make(Beside::Restore); }, QStringLiteral("シフト復元"));
 }
 
 TEST_F(RosterNotTheFilesPeriod, LoadsAStoredMonthFromTheFileMenu) {
