@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <QSet>
+
 #include "app/control_names.h"
 #include "app/control_setup.h"
 #include "app/creation_command.h"
@@ -165,6 +167,65 @@ const QHash<QStringView, CommandHandler>& commands() {
 }
 
 CommandHandler command(QStringView name) { return commands().value(name); }
+
+WhileNotFilePeriod whileNotFilePeriod(QStringView name) {
+  static const QSet<QStringView> runs = {
+      ctl::mnu既定のデータベース,
+      ctl::mnu作成例の読込,
+      ctl::mnu新規作成,
+      ctl::mnuシフト表読込,
+      ctl::mnuImportData,
+      ctl::mnu実行結果ログ表示,
+      ctl::mnu実行結果注意ログ表示,
+      ctl::mnu設定条件値ログ表示,
+      ctl::mnuCustomQuery,
+      ctl::cmd閉じる,
+      ctl::cmd停止,
+      ctl::mnu作成日設定,
+      ctl::mnu集計表,
+      ctl::mnu名簿設定,
+      ctl::mnuグループ設定,
+      ctl::mnu勤務種別,
+      ctl::mnu不可勤務,
+      ctl::mnu予約勤務,
+      ctl::mnu要員設定,
+      ctl::mnu月間休数,
+      ctl::mnu保守タブ,
+      ctl::mnu設定値の初期化,
+      ctl::mnuBackup,
+      ctl::mnu強制情報更新,
+      ctl::mnuBestShift,
+      ctl::mnu単勤単休最少化,
+      ctl::mnuPri,
+      ctl::mnuReMake,
+      ctl::mnuReTry,
+      ctl::mnuUseInitVal,
+      ctl::mnuBackGround,
+      ctl::mnuSkipEnding,
+      ctl::mnuNoRandomize,
+      ctl::mnuDebugRndConst,
+      ctl::mnuDebugRndUpDown,
+      ctl::mnuDebugRndChange,
+      ctl::mnuShowTimeTable,
+      ctl::mnuShowMemberSum,
+      ctl::mnuDebugMemoryDump,
+      ctl::mnuDebug_ScriptFunction2,
+      ctl::mnuVersion,
+      ctl::mnuHelpDemo,
+      ctl::mnuHelpInf,
+      ctl::mnuHlpFaq,
+      ctl::cmdH個人不可設定,
+      ctl::cmdH個人予約設定,
+      ctl::cmdH要員,
+      ctl::cmdH基本,
+      ctl::cmdH設定値変更,
+  };
+  static const QSet<QStringView> refusesItself = {ctl::mnuシフト表保存, ctl::mnu作成例に保存,
+                                                  ctl::mnu前期データ更新};
+  if (runs.contains(name)) return WhileNotFilePeriod::Runs;
+  if (refusesItself.contains(name)) return WhileNotFilePeriod::RefusesItself;
+  return WhileNotFilePeriod::Refused;
+}
 
 void commandMissing(const QString& caption) {
   ui::services().msgBox(u"「"_s + caption + u"」はまだ使えません。"_s, ui::vbOKOnly, u"未対応"_s);

@@ -22,6 +22,23 @@ const QHash<QStringView, CommandHandler>& commands();
 // The handler of control `name`, or an empty one.
 CommandHandler command(QStringView name);
 
+// What a command does while the roster shown is not the file's period (a
+// period picked and not yet loaded, or a load of it that failed).
+enum class WhileNotFilePeriod {
+  // Free of the roster: the files, the settings windows, logs, help, the
+  // menu's settings, and 強制更新 and シフト表読込, which load a period.
+  Runs,
+  // Works on the roster shown (a creation, an adjustment, a check, an
+  // analysis, a report of it): refused before it starts, in one box.
+  Refused,
+  // Stores the roster: the store itself refuses, naming what the load
+  // could not read.
+  RefusesItself,
+};
+// That of the command of control `name` (a key of commands()). A command
+// not listed as free of the roster is refused.
+WhileNotFilePeriod whileNotFilePeriod(QStringView name);
+
 // "「caption」はまだ使えません。" in a standard box titled "未対応".
 void commandMissing(const QString& caption);
 

@@ -24,6 +24,7 @@
 #include "app/start_up.h"
 #include "common/shell_state.h"
 #include "generator/creation_run.h"
+#include "model/period_load.h"
 #include "qtui/command_guard.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
@@ -232,7 +233,13 @@ void frm勤務管理::click(QStringView name, int index) {
   qtui::Command::running()->name(captionOf(name, index));
   // A command that fails ends there; the window takes the next click.
   qtui::runReportingErrors(this, [&] {
-    if (const CommandHandler handler = command(commandOf(name)))
+    const QStringView run = commandOf(name);
+    // Work on a roster that is not the file's period does not start.
+    if (whileNotFilePeriod(run) == WhileNotFilePeriod::Refused &&
+        model::RefuseWhileNotFilePeriod(captionOf(name, index),
+                                        QStringLiteral("この操作は行っていません。")))
+      return;
+    if (const CommandHandler handler = command(run))
       handler(*this, index);
     else
       commandMissing(captionOf(name, index));

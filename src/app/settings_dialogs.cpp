@@ -45,9 +45,11 @@ views::frmMain* rosterWindow() {
 
 // The after-processing of the forced refresh rebuilds the roster grid for
 // the new member list; the rows it had are put back by member ID, and the
-// roster and the tallies are then read from what the grid shows.
+// roster and the tallies are then read from what the grid shows. A roster
+// of another period than the file's has no rows to put back: the refresh
+// shows the file's period's own days.
 void refreshKeepingRoster(frm勤務管理& window) {
-  const bool members = holds({u"名簿データ"_s});
+  const bool members = holds({u"名簿データ"_s}) && model::FilePeriodNotShown().isEmpty();
   if (members) model::SnapshotSheetText();
   window.強制情報更新_後処理();
   if (model::PeriodLoadFailed()) return;

@@ -42,7 +42,10 @@ constexpr KeptCopy kList[] = {
      "and ★更新 writes the corrections alone, each only onto its member's stored day, and "
      "refuses, naming the day, where that day was written elsewhere since it was typed: the "
      "corrections follow their members' new IDs, and ★更新 (like the store and シフト復元) "
-     "refuses while the rows are not the loaded members' (名簿設定 left open).",
+     "refuses while the rows are not the loaded members' (名簿設定 left open). While it is not "
+     "the file's period (a period picked and not yet loaded, or one whose reload failed) it "
+     "takes no entry, creation, adjustment, check or store: each is refused in one box naming "
+     "the way on.",
      OnFailedRead::KeepsState,
      "A load that fails puts its grids and period back as they were at the load's start and tells "
      "what it could not read; its store is refused, naming the load, until a load of the whole "

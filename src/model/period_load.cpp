@@ -57,6 +57,10 @@ struct PeriodLoadState {
   // another.
   QString filePeriod;
   QString failedFilePeriod;
+  // A period picked is the file's and not yet loaded; the roster shows
+  // `shownPeriod` meanwhile, and after a load of the file's that failed.
+  bool picked = false;
+  QString shownPeriod;
   std::vector<Follower> followers;
   // The boxes of steps that failed, told when the load has read all.
   std::vector<std::pair<std::function<void()>, db::Ending>> tellAfter;
@@ -70,7 +74,7 @@ PeriodLoadState& state() {
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString periodText(const PeriodState& p) {
-  return QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth);
+  return PeriodName(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
 }
 
 // How to read again: once the other program has written, where one held
@@ -84,6 +88,26 @@ QString readAgainAdvice(bool held) {
                     "（［ファイル］→［シフト表読込］は保存済みの月を読み込み、表示中の"
                     "シフト表と置き換えます）。")
               : common::FailedReadAdvice(held);
+}
+
+// How to go on while the file holds the period `file` and the roster shows
+// `shown`, after a load of it failed: 強制更新 loads the file's period, and
+// the roster shown is not kept.
+QString filePeriodAdvice(bool held, const QString& file, const QString& shown) {
+  return held ? QStringLiteral(
+                    "ほかのプログラムの書き込みが終わってから、［オプション］→［強制更新］で"
+                    "%1を読み込んで下さい。表示は%1の保存済みの勤務と予約に替わり、表示中の"
+                    "%2のシフト表は画面に残りません。保存済みの月は［ファイル］→"
+                    "［シフト表読込］で読み込めます。")
+                    .arg(file, shown)
+              : common::FailedReadAdvice(held);
+}
+
+void tellFollowers(PeriodLoadState& s) {
+  std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
+  const std::vector<Follower> told = s.followers;
+  for (const Follower& f : told)
+    if (f.owner) f.shown();
 }
 
 // The box of a load whose change of the file could not be committed.
@@ -117,10 +141,7 @@ void putBack(PeriodLoadState& s) {
   now.daysRead = s.kept->sheets.daysRead;
   // The copies that compare what was loaded compare with this again.
   common::NoteLoadedData();
-  std::erase_if(s.followers, [](const Follower& f) { return !f.owner; });
-  const std::vector<Follower> told = s.followers;
-  for (const Follower& f : told)
-    if (f.owner) f.shown();
+  tellFollowers(s);
 }
 
 }  // namespace
@@ -159,10 +180,14 @@ PeriodLoad::~PeriodLoad() {
   }
   if (!watch.failed()) {
     if (s.scope == LoadScope::Whole) {
+      const bool wasNotShown = s.picked || !s.failedFilePeriod.isEmpty();
       s.failedName.clear();
       s.failedText.clear();
       s.failedFilePeriod.clear();
+      s.picked = false;
       s.filePeriod = periodText(period());
+      // The captions that said the file held another period say no more.
+      if (wasNotShown) tellFollowers(s);
     }
     s.kept.reset();
     // Told once the change the load ran in has ended.
@@ -176,8 +201,12 @@ PeriodLoad::~PeriodLoad() {
   const bool undone = db::UndoneChanges() != s.undoneAtStart;
   const QString shown = periodText(s.kept->period);
   const bool refusesStore = s.scope != LoadScope::Own && !workDone;
-  if (refusesStore && !s.filePeriod.isEmpty() && s.filePeriod != shown)
+  if (refusesStore && !s.filePeriod.isEmpty() && s.filePeriod != shown) {
     s.failedFilePeriod = s.filePeriod;
+    s.shownPeriod = shown;
+  }
+  // The period picked was the one to load: it is now the one that failed.
+  if (s.scope == LoadScope::Whole) s.picked = false;
   putBack(s);
   s.kept.reset();
   const QString failedText = watch.failedText();
@@ -211,7 +240,11 @@ PeriodLoad::~PeriodLoad() {
                     .arg(s.failedFilePeriod, shown);
     else
       whatNow += QStringLiteral("シフト表と条件は読み込む前のままです。");
-    if (refusesStore)
+    if (refusesStore && !s.failedFilePeriod.isEmpty())
+      whatNow +=
+          QStringLiteral("読み込むまで、シフト表の入力・作成・調整・確認と保存はできません。") +
+          kCrLf + filePeriodAdvice(held, s.failedFilePeriod, shown);
+    else if (refusesStore)
       whatNow += QStringLiteral("読み込みが成功するまで、シフト表は保存できません。") + kCrLf +
                  readAgainAdvice(held);
     else
@@ -263,23 +296,63 @@ bool PeriodLoadFailed() {
 
 QString FailedPeriodLoad() { return state().failedName; }
 
-void NoteFilePeriod(const QString& period) { state().filePeriod = period; }
+QString PeriodName(int year, int month, int startDay) {
+  return startDay == 1 ? QStringLiteral("%1年%2月").arg(year).arg(month)
+                       : QStringLiteral("%1年%2月%3日～").arg(year).arg(month).arg(startDay);
+}
 
-QString FilePeriodNotShown() { return state().failedFilePeriod; }
+void NoteFilePeriod(const QString& picked) {
+  PeriodLoadState& s = state();
+  // The roster shown stays the one it was before the first pick.
+  if (!s.picked && s.failedFilePeriod.isEmpty()) s.shownPeriod = periodText(period());
+  s.filePeriod = picked;
+  s.picked = true;
+  tellFollowers(s);
+}
+
+QString FilePeriodNotShown() {
+  const PeriodLoadState& s = state();
+  return s.picked ? s.filePeriod : s.failedFilePeriod;
+}
+
+bool RefuseWhileNotFilePeriod(const QString& title, const QString& notDone) {
+  const PeriodLoadState& s = state();
+  const QString file = FilePeriodNotShown();
+  if (file.isEmpty()) return false;
+  const QString cannot =
+      QStringLiteral("読み込むまで、シフト表の入力・作成・調整・確認と保存はできません。");
+  QString text = notDone + kCrLf + kCrLf;
+  if (s.picked)
+    text += QStringLiteral(
+                "ファイルの作成期間は%1に変更されています（書き込み済みです）。表示中のシフト表"
+                "と条件は%2のもので、%1はまだ読み込んでいません。")
+                .arg(file, s.shownPeriod) +
+            cannot + kCrLf + kCrLf +
+            QStringLiteral("「作成日・動作設定」の画面を閉じると、%1を読み込みます。").arg(file);
+  else
+    text += QStringLiteral(
+                "ファイルの作成期間は%1になっています（書き込み済みです）が、「%2」で"
+                "読み込めませんでした%3。表示中のシフト表と条件は%4のままで、ファイルの"
+                "期間のものではありません。")
+                .arg(file, s.failedName,
+                     s.failedWhileHeld ? QStringLiteral("（ほかのプログラムが書き込み中でした）")
+                                       : QString(),
+                     s.shownPeriod) +
+            cannot + kCrLf + kCrLf + filePeriodAdvice(s.failedWhileHeld, file, s.shownPeriod);
+  ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, title);
+  return true;
+}
 
 bool RefuseStoreAfterFailedLoad(const QString& title) {
+  if (RefuseWhileNotFilePeriod(title, QStringLiteral("表示中のシフト表は保存していません。")))
+    return true;
   const PeriodLoadState& s = state();
   if (s.failedName.isEmpty()) return false;
   ui::services().msgBox(
       QStringLiteral("「%1」で、次のデータを読み込めませんでした。").arg(s.failedName) + kCrLf +
           kCrLf + s.failedText + kCrLf +
-          (s.failedFilePeriod.isEmpty()
-               ? QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。")
-               : QStringLiteral("表示中のシフト表はファイルの作成期間（%1）のものではないため、"
-                                "保存していません。")
-                     .arg(s.failedFilePeriod)) +
-          kCrLf + readAgainAdvice(s.failedWhileHeld) +
-          QStringLiteral("読み込みが成功すれば保存できます。"),
+          QStringLiteral("表示中のシフト表は読み込む前のままのため、保存していません。") + kCrLf +
+          readAgainAdvice(s.failedWhileHeld) + QStringLiteral("読み込みが成功すれば保存できます。"),
       ui::vbOKOnly | ui::vbExclamation, title);
   return true;
 }
@@ -295,6 +368,8 @@ void resetPeriodLoads() {
   s.failedWhileHeld = false;
   s.filePeriod.clear();
   s.failedFilePeriod.clear();
+  s.picked = false;
+  s.shownPeriod.clear();
 }
 
 }  // namespace model

@@ -65,23 +65,37 @@ void TellAfterLoad(std::function<void()> tell, db::Ending ending = db::Ending::E
 // The name of the load that failed last, "" once a load of the whole period
 // succeeded (or none failed).
 QString FailedPeriodLoad();
-// The file holds the period `period` ("2026年6月"), written and committed
-// by the program (日付設定's pick). A load of the whole period that
-// succeeds notes the period it read; one that fails while the file holds
-// another period than the one shown says so, and so do the roster's
-// captions until a load of the whole period succeeds.
+// The name of a period for the user: "2026年6月", with its first day when
+// that is not the 1st ("2026年6月16日～").
+QString PeriodName(int year, int month, int startDay);
+// The file holds the period `period` (PeriodName), written and committed
+// by the program (日付設定's pick): until a load of the whole period
+// succeeds, the roster shown is not the file's period. It takes no work
+// meanwhile (RefuseWhileNotFilePeriod), and its captions say so. A load of
+// the whole period that succeeds notes the period it read; one that fails
+// while the file holds another period than the one shown says so, and so
+// do the roster's captions until a load of the whole period succeeds.
 void NoteFilePeriod(const QString& period);
-// That period, while a load failed and the roster shows another; "" once a
-// load of the whole period succeeded.
+// The file's period while the roster shows another: a period picked and
+// not yet loaded, or one that a load of the whole period failed to load;
+// "" while the roster shown is the file's period.
 QString FilePeriodNotShown();
+// While the roster shown is not the file's period, work on it (an entry, a
+// creation, an adjustment, a check, a store) is refused: one box titled
+// `title` says that `notDone`, why, and the way on (the settings window
+// closed, 強制更新, シフト表読込); true then. False, nothing shown, while
+// the roster shown is the file's period.
+bool RefuseWhileNotFilePeriod(const QString& title, const QString& notDone);
 // The refusal of the roster's store after a failed load: a box titled
 // `title` naming the load and what it could not read, that nothing was
-// stored, and what to do. False (nothing shown) when no load failed.
+// stored, and what to do; the same while the roster shown is not the
+// file's period. False (nothing shown) when neither holds.
 bool RefuseStoreAfterFailedLoad(const QString& title);
 
 // Runs `shown` while `owner` lives, each time a failed load has put the
-// period back: a window shows what the grids and the period state do not
-// (the period's captions).
+// period back or the file took a period that the roster does not show: a
+// window shows what the grids and the period state do not (the period's
+// captions).
 void FollowPeriodPutBack(QObject* owner, std::function<void()> shown);
 
 // Forgets a failed load (tests).

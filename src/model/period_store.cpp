@@ -572,13 +572,18 @@ void tellStoreFailed() {
 }  // namespace
 
 int SaveShiftData(bool quiet, bool save) {
-  // The roster shown is the one from before a load that failed: neither it
-  // nor the month's conditions are stored until a load succeeds.
-  if (save ? RefuseStoreAfterFailedLoad(QStringLiteral("保存できません"))
-           : !FailedPeriodLoad().isEmpty()) {
+  // The roster shown is the one from before a load that failed, or not the
+  // file's period: neither it nor the month's conditions are stored until a
+  // load succeeds.
+  const QString notLoaded =
+      !FilePeriodNotShown().isEmpty()
+          ? QStringLiteral("ファイルの作成期間%1を読み込む前").arg(FilePeriodNotShown())
+      : FailedPeriodLoad().isEmpty()
+          ? QString()
+          : QStringLiteral("「%1」の読み込み失敗").arg(FailedPeriodLoad());
+  if (save ? RefuseStoreAfterFailedLoad(QStringLiteral("保存できません")) : !notLoaded.isEmpty()) {
     if (!save)
-      common::WriteLogQuiet(QStringLiteral("条件データを保存していません（「%1」の読み込み失敗）")
-                                .arg(FailedPeriodLoad()));
+      common::WriteLogQuiet(QStringLiteral("条件データを保存していません（%1）").arg(notLoaded));
     return 2;
   }
   if (save) {

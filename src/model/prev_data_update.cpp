@@ -24,6 +24,7 @@
 #include "model/grid_bridge.h"
 #include "model/holiday_work.h"
 #include "model/member_rows.h"
+#include "model/period_load.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
 #include "model/tally_grids.h"
@@ -261,6 +262,11 @@ PrevPeriodSpan GetPrevPeriodSpan() {
 }
 
 PrevDataUpdate UpdatePrevPeriodRows(grid::Grid& past) {
+  // The previous period of a roster that is not the file's period is not
+  // the file's either.
+  if (RefuseWhileNotFilePeriod(QStringLiteral("前期勤務"),
+                               QStringLiteral("前期勤務は更新していません。")))
+    return PrevDataUpdate::Refused;
   const PrevDataUpdate result = confirmAndWrite(past, GetPrevPeriodSpan());
   ui::controlWindow().ApplyWindowOrder();
   return result;

@@ -89,9 +89,23 @@ QComboBox* dateCombo(QWidget* parent, const QString& name) {
   return c;
 }
 
-// "2026年6月" of the year and month lists.
-QString periodText(const QComboBox* year, const QComboBox* month) {
-  return QStringLiteral("%1年%2月").arg(year->currentText(), month->currentText());
+// "2026年6月" of the year and month lists and the first day.
+QString periodText(const QComboBox* year, const QComboBox* month, QComboBox* firstDay) {
+  return model::PeriodName(vb::FixLong(vb::Val(year->currentText())),
+                           vb::FixLong(vb::Val(month->currentText())),
+                           vb::FixLong(dayWithinMonth(firstDay)));
+}
+
+// Why a write of the pick failed, for the user: the hold of another
+// program said as such, any other error by its description.
+QString whyNotWritten(const db::Error& why) {
+  if (db::heldElsewhere(why))
+    return QStringLiteral(
+        "ほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。");
+  if (db::heldByReaders(why))
+    return QStringLiteral(
+        "ほかのプログラムがこのファイルを読み込み中のため、書き込めませんでした。");
+  return why.description;
 }
 
 // Clears the combo and adds first .. last; the text shown stays as given.
@@ -202,7 +216,7 @@ void DateTab::LoadTab() {
   for (QComboBox* c : periodCombos()) m_shownPeriod << c->currentText();
   m_takenPeriod = m_shownPeriod;
   m_noticedPeriod = periodChosen();
-  m_filePeriod = periodText(cmb年, cmb月);
+  m_filePeriod = periodText(cmb年, cmb月, cmb基準開始日);
   m_w.IsLoading = false;
 }
 
@@ -213,12 +227,13 @@ std::array<int, 3> DateTab::periodChosen() const {
 
 QList<QComboBox*> DateTab::periodCombos() const { return {cmb年, cmb月, cmb基準開始日}; }
 
-// The new period replaces the roster when the window has closed. The first
-// period taken asks about an unsaved roster while the stored period is still
-// the roster's own, so that the roster and its month's conditions are stored
-// under their month; Cancel puts the dates back.
+// The new period replaces the roster when the window has closed. Each
+// period taken asks about an unsaved roster: the roster takes no edit from
+// the first pick on, so one that is unsaved still has its own month stored
+// as the file's period, and is stored with its month's conditions; Cancel
+// puts the dates back.
 bool DateTab::periodMayChange() {
-  if (shell::state().DbReplaced != 0 || generator::シフト保存確認() != 2) return true;
+  if (generator::シフト保存確認() != 2) return true;
   m_w.IsLoading = true;
   const QList<QComboBox*> combos = periodCombos();
   for (int i = 0; i < combos.size(); ++i) combos[i]->setEditText(m_shownPeriod.value(i));
@@ -235,6 +250,8 @@ bool DateTab::takesNewDate(QComboBox* combo) {
   const int i = periodCombos().indexOf(combo);
   if (m_w.IsLoading || combo->currentText() == m_takenPeriod.value(i) || !periodMayChange())
     return false;
+  m_beforePick = m_takenPeriod;
+  m_beforePick << cmb作成開始日->currentText();
   m_takenPeriod[i] = combo->currentText();
   return true;
 }
@@ -245,9 +262,9 @@ bool DateTab::takesNewDate(QComboBox* combo) {
 // command's own. The reload after the window only reads.
 void DateTab::takePeriod(bool clampDays) {
   if (clampDays) ClampStartDays();
-  const QString picked = periodText(cmb年, cmb月);
+  const QString picked = periodText(cmb年, cmb月, cmb基準開始日);
   const QString before = m_filePeriod;
-  QString failure;
+  QString failure, logged;
   bool waitHelps = false;
   {
     // The pick's own reads, told once, here.
@@ -255,19 +272,19 @@ void DateTab::takePeriod(bool clampDays) {
     const common::ReadWatch reads;
     const common::OneFailedReadBox toldHere;
     db::CommandChange change;
-    const db::Error written = change.active() ? m_w.writeRow() : db::Cn().error();
-    QString error = written.ok() ? QString() : written.text();
-    if (error.isEmpty() && !reads.failed()) error = model::休日リスト作成();
-    if (error.isEmpty() && !reads.failed() && change.commit()) {
+    db::Error why = change.active() ? m_w.writeRow() : db::Cn().error();
+    if (why.ok() && !reads.failed() && !model::休日リスト作成().isEmpty()) why = db::lastError();
+    if (why.ok() && !reads.failed() && change.commit()) {
       m_filePeriod = picked;
       model::NoteFilePeriod(picked);
     } else if (reads.failed()) {
       failure = reads.failedText();
       waitHelps = reads.anotherProgramHeld();
     } else {
-      const db::Error why = error.isEmpty() ? db::Cn().error() : db::Error{};
-      failure = error.isEmpty() ? why.text() : error;
-      waitHelps = db::heldByReaders(why) || error.contains(db::describeBusy());
+      if (why.ok()) why = db::Cn().error();
+      failure = whyNotWritten(why);
+      logged = why.text();
+      waitHelps = db::heldByReaders(why) || db::heldElsewhere(why);
     }
   }
   if (failure.isEmpty()) {
@@ -277,18 +294,48 @@ void DateTab::takePeriod(bool clampDays) {
   }
   common::NoteFailedReadsTold();
   common::WriteLogQuiet(QStringLiteral("作成期間の変更 書き込み失敗 ") + picked + u' ' +
-                        QString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-  // The tab shows what the file holds again.
-  m_w.readTabAnew();
+                        (logged.isEmpty()
+                             ? QString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                             : logged));
+  // The tab shows what the file holds again: read anew, or, where that
+  // read fails too, the dates it showed before the pick (told here, in the
+  // pick's one box).
+  bool readAgain = false;
+  {
+    const common::OneFailedReadBox toldHere;
+    readAgain = m_w.readTabAnew();
+  }
+  if (!readAgain) {
+    common::NoteFailedReadsTold();
+    showDatesBeforePick(before);
+  }
   ui::services().msgBox(
       QStringLiteral("作成期間を%1に変更できませんでした。\r\n\r\n").arg(picked) + failure +
           QStringLiteral("\r\n\r\n期間の変更はすべて取り消しました。ファイルは変更の前のまま、"
                          "作成期間は%1のままです。\r\n")
               .arg(before) +
-          (waitHelps ? QStringLiteral("ほかのプログラムがファイルを使い終えてから、もう一度"
-                                      "選んで下さい。")
-                     : common::FailedReadAdvice(false)),
+          (readAgain ? QString()
+                     : QStringLiteral("この画面の日付も読み直せなかったため、変更の前の%1を表示"
+                                      "しています（この画面では変更できません）。\r\n")
+                           .arg(before)) +
+          (!waitHelps ? common::FailedReadAdvice(false)
+           : readAgain ? QStringLiteral("ほかのプログラムがファイルを使い終えてから、もう一度"
+                                        "選んで下さい。")
+                       : QStringLiteral("ほかのプログラムがファイルを使い終えてから、この画面を"
+                                        "閉じて開き直し、もう一度選んで下さい。")),
       ui::vbOKOnly | ui::vbExclamation, QStringLiteral("作成期間の変更"));
+}
+
+void DateTab::showDatesBeforePick(const QString& filePeriod) {
+  m_w.IsLoading = true;
+  const QList<QComboBox*> combos = periodCombos() << cmb作成開始日;
+  for (int i = 0; i < combos.size(); ++i) combos[i]->setEditText(m_beforePick.value(i));
+  RefreshMonthDays();
+  m_takenPeriod = m_beforePick.mid(0, 3);
+  m_shownPeriod = m_takenPeriod;
+  m_noticedPeriod = periodChosen();
+  m_filePeriod = filePeriod;
+  m_w.IsLoading = false;
 }
 
 void DateTab::RefreshMonthDays() {

@@ -73,10 +73,14 @@ class DateTab : public QObject, public SettingsTab {
   // of it rolled back and told; `clampDays` keeps the start days within
   // the new month first.
   void takePeriod(bool clampDays);
+  // The dates the tab showed before the pick, shown again where the tab
+  // cannot be read: the file holds them (`filePeriod`).
+  void showDatesBeforePick(const QString& filePeriod);
   frm動作設定& m_w;
   QWidget* m_page;
   QStringList m_shownPeriod;  // the dates as loaded, for a cancelled change
   QStringList m_takenPeriod;  // the dates last loaded or chosen
+  QStringList m_beforePick;   // the same, with the creation start day, before the pick
   // The year, month and first day last noticed (or loaded), first day
   // within its month: the notice names the period a change moves from.
   std::array<int, 3> m_noticedPeriod{};

@@ -231,9 +231,10 @@ bool frm動作設定::holdsGridRow() const {
   return false;
 }
 
-void frm動作設定::readTabAnew() {
+bool frm動作設定::readTabAnew() {
   m_read.begin();
   readTabAgain(false);
+  return !m_read.readFailed();
 }
 
 void frm動作設定::readTabAgain(bool keepTyped) {

@@ -53,8 +53,9 @@ class frm動作設定 : public QWidget {
   // pending); one that another program's write stopped leaves it pending.
   db::Error writeRow();
   // The tab shown reads its table again, what was typed into its controls
-  // dropped (a change of the file that was rolled back).
-  void readTabAnew();
+  // dropped (a change of the file that was rolled back): false when it
+  // could not be read (it then takes nothing typed).
+  bool readTabAnew();
   // The control's entry check runs when the focus leaves it; a refusal keeps
   // the focus there.
   void setValidate(QWidget* control, std::function<bool()> check);

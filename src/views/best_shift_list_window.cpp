@@ -30,6 +30,7 @@
 #include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_store.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
@@ -365,6 +366,10 @@ void frmベストシフトリスト::lstBestShiftList_Click() {
 void frmベストシフトリスト::cmdRestore_Click() {
   const long n = selectedCandidate();
   if (n <= 0) return;
+  // A candidate of the roster shown is no roster of the file's period.
+  if (model::RefuseWhileNotFilePeriod(cmdRestore->text(),
+                                      QStringLiteral("シフト表は変更していません。")))
+    return;
   const int r = generator::RestoreTimeTableNo(n);
   generator::作成後処理(r != 0 ? QStringLiteral("失敗") : QStringLiteral("成功"));
   // The candidate on screen is not stored yet.

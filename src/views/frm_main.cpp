@@ -146,13 +146,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   // the file's period when the file holds another already.
   model::FollowPeriodPutBack(this, [this] {
     qtui::runReportingErrors(this, [this] {
-      const model::PeriodState& p = model::period();
-      const QString filePeriod = model::FilePeriodNotShown();
-      frMain->ShowPeriod(
-          QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth) +
-              (filePeriod.isEmpty() ? QString()
-                                    : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)),
-          QString::number(p.MakeStartDay));
+      showPeriodShown();
       // The entries of 前期勤務 came back: so do their buttons.
       FollowPrevDataEdits(*this);
       layOut();
@@ -216,6 +210,16 @@ void frmMain::place(const Placement& p) {
   for (size_t i = 0; i < c.size(); ++i) c[i]->setGeometry(toPixels(p[i]));
 }
 
+void frmMain::showPeriodShown() {
+  const model::PeriodState& p = model::period();
+  const QString filePeriod = model::FilePeriodNotShown();
+  frMain->ShowPeriod(
+      QStringLiteral("%1年%2月").arg(p.RosterYear).arg(p.RosterMonth) +
+          (filePeriod.isEmpty() ? QString()
+                                : QStringLiteral("（ファイルは%1・未読込）").arg(filePeriod)),
+      QString::number(p.MakeStartDay));
+}
+
 void frmMain::SetFlxFontSize() {
   const float size =
       model::SheetFontSize(static_cast<float>(vb::Val(frMain->cmbFontSize->currentText())));
@@ -272,6 +276,8 @@ void frmMain::シフト表表示(bool hold) {
   HighlightRow = HighlightCol = -1;
   const model::PeriodCaptions captions = model::ShowPeriodCaption();
   frMain->ShowPeriod(captions.yearMonth, captions.makeStartDay);
+  // The file's period is not the one the grids show: the captions say so.
+  if (!model::FilePeriodNotShown().isEmpty()) showPeriodShown();
   model::要員数設定();
   model::FillPreviousPeriod(false);
   model::PaintPreviousShiftColumn();

@@ -90,6 +90,9 @@ class frmMain : public QWidget {
   std::array<QWidget*, static_cast<size_t>(Ctl::count)> controls() const;
   // Rebuild and lay out with the window locked, as the option handlers do.
   void rebuildLocked();
+  // The period's captions of the period that the grids show (the period in
+  // memory), with the file's period when the file holds another.
+  void showPeriodShown();
 
   std::array<int32_t, 2> m_descDesignHeights{};
   // The splitter's share as last read from the settings.

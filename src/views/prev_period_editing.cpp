@@ -8,6 +8,7 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "model/holiday_work.h"
+#include "model/period_load.h"
 #include "model/prev_data_update.h"
 #include "model/sheet_grids.h"
 #include "model/sheet_headers.h"
@@ -29,6 +30,13 @@ void setTag(const frmMain& form, const QString& value) {
 }
 
 bool edited() { return !model::GetPrvDataDiff(past()).isEmpty(); }
+
+// An entry into the previous period of a roster that is not the file's
+// period is refused in one box, before anything is taken.
+bool entryRefused(const QString& title) {
+  return model::RefuseWhileNotFilePeriod(title,
+                                         QStringLiteral("前期勤務への入力は受け付けていません。"));
+}
 
 }  // namespace
 
@@ -55,12 +63,14 @@ void FollowPrevDataEdits(frmMain& form) {
 }
 
 void flxPast10_DblClick(frmMain& form) {
+  if (entryRefused(QStringLiteral("前期勤務"))) return;
   if (!ShowShiftPicker(form, pastView(form)) || !edited()) return;
   if (tag(form).isEmpty()) setTag(form, QStringLiteral("1"));
   前月変更ボタン無効(form, false);
 }
 
 void mnuPrvDataSetting_Click(frmMain& form) {
+  if (entryRefused(QStringLiteral("前期勤務"))) return;
   if (!ShowShiftPicker(form, pastView(form)) || !edited()) return;
   if (tag(form) != u"1") 前月変更ボタン無効(form, false);
 }
@@ -68,6 +78,7 @@ void mnuPrvDataSetting_Click(frmMain& form) {
 void mnuPrvDataCopy_Click(frmMain&) { common::GridCopy(past()); }
 
 void mnuPrvDataPaste_Click(frmMain& form) {
+  if (entryRefused(QStringLiteral("貼り付け"))) return;
   grid::Grid& g = past();
   common::PastedBlock painted = common::GridPaste(g, QString(), 999);
   // Cells written past the selection are repainted with it, so that no

@@ -16,6 +16,7 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/period_store.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
@@ -32,6 +33,13 @@ namespace views {
 namespace {
 
 grid::Grid& roster() { return model::sheets().flxSheet; }
+
+// A hand edit of a roster that is not the file's period is refused in one
+// box, before anything is taken.
+bool editRefused(const QString& title) {
+  return model::RefuseWhileNotFilePeriod(title,
+                                         QStringLiteral("シフト表への入力は受け付けていません。"));
+}
 
 void recountAndDraw() {
   model::集計総更新(false);
@@ -130,10 +138,12 @@ bool ShowShiftPicker(frmMain& form, qtui::GridView* view) {
 }
 
 void flxSheet_DblClick(frmMain& form) {
+  if (editRefused(QStringLiteral("入力"))) return;
   model::EditRosterByHand([&] { ShowShiftPicker(form); });
 }
 
 void mnuSetting_Click(frmMain& form) {
+  if (editRefused(QStringLiteral("入力"))) return;
   model::EditRosterByHand([&] { ShowShiftPicker(form); });
 }
 
@@ -154,6 +164,13 @@ bool flxSheet_KeyDown(frmMain& form, int key, Qt::KeyboardModifiers modifiers) {
   const bool ctrlAlone =
       (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
       Qt::ControlModifier;
+  // A key that changes cells, refused: the key is taken, nothing changes.
+  const bool cuts = ctrlAlone && key == Qt::Key_X, pastes = ctrlAlone && key == Qt::Key_V;
+  if ((key == Qt::Key_Delete || key == Qt::Key_Backspace || cuts || pastes) &&
+      editRefused(pastes ? QStringLiteral("貼り付け")
+                  : cuts ? QStringLiteral("切り取り")
+                         : QStringLiteral("入力")))
+    return true;
   bool handled = true;
   // Only a key that changes cells here recounts the tallies (the cut and the
   // paste recount themselves): a key that moves the cursor or copies reads
@@ -202,6 +219,7 @@ void mnuSave_Click(frmMain&) { model::SaveShiftData(false, true); }
 void mnuCopy_Click(frmMain&) { common::GridCopy(roster()); }
 
 void mnuCut_Click(frmMain& form) {
+  if (editRefused(QStringLiteral("切り取り"))) return;
   model::EditRosterByHand([&] {
     mnuCopy_Click(form);
     roster().setCellText(QString());
@@ -211,6 +229,7 @@ void mnuCut_Click(frmMain& form) {
 }
 
 void mnuPaste_Click(frmMain&) {
+  if (editRefused(QStringLiteral("貼り付け"))) return;
   model::EditRosterByHand(
       [] { paintPasted(roster(), common::GridPaste(roster(), QString(), 999)); });
   recountAndDraw();

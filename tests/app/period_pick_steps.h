@@ -1,12 +1,15 @@
 #pragma once
 // 作成日・動作設定 with June picked on 日付設定 and the window left open,
 // while the user goes on working in it and beside it: the commands of that
-// time as a user gives them, what each tells when it is done, and what the
-// file holds afterwards, read back by another connection.
+// time as a user gives them, what each tells when it is done (or why it is
+// refused: the roster shown is not the file's period until the window has
+// closed), and what the file holds afterwards, read back by another
+// connection.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QFile>
@@ -14,25 +17,28 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/beside_steps.h"
 #include "app/raw_rows_steps.h"
 #include "app/staff_roster_steps.h"
 #include "common/member_lookup.h"
-#include "common/shift_lookup.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/raw_data_tab.h"
+#include "support/other_writer.h"
 
 namespace apptest {
 
 // What is done while the window stays open after the pick.
 enum class WhileOpen {
   Nothing,
-  Store,  // 101's 10 May picked as 夜 in the roster window, its right-click シフト表保存
-  PrevUpdate,     // 前期勤務: 101's 30 April picked as 早, ★更新
+  Store,          // the roster window's right-click シフト表保存: refused
+  PrevUpdate,     // 前期勤務: 101's 30 April double-clicked for an entry: refused
   MonthLoad,      // a stored-months window beside it: April, 読み込み
   HolidayUpdate,  // tab 祝日表: 祝日表アップデート of a file with 2026/06/15
   RawEdit,        // tab 全勤務データ, April, 102: 30 April typed over with 3, Enter
@@ -48,6 +54,33 @@ inline const WhileOpenRow kWhileOpen[] = {
     {"MonthLoad", WhileOpen::MonthLoad}, {"HolidayUpdate", WhileOpen::HolidayUpdate},
     {"RawEdit", WhileOpen::RawEdit},     {"RawDelete", WhileOpen::RawDelete},
 };
+// The steps that write the file while the window is open.
+inline const WhileOpenRow kWritingSteps[] = {
+    {"MonthLoad", WhileOpen::MonthLoad},
+    {"HolidayUpdate", WhileOpen::HolidayUpdate},
+    {"RawEdit", WhileOpen::RawEdit},
+    {"RawDelete", WhileOpen::RawDelete},
+};
+// A step on the roster window: refused while the period picked is not
+// loaded, the box saying that closing the window loads it.
+inline bool refusedWhileOpen(WhileOpen step) {
+  return step == WhileOpen::Store || step == WhileOpen::PrevUpdate;
+}
+
+// How the settings window is closed: as ever, or while another program
+// holds a read of the file, or writes it.
+enum class Close { Normally, WhileRead, WhileWritten };
+inline const char* closeName(Close c) {
+  switch (c) {
+    case Close::Normally:
+      return "ClosedNormally";
+    case Close::WhileRead:
+      return "ClosedWhileRead";
+    case Close::WhileWritten:
+      return "ClosedWhileWritten";
+  }
+  return "";
+}
 
 // The rows of `sql` on the file at `path`, fields joined by "|", as another
 // program reads it: a journal that a killed program left is played back
@@ -73,6 +106,37 @@ inline QStringList fileRows(const QString& path, const char* sql) {
   sqlite3_close(db);
   return rows;
 }
+
+// While it lives, the first shift picker that comes up is noted and
+// answered: `shift` taken from its list and Ok, or キャンセル when none is
+// given. One that never comes up leaves nothing waiting for the next test.
+class PickerWatch {
+ public:
+  explicit PickerWatch(QString shift = {}) : m_shift(std::move(shift)) {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* p = dynamic_cast<conditions::frm入力_略称*>(QApplication::activeModalWidget());
+      if (!p) return;
+      m_timer.stop();
+      m_shown = true;
+      if (m_shift.isEmpty()) {
+        QTest::mouseClick(p->Cmd[1], Qt::LeftButton);
+        return;
+      }
+      qttest::pickFromList(p->cmb勤務名リスト, m_shift);
+      QTest::mouseClick(p->Cmd[0], Qt::LeftButton);
+    });
+    m_timer.start();
+  }
+  PickerWatch(const PickerWatch&) = delete;
+  PickerWatch& operator=(const PickerWatch&) = delete;
+  bool shown() const { return m_shown; }
+
+ private:
+  QString m_shift;
+  QTimer m_timer;
+  bool m_shown = false;
+};
 
 class PeriodPickSteps : public BesideChanges {
  public:
@@ -137,6 +201,47 @@ class PeriodPickSteps : public BesideChanges {
     qttest::settle();
   }
 
+  // The day cells of 前期勤務.
+  static QStringList pastCells() {
+    const grid::Grid& g = model::sheets().flxPast10;
+    QStringList texts;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      for (int c = g.fixedCols(); c < g.cols(); ++c) texts << g.text(r, c);
+    return texts;
+  }
+
+  // Another program's hold of the file for a close `close`, in `other`
+  // (none for a close as ever).
+  void holdForClose(Close close, std::optional<testsupport::OtherWriter>& other) const {
+    if (close == Close::WhileRead)
+      other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
+    if (close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+  }
+
+  // Whether the step was refused in one box that says how to go on.
+  bool toldRefused() {
+    const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
+    return told.size() == 1 &&
+           told[0].contains(QStringLiteral("「作成日・動作設定」の画面を閉じると、2026年6月を"
+                                           "読み込みます。"));
+  }
+  // Member `id`'s last day of 前期勤務 double-clicked for an entry, as the
+  // user does: whether the shift picker came up (早 is then picked, or 遅
+  // where the day shows 早, Ok).
+  bool tryPrevEntry(const QString& id) {
+    qtui::GridView* view = pastView();
+    const grid::Grid& g = view->grid();
+    view->refresh();
+    const int row = pastRowOf(g, id);
+    const QPoint at = view->cellRect(row, g.cols() - 1).center();
+    const PickerWatch picker(g.text(row, g.cols() - 1) == u"早" ? QStringLiteral("遅")
+                                                                : QStringLiteral("早"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    qttest::settle();
+    return picker.shown();
+  }
+
   // Whether the step told the user it is done.
   bool toldDone(WhileOpen step) {
     const QStringList told = m_ui->texts(QStringLiteral("msgBox"));
@@ -164,19 +269,11 @@ class PeriodPickSteps : public BesideChanges {
       case WhileOpen::Nothing:
         return;
       case WhileOpen::Store:
-        pickIntoCell(roster(), memberName(101), 10, QStringLiteral("夜"));
-        if (HasFatalFailure()) return;
         return storeFromRoster();
-      case WhileOpen::PrevUpdate: {
-        typePrevEntry(QStringLiteral("101"), QStringLiteral("早"));
-        if (HasFatalFailure()) return;
-        QPushButton* update = roster()->picMain->cmd先月データ保存;
-        ASSERT_TRUE(update->isEnabled());
-        writePrevEntries();
-        // Written, the button goes off and the entry stays shown.
-        m_shownDone = !update->isEnabled();
+      case WhileOpen::PrevUpdate:
+        EXPECT_FALSE(tryPrevEntry(QStringLiteral("101"))) << "no entry is taken";
+        EXPECT_FALSE(roster()->picMain->cmd先月データ保存->isEnabled());
         return;
-      }
       case WhileOpen::MonthLoad:
         loadFromStoredMonths(m_storedMonths, QStringLiteral("2026/04/01"));
         m_shownDone = model::period().RosterMonth == 4 && !m_storedMonths;
@@ -236,8 +333,6 @@ class PeriodPickSteps : public BesideChanges {
                                 const QStringList& holidaysBefore, const QString& june) {
     QStringList written, holidaysWritten;
     QString periodNow = june;
-    const QString yoru = QString::number(common::GetShiftNoFromAbbr(QStringLiteral("夜")));
-    const QString haya = QString::number(common::GetShiftNoFromAbbr(QStringLiteral("早")));
     const auto replaced = [&](const QString& key, const QString& shift) {
       for (const QString& row : daysBefore)
         if (row.startsWith(key))
@@ -245,12 +340,8 @@ class PeriodPickSteps : public BesideChanges {
     };
     switch (step) {
       case WhileOpen::Nothing:
-        break;
       case WhileOpen::Store:
-        replaced(QStringLiteral("101|2026-05-10|"), yoru);
-        break;
       case WhileOpen::PrevUpdate:
-        replaced(QStringLiteral("101|2026-04-30|"), haya);
         break;
       case WhileOpen::MonthLoad:
         periodNow = fileRows(m_folder.sampleWard(),

@@ -1,6 +1,6 @@
-// 作成日・動作設定 with June picked and left open while a step is done
-// (シフト表保存 from the roster window, ★更新, シフト表読込 beside it,
-// 祝日表アップデート, a 全勤務データ edit, its 表示データを全て削除), then
+// 作成日・動作設定 with June picked and left open while a step that writes
+// is done (シフト表読込 beside it, 祝日表アップデート, a 全勤務データ edit,
+// its 表示データを全て削除), then
 // closed: the program killed (SIGKILL, in a child process: this test run
 // anew, so that nothing of the threads of the tests before it is copied
 // into it) at statements
@@ -158,7 +158,6 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
     const auto stored = [&rows](const QString& key, const QString& shift) {
       return rows.filter(key + shift + u'|').size() == 1;
     };
-    const QString yoru = shiftNo("夜"), haya = shiftNo("早");
     if (stepped && step == WhileOpen::MonthLoad) {
       EXPECT_TRUE(nowPeriod.startsWith(QStringLiteral("2026|4|"))) << nowPeriod.toStdString();
     } else if (picked) {
@@ -168,12 +167,6 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
     }
     if (!stepped) return;
     switch (step) {
-      case WhileOpen::Store:
-        EXPECT_TRUE(stored(QStringLiteral("101|2026-05-10|"), yoru));
-        break;
-      case WhileOpen::PrevUpdate:
-        EXPECT_TRUE(stored(QStringLiteral("101|2026-04-30|"), haya));
-        break;
       case WhileOpen::HolidayUpdate:
         EXPECT_TRUE(holidays().contains(QStringLiteral("2026-06-15|臨時休日")));
         break;
@@ -184,16 +177,11 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
         EXPECT_TRUE(rows.filter(QStringLiteral("102|2026-04-")).isEmpty());
         break;
       case WhileOpen::Nothing:
+      case WhileOpen::Store:
+      case WhileOpen::PrevUpdate:
       case WhileOpen::MonthLoad:
         break;
     }
-  }
-
-  // The number of the shift type of abbreviation `abbreviation` in the file.
-  QString shiftNo(const char* abbreviation) const {
-    const std::string sql =
-        std::string("SELECT No FROM T_勤務種別表 WHERE 略称 = '") + abbreviation + "'";
-    return fileRows(m_folder.sampleWard(), sql.c_str()).join(u';');
   }
 
   // The file of the child that told `told`, with the journal a kill left
@@ -252,7 +240,7 @@ TEST_P(PeriodPickKilled, EveryWriteToldBeforeTheKillIsThereAtTheNextStart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, PeriodPickKilled, testing::ValuesIn(kWhileOpen),
+INSTANTIATE_TEST_SUITE_P(Steps, PeriodPickKilled, testing::ValuesIn(kWritingSteps),
                          [](const testing::TestParamInfo<WhileOpenRow>& info) {
                            return std::string(info.param.name);
                          });

@@ -1,13 +1,15 @@
 // 作成日・動作設定 with June picked on 日付設定 and the window left open ×
-// {シフト表保存 from the roster window, ★更新 of 前期勤務, シフト表読込 from a
-// stored-months window beside it, 祝日表アップデート, a 全勤務データ edit,
-// its 表示データを全て削除} × {the window closed normally; closed while
-// another program holds a read of the file; closed while another program
-// writes it}: the pick is the file's once its notice is shown, each step's
-// write is the file's once it is told done, read back by another
-// connection, and nothing else changes after; a reload after the window
-// that fails says that the file holds a period the roster does not show,
-// and the roster is not stored until a load succeeds. And the pick met by
+// {シフト表保存 from the roster window, an entry into 前期勤務, シフト表読込
+// from a stored-months window beside it, 祝日表アップデート, a 全勤務データ
+// edit, its 表示データを全て削除} × {the window closed normally; closed
+// while another program holds a read of the file; closed while another
+// program writes it}: the pick is the file's once its notice is shown, each
+// step's write is the file's once it is told done, read back by another
+// connection, and nothing else changes after; the steps on the roster
+// window are refused, saying that closing the window loads June, and write
+// nothing; a reload after the window that fails says that the file holds a
+// period the roster does not show, and the roster is not stored until a
+// load succeeds. And the pick met by
 // another program at each of its reads and writes, one by one: the file's
 // period is wholly May or wholly June, and one box says which.
 
@@ -24,24 +26,9 @@
 #include "app/period_pick_steps.h"
 #include "model/period_load.h"
 #include "support/held_statement.h"
-#include "support/other_writer.h"
 
 namespace apptest {
 namespace {
-
-// How the window is closed.
-enum class Close { Normally, WhileRead, WhileWritten };
-const char* closeName(Close c) {
-  switch (c) {
-    case Close::Normally:
-      return "ClosedNormally";
-    case Close::WhileRead:
-      return "ClosedWhileRead";
-    case Close::WhileWritten:
-      return "ClosedWhileWritten";
-  }
-  return "";
-}
 
 struct LeftOpenCase {
   const WhileOpenRow* row;
@@ -85,15 +72,18 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         holidaysBefore = holidays();
         give(step, window);
         if (HasFatalFailure()) return;
-        // Told done, the step's write is the file's at once.
-        EXPECT_TRUE(toldDone(step)) << boxes().join(u'\n').toStdString();
+        // Told done, the step's write is the file's at once; the roster
+        // window, not the file's period, takes nothing.
+        if (refusedWhileOpen(step)) {
+          EXPECT_TRUE(toldRefused()) << boxes().join(u'\n').toStdString();
+        } else {
+          EXPECT_TRUE(toldDone(step)) << boxes().join(u'\n').toStdString();
+        }
         expectTheStepsWriteAlone(step, daysBefore, holidaysBefore, june);
         m_ui->shown.clear();
       },
       [&](settings::frm動作設定* window) {
-        if (c.close == Close::WhileRead)
-          other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
-        if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+        holdForClose(c.close, other);
         m_ui->msgBoxAnswers = {ui::vbOK};
         QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
       });
@@ -222,6 +212,9 @@ TEST_P(PeriodPickMetByAnotherProgram, LeavesTheFileWhollyOnOneMonthAndSaysWhich)
             EXPECT_EQ(now, may);
             EXPECT_TRUE(held);
             ASSERT_EQ(titles, QStringList{QStringLiteral("作成期間の変更")});
+            EXPECT_FALSE(
+                m_ui->texts(QStringLiteral("msgBox"))[0].contains(QStringLiteral("-2147467259")))
+                << m_ui->texts(QStringLiteral("msgBox"))[0].toStdString();
             EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox"))[0].contains(
                 QStringLiteral("作成期間は2026年5月のままです")))
                 << m_ui->texts(QStringLiteral("msgBox"))[0].toStdString();
@@ -246,6 +239,64 @@ INSTANTIATE_TEST_SUITE_P(ThirdsOfThePick, PeriodPickMetByAnotherProgram,
                            PrintTo(info.param, &os);
                            return os.str();
                          });
+
+// The pick while another program writes the file, or reads it, from
+// before the pick until the user has read the box: one box says that the
+// period stays May, why and what to do, with no bare error number, and the
+// tab shows May as the file holds it (read again where the other program
+// only reads; as before the pick where it writes, and the tab cannot be
+// read).
+TEST_F(PeriodPickSteps, MetByAnotherProgramIsToldInOneBoxAndTheTabShowsTheFilesMonth) {
+  prepare(WhileOpen::Nothing);
+  if (HasFatalFailure()) return;
+  const QString may = period();
+  const QString mayList = holidayListStart();
+  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+  struct Other {
+    const char* name;
+    const char* sql;
+    const char* why;
+  };
+  for (const Other& other :
+       {Other{"writer", "BEGIN EXCLUSIVE", "ほかのプログラムがこのファイルに書き込み中"},
+        Other{"reader", "BEGIN; SELECT count(*) FROM T_勤務表",
+              "ほかのプログラムがこのファイルを読み込み中"}}) {
+    SCOPED_TRACE(other.name);
+    m_ui->shown.clear();
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+        m_window->action(app::ctl::mnu作成日設定), [&](settings::frm動作設定* window) {
+          QComboBox* month = window->date->cmb月;
+          {
+            const testsupport::OtherWriter held(m_folder.sampleWard(), other.sql);
+            const int june = month->findText(QStringLiteral("6"));
+            month->setCurrentIndex(june);
+            emit month->activated(june);
+            qttest::settle();
+            // The tab shows what the file holds while the box is read.
+            EXPECT_EQ(month->currentText(), QStringLiteral("5"));
+            EXPECT_EQ(window->date->txt月日数->text(), QStringLiteral("31"));
+          }
+          const QStringList told = boxes();
+          ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+          EXPECT_TRUE(told[0].startsWith(QStringLiteral("作成期間の変更|")))
+              << told[0].toStdString();
+          EXPECT_TRUE(told[0].contains(QStringLiteral("作成期間は2026年5月のまま")))
+              << told[0].toStdString();
+          EXPECT_TRUE(told[0].contains(QString::fromUtf8(other.why))) << told[0].toStdString();
+          EXPECT_TRUE(told[0].contains(QStringLiteral("もう一度選んで下さい")))
+              << told[0].toStdString();
+          EXPECT_FALSE(told[0].contains(QStringLiteral("-2147467259"))) << told[0].toStdString();
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+    qttest::settle();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(period(), may);
+    EXPECT_EQ(holidayListStart(), mayList);
+    EXPECT_EQ(model::period().RosterMonth, 5);
+    EXPECT_EQ(model::FilePeriodNotShown(), QString());
+    if (HasFailure()) return;
+  }
+}
 
 }  // namespace
 }  // namespace apptest
