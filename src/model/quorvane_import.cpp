@@ -21,6 +21,7 @@
 #include "db/access_file.h"
 #include "db/db_connections.h"
 #include "model/data_init.h"
+#include "model/holiday_list.h"
 #include "model/quorvane_tables.h"
 #include "model/roster_marks.h"
 
@@ -60,6 +61,8 @@ const std::vector<Step>& steps() {
       {u"予約勤務読込中・・・・", q::ImportReserved},
       {u"情報更新中・・・・",
        [](const QString&) {
+         // The holiday list of the period imported, before it is read again.
+         RebuildHolidayListInLoad();
          ui::shellProcedures().強制情報更新(true);
          return 0;
        }},
