@@ -27,26 +27,19 @@
 namespace apptest {
 namespace {
 
-// What the user does after the pick: in the roster window while the
-// settings window is open, or (a creation) from the control window once it
-// is closed.
-enum class AfterPick { CellPasted, Store, PrevEntry, Creation };
-enum class Close { Normally, WhileRead, WhileWritten };
-
-struct AfterPickCase {
-  const char* name;
-  AfterPick step;
-  Close close;
-};
-void PrintTo(const AfterPickCase& c, std::ostream* os) { *os << c.name; }
-
-class HolidayListAfterAPick : public PeriodPickSteps,
-                              public testing::WithParamInterface<AfterPickCase> {
+// The list as another program reads it, the file's bytes, and a roster
+// cell given a shift as a user pastes it.
+class HolidayListSteps : public PeriodPickSteps {
  protected:
   QStringList holidayList() const {
     return fileRows(m_folder.sampleWard(), "SELECT * FROM T_休日リスト");
   }
-  // The member's cell of the roster clicked, `shift` pasted with Ctrl+V.
+  QByteArray fileBytes() const {
+    QFile f(m_folder.sampleWard());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read");
+  }
+  // Member `id`'s cell of day `day` clicked in the roster window, `shift`
+  // pasted with Ctrl+V.
   void pasteIntoCell(int id, int day, const QString& shift) {
     qtui::GridView* view = roster()->picSheet->flxSheet;
     const grid::Grid& g = sheet();
@@ -61,7 +54,26 @@ class HolidayListAfterAPick : public PeriodPickSteps,
     m_ui->clipboard = shift;
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     qttest::settle();
+    ASSERT_EQ(g.text(row, g.fixedCols() + day - 1), shift);
   }
+};
+
+// What the user does after the pick: in the roster window while the
+// settings window is open, or (a creation) from the control window once it
+// is closed.
+enum class AfterPick { CellPasted, Store, PrevEntry, Creation };
+enum class Close { Normally, WhileRead, WhileWritten };
+
+struct AfterPickCase {
+  const char* name;
+  AfterPick step;
+  Close close;
+};
+void PrintTo(const AfterPickCase& c, std::ostream* os) { *os << c.name; }
+
+class HolidayListAfterAPick : public HolidayListSteps,
+                              public testing::WithParamInterface<AfterPickCase> {
+ protected:
   void give(AfterPick step) {
     switch (step) {
       case AfterPick::CellPasted:
@@ -88,14 +100,9 @@ TEST_P(HolidayListAfterAPick, StaysTheFilesPeriodsAndTheReloadShowsItsHolidays) 
   ASSERT_NE(roster(), nullptr);
   QStringList september;
   std::optional<testsupport::OtherWriter> other;
-  db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-      m_window->action(app::ctl::mnu作成日設定), [&](settings::frm動作設定* window) {
-        QComboBox* month = window->date->cmb月;
-        const int at = month->findText(QStringLiteral("9"));
-        month->setCurrentIndex(at);
-        emit month->activated(at);
-        qttest::settle();
+  pickAndLeaveOpen(
+      9,
+      [&](settings::frm動作設定*) {
         september = holidayList();
         ASSERT_EQ(september.size(), 31);
         ASSERT_TRUE(september[0].startsWith(QStringLiteral("1|2026-09-01")))
@@ -104,13 +111,15 @@ TEST_P(HolidayListAfterAPick, StaysTheFilesPeriodsAndTheReloadShowsItsHolidays) 
         give(c.step);
         if (HasFatalFailure()) return;
         EXPECT_EQ(holidayList(), september) << "after the step, the window open";
+      },
+      [&](settings::frm動作設定* window) {
         m_ui->shown.clear();
         if (c.close == Close::WhileRead)
           other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
         if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
         m_ui->msgBoxAnswers = {ui::vbOK};
         QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      }));
+      });
   // The other program holds the file until the reload after the window is over.
   other.reset();
   qttest::settle();
@@ -170,13 +179,8 @@ struct ReadCase {
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class ListOfOtherDaysRead : public PeriodPickSteps, public testing::WithParamInterface<ReadCase> {
- protected:
-  QByteArray fileBytes() const {
-    QFile f(m_folder.sampleWard());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read");
-  }
-};
+class ListOfOtherDaysRead : public HolidayListSteps,
+                            public testing::WithParamInterface<ReadCase> {};
 
 // The sample ward with May loaded, whose holiday list another program has
 // written with June's days: each read classes May's days from the rules,
@@ -195,17 +199,9 @@ TEST_P(ListOfOtherDaysRead, WritesNothingAndShowsThePeriodsHolidays) {
   std::fill(dayClass.begin(), dayClass.end(), 0);
   m_ui->shown.clear();
   switch (GetParam().read) {
-    case Read::CellPasted: {
-      qtui::GridView* view = roster()->picSheet->flxSheet;
-      view->refresh();
-      const QRect rect = view->cellRect(sheet().fixedRows(), sheet().fixedCols() + 11);
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-      m_ui->clipboard = QStringLiteral("夜");
-      QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-      qttest::settle();
-      ASSERT_EQ(cell(1, 12), QStringLiteral("夜"));
+    case Read::CellPasted:
+      pasteIntoCell(101, 12, QStringLiteral("夜"));
       break;
-    }
     case Read::ForcedRefresh:
       m_window->action(app::ctl::mnu強制情報更新)->trigger();
       qttest::settle();
