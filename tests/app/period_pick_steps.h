@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "app/beside_steps.h"
@@ -25,6 +26,7 @@
 #include "common/shift_lookup.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/raw_data_tab.h"
+#include "support/other_writer.h"
 
 namespace apptest {
 
@@ -48,6 +50,9 @@ inline const WhileOpenRow kWhileOpen[] = {
     {"MonthLoad", WhileOpen::MonthLoad}, {"HolidayUpdate", WhileOpen::HolidayUpdate},
     {"RawEdit", WhileOpen::RawEdit},     {"RawDelete", WhileOpen::RawDelete},
 };
+
+// How the settings window is closed after the pick.
+enum class Close { Normally, WhileRead, WhileWritten };
 
 // The rows of `sql` on the file at `path`, fields joined by "|", as another
 // program reads it: a journal that a killed program left is played back
@@ -140,6 +145,18 @@ class PeriodPickSteps : public BesideChanges {
           close(window);
         }));
     qttest::settle();
+  }
+
+  // 閉じる of the window, its question answered OK, while another program
+  // reads the file or writes it as `close` says: `other` holds it until it
+  // is reset.
+  void closeWindow(settings::frm動作設定* window, Close close,
+                   std::optional<testsupport::OtherWriter>& other) {
+    if (close == Close::WhileRead)
+      other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
+    if (close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
   }
 
   // Whether the step told the user it is done.

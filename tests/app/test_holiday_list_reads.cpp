@@ -16,11 +16,9 @@
 #include <QPushButton>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "app/period_pick_steps.h"
 #include "conditions/unavail_window.h"
-#include "model/period_load.h"
 #include "support/other_writer.h"
 #include "views/report_sheets.h"
 
@@ -62,7 +60,6 @@ class HolidayListSteps : public PeriodPickSteps {
 // settings window is open, or (a creation) from the control window once it
 // is closed.
 enum class AfterPick { CellPasted, Store, PrevEntry, Creation };
-enum class Close { Normally, WhileRead, WhileWritten };
 
 struct AfterPickCase {
   const char* name;
@@ -114,11 +111,7 @@ TEST_P(HolidayListAfterAPick, StaysTheFilesPeriodsAndTheReloadShowsItsHolidays) 
       },
       [&](settings::frm動作設定* window) {
         m_ui->shown.clear();
-        if (c.close == Close::WhileRead)
-          other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
-        if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
-        m_ui->msgBoxAnswers = {ui::vbOK};
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        closeWindow(window, c.close, other);
       });
   // The other program holds the file until the reload after the window is over.
   other.reset();

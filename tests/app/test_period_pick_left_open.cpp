@@ -29,8 +29,6 @@
 namespace apptest {
 namespace {
 
-// How the window is closed.
-enum class Close { Normally, WhileRead, WhileWritten };
 const char* closeName(Close c) {
   switch (c) {
     case Close::Normally:
@@ -90,13 +88,7 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         expectTheStepsWriteAlone(step, daysBefore, holidaysBefore, june);
         m_ui->shown.clear();
       },
-      [&](settings::frm動作設定* window) {
-        if (c.close == Close::WhileRead)
-          other.emplace(m_folder.sampleWard(), "BEGIN; SELECT count(*) FROM T_勤務表");
-        if (c.close == Close::WhileWritten) other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
-        m_ui->msgBoxAnswers = {ui::vbOK};
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      });
+      [&](settings::frm動作設定* window) { closeWindow(window, c.close, other); });
   // The other program holds the file until the reload after the window is over.
   other.reset();
   qttest::settle();
