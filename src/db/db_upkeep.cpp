@@ -44,7 +44,7 @@ std::optional<std::vector<HolidayListDay>> HolidayListDays(long year, long month
     for (; !Rs().Eof(); Rs().MoveNext()) holidays.insert(vb::Int(Rs().value(0).toDate().serial));
     RsClose();
   }
-  // Rules that could not be read are no rules: no day is a working day for it.
+  // A rule that could not be read is no rule: no day is classed without it.
   if (reads.failed()) return std::nullopt;
   std::vector<HolidayListDay> days;
   days.reserve(31);

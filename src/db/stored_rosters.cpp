@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -292,8 +293,12 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
-  RsOpen(QStringLiteral("delete * from T_管理_更新履歴"), 0);
-  RsClose();
+  // The reload's bookkeeping: nothing reads the history back, so a delete
+  // that another program's read keeps out is logged, not told, and the next
+  // reload empties it.
+  if (CnOpen() != 0) return;
+  if (!Cn().Execute(QStringLiteral("delete * from T_管理_更新履歴")))
+    common::WriteLogQuiet(QStringLiteral("更新履歴消去 書き込み失敗 ") + Cn().error().text());
 }
 
 }  // namespace db

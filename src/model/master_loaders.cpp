@@ -189,28 +189,28 @@ int ReadHolidayList() {
     kept.valid = false;
     // A read that failed keeps the classes loaded: no day becomes a working day.
     const common::ReadWatch reads;
-    if (db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) != 0) {
-      common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
-      return 0;
-    }
-    db::Recordset& rs = db::Rs();
-    kept.classes.clear();
-    kept.overflow = false;
     // Whether the rows read are the period's days, the first day first.
     bool periods = true;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      if (kept.classes.size() == 31) {
-        kept.overflow = true;
-        break;
+    const bool opened =
+        db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) == 0;
+    if (opened) {
+      db::Recordset& rs = db::Rs();
+      kept.classes.clear();
+      kept.overflow = false;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        if (kept.classes.size() == 31) {
+          kept.overflow = true;
+          break;
+        }
+        const vb::Variant d = rs.value(0);
+        periods = periods && d.isDate() &&
+                  d.toDate().serial ==
+                      p.PeriodStartDate.serial + static_cast<double>(kept.classes.size());
+        kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(1))));
       }
-      const vb::Variant d = rs.value(0);
-      periods =
-          periods && d.isDate() &&
-          d.toDate().serial == p.PeriodStartDate.serial + static_cast<double>(kept.classes.size());
-      kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(1))));
+      db::RsClose();
     }
-    db::RsClose();
-    if (reads.failed()) {
+    if (!opened || reads.failed()) {
       common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
       return 0;
     }

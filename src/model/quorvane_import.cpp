@@ -61,8 +61,6 @@ const std::vector<Step>& steps() {
       {u"予約勤務読込中・・・・", q::ImportReserved},
       {u"情報更新中・・・・",
        [](const QString&) {
-         // The holiday list of the period imported, before it is read again.
-         RebuildHolidayListInLoad();
          ui::shellProcedures().強制情報更新(true);
          return 0;
        }},
@@ -194,7 +192,12 @@ int RunImportSteps(const QString& sourcePath, int* failedStep,
   for (const Step& step : steps()) {
     ++number;
     int code = 0;
-    if (number == static_cast<int>(steps().size()) && beforeRefresh) code = beforeRefresh();
+    if (number == static_cast<int>(steps().size())) {
+      // The holiday list of the period imported is made in the copy: once
+      // the copy is the database, the reload only reads.
+      RebuildHolidayListInLoad();
+      if (beforeRefresh) code = beforeRefresh();
+    }
     if (code == 0) {
       showProgress(QString::fromUtf16(step.progress));
       try {
