@@ -293,10 +293,15 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
-  // The reload's bookkeeping: nothing reads the history back, so a delete
-  // that another program's read keeps out is logged, not told, and the next
-  // reload empties it.
+  // The reload's bookkeeping: nothing reads the history back. An empty one
+  // is left as it is (its delete would write the file all the same), and a
+  // delete that another program's read keeps out is logged, not told: the
+  // next reload empties it.
   if (CnOpen() != 0) return;
+  QueryResult saved;
+  if (!Cn().runNative(QStringLiteral("SELECT 1 FROM T_管理_更新履歴 LIMIT 1"), {}, &saved) ||
+      saved.rows.empty())
+    return;
   if (!Cn().Execute(QStringLiteral("delete * from T_管理_更新履歴")))
     common::WriteLogQuiet(QStringLiteral("更新履歴消去 書き込み失敗 ") + Cn().error().text());
 }

@@ -36,23 +36,25 @@ class HolidayListSteps : public PeriodPickSteps {
     QFile f(m_folder.sampleWard());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read");
   }
+  // Member `id`'s row of the roster grid.
+  int rosterRow(int id) {
+    const grid::Grid& g = sheet();
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+      if (g.text(r, 0) == QString::number(id)) return r;
+    ADD_FAILURE() << "no row of " << id;
+    return g.fixedRows();
+  }
   // Member `id`'s cell of day `day` clicked in the roster window, `shift`
-  // pasted with Ctrl+V.
+  // pasted with Ctrl+V (taken or refused, as the roster says).
   void pasteIntoCell(int id, int day, const QString& shift) {
     qtui::GridView* view = roster()->picSheet->flxSheet;
-    const grid::Grid& g = sheet();
-    int row = -1;
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-      if (g.text(r, 0) == QString::number(id)) row = r;
-    ASSERT_GE(row, 0) << id;
     view->refresh();
-    const QRect rect = view->cellRect(row, g.fixedCols() + day - 1);
+    const QRect rect = view->cellRect(rosterRow(id), sheet().fixedCols() + day - 1);
     ASSERT_FALSE(rect.isEmpty());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     m_ui->clipboard = shift;
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     qttest::settle();
-    ASSERT_EQ(g.text(row, g.fixedCols() + day - 1), shift);
   }
 };
 
@@ -194,6 +196,7 @@ TEST_P(ListOfOtherDaysRead, WritesNothingAndShowsThePeriodsHolidays) {
   switch (GetParam().read) {
     case Read::CellPasted:
       pasteIntoCell(101, 12, QStringLiteral("夜"));
+      ASSERT_EQ(sheet().text(rosterRow(101), sheet().fixedCols() + 11), QStringLiteral("夜"));
       break;
     case Read::ForcedRefresh:
       m_window->action(app::ctl::mnu強制情報更新)->trigger();
