@@ -13,7 +13,6 @@
 #include "common/splash.h"
 #include "common/ui_services.h"
 #include "db/db_connections.h"
-#include "db/failed_steps.h"
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
@@ -53,15 +52,11 @@ class FrozenRoster {
   int m_exceptions;
 };
 
-// The holiday list as the settings window rebuilds it, without the window.
-// A rebuild that failed is told once the refresh has read all: when a read
-// of it failed too, its box tells that all is as before.
-void rebuildHolidayList() {
-  if (model::休日リスト作成().isEmpty()) return;
-  model::TellAfterLoad([error = db::lastError()] {
-    db::TellFailedStep(error, model::kHolidayListNotRebuilt, QString(), ui::vbOKOnly);
-  });
-}
+// The classes of the days around the month loaded, for the judging
+// scripts. A reload only reads: the holiday list is written by the commands
+// that change what it derives from, and the loaders class the loaded
+// period's days themselves when the list is another period's.
+void readHolidayCalendar() { model::FillHolidayCal(); }
 
 void readWholePeriod() {
   int last = model::period().Day_Cnt;
@@ -100,7 +95,7 @@ void 強制情報更新(frm勤務管理& window, bool logFlag) {
   readWholePeriod();
   log(u"Call ReadTimeTable"_s);
   if (load.failed()) return;
-  rebuildHolidayList();
+  readHolidayCalendar();
   log(u"Call frm動作設定.休日リスト作成"_s);
   log(u"bl = GetDt('T_設定値', '旧暦表示') "_s);
   log(u"d = GetDt(TBL_PRIME, '作成開始日')"_s);
@@ -157,7 +152,7 @@ void 強制情報更新_後処理(frm勤務管理& window) {
     FrozenRoster frozen(roster);
     roster.シフト表表示(true);
     log(u"frmMain.シフト表表示 True"_s);
-    rebuildHolidayList();
+    readHolidayCalendar();
     log(u"Call frm動作設定.休日リスト作成"_s);
     log(u"bl = GetDt('T_設定値', '旧暦表示') "_s);
     log(u"d = GetDt(TBL_PRIME, '作成開始日')"_s);

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include "common/failed_reads.h"
 #include "common/lock_file.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -26,17 +27,40 @@ double numberOf(const vb::Variant& v) { return vb::Val(v.toString()); }
 
 }  // namespace
 
-QString RebuildHolidayList(long year, long month, long firstDay) {
+std::optional<std::vector<HolidayListDay>> HolidayListDays(long year, long month, long firstDay) {
   const vb::Date first = vb::DateSerial(year, month, firstDay);
   const vb::Date last = vb::DateSerial(year, month, firstDay + 30);
+  const common::ReadWatch reads;
   CnOpen();
-  QSet<double> holidays;
-  if (RsOpen(QStringLiteral("select 日付 from T_祝日表 where (日付>=? and 日付<=?)"), -1, {}, 0, 0,
-             {first, last}) != 0)
-    return lastError().text();
-  for (; !Rs().Eof(); Rs().MoveNext()) holidays.insert(vb::Int(Rs().value(0).toDate().serial));
-  RsClose();
   const QString fixed = GetDt(keys::T_休日::固定休).toString();
+  // As the settings window lists them: without national holidays when the
+  // rules say so, whichever command makes the list.
+  const bool national = !GetDt(keys::T_休日::NoNationalHoliday).toBool();
+  QSet<double> holidays;
+  if (national) {
+    if (RsOpen(QStringLiteral("select 日付 from T_祝日表 where (日付>=? and 日付<=?)"), -1, {}, 0,
+               0, {first, last}) != 0)
+      return std::nullopt;
+    for (; !Rs().Eof(); Rs().MoveNext()) holidays.insert(vb::Int(Rs().value(0).toDate().serial));
+    RsClose();
+  }
+  // A rule that could not be read is no rule: no day is classed without it.
+  if (reads.failed()) return std::nullopt;
+  std::vector<HolidayListDay> days;
+  days.reserve(31);
+  for (int i = 1; i <= 31; ++i) {
+    const vb::Date date = vb::DateSerial(year, month, firstDay + i - 1);
+    const int w = vb::Weekday(date);
+    const bool holiday = holidays.contains(date.serial);
+    const QString mark = fixed.mid(w - 1, 1);
+    days.push_back({date, w, holiday, mark, holiday ? 1 : (vb::Val(mark) == 1 ? 2 : 0)});
+  }
+  return days;
+}
+
+QString RebuildHolidayList(long year, long month, long firstDay) {
+  const std::optional<std::vector<HolidayListDay>> days = HolidayListDays(year, month, firstDay);
+  if (!days) return lastError().text();
 
   Transaction tx(Cn());
   if (RsOpen(QStringLiteral("delete * from T_休日リスト"), 0) != 0) return lastError().text();
@@ -45,14 +69,14 @@ QString RebuildHolidayList(long year, long month, long firstDay) {
   Recordset& rs = Rs();
   bool ok = true;
   for (int i = 1; ok && i <= 31; ++i) {
-    const vb::Date date = vb::DateSerial(year, month, firstDay + i - 1);
-    const int w = vb::Weekday(date);
-    const bool holiday = holidays.contains(date.serial);
-    const QString mark = fixed.mid(w - 1, 1);
-    const int dayClass = holiday ? 1 : (vb::Val(mark) == 1 ? 2 : 0);
+    const HolidayListDay& day = (*days)[i - 1];
     // Written by position: the first column's name is the file's own.
-    const vb::Variant values[] = {
-        i, date, w, holiday ? vb::Variant(date) : vb::Variant(QString()), mark, dayClass};
+    const vb::Variant values[] = {i,
+                                  day.date,
+                                  day.weekday,
+                                  day.holiday ? vb::Variant(day.date) : vb::Variant(QString()),
+                                  day.fixedMark,
+                                  day.dayClass};
     ok = rs.AddNew();
     for (int k = 0; ok && k < 6 && k < rs.FieldCount(); ++k) ok = rs.setValue(k, values[k]);
     ok = ok && rs.Update();

@@ -7,17 +7,34 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "common/variant.h"
 
 namespace db {
 
 class Connection;
 
-// T_休日リスト afterwards holds exactly 31 rows, day 1 first: the 31 days
-// from DateSerial(year, month, firstDay) with weekday, holiday date (or ""),
-// fixed-day-off mark and class (1 holiday, 2 fixed day off, 0 working day).
-// A date that T_祝日表 holds once or more is a holiday. Returns "" or the
-// error text (the list is then left as it was).
+// A day of the holiday list: the 31 days from DateSerial(year, month,
+// firstDay) with weekday (Sunday 1), whether it is a national holiday (T_祝日表
+// holds the date once or more, and T_休日.NoNationalHoliday is not set), the
+// fixed-day-off mark of the weekday ("1", "0" or "") and the class (1
+// holiday, 2 fixed day off, 0 working day).
+struct HolidayListDay {
+  vb::Date date;
+  int weekday = 0;
+  bool holiday = false;
+  QString fixedMark;
+  int dayClass = 0;
+};
+// The 31 days as the rules stored now make them, read without writing;
+// nullopt when a read failed (counted and reported by the data layer, the
+// error the layer's last).
+std::optional<std::vector<HolidayListDay>> HolidayListDays(long year, long month, long firstDay);
+// T_休日リスト afterwards holds exactly 31 rows, day 1 first: the days of
+// HolidayListDays with weekday, holiday date (or ""), fixed-day-off mark
+// and class. Returns "" or the error text (the list is then left as it was).
 QString RebuildHolidayList(long year, long month, long firstDay);
 
 // True when フラグNo基準 of T_設定値 is 1: stored masks are keyed by shift

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -292,8 +293,17 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
-  RsOpen(QStringLiteral("delete * from T_管理_更新履歴"), 0);
-  RsClose();
+  // The reload's bookkeeping: nothing reads the history back. An empty one
+  // is left as it is (its delete would write the file all the same), and a
+  // delete that another program's read keeps out is logged, not told: the
+  // next reload empties it.
+  if (CnOpen() != 0) return;
+  QueryResult saved;
+  if (!Cn().runNative(QStringLiteral("SELECT 1 FROM T_管理_更新履歴 LIMIT 1"), {}, &saved) ||
+      saved.rows.empty())
+    return;
+  if (!Cn().Execute(QStringLiteral("delete * from T_管理_更新履歴")))
+    common::WriteLogQuiet(QStringLiteral("更新履歴消去 書き込み失敗 ") + Cn().error().text());
 }
 
 }  // namespace db

@@ -18,6 +18,7 @@
 #include "db/settings_store.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
+#include "model/holiday_list.h"
 
 namespace model {
 
@@ -199,6 +200,9 @@ QString initialiseFile(const std::vector<TableListEntry>& rows, const InitProgre
   for (const auto& [key, value] : firstPeriod)
     if (const QString why = db::SetDt(key, value); !why.isEmpty())
       return QStringLiteral("作成日を初期化できませんでした。\r\n\r\n") + why;
+  // The holiday list goes with the period and holidays it is made from.
+  if (const QString why = 休日リスト作成(); !why.isEmpty())
+    return kHolidayListNotRebuilt + QStringLiteral("\r\n\r\n") + why;
   return QString();
 }
 

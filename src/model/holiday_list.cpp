@@ -1,15 +1,18 @@
 #include "model/holiday_list.h"
 
 #include "common/period_state.h"
+#include "common/ui_services.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
 #include "db/connection.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/db_values.h"
+#include "db/failed_steps.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/period_load.h"
 
 using namespace db::keys;
 
@@ -105,6 +108,13 @@ QString FillHolidayCal() {
 QString 休日リスト作成() {
   const QString error = rebuildHolidayTable();
   return error.isEmpty() ? FillHolidayCal() : error;
+}
+
+void RebuildHolidayListInLoad() {
+  if (休日リスト作成().isEmpty()) return;
+  TellAfterLoad([error = db::lastError()] {
+    db::TellFailedStep(error, kHolidayListNotRebuilt, QString(), ui::vbOKOnly);
+  });
 }
 
 }  // namespace model

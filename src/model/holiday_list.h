@@ -23,4 +23,9 @@ inline const QString kHolidayListNotRebuilt =
 // HolidayCal alone, from the rules and holidays now stored.
 QString FillHolidayCal();
 
+// 休日リスト作成 as a step of a command that changed what the list is made
+// from (an import, an edit of its tables): a failure is told, as a step
+// not done, once the load running (if any) has read all.
+void RebuildHolidayListInLoad();
+
 }  // namespace model

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/data_stamp.h"
+#include "common/failed_reads.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/period_state.h"
@@ -221,30 +222,32 @@ void ResetMemberOverflowNotice() { period().MemberOverflowTold = false; }
 int ReadHolidayList() {
   PeriodState& p = period();
   // Every tally of the past reads the list again while a creation runs: it
-  // is kept while the file holds what it held when it was read.
+  // is kept while the file holds what it held when it was read, for the
+  // period loaded then.
   static struct {
     std::array<qint64, 4> stamp{};
+    double periodStart = 0;
     bool valid = false;
     std::vector<int16_t> classes;  // the first 31 rows
     bool overflow = false;         // a 32nd row
   } kept;
-  if (db::CnOpen() == 0 && kept.valid && kept.stamp == db::Cn().contentStamp()) {
+  if (db::CnOpen() == 0 && kept.valid && kept.stamp == db::Cn().contentStamp() &&
+      kept.periodStart == p.PeriodStartDate.serial) {
     // As the open would leave them.
     db::OpenErr() = 0;
     db::RsClose();
   } else {
     kept.valid = false;
+    // A read that failed keeps the classes loaded: no day becomes a working day.
+    const common::ReadWatch reads;
     // Whether the rows read are the period's days, the first day first.
     bool periods = true;
-    const auto read = [&]() -> bool {
-      if (db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) != 0) {
-        common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
-        return false;
-      }
+    const bool opened =
+        db::RsOpen(QStringLiteral("select d, 休日 from T_休日リスト"), -1, {}, -1) == 0;
+    if (opened) {
       db::Recordset& rs = db::Rs();
       kept.classes.clear();
       kept.overflow = false;
-      periods = true;
       for (; !rs.Eof(); rs.MoveNext()) {
         if (kept.classes.size() == 31) {
           kept.overflow = true;
@@ -257,26 +260,28 @@ int ReadHolidayList() {
         kept.classes.push_back(static_cast<int16_t>(valLong(rs.value(1))));
       }
       db::RsClose();
-      return true;
-    };
-    if (!read()) return 0;
-    // A list of other days than the loaded period's (one whose rebuild
-    // failed when the period changed) is made again for it, never used.
+    }
+    if (!opened || reads.failed()) {
+      common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
+      return 0;
+    }
+    // The list is the file's, written for the file's period by the commands
+    // that change it; the period loaded may be another (a month picked and
+    // not loaded yet, a reload that failed). Its days are then classed by
+    // the same rules without writing: a load only reads.
     if (!periods && p.Day_Cnt > 0) {
-      const QString error = db::RebuildHolidayList(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
-      if (!error.isEmpty()) {
-        ui::services().msgBox(
-            QStringLiteral("休日リストを作成期間の日付で作り直せませんでした。\r\n"
-                           "休日・祝日は平日として扱われます。\r\n\r\n") +
-                error,
-            ui::vbOKOnly + ui::vbExclamation, QStringLiteral("エラー発生"));
-        kept.classes.assign(31, 0);
-        kept.overflow = false;
-      } else if (!read()) {
+      const auto days = db::HolidayListDays(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
+      if (!days) {
+        common::TellReadError(db::lastError().text(), ui::vbOKOnly, {});
         return 0;
       }
+      kept.classes.clear();
+      kept.overflow = false;
+      for (const db::HolidayListDay& day : *days)
+        kept.classes.push_back(static_cast<int16_t>(day.dayClass));
     }
     kept.stamp = db::Cn().contentStamp();
+    kept.periodStart = p.PeriodStartDate.serial;
     kept.valid = true;
   }
   std::copy(kept.classes.begin(), kept.classes.end(), p.DayClass.begin() + 1);

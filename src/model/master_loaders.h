@@ -30,8 +30,10 @@ vb::Variant ReadMembers();
 // user hears of left-out members once per run.
 void ResetMemberOverflowNotice();
 // DayClass(1 .. 31) from T_休日リスト; days beyond a shorter list stay. A
-// list whose days are not the period's is rebuilt for the period first (a
-// rebuild that fails is told, and every day is then a working day).
+// list whose days are not the loaded period's (the file holds another
+// period) gives way to the classes of the period's days worked out from
+// the rules stored (db::HolidayListDays): the file is never written. A read
+// that fails is told and leaves DayClass as it was.
 int ReadHolidayList();
 
 }  // namespace model

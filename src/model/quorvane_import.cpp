@@ -21,6 +21,7 @@
 #include "db/access_file.h"
 #include "db/db_connections.h"
 #include "model/data_init.h"
+#include "model/holiday_list.h"
 #include "model/quorvane_tables.h"
 #include "model/roster_marks.h"
 
@@ -191,7 +192,12 @@ int RunImportSteps(const QString& sourcePath, int* failedStep,
   for (const Step& step : steps()) {
     ++number;
     int code = 0;
-    if (number == static_cast<int>(steps().size()) && beforeRefresh) code = beforeRefresh();
+    if (number == static_cast<int>(steps().size())) {
+      // The holiday list of the period imported is made in the copy: once
+      // the copy is the database, the reload only reads.
+      RebuildHolidayListInLoad();
+      if (beforeRefresh) code = beforeRefresh();
+    }
     if (code == 0) {
       showProgress(QString::fromUtf16(step.progress));
       try {

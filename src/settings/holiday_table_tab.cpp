@@ -27,6 +27,7 @@
 #include "db/schema.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/holiday_list.h"
 #include "qtui/error_guard.h"
 #include "qtui/file_dialogs.h"
 #include "qtui/qt_convert.h"
@@ -260,6 +261,8 @@ db::Error HolidayTableTab::ReplaceHolidays(const HolidayFile& file) {
                     {date, name}))
       return cn.error();
   }
+  // The period's holiday list goes with the holidays it is made from.
+  if (!model::休日リスト作成().isEmpty()) return db::lastError();
   if (!tx.commit()) return cn.error();
   common::TellDataChanged(common::kConditionsChanged);
   return {};

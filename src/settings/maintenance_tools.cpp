@@ -31,6 +31,7 @@
 #include "db/transaction.h"
 #include "model/db_import.h"
 #include "model/db_tools.h"
+#include "model/holiday_list.h"
 #include "model/period_load.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -392,6 +393,9 @@ void frm保守::cmd全てインポート_Click() {
     const shell::ShellState& sh = shell::state();
     db::CnOpen(sh.DbPath + u'/' + sh.DbName);
     db::AddTableField();
+    // The holiday list of the period imported, from the holidays and rules
+    // imported, before the period is read again.
+    model::RebuildHolidayListInLoad();
     // The members and the stored roster are the source's now: the period is
     // read again as when the file is opened, so that no cell of the roster
     // shown stays on another member's row.

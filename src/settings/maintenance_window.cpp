@@ -30,6 +30,7 @@
 #include "db/failed_steps.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "model/holiday_list.h"
 #include "model/roster_marks.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -382,6 +383,14 @@ void frm保守::tableChanged(const QString& table) {
   // roster window.
   if (table == u"T_名簿") common::ColAdd(QStringLiteral("名簿データ"));
   reservationsChanged(table);
+  holidaysChanged(table);
+}
+
+void frm保守::holidaysChanged(const QString& table) {
+  // The holiday list goes with the holidays, rules and period it is made
+  // from: the reload after the window only reads it.
+  if (table == u"T_祝日表" || table == u"T_休日" || table == u"T_PrimeData")
+    model::RebuildHolidayListInLoad();
 }
 
 void frm保守::reservationsChanged(const QString& table) {
@@ -408,6 +417,7 @@ void frm保守::initOneTable(int row) {
   }
   markDirty(fraTabStrip[0]);
   reservationsChanged(e.table);
+  holidaysChanged(e.table);
   common::TellDone(QStringLiteral("初期化を完了しました。"), ui::vbOKOnly,
                    QStringLiteral("初期化完了"));
 }

@@ -118,6 +118,9 @@ class frm保守 : public QWidget {
   void tableChanged(const QString& table);
   // After T_Work_予約 was edited, initialised or imported here.
   void reservationsChanged(const QString& table);
+  // After a table the holiday list is made from was edited, initialised or
+  // imported here.
+  void holidaysChanged(const QString& table);
   QString chooseSource();
   void showTab(int index);
   void tableListColChange();

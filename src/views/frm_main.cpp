@@ -249,7 +249,6 @@ void frmMain::LoadViewOptions() {
 void frmMain::ApplyRosterWidths() {
   model::period().DayColWidth =
       std::lround(vb::Val(frMain->cmb列幅->currentText()) * qtui::kTwipsPerPixel);
-  db::SetDt(k::T_設定値::列幅_シフト, static_cast<int32_t>(model::period().DayColWidth));
 }
 
 void frmMain::シフト表表示(bool hold) {
@@ -347,6 +346,8 @@ void frmMain::cmb列幅_Click() {
   if (Building) return;
   DspStatus(QStringLiteral("処理中・・・"));
   ApplyRosterWidths();
+  // Stored when picked: the roster's display only reads the width.
+  db::SetDt(k::T_設定値::列幅_シフト, static_cast<int32_t>(model::period().DayColWidth));
   rebuildLocked();
   DspStatus(QString());
 }

@@ -187,13 +187,18 @@ class PeriodPickSteps : public BesideChanges {
   // `close` closes it.
   void pickJuneAndLeaveOpen(const std::function<void(settings::frm動作設定*)>& whileOpen,
                             const std::function<void(settings::frm動作設定*)>& close) {
+    pickAndLeaveOpen(6, whileOpen, close);
+  }
+  // The same with month `month` picked.
+  void pickAndLeaveOpen(int month, const std::function<void(settings::frm動作設定*)>& whileOpen,
+                        const std::function<void(settings::frm動作設定*)>& close) {
     db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
     EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
         m_window->action(app::ctl::mnu作成日設定), [&](settings::frm動作設定* window) {
-          QComboBox* month = window->date->cmb月;
-          const int june = month->findText(QStringLiteral("6"));
-          month->setCurrentIndex(june);
-          emit month->activated(june);
+          QComboBox* months = window->date->cmb月;
+          const int at = months->findText(QString::number(month));
+          months->setCurrentIndex(at);
+          emit months->activated(at);
           qttest::settle();
           whileOpen(window);
           close(window);
@@ -240,6 +245,16 @@ class PeriodPickSteps : public BesideChanges {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     qttest::settle();
     return picker.shown();
+  }
+
+  // 閉じる of the window, its question answered OK, while another program
+  // reads the file or writes it as `close` says: `other` holds it until it
+  // is reset.
+  void closeWindow(settings::frm動作設定* window, Close close,
+                   std::optional<testsupport::OtherWriter>& other) {
+    holdForClose(close, other);
+    m_ui->msgBoxAnswers = {ui::vbOK};
+    QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
   }
 
   // Whether the step told the user it is done.

@@ -82,11 +82,7 @@ TEST_P(PeriodPickLeftOpen, EveryWriteToldDoneStaysAndNothingElseChanges) {
         expectTheStepsWriteAlone(step, daysBefore, holidaysBefore, june);
         m_ui->shown.clear();
       },
-      [&](settings::frm動作設定* window) {
-        holdForClose(c.close, other);
-        m_ui->msgBoxAnswers = {ui::vbOK};
-        QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-      });
+      [&](settings::frm動作設定* window) { closeWindow(window, c.close, other); });
   // The other program holds the file until the reload after the window is over.
   other.reset();
   qttest::settle();

@@ -566,7 +566,8 @@ TEST_F(StartUp, ADatabaseAnotherProgramReadsIsInUseOnceAtTheStart) {
 }
 
 // A write that fails while a roster file opens (another program began to
-// read it after the check) has said so: the start reports no success.
+// read it after the check) is the program's own bookkeeping: it is logged,
+// never told as a bare error, and the start reports no success.
 TEST_F(StartUp, ARosterFileWhoseWriteFailsWhileItOpensReportsNoSuccess) {
   putRosterFile(u"ward.mde"_s);
   std::optional<testsupport::OtherProcessWriter> other;
@@ -579,8 +580,10 @@ TEST_F(StartUp, ARosterFileWhoseWriteFailsWhileItOpensReportsNoSuccess) {
   ASSERT_TRUE(other.has_value());
   other.reset();
   const QString shown = boxes().join(u'\n');
-  EXPECT_TRUE(shown.contains(u"データベースは他のユーザーによって使用中です。"_s))
-      << "a write failed: " << shown.toStdString();
+  EXPECT_FALSE(shown.contains(u"テーブル／クエリオープンエラー"_s)) << shown.toStdString();
+  EXPECT_TRUE(
+      cp932::decode(testsupport::readBytes(path(u"log/log.txt"_s))).contains(u"DB更新失敗"_s))
+      << "a write failed";
   EXPECT_FALSE(shown.contains(u"作成例読込完了"_s)) << shown.toStdString();
 }
 

@@ -54,6 +54,17 @@ TEST_F(FirstDb, HolidayListRebuiltFromItsSavedQueryKeepsTheSameColumns) {
   EXPECT_EQ(db::GetRecordCount(u"T_休日リスト"_qs).toLong(), 31);
 }
 
+// The rules say no national holidays: the list of a stored month's load
+// has none, as the settings window's list has none.
+TEST_F(FirstDb, HolidayListWithoutNationalHolidaysWhenTheRulesSaySo) {
+  exec(u"insert into T_祝日表 (日付, 祝日名) values (#2009/02/11#, '建国記念の日')"_qs);
+  db::SetDt(u"T_休日"_qs, u"固定休"_qs, u"1000001"_qs);
+  db::SetDt(u"T_休日"_qs, u"NoNationalHoliday"_qs, true);
+  ASSERT_EQ(db::RebuildHolidayList(2009, 2, 1), QString());
+  EXPECT_EQ(rows(u"select 祝日, 休日 from T_休日リスト where No=11"_qs), QStringList{"|0"});
+  EXPECT_EQ(rows(u"select count(*) from T_休日リスト where 休日=2"_qs), QStringList{"9"});
+}
+
 TEST_F(FirstDb, HolidayListWithoutFixedDaysOff) {
   db::SetDt(u"T_休日"_qs, u"固定休"_qs, vb::Variant::null());
   ASSERT_EQ(db::RebuildHolidayList(2008, 1, 1), QString());

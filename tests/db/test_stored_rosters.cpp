@@ -320,6 +320,11 @@ TEST_F(StoredRosters, UpdateHistory) {
   db::更新履歴消去();
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T_管理_更新履歴")),
             QStringList{QStringLiteral("0")});
+  // Emptied again after the next reload, it writes nothing: another
+  // program's read of the file does not keep it out.
+  const auto stamp = db::Cn().contentStamp();
+  db::更新履歴消去();
+  EXPECT_EQ(db::Cn().contentStamp(), stamp);
 }
 
 }  // namespace

@@ -1689,7 +1689,8 @@ struct HoldAtClose {
   const char* sql;    // that begins it
   const char* shown;  // the month the roster shows afterwards
   int reloadBoxes;    // boxes titled 作成期間の変更
-  const char* told;   // the one box (title|text) that tells of the hold
+  const char* told;   // the one box (title|text) that tells of the hold; none
+                      // when the reload goes through
 };
 void PrintTo(const HoldAtClose& h, std::ostream* os) { *os << h.name; }
 
@@ -1701,8 +1702,8 @@ class AHoldAfterARefusedSecondCopy : public ProgramJourneys,
 // meanwhile and refused as a second start (one that answers its box, one
 // left on it); then 閉じる while another program holds the file. A write
 // stops the reload, told in one box, which says that the file holds June
-// and the roster May; a read lets June load, and the write that follows
-// the reload is told as the readers' hold.
+// and the roster May; a read lets June load, and nothing is told: the
+// reload only reads.
 TEST_P(AHoldAfterARefusedSecondCopy, IsToldInABox) {
   m_folder.copyProgram();
   if (HasFatalFailure()) return;
@@ -1728,8 +1729,13 @@ TEST_P(AHoldAfterARefusedSecondCopy, IsToldInABox) {
   const QStringList boxes = boxesShown(r);
   EXPECT_EQ(boxes.filter(QStringLiteral("作成期間の変更|")).size(), GetParam().reloadBoxes)
       << r.out.toStdString();
-  EXPECT_EQ(boxes.filter(QRegularExpression(QString::fromUtf8(GetParam().told))).size(), 1)
-      << r.out.toStdString();
+  if (GetParam().told) {
+    EXPECT_EQ(boxes.filter(QRegularExpression(QString::fromUtf8(GetParam().told))).size(), 1)
+        << r.out.toStdString();
+  } else {
+    EXPECT_TRUE(!boxes.isEmpty() && boxes.last().startsWith(QStringLiteral("日付変更時のご注意|")))
+        << "no box after the pick's notice: " << r.out.toStdString();
+  }
   EXPECT_TRUE(
       r.out.contains(QStringLiteral("shown: ") + QString::fromUtf8(GetParam().shown) + u'\n'))
       << r.out.toStdString();
@@ -1740,7 +1746,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HoldAtClose{"AWrite", "BEGIN EXCLUSIVE", "2026/5", 1,
                                 "^作成期間の変更\\|.*ファイルの作成期間は2026年6月になっています"},
                     HoldAtClose{"ARead", "BEGIN; SELECT count(*) FROM T_勤務表", "2026/6", 0,
-                                "ほかのプログラムがこのファイルを読み込み中のため"}),
+                                nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -151,47 +151,58 @@ TEST_F(HolidayList, ANameLongerThanTheListsColumnIsListedShortened) {
 
 struct OtherDaysCase {
   const char* name;
-  // Run after June's list is made: keeps the list from being made again.
+  // Run after June's list is made, as another program or a damaged file
+  // leaves the file.
   const char* spoil;
   QString classes;  // DayClass(1 .. 31) of April's period afterwards
-  int boxes;        // the boxes that say that the list was not made again
+  bool toldFailure;
 };
 void PrintTo(const OtherDaysCase& c, std::ostream* os) { *os << c.name; }
 
 class ListOfOtherDays : public HolidayList, public ::testing::WithParamInterface<OtherDaysCase> {};
 
-// A list left of June's days while the period is April's (its rebuild
-// failed when the month changed back): the load of the period never takes
-// June's classes. It makes the list again for the period; a list that
-// cannot be made again is told, and no day is a holiday.
-TEST_P(ListOfOtherDays, IsNeverTakenForThePeriods) {
+// A list of June's days, the file's period, while the period loaded is
+// April's (a month picked and not loaded yet): the load never takes June's
+// classes. It classes April's days from the rules without writing the file,
+// so it needs no write to go through; a rule it cannot read is told and
+// leaves the classes as they were, never all working days.
+TEST_P(ListOfOtherDays, ClassesTheLoadedPeriodsDaysWithoutWriting) {
+  exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=4, 基準開始日=21"));
+  model::ReadPrimeData();
+  ASSERT_EQ(model::period().PeriodStartDate.serial, vb::DateSerial(2024, 4, 21).serial);
   exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=6, 基準開始日=1"));
   ASSERT_EQ(model::休日リスト作成(), QString());
   if (*GetParam().spoil) {
     ASSERT_EQ(db::schema::runOwnSql(db::Cn(), QString::fromUtf8(GetParam().spoil)), QString());
   }
-  exec(QStringLiteral("update T_PrimeData set 作成年=2024, 作成月=4, 基準開始日=21"));
-  model::ReadPrimeData();
-  ASSERT_EQ(model::period().PeriodStartDate.serial, vb::DateSerial(2024, 4, 21).serial);
+  const QStringList list = rows(QStringLiteral("select * from T_休日リスト"));
+  ASSERT_EQ(list.size(), 31);
+  auto& dayClass = model::period().DayClass;
+  std::fill(dayClass.begin(), dayClass.end(), 7);
+  const auto stamp = db::Cn().contentStamp();
+  m_ui->shown.clear();
   model::ReadHolidayList();
   QString classes;
-  for (int d = 1; d <= 31; ++d) classes += QString::number(model::period().DayClass[d]);
+  for (int d = 1; d <= 31; ++d) classes += QString::number(dayClass[d]);
   EXPECT_EQ(classes, GetParam().classes);
-  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox"))
-                .filter(QStringLiteral("休日リストを作成期間の日付で作り直せませんでした。"))
-                .size(),
-            GetParam().boxes);
+  EXPECT_EQ(db::Cn().contentStamp(), stamp) << "the read wrote the file";
+  EXPECT_EQ(rows(QStringLiteral("select * from T_休日リスト")), list);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).isEmpty(), !GetParam().toldFailure)
+      << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListOfOtherDays,
     ::testing::Values(
         //        21 April ... 27   28 29 30   1 2   3 .. 6   7 .. 10  11 12  13 .. 17  18 19  20 21
-        OtherDaysCase{"MadeAgain", "", QStringLiteral("2000002210001111000022000002200"), 0},
-        OtherDaysCase{"NotMadeAgain",
+        OtherDaysCase{"Readable", "", QStringLiteral("2000002210001111000022000002200"), false},
+        OtherDaysCase{"ListRefusingWrites",
                       "CREATE TRIGGER refused BEFORE INSERT ON T_休日リスト "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                      QString(31, u'0'), 1}),
+                      QStringLiteral("2000002210001111000022000002200"), false},
+        OtherDaysCase{"WithoutNationalHolidays", "update T_休日 set NoNationalHoliday=-1",
+                      QStringLiteral("2000002200000220000022000002200"), false},
+        OtherDaysCase{"HolidaysUnreadable", "drop table T_祝日表", QString(31, u'7'), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
