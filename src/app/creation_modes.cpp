@@ -29,25 +29,31 @@ int32_t& seed() { return model::period().RND_SEED; }
 
 }  // namespace
 
-long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify) {
-  QString title = u"常に同じ乱数系列"_s;
-  QString line = u"常に同じシフト表が作成されます。"_s;
-  if (series > 0) {
+void ShowRandomSeriesNotice(long series) {
+  const bool fixed = series < 0;
+  common::MyMsgBox(
+      (fixed ? u"常に同じシフト表が作成されます。"_s : u"毎回、異なるシフト表が作成されます。"_s) +
+          u"\r\n\r\n初期シード値 = "_s + QString::number(series),
+      ui::vbSystemModal, fixed ? u"常に同じ乱数系列"_s : u"毎回異なる乱数系列"_s, 300, 150, 5000);
+}
+
+long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify, bool* noticeLeft) {
+  if (series > 0)
     series = 1;
-    title = u"毎回異なる乱数系列"_s;
-    line = u"毎回、異なるシフト表が作成されます。"_s;
-  } else if (series == 0) {
+  else if (series == 0)
     series = -1;
-  }
   const bool fixed = series < 0;
   window.setMenuChecked(ctl::mnuDebugRndConst.toString(), -1, fixed);
   for (int i : {0, 1}) window.setMenuEnabled(ctl::mnuDebugRndUpDown.toString(), i, fixed);
   db::SetDt(keys::T_プログラム設定値::乱数系列, series);
   if (QAction* heading = window.action(ctl::mnuDebugRandVal))
     heading->setText(u"乱数系列 ( "_s + QString::number(series) + u" )"_s);
-  if (notify || fixed)
-    common::MyMsgBox(line + u"\r\n\r\n初期シード値 = "_s + QString::number(series),
-                     ui::vbSystemModal, title, 300, 150, 5000);
+  if (notify || fixed) {
+    if (noticeLeft)
+      *noticeLeft = true;
+    else
+      ShowRandomSeriesNotice(series);
+  }
   return series;
 }
 
