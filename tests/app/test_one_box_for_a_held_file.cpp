@@ -7,7 +7,7 @@
 // 強制情報更新 with the holiday list's rebuild (the import's in the reload
 // once 保守 is closed), 祝日表アップデート, the tab 全勤務データ of 各種設定,
 // 勤務種別's 保存, 名簿設定's opening, its tab of the groups and its member
-// paste): each tells the failure in one box that says what could not be
+// paste, メンバー組合せ必須チェック): each tells the failure in one box that says what could not be
 // read or written, why, and what to do; besides it, at most the open error
 // box that the first failed open of a run shows. The boxes are real modal
 // ones, closed with Enter, so that what runs while one is up is seen too.
@@ -103,6 +103,7 @@ class OneBoxForAHeldFile : public SampleWardProgram,
   app::frm勤務管理& control() { return *m_window; }
   ProgramFolderCopy& folder() { return m_folder; }
   views::frmMain* roster() { return rosterWindow(); }
+  using SampleWardProgram::changeSample;
   using SampleWardProgram::create;
   using SampleWardProgram::rows;
 };
@@ -372,6 +373,23 @@ void membersPastedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letG
       }));
 }
 
+// A required combination that the roster not created meets on no day:
+// 101 and 102 on 日 together, read in by 強制更新.
+void requireAPair(OneBoxForAHeldFile& t) {
+  t.changeSample(
+      QStringLiteral("INSERT INTO T_Work_組み合せ条件 (No, 勤務, 人数, 条件No, 努力) "
+                     "SELECT 6, No, 2, '', 0 FROM T_勤務種別表 WHERE 略称 = '日'"));
+  t.changeSample(
+      QStringLiteral("INSERT INTO T_Work_組み合せ条件_Sub (No, Id) VALUES (6, 101), (6, 102)"));
+  t.control().action(ctl::mnu強制情報更新)->trigger();
+  qttest::settle();
+}
+
+// メンバー組合せ必須チェック of the check menu.
+void requiredMembersCheckedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnuHissuMember)->trigger(); });
+}
+
 const HeldCommand kCommands[] = {
     {"Creation", nothingBefore, createHeld},
     {"CreationHeldFromALaterRead", nothingBefore, createHeld, {.statement = "", .nth = 40}},
@@ -452,9 +470,20 @@ const HeldCommand kCommands[] = {
      membersPastedHeld,
      {.answering = "追加・更新確認"}},
     {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
+    // A finding made of what was read would be shown.
+    {"RequiredMembersChecked", requireAPair, requiredMembersCheckedHeld},
+    {"RequiredMembersCheckedHeldForItsFirstRead",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {.statement = "", .until = testsupport::HeldUntil::ThatReadFailed}},
+    {"RequiredMembersCheckedHeldFromALaterRead",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {.statement = "", .nth = 40}},
 };
 
-// A box the user reads (a question, answered by choosing, is none).
+// A box the user reads (a question, answered by choosing, is none), or a
+// message window.
 struct Box {
   QString title;
   QString text;
@@ -481,7 +510,8 @@ std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openE
   std::vector<Box> told;
   for (size_t i = 0; i < ui.shown.size(); ++i) {
     const ui::ScriptedUi::Shown& s = ui.shown[i];
-    if (s.kind != u"msgBox" || isQuestion(s)) continue;
+    const bool box = s.kind == u"msgBox" && !isQuestion(s);
+    if (!box && s.kind != u"messageWindow") continue;
     if (s.title == kOpenErrorTitle) {
       if (openErrors) ++*openErrors;
     } else if (i >= from) {
