@@ -5,14 +5,16 @@
 // 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
 // 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
 // 強制情報更新 with the holiday list's rebuild (the import's in the reload
-// once 保守 is closed), 祝日表アップデート, the tab 全勤務データ of 各種設定,
-// 勤務種別's 保存, 名簿設定's opening, its tab of the groups and its member
-// paste, メンバー組合せ必須チェック): each tells the failure in one box that says what could not be
-// read or written, why, and what to do; besides it, at most the open error
-// box that the first failed open of a run shows. The boxes are real modal
-// ones, closed with Enter, so that what runs while one is up is seen too.
-// 祝日表アップデート that could not write leaves its grid showing what the
-// file holds.
+// once 保守 is closed), the import of T_名簿 and the reload after 保守,
+// 祝日表アップデート, the tab 全勤務データ of 各種設定, 勤務種別's 保存,
+// 名簿設定's opening, its tab of the groups and its member paste,
+// メンバー組合せ必須チェック): each tells the failure in one box that says
+// what could not be read or written, why, and what to do (a reload after a
+// window that stood, that the window's work stands); besides it, at most
+// the open error box that the first failed open of a run shows. The boxes
+// are real modal ones, closed with Enter, so that what runs while one is
+// up is seen too; a message window counts as a box. 祝日表アップデート that
+// could not write leaves its grid showing what the file holds.
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,25 @@ void importAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   letGo();
 }
 
+// The import of T_名簿 alone in 保守 from a copy of the sample ward, told
+// done; the other program takes the file as the window is closed, while
+// the program reads again what the window changed.
+void memberTableImportedThenReadHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString source = copyOfTheSample(t);
+  qttest::whenShown<settings::frm保守>([&](settings::frm保守* w) {
+    w->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    settingstest::importTable(*w, QStringLiteral("T_名簿"));
+    qttest::settle();
+    hold();
+    QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+  });
+  t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t.control().action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  t.ui().msgBoxAnswers.clear();
+  letGo();
+}
+
 // 強制情報更新 of the options menu.
 void refreshHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnu強制情報更新)->trigger(); });
@@ -470,6 +491,17 @@ const HeldCommand kCommands[] = {
      membersPastedHeld,
      {.answering = "追加・更新確認"}},
     {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
+    // The import stands, and the box of the reload says so.
+    {"MemberTableImportedThenReadAgain",
+     nothingBefore,
+     memberTableImportedThenReadHeld,
+     {},
+     "「保守」で行った変更はファイルに保存済みです"},
+    {"MemberTableImportedThenReadAgainHeldAtTheFileCheckAfterIt",
+     nothingBefore,
+     memberTableImportedThenReadHeld,
+     {.statement = "PRAGMA schema_version"},
+     "「保守」で行った変更はファイルに保存済みです"},
     // A finding made of what was read would be shown.
     {"RequiredMembersChecked", requireAPair, requiredMembersCheckedHeld},
     {"RequiredMembersCheckedHeldForItsFirstRead",
