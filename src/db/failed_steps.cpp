@@ -16,6 +16,10 @@ void TellFailedStep(const Error& e, const QString& notDone, const QString& title
     common::TellHeldWrite(notDone, title);
     return;
   }
+  if (heldByReaders(e)) {
+    common::TellHeldByReaders(notDone, title);
+    return;
+  }
   ui::services().msgBox(e.text(), style, title);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "common/command_reads.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -292,8 +293,13 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
-  RsOpen(QStringLiteral("delete * from T_管理_更新履歴"), 0);
   RsClose();
+  // Bookkeeping: a deletion that another program keeps out is only logged.
+  common::WriteBookkeeping(QStringLiteral("更新履歴（T_管理_更新履歴）を消去していません"), [] {
+    if (CnOpen() != 0) return Cn().error().text();
+    return Cn().Execute(QStringLiteral("DELETE FROM T_管理_更新履歴")) ? QString()
+                                                                       : Cn().error().text();
+  });
 }
 
 }  // namespace db
