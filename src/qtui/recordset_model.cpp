@@ -689,9 +689,9 @@ bool storeHeldRow(QTableView* view, HeldRow held) {
   if (!commitOpenEditor(view)) return false;
   if (model->commitRow(held)) return true;
   // Refused: the user is put back on the row, with what was typed in it.
-  if (const int held = model->pendingRow(); held >= 0) {
-    if (view->currentIndex().row() != held)
-      view->setCurrentIndex(model->index(held, std::max(view->currentIndex().column(), 0)));
+  if (const int pending = model->pendingRow(); pending >= 0) {
+    if (view->currentIndex().row() != pending)
+      view->setCurrentIndex(model->index(pending, std::max(view->currentIndex().column(), 0)));
     view->setFocus();
   }
   return false;

@@ -1,11 +1,12 @@
 // A new row typed into a grid of a window (祝日表 and 全勤務データ of
-// 各種設定, the members and the groups of 名簿設定), its last cell still in
-// its editor, while another program has begun a write of the file. Leaving
-// the row (↓) tells in one box what was not stored, why and what to do, and
-// keeps the row; the window's close (閉じる or the close box) asks whether
-// to close without it, as the tab's fields are asked about: はい closes the
-// window and stores nothing, いいえ keeps the window and the row, which the
-// next close stores once the other program has written.
+// 各種設定, the members and the groups of 名簿設定, 保守's table window of
+// the stored roster), its last cell still in its editor, while another
+// program has begun a write of the file. Leaving the row (↓) tells in one
+// box what was not stored, why and what to do, and keeps the row; the
+// window's close (閉じる or the close box) asks whether to close without
+// it, as the tab's fields are asked about: はい closes the window and
+// stores nothing, いいえ keeps the window and the row, which the next close
+// stores once the other program has written.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,10 @@
 #include "qtui/recordset_model.h"
 #include "settings/data_tab_fixture.h"
 #include "settings/holiday_table_tab.h"
+#include "settings/maintenance_window.h"
 #include "settings/operation_settings_window.h"
 #include "settings/raw_data_tab.h"
+#include "settings/table_viewer_driver.h"
 #include "support/failed_loads.h"
 
 namespace apptest {
@@ -35,6 +38,8 @@ namespace {
 
 namespace ctl = app::ctl;
 using namespace Qt::StringLiterals;
+
+constexpr int kTableNameColumn = 1;
 
 // A window of a grid, open: the grid, and its ways out.
 struct GridWindow {
@@ -53,6 +58,7 @@ struct HeldGrid {
   // What the file holds of the row, read back: empty when it is not stored.
   QString stored;
   QString expected;
+  bool closeButton = true;
 };
 
 enum class Way { Down, CloseButton, CloseBox };
@@ -82,6 +88,27 @@ auto staffRoster(QStringView item, bool groups) {
           use({w, groups ? w->DataGrid_グループ : w->DataGrid_名簿, w->cmdClose[0]});
         }));
   };
+}
+
+// 保守's table window of T_勤務表, opened by a double click on its name in
+// the table list, its edit switch ticked; it has no close button.
+void storedRosterTable(app::frm勤務管理& control,
+                       const std::function<void(const GridWindow&)>& use) {
+  EXPECT_TRUE(qttest::useOpenedWindow<settings::frm保守>(
+      control.action(ctl::mnu保守タブ, 2), [&](settings::frm保守* maintenance) {
+        bool used = false;
+        qttest::whenModal<qtui::TableEditorWindow>([&](qtui::TableEditorWindow* editor) {
+          QTest::mouseClick(editor->chkAllowEdit, Qt::LeftButton, {},
+                            editor->chkAllowEdit->rect().center());
+          use({editor, editor->DataGrid_Table, nullptr});
+          used = true;
+        });
+        EXPECT_TRUE(
+            settingstest::doubleClickTableList(*maintenance, u"T_勤務表"_s, kTableNameColumn));
+        qttest::settle();
+        EXPECT_TRUE(used);
+        QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+      }));
 }
 
 const HeldGrid kGrids[] = {
@@ -115,6 +142,13 @@ const HeldGrid kGrids[] = {
      {u"9"_s, u"C班"_s},
      u"SELECT グループ名 FROM T_グループ WHERE グループNo = 9"_s,
      u"C班"_s},
+    {"StoredRosterTable",
+     storedRosterTable,
+     0,
+     {u"101"_s, u"2026/05/21"_s, u"1"_s},
+     u"SELECT 勤務No FROM T_勤務表 WHERE ID = 101 AND 日付 = #2026/05/21#"_s,
+     u"1"_s,
+     false},
 };
 
 class GridRowHeld : public SampleWardProgram, public testing::WithParamInterface<GridCase> {
@@ -129,9 +163,10 @@ class GridRowHeld : public SampleWardProgram, public testing::WithParamInterface
     }
     qttest::settle();
   }
-  // The window's close by the case's way (↓ is followed by 閉じる).
+  // The window's close by the case's way (↓ is followed by 閉じる, or the
+  // close box of a window without that button).
   static void close(const GridWindow& w, Way way) {
-    if (way == Way::CloseBox)
+    if (way == Way::CloseBox || !w.closeButton)
       qttest::closeByTitleBar(w.window);
     else
       QTest::mouseClick(w.closeButton, Qt::LeftButton);
@@ -206,7 +241,8 @@ std::vector<GridCase> gridCases() {
   std::vector<GridCase> cases;
   for (const HeldGrid& g : kGrids)
     for (Way way : {Way::Down, Way::CloseButton, Way::CloseBox})
-      for (int answer : {ui::vbYes, ui::vbNo}) cases.push_back({&g, way, answer});
+      for (int answer : {ui::vbYes, ui::vbNo})
+        if (way != Way::CloseButton || g.closeButton) cases.push_back({&g, way, answer});
   return cases;
 }
 std::string caseName(const testing::TestParamInfo<GridCase>& info) {
