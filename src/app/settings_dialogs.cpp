@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QWidget>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/control_form.h"
@@ -151,16 +152,19 @@ void AfterDialog(frm勤務管理& window, const QString& windowTitle,
   const shell::ShellState& s = shell::state();
   common::WaitMs(200);
   {
-    // What follows the window is one read: a read that fails stops it, and
-    // its one box says that what the window changed stands.
-    const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
-    model::PeriodLoad load(name, model::LoadScope::Own);
+    // The reload of what the window changed and what follows it are one
+    // read: a read that fails stops it, and its one box says that what the
+    // window changed stands.
+    std::optional<model::PeriodLoad> load;
     if (s.DataChanged != 0 || s.ViewChanged != 0) {
-      if (!windowTitle.isEmpty()) load.follows(u"「"_s + windowTitle + u"」で行った変更"_s);
+      const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
+      load.emplace(name, model::LoadScope::Own);
+      if (!windowTitle.isEmpty()) load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
       reloadChanges(window, name);
     }
-    if (!load.failed() && holds({u"予約設定"_s, u"予約罫線"_s})) model::予約勤務強調表示();
-    if (!load.failed() && upkeep) upkeep();
+    const bool failed = load && load->failed();
+    if (!failed && holds({u"予約設定"_s, u"予約罫線"_s})) model::予約勤務強調表示();
+    if (!failed && upkeep) upkeep();
   }
   common::ColClear();
 

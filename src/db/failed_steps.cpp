@@ -36,6 +36,7 @@ void TellFailedStep(const Error& e, const QString& notDone, const QString& title
   }
   if (heldByReaders(e)) {
     common::TellHeldByReaders(notDone, title);
+    common::NoteHoldTold();
     return;
   }
   ui::services().msgBox(e.text(), style, title);

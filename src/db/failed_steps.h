@@ -15,8 +15,9 @@ namespace db {
 
 // Tells that the step failed with `e`: `notDone` (what was not done, a
 // line a thing) in the box of a write that met another program's hold
-// (common::TellHeldWrite) or its read (common::TellHeldByReaders), the
-// error itself otherwise, titled `title`.
+// (common::TellHeldWrite) or its read (common::TellHeldByReaders; the
+// command tells no more of that hold), the error itself otherwise, titled
+// `title`.
 // Nothing is shown (only logged) where the command's box tells the
 // failure: a read of the command failed because another program held the
 // file, or a box of it told the hold; or `e` is the refusal of a write

@@ -13,8 +13,9 @@
 // window that stood, that the window's work stands); besides it, at most
 // the open error box that the first failed open of a run shows. The boxes
 // are real modal ones, closed with Enter, so that what runs while one is
-// up is seen too; a message window counts as a box. 祝日表アップデート that
-// could not write leaves its grid showing what the file holds.
+// up is seen too; a message window counts as a box for a check, which shows
+// its finding in one. 祝日表アップデート that could not write leaves its
+// grid showing what the file holds.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,8 @@ struct HeldCommand {
   // The box of a command that went through before the step that met the
   // hold, a command of its own (the reload after a window is closed).
   const char* doneBefore = nullptr;
+  // Message windows count as boxes too (a check shows its finding in one).
+  bool windowsToo = false;
 };
 void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
 
@@ -502,20 +505,32 @@ const HeldCommand kCommands[] = {
      memberTableImportedThenReadHeld,
      {.statement = "PRAGMA schema_version"},
      "「保守」で行った変更はファイルに保存済みです"},
-    // A finding made of what was read would be shown.
-    {"RequiredMembersChecked", requireAPair, requiredMembersCheckedHeld},
+    // A finding made of what was read would be shown, in a message window.
+    {"RequiredMembersChecked",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {},
+     nullptr,
+     nullptr,
+     true},
     {"RequiredMembersCheckedHeldForItsFirstRead",
      requireAPair,
      requiredMembersCheckedHeld,
-     {.statement = "", .until = testsupport::HeldUntil::ThatReadFailed}},
+     {.statement = "", .until = testsupport::HeldUntil::ThatReadFailed},
+     nullptr,
+     nullptr,
+     true},
     {"RequiredMembersCheckedHeldFromALaterRead",
      requireAPair,
      requiredMembersCheckedHeld,
-     {.statement = "", .nth = 40}},
+     {.statement = "", .nth = 40},
+     nullptr,
+     nullptr,
+     true},
 };
 
 // A box the user reads (a question, answered by choosing, is none), or a
-// message window.
+// message window where the command's row says so.
 struct Box {
   QString title;
   QString text;
@@ -538,12 +553,13 @@ bool saysWhatWhyAndWhatToDo(const Box& b) {
 
 // The boxes the user read from the `from`-th shown on, but the open error
 // boxes, which are counted (all of the run's) in `openErrors`.
-std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr) {
+std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr,
+                           bool windowsToo = false) {
   std::vector<Box> told;
   for (size_t i = 0; i < ui.shown.size(); ++i) {
     const ui::ScriptedUi::Shown& s = ui.shown[i];
     const bool box = s.kind == u"msgBox" && !isQuestion(s);
-    if (!box && s.kind != u"messageWindow") continue;
+    if (!box && !(windowsToo && s.kind == u"messageWindow")) continue;
     if (s.title == kOpenErrorTitle) {
       if (openErrors) ++*openErrors;
     } else if (i >= from) {
@@ -622,7 +638,7 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   m_ui->onMessageWindow = nullptr;
 
   int openErrors = 0;
-  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors);
+  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors, c.windowsToo);
   SCOPED_TRACE(listed(told));
   // The open error box of the first failed open of the run, at most.
   EXPECT_LE(openErrors, 1);

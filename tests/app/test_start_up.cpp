@@ -579,7 +579,8 @@ TEST_F(StartUp, ARosterFileWhoseWriteFailsWhileItOpensReportsNoSuccess) {
   ASSERT_TRUE(other.has_value());
   other.reset();
   const QString shown = boxes().join(u'\n');
-  EXPECT_TRUE(shown.contains(u"データベースは他のユーザーによって使用中です。"_s))
+  EXPECT_TRUE(
+      shown.contains(u"ほかのプログラムがこのファイルを読み込み中のため、書き込めませんでした。"_s))
       << "a write failed: " << shown.toStdString();
   EXPECT_FALSE(shown.contains(u"作成例読込完了"_s)) << shown.toStdString();
 }
