@@ -46,19 +46,18 @@ int32_t& seed() { return model::period().RND_SEED; }
 long normalised(long series) { return series > 0 ? 1 : series == 0 ? -1 : series; }
 
 // The submenu shows the series; the notice tells it when asked, and a fixed
-// series always.
-void showRandomSeries(frm勤務管理& window, long series, bool notify) {
+// series always, or is left to the caller where `noticeLeft` is given.
+void showRandomSeries(frm勤務管理& window, long series, bool notify, bool* noticeLeft = nullptr) {
   const bool fixed = series < 0;
   window.setMenuChecked(ctl::mnuDebugRndConst.toString(), -1, fixed);
   for (int i : {0, 1}) window.setMenuEnabled(ctl::mnuDebugRndUpDown.toString(), i, fixed);
   if (QAction* heading = window.action(ctl::mnuDebugRandVal))
     heading->setText(u"乱数系列 ( "_s + QString::number(series) + u" )"_s);
-  if (notify || fixed)
-    common::MyMsgBox((fixed ? u"常に同じシフト表が作成されます。"_s
-                            : u"毎回、異なるシフト表が作成されます。"_s) +
-                         u"\r\n\r\n初期シード値 = "_s + QString::number(series),
-                     ui::vbSystemModal, fixed ? u"常に同じ乱数系列"_s : u"毎回異なる乱数系列"_s,
-                     300, 150, 5000);
+  if (!notify && !fixed) return;
+  if (noticeLeft)
+    *noticeLeft = true;
+  else
+    ShowRandomSeriesNotice(series);
 }
 
 // The series chosen with item `item` (`index` of its array): stored, then
@@ -80,10 +79,18 @@ QString MenuItemName(const frm勤務管理& window, QStringView item, int index)
   return window.menuCaption(item.toString(), index).trimmed();
 }
 
-long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify) {
+void ShowRandomSeriesNotice(long series) {
+  const bool fixed = series < 0;
+  common::MyMsgBox(
+      (fixed ? u"常に同じシフト表が作成されます。"_s : u"毎回、異なるシフト表が作成されます。"_s) +
+          u"\r\n\r\n初期シード値 = "_s + QString::number(series),
+      ui::vbSystemModal, fixed ? u"常に同じ乱数系列"_s : u"毎回異なる乱数系列"_s, 300, 150, 5000);
+}
+
+long SetRandomSeriesMenu(frm勤務管理& window, long series, bool notify, bool* noticeLeft) {
   series = normalised(series);
   db::SetDt(keys::T_プログラム設定値::乱数系列, series);
-  showRandomSeries(window, series, notify);
+  showRandomSeries(window, series, notify, noticeLeft);
   return series;
 }
 

@@ -17,8 +17,12 @@ QString MenuItemName(const frm勤務管理& window, QStringView item, int index 
 // Normalises the series (positive → 1, 0 → -1), marks and enables the
 // submenu's items, stores the series and shows it in the heading. With
 // notify, or for a fixed (negative) series, a notice tells what it means.
-// Returns the normalised series.
-long SetRandomSeriesMenu(frm勤務管理& window, long seed, bool notify);
+// Returns the normalised series. Given `noticeLeft`, a notice due is not
+// shown but left to the caller (set true), which shows it by
+// ShowRandomSeriesNotice once it has read all.
+long SetRandomSeriesMenu(frm勤務管理& window, long seed, bool notify, bool* noticeLeft = nullptr);
+// The notice of a normalised series.
+void ShowRandomSeriesNotice(long series);
 
 // Command handlers; mnuDebugRndUpDown receives 0 ("－") or 1 ("＋").
 void mnuReMake_Click(frm勤務管理& window, int index);

@@ -11,6 +11,7 @@
 #include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/data_stamp.h"
+#include "common/failed_reads.h"
 #include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/log_files.h"
@@ -230,6 +231,8 @@ class DatabaseSwitch {
 
  private:
   void tell(const QString& why) const {
+    // It names the file and why: what its checks could not read is told.
+    common::NoteFailedReadsTold();
     QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + why;
     if (!m_whenRefused.isEmpty()) text += kCrLf + kCrLf + m_whenRefused;
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
@@ -243,7 +246,12 @@ class DatabaseSwitch {
 
 }  // namespace
 
-bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) {
+void TellSampleOpened() {
+  common::TellDone(u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
+                   ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+}
+
+bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth, bool* hintLeft) {
   shell::ShellState& s = shell::state();
   if (fileName.isEmpty()) {
     frm作成例::choose();
@@ -267,8 +275,8 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
   if (!to.open()) return false;
   // With the lock held, no other program works on the file's imports.
   if (db::lockfile::isHeld(file)) model::ClearUnfinishedImport(file);
-  if (db::AddTableField() != 0) {
-    to.back({});
+  if (const QString failure = db::UpgradeFileOpened(file); !failure.isEmpty()) {
+    to.back(failure);
     return false;
   }
   if (!ChangeDb(s.DbPath, s.DbName)) {
@@ -283,8 +291,10 @@ bool LoadSampleDb(QString& fileName, const QString& whenRefused, bool* noMonth) 
     const bool loaded = views::LoadLatestStoredMonth(rosterWindow());
     if (noMonth) *noMonth = !loaded;
   } else if (db::failedWrites() == failedWrites && !load.failed()) {
-    common::TellDone(u"作成済みシフト表は[ファイル]メニューの、[シフト表読込]から表示できます。"_s,
-                     ui::vbOKOnly | ui::vbSystemModal, u"作成例読込完了"_s);
+    if (hintLeft)
+      *hintLeft = true;
+    else
+      TellSampleOpened();
   }
   if (load.failed()) {
     to.back({});

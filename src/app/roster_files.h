@@ -38,8 +38,13 @@ bool ChangeDb(const QString& folder, const QString& fileName);
 // stored month is loaded; `noMonth` is set when none was (none stored, or
 // refused: told once), so that the start does not try again. A read that
 // fails while the file is loaded leaves the program on the file it had,
-// showing what it showed (told once).
-bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr);
+// showing what it showed (told once). Given `hintLeft`, the hint that the
+// file opened is not shown but left to the caller (set true), which shows
+// it by TellSampleOpened once it has read all.
+bool LoadSampleDb(QString& fileName, const QString& whenRefused = {}, bool* noMonth = nullptr,
+                  bool* hintLeft = nullptr);
+// The hint that a roster file opened: where its stored rosters are.
+void TellSampleOpened();
 // Returns to the base database after asking; refused as a roster file is
 // (one message), or its load failing (told), it leaves the program on the
 // file it had.

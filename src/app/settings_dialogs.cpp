@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QWidget>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/control_form.h"
@@ -63,13 +64,11 @@ void refreshKeepingRoster(frm勤務管理& window) {
 // the period stay as they were, told. A new period picked in the window is
 // the file's already (the window wrote it): until a load of it succeeds,
 // the roster says it is not the file's and is not stored.
-void reloadChanges(frm勤務管理& window) {
+void reloadChanges(frm勤務管理& window, const QString& name) {
   const shell::ShellState& s = shell::state();
   common::DspSplash(u"処理中・・・"_s);
   {
-    const model::PeriodLoad load(
-        s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s,
-        model::LoadScope::Whole);
+    const model::PeriodLoad load(name, model::LoadScope::Whole);
     const auto reload = [&] {
       model::ReadPrimeData();
       if (load.failed()) return;
@@ -92,10 +91,12 @@ void reloadChanges(frm勤務管理& window) {
 }
 
 // Steps back, runs `prepare` (the tab to open, a progress text), shows the
-// window until it is gone and reloads what it changed. A window not built
-// yet only tells so: false.
+// window until it is gone and reloads what it changed, then runs `upkeep`
+// (on the file the window worked on) as a part of that reload. A window
+// not built yet only tells so: false.
 bool openAndWait(frm勤務管理& window, const QString& formName, QStringView command, int index,
-                 const std::function<void()>& prepare = {}) {
+                 const std::function<void()>& prepare = {},
+                 const std::function<void()>& upkeep = {}) {
   const WindowMaker maker = windowMakers().value(formName);
   if (!maker) {
     const QAction* item = window.action(command, index);
@@ -103,15 +104,19 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     return false;
   }
   BeforeDialog(window);
+  QString title;
   {
     // A window that fails to open or fails while it runs leaves the control
     // window usable.
     auto enable = qScopeGuard([&window] { window.setEnabled(true); });
     if (prepare) prepare();
-    if (QWidget* form = maker(nullptr)) qtui::ShowAndWait(form);
+    if (QWidget* form = maker(nullptr)) {
+      title = form->windowTitle();
+      qtui::ShowAndWait(form);
+    }
     enable.dismiss();
   }
-  AfterDialog(window);
+  AfterDialog(window, title, upkeep);
   return true;
 }
 
@@ -144,11 +149,25 @@ void BeforeDialog(frm勤務管理& window) {
   window.setEnabled(false);
 }
 
-void AfterDialog(frm勤務管理& window) {
+void AfterDialog(frm勤務管理& window, const QString& windowTitle,
+                 const std::function<void()>& upkeep) {
   const shell::ShellState& s = shell::state();
   common::WaitMs(200);
-  if (s.DataChanged != 0 || s.ViewChanged != 0) reloadChanges(window);
-  if (holds({u"予約設定"_s, u"予約罫線"_s})) model::予約勤務強調表示();
+  {
+    // The reload of what the window changed and what follows it are one
+    // read: a read that fails stops it, and its one box says that what the
+    // window changed stands.
+    std::optional<model::PeriodLoad> load;
+    if (s.DataChanged != 0 || s.ViewChanged != 0) {
+      const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
+      load.emplace(name, model::LoadScope::Own);
+      if (!windowTitle.isEmpty()) load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
+      reloadChanges(window, name);
+    }
+    const bool failed = load && load->failed();
+    if (!failed && holds({u"予約設定"_s, u"予約罫線"_s})) model::予約勤務強調表示();
+    if (!failed && upkeep) upkeep();
+  }
   common::ColClear();
 
   window.bringToFront();
@@ -206,9 +225,11 @@ void mnu月間休数_Click(frm勤務管理& window, int) {
 // The upgrade follows the window on a database that can be read: one that
 // another program holds the window has told of already.
 void mnu保守タブ_Click(frm勤務管理& window, int index) {
-  if (openAndWait(window, u"frm保守"_s, ctl::mnu保守タブ, index, [index] { setTab(index); }) &&
-      db::CnOpen() == 0 && db::Cn().checkReadable())
-    db::AddTableField();
+  openAndWait(
+      window, u"frm保守"_s, ctl::mnu保守タブ, index, [index] { setTab(index); },
+      [] {
+        if (db::CnOpen() == 0 && db::Cn().checkReadable()) db::AddTableField();
+      });
 }
 
 void mnuBackup_Click(frm勤務管理& window, int) {

@@ -23,9 +23,12 @@ QHash<QString, WindowMaker>& windowMakers();
 
 // Empties the change state and steps the control window back.
 void BeforeDialog(frm勤務管理& window);
-// Reloads what the closed window changed, then gives the control window
-// back: enabled, in front, with its window order, the roster window focused.
-void AfterDialog(frm勤務管理& window);
+// Reloads what the closed window (titled `windowTitle`) changed, then runs
+// `upkeep`, as one read whose failure says that what the window changed
+// stands; then gives the control window back: enabled, in front, with its
+// window order, the roster window focused.
+void AfterDialog(frm勤務管理& window, const QString& windowTitle = {},
+                 const std::function<void()>& upkeep = {});
 
 // The opening commands of the データ menu and the maintenance items; the
 // editor buttons run them too. `index` is the maintenance tab (0 .. 3).

@@ -15,6 +15,8 @@
 #include "app/forced_refresh.h"
 #include "app/roster_files.h"
 #include "app/settings_dialogs.h"
+#include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/file_routines.h"
 #include "common/lock_file.h"
 #include "common/log_files.h"
@@ -46,6 +48,7 @@
 #include "model/quorvane_import.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "qtui/command_guard.h"
 #include "qtui/control_routines.h"
 #include "qtui/db_password_window.h"
 #include "qtui/error_guard.h"
@@ -150,8 +153,8 @@ bool openDatabase() {
   if (rc.isEmpty()) {
     stamp(u"不足フィールド追加"_s);
     bootLog(u"Call AddTableField"_s);
-    if (db::AddTableField() == 0) return true;
-    rc = u"不足フィールドの追加に失敗しました。"_s;
+    rc = db::UpgradeFileOpened(path);
+    if (rc.isEmpty()) return true;
   }
   bootLog(u"If rc <> '' Then"_s);
   return loginError(rc, path);
@@ -260,15 +263,25 @@ void disableMissingLog(frm勤務管理& window, QStringView menu, const QString&
     window.setMenuEnabled(menu.toString(), -1, false);
 }
 
+// What the start leaves to its end: the notices of a start that read all,
+// and what it did instead of what another program kept it from reading.
+struct StartEnd {
+  bool noMonth = false;  // the roster file's newest month asked for and none loaded (told)
+  bool hint = false;     // the roster file opened: its hint
+  bool notice = false;   // the random series' notice
+  long series = 0;
+  QString instead;  // the database the start went on with, and why
+};
+
 // Steps 35 to 38: the roster file to open, and the name stored for the
-// next start. True when the file opened asked for its newest stored month
-// and none was loaded (told already).
-bool openStartFile(frm勤務管理& window, const QString& commandLine) {
+// next start.
+void openStartFile(frm勤務管理& window, const QString& commandLine, StartEnd& end) {
   shell::ShellState& s = shell::state();
   stamp(u"コマンドパラメータ処理"_s);
   s.CommandLine = commandLine;
   QString name = commandLine;
   QString whenRefused;
+  const common::ReadWatch choice;
   if (name.isEmpty() && db::GetDtFromBase(db::keys::T_設定値::前回使用DB自動起動).toBool()) {
     whenRefused = u"次回から自動起動に設定されたファイルを開けないため、"_s + s.AppTitle +
                   u"のデータベースで起動します。"_s;
@@ -278,19 +291,27 @@ bool openStartFile(frm勤務管理& window, const QString& commandLine) {
     name = common::NullToSpc(db::GetDtFromBase(db::keys::T_設定値::前回使用DB));
     ui::DspStatus(QString());
   }
+  const QString ownDatabase = s.AppTitle + u"のデータベースで起動しました。"_s;
+  // Which file to open is not known: the name stored stays for the next
+  // start.
+  const bool chosen = !choice.failed();
+  if (!chosen)
+    end.instead = u"前回使用したファイルを開くかどうかを読み込めなかったため、"_s + ownDatabase;
   name = common::StripQuotes(name);
   bool opened = false;
-  bool noMonth = false;
   if (!name.isEmpty()) {
     s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
+    const common::ReadWatch reading;
     // A file that raises while it opens is reported, and the start goes on
     // with the program's own database, which the next start opens too.
-    if (!qtui::runReportingErrors(&window,
-                                  [&] { opened = LoadSampleDb(name, whenRefused, &noMonth); })) {
+    if (!qtui::runReportingErrors(
+            &window, [&] { opened = LoadSampleDb(name, whenRefused, &end.noMonth, &end.hint); })) {
       db::CnCloseAll();
       s.DbPath = s.DbBasePath;
       s.DbName = s.DbNameOrg;
     }
+    if (!opened && reading.failed())
+      end.instead = name + u" を読み込めなかったため、"_s + ownDatabase;
     bootLog(u"ub_mnu作成例の読込 FileName"_s);
   }
   stamp(u"強制情報更新"_s);
@@ -303,8 +324,8 @@ bool openStartFile(frm勤務管理& window, const QString& commandLine) {
     model::ShowStoredDaysAgain();
     window.強制情報更新(true);
   }
-  db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
-  return opened && noMonth;
+  if (chosen) db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
+  end.noMonth = opened && end.noMonth;
 }
 
 // Step 39, after the forced refresh of step 37, which shows the period
@@ -411,15 +432,18 @@ void readSettings(frm勤務管理& window, qint64 t0) {
 }
 
 // Steps 40 to 48: the roster window shown, the control window laid out.
-void arrangeWindows(frm勤務管理& window) {
+void arrangeWindows(frm勤務管理& window, StartEnd& end) {
   window.button(ctl::cmd勤務表作成)->setEnabled(true);
   qtui::SetCtrlFocus(&window);
   bootLog(u"SetCtrlFocus Me"_s);
   showRosterWindow();
 
-  const bool fixedSeries = model::period().RND_SEED < 0;
-  window.setMenuChecked(ctl::mnuNoRandomize.toString(), -1, fixedSeries);
-  SetRandomSeriesMenu(window, model::period().RND_SEED, false);
+  // Not from settings that could not be read: the series stored stays.
+  if (model::FailedPeriodLoad().isEmpty()) {
+    const bool fixedSeries = model::period().RND_SEED < 0;
+    window.setMenuChecked(ctl::mnuNoRandomize.toString(), -1, fixedSeries);
+    end.series = SetRandomSeriesMenu(window, model::period().RND_SEED, false, &end.notice);
+  }
   // The window as tall as its column of buttons.
   const QPushButton* close = window.button(ctl::cmd閉じる);
   const QWidget* client = window.centralWidget();
@@ -429,6 +453,35 @@ void arrangeWindows(frm勤務管理& window) {
   common::MyRnd();
   SetForm(window);
   bootLog(u"SetForm"_s);
+}
+
+// The end of the start: the notices of a start that read all; else one box
+// of what another program kept it from reading, what it did instead and
+// what to do. Failures of another kind were told where they happened.
+void tellStartEnd(const StartEnd& end, uint32_t since) {
+  const QString untold = common::UntoldFailedText(since);
+  common::NoteFailedReadsTold();
+  if (common::FailedReads() == since) {
+    if (end.hint) TellSampleOpened();
+    if (end.notice) ShowRandomSeriesNotice(end.series);
+    return;
+  }
+  if (untold.isEmpty() || !common::FailedWhileHeldSince(since)) return;
+  // What was shown of the file: the database the start went on with, the
+  // roster not read whole, or settings left as they were.
+  QString instead = end.instead.isEmpty() ? QString() : end.instead + kCrLf;
+  if (!model::FailedPeriodLoad().isEmpty())
+    instead +=
+        u"シフト表と条件をすべては読み込めていないため、読み込みが成功するまで、"
+        u"シフト表は保存できません。"_s +
+        kCrLf;
+  else if (end.instead.isEmpty())
+    instead += u"読み込めなかった設定は既定の値のままです。"_s + kCrLf;
+  ui::services().msgBox(
+      u"起動時に、データを読み込めませんでした。"_s + kCrLf + kCrLf + untold + kCrLf + instead +
+          u"ほかのプログラムの書き込みが終わってから、プログラムを終了してもう一度起動して"
+          u"下さい。"_s,
+      ui::vbOKOnly | ui::vbExclamation, u"起動時の読み込み"_s);
 }
 
 }  // namespace
@@ -443,20 +496,28 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
   if (!qtui::runReportingErrors(&window, [&] { opened = openBase(programFolder); }))
     return endStart();
   if (!opened) return false;
-  const auto step = [&window](const auto& f) { qtui::runReportingErrors(&window, f); };
-  step([&] { readSettings(window, t0); });
-  bool noMonth = false;
-  step([&] { noMonth = openStartFile(window, commandLine); });
-  step([&] { loadLatestMonth(noMonth); });
-  step([&] { arrangeWindows(window); });
-  window.show();
-  bootLog(u"Me.Visible = True"_s);
-  step([&] {
-    bootLog(u"End Init "_s + ui::services().now().toString(kDateTime));
-    ui::DspStatus(QString());
-    qtui::SetTopMost(&window, window.menuChecked(ctl::mnuBackGround.toString(), -1));
-    qtui::SetFocusAndCursor(&window, false);
-  });
+  // From the settings on, the start is one command: what another program
+  // kept it from reading is told once, at its end.
+  const qtui::Command start(&window);
+  const uint32_t since = common::FailedReads();
+  StartEnd end;
+  {
+    const common::OneFailedReadBox toldAtTheEnd(common::ToldInOneBox::HeldFile);
+    const auto step = [&window](const auto& f) { qtui::runReportingErrors(&window, f); };
+    step([&] { readSettings(window, t0); });
+    step([&] { openStartFile(window, commandLine, end); });
+    step([&] { loadLatestMonth(end.noMonth); });
+    step([&] { arrangeWindows(window, end); });
+    window.show();
+    bootLog(u"Me.Visible = True"_s);
+    step([&] {
+      bootLog(u"End Init "_s + ui::services().now().toString(kDateTime));
+      ui::DspStatus(QString());
+      qtui::SetTopMost(&window, window.menuChecked(ctl::mnuBackGround.toString(), -1));
+      qtui::SetFocusAndCursor(&window, false);
+    });
+  }
+  qtui::runReportingErrors(&window, [&] { tellStartEnd(end, since); });
   return true;
 }
 

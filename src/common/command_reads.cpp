@@ -145,9 +145,13 @@ bool WriteSetting(const QString& setting, const std::function<QString()>& write)
 }
 
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
+  return WriteBookkeeping(what + QStringLiteral("を保存していません"), write);
+}
+
+bool WriteBookkeeping(const QString& notDone, const std::function<QString()>& write) {
   const QString error = runOwnWrite(write);
   if (error.isEmpty()) return true;
-  WriteLogQuiet(what + QStringLiteral("を保存していません ") +
+  WriteLogQuiet(notDone + u' ' +
                 QString(error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
   return false;
 }

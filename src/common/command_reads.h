@@ -125,5 +125,9 @@ bool WriteSetting(const QString& setting, const std::function<QString()>& write)
 // tab it showed): the program's own bookkeeping, so a failure is only
 // logged, `what` named; the window opens as it did before.
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write);
+// Runs `write`, the program's own bookkeeping that follows the work of a
+// command (the change history emptied): its reads are its own, and a
+// failure is only logged (`notDone`, then why), never told as the user's.
+bool WriteBookkeeping(const QString& notDone, const std::function<QString()>& write);
 
 }  // namespace common

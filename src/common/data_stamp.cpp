@@ -261,6 +261,22 @@ void TellHeldByReaders(const QString& notDone, const QString& title) {
       ui::vbOKOnly | ui::vbExclamation, title);
 }
 
+bool AskToLetHeldEntryGo(const QString& notDone, bool readers) {
+  NoteFailedReadsTold();
+  NoteHoldTold();
+  return ui::services().msgBox(
+             notDone +
+                 (readers ? QStringLiteral("\r\n\r\nほかのプログラムがこのファイルを読み込み中"
+                                           "のため、書き込めませんでした。")
+                          : QStringLiteral("\r\n\r\nほかのプログラムがこのファイルに書き込み中"
+                                           "のため、書き込めませんでした。")) +
+                 QStringLiteral("\r\n保存せずに閉じますか？\r\n（［いいえ］でこの画面に戻ります。"
+                                "そのプログラムが") +
+                 (readers ? QStringLiteral("読み込み") : QStringLiteral("書き込み")) +
+                 QStringLiteral("を終えてから閉じると保存します。）"),
+             ui::vbYesNo | ui::vbExclamation, QStringLiteral("保存できません")) == ui::vbYes;
+}
+
 void TellReadError(const QString& text, int style, const QString& title) {
   if (OneFailedReadBoxHeld() || CommandReadHeld()) return;
   NoteFailedReadsTold();

@@ -107,6 +107,12 @@ void TellHeldWrite(const QString& notDone, const QString& title);
 // read): `notDone` (what was not written and what stays as it was), why
 // and what to do; titled `title`.
 void TellHeldByReaders(const QString& notDone, const QString& title);
+// The question of a window closed while what was typed in it (`notDone`)
+// could not be stored because another program writes the file (reads it,
+// when `readers`): true when the user lets it go (はい); else the window
+// stays, with what was typed. The command running tells no more of that
+// hold, nor of the reads it made fail.
+bool AskToLetHeldEntryGo(const QString& notDone, bool readers);
 // The box of a read that failed as a load or window words it itself (the
 // error of a table it could not open); it tells the command's failed reads
 // so far. Not shown while a command tells its failed reads in one box of

@@ -18,6 +18,7 @@
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_recordsets.h"
+#include "db/failed_steps.h"
 #include "db/month_snapshots.h"
 #include "db/recordset.h"
 #include "db/settings_store.h"
@@ -41,9 +42,15 @@ bool wholeLong(const QString& text, double* value) {
 
 // A failed read or write, told; false.
 bool toldFailure(db::Connection& cn) {
+  const db::Error e = cn.error();
+  // Another program's hold: what was not done, why and what to do, once.
+  if (db::heldElsewhere(e) || db::heldByReaders(e)) {
+    db::TellFailedStep(e, QStringLiteral("次を保存していません：\r\n・名簿の変更"),
+                       shell::state().AppTitle, ui::vbOKOnly | ui::vbExclamation);
+    return false;
+  }
   common::NoteFailedReadsTold();
-  ui::services().msgBox(cn.error().text(), ui::vbOKOnly | ui::vbExclamation,
-                        shell::state().AppTitle);
+  ui::services().msgBox(e.text(), ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
   return false;
 }
 

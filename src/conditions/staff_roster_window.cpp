@@ -238,13 +238,14 @@ void frm名簿設定::TabStrip1_Click() {
   qtui::HighlightSelectedTab(TabStrip1);
 }
 
-bool frm名簿設定::leavePage() {
+bool frm名簿設定::leavePage(qtui::HeldRow held) {
   tabTag.clear();
   // The cell being typed in and its row are stored first; a refused value
-  // or row keeps the user on it, with everything typed in the row.
+  // or row keeps the user on it, with everything typed in the row (a row
+  // let go at the close leaves no refusal behind).
   if (m_model &&
-      (!qtui::storeHeldRow(m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ) ||
-       tabTag == QLatin1String("Cancel")))
+      (!qtui::storeHeldRow(m_shownPage == kPageMembers ? DataGrid_名簿 : DataGrid_グループ, held) ||
+       (tabTag == QLatin1String("Cancel") && m_model->pendingRow() >= 0)))
     return false;
   closeGrid();
   if (m_shownPage == kPageMembers) model::ReadMembers();
@@ -442,7 +443,7 @@ void frm名簿設定::cmdCopy_Click(int index) {
 
 void frm名簿設定::cmdClose_Click() {
   if (m_shownPage >= 0) {
-    if (!leavePage()) return;
+    if (!leavePage(qtui::HeldRow::AskToLetGo)) return;
     fraTabStrip[m_shownPage]->hide();
     m_shownPage = -1;
   }
@@ -453,7 +454,7 @@ void frm名簿設定::cmdClose_Click() {
 void frm名簿設定::closeEvent(QCloseEvent* e) {
   qtui::runReportingErrors(this, [&] {
     // The window's own close box leaves the page as the buttons do.
-    if (!m_closing && m_shownPage >= 0 && !leavePage()) {
+    if (!m_closing && m_shownPage >= 0 && !leavePage(qtui::HeldRow::AskToLetGo)) {
       e->ignore();
       return;
     }

@@ -12,6 +12,7 @@
 #include "conditions/editor_commands.h"
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "qtui/recordset_model.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -120,7 +121,9 @@ class frm名簿設定 : public QWidget {
   void buildGroupPage();
   void TabStrip1_Click();
   // The leave step of the page shown; false when it keeps the user there.
-  bool leavePage();
+  // The window's close asks about a row that another program's hold kept
+  // out (`held`).
+  bool leavePage(qtui::HeldRow held = qtui::HeldRow::Tell);
   // Closes the grid's recordset and drops its model.
   void closeGrid();
   // Binds a new model over the freshly opened recordset to `view`.

@@ -56,11 +56,12 @@ void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box) {
       QString::number(err.number) + QStringLiteral("  ") + err.description +
       QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
   // A command that tells its failed reads in one box of its own tells this
-  // one too; so does a command that another program's hold made fail,
+  // one too (one that tells those another program's hold made fail, when
+  // that is why); so does a command that another program's hold made fail,
   // which says what to do about it.
   const bool held = common::CommandReadHeld();
   if (box != OpenErrorBox::None && (box == OpenErrorBox::FirstOfRun || !held) &&
-      !common::OneFailedReadBoxHeld()) {
+      !common::OneFailedReadBoxHeld(held)) {
     if (!held) common::NoteFailedReadsTold();
     // Within a transaction the box waits for its end: no box waits for the
     // user while the file is held.
@@ -167,7 +168,11 @@ void RsUpdateBaseRetry(Recordset& rs) {
   }
   const QString text = QStringLiteral("DB更新失敗 Rs.Update");
   common::WriteLogQuiet(text);
-  common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1, 1);
+  // A command that another program's hold made fail tells that itself, as
+  // does one that tells such failures in one box.
+  if (!common::CommandReadHeld() && !common::OneFailedReadBoxHeld(heldElsewhere(rs.error())))
+    common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1,
+                     1);
 }
 
 void resetConnections() {

@@ -7,6 +7,7 @@
 // it to the command's own box.
 
 #include <QString>
+#include <optional>
 
 #include "db/db_error.h"
 
@@ -14,11 +15,31 @@ namespace db {
 
 // Tells that the step failed with `e`: `notDone` (what was not done, a
 // line a thing) in the box of a write that met another program's hold
-// (common::TellHeldWrite), the error itself otherwise, titled `title`.
+// (common::TellHeldWrite) or its read (common::TellHeldByReaders; the
+// command tells no more of that hold), the error itself otherwise, titled
+// `title`.
 // Nothing is shown (only logged) where the command's box tells the
 // failure: a read of the command failed because another program held the
 // file, or a box of it told the hold; or `e` is the refusal of a write
 // after a read of the command failed.
 void TellFailedStep(const Error& e, const QString& notDone, const QString& title, int style);
+
+// While one lives, a step that another program's hold stopped (it writes
+// or reads the file) is not told by TellFailedStep, only logged and noted
+// here: the one that made it tells that once, or asks about it, itself.
+class HeldStepsNoted {
+ public:
+  HeldStepsNoted();
+  ~HeldStepsNoted();
+  HeldStepsNoted(const HeldStepsNoted&) = delete;
+  HeldStepsNoted& operator=(const HeldStepsNoted&) = delete;
+  // The error of the first step stopped so since the making, if any.
+  const std::optional<Error>& met() const { return m_met; }
+
+ private:
+  friend void TellFailedStep(const Error&, const QString&, const QString&, int);
+  HeldStepsNoted* m_outer;
+  std::optional<Error> m_met;
+};
 
 }  // namespace db

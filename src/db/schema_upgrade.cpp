@@ -349,6 +349,12 @@ int AddTableField() {
   return -1;
 }
 
+QString UpgradeFileOpened(const QString& path) {
+  const QString failure = UpgradeOpenDatabase();
+  if (failure.isEmpty() || !heldElsewhere(Cn().error())) return failure;
+  return Error{kErrFileInUse, describe(kErrFileInUse, path)}.text();
+}
+
 QString UpgradeOpenDatabase() {
   const auto& s = shell::state();
   if (CnOpen() != 0)

@@ -28,6 +28,10 @@ int AddTableField();
 // The same upgrade without a message: "" when it ran, else what AddTableField
 // would tell.
 QString UpgradeOpenDatabase();
+// The same for a file being opened, at `path`: one that another program's
+// write kept from the upgrade is in use, as the checks of a file opened say
+// of one (and what to do).
+QString UpgradeFileOpened(const QString& path);
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the
 // schema declares so) hold at 00:00:00 as the day alone: the file check

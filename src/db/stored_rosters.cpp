@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "common/log_files.h"
+#include "common/command_reads.h"
 #include "common/member_lookup.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
@@ -293,17 +293,20 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
+  RsClose();
   // The reload's bookkeeping: nothing reads the history back. An empty one
   // is left as it is (its delete would write the file all the same), and a
-  // delete that another program's read keeps out is logged, not told: the
-  // next reload empties it.
-  if (CnOpen() != 0) return;
-  QueryResult saved;
-  if (!Cn().runNative(QStringLiteral("SELECT 1 FROM T_管理_更新履歴 LIMIT 1"), {}, &saved) ||
-      saved.rows.empty())
-    return;
-  if (!Cn().Execute(QStringLiteral("delete * from T_管理_更新履歴")))
-    common::WriteLogQuiet(QStringLiteral("更新履歴消去 書き込み失敗 ") + Cn().error().text());
+  // delete that another program keeps out is only logged: the next reload
+  // empties it.
+  common::WriteBookkeeping(QStringLiteral("更新履歴（T_管理_更新履歴）を消去していません"), [] {
+    if (CnOpen() != 0) return Cn().error().text();
+    QueryResult saved;
+    if (!Cn().runNative(QStringLiteral("SELECT 1 FROM T_管理_更新履歴 LIMIT 1"), {}, &saved))
+      return Cn().error().text();
+    if (saved.rows.empty()) return QString();
+    return Cn().Execute(QStringLiteral("DELETE FROM T_管理_更新履歴")) ? QString()
+                                                                       : Cn().error().text();
+  });
 }
 
 }  // namespace db

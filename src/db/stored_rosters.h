@@ -56,7 +56,8 @@ int ReadPastHolidayShiftCount(model::Array2<float, model::kMaxMember, model::kMa
 
 // Appends the save of one table, stamped now, to T_管理_更新履歴.
 void WriteUpdateHistory(const QString& table);
-// Empties T_管理_更新履歴.
+// Empties T_管理_更新履歴: the program's bookkeeping, so a failure is only
+// logged.
 void 更新履歴消去();
 
 }  // namespace db

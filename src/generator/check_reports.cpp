@@ -12,6 +12,7 @@
 #include "generator/combination_rules.h"
 #include "generator/creation_load.h"
 #include "model/grid_bridge.h"
+#include "model/period_load.h"
 #include "model/run_counting.h"
 #include "model/shell_services.h"
 #include "model/staffing_loader.h"
@@ -149,10 +150,15 @@ float GetDayOffDeviation(QString& text) {
 
 QString UnmetConditionReport(bool noReload) {
   if (!noReload) {
+    // One load: a read that fails stops it (told by the load), and nothing
+    // is judged of what it could not read.
+    const PeriodLoad load(QStringLiteral("解析前の読み込み"), LoadScope::Own);
     作成条件読込(true);
+    if (load.failed()) return {};
     過去結果読込();
     int last = period().Day_Cnt;
     ReadTimeTable(1, last, false);
+    if (load.failed()) return {};
   }
   QString text;
   // A required group condition whose group is gone: no roster meets it.

@@ -25,7 +25,8 @@ float GetDayOffDiff(int member);
 float GetDayOffDeviation(QString& text);
 // One entry per day whose required member combinations are not all met, ""
 // when none; unless noReload, the conditions without reservations, the past
-// results and the roster of the screen are read first.
+// results and the roster of the screen are read first, as one load: ""
+// when a read of it failed (the load told it and put back what it had).
 QString UnmetConditionReport(bool noReload);
 
 }  // namespace model

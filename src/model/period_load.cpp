@@ -47,6 +47,8 @@ struct PeriodLoadState {
   // not read.
   bool workDone = false;
   QString whatFollows;
+  // What was stored before the load and stands (follows).
+  QString stored;
   std::optional<common::OneFailedReadBox> oneBox;
   // The load that failed last and what it could not read.
   QString failedName;
@@ -168,6 +170,7 @@ PeriodLoad::~PeriodLoad() {
   s.watch.reset();
   const bool workDone = std::exchange(s.workDone, false);
   const QString whatFollows = std::exchange(s.whatFollows, QString());
+  const QString stored = std::exchange(s.stored, QString());
   s.oneBox.reset();
   const auto tellAfter = std::exchange(s.tellAfter, {});
   // Everything read, but what the load changed could not be written: the
@@ -250,6 +253,8 @@ PeriodLoad::~PeriodLoad() {
     else
       whatNow += kCrLf + common::FailedReadAdvice(held);
   }
+  if (!stored.isEmpty())
+    whatNow = stored + QStringLiteral("はファイルに保存済みです。") + kCrLf + whatNow;
   const auto tell = [name = s.name, text = failedText, whatNow] {
     common::TellFailedReadText(text, name, whatNow);
   };
@@ -278,6 +283,10 @@ void PeriodLoad::workDone(const QString& whatFollows) {
   // A read that fails from here on puts back what the work left.
   s.kept = std::make_unique<Kept>(period(), sheets());
   s.oneBox.emplace();
+}
+
+void PeriodLoad::follows(const QString& stored) {
+  if (m_outer) state().stored = stored;
 }
 
 void TellAfterLoad(std::function<void()> tell, db::Ending ending) {

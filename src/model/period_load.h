@@ -47,6 +47,10 @@ class PeriodLoad {
   // shown), stops and skips that, keeps the work and the roster it left,
   // refuses no store, and is told in one box. Nothing once a read failed.
   void workDone(const QString& whatFollows);
+  // What the command stored before this load and committed, which stands
+  // whatever the load meets (what a window saved, read in again after it
+  // closed): a failure of the load says so.
+  void follows(const QString& stored);
 
  private:
   bool m_outer;

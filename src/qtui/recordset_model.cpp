@@ -7,18 +7,29 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "common/data_stamp.h"
 #include "common/entered_text.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
+#include "db/failed_steps.h"
 #include "db/recordset.h"
 #include "qtui/error_guard.h"
 
 namespace qtui {
+
+namespace {
+
+const QString kRowNotStored = QStringLiteral("次を保存していません：\r\n・入力した行");
+
+bool heldByAnother(const db::Error& e) { return db::heldElsewhere(e) || db::heldByReaders(e); }
+
+}  // namespace
 
 RecordsetModel::RecordsetModel(db::Recordset* rs, QObject* parent)
     : QAbstractTableModel(parent), m_rs(rs) {
@@ -152,6 +163,12 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) co
 }
 
 void RecordsetModel::tell(int row, const db::Error& error) {
+  // Another program's hold is no fault of the row: what was not stored,
+  // why and what to do, once (a row held until it is left: by commitRow).
+  if (heldByAnother(error)) {
+    db::TellFailedStep(error, kRowNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
+    return;
+  }
   if (m_hooks && m_hooks->dataError && m_hooks->dataError(row, error)) return;
   if (m_errorHook && m_errorHook(error)) return;
   ui::services().msgBox(error.text(), ui::vbOKOnly | ui::vbExclamation, QString());
@@ -280,7 +297,7 @@ bool RecordsetModel::holdEdit(int row, int column, const QString& text) {
   return true;
 }
 
-bool RecordsetModel::commitRow() {
+bool RecordsetModel::commitRow(HeldRow held) {
   const int row = m_pendingRow;
   if (row < 0) return true;
   if (m_hooks->checkRow && !m_hooks->checkRow(row)) return false;
@@ -293,7 +310,23 @@ bool RecordsetModel::commitRow() {
   const bool adding = row >= records();
   const QStringList stored = adding ? QStringList() : m_rows[static_cast<size_t>(row)];
   m_readAll = false;
-  if (!(m_hooks->storeRow ? m_hooks->storeRow(row, stored, store) : store())) {
+  // Another program's hold that stops the row's store, in its steps too,
+  // is told here once.
+  std::optional<db::Error> heldBy;
+  bool storedWhole = false;
+  {
+    const db::HeldStepsNoted noted;
+    storedWhole = m_hooks->storeRow ? m_hooks->storeRow(row, stored, store) : store();
+    if (!storedWhole) heldBy = noted.met();
+  }
+  if (!storedWhole) {
+    if (heldBy && !written && held == HeldRow::AskToLetGo) {
+      if (!common::AskToLetHeldEntryGo(kRowNotStored, db::heldByReaders(*heldBy))) return false;
+      cancelRow();
+      return true;
+    }
+    if (heldBy)
+      db::TellFailedStep(*heldBy, kRowNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
     if (written) {
       // The database dropped the row with the rest: the rows as it holds
       // them.
@@ -674,15 +707,15 @@ void keepRefusedValues(QAbstractItemView* view, RecordsetModel* model) {
       }));
 }
 
-bool storeHeldRow(QTableView* view) {
+bool storeHeldRow(QTableView* view, HeldRow held) {
   auto* model = qobject_cast<RecordsetModel*>(view->model());
   if (!model) return true;
   if (!commitOpenEditor(view)) return false;
-  if (model->commitRow()) return true;
+  if (model->commitRow(held)) return true;
   // Refused: the user is put back on the row, with what was typed in it.
-  if (const int held = model->pendingRow(); held >= 0) {
-    if (view->currentIndex().row() != held)
-      view->setCurrentIndex(model->index(held, std::max(view->currentIndex().column(), 0)));
+  if (const int pending = model->pendingRow(); pending >= 0) {
+    if (view->currentIndex().row() != pending)
+      view->setCurrentIndex(model->index(pending, std::max(view->currentIndex().column(), 0)));
     view->setFocus();
   }
   return false;

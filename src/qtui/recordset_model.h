@@ -29,6 +29,11 @@ struct Error;
 
 namespace qtui {
 
+// What becomes of a held row that another program's hold keeps from being
+// stored: kept, the user told what to do; or, as its window closes, let go
+// when the user says so (else kept, and the window stays).
+enum class HeldRow { Tell, AskToLetGo };
+
 class RecordsetModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -81,8 +86,10 @@ class RecordsetModel : public QAbstractTableModel {
 
   // The row with held edits, -1 for none (a new row is records()).
   int pendingRow() const { return m_pendingRow; }
-  // Stores the held row. False: refused and still pending.
-  bool commitRow();
+  // Stores the held row. False: refused and still pending. One that another
+  // program's hold kept out is told once, or asked about (`held`): true
+  // when the user let it go (dropped).
+  bool commitRow(HeldRow held = HeldRow::Tell);
   // Called by a storeRow hook that wrote other rows of the recordset too:
   // once the row is stored, every row is read again, not the row alone.
   void readAllAfterStore() { m_readAll = true; }
@@ -221,8 +228,10 @@ void bindRowEdits(QTableView* view, RecordsetModel* model);
 // Stores what is typed in the view, as leaving the row does: the open
 // editor's value, then the held row. False when either was refused (and
 // told): the row stays held with everything typed in it, and the cursor is
-// put back on it, so that a window's close or page change can stay.
-bool storeHeldRow(QTableView* view);
+// put back on it, so that a window's close or page change can stay. A
+// window's close asks about a row another program's hold kept out
+// (HeldRow::AskToLetGo): true when the user let it go.
+bool storeHeldRow(QTableView* view, HeldRow held = HeldRow::Tell);
 // True while a cell editor of the view is open.
 bool isEditing(const QAbstractItemView* view);
 // Gives the view's model the value of the open cell editor, as leaving the

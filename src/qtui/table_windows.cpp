@@ -78,7 +78,7 @@ void TableEditorWindow::takeRosterRowsOnly() {
 }
 
 void TableEditorWindow::done(int result) {
-  if (m_rosterRows && !storeHeldRow(DataGrid_Table)) return;
+  if (m_rosterRows && !storeHeldRow(DataGrid_Table, HeldRow::AskToLetGo)) return;
   QDialog::done(result);
 }
 

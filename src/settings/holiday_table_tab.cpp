@@ -183,7 +183,9 @@ void HolidayTableTab::ShowHolidays() {
   openRows(QString());
 }
 
-bool HolidayTableTab::StoreHeldRow() { return qtui::storeHeldRow(DataGrid_祝日表); }
+bool HolidayTableTab::StoreHeldRow(qtui::HeldRow held) {
+  return qtui::storeHeldRow(DataGrid_祝日表, held);
+}
 
 void HolidayTableTab::openRows(const QString& orderBy) {
   // The window stores the grid's held row before the recordset.

@@ -45,7 +45,7 @@ class HolidayTableTab : public QObject, public SettingsTab {
   QWidget* page() override { return m_page; }
   void LoadTab() override;
   void LeaveTab() override;
-  bool StoreHeldRow() override;
+  bool StoreHeldRow(qtui::HeldRow held) override;
 
   void ShowHolidays();
   void lblSort_Click(int index);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "common/command_reads.h"
+#include "common/data_stamp.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -38,12 +39,11 @@ namespace {
 constexpr long kFormSizeRow = 5;
 
 const QString kHeldEditNotStored = QStringLiteral("次を保存していません：\r\n・このタブの入力");
-const QString kHeldEditQuestion =
-    kHeldEditNotStored +
-    QStringLiteral(
-        "\r\n\r\nほかのプログラムがこのファイルに書き込み中のため、書き込めませんでした。"
-        "\r\n保存せずに閉じますか？\r\n（［いいえ］でこの画面に戻ります。そのプログラム"
-        "が書き込みを終えてから閉じると保存します。）");
+
+// A grid's held row meets another program's hold as the tab's fields do.
+qtui::HeldRow heldRow(frm動作設定::HeldEdit held) {
+  return held == frm動作設定::HeldEdit::AskToDrop ? qtui::HeldRow::AskToLetGo : qtui::HeldRow::Tell;
+}
 // The captions of tabs 1 and 3 end in one ideographic space, of 4 and 5 in two.
 const QStringList kTabCaptions = {
     QStringLiteral("日付設定"),           QStringLiteral("シフト作成時設定\u3000"),
@@ -166,7 +166,7 @@ bool frm動作設定::leaveTab(HeldEdit held) {
   // What is typed in a grid of the tab is taken first; a value or a row
   // that the tab refuses keeps the user on it, with everything typed.
   SettingsTab& shown = *m_tabs[m_current];
-  if (!qtui::commitOpenEditors(shown.page()) || !shown.StoreHeldRow()) return false;
+  if (!qtui::commitOpenEditors(shown.page()) || !shown.StoreHeldRow(heldRow(held))) return false;
   TabStrip1->setProperty(kTagProperty, QString());
   // Moving the focus away runs the entry check of the control that had it;
   // the switch goes on whatever it says.
@@ -285,16 +285,14 @@ bool frm動作設定::storeRow(HeldEdit held) {
   // Nothing of a tab that could not be read is written.
   if (m_read.readFailed()) return true;
   // A refused held row is never written past its checks.
-  if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow()) return false;
+  if (m_current >= 0 && !m_tabs[m_current]->StoreHeldRow(heldRow(held))) return false;
   // A write that fails is told: what was typed is not stored. One that
   // another program's write stopped keeps it, and the tab, for the next
   // try; a window the user closes asks instead, so that a hold that does
   // not end never keeps the window open.
   if (const db::Error e = writeRow(); !e.ok()) {
     if (db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
-      if (ui::services().msgBox(kHeldEditQuestion, ui::vbYesNo | ui::vbExclamation,
-                                QStringLiteral("保存できません")) != ui::vbYes)
-        return false;
+      if (!common::AskToLetHeldEntryGo(kHeldEditNotStored, false)) return false;
       Rs.CancelUpdate();
       return true;
     }

@@ -147,7 +147,9 @@ void RawDataTab::LeaveTab() {
   m_w.Rs.Close();
 }
 
-bool RawDataTab::StoreHeldRow() { return qtui::storeHeldRow(DataGrid_全勤務データ); }
+bool RawDataTab::StoreHeldRow(qtui::HeldRow held) {
+  return qtui::storeHeldRow(DataGrid_全勤務データ, held);
+}
 
 void RawDataTab::FillRawDataMembers() {
   m_filling = true;

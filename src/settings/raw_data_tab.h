@@ -29,7 +29,7 @@ class RawDataTab : public QObject, public SettingsTab {
   QWidget* page() override { return m_page; }
   void LoadTab() override;
   void LeaveTab() override;
-  bool StoreHeldRow() override;
+  bool StoreHeldRow(qtui::HeldRow held) override;
 
   void FillRawDataMembers();
   void QueryRawData();

@@ -7,6 +7,10 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace qtui {
+enum class HeldRow;
+}
+
 namespace settings {
 
 class SettingsTab {
@@ -19,8 +23,9 @@ class SettingsTab {
   // A tab whose grid holds a row's edits until the row is left stores that
   // row through its checks before the window stores or closes the shared
   // recordset. False: the checks refused it (and told why); the row stays
-  // held, the user on it.
-  virtual bool StoreHeldRow() { return true; }
+  // held, the user on it. As the window closes, a row that another
+  // program's hold kept out is asked about (`held`): true when let go.
+  virtual bool StoreHeldRow(qtui::HeldRow) { return true; }
 };
 
 inline const char* const kTagProperty = "Tag";

@@ -5,14 +5,17 @@
 // 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
 // 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
 // 強制情報更新 with the holiday list's rebuild (the import's in the reload
-// once 保守 is closed), 祝日表アップデート, the tab 全勤務データ of 各種設定,
-// 勤務種別's 保存, 名簿設定's opening, its tab of the groups and its member
-// paste): each tells the failure in one box that says what could not be
-// read or written, why, and what to do; besides it, at most the open error
-// box that the first failed open of a run shows. The boxes are real modal
-// ones, closed with Enter, so that what runs while one is up is seen too.
-// 祝日表アップデート that could not write leaves its grid showing what the
-// file holds.
+// once 保守 is closed), the import of T_名簿 and the reload after 保守,
+// 祝日表アップデート, the tab 全勤務データ of 各種設定, 勤務種別's 保存,
+// 名簿設定's opening, its tab of the groups and its member paste,
+// メンバー組合せ必須チェック): each tells the failure in one box that says
+// what could not be read or written, why, and what to do (a reload after a
+// window that stood, that the window's work stands); besides it, at most
+// the open error box that the first failed open of a run shows. The boxes
+// are real modal ones, closed with Enter, so that what runs while one is
+// up is seen too; a message window counts as a box for a check, which shows
+// its finding in one. 祝日表アップデート that could not write leaves its
+// grid showing what the file holds.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,8 @@ struct HeldCommand {
   // The box of a command that went through before the step that met the
   // hold, a command of its own (the reload after a window is closed).
   const char* doneBefore = nullptr;
+  // Message windows count as boxes too (a check shows its finding in one).
+  bool windowsToo = false;
 };
 void PrintTo(const HeldCommand& c, std::ostream* os) { *os << c.name; }
 
@@ -103,6 +108,7 @@ class OneBoxForAHeldFile : public SampleWardProgram,
   app::frm勤務管理& control() { return *m_window; }
   ProgramFolderCopy& folder() { return m_folder; }
   views::frmMain* roster() { return rosterWindow(); }
+  using SampleWardProgram::changeSample;
   using SampleWardProgram::create;
   using SampleWardProgram::rows;
 };
@@ -290,6 +296,25 @@ void importAllHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   letGo();
 }
 
+// The import of T_名簿 alone in 保守 from a copy of the sample ward, told
+// done; the other program takes the file as the window is closed, while
+// the program reads again what the window changed.
+void memberTableImportedThenReadHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString source = copyOfTheSample(t);
+  qttest::whenShown<settings::frm保守>([&](settings::frm保守* w) {
+    w->chooseFile = [source](const QString&, const QString&, int, int) { return source; };
+    settingstest::importTable(*w, QStringLiteral("T_名簿"));
+    qttest::settle();
+    hold();
+    QTest::mouseClick(w->cmdClose[0], Qt::LeftButton);
+  });
+  t.ui().msgBoxAnswers = {ui::vbOK, ui::vbOK, ui::vbOK};
+  t.control().action(ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  t.ui().msgBoxAnswers.clear();
+  letGo();
+}
+
 // 強制情報更新 of the options menu.
 void refreshHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
   givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnu強制情報更新)->trigger(); });
@@ -372,6 +397,23 @@ void membersPastedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letG
       }));
 }
 
+// A required combination that the roster not created meets on no day:
+// 101 and 102 on 日 together, read in by 強制更新.
+void requireAPair(OneBoxForAHeldFile& t) {
+  t.changeSample(
+      QStringLiteral("INSERT INTO T_Work_組み合せ条件 (No, 勤務, 人数, 条件No, 努力) "
+                     "SELECT 6, No, 2, '', 0 FROM T_勤務種別表 WHERE 略称 = '日'"));
+  t.changeSample(
+      QStringLiteral("INSERT INTO T_Work_組み合せ条件_Sub (No, Id) VALUES (6, 101), (6, 102)"));
+  t.control().action(ctl::mnu強制情報更新)->trigger();
+  qttest::settle();
+}
+
+// メンバー組合せ必須チェック of the check menu.
+void requiredMembersCheckedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnuHissuMember)->trigger(); });
+}
+
 const HeldCommand kCommands[] = {
     {"Creation", nothingBefore, createHeld},
     {"CreationHeldFromALaterRead", nothingBefore, createHeld, {.statement = "", .nth = 40}},
@@ -447,9 +489,43 @@ const HeldCommand kCommands[] = {
      membersPastedHeld,
      {.answering = "追加・更新確認"}},
     {"MembersPastedWithAWriteBegun", nothingBefore, membersPastedHeld, {.writeBegun = true}},
+    // The import stands, and the box of the reload says so.
+    {"MemberTableImportedThenReadAgain",
+     nothingBefore,
+     memberTableImportedThenReadHeld,
+     {},
+     "「保守」で行った変更はファイルに保存済みです"},
+    {"MemberTableImportedThenReadAgainHeldAtTheFileCheckAfterIt",
+     nothingBefore,
+     memberTableImportedThenReadHeld,
+     {.statement = "PRAGMA schema_version"},
+     "「保守」で行った変更はファイルに保存済みです"},
+    // A finding made of what was read would be shown, in a message window.
+    {"RequiredMembersChecked",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {},
+     nullptr,
+     nullptr,
+     true},
+    {"RequiredMembersCheckedHeldForItsFirstRead",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {.statement = "", .until = testsupport::HeldUntil::ThatReadFailed},
+     nullptr,
+     nullptr,
+     true},
+    {"RequiredMembersCheckedHeldFromALaterRead",
+     requireAPair,
+     requiredMembersCheckedHeld,
+     {.statement = "", .nth = 40},
+     nullptr,
+     nullptr,
+     true},
 };
 
-// A box the user reads (a question, answered by choosing, is none).
+// A box the user reads (a question, answered by choosing, is none), or a
+// message window where the command's row says so.
 struct Box {
   QString title;
   QString text;
@@ -472,11 +548,13 @@ bool saysWhatWhyAndWhatToDo(const Box& b) {
 
 // The boxes the user read from the `from`-th shown on, but the open error
 // boxes, which are counted (all of the run's) in `openErrors`.
-std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr) {
+std::vector<Box> boxesRead(const ui::ScriptedUi& ui, size_t from = 0, int* openErrors = nullptr,
+                           bool windowsToo = false) {
   std::vector<Box> told;
   for (size_t i = 0; i < ui.shown.size(); ++i) {
     const ui::ScriptedUi::Shown& s = ui.shown[i];
-    if (s.kind != u"msgBox" || isQuestion(s)) continue;
+    const bool box = s.kind == u"msgBox" && !isQuestion(s);
+    if (!box && !(windowsToo && s.kind == u"messageWindow")) continue;
     if (s.title == kOpenErrorTitle) {
       if (openErrors) ++*openErrors;
     } else if (i >= from) {
@@ -555,7 +633,7 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   m_ui->onMessageWindow = nullptr;
 
   int openErrors = 0;
-  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors);
+  std::vector<Box> told = boxesRead(*m_ui, from, &openErrors, c.windowsToo);
   SCOPED_TRACE(listed(told));
   // The open error box of the first failed open of the run, at most.
   EXPECT_LE(openErrors, 1);

@@ -134,10 +134,10 @@ class RunningProgram {
            << name.toStdString() << " never held " << text.toStdString() << "\n"
            << m_p.readAllStandardError().toStdString();
   }
-  // Waits until the roster file it opened waits on its hint, which no one
-  // answers: the file's history is emptied last before it.
+  // Waits until the start waits on the hint of the roster file it opened,
+  // which no one answers: the hint follows the start's last step.
   testing::AssertionResult waitsOnTheRosterFilesHint() {
-    return logged(QStringLiteral("TimeStamp.txt"), QStringLiteral("更新履歴消去"));
+    return logged(QStringLiteral("log_boot.txt"), QStringLiteral("End Init"));
   }
 
  private:
@@ -835,8 +835,8 @@ TEST_F(ProgramJourneys, AfterTheSwitchToASharedFolderTheStartBackupAndRestoreUse
 }
 
 // Two programs on one data folder. The first, started with the sample
-// ward, waits on the ward's hint 「作成例読込完了」 with no connection to its
-// own database open; the second, whose share_path.txt names the first's
+// ward, waits on the ward's hint 「作成例読込完了」 at the end of its start;
+// the second, whose share_path.txt names the first's
 // data folder, starts then: it is refused as a second start, and the
 // first's database stays as it is (closing the second compacted it).
 TEST_F(ProgramJourneys, ASecondStartIsRefusedWhileTheFirstStartWaitsOnItsBox) {

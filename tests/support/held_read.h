@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -252,6 +253,112 @@ class HeldForOneRead {
   sqlite3* m_holder = nullptr;
   bool m_met = false;
   QStringList m_rowsWhenMet;
+};
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Another program that takes the file at `path` for a write just before
+// the `nth` read of it (counted over every connection that this process
+// opens to it from now on: the start of the program opens its files anew)
+// and holds it until the object goes. Made with `nth` 0, it only logs the
+// reads, each with what `mark` answered when it ran (the step the program
+// was at), so that a test can choose the reads to hold the file from.
+class FileHeldFromARead {
+ public:
+  struct Read {
+    QByteArray sql;
+    QString mark;
+  };
+
+  FileHeldFromARead(const QString& path, int nth, std::function<QString()> mark = {})
+      : m_path(QFileInfo(path).canonicalFilePath()), m_nth(nth), m_mark(std::move(mark)) {
+    EXPECT_FALSE(m_path.isEmpty()) << path.toStdString() << " does not exist";
+    EXPECT_EQ(armed(), nullptr) << "one such program at a time";
+    armed() = this;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&FileHeldFromARead::opened));
+  }
+  ~FileHeldFromARead() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&FileHeldFromARead::opened));
+    letGoOf(m_holder);
+    // The connections still open wait for a lock as the program has them.
+    for (sqlite3* db : m_followed) {
+      sqlite3_trace_v2(db, 0, nullptr, nullptr);
+      sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
+    }
+    armed() = nullptr;
+  }
+  FileHeldFromARead(const FileHeldFromARead&) = delete;
+  FileHeldFromARead& operator=(const FileHeldFromARead&) = delete;
+
+  // The reads of the file so far.
+  const std::vector<Read>& reads() const { return m_reads; }
+  // A read met the hold.
+  bool met() const { return m_met; }
+
+ private:
+  static FileHeldFromARead*& armed() {
+    static FileHeldFromARead* held = nullptr;
+    return held;
+  }
+  static int opened(sqlite3* db, const char**, const void*) {
+    FileHeldFromARead* h = armed();
+    if (!h || h->m_taking) return SQLITE_OK;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || QFileInfo(QString::fromUtf8(file)).canonicalFilePath() != h->m_path)
+      return SQLITE_OK;
+    h->m_followed.push_back(db);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &FileHeldFromARead::traced, h);
+    return SQLITE_OK;
+  }
+  static int traced(unsigned event, void* self, void* p, void* x) {
+    auto* h = static_cast<FileHeldFromARead*>(self);
+    if (event == SQLITE_TRACE_CLOSE) {
+      std::erase(h->m_followed, static_cast<sqlite3*>(p));
+      return 0;
+    }
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const char* sql = static_cast<const char*>(x);
+    // A hold that the last read passed by (it touched no page) is taken
+    // again at the next.
+    if (!h->m_met) letGoOf(h->m_holder);
+    if (!h->m_met && isReadStatement(st, sql)) {
+      h->m_reads.push_back({QByteArray(sql), h->m_mark ? h->m_mark() : QString()});
+      if (h->m_nth > 0 && static_cast<int>(h->m_reads.size()) >= h->m_nth) h->take();
+    }
+    // Set at each statement: the program sets its own wait for a lock once
+    // it opened a connection.
+    if (h->m_holder) sqlite3_busy_handler(sqlite3_db_handle(st), &FileHeldFromARead::busy, h);
+    return 0;
+  }
+  static int busy(void* self, int count) {
+    auto* h = static_cast<FileHeldFromARead*>(self);
+    if (h->m_holder) {
+      h->m_met = true;
+      return 0;  // the read fails at once, as under a long write
+    }
+    // The program's own connections wait for each other as they do.
+    sqlite3_sleep(5);
+    return count * 5 < db::kBusyTimeoutMs;
+  }
+  void take() {
+    m_taking = true;
+    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_holder, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      letGoOf(m_holder);
+    m_taking = false;
+  }
+
+  QString m_path;
+  int m_nth;
+  std::function<QString()> m_mark;
+  std::vector<sqlite3*> m_followed;
+  std::vector<Read> m_reads;
+  sqlite3* m_holder = nullptr;
+  bool m_taking = false;
+  bool m_met = false;
 };
 
 }  // namespace testsupport
