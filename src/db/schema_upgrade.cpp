@@ -78,6 +78,19 @@ QString addMissingQueries() {
   return failed.join(QStringLiteral("\r\n"));
 }
 
+// Makes the schema's indexes that the file lacks. One that cannot be made
+// (its name taken by a table, say) leaves the reads finding the same rows
+// by going through the whole table: it is named in log.txt once the
+// upgrade has committed.
+void addMissingIndexes() {
+  for (const schema::Index& i : schema::indexes())
+    if (const QString e = schema::runOwnSql(Cn(), schema::createIndexSql(i)); !e.isEmpty())
+      Cn().whenCommitted(
+          [text = QStringLiteral("インデックス %1 を作れませんでした。(%2)").arg(i.name, e)] {
+            common::WriteLogQuiet(text);
+          });
+}
+
 void addFixedRows() {
   for (const seed::WindowRow& w : seed::windowRows())
     AddKeyedRowIfMissing(
@@ -408,6 +421,9 @@ QString UpgradeOpenDatabase() {
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());
+  // After the days are stored alone: their rewrite moves no entry of an
+  // index made after it.
+  addMissingIndexes();
   if (!tx.commit()) return unread();
   return QString();
 }
