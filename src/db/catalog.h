@@ -65,6 +65,8 @@ class Map {
   // such table or view: the only way a name from data reaches an SQL text.
   QString table(const QString& name) const;
   bool has(const QString& name) const;
+  // Whether the file has a table (not a view) of that name.
+  bool isTable(const QString& name) const;
   // Tables and views, in the case they were created with, ordered by name.
   QStringList tables(bool withViews = true) const;
   // The columns of a table, read at the first ask and kept with the map;
@@ -74,8 +76,10 @@ class Map {
  private:
   friend std::shared_ptr<const Map> read(Connection& cn);
   friend std::shared_ptr<const Map> readFile(sqlite3* db, int* code);
-  // The map of the names that a read of the catalogue gives.
-  static std::shared_ptr<Map> fromRows(const QueryResult& objects, ColumnReader reader);
+  // The map of the names that a read of the catalogue gives; those of
+  // `before` (none: nullptr) when they are the same.
+  static std::shared_ptr<Map> fromRows(const QueryResult& objects, ColumnReader reader,
+                                       const Map* before);
 
   struct Object {
     QString name;
