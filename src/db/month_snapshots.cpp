@@ -66,26 +66,11 @@ int copyAllOrNothing(const QStringList& list, const QString& sourcePrefix,
 
 bool notRefilled(const QString&, const QString&, const QString&, const QString&) { return false; }
 
-// The reservation and unavailability tables take the member and the day as
-// their key; the requirement and member-combination tables stay without one.
-// A live table taken back from a month kept before the upgrade added a
-// column gets the column as the upgrade gives it: every read of the period
-// reads it.
-void restoreKey(const QString& target, const QString& table, const QString& key) {
-  if (target == table) AddMissingColumns(table);
-  if (key.isEmpty()) return;
-  if (table == u"T_Work_予約" || table == u"T_Work_不可") {
-    DropPrimaryKey(target);
-    AddPrimaryKey(target, QStringLiteral("ID,日付"));
-  } else if (table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") {
-    DropPrimaryKey(target);
-  } else {
-    AddPrimaryKey(target, key);
-  }
-}
-
 // The key that restoreKey leaves on a live table (its columns in order,
-// compared without regard to case), none for a table without one.
+// compared without regard to case), none for a table without one: the
+// reservation and unavailability tables take the member and the day as
+// their key; the requirement and member-combination tables stay without
+// one.
 QStringList restoredKey(const QString& table, const QString& key) {
   if (key.isEmpty() || table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") return {};
   if (table == u"T_Work_予約" || table == u"T_Work_不可")
@@ -93,6 +78,17 @@ QStringList restoredKey(const QString& table, const QString& key) {
   QStringList columns = key.split(u',');
   for (QString& c : columns) c = c.trimmed();
   return columns;
+}
+
+// The key of restoredKey onto the table, any other taken off first. A live
+// table taken back from a month kept before the upgrade added a column gets
+// the column as the upgrade gives it: every read of the period reads it.
+void restoreKey(const QString& target, const QString& table, const QString& key) {
+  if (target == table) AddMissingColumns(table);
+  if (key.isEmpty()) return;
+  const QString keyed = restoredKey(table, key).join(u',');
+  if (keyed != key) DropPrimaryKey(target);
+  if (!keyed.isEmpty()) AddPrimaryKey(target, keyed);
 }
 
 // A table's columns as "name|type|not null|default|key position", in order;
