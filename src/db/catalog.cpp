@@ -148,10 +148,34 @@ const Columns* Map::columns(const QString& table) const {
   return &m_columns.emplace(key, std::move(read)).first->second;
 }
 
+std::optional<Map::Made> Map::made(const QString& name) const {
+  if (!m_made) {
+    QueryResult rows;
+    if (!m_schema(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"),
+                  &rows))
+      return std::nullopt;
+    QHash<QString, Made> made;
+    for (const auto& row : rows.rows) {
+      const QString type = row[0].toString();
+      if (type == u"table" || type == u"view") {
+        made[folded(row[1].toString())].sql = row[3].toString();
+      } else {
+        made[folded(row[2].toString())].withOthers = true;
+        made[folded(row[1].toString())].withOthers = true;
+      }
+    }
+    m_made = std::move(made);
+  }
+  const auto it = m_made->constFind(folded(name));
+  if (it == m_made->cend() || !has(name)) return std::nullopt;
+  return *it;
+}
+
 std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader,
-                                   const Map* before) {
+                                   SchemaReader schema, const Map* before) {
   auto map = std::make_shared<Map>();
   map->m_reader = std::move(reader);
+  map->m_schema = std::move(schema);
   // The same tables and views as the map before (a table dropped and made
   // again, a column added): its names are taken as they are, its columns
   // read again at the next ask.
@@ -202,6 +226,7 @@ std::shared_ptr<const Map> read(Connection& cn) {
       [&cn](const QString& table, QueryResult* rows) {
         return cn.runNative(kColumnsSql, {vb::Variant(table)}, rows);
       },
+      [&cn](const QString& sql, QueryResult* rows) { return cn.runNative(sql, {}, rows); },
       kept.get());
   map->m_schemaVersion = now;
   kept = map;
@@ -216,6 +241,10 @@ std::shared_ptr<const Map> readFile(sqlite3* db, int* code) {
       [db](const QString& table, QueryResult* rows) {
         int code = SQLITE_OK;
         return rowsOf(db, kColumnsSql, table, rows, &code);
+      },
+      [db](const QString& sql, QueryResult* rows) {
+        int code = SQLITE_OK;
+        return rowsOf(db, sql, QString(), rows, &code);
       },
       nullptr);
 }

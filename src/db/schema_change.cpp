@@ -258,23 +258,18 @@ bool refillCopy(Connection& cn, const access_sql::Statement& s, const Params& pa
   if (!copyColumns(cn, s.sql, params, defs)) return false;
   // The table alone, as the copy's own CREATE TABLE wrote it: no index or
   // trigger (temporary ones too) that a drop would take along, and no other
-  // object of that name. The file's objects are sought by the table's name
-  // as the file has it (an index names its table so; a trigger as its
-  // statement wrote it), compared as they are: without regard to case,
-  // every row of hundreds of month snapshots would be compared twice over.
+  // object of that name. The file's objects as the catalogue read them once:
+  // a search of them for every table copied would go through every month's
+  // snapshot each time.
   const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
-  if (!catalogue) return false;
-  const QString named = catalogue->table(s.table);
-  QueryResult objects;
-  if (named.isEmpty() ||
-      !cn.runNative(
-          QStringLiteral("SELECT type, sql FROM main.sqlite_master WHERE name = ?1 OR "
-                         "tbl_name = ?1 OR (type = 'trigger' AND tbl_name = ?2 COLLATE "
-                         "NOCASE) UNION ALL SELECT type, sql FROM sqlite_temp_master "
-                         "WHERE name = ?2 COLLATE NOCASE OR tbl_name = ?2 COLLATE NOCASE"),
-          {vb::Variant(named), vb::Variant(s.table)}, &objects) ||
-      objects.rows.size() != 1 || objects.rows[0][0].toString() != u"table" ||
-      objects.rows[0][1].toString() != createTableSql(s.table, defs))
+  const std::optional<catalog::Map::Made> made =
+      catalogue && catalogue->isTable(s.table) ? catalogue->made(s.table) : std::nullopt;
+  QueryResult temporary;
+  if (!made || made->withOthers || made->sql != createTableSql(s.table, defs) ||
+      !cn.runNative(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE "
+                                   "NOCASE OR tbl_name = ?1 COLLATE NOCASE"),
+                    {vb::Variant(s.table)}, &temporary) ||
+      !temporary.rows.empty())
     return false;
   Transaction tx(cn);
   const QString table = quoteIdentifier(s.table);
