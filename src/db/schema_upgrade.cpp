@@ -451,7 +451,25 @@ bool StoreDaysAlone(Connection& cn) {
                         {}, &found))
         return false;
       if (found.rows.empty()) continue;
+      // The schema's indexes of the table made again after the rewrite, not
+      // moved entry by entry: ten years held at midnight would cost eight
+      // times as much.
+      std::vector<const schema::Index*> dropped;
+      for (const schema::Index& i : schema::indexes()) {
+        if (i.table.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+        QueryResult there;
+        if (!cn.runNative(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' "
+                                         "AND name = ?1"),
+                          {vb::Variant(i.name)}, &there))
+          return false;
+        if (there.rows.empty()) continue;
+        if (!cn.runNative(QStringLiteral("DROP INDEX main.") + access_sql::quoteIdentifier(i.name)))
+          return false;
+        dropped.push_back(&i);
+      }
       if (!storeColumnAlone(cn, t, table, *columns, column)) return false;
+      for (const schema::Index* i : dropped)
+        if (!schema::runOwnSql(cn, schema::createIndexSql(*i)).isEmpty()) return false;
     }
   return true;
 }

@@ -477,6 +477,21 @@ TEST_F(EarlierRoster, HasItsDaysStoredAloneAtItsFirstOpenOnly) {
   EXPECT_EQ(stored(), QStringList({"106|2026-04-30|1", "107|2026-04-30 00:00:00|2"}));
 }
 
+// The days stored alone are found by date through the index of the stored
+// days, which the rewrite made again.
+TEST_F(EarlierRoster, ItsDaysStoredAloneAreFoundThroughTheIndex) {
+  store({"(106, '2026-04-29 00:00:00', 1)", "(106, '2026-04-30 00:00:00', 2)",
+         "(107, '2026-05-01', 3)"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(storedDaysIndex(), QStringList({u"日付"_qs, u"ID"_qs, u"勤務No"_qs}));
+  EXPECT_EQ(rows(u"select ID, 勤務No from T_勤務表 indexed by T_勤務表_日付 where 日付 >= "
+                 u"#2026/04/29# and 日付 <= #2026/04/30# order by 日付"_qs),
+            QStringList({u"106|1"_qs, u"106|2"_qs}));
+  EXPECT_EQ(rows(u"pragma integrity_check"_qs), QStringList{u"ok"_qs});
+}
+
 }  // namespace
 
 namespace {
