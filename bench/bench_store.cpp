@@ -1,8 +1,8 @@
 // Storing a 151-member, 31-day period: the period's rows replaced from the
 // roster grid and the month's condition tables copied into its snapshot;
 // and the snapshot alone, as the shut-down makes it every time. A store
-// over the stored period costs the same on a file of one month as on one
-// that has stored ten years before it, with or without their conditions.
+// over the stored period on a file of one month, beside one that has stored
+// ten years before it, with or without their 120 months' conditions.
 
 #include <benchmark/benchmark.h>
 

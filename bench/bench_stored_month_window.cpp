@@ -1,8 +1,8 @@
 // The load of a stored month (最新シフト自動読込: its conditions, the
 // roster and the roster window) for 151 members over 31 days, offscreen;
 // and the list of the stored months and the load of one of them (the
-// window's 読み込み), on a file of one month and on one that has stored ten
-// years before it, with or without their conditions: the same cost.
+// window's 読み込み), on a file of one month beside one that has stored ten
+// years before it, with or without their 120 months' conditions.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -76,6 +76,12 @@ void BM_StoredMonthLoad(benchmark::State& state, bench::Past past) {
   }
   views::frmMain roster;
   roster.resize(1600, 1000);
+  // Loaded once before: the live conditions are as a load leaves them, as
+  // in a file that has loaded a month before.
+  if (!views::LoadStoredMonth(roster, listing.months.front())) {
+    state.SkipWithError("the month was not loaded");
+    return;
+  }
   for (auto _ : state)
     if (!views::LoadStoredMonth(roster, listing.months.front()))
       state.SkipWithError("the month was not loaded");
