@@ -1,6 +1,8 @@
 // Storing a 151-member, 31-day period: the period's rows replaced from the
 // roster grid and the month's condition tables copied into its snapshot;
-// and the snapshot alone, as the shut-down makes it every time.
+// and the snapshot alone, as the shut-down makes it every time. A store
+// over the stored period on a file of one month, beside one that has stored
+// ten years before it, with or without their 120 months' conditions.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include "large_period.h"
 #include "model/grid_bridge.h"
 #include "model/period_store.h"
+#include "ten_years.h"
 
 namespace {
 
@@ -18,6 +21,31 @@ void BM_StorePeriod(benchmark::State& state) {
   state.counters["rows"] = model::period().Member_Cnt * model::period().Day_Cnt;
 }
 BENCHMARK(BM_StorePeriod)->Unit(benchmark::kMillisecond);
+
+// A function of its own, so that a profiler counts the stores measured
+// apart from the one before the loop.
+[[gnu::noinline]] int storeAgain() { return model::SaveShiftData(true, true); }
+
+// Every store replaces the period stored before the loop.
+void BM_StoreOverStoredPeriod(benchmark::State& state, bench::Past past) {
+  bench::LargePeriod period;
+  if (!bench::storePast(past)) {
+    state.SkipWithError("the past could not be stored");
+    return;
+  }
+  bench::LoadWithRoster();
+  if (model::SaveShiftData(true, true) != 0) {
+    state.SkipWithError("the period could not be stored");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(storeAgain());
+}
+BENCHMARK_CAPTURE(BM_StoreOverStoredPeriod, one_month, bench::Past::None)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreOverStoredPeriod, ten_years, bench::Past::TenYears)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreOverStoredPeriod, ten_years_120_kept_months, bench::Past::TenYearsKept)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotOnly(benchmark::State& state) {
   bench::LargePeriod period;

@@ -1,15 +1,20 @@
 #pragma once
 // A first database that has stored ten years of a 151-member roster
-// (551 150 rows), for what runs over the whole roster at every open.
+// (551 150 rows), for what runs over the whole roster at every open; and
+// the ten years before a benchmark's period, stored in its open file.
 
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QDate>
 #include <QFile>
 #include <QString>
 
 #include "common/lock_file.h"
+#include "db/db_connections.h"
 #include "db/first_database.h"
+#include "db/month_snapshots.h"
+#include "db/transaction.h"
 
 namespace bench {
 
@@ -36,6 +41,58 @@ inline bool storeTenYears(const QString& file, Days days = Days::Alone) {
                       sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(h);
   return filled;
+}
+
+// What the open file holds before the period of 2024/03 (first day 1):
+// nothing, the members' days of the ten years before it (the 120 months
+// 2014/03 .. 2024/02, every day of them), or those with each of the 120
+// months' conditions kept, as a store of each month kept them.
+enum class Past { None, TenYears, TenYearsKept };
+
+// Stores the past into the open database, whose members and conditions
+// are set; false when it could not be written.
+inline bool storePast(Past past) {
+  if (past == Past::None) return true;
+  db::Connection& cn = db::Cn();
+  db::Transaction tx(cn);
+  if (!tx.active() ||
+      !cn.runNative(QStringLiteral(
+          "WITH RECURSIVE d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d "
+          "WHERE j < julianday('2024-02-29') - julianday('2014-03-01')) "
+          "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT ID, "
+          "date('2014-03-01', '+' || j || ' days'), (ID + j) % 9, j % 7 = 0 FROM T_名簿, d")))
+    return false;
+  if (past == Past::TenYearsKept) {
+    // The first month kept as a store keeps it; the others copied from it
+    // table by table as the same declarations, which costs a fraction.
+    const QString first = db::MonthPrefix(2014, 3);
+    if (db::SaveCondTables(db::GetCondTableList(), QString(), first) != 0) return false;
+    for (int at = 1; at < 120; ++at) {
+      const int year = 2014 + (2 + at) / 12, month = (2 + at) % 12 + 1;
+      const QString prefix = db::MonthPrefix(year, month);
+      for (const QString& entry : db::GetCondTableList()) {
+        if (entry.isEmpty()) continue;
+        const QString table = entry.section(u',', 0, 0);
+        db::QueryResult made;
+        if (!cn.runNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
+                          {first + table}, &made) ||
+            made.rows.size() != 1 ||
+            !cn.runNative(made.rows[0][0].toString().replace(first + table, prefix + table)) ||
+            !cn.runNative(QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%2\"")
+                              .arg(prefix + table, first + table)))
+          return false;
+      }
+    }
+    for (int at = 0; at < 120; ++at) {
+      const int year = 2014 + (2 + at) / 12, month = (2 + at) % 12 + 1;
+      if (!cn.runNative(QStringLiteral("UPDATE \"%1T_PrimeData\" SET 作成年 = ?, 作成月 = ?, "
+                                       "基準開始日 = 1, 作成開始日 = 1, 月日数 = ?")
+                            .arg(db::MonthPrefix(year, month)),
+                        {year, month, QDate(year, month, 1).daysInMonth()}))
+        return false;
+    }
+  }
+  return tx.commit();
 }
 
 }  // namespace bench

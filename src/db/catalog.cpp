@@ -28,9 +28,16 @@ QHash<QString, QHash<QString, QString>>& typeMap() {
   return m;
 }
 
+// SQLite's own tables ("sqlite…", without regard to case) are passed over
+// as the rows are taken: a LIKE would call the program's own, which reads
+// every name as a value of its own, on every read of hundreds of tables.
 const QString kObjectsSql = QStringLiteral(
-    "SELECT name, type = 'view' FROM main.sqlite_master WHERE type IN ('table', 'view') AND "
-    "name NOT LIKE 'sqlite%' ORDER BY name");
+    "SELECT name, type = 'view' FROM main.sqlite_master WHERE type IN ('table', 'view') "
+    "ORDER BY name");
+
+bool isSqlitesOwn(const QString& name) {
+  return name.startsWith(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
 const QString kColumnsSql = QStringLiteral(
     "SELECT name, type, pk, dflt_value IS NOT NULL FROM pragma_table_info(?, 'main')");
 
@@ -104,6 +111,11 @@ QStringList Columns::yesNoWithoutDefault() const {
 
 bool Map::has(const QString& name) const { return m_objects.contains(folded(name)); }
 
+bool Map::isTable(const QString& name) const {
+  const auto it = m_objects.constFind(folded(name));
+  return it != m_objects.cend() && !it->view;
+}
+
 QString Map::table(const QString& name) const {
   const auto it = m_objects.constFind(folded(name));
   return it == m_objects.cend() ? QString() : it->name;
@@ -136,14 +148,66 @@ const Columns* Map::columns(const QString& table) const {
   return &m_columns.emplace(key, std::move(read)).first->second;
 }
 
-std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader) {
+std::optional<Map::Made> Map::made(const QString& name) const {
+  if (!m_made) {
+    QueryResult rows;
+    if (!m_schema(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"),
+                  &rows))
+      return std::nullopt;
+    QHash<QString, Made> made;
+    for (const auto& row : rows.rows) {
+      const QString type = row[0].toString();
+      if (type == u"table" || type == u"view") {
+        made[folded(row[1].toString())].sql = row[3].toString();
+      } else {
+        made[folded(row[2].toString())].withOthers = true;
+        made[folded(row[1].toString())].withOthers = true;
+      }
+    }
+    m_made = std::move(made);
+  }
+  const auto it = m_made->constFind(folded(name));
+  if (it == m_made->cend() || !has(name)) return std::nullopt;
+  return *it;
+}
+
+std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader,
+                                   SchemaReader schema, const Map* before) {
   auto map = std::make_shared<Map>();
+  map->m_reader = std::move(reader);
+  map->m_schema = std::move(schema);
+  // The same tables and views as the map before (a table dropped and made
+  // again, a column added): its names are taken as they are, its columns
+  // read again at the next ask.
+  if (before) {
+    size_t at = 0;
+    bool same = true;
+    for (const auto& row : objects.rows) {
+      const QString name = row[0].toString();
+      if (isSqlitesOwn(name)) continue;
+      if (at >= before->m_order.size()) {
+        same = false;
+        break;
+      }
+      const Object& o = before->m_objects[before->m_order[at++]];
+      if (o.name != name || o.view != (row[1].toLong() != 0)) {
+        same = false;
+        break;
+      }
+    }
+    if (same && at == before->m_order.size()) {
+      map->m_objects = before->m_objects;
+      map->m_order = before->m_order;
+      return map;
+    }
+  }
   for (const auto& row : objects.rows) {
-    const QString name = row[0].toString(), key = folded(name);
+    const QString name = row[0].toString();
+    if (isSqlitesOwn(name)) continue;
+    const QString key = folded(name);
     map->m_order.push_back(key);
     map->m_objects.insert(key, {name, row[1].toLong() != 0});
   }
-  map->m_reader = std::move(reader);
   return map;
 }
 
@@ -157,10 +221,13 @@ std::shared_ptr<const Map> read(Connection& cn) {
   if (kept && kept->m_schemaVersion == now) return kept;
   QueryResult objects;
   if (!cn.runNative(kObjectsSql, {}, &objects)) return nullptr;
-  const std::shared_ptr<Map> map =
-      Map::fromRows(objects, [&cn](const QString& table, QueryResult* rows) {
+  const std::shared_ptr<Map> map = Map::fromRows(
+      objects,
+      [&cn](const QString& table, QueryResult* rows) {
         return cn.runNative(kColumnsSql, {vb::Variant(table)}, rows);
-      });
+      },
+      [&cn](const QString& sql, QueryResult* rows) { return cn.runNative(sql, {}, rows); },
+      kept.get());
   map->m_schemaVersion = now;
   kept = map;
   return kept;
@@ -169,10 +236,17 @@ std::shared_ptr<const Map> read(Connection& cn) {
 std::shared_ptr<const Map> readFile(sqlite3* db, int* code) {
   QueryResult objects;
   if (!rowsOf(db, kObjectsSql, QString(), &objects, code)) return nullptr;
-  return Map::fromRows(objects, [db](const QString& table, QueryResult* rows) {
-    int code = SQLITE_OK;
-    return rowsOf(db, kColumnsSql, table, rows, &code);
-  });
+  return Map::fromRows(
+      objects,
+      [db](const QString& table, QueryResult* rows) {
+        int code = SQLITE_OK;
+        return rowsOf(db, kColumnsSql, table, rows, &code);
+      },
+      [db](const QString& sql, QueryResult* rows) {
+        int code = SQLITE_OK;
+        return rowsOf(db, sql, QString(), rows, &code);
+      },
+      nullptr);
 }
 
 void declareColumnType(const QString& object, const QString& column, const QString& type) {

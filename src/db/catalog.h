@@ -59,23 +59,39 @@ class Map {
   // Reads the columns of a table into a query result (name, type, key
   // position, whether it has a default); false on a failure.
   using ColumnReader = std::function<bool(const QString& table, QueryResult* rows)>;
+  // Reads a statement of the file's own tables (sqlite_master) into a query
+  // result; false on a failure.
+  using SchemaReader = std::function<bool(const QString& sql, QueryResult* rows)>;
 
   // The name as the catalogue has it (matched without regard to the case of
   // ASCII letters, as SQLite matches names), or "" when the file has no
   // such table or view: the only way a name from data reaches an SQL text.
   QString table(const QString& name) const;
   bool has(const QString& name) const;
+  // Whether the file has a table (not a view) of that name.
+  bool isTable(const QString& name) const;
   // Tables and views, in the case they were created with, ordered by name.
   QStringList tables(bool withViews = true) const;
   // The columns of a table, read at the first ask and kept with the map;
   // null when they cannot be read (the connection holds why).
   const Columns* columns(const QString& table) const;
+  // The statement that made a table or view as the file keeps it, and
+  // whether an index or trigger goes with it (names it, or a trigger of
+  // its name): the file's objects read once for the map, at the first ask.
+  // nullopt when the file has no such object or they cannot be read.
+  struct Made {
+    QString sql;
+    bool withOthers = false;
+  };
+  std::optional<Made> made(const QString& name) const;
 
  private:
   friend std::shared_ptr<const Map> read(Connection& cn);
   friend std::shared_ptr<const Map> readFile(sqlite3* db, int* code);
-  // The map of the names that a read of the catalogue gives.
-  static std::shared_ptr<Map> fromRows(const QueryResult& objects, ColumnReader reader);
+  // The map of the names that a read of the catalogue gives; those of
+  // `before` (none: nullptr) when they are the same.
+  static std::shared_ptr<Map> fromRows(const QueryResult& objects, ColumnReader reader,
+                                       SchemaReader schema, const Map* before);
 
   struct Object {
     QString name;
@@ -84,6 +100,9 @@ class Map {
   QHash<QString, Object> m_objects;  // by the name folded as SQLite folds it
   std::vector<QString> m_order;      // their keys, ordered by name
   ColumnReader m_reader;
+  SchemaReader m_schema;
+  // By folded name, once read.
+  mutable std::optional<QHash<QString, Made>> m_made;
   // Read so far, by folded name; a node map, so that the columns handed
   // out stay where they are while others are read.
   mutable std::unordered_map<QString, Columns> m_columns;

@@ -1,6 +1,8 @@
 #include "db/month_snapshots.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 #include "common/data_stamp.h"
 #include "common/log_files.h"
@@ -9,6 +11,7 @@
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
+#include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
@@ -33,48 +36,130 @@ bool isMonthPrefix(const QString& prefix) {
   return prefix.isEmpty() || month.match(prefix).hasMatch();
 }
 
-// Copies every entry in order on the open connection and runs `after` on
-// each destination; the first non-zero copy stops the loop and is returned.
-template <typename After>
+// Copies every entry in order on the open connection (unless `refilled`
+// took its rows over already) and runs `after` on each destination; the
+// first non-zero copy stops the loop and is returned.
+template <typename Refilled, typename After>
 int copyEach(const QStringList& list, const QString& sourcePrefix, const QString& destPrefix,
-             After after) {
+             Refilled refilled, After after) {
   for (const QString& entry : list) {
     if (entry.isEmpty()) continue;
     const QString table = tableOf(entry);
-    if (const int rc = CopyTable(sourcePrefix + table, destPrefix + table); rc != 0) return rc;
+    if (!refilled(sourcePrefix + table, destPrefix + table, table, keyOf(entry)))
+      if (const int rc = CopyTable(sourcePrefix + table, destPrefix + table); rc != 0) return rc;
     after(destPrefix + table, table, keyOf(entry));
   }
   return 0;
 }
 
 // The whole copy as one transaction, committed only when every entry went.
-template <typename After>
+template <typename Refilled, typename After>
 int copyAllOrNothing(const QStringList& list, const QString& sourcePrefix,
-                     const QString& destPrefix, After after) {
+                     const QString& destPrefix, Refilled refilled, After after) {
   if (!isMonthPrefix(sourcePrefix) || !isMonthPrefix(destPrefix) || CnOpen() != 0) return -1;
   Transaction tx(Cn());
   if (!tx.active()) return -1;
-  const int rc = copyEach(list, sourcePrefix, destPrefix, after);
+  const int rc = copyEach(list, sourcePrefix, destPrefix, refilled, after);
   if (rc != 0) return rc;
   return tx.commit() ? 0 : -1;
 }
 
-// The reservation and unavailability tables take the member and the day as
-// their key; the requirement and member-combination tables stay without one.
-// A live table taken back from a month kept before the upgrade added a
-// column gets the column as the upgrade gives it: every read of the period
-// reads it.
+bool notRefilled(const QString&, const QString&, const QString&, const QString&) { return false; }
+
+// The key that restoreKey leaves on a live table (its columns in order,
+// compared without regard to case), none for a table without one: the
+// reservation and unavailability tables take the member and the day as
+// their key; the requirement and member-combination tables stay without
+// one.
+QStringList restoredKey(const QString& table, const QString& key) {
+  if (key.isEmpty() || table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") return {};
+  if (table == u"T_Work_予約" || table == u"T_Work_不可")
+    return {QStringLiteral("ID"), QStringLiteral("日付")};
+  QStringList columns = key.split(u',');
+  for (QString& c : columns) c = c.trimmed();
+  return columns;
+}
+
+// The key of restoredKey onto the table, any other taken off first. A live
+// table taken back from a month kept before the upgrade added a column gets
+// the column as the upgrade gives it: every read of the period reads it.
 void restoreKey(const QString& target, const QString& table, const QString& key) {
   if (target == table) AddMissingColumns(table);
   if (key.isEmpty()) return;
-  if (table == u"T_Work_予約" || table == u"T_Work_不可") {
-    DropPrimaryKey(target);
-    AddPrimaryKey(target, QStringLiteral("ID,日付"));
-  } else if (table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") {
-    DropPrimaryKey(target);
-  } else {
-    AddPrimaryKey(target, key);
+  const QString keyed = restoredKey(table, key).join(u',');
+  if (keyed != key) DropPrimaryKey(target);
+  if (!keyed.isEmpty()) AddPrimaryKey(target, keyed);
+}
+
+// A table's columns as "name|type|not null|default|key position", in order;
+// none when they cannot be read.
+std::optional<QStringList> definition(const QString& table) {
+  QueryResult r;
+  if (!Cn().runNative(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                     "pragma_table_info(?, 'main')"),
+                      {vb::Variant(table)}, &r))
+    return std::nullopt;
+  QStringList columns;
+  for (const auto& row : r.rows)
+    columns << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(row[0].toString(), row[1].toString(), row[2].toString(),
+                        row[3].isNull() ? QStringLiteral("-") : row[3].toString(),
+                        row[4].toString());
+  return columns;
+}
+
+// Whether the file (or the connection's temporary schema) has a trigger.
+bool anyTrigger() {
+  QueryResult r;
+  return !Cn().runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
+                                        "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = "
+                                        "'trigger'"),
+                         {}, &r) ||
+         !r.rows.empty();
+}
+
+// The month's copy taken over the live table in place, when the live table
+// is already what the copy and restoreKey would make of it: the copy's
+// columns with their declared types, the key restoreKey gives (its columns
+// not null), no default, no other index and no trigger in the file. Its
+// rows replace the live ones without a change of the schema, which would
+// have SQLite and the catalogue read every table of the file again (every
+// month's snapshot) at each of the drops, copies and rebuilds of a copy.
+// False, the live table as it was, when that does not apply or the rows do
+// not go in (a key they break): the copy is made as ever.
+bool refillInPlace(const QString& source, const QString& target, const QString& table,
+                   const QString& key) {
+  const std::shared_ptr<const catalog::Map> map = catalog::read(Cn());
+  if (!map || !map->isTable(source) || !map->isTable(target)) return false;
+  const std::optional<QStringList> copied = definition(source), live = definition(target);
+  if (!copied || !live || copied->size() != live->size()) return false;
+  const QStringList keyed = restoredKey(table, key);
+  QStringList expected, columns;
+  for (const QString& c : *copied) {
+    const QStringList f = c.split(u'|');
+    if (f.size() != 5 || f[1].isEmpty()) return false;
+    qsizetype at = -1;
+    for (qsizetype k = 0; k < keyed.size(); ++k)
+      if (keyed[k].compare(f[0], Qt::CaseInsensitive) == 0) at = k;
+    expected << QStringLiteral("%1|%2|%3|-|%4").arg(f[0], f[1]).arg(at >= 0).arg(at + 1);
+    columns << access_sql::quoteIdentifier(f[0]);
   }
+  QueryResult indexes;
+  if (expected != *live ||
+      !Cn().runNative(
+          QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') WHERE origin <> 'pk'"),
+          {vb::Variant(target)}, &indexes) ||
+      !indexes.rows.empty() || anyTrigger())
+    return false;
+  const QString list = columns.join(QStringLiteral(", "));
+  Transaction tx(Cn());
+  return tx.active() &&
+         Cn().runNative(QStringLiteral("DELETE FROM main.") +
+                        access_sql::quoteIdentifier(target)) &&
+         Cn().runNative(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM main.%3")
+                            .arg(access_sql::quoteIdentifier(target), list,
+                                 access_sql::quoteIdentifier(source))) &&
+         tx.commit();
 }
 
 QRegularExpression likePattern(const QString& pattern) {
@@ -141,13 +226,19 @@ QString MonthPrefix(int year, int month) {
 
 int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
                    const QString& destPrefix) {
-  return copyAllOrNothing(list, sourcePrefix, destPrefix,
+  return copyAllOrNothing(list, sourcePrefix, destPrefix, notRefilled,
                           [](const QString&, const QString&, const QString&) {});
 }
 
 int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
                       const QString& destPrefix) {
-  const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, restoreKey);
+  // Onto the live tables, each taken over in place where that leaves it as
+  // the copy would.
+  const auto refilled = [&destPrefix](const QString& source, const QString& target,
+                                      const QString& table, const QString& key) {
+    return destPrefix.isEmpty() && refillInPlace(source, target, table, key);
+  };
+  const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, refilled, restoreKey);
   if (rc == 0 && destPrefix.isEmpty()) {
     // The live tables hold the month's copy now: what was kept of them moved.
     unsigned restored = 0;
@@ -209,8 +300,21 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     raise();
   }
   const QString primeData = QStringLiteral("T_PrimeData");
+  // The months asked for looked up by their names; all of them found among
+  // the names of the file, each told by its end before its whole name is
+  // judged (hundreds of snapshot tables).
+  QStringList tables;
+  if (to - from < 24) {
+    for (int at = std::max(from, 0); at <= to; ++at)
+      if (const QString t = map->table(MonthPrefix(at / 12, at % 12 + 1) + primeData);
+          map->isTable(t))
+        tables << t;
+  } else {
+    for (const QString& t : map->tables(false))
+      if (t.endsWith(primeData)) tables << t;
+  }
   std::vector<KeptMonth> kept;
-  for (const QString& table : map->tables(false)) {
+  for (const QString& table : tables) {
     if (SnapshotSourceTable(table) != primeData) continue;
     KeptMonth month{table.left(4).toInt(), table.mid(4, 2).toInt(), 0};
     const int at = month.year * 12 + month.month - 1;

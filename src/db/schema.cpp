@@ -233,6 +233,17 @@ std::vector<View> makeViews() {
   return v;
 }
 
+std::vector<Index> makeIndexes() {
+  // The stored days by date: a period's load, a store's count, dates and
+  // deletion, the previous period and the tallies read a range of days,
+  // each only its own rows. The member and the shift are in it too: the
+  // load, what a store asks and the list of the stored months (which counts
+  // the shifts stored every day) read the index alone.
+  return {{QStringLiteral("T_勤務表_日付"),
+           QStringLiteral("T_勤務表"),
+           {QStringLiteral("日付"), QStringLiteral("ID"), QStringLiteral("勤務No")}}};
+}
+
 template <typename T>
 const T* findByName(const std::vector<T>& list, const QString& name) {
   for (const T& item : list)
@@ -255,6 +266,11 @@ const std::vector<View>& views() {
 }
 
 const Table* findTable(const QString& name) { return findByName(tables(), name); }
+const std::vector<Index>& indexes() {
+  static const std::vector<Index> list = makeIndexes();
+  return list;
+}
+
 const View* findView(const QString& name) { return findByName(views(), name); }
 
 QString missingBaseTable(const QStringList& names) {
@@ -305,6 +321,14 @@ QString createViewSql(const View& view) {
       .arg(access_sql::quoteIdentifier(view.name), view.sql);
 }
 
+QString createIndexSql(const Index& index) {
+  QStringList columns;
+  for (const QString& c : index.columns) columns << access_sql::quoteIdentifier(c);
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+      .arg(access_sql::quoteIdentifier(index.name), access_sql::quoteIdentifier(index.table),
+           columns.join(u", "));
+}
+
 QString createObjects(Connection& cn) {
   declareViewTypes();
   Transaction tx(cn);
@@ -320,6 +344,8 @@ QString createObjects(Connection& cn) {
     if (catalogue->has(v.name)) continue;
     if (QString e = runOwnSql(cn, createViewSql(v)); !e.isEmpty()) return e;
   }
+  for (const Index& i : indexes())
+    if (QString e = runOwnSql(cn, createIndexSql(i)); !e.isEmpty()) return e;
   return tx.commit() ? QString() : cn.error().text();
 }
 

@@ -51,9 +51,18 @@ struct View {
   std::vector<std::pair<QString, QString>> computedTypes;
 };
 
-// Tables and views, in creation order.
+// An index of a table: the reads that name its first column by a range
+// find their rows through it, however many rows the table holds.
+struct Index {
+  QString name;
+  QString table;
+  QStringList columns;
+};
+
+// Tables, views and indexes, in creation order.
 const std::vector<Table>& tables();
 const std::vector<View>& views();
+const std::vector<Index>& indexes();
 // nullptr when the schema has no such table or view (names without regard
 // to case).
 const Table* findTable(const QString& name);
@@ -79,8 +88,10 @@ bool isTypeText(const QString& type);
 QString createTableSql(const Table& table);
 // CREATE VIEW.
 QString createViewSql(const View& view);
+// CREATE INDEX, unless the file has an index of that name.
+QString createIndexSql(const Index& index);
 
-// Creates every table and view that `cn` lacks, in one transaction.
+// Creates every table, view and index that `cn` lacks, in one transaction.
 // Returns "" or the error text.
 QString createObjects(Connection& cn);
 // Tells the database layer the types of the view columns that are

@@ -48,17 +48,19 @@ bool noTable(Connection& cn, const QString& table) {
   return cn.fail(kErrNoTable, describe(kErrNoTable, table));
 }
 
-long rowCount(Connection& cn, const QString& table) {
+// The rows of the table named by `from` ("main.…" or "temp.…", quoted).
+long rowCount(Connection& cn, const QString& from) {
   QueryResult r;
-  if (!cn.runNative(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(table), {}, &r) ||
-      r.rows.empty())
+  if (!cn.runNative(QStringLiteral("SELECT count(*) FROM ") + from, {}, &r) || r.rows.empty())
     return -1;
   return r.rows[0][0].toLong();
 }
 
-// Rebuilds the table with changed columns or key: a new table, the rows
-// copied and counted, then the old one dropped and the new one renamed, all
-// in one transaction. Other indexes come back as they were.
+// Rebuilds the table with changed columns or key, all in one transaction:
+// its rows copied into a temporary table and counted, then the table
+// dropped, made again under its own name and given them back, counted
+// again. Other indexes come back as they were. No rename: that has SQLite
+// read the whole schema of the file again (every month's snapshot), twice.
 bool rebuild(Connection& cn, const QString& table,
              const std::function<bool(std::vector<TableColumn>&)>& change) {
   const std::optional<std::vector<TableColumn>> read = tableColumns(cn, table);
@@ -89,29 +91,32 @@ bool rebuild(Connection& cn, const QString& table,
                                    "tbl_name = ? AND sql IS NOT NULL"),
                     {vb::Variant(table)}, &indexes))
     return false;
-  const QString temp = table + QStringLiteral("__rebuild");
-  const QString q = quoteIdentifier(table), qt = quoteIdentifier(temp);
+  const QString q = QStringLiteral("main.") + quoteIdentifier(table),
+                kept =
+                    QStringLiteral("temp.") + quoteIdentifier(table + QStringLiteral("__rebuild"));
   const QString list = names.join(QStringLiteral(", "));
-  // Views that name the table stay as they are while it is renamed.
-  cn.runNative(QStringLiteral("PRAGMA legacy_alter_table = ON"));
   bool ok = false;
   {
     Transaction tx(cn);
-    ok = tx.active() && cn.runNative(QStringLiteral("DROP TABLE IF EXISTS ") + qt) &&
-         cn.runNative(
-             QStringLiteral("CREATE TABLE %1 (%2)").arg(qt, defs.join(QStringLiteral(", ")))) &&
-         cn.runNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(qt, list, q));
-    if (ok && rowCount(cn, temp) != rowCount(cn, table))
+    ok = tx.active() && cn.runNative(QStringLiteral("DROP TABLE IF EXISTS ") + kept) &&
+         cn.runNative(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3").arg(kept, list, q));
+    const long rows = ok ? rowCount(cn, q) : -1;
+    if (ok && rowCount(cn, kept) != rows)
       ok = cn.fail(kErrUnspecified,
                    QStringLiteral("テーブル '%1' のコピーが一致しません。").arg(table));
+    // Views that name the table stay as they are: SQLite reads them at use.
     ok = ok && cn.runNative(QStringLiteral("DROP TABLE ") + q) &&
-         cn.runNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qt, q));
+         cn.runNative(
+             QStringLiteral("CREATE TABLE %1 (%2)").arg(q, defs.join(QStringLiteral(", ")))) &&
+         cn.runNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(q, list, kept));
+    if (ok && rowCount(cn, q) != rows)
+      ok = cn.fail(kErrUnspecified,
+                   QStringLiteral("テーブル '%1' のコピーが一致しません。").arg(table));
+    ok = ok && cn.runNative(QStringLiteral("DROP TABLE ") + kept);
     for (const auto& row : indexes.rows) ok = ok && cn.runNative(row[0].toString());
     if (ok) ok = tx.commit();
   }
-  const Error err = cn.error();
-  cn.runNative(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-  return ok || cn.fail(err);
+  return ok;
 }
 
 // The column definitions of a new table that takes the rows of the query
@@ -253,15 +258,18 @@ bool refillCopy(Connection& cn, const access_sql::Statement& s, const Params& pa
   if (!copyColumns(cn, s.sql, params, defs)) return false;
   // The table alone, as the copy's own CREATE TABLE wrote it: no index or
   // trigger (temporary ones too) that a drop would take along, and no other
-  // object of that name.
-  QueryResult objects;
-  if (!cn.runNative(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE "
-                                   "NOCASE OR tbl_name = ?1 COLLATE NOCASE UNION ALL SELECT type, "
-                                   "sql FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR "
-                                   "tbl_name = ?1 COLLATE NOCASE"),
-                    {vb::Variant(s.table)}, &objects) ||
-      objects.rows.size() != 1 || objects.rows[0][0].toString() != u"table" ||
-      objects.rows[0][1].toString() != createTableSql(s.table, defs))
+  // object of that name. The file's objects as the catalogue read them once:
+  // a search of them for every table copied would go through every month's
+  // snapshot each time.
+  const std::shared_ptr<const catalog::Map> catalogue = catalog::read(cn);
+  const std::optional<catalog::Map::Made> made =
+      catalogue && catalogue->isTable(s.table) ? catalogue->made(s.table) : std::nullopt;
+  QueryResult temporary;
+  if (!made || made->withOthers || made->sql != createTableSql(s.table, defs) ||
+      !cn.runNative(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE "
+                                   "NOCASE OR tbl_name = ?1 COLLATE NOCASE"),
+                    {vb::Variant(s.table)}, &temporary) ||
+      !temporary.rows.empty())
     return false;
   Transaction tx(cn);
   const QString table = quoteIdentifier(s.table);

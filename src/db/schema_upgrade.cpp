@@ -78,6 +78,19 @@ QString addMissingQueries() {
   return failed.join(QStringLiteral("\r\n"));
 }
 
+// Makes the schema's indexes that the file lacks. One that cannot be made
+// (its name taken by a table, say) leaves the reads finding the same rows
+// by going through the whole table: it is named in log.txt once the
+// upgrade has committed.
+void addMissingIndexes() {
+  for (const schema::Index& i : schema::indexes())
+    if (const QString e = schema::runOwnSql(Cn(), schema::createIndexSql(i)); !e.isEmpty())
+      Cn().whenCommitted(
+          [text = QStringLiteral("インデックス %1 を作れませんでした。(%2)").arg(i.name, e)] {
+            common::WriteLogQuiet(text);
+          });
+}
+
 void addFixedRows() {
   for (const seed::WindowRow& w : seed::windowRows())
     AddKeyedRowIfMissing(
@@ -414,6 +427,9 @@ QString UpgradeOpenDatabase() {
   NormalizeShiftKeyedTables();
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());
+  // After the days are stored alone: their rewrite moves no entry of an
+  // index made after it.
+  addMissingIndexes();
   if (!tx.commit()) return unread();
   return QString();
 }
@@ -441,7 +457,25 @@ bool StoreDaysAlone(Connection& cn) {
                         {}, &found))
         return false;
       if (found.rows.empty()) continue;
+      // The schema's indexes of the table made again after the rewrite, not
+      // moved entry by entry: ten years held at midnight would cost eight
+      // times as much.
+      std::vector<const schema::Index*> dropped;
+      for (const schema::Index& i : schema::indexes()) {
+        if (i.table.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+        QueryResult there;
+        if (!cn.runNative(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'index' "
+                                         "AND name = ?1"),
+                          {vb::Variant(i.name)}, &there))
+          return false;
+        if (there.rows.empty()) continue;
+        if (!cn.runNative(QStringLiteral("DROP INDEX main.") + access_sql::quoteIdentifier(i.name)))
+          return false;
+        dropped.push_back(&i);
+      }
       if (!storeColumnAlone(cn, t, table, *columns, column)) return false;
+      for (const schema::Index* i : dropped)
+        if (!schema::runOwnSql(cn, schema::createIndexSql(*i)).isEmpty()) return false;
     }
   return true;
 }

@@ -3,7 +3,7 @@
 // the schema (missing columns with their starting values, the two tables that
 // older files lack, the saved queries a file lacks, keys set and removed,
 // columns widened, fixed rows, the shift-keyed tables, the days stored
-// alone). It runs at every open, in one
+// alone, the indexes a file lacks). It runs at every open, in one
 // transaction on the open connection, and changes nothing on a file that is
 // up to date. The table probes and copies that other subsystems use live
 // here too.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "common/command_reads.h"
 #include "common/member_lookup.h"
@@ -109,11 +111,15 @@ bool hasColumn(const Row& row, double column) {
 
 // The insert of `members` members' rows, a row per day, in SQLite's own
 // dialect: the members' Ids, then the days' dates and classes, each bound
-// once, then each row's shift (and reserved mark).
-QString rosterInsert(int members, int days, bool withReserved) {
-  QString sql =
-      withReserved ? QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES ")
-                   : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES ");
+// once, then each row's shift (and reserved mark). Written once for each
+// shape: every store of a period writes the same ones.
+const QString& rosterInsert(int members, int days, bool withReserved) {
+  static std::map<std::tuple<int, int, bool>, QString> written;
+  QString& sql = written[{members, days, withReserved}];
+  if (!sql.isEmpty()) return sql;
+  sql = withReserved
+            ? QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) VALUES ")
+            : QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES ");
   int cell = members + 2 * days;
   for (int m = 1; m <= members; ++m)
     for (int d = 1; d <= days; ++d) {
@@ -137,7 +143,7 @@ int SaveTimeTable() {
   // rows it adds.
   constexpr int kMembersPerInsert = 8;
   const int days = std::max(p.Day_Cnt, 0);
-  const QString whole = rosterInsert(kMembersPerInsert, days, withReserved);
+  const QString& whole = rosterInsert(kMembersPerInsert, days, withReserved);
   bool ok = CnOpen() == 0;
   Transaction tx(Cn());
   ok = ok && tx.active();
@@ -179,15 +185,16 @@ int SaveTimeTable() {
 }
 
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
-  // Counted by the engine: a save asks before every store. The stored rows
-  // themselves: the roster query joins them only to tables keyed by what it
-  // joins on, which adds no row.
-  Recordset& rs = RsOpenOrRaise(
-      QStringLiteral(
-          "SELECT ID, Count(*) From T_勤務表 WHERE (((日付) Between ? And ?)) GROUP BY ID;"),
-      -1, 0, {first, last});
+  // A save asks before every store. The stored rows themselves: the roster
+  // query joins them only to tables keyed by what it joins on, which adds
+  // no row. Their members read from the index of the stored days, in the
+  // order of its days, and counted here: a GROUP BY would have the engine
+  // sort them all by member first.
+  Recordset& rs =
+      RsOpenOrRaise(QStringLiteral("SELECT ID From T_勤務表 WHERE (((日付) Between ? And ?));"), -1,
+                    0, {first, last});
   std::map<long, long> rows;
-  for (; !rs.Eof(); rs.MoveNext()) rows[rs.value(0).toLong()] = rs.value(1).toLong();
+  for (; !rs.Eof(); rs.MoveNext()) ++rows[rs.value(0).toLong()];
   RsClose();
   return rows;
 }

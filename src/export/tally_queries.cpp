@@ -144,7 +144,9 @@ TallyQuery RawRowsQuery(vb::Date from, vb::Date to, int32_t memberId) {
     q.sql += QStringLiteral(" And (T_勤務表.ID)=?");
     q.params.push_back(memberId);
   }
-  q.sql += u')';
+  // In the order they were stored, as ever: the index that finds the days
+  // would give them by date.
+  q.sql += QStringLiteral(") ORDER BY T_勤務表.rowid");
   return q;
 }
 

@@ -72,12 +72,12 @@ int32_t asStored(int32_t shown) { return shown > 0 ? shown : 0; }
 // from 1) and its shift number. A table that cannot be read raises.
 void forEachStoredDay(vb::Date first, vb::Date last,
                       const std::function<void(int row, int day, int32_t no)>& visit) {
-  // The days compared as the text they are stored as: the column's date
-  // type would have SQLite try each row's day and both bounds as numbers
-  // first, on every row of every year the file holds.
+  // The days sought in the index of the stored days (schema.cpp): only the
+  // period's rows are read, compared as the text they are stored as. The
+  // column itself, never an expression of it, which no index serves.
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral("SELECT T_勤務表.ID, 日付, 勤務No FROM T_勤務表 INNER JOIN T_名簿 ON "
-                     "T_勤務表.ID = T_名簿.ID WHERE (+日付>=? And +日付<=?);"),
+                     "T_勤務表.ID = T_名簿.ID WHERE (日付>=? And 日付<=?);"),
       -1, -1, {first, last});
   // Each member's row, found once rather than for every stored day.
   std::unordered_map<int32_t, int> rows;

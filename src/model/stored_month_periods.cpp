@@ -123,8 +123,11 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
 
 std::vector<StoredMonth> ReadStoredMonths() {
   RowsByDay rows;
+  // Read from the index of the stored days alone, in the order of its days:
+  // no row of the table, nor of the members and shift types that the saved
+  // query joins them to, which adds no row.
   db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT 日付, Count(勤務No) FROM Q_勤務表 GROUP BY 日付;"), -1, -1);
+      QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"), -1, -1);
   for (; !rs.Eof(); rs.MoveNext()) {
     bool isDate = false;
     const vb::Date day = rs.value(0).toDate(&isDate);
@@ -165,9 +168,9 @@ std::vector<vb::Date> StoredDatesIn(vb::Date first, vb::Date last, const std::ve
     params.emplace_back(id);
   }
   if (!others.isEmpty()) others += u')';
-  // The days compared as the text they are stored as (see ReadStoredRows).
+  // Sought in the index of the stored days, as ReadStoredRows seeks them.
   db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT DISTINCT 日付 FROM T_勤務表 WHERE (+日付>=? And +日付<=?") + others +
+      QStringLiteral("SELECT DISTINCT 日付 FROM T_勤務表 WHERE (日付>=? And 日付<=?") + others +
           QStringLiteral(");"),
       -1, -1, params);
   std::vector<double> days;

@@ -196,8 +196,11 @@ void RawDataTab::openRows() {
   m_w.Rs.Close();
   db::Params params;
   const QString where = BuildRawDataFilter(&params);
-  if (m_w.Rs.Open(QStringLiteral("select * from T_勤務表 where") + where, db::Cn(),
-                  db::adOpenStatic, db::adLockOptimistic, params)) {
+  // In the order they were stored, as ever: the index that finds the days
+  // would give them by date.
+  if (m_w.Rs.Open(QStringLiteral("select * from T_勤務表 where") + where +
+                      QStringLiteral(" order by rowid"),
+                  db::Cn(), db::adOpenStatic, db::adLockOptimistic, params)) {
     auto* model = bindGrid(DataGrid_全勤務データ, m_w.Rs);
     // The model is still in its write when it tells; the requery follows it.
     connect(model, &qtui::RecordsetModel::changed, this,
@@ -232,8 +235,8 @@ void RawDataTab::showCount() {
 }
 
 std::vector<db::Params> RawDataTab::shownKeys() {
-  // A member's days go in one statement (the table has no index to find a
-  // row by), a few hundred days at most.
+  // A member's days go in one statement, a few hundred days at most, each
+  // found through the index of the stored days.
   constexpr size_t kDaysAStatement = 500;
   std::map<QString, std::vector<db::Params>> byMember;
   db::Recordset& rs = m_w.Rs;

@@ -601,8 +601,10 @@ TEST_F(StartUp, AnErrorRaisedWhileStartingIsReportedNotCarriedOut) {
   // A database whose newest stored month cannot be read: it passes every
   // check, and the start reads that month when asked to.
   const auto unreadableMonth = [](db::Connection& cn) {
-    for (const char* sql : {"UPDATE T_設定値 SET 最新シフト自動読込 = -1", "DROP VIEW Q_勤務表",
-                            "CREATE VIEW Q_勤務表 AS SELECT * FROM T_勤務表 WHERE 無い列 = 1"})
+    for (const char* sql :
+         {"UPDATE T_設定値 SET 最新シフト自動読込 = -1",
+          "INSERT INTO T_勤務表 (ID, 日付, 勤務No) VALUES (101, '2024-04-01', 1)",
+          "DROP VIEW Q_勤務表", "CREATE VIEW Q_勤務表 AS SELECT * FROM T_勤務表 WHERE 無い列 = 1"})
       EXPECT_TRUE(cn.runNative(QString::fromUtf8(sql))) << sql;
   };
   const char* missingParameter = "1 つ以上の必要なパラメータの値が設定されていません。";

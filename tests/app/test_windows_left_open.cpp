@@ -577,7 +577,7 @@ TEST_F(LeftOpen, TheSettingsWindowsRawRowsFollowAStoreFromTheRosterWindow) {
           return lines;
         };
         EXPECT_EQ(shown(), rows("SELECT ID, 日付, 勤務No, 予約 FROM T_勤務表 WHERE 日付 >= "
-                                "'2026-05-01' AND 日付 <= '2026-05-31'"));
+                                "'2026-05-01' AND 日付 <= '2026-05-31' ORDER BY rowid"));
         const QString member = shown().value(0).section(u'|', 0, 0);
         const QString day = shown().value(0).section(u'|', 1, 1);
         QStringList expected = rows(allDays());

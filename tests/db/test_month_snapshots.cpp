@@ -134,6 +134,41 @@ TEST_F(MonthSnapshots, ARestoreGivesBackEveryTableWithItsRowsAndKey) {
   }
 }
 
+// A restore onto live tables that a restore made already takes the rows
+// over in place, without changing the schema: each table is left as the
+// restore onto the first database's tables leaves it, its declaration,
+// rows, key and indexes.
+TEST_F(MonthSnapshots, ARestoreOverARestoredTableLeavesItAsTheFirstRestoreDid) {
+  const QStringList list = db::GetCondTableList();
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  changeLiveTables();
+  ASSERT_EQ(db::RestoreCondTables(list, prefix(), {}), 0);
+  std::map<QString, QStringList> first;
+  for (const auto& [table, _] : restoredKeys())
+    first[u(table)] = schemaOf(u(table)) + content(u(table));
+  const qint64 schemaVersion = rows(u("PRAGMA schema_version")).value(0).toLongLong();
+  changeLiveTables();
+  ASSERT_EQ(db::RestoreCondTables(list, prefix(), {}), 0);
+  for (const auto& [table, _] : restoredKeys())
+    EXPECT_EQ(schemaOf(u(table)) + content(u(table)), first.at(u(table))) << table;
+  // The reservations and unavailable shifts are keyed again by the restore
+  // after their copy; every other table was taken over in place.
+  EXPECT_LE(rows(u("PRAGMA schema_version")).value(0).toLongLong() - schemaVersion, 12);
+}
+
+// A month's rows that the live table's key refuses (two members of one ID)
+// are copied as ever: the table comes back without the key they break.
+TEST_F(MonthSnapshots, RowsThatBreakTheLiveKeyAreCopiedWithoutIt) {
+  const QStringList list = db::GetCondTableList();
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  ASSERT_EQ(db::RestoreCondTables(list, prefix(), {}), 0);
+  ASSERT_EQ(key(u("T_名簿")), u("ID"));
+  exec(u("INSERT INTO [202404_T_名簿] (ID, 除外, 氏名) VALUES (101, 0, '二人目')"));
+  ASSERT_EQ(db::RestoreCondTables(list, prefix(), {}), 0);
+  EXPECT_EQ(content(u("T_名簿")), content(prefix() + u("T_名簿")));
+  EXPECT_EQ(key(u("T_名簿")), QString());
+}
+
 TEST_F(MonthSnapshots, AMonthWithoutSnapshotRestoresNothing) {
   const auto before = liveTables();
   EXPECT_NE(db::RestoreCondTables(db::GetCondTableList(), QStringLiteral("202403_"), {}), 0);

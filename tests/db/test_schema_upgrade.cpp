@@ -140,6 +140,24 @@ TEST_F(OldFile, GainsEveryColumnAndTableWithItsStartingValue) {
             u"text(200)"_qs);
 }
 
+// The columns of the index of the stored days, in its order; none when
+// the file lacks it.
+QStringList storedDaysIndex() {
+  return testdb::dump(db::Cn(),
+                      u"select name from pragma_index_info('T_勤務表_日付') "
+                      u"order by seqno"_qs);
+}
+
+TEST_F(FirstDb, TheFirstDatabaseFindsTheStoredDaysByDate) {
+  EXPECT_EQ(storedDaysIndex(), QStringList({u"日付"_qs, u"ID"_qs, u"勤務No"_qs}));
+}
+
+// A file of an earlier build gains the index at its open: its reads of a
+// period go through it from then on.
+TEST_F(OldFile, GainsTheIndexOfTheStoredDays) {
+  EXPECT_EQ(storedDaysIndex(), QStringList({u"日付"_qs, u"ID"_qs, u"勤務No"_qs}));
+}
+
 TEST_F(OldFile, ASecondUpgradeChangesNothing) {
   const QStringList before = snapshot(db::Cn());
   ASSERT_EQ(db::AddTableField(), 0);
@@ -295,6 +313,25 @@ TEST_F(FirstDb, ASavedQueryThatCannotBeMadeRefusesTheFileNamingIt) {
   EXPECT_EQ(rows(u"select name from sqlite_master order by name"_qs), before);
 }
 
+// An index that cannot be made (another program took its name for a
+// table) leaves the file opening as before, its reads finding the same
+// rows; log.txt names it.
+TEST_F(FirstDb, AnIndexThatCannotBeMadeIsLoggedAndTheFileOpens) {
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"DROP INDEX T_勤務表_日付"_qs), QString());
+  ASSERT_EQ(db::schema::runOwnSql(db::Cn(), u"CREATE TABLE T_勤務表_日付 (a int)"_qs), QString());
+  exec(u"insert into T_勤務表 (ID, 日付, 勤務No) values (101, #2024/04/02#, 1)"_qs);
+  EXPECT_EQ(db::AddTableField(), 0);
+  EXPECT_TRUE(m_ui->texts(u"msgBox"_qs).isEmpty());
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_TRUE(storedDaysIndex().isEmpty());
+  EXPECT_EQ(rows(u"select ID from T_勤務表 where 日付 >= #2024/04/01# and 日付 <= #2024/04/30#"_qs),
+            QStringList{u"101"_qs});
+  QFile logFile(m_dir.path() + u"/log/log.txt"_qs);
+  ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(cp932::decode(logFile.readAll())
+                  .contains(u"インデックス T_勤務表_日付 を作れませんでした。"_qs));
+}
+
 // A file that declares a date column of the roster or of the holidays
 // otherwise: reported as damaged and left as it is.
 struct DatedTable {
@@ -438,6 +475,21 @@ TEST_F(EarlierRoster, HasItsDaysStoredAloneAtItsFirstOpenOnly) {
   ASSERT_EQ(db::AddTableField(), 0);
   ASSERT_EQ(db::CnOpen(), 0);
   EXPECT_EQ(stored(), QStringList({"106|2026-04-30|1", "107|2026-04-30 00:00:00|2"}));
+}
+
+// The days stored alone are found by date through the index of the stored
+// days, which the rewrite made again.
+TEST_F(EarlierRoster, ItsDaysStoredAloneAreFoundThroughTheIndex) {
+  store({"(106, '2026-04-29 00:00:00', 1)", "(106, '2026-04-30 00:00:00', 2)",
+         "(107, '2026-05-01', 3)"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(storedDaysIndex(), QStringList({u"日付"_qs, u"ID"_qs, u"勤務No"_qs}));
+  EXPECT_EQ(rows(u"select ID, 勤務No from T_勤務表 indexed by T_勤務表_日付 where 日付 >= "
+                 u"#2026/04/29# and 日付 <= #2026/04/30# order by 日付"_qs),
+            QStringList({u"106|1"_qs, u"106|2"_qs}));
+  EXPECT_EQ(rows(u"pragma integrity_check"_qs), QStringList{u"ok"_qs});
 }
 
 }  // namespace
