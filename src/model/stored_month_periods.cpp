@@ -65,15 +65,14 @@ constexpr double kFirstDate = -657434;
 std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::KeptMonth>& kept,
                                    int currentFirstDay, double layFrom) {
   std::vector<StoredMonth> months;
+  std::vector<bool> unrecorded;
   for (const db::KeptMonth& k : kept) {
     if (k.origin == db::SnapshotOrigin::KeptAlone) continue;
     StoredMonth m = keptPeriod(k, currentFirstDay);
     m.count = rowsWithin(rows, m);
     if (m.count == 0) continue;
-    // A store writes every day of its period.
-    if (k.origin == db::SnapshotOrigin::Unrecorded && !whole(rows, m))
-      m.from = FirstDayFrom::KeptUncertain;
     months.push_back(m);
+    unrecorded.push_back(k.origin == db::SnapshotOrigin::Unrecorded);
   }
   const auto inKept = [keptMonths = months](double day) {
     return std::any_of(keptMonths.begin(), keptMonths.end(), [day](const StoredMonth& m) {
@@ -119,6 +118,22 @@ std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::
              SamePeriod(keptPeriod(k, currentFirstDay), m);
     });
     months.push_back(m);
+  }
+  // Conditions kept before stores were told from conditions kept alone,
+  // whose period's stored days are all other months' days, may have been
+  // kept alone over those months' days.
+  for (size_t i = 0; i < unrecorded.size(); ++i) {
+    if (!unrecorded[i]) continue;
+    const auto othersDay = [&](double day) {
+      for (size_t j = 0; j < months.size(); ++j)
+        if (j != i && months[j].start.serial <= day && day <= months[j].end.serial) return true;
+      return false;
+    };
+    bool allOthers = true;
+    for (auto it = rows.lower_bound(months[i].start.serial);
+         allOthers && it != rows.end() && it->first <= months[i].end.serial; ++it)
+      allOthers = othersDay(it->first);
+    if (allOthers) months[i].from = FirstDayFrom::KeptUncertain;
   }
   std::stable_sort(months.begin(), months.end(), [](const StoredMonth& a, const StoredMonth& b) {
     return a.start.serial > b.start.serial || (a.start == b.start && a.snapshot && !b.snapshot);
@@ -179,10 +194,11 @@ std::optional<double> freshStart(const RowsByDay& rows, const std::vector<Stored
 // before `first` to where a run of days begins, as far as that takes.
 std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   const int current = period().PeriodStartDay;
-  // A month that shares a day begins within a month before `first`; a run
-  // that begins within a month after `last` (and may be laid by the current
-  // first day into a month sharing one) is seen whole.
-  const double atMost = first.serial - kMonthDays, to = last.serial + 2 * kMonthDays;
+  // A month that shares a day begins within a month before `first`, and so
+  // does one that shares a day with it; a run that begins within a month
+  // after `last` (and may be laid by the current first day into a month
+  // sharing one) is seen whole.
+  const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
   double from = atMost - 2 * kMonthDays;
   for (;;) {
     const RowsByDay rows = readRowsByDay(from, to);

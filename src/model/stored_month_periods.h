@@ -19,7 +19,8 @@ namespace model {
 enum class FirstDayFrom {
   Kept,  // the month's kept T_PrimeData
   // The same, kept before the file told a store from conditions kept alone,
-  // with days of its period not stored: it may be conditions kept alone.
+  // every stored day of its period another month's: it may be conditions
+  // kept alone over those days.
   KeptUncertain,
   Stored,     // the first of its stored days, after a day with none stored
   Following,  // the first of its stored days, the day after a kept month

@@ -325,20 +325,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, SampleOntoAnExistingName,
                          testing::Values(ReplaceCase{"Yes", true}, ReplaceCase{"No", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 作成例に保存 onto the roster file open: refused before anything is
-// written, the file as it was.
-TEST_F(MonthsAStoreTakes, SampleOntoTheOpenFileIsRefusedBeforeWriting) {
+// 作成例に保存 where no copy can be made: onto the roster file open, or
+// into a folder gone meanwhile. One box says it was not saved; the open
+// file is as it was and the roster stays unsaved.
+TEST_F(MonthsAStoreTakes, SampleThatCannotBeCopiedStoresNothing) {
   startAndOpenTheSample();
   ASSERT_FALSE(HasFatalFailure());
   create();
   const QByteArray before = fileHash(sampleFile());
-  m_ui->shown.clear();
-  saveAsSampleOnto(sampleFile(), true);
-  const QStringList told = m_ui->texts(u("msgBox"));
-  ASSERT_EQ(told.size(), 1);
-  EXPECT_TRUE(told[0].startsWith(u("保存できませんでした。"))) << told[0].toStdString();
-  EXPECT_EQ(fileHash(sampleFile()), before);
-  EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  for (const QString& path : {sampleFile(), app::SampleFolder() + u("/消えた/写し.mde")}) {
+    SCOPED_TRACE(path.toStdString());
+    m_ui->shown.clear();
+    saveAsSampleOnto(path, true);
+    const QStringList told = m_ui->texts(u("msgBox"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(u("保存できませんでした。"))) << told[0].toStdString();
+    EXPECT_EQ(fileHash(sampleFile()), before);
+    EXPECT_NE(shell::state().ShiftUnsaved, 0);
+  }
 }
 
 }  // namespace
