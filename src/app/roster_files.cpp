@@ -122,10 +122,11 @@ QString copyOpenDatabase(const QString& target) {
 // in a new file beside `target`, `copy` its path; the error text, or ""
 // when the copy is written and opens.
 QString writeCopyBeside(const QString& target, QString& copy) {
-  // Named so that no list of roster files takes it for one.
-  QTemporaryFile file(target + u".XXXXXX.part"_s);
+  // Named so that no list of roster files takes it for one, and short
+  // whatever the length of the name it will take.
+  QTemporaryFile file(QFileInfo(target).absolutePath() + u"/.copy-XXXXXX.part"_s);
   file.setAutoRemove(false);
-  if (!file.open()) return file.errorString();
+  if (!file.open() || file.fileName().isEmpty()) return file.errorString();
   copy = file.fileName();
   file.close();
   // Readable as the file it replaces, or as a file the program makes.

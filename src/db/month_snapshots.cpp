@@ -252,7 +252,9 @@ bool RecordSnapshotOrigin(const QString& prefix, SnapshotOrigin origin) {
   return Cn().runNative(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix TEXT PRIMARY KEY, "
                                        "origin INTEGER)")
                             .arg(kOrigins)) &&
-         Cn().runNative(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?, ?)").arg(kOrigins),
+         Cn().runNative(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2) ON CONFLICT (prefix) DO "
+                                       "UPDATE SET origin = ?2 WHERE origin IS NOT ?2")
+                            .arg(kOrigins),
                         {vb::Variant(prefix), vb::Variant(static_cast<int>(origin))});
 }
 

@@ -70,6 +70,15 @@ class MonthsAStoreTakes : public apptest::SampleWardProgram {
                                    : QStringList{u(kMayWithout), u(kAprilWithout)};
     ASSERT_EQ(apptest::listedStoredMonths(*m_window), listed);
   }
+  // The sample ward opened with May stored as storeMay stores it, and
+  // 基準開始日 16 picked on April: the period April 16 .. May 15.
+  void openOnAprilFrom16th(Kept kept) {
+    startAndOpenTheSample();
+    if (HasFatalFailure()) return;
+    storeMay(kept);
+    if (HasFatalFailure()) return;
+    pickPeriod(2026, 4, 16);
+  }
   QString sampleFile() const { return m_folder.sampleWard(); }
   // The first box shown since `m_ui->shown` was cleared.
   ui::ScriptedUi::Shown firstBox() {
@@ -136,11 +145,8 @@ TEST_F(MonthsAStoreTakes, ConditionsKeptBeforeALoadListNoMonth) {
 // creation, the program closed without storing (its conditions kept) and
 // started again: April and May are listed, neither with conditions.
 TEST_F(MonthsAStoreTakes, ConditionsKeptAtTheCloseListNoMonth) {
-  startAndOpenTheSample();
+  openOnAprilFrom16th(Kept::Without);
   ASSERT_FALSE(HasFatalFailure());
-  storeMay(Kept::Without);
-  ASSERT_FALSE(HasFatalFailure());
-  pickPeriod(2026, 4, 16);
   create();
   closeAndStartAgain(ui::vbNo);
   ASSERT_FALSE(HasFatalFailure());
@@ -182,11 +188,8 @@ class StoreOverOtherMonths : public MonthsAStoreTakes,
 // 5/15: the store names both months and their days before it writes, with
 // キャンセル as default; キャンセル writes nothing, OK stores.
 TEST_P(StoreOverOtherMonths, NamesEachMonthAndItsDaysBeforeWriting) {
-  startAndOpenTheSample();
+  openOnAprilFrom16th(GetParam().kept);
   ASSERT_FALSE(HasFatalFailure());
-  storeMay(GetParam().kept);
-  ASSERT_FALSE(HasFatalFailure());
-  pickPeriod(2026, 4, 16);
   create();
   const QByteArray before = fileHash(sampleFile());
 
@@ -244,11 +247,8 @@ class DeletionOfASharingMonth : public MonthsAStoreTakes,
 // キャンセル deletes nothing.
 TEST_P(DeletionOfASharingMonth, NamesTheSharedDays) {
   const DeletionCase& c = GetParam();
-  startAndOpenTheSample();
+  openOnAprilFrom16th(c.kept);
   ASSERT_FALSE(HasFatalFailure());
-  storeMay(c.kept);
-  ASSERT_FALSE(HasFatalFailure());
-  pickPeriod(2026, 4, 16);
   ASSERT_EQ(storeByMenu().value(1), u("保存"));
   const QByteArray before = fileHash(sampleFile());
   m_ui->shown.clear();

@@ -14,6 +14,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
+#include "support/kept_months.h"
 #include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 
@@ -258,29 +259,27 @@ TEST_F(MonthSnapshots, DroppingAMonthDropsItsCopiesOnly) {
 TEST_F(MonthSnapshots, HowAMonthWasKeptGoesWithItsCopy) {
   const QStringList list = db::GetCondTableList();
   const QString march = QStringLiteral("202403_");
-  const auto origins = [] {
-    QStringList kept;
-    for (const db::KeptMonth& k : db::KeptMonths())
-      kept << QStringLiteral("%1/%2 %3").arg(k.year).arg(k.month).arg(static_cast<int>(k.origin));
-    return kept;
-  };
   ASSERT_EQ(db::SaveCondTables(list, {}, march), 0);
   ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
-  EXPECT_EQ(origins(), (QStringList{u("2024/3 0"), u("2024/4 0")})) << "none recorded yet";
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 0"), u("2024/4 0")}))
+      << "none recorded yet";
   ASSERT_TRUE(db::RecordSnapshotOrigin(march, db::SnapshotOrigin::KeptAlone));
   ASSERT_TRUE(db::RecordSnapshotOrigin(prefix(), db::SnapshotOrigin::Store));
-  EXPECT_EQ(origins(), (QStringList{u("2024/3 2"), u("2024/4 1")}));
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 1")}));
 
   ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
-  EXPECT_EQ(origins(), (QStringList{u("2024/3 2"), u("2024/4 0")})) << "a plain copy again";
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 0")}))
+      << "a plain copy again";
   ASSERT_TRUE(db::RecordSnapshotOrigin(prefix(), db::SnapshotOrigin::Store));
   ASSERT_EQ(db::DropCondTables(list, prefix()), 0);
   ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
-  EXPECT_EQ(origins(), (QStringList{u("2024/3 2"), u("2024/4 0")})) << "dropped with its copy";
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 0")}))
+      << "dropped with its copy";
 
   ASSERT_TRUE(db::DropTablesLike(u("######_T_*")));
   ASSERT_EQ(db::SaveCondTables(list, {}, march), 0);
-  EXPECT_EQ(origins(), QStringList{u("2024/3 0")}) << "dropped with every copy";
+  EXPECT_EQ(testsupport::keptMonthOrigins(), QStringList{u("2024/3 0")})
+      << "dropped with every copy";
   EXPECT_FALSE(db::RecordSnapshotOrigin(u("x]; DROP TABLE T_名簿; --"), db::SnapshotOrigin::Store));
 }
 

@@ -12,6 +12,7 @@
 #include "db/month_snapshots.h"
 #include "model/db_import.h"
 #include "support/damaged_files.h"
+#include "support/kept_months.h"
 #include "support/other_writer.h"
 #include "support/source_db_fixture.h"
 
@@ -166,12 +167,6 @@ TEST_F(DbImportTest, AllTablesTakeHowEachMonthWasKept) {
   exec(QStringLiteral("CREATE TABLE [202404_T_PrimeData] AS SELECT * FROM T_PrimeData"));
   ASSERT_TRUE(db::RecordSnapshotOrigin(QStringLiteral("202404_"), db::SnapshotOrigin::Store));
   const QString copy = QStringLiteral("CREATE TABLE [%1_T_PrimeData] AS SELECT * FROM T_PrimeData");
-  const auto origins = [] {
-    QStringList kept;
-    for (const db::KeptMonth& k : db::KeptMonths())
-      kept << QStringLiteral("%1/%2 %3").arg(k.year).arg(k.month).arg(static_cast<int>(k.origin));
-    return kept;
-  };
   const QStringList tables = {QStringLiteral("T_名簿")};
   QStringList skipped;
   execSource({copy.arg(QStringLiteral("202403")), copy.arg(QStringLiteral("202405")),
@@ -180,11 +175,13 @@ TEST_F(DbImportTest, AllTablesTakeHowEachMonthWasKept) {
               QStringLiteral("INSERT INTO sys_snapshot_origins VALUES ('202403_', 2), ('202404_', "
                              "1), ('x', 1)")});
   ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
-  EXPECT_EQ(origins(), (QStringList{QStringLiteral("2024/3 2"), QStringLiteral("2024/5 0")}));
+  EXPECT_EQ(testsupport::keptMonthOrigins(),
+            (QStringList{QStringLiteral("2024/3 2"), QStringLiteral("2024/5 0")}));
 
   execSource({QStringLiteral("DROP TABLE sys_snapshot_origins")});
   ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
-  EXPECT_EQ(origins(), (QStringList{QStringLiteral("2024/3 0"), QStringLiteral("2024/5 0")}));
+  EXPECT_EQ(testsupport::keptMonthOrigins(),
+            (QStringList{QStringLiteral("2024/3 0"), QStringLiteral("2024/5 0")}));
 }
 
 // A file of an earlier installation lacks the tables that the upgrade adds:

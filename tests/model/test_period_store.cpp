@@ -24,6 +24,7 @@
 #include "model/period_store.h"
 #include "model/sheet_grids.h"
 #include "model/stored_month_periods.h"
+#include "support/kept_months.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -563,12 +564,7 @@ TEST_F(PeriodStore, AStoreWhoseCompanionFailsWritesNothing) {
 // the period is no stored month; a store makes it one, and a snapshot alone
 // of the same period afterwards keeps it one.
 TEST_F(PeriodStore, ASnapshotAloneMakesNoStoredMonthAndKeepsAStoresOwn) {
-  const auto april = [] {
-    QStringList kept;
-    for (const db::KeptMonth& k : db::KeptMonths(2024 * 12 + 3, 2024 * 12 + 3))
-      kept << QStringLiteral("%1 %2").arg(k.firstDay).arg(static_cast<int>(k.origin));
-    return kept;
-  };
+  constexpr int kApril = 2024 * 12 + 3;
   const auto listed = [] {
     QStringList months;
     for (const model::StoredMonth& m : model::ReadStoredMonths())
@@ -577,16 +573,16 @@ TEST_F(PeriodStore, ASnapshotAloneMakesNoStoredMonthAndKeepsAStoresOwn) {
   };
   const QStringList before = listed();
   EXPECT_EQ(model::SaveShiftData(true, false), 0);
-  EXPECT_EQ(april(), QStringList{u("1 2")});
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 2")});
   EXPECT_EQ(listed(), before);
 
   editGrid(1);
   m_ui->msgBoxAnswers = {ui::vbOK};
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
-  EXPECT_EQ(april(), QStringList{u("1 1")});
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 1")});
   EXPECT_TRUE(listed().contains(u("2024/04/01 ○")));
   EXPECT_EQ(model::SaveShiftData(true, false), 0);
-  EXPECT_EQ(april(), QStringList{u("1 1")});
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 1")});
 }
 
 // April kept from the 16th (04-16 .. 05-15) with a stored day, the period
