@@ -1,9 +1,12 @@
 #include "app/roster_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 
 #include "app/forced_refresh.h"
@@ -114,6 +117,42 @@ QString copyOpenDatabase(const QString& target) {
     return error;
   }
   return {};
+}
+
+// The open database as its connection sees it (the change open included)
+// in a new file beside `target`, `copy` its path; the error text, or ""
+// when the copy is written and opens.
+QString writeCopyBeside(const QString& target, QString& copy) {
+  // Named so that no list of roster files takes it for one, and short
+  // whatever the length of the name it will take.
+  QTemporaryFile file(QFileInfo(target).absolutePath() + u"/.copy-XXXXXX.part"_s);
+  file.setAutoRemove(false);
+  if (!file.open() || file.fileName().isEmpty()) return file.errorString();
+  copy = file.fileName();
+  file.close();
+  // Readable as the file it replaces, or as a file the program makes.
+  QFile::setPermissions(copy, QFileInfo::exists(target)
+                                  ? QFile::permissions(target)
+                                  : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                        QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+  if (db::CnOpen() != 0 || !db::Cn().writeImageTo(copy) || !copyOpens(copy)) {
+    const QString error =
+        db::Cn().error().ok() ? u"コピーを開けません。"_s : db::Cn().error().text();
+    QFile::remove(copy);
+    return error;
+  }
+  return {};
+}
+
+// The copy takes the name, replacing the file there at once; the error
+// text, or "" (the copy removed when it could not).
+QString putInPlace(const QString& copy, const QString& target) {
+  std::error_code ec;
+  std::filesystem::rename(QFileInfo(copy).filesystemAbsoluteFilePath(),
+                          QFileInfo(target).filesystemAbsoluteFilePath(), ec);
+  if (!ec) return {};
+  QFile::remove(copy);
+  return QDir::toNativeSeparators(target) + u" ("_s + QString::fromLocal8Bit(ec.message()) + u')';
 }
 
 }  // namespace
@@ -406,6 +445,8 @@ void NewDb() {
 }
 
 void SaveSampleDb() {
+  // The dialog asks before it offers a name that exists: the copy replaces
+  // that file.
   const QString path = qtui::ShowSaveDialog(
       paths::join(SampleFolder(), sampleDefaultName(ui::services().now())), controlWidget(), 0,
       u"作成例の保存(名前を付けて)"_s, QStringLiteral("MDEファイル(*.mde)\0*.mde\0"));
@@ -415,13 +456,32 @@ void SaveSampleDb() {
                           ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
   };
   // Refused before the roster is stored: a copy under that name could be
-  // opened but never written.
+  // opened but never written; a file in use (the one open among them) is
+  // never replaced.
   if (const QString tooLong = db::describeIfDatabasePathTooLong(path); !tooLong.isEmpty())
     return notSaved(tooLong);
-  // A roster that could not be stored has said so: a copy without it is no
-  // sample of it.
-  if (model::SaveShiftData(true, true) != 0) return;
-  if (const QString error = copyOpenDatabase(path); !error.isEmpty()) return notSaved(error);
+  if (QFileInfo::exists(path) &&
+      (db::lockfile::isHeld(path) || db::lockfile::fileHeldElsewhere(path)))
+    return notSaved(QDir::toNativeSeparators(path) +
+                    u" は使用中のため、置き換えられません。別の名前を指定してください。"_s);
+  // The copy is written beside the name inside the store's change, so that
+  // the roster is stored only with a copy made; it takes the name once the
+  // store is the file's. A roster that could not be stored has said so.
+  QString copyError, copy;
+  const int stored = model::SaveShiftData(true, true, [&] {
+    copyError = writeCopyBeside(path, copy);
+    return copyError.isEmpty();
+  });
+  if (stored != 0) {
+    if (!copyError.isEmpty()) notSaved(copyError);
+    return;
+  }
+  if (const QString error = putInPlace(copy, path); !error.isEmpty()) {
+    ui::services().msgBox(
+        u"シフト表は保存しましたが、コピーは作成できませんでした。"_s + kCrLf + kCrLf + error,
+        ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
+    return;
+  }
   common::TellDone(u"保存完了"_s, ui::vbOKOnly, shell::state().AppTitle);
 }
 

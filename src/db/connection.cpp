@@ -578,4 +578,25 @@ bool Connection::backupTo(const QString& targetPath) {
   return true;
 }
 
+bool Connection::writeImageTo(const QString& targetPath) {
+  if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
+  const auto cannot = [&](const QString& why) {
+    return fail(kErrUnspecified,
+                QStringLiteral("'%1' へコピーできません。 (%2)").arg(targetPath, why));
+  };
+  // The pages as the connection reads them, those its transaction changed
+  // too (the online backup waits for the transaction's end).
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(m_db, "main", &size, 0);
+  if (!image) return cannot(QString::fromUtf8(sqlite3_errmsg(m_db)));
+  const auto release = qScopeGuard([image] { sqlite3_free(image); });
+  QFile out(targetPath);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(reinterpret_cast<const char*>(image), size) != size || !out.flush())
+    return cannot(out.errorString());
+  out.close();
+  if (out.error() != QFileDevice::NoError) return cannot(out.errorString());
+  return true;
+}
+
 }  // namespace db

@@ -157,6 +157,9 @@ class Connection {
 
   // Copies the live database to `targetPath` with the online backup.
   bool backupTo(const QString& targetPath);
+  // Writes the database as this connection sees it, what its transaction
+  // open has written included, to the file `targetPath` (made or emptied).
+  bool writeImageTo(const QString& targetPath);
   // Reads the file's schema as the open does: false, with kErrFileInUse,
   // while another program holds the file for a write, and with SQLite's
   // failure otherwise; a failure is a failed read of the file

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "common/data_stamp.h"
@@ -180,6 +181,52 @@ QRegularExpression likePattern(const QString& pattern) {
 // only be reached under another name.
 bool nameable(const QString& table) { return !table.contains(u'[') && !table.contains(u']'); }
 
+const QString kOrigins = QStringLiteral("sys_snapshot_origins");
+
+// Whether the file records origins; nullopt when that cannot be read.
+std::optional<bool> recordsOrigins(Connection& cn) {
+  QueryResult found;
+  if (!cn.runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                    {vb::Variant(kOrigins)}, &found))
+    return std::nullopt;
+  return !found.rows.empty();
+}
+
+// The origins of `prefix` forgotten, or ("") those of every month whose
+// copy of T_PrimeData is gone.
+bool forgetOrigins(Connection& cn, const QString& prefix) {
+  const std::optional<bool> recorded = recordsOrigins(cn);
+  if (!recorded) return false;
+  if (!*recorded) return true;
+  if (!prefix.isEmpty())
+    return cn.runNative(QStringLiteral("DELETE FROM %1 WHERE prefix = ?").arg(kOrigins),
+                        {vb::Variant(prefix)});
+  return cn.runNative(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM sqlite_master "
+                                     "WHERE type = 'table' AND name = prefix || 'T_PrimeData')")
+                          .arg(kOrigins));
+}
+
+// Each month's recorded origin by its prefix. A read that fails raises.
+std::map<QString, SnapshotOrigin> recordedOrigins(Connection& cn) {
+  const auto raise = [&cn] {
+    throw vb::Error(static_cast<int>(cn.error().number), cn.error().description);
+  };
+  const std::optional<bool> recorded = recordsOrigins(cn);
+  if (!recorded) raise();
+  std::map<QString, SnapshotOrigin> origins;
+  if (!*recorded) return origins;
+  QueryResult rows;
+  if (!cn.runNative(QStringLiteral("SELECT prefix, origin FROM %1").arg(kOrigins), {}, &rows))
+    raise();
+  for (const auto& row : rows.rows) {
+    const long origin = row[1].toLong();
+    if (origin == static_cast<long>(SnapshotOrigin::Store) ||
+        origin == static_cast<long>(SnapshotOrigin::KeptAlone))
+      origins[row[0].toString()] = static_cast<SnapshotOrigin>(origin);
+  }
+  return origins;
+}
+
 void logListingError(const Error& e) {
   const QString stamp =
       vb::Format(vb::fromQDateTime(ui::services().now()), QStringLiteral("yyyy/mm/dd hh:nn:ss"));
@@ -226,8 +273,15 @@ QString MonthPrefix(int year, int month) {
 
 int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
                    const QString& destPrefix) {
-  return copyAllOrNothing(list, sourcePrefix, destPrefix, notRefilled,
-                          [](const QString&, const QString&, const QString&) {});
+  if (!isMonthPrefix(destPrefix) || CnOpen() != 0) return -1;
+  Transaction tx(Cn());
+  if (!tx.active()) return -1;
+  if (const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, notRefilled,
+                                      [](const QString&, const QString&, const QString&) {});
+      rc != 0)
+    return rc;
+  if (!destPrefix.isEmpty() && !forgetOrigins(Cn(), destPrefix)) return -1;
+  return tx.commit() ? 0 : -1;
 }
 
 int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
@@ -254,7 +308,7 @@ int DropCondTables(const QStringList& list, const QString& prefix) {
     if (entry.isEmpty()) continue;
     if (const int rc = DropTableIfExists(prefix + tableOf(entry)); rc != 0) return rc;
   }
-  return 0;
+  return prefix.isEmpty() || forgetOrigins(Cn(), prefix) ? 0 : -1;
 }
 
 bool DropTablesLike(const QString& pattern) {
@@ -276,7 +330,44 @@ bool DropTablesLike(const QString& pattern) {
     if (nameable(name) && match.match(name).hasMatch() && DropTableIfExists(name) != 0)
       return false;
   }
+  if (!forgetOrigins(Cn(), QString())) {
+    setLastError(Cn().error());
+    return false;
+  }
   return true;
+}
+
+bool RecordSnapshotOrigin(const QString& prefix, SnapshotOrigin origin) {
+  if (!isMonthPrefix(prefix) || prefix.isEmpty()) return Cn().fail(kErrUnspecified, prefix);
+  if (origin == SnapshotOrigin::Unrecorded) return forgetOrigins(Cn(), prefix);
+  return Cn().runNative(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix TEXT PRIMARY KEY, "
+                                       "origin INTEGER)")
+                            .arg(kOrigins)) &&
+         Cn().runNative(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2) ON CONFLICT (prefix) DO "
+                                       "UPDATE SET origin = ?2 WHERE origin IS NOT ?2")
+                            .arg(kOrigins),
+                        {vb::Variant(prefix), vb::Variant(static_cast<int>(origin))});
+}
+
+QString SnapshotOriginsTable() { return kOrigins; }
+
+bool TakeSnapshotOrigins(Connection& cn, const QString& schema, bool recorded) {
+  if (!cn.runNative(QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (prefix TEXT PRIMARY KEY, "
+                                   "origin INTEGER)")
+                        .arg(kOrigins)) ||
+      !cn.runNative(QStringLiteral("DELETE FROM main.%1").arg(kOrigins)))
+    return false;
+  if (!recorded) return true;
+  // Only what names a month's prefix and an origin of ours comes along.
+  static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!name.match(schema).hasMatch()) return cn.fail(kErrUnspecified, schema);
+  return cn.runNative(
+      QStringLiteral("INSERT OR REPLACE INTO main.%1 (prefix, origin) SELECT prefix, origin FROM "
+                     "%2.%1 WHERE prefix GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]_' AND origin IN "
+                     "(%3, %4)")
+          .arg(kOrigins, schema)
+          .arg(static_cast<int>(SnapshotOrigin::Store))
+          .arg(static_cast<int>(SnapshotOrigin::KeptAlone)));
 }
 
 bool IsSnapshotTable(const QString& name) {
@@ -313,6 +404,7 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     for (const QString& t : map->tables(false))
       if (t.endsWith(primeData)) tables << t;
   }
+  const std::map<QString, SnapshotOrigin> origins = recordedOrigins(Cn());
   std::vector<KeptMonth> kept;
   for (const QString& table : tables) {
     if (SnapshotSourceTable(table) != primeData) continue;
@@ -324,6 +416,8 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     RsClose();
     if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
       month.firstDay = common::NullToZero(day);
+    if (const auto origin = origins.find(table.chopped(primeData.size())); origin != origins.end())
+      month.origin = origin->second;
     kept.push_back(month);
   }
   return kept;

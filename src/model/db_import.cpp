@@ -162,7 +162,9 @@ bool replaceSnapshots(const AttachedSource& src) {
       return false;
   for (const QString& t : src.snapshots())
     if (!cn.Execute(QStringLiteral("select * into %1 from src.%1").arg(quoted(t)))) return false;
-  return true;
+  // How each was made (stored, or conditions kept alone) comes along.
+  return db::TakeSnapshotOrigins(cn, QStringLiteral("src"),
+                                 !src.table(db::SnapshotOriginsTable()).isEmpty());
 }
 
 }  // namespace

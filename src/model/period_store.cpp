@@ -246,22 +246,30 @@ int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>
 // change, kept only when every read of the store went through. Only the
 // roster and its sums are read back; the period's other arrays (the day
 // classes, the head counts, the previous period) stay as they were loaded,
-// since the store changes none of them.
-bool storeRoster(vb::Date first, vb::Date last, const StoredRows& stored) {
+// since the store changes none of them. `alongside` runs last inside the
+// change: false (it could not) rolls the store back.
+enum class Stored { Done, Failed, Refused };
+Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
+                   const std::function<bool()>& alongside) {
   db::CommandChange change;
-  if (!change.active()) return false;
-  if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0) return false;
+  if (!change.active()) return Stored::Failed;
+  if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0)
+    return Stored::Failed;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   // The day classes the rows are stored with could not be read again.
-  if (common::CommandReadFailed() || db::SaveTimeTable() != 0) return false;
+  if (common::CommandReadFailed() || db::SaveTimeTable() != 0) return Stored::Failed;
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing: a read of it that fails is its own.
   {
     const common::CommandRead snapshotOnItsOwn;
     SaveConditionSnapshot(true);
   }
-  return change.commit();
+  if (alongside && !alongside()) {
+    change.rollback();
+    return Stored::Refused;
+  }
+  return change.commit() ? Stored::Done : Stored::Failed;
 }
 
 // Roster cells whose text names no shift type (left by a hand edit), one
@@ -308,23 +316,35 @@ QString otherMonthsText(const std::vector<OtherMonthDays>& others) {
   return lines;
 }
 
-// The month kept under the period's year and month for another first day,
-// when it has stored days: a snapshot of the period would put it on the
-// period's days. A read that fails raises.
-std::optional<StoredMonth> keptForAnotherPeriod() {
+// What keeping the period's conditions alone (at a close, before a load)
+// meets in the snapshot of its year and month: the month kept there for
+// another first day, when it has stored days (a snapshot of the period
+// would put it on the period's days); else how the snapshot is then made:
+// the period's own stays what it was (a stored month's conditions stay
+// that month's), any other is kept alone. A read that fails raises.
+struct Keeping {
+  std::optional<StoredMonth> othersMonth;
+  db::SnapshotOrigin origin = db::SnapshotOrigin::KeptAlone;
+};
+Keeping keepingConditions() {
   const PeriodState& p = period();
   const int at = p.RosterYear * 12 + p.RosterMonth - 1;
+  Keeping keeping;
   for (const db::KeptMonth& k : db::KeptMonths(at, at)) {
-    if (k.firstDay == 0 || k.firstDay == p.PeriodStartDay) continue;
+    if (k.firstDay == 0 || k.firstDay == p.PeriodStartDay) {
+      keeping.origin = k.origin;
+      continue;
+    }
     const StoredMonth kept = MonthPeriod(k.year, k.month, k.firstDay);
-    if (!db::GetRosterCount(kept.start, kept.end).empty()) return kept;
+    if (!db::GetRosterCount(kept.start, kept.end).empty()) keeping.othersMonth = kept;
   }
-  return std::nullopt;
+  return keeping;
 }
 
 // Asks, then stores the period's roster: 0 stored, 2 cancelled (or refused,
-// told), -1 failed (told). A table that cannot be read raises.
-int storeShiftData(bool quiet) {
+// told, or refused by `alongside`), -1 failed (told). A table that cannot
+// be read raises.
+int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
   ui::UiServices& ui = ui::services();
   // The days shown would be stored as the loaded period's.
   if (const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
@@ -393,7 +413,15 @@ int storeShiftData(bool quiet) {
     if (ui.msgBox(question, style, title) != ui::vbOK) return 2;
     if (!quiet) common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
   }
-  if (!storeRoster(first, last, rows)) return -1;
+  switch (storeRoster(first, last, rows, alongside)) {
+    case Stored::Done:
+      break;
+    case Stored::Failed:
+      return -1;
+    case Stored::Refused:
+      common::DspSplash(QString());
+      return 2;
+  }
   shell::state().ShiftUnsaved = 0;
   common::TellDataChanged(common::kStoredRowsChanged);
   // What it stored is what the file holds now.
@@ -516,9 +544,12 @@ bool FollowStoredDaysWritten(bool ask) {
 int SaveConditionSnapshot(bool ofStore) {
   const PeriodState& p = period();
   const QString prefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
+  db::SnapshotOrigin origin = db::SnapshotOrigin::Store;
   if (!ofStore) {
     try {
-      if (const std::optional<StoredMonth> other = keptForAnotherPeriod()) {
+      const Keeping keeping = keepingConditions();
+      origin = keeping.origin;
+      if (const std::optional<StoredMonth>& other = keeping.othersMonth) {
         common::WriteLogQuiet(
             QStringLiteral("%1年%2月の条件データを保存していません（基準開始日%3日の期間%4～%5の"
                            "保存済みの月のものです）")
@@ -545,7 +576,8 @@ int SaveConditionSnapshot(bool ofStore) {
           QStringLiteral("UPDATE [%1T_PrimeData] SET 作成年 = ?, 作成月 = ?, 基準開始日 = ?, "
                          "作成開始日 = ?, 月日数 = ?")
               .arg(prefix),
-          {p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.MakeStartDay, p.Day_Cnt}))
+          {p.RosterYear, p.RosterMonth, p.PeriodStartDay, p.MakeStartDay, p.Day_Cnt}) ||
+      !db::RecordSnapshotOrigin(prefix, origin))
     return -1;
   return tx.commit() ? 0 : -1;
 }
@@ -571,7 +603,7 @@ void tellStoreFailed() {
 
 }  // namespace
 
-int SaveShiftData(bool quiet, bool save) {
+int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside) {
   // The roster shown is the one from before a load that failed, or not the
   // file's period: neither it nor the month's conditions are stored until a
   // load succeeds.
@@ -589,7 +621,7 @@ int SaveShiftData(bool quiet, bool save) {
   if (save) {
     int result = -1;
     try {
-      result = storeShiftData(quiet);
+      result = storeShiftData(quiet, alongside);
     } catch (const vb::Error& e) {
       // The open that failed has shown its box (once a run); the log keeps
       // every failure.

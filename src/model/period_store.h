@@ -66,17 +66,21 @@ bool FollowStoredDaysWritten(bool ask);
 // followed first (FollowStoredDaysWritten). Over stored days that the
 // roster never read (its days never read from the file) and would change,
 // it says how many, quiet or not, and asks with キャンセル as default; so
-// too over the days of another month kept with its conditions (the first
-// day moved between them), naming that month and those days, before
-// anything is written. 「既存データあり」 names the dates it replaces. The
+// too over the days of another stored month, kept with its conditions or
+// not (the first day moved between them), naming that month and those
+// days, before anything is written. 「既存データあり」 names the dates it replaces. The
 // delete of the period's old rows, the read-back from the grid and the
 // append are one transaction, so a failed append leaves the old rows; the
 // period's arrays that the read-back empties are loaded again in it.
-// Clears ShiftUnsaved once the rows are stored. 0 done; 2 cancelled at a
-// question or refused after a load that failed (nothing written, no
-// snapshot; a store of the rows tells the refusal, a snapshot alone logs
-// it); -1 the rows could not be stored (after its messages; no snapshot).
-int SaveShiftData(bool quiet, bool save);
+// Clears ShiftUnsaved once the rows are stored. `alongside`, where given,
+// runs inside the store's transaction once the rows and the snapshot are
+// written, before the commit; false (it could not, and tells the caller
+// why) rolls the store back. 0 done; 2 cancelled at a question, refused
+// after a load that failed (nothing written, no snapshot; a store of the
+// rows tells the refusal, a snapshot alone logs it) or refused by
+// `alongside` (nothing written, nothing told); -1 the rows could not be
+// stored (after its messages; no snapshot).
+int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside = {});
 
 // The live condition tables copied over the current period's snapshot, all
 // or nothing: 0, or the failure (the previous snapshot kept). The copy of
@@ -84,7 +88,10 @@ int SaveShiftData(bool quiet, bool save);
 // live table names meanwhile. The snapshot of the period's year and month
 // kept for another period (another first day) with stored days in it is
 // that month's: it is replaced only by a store that asked (`ofStore`);
-// otherwise it stays and the log says so (0).
+// otherwise it stays and the log says so (0). The snapshot records how it
+// was made: a store's lists its period as a stored month; conditions kept
+// alone list none (the period's own snapshot, made by a store, stays a
+// store's).
 int SaveConditionSnapshot(bool ofStore = false);
 
 // Marks the roster on the screen changed since it was stored: closing, or

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "common/period_state.h"
 #include "common/value_conv.h"
@@ -48,32 +50,29 @@ bool whole(const RowsByDay& rows, const StoredMonth& m) {
 }
 
 int monthIndex(int year, int month) { return year * 12 + month - 1; }
-
-}  // namespace
-
-StoredMonth MonthPeriod(int year, int month, int firstDay) {
-  const int at = monthIndex(year, month);
-  StoredMonth m;
-  m.year = static_cast<int>(std::floor(at / 12.0));
-  m.month = at - m.year * 12 + 1;
-  m.firstDay = firstDay;
-  m.start = vb::DateSerial(m.year, m.month, firstDay);
-  m.end = vb::DateSerial(m.year, m.month + 1, firstDay - 1);
-  return m;
+int monthIndexOf(double day) {
+  const vb::Date d{day};
+  return monthIndex(vb::Year(d), vb::Month(d));
 }
 
-bool SamePeriod(const StoredMonth& a, const StoredMonth& b) {
-  return a.year == b.year && a.month == b.month && a.start == b.start && a.end == b.end;
-}
+// The longest period of a month, in days.
+constexpr double kMonthDays = 31;
+// The serial of 100/01/01, the first day a date names.
+constexpr double kFirstDate = -657434;
 
-std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
-                                        const std::vector<db::KeptMonth>& kept,
-                                        int currentFirstDay) {
+// The months of `rows` as StoredMonthsOf lays them, the days before
+// `layFrom` laid into no month (a run begins at the first day after it).
+std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::KeptMonth>& kept,
+                                   int currentFirstDay, double layFrom) {
   std::vector<StoredMonth> months;
+  std::vector<bool> unrecorded;
   for (const db::KeptMonth& k : kept) {
+    if (k.origin == db::SnapshotOrigin::KeptAlone) continue;
     StoredMonth m = keptPeriod(k, currentFirstDay);
     m.count = rowsWithin(rows, m);
-    if (m.count > 0) months.push_back(m);
+    if (m.count == 0) continue;
+    months.push_back(m);
+    unrecorded.push_back(k.origin == db::SnapshotOrigin::Unrecorded);
   }
   const auto inKept = [keptMonths = months](double day) {
     return std::any_of(keptMonths.begin(), keptMonths.end(), [day](const StoredMonth& m) {
@@ -90,7 +89,7 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
   std::vector<StoredMonth> laid;
   double previous = -1;
   for (const auto& [day, count] : rows) {
-    if (inKept(day)) continue;
+    if (day < layFrom || inKept(day)) continue;
     if (!laid.empty() && (day == previous + 1 || day <= laid.back().end.serial)) {
       while (laid.back().end.serial < day) {
         const StoredMonth& last = laid.back();
@@ -113,7 +112,28 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
   }
   for (StoredMonth& m : laid) {
     m.count = rowsWithin(rows, m);
+    // Conditions kept alone for the month's own period are its conditions.
+    m.snapshot = std::any_of(kept.begin(), kept.end(), [&](const db::KeptMonth& k) {
+      return k.origin == db::SnapshotOrigin::KeptAlone &&
+             SamePeriod(keptPeriod(k, currentFirstDay), m);
+    });
     months.push_back(m);
+  }
+  // Conditions kept before stores were told from conditions kept alone,
+  // whose period's stored days are all other months' days, may have been
+  // kept alone over those months' days.
+  for (size_t i = 0; i < unrecorded.size(); ++i) {
+    if (!unrecorded[i]) continue;
+    const auto othersDay = [&](double day) {
+      for (size_t j = 0; j < months.size(); ++j)
+        if (j != i && months[j].start.serial <= day && day <= months[j].end.serial) return true;
+      return false;
+    };
+    bool allOthers = true;
+    for (auto it = rows.lower_bound(months[i].start.serial);
+         allOthers && it != rows.end() && it->first <= months[i].end.serial; ++it)
+      allOthers = othersDay(it->first);
+    if (allOthers) months[i].from = FirstDayFrom::KeptUncertain;
   }
   std::stable_sort(months.begin(), months.end(), [](const StoredMonth& a, const StoredMonth& b) {
     return a.start.serial > b.start.serial || (a.start == b.start && a.snapshot && !b.snapshot);
@@ -121,40 +141,127 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
   return months;
 }
 
-std::vector<StoredMonth> ReadStoredMonths() {
-  RowsByDay rows;
-  // Read from the index of the stored days alone, in the order of its days:
-  // no row of the table, nor of the members and shift types that the saved
-  // query joins them to, which adds no row.
-  db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"), -1, -1);
+// The stored rows a day of an open recordset of days and counts.
+void addRowsByDay(db::Recordset& rs, RowsByDay& rows) {
   for (; !rs.Eof(); rs.MoveNext()) {
     bool isDate = false;
     const vb::Date day = rs.value(0).toDate(&isDate);
     if (isDate) rows[std::floor(day.serial)] += common::NullToZero(rs.value(1));
   }
   db::RsClose();
+}
+
+// The stored rows a day of from .. to. A read that fails raises.
+RowsByDay readRowsByDay(double from, double to) {
+  RowsByDay rows;
+  // Sought in the index of the stored days, as ReadStoredRows seeks them.
+  addRowsByDay(db::RsOpenOrRaise(QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 WHERE "
+                                                "(日付>=? And 日付<=?) GROUP BY 日付;"),
+                                 -1, -1, {vb::Date{from}, vb::Date{to}}),
+               rows);
+  return rows;
+}
+
+// A day from which the months of `rows` are laid as from the first day
+// stored: no day before it by a month's length holds rows that a kept
+// month does not take, so that the next such day begins a run. The latest
+// such day at or before `atMost` whose month before lies within `rows`
+// (which begin at `from`); nullopt when there is none.
+std::optional<double> freshStart(const RowsByDay& rows, const std::vector<StoredMonth>& kept,
+                                 double from, double atMost) {
+  const auto taken = [&kept](double day) {
+    return std::any_of(kept.begin(), kept.end(), [day](const StoredMonth& m) {
+      return m.start.serial <= day && day <= m.end.serial;
+    });
+  };
+  double at = atMost;
+  auto it = rows.lower_bound(at);
+  while (at - kMonthDays >= from) {
+    // The latest day before `at` with rows no kept month takes.
+    std::optional<double> before;
+    while (it != rows.begin() && !before) {
+      --it;
+      if (!taken(it->first)) before = it->first;
+    }
+    if (!before || *before < at - kMonthDays) return at;
+    at = *before;
+  }
+  return std::nullopt;
+}
+
+// The months whose periods share a day with first .. last, as the whole
+// list lays them, read from the days around them: back from a month
+// before `first` to where a run of days begins, as far as that takes.
+std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
+  const int current = period().PeriodStartDay;
+  // A month that shares a day begins within a month before `first`, and so
+  // does one that shares a day with it; a run that begins within a month
+  // after `last` (and may be laid by the current first day into a month
+  // sharing one) is seen whole.
+  const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
+  double from = atMost - 2 * kMonthDays;
+  for (;;) {
+    const RowsByDay rows = readRowsByDay(from, to);
+    const std::vector<db::KeptMonth> kept =
+        db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
+    std::vector<StoredMonth> taking;
+    for (const db::KeptMonth& k : kept)
+      if (k.origin != db::SnapshotOrigin::KeptAlone) taking.push_back(keptPeriod(k, current));
+    const std::optional<double> start = freshStart(rows, taking, from, atMost);
+    if (start || rows.empty() || rows.begin()->first - kMonthDays >= from) {
+      std::vector<StoredMonth> months;
+      for (const StoredMonth& m :
+           layMonths(rows, kept, current, start.value_or(-std::numeric_limits<double>::infinity())))
+        if (m.start.serial <= last.serial && first.serial <= m.end.serial) months.push_back(m);
+      return months;
+    }
+    // Before the first day a date can name, every stored day was read.
+    from = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
+  }
+}
+
+}  // namespace
+
+StoredMonth MonthPeriod(int year, int month, int firstDay) {
+  const int at = monthIndex(year, month);
+  StoredMonth m;
+  m.year = static_cast<int>(std::floor(at / 12.0));
+  m.month = at - m.year * 12 + 1;
+  m.firstDay = firstDay;
+  m.start = vb::DateSerial(m.year, m.month, firstDay);
+  m.end = vb::DateSerial(m.year, m.month + 1, firstDay - 1);
+  return m;
+}
+
+bool SamePeriod(const StoredMonth& a, const StoredMonth& b) {
+  return a.year == b.year && a.month == b.month && a.start == b.start && a.end == b.end;
+}
+
+std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
+                                        const std::vector<db::KeptMonth>& kept,
+                                        int currentFirstDay) {
+  return layMonths(rows, kept, currentFirstDay, -std::numeric_limits<double>::infinity());
+}
+
+std::vector<StoredMonth> ReadStoredMonths() {
+  RowsByDay rows;
+  // Read from the index of the stored days alone, in the order of its days:
+  // no row of the table, nor of the members and shift types that the saved
+  // query joins them to, which adds no row.
+  addRowsByDay(db::RsOpenOrRaise(
+                   QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"), -1, -1),
+               rows);
   return StoredMonthsOf(rows, db::KeptMonths(), period().PeriodStartDay);
 }
 
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
                                           const std::vector<vb::Date>& replaced) {
-  const int current = model::period().PeriodStartDay;
-  const int at = monthIndex(period.year, period.month);
-  // The months kept with their conditions are known by the period they
-  // were stored with; only those of the two months on either side can
-  // reach into the period. A month stored without them has a period told
-  // from its days, which names no other month's days with certainty.
   std::vector<OtherMonthDays> others;
-  for (const db::KeptMonth& k : db::KeptMonths(at - 2, at + 2)) {
-    const StoredMonth m = keptPeriod(k, current);
+  for (const StoredMonth& m : monthsAround(period.start, period.end)) {
     if (SamePeriod(m, period)) continue;
-    OtherMonthDays other{m, {}, m.year == period.year && m.month == period.month};
+    OtherMonthDays other{m, {}, m.snapshot && m.year == period.year && m.month == period.month};
     for (const vb::Date& d : replaced)
       if (m.start.serial <= d.serial && d.serial <= m.end.serial) other.days.push_back(d);
-    // Its conditions matter only to a month with stored days.
-    if (other.days.empty() && other.conditionsReplaced)
-      other.conditionsReplaced = !StoredDatesIn(m.start, m.end, {}).empty();
     if (!other.days.empty() || other.conditionsReplaced) others.push_back(std::move(other));
   }
   return others;

@@ -1,9 +1,11 @@
 #pragma once
-// The months stored in T_勤務表, each by its own period: a month kept with
-// its conditions by the period its copy of T_PrimeData names; a month
+// The months stored in T_勤務表, each by its own period: a month stored
+// with its conditions by the period its copy of T_PrimeData names; a month
 // stored without them by the first day its stored days began on, where
-// they hold a whole month from it; else by the current first day. A month
-// is the period it names, its days addressed by date.
+// they hold a whole month from it; else by the current first day.
+// Conditions kept alone (at a close, before a load) make no month: they are
+// the conditions of a month listed by its days for that same period. A
+// month is the period it names, its days addressed by date.
 
 #include <map>
 #include <vector>
@@ -15,7 +17,11 @@ namespace model {
 
 // How a stored month's first day is known.
 enum class FirstDayFrom {
-  Kept,       // the month's kept T_PrimeData
+  Kept,  // the month's kept T_PrimeData
+  // The same, kept before the file told a store from conditions kept alone,
+  // every stored day of its period another month's: it may be conditions
+  // kept alone over those days.
+  KeptUncertain,
   Stored,     // the first of its stored days, after a day with none stored
   Following,  // the first of its stored days, the day after a kept month
   Current,    // the current PeriodStartDay: nothing above tells it
@@ -28,7 +34,7 @@ struct StoredMonth {
   // Stored rows dated start .. end.
   long count = 0;
   // Its conditions are kept (the snapshot of its year and month names this
-  // period).
+  // period, made by its store or kept alone for it).
   bool snapshot = false;
   FirstDayFrom from = FirstDayFrom::Current;
 };
@@ -41,9 +47,10 @@ bool SamePeriod(const StoredMonth& a, const StoredMonth& b);
 // Stored rows a day, by the day's date serial.
 using RowsByDay = std::map<double, long>;
 
-// The months that `rows` hold, newest first (by first day): every kept
-// month with rows in its period, and the rows outside those periods laid
-// into months from the first day of each run of them.
+// The months that `rows` hold, newest first (by first day): every month
+// kept by a store (or kept before stores were told apart) with rows in its
+// period, and the rows outside those periods laid into months from the
+// first day of each run of them.
 std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
                                         const std::vector<db::KeptMonth>& kept,
                                         int currentFirstDay);
@@ -51,11 +58,12 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
 // The same, read from the file open. A read that fails raises.
 std::vector<StoredMonth> ReadStoredMonths();
 
-// Another month kept with its conditions whose days a store of `period`
-// replaces: the month, its days among `replaced` (the dates of `period`
-// whose rows the store replaces) and whether its kept conditions go too
-// (kept under the same year and month with another first day, its days
-// stored).
+// Another stored month, kept with its conditions or not, whose period
+// shares days with `period`, as the list lays it: the month, its days among
+// `replaced` (the dates of `period` whose rows a store replaces or a
+// deletion deletes) and whether its kept conditions go with a store of
+// `period` (kept under the same year and month with another first day).
+// Read from the stored days around `period` alone.
 struct OtherMonthDays {
   StoredMonth month;
   std::vector<vb::Date> days;

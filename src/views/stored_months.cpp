@@ -134,6 +134,8 @@ QString StoredMonthFirstDayText(const StoredMonth& month) {
   switch (month.from) {
     case model::FirstDayFrom::Kept:
       return day;
+    case model::FirstDayFrom::KeptUncertain:
+      return day + QStringLiteral("（保存された期間か不明）");
     case model::FirstDayFrom::Stored:
       return day + QStringLiteral("（保存された初日から）");
     case model::FirstDayFrom::Following:

@@ -174,6 +174,26 @@ class SampleWardProgram : public testing::Test {
     qttest::settle();
     m_ui->msgBoxAnswers.clear();
   }
+  // The dates tab of "各種設定": the year, month and first day picked
+  // from their lists where they differ from what it shows, 閉じる.
+  void pickPeriod(int year, int month, int firstDay) {
+    db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
+    EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
+        m_window->action(app::ctl::mnu作成日設定), [&](settings::frm動作設定* window) {
+          settings::DateTab* t = window->date;
+          const std::pair<QComboBox*, int> picks[] = {
+              {t->cmb年, year}, {t->cmb月, month}, {t->cmb基準開始日, firstDay}};
+          for (const auto& [combo, value] : picks) {
+            const QString text = QString::number(value);
+            if (combo->currentText() == text) continue;
+            const int index = combo->findText(text);
+            ASSERT_GE(index, 0) << text.toStdString();
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+          }
+          QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+        }));
+  }
   // The dates tab of "各種設定": month `month` picked from its list, 閉じる.
   void changeMonth(int month) {
     pickMonth(month);

@@ -50,4 +50,33 @@ inline void loadStoredMonthByMenu(app::frm勤務管理& control, const QString& 
   qttest::settle();
 }
 
+// The rows of the stored-months window of the file menu, newest first:
+// "開始日|終了日|件数|条件データ|基準開始日"; the window closed again.
+inline QStringList listedStoredMonths(app::frm勤務管理& control) {
+  QStringList rows;
+  qttest::whenShown<views::frm既存シフト読込>([&rows](views::frm既存シフト読込* window) {
+    for (int i = 0; i < window->ListV->topLevelItemCount(); ++i) {
+      QStringList cells;
+      for (int c = 1; c <= 5; ++c) cells << window->ListV->topLevelItem(i)->text(c);
+      rows << cells.join(u'|');
+    }
+    QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+  });
+  control.action(app::ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+  return rows;
+}
+
+// The month whose period begins on `firstDay` clicked in the stored-months
+// window of the file menu, then 削除; the window closed afterwards.
+inline void deleteStoredMonthByMenu(app::frm勤務管理& control, const QString& firstDay) {
+  qttest::whenShown<views::frm既存シフト読込>([firstDay](views::frm既存シフト読込* window) {
+    pickStoredMonth(window, firstDay);
+    if (!testing::Test::HasFatalFailure()) QTest::mouseClick(window->cmd削除, Qt::LeftButton);
+    QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+  });
+  control.action(app::ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+}
+
 }  // namespace apptest

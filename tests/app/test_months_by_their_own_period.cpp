@@ -22,6 +22,7 @@
 
 #include "app/sample_ward_fixture.h"
 #include "app/shell_window_fixture.h"
+#include "app/stored_month_steps.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/shift_lookup.h"
@@ -106,22 +107,7 @@ class MonthsByTheirOwnPeriod : public apptest::SampleWardProgram,
   void setPeriod(const Stored& s) {
     if (way() == Way::Windows) {
       m_ui->shown.clear();
-      db::SetDt(db::keys::T_基本設定::動作設定タブNo, 1);
-      EXPECT_TRUE(qttest::useOpenedWindow<settings::frm動作設定>(
-          m_window->action(ctl::mnu作成日設定), [&s](settings::frm動作設定* window) {
-            settings::DateTab* t = window->date;
-            const std::pair<QComboBox*, int> picks[] = {
-                {t->cmb年, s.year}, {t->cmb月, s.month}, {t->cmb基準開始日, s.firstDay}};
-            for (const auto& [combo, value] : picks) {
-              const QString text = QString::number(value);
-              if (combo->currentText() == text) continue;
-              const int index = combo->findText(text);
-              ASSERT_GE(index, 0) << text.toStdString();
-              combo->setCurrentIndex(index);
-              emit combo->activated(index);
-            }
-            QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-          }));
+      pickPeriod(s.year, s.month, s.firstDay);
       if (*s.notice) {
         const QStringList notices = m_ui->texts(QStringLiteral("msgBox"));
         ASSERT_FALSE(notices.isEmpty());
@@ -171,16 +157,7 @@ class MonthsByTheirOwnPeriod : public apptest::SampleWardProgram,
   QStringList listed() {
     QStringList rows;
     if (way() == Way::Windows) {
-      qttest::whenShown<views::frm既存シフト読込>([&rows](views::frm既存シフト読込* window) {
-        for (int i = 0; i < window->ListV->topLevelItemCount(); ++i) {
-          QStringList cells;
-          for (int c = 1; c <= 5; ++c) cells << window->ListV->topLevelItem(i)->text(c);
-          rows << cells.join(u'|');
-        }
-        QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-      });
-      m_window->action(ctl::mnuシフト表読込)->trigger();
-      qttest::settle();
+      rows = apptest::listedStoredMonths(*m_window);
     } else {
       for (const views::StoredMonth& m : views::ListStoredMonths(12).months)
         rows << QStringList{vb::defaultText(m.start), vb::defaultText(m.end),

@@ -726,19 +726,32 @@ TEST_F(RosterFiles, SaveSampleDbOffersAnUntitledNameAndItsCopyOpens) {
   EXPECT_EQ(model::period().MemberList(1, model::membercol::氏名).toString(), "青木");
 }
 
-TEST_F(RosterFiles, SaveSampleDbNeverReplacesAFile) {
-  makeTextFile("無題_202604030905.mde");
-  // The user agrees to overwrite the completed name: the copy still refuses.
-  m_ui->msgBoxAnswers = {ui::vbYes};
-  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
-    d->selectFile(inFolder("無題_202604030905"));
-    QMetaObject::invokeMethod(d, "accept");
-  });
-  app::SaveSampleDb();
-  EXPECT_EQ(common::MyFileRead(inFolder("無題_202604030905.mde")), "not a database");
-  const QStringList boxes = m_ui->texts("msgBox");
-  ASSERT_EQ(boxes.size(), 2);
-  EXPECT_TRUE(boxes[1].startsWith("保存できませんでした。"));
+// A name completed with ".mde" that names a file: the question whether to
+// overwrite it decides. 「いいえ」 writes nothing; 「はい」 replaces the file
+// with a copy that opens, and says it saved.
+TEST_F(RosterFiles, SaveSampleDbReplacesAFileOnlyWhenTheUserSaysSo) {
+  for (const int answer : {ui::vbNo, ui::vbYes}) {
+    SCOPED_TRACE(answer == ui::vbYes ? "はい" : "いいえ");
+    makeTextFile("無題_202604030905.mde");
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {answer};
+    qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(inFolder("無題_202604030905"));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    app::SaveSampleDb();
+    const QStringList boxes = m_ui->texts("msgBox");
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes[0].endsWith("上書きしますか？")) << boxes[0].toStdString();
+    if (answer == ui::vbYes) {
+      EXPECT_EQ(boxes, (QStringList{boxes[0], "保存完了"}));
+      EXPECT_TRUE(
+          common::MyFileRead(inFolder("無題_202604030905.mde")).startsWith("SQLite format 3"));
+    } else {
+      EXPECT_EQ(boxes.size(), 1);
+      EXPECT_EQ(common::MyFileRead(inFolder("無題_202604030905.mde")), "not a database");
+    }
+  }
 }
 
 // A roster file's name of `bytes` bytes (長 takes three, ".mde" four).

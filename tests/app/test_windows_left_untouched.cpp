@@ -335,6 +335,19 @@ class WindowsLeftUntouched : public apptest::SampleWardProgram,
     qttest::settle();
   }
 
+  // How each month's conditions were kept, "prefix|origin" (none in a file
+  // that records none).
+  static QStringList keptOrigins(const QString& file) {
+    db::Connection cn;
+    if (!cn.OpenReadOnly(file)) return {QStringLiteral("cannot open ") + file};
+    if (testdb::dump(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE name = "
+                                        "'sys_snapshot_origins'"))
+            .isEmpty())
+      return {};
+    return testdb::dump(
+        cn, QStringLiteral("SELECT prefix, origin FROM sys_snapshot_origins ORDER BY 1"));
+  }
+
   static QString daysOf(int month) {
     return QStringLiteral(
                "SELECT ID, substr(日付, 1, 10), 勤務No FROM T_勤務表 WHERE "
@@ -368,9 +381,14 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   std::map<int, QStringList> daysBefore;
   for (int month : {4, 5, 6}) daysBefore[month] = storedDays(fileA, month);
   FileContents changedA, changedB;
+  QStringList originsA, originsB;
   const auto changed = [&] {
     changedA = contentsOf(fileA);
-    if (otherFile) changedB = contentsOf(fileB);
+    originsA = keptOrigins(fileA);
+    if (otherFile) {
+      changedB = contentsOf(fileB);
+      originsB = keptOrigins(fileB);
+    }
   };
 
   if (besideTheControlWindow(r.win)) {
@@ -408,16 +426,26 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   // Each file as the change left it, but the stored days of the month shown
   // (read below) and, once stored, its conditions kept with it.
   const QString monthTables = QStringLiteral("2026%1_").arg(shown, 2, 10, QLatin1Char('0'));
+  const QString origins = QStringLiteral("sys_snapshot_origins");
   const auto skipped = [&](const QString& t) {
-    return t == u"T_勤務表" || t.startsWith(monthTables);
+    return t == u"T_勤務表" || t.startsWith(monthTables) || t == origins;
   };
   QStringList written;
   if (otherFile) {
-    written = contentChanges(changedA, contentsOf(fileA));
+    written =
+        contentChanges(changedA, contentsOf(fileA), [&](const QString& t) { return t == origins; });
     written += contentChanges(changedB, contentsOf(fileB), skipped);
   } else {
     written = contentChanges(changedA, contentsOf(fileA), skipped);
   }
+  // Of how the months' conditions were kept, the store records its own
+  // month's alone: kept by a store.
+  QStringList stored = otherFile ? originsB : originsA;
+  stored.removeIf([&](const QString& row) { return row.startsWith(monthTables); });
+  stored << monthTables + QStringLiteral("|1");
+  stored.sort();
+  EXPECT_EQ(keptOrigins(otherFile ? fileB : fileA), stored);
+  if (otherFile) EXPECT_EQ(keptOrigins(fileA), originsA);
   if (r.unavailRekeyed) {
     written.removeAll(QStringLiteral("T_基本設定|-不可_NUM_FLAG=0"));
     written.removeAll(QStringLiteral("T_基本設定|+不可_NUM_FLAG=1"));

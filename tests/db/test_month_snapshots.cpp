@@ -14,6 +14,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
+#include "support/kept_months.h"
 #include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 
@@ -285,6 +286,36 @@ TEST_F(MonthSnapshots, DroppingAMonthDropsItsCopiesOnly) {
   EXPECT_EQ(tablesWithPrefix(QStringLiteral("202403_")).size(), restoredKeys().size());
   for (const auto& [table, _] : restoredKeys())
     EXPECT_TRUE(db::catalog::read(db::Cn())->has(u(table))) << table;
+}
+
+// How each month's copy was made is recorded beside it and goes with it: a
+// copy made again, or dropped (alone or by pattern), leaves no origin that
+// a later copy would take for its own.
+TEST_F(MonthSnapshots, HowAMonthWasKeptGoesWithItsCopy) {
+  const QStringList list = db::GetCondTableList();
+  const QString march = QStringLiteral("202403_");
+  ASSERT_EQ(db::SaveCondTables(list, {}, march), 0);
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 0"), u("2024/4 0")}))
+      << "none recorded yet";
+  ASSERT_TRUE(db::RecordSnapshotOrigin(march, db::SnapshotOrigin::KeptAlone));
+  ASSERT_TRUE(db::RecordSnapshotOrigin(prefix(), db::SnapshotOrigin::Store));
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 1")}));
+
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 0")}))
+      << "a plain copy again";
+  ASSERT_TRUE(db::RecordSnapshotOrigin(prefix(), db::SnapshotOrigin::Store));
+  ASSERT_EQ(db::DropCondTables(list, prefix()), 0);
+  ASSERT_EQ(db::SaveCondTables(list, {}, prefix()), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(), (QStringList{u("2024/3 2"), u("2024/4 0")}))
+      << "dropped with its copy";
+
+  ASSERT_TRUE(db::DropTablesLike(u("######_T_*")));
+  ASSERT_EQ(db::SaveCondTables(list, {}, march), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(), QStringList{u("2024/3 0")})
+      << "dropped with every copy";
+  EXPECT_FALSE(db::RecordSnapshotOrigin(u("x]; DROP TABLE T_名簿; --"), db::SnapshotOrigin::Store));
 }
 
 TEST_F(MonthSnapshots, DroppingByPatternTakesMatchingTablesOnly) {

@@ -9,8 +9,10 @@
 
 #include "db/catalog.h"
 #include "db/db_connections.h"
+#include "db/month_snapshots.h"
 #include "model/db_import.h"
 #include "support/damaged_files.h"
+#include "support/kept_months.h"
 #include "support/other_writer.h"
 #include "support/source_db_fixture.h"
 
@@ -156,6 +158,30 @@ TEST_F(DbImportTest, AllTablesOfAListThatNamesNoTableImportNothing) {
     EXPECT_EQ(main(everything), tablesBefore);
     EXPECT_EQ(main(QStringLiteral("select * from T_名簿 order by ID")), membersBefore);
   }
+}
+
+// An import of all tables takes how the source's months were kept along
+// with their copies: a month whose conditions were kept alone stays no
+// stored month, and a source that records nothing leaves none recorded.
+TEST_F(DbImportTest, AllTablesTakeHowEachMonthWasKept) {
+  exec(QStringLiteral("CREATE TABLE [202404_T_PrimeData] AS SELECT * FROM T_PrimeData"));
+  ASSERT_TRUE(db::RecordSnapshotOrigin(QStringLiteral("202404_"), db::SnapshotOrigin::Store));
+  const QString copy = QStringLiteral("CREATE TABLE [%1_T_PrimeData] AS SELECT * FROM T_PrimeData");
+  const QStringList tables = {QStringLiteral("T_名簿")};
+  QStringList skipped;
+  execSource({copy.arg(QStringLiteral("202403")), copy.arg(QStringLiteral("202405")),
+              QStringLiteral("CREATE TABLE sys_snapshot_origins (prefix TEXT PRIMARY KEY, origin "
+                             "INTEGER)"),
+              QStringLiteral("INSERT INTO sys_snapshot_origins VALUES ('202403_', 2), ('202404_', "
+                             "1), ('x', 1)")});
+  ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
+  EXPECT_EQ(testsupport::keptMonthOrigins(),
+            (QStringList{QStringLiteral("2024/3 2"), QStringLiteral("2024/5 0")}));
+
+  execSource({QStringLiteral("DROP TABLE sys_snapshot_origins")});
+  ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
+  EXPECT_EQ(testsupport::keptMonthOrigins(),
+            (QStringList{QStringLiteral("2024/3 0"), QStringLiteral("2024/5 0")}));
 }
 
 // A file of an earlier installation lacks the tables that the upgrade adds:

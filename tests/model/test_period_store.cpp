@@ -23,6 +23,8 @@
 #include "model/grid_bridge.h"
 #include "model/period_store.h"
 #include "model/sheet_grids.h"
+#include "model/stored_month_periods.h"
+#include "support/kept_months.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -534,6 +536,53 @@ TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   EXPECT_EQ(shell::state().ShiftUnsaved, -1);
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
   EXPECT_EQ(static_cast<size_t>(tablesWithPrefix(u("202404_")).size()), kCondTables);
+}
+
+// What runs alongside a store (a copy of the file made with it) and
+// cannot: the store is rolled back whole, nothing told; the roster stays
+// unsaved. Alongside, it sees the rows stored.
+TEST_F(PeriodStore, AStoreWhoseCompanionFailsWritesNothing) {
+  editGrid(1);
+  const QStringList before = rows(u("SELECT * FROM T_勤務表 ORDER BY ID, 日付"));
+  const QStringList kept = rows(u("SELECT name FROM sqlite_master ORDER BY name"));
+  QStringList seen;
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  EXPECT_EQ(model::SaveShiftData(true, true,
+                                 [&] {
+                                   seen = aprilRows();
+                                   return false;
+                                 }),
+            2);
+  EXPECT_EQ(seen, gridRows());
+  EXPECT_EQ(rows(u("SELECT * FROM T_勤務表 ORDER BY ID, 日付")), before);
+  EXPECT_EQ(rows(u("SELECT name FROM sqlite_master ORDER BY name")), kept);
+  EXPECT_EQ(shell::state().ShiftUnsaved, -1);
+  EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")), QStringList());
+}
+
+// The snapshot records how it was made: kept alone (the closing, a load)
+// the period is no stored month; a store makes it one, and a snapshot alone
+// of the same period afterwards keeps it one.
+TEST_F(PeriodStore, ASnapshotAloneMakesNoStoredMonthAndKeepsAStoresOwn) {
+  constexpr int kApril = 2024 * 12 + 3;
+  const auto listed = [] {
+    QStringList months;
+    for (const model::StoredMonth& m : model::ReadStoredMonths())
+      months << vb::defaultText(m.start) + (m.snapshot ? u(" ○") : u(" -"));
+    return months;
+  };
+  const QStringList before = listed();
+  EXPECT_EQ(model::SaveShiftData(true, false), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 2")});
+  EXPECT_EQ(listed(), before);
+
+  editGrid(1);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 1")});
+  EXPECT_TRUE(listed().contains(u("2024/04/01 ○")));
+  EXPECT_EQ(model::SaveShiftData(true, false), 0);
+  EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 1")});
 }
 
 // April kept from the 16th (04-16 .. 05-15) with a stored day, the period

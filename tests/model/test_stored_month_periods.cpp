@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/period_state.h"
+#include "common/vb_format.h"
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "model/stored_month_periods.h"
@@ -19,6 +20,9 @@ namespace {
 using model::FirstDayFrom;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+constexpr db::SnapshotOrigin kStore = db::SnapshotOrigin::Store;
+constexpr db::SnapshotOrigin kKeptAlone = db::SnapshotOrigin::KeptAlone;
 
 // Days first .. last stored, `n` rows each.
 struct DaysRun {
@@ -40,6 +44,8 @@ QString fromText(FirstDayFrom f) {
   switch (f) {
     case FirstDayFrom::Kept:
       return u("kept");
+    case FirstDayFrom::KeptUncertain:
+      return u("kept?");
     case FirstDayFrom::Stored:
       return u("stored");
     case FirstDayFrom::Following:
@@ -124,7 +130,41 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2026, 5, 1}, {2026, 6, 21}},
                    21,
                    {"2026/06/21～2026/07/20 600 ○ kept", "2026/05/01～2026/05/31 620 ○ kept"}},
-        MonthsCase{"NothingStored", {}, {{2026, 5, 1}}, 1, {}}),
+        MonthsCase{"NothingStored", {}, {{2026, 5, 1}}, 1, {}},
+        // April and May stored with their conditions, then March from the
+        // 16th kept alone (before a load): no month of March.
+        MonthsCase{"ConditionsKeptAloneMakeNoMonth",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 3, 16, kKeptAlone}, {2026, 4, 1, kStore}, {2026, 5, 1, kStore}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept"}},
+        // April and May stored without conditions, April from the 16th kept
+        // alone at the close: both months stay, without conditions.
+        MonthsCase{"ConditionsKeptAloneTakeNoDays",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 4, 16, kKeptAlone}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 - stored", "2026/04/01～2026/04/30 600 - stored"}},
+        // Kept alone for April from the 1st, stored without them: April's.
+        MonthsCase{"ConditionsKeptAloneForAMonthsOwnPeriodAreItsConditions",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 4, 1, kKeptAlone}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 - stored", "2026/04/01～2026/04/30 600 ○ stored"}},
+        // Kept before stores were told apart: March from the 16th, of which
+        // only April's days are stored, may be conditions kept alone.
+        MonthsCase{"AMonthKeptUnrecordedWithDaysMissingIsUncertain",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 3, 16}, {2026, 4, 1}, {2026, 5, 1}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept",
+                    "2026/03/16～2026/04/15 300 ○ kept?"}},
+        // A stored month whose first days another month's deletion took.
+        MonthsCase{"AStoredMonthWithDaysMissingStaysSure",
+                   {{2026, 5, 16, 2026, 5, 31}},
+                   {{2026, 5, 16, kStore}},
+                   1,
+                   {"2026/05/16～2026/06/15 320 ○ kept"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MonthPeriod, RunsFromTheFirstDayToTheDayBeforeItInTheNextMonth) {
@@ -235,6 +275,116 @@ TEST_F(OtherMonths, TheSameMonthKeptForAnotherFirstDayIsAnotherMonth) {
   // Nothing of another month in a period of its own.
   EXPECT_TRUE(model::OtherMonthsIn(model::MonthPeriod(2026, 5, 1), replaced).empty());
 }
+
+// Stored days laid out as in a ward's file, and the current first day.
+struct AroundCase {
+  const char* name;
+  std::vector<DaysRun> runs;
+  std::vector<db::KeptMonth> kept;
+  int currentFirstDay;
+};
+void PrintTo(const AroundCase& c, std::ostream* os) { *os << c.name; }
+
+class MonthsAround : public OtherMonths, public testing::WithParamInterface<AroundCase> {
+ protected:
+  // Days first .. last stored for member 101, in one statement.
+  void storeRun(vb::Date first, vb::Date last) {
+    ASSERT_TRUE(db::Cn().runNative(
+        u("WITH RECURSIVE d(x) AS (SELECT ? UNION ALL SELECT date(x, '+1 day') FROM d WHERE x < ?) "
+          "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT 101, x, 1, 0 FROM d"),
+        {vb::Format(vb::Variant(first), u("yyyy-mm-dd")),
+         vb::Format(vb::Variant(last), u("yyyy-mm-dd"))}));
+  }
+  static QString monthText(const model::StoredMonth& m) {
+    return QStringLiteral("%1/%2/%3 %4 %5")
+        .arg(m.year)
+        .arg(m.month)
+        .arg(m.firstDay)
+        .arg(m.snapshot ? u("○") : u("-"), fromText(m.from));
+  }
+};
+
+// Every period of a first day 1, 16 or 21 within the days stored: the other
+// months it shares days with, read from the days around it, are those of
+// the whole list, with the same days.
+TEST_P(MonthsAround, AreTheMonthsOfTheWholeList) {
+  const AroundCase& c = GetParam();
+  for (const DaysRun& r : c.runs) {
+    storeRun(vb::DateSerial(r.y1, r.m1, r.d1), vb::DateSerial(r.y2, r.m2, r.d2));
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  for (const db::KeptMonth& k : c.kept) {
+    keep(k.year, k.month, k.firstDay);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(db::RecordSnapshotOrigin(db::MonthPrefix(k.year, k.month), k.origin));
+  }
+  model::period().PeriodStartDay = c.currentFirstDay;
+  const std::vector<model::StoredMonth> all = model::ReadStoredMonths();
+  ASSERT_FALSE(all.empty());
+  const vb::Date from = all.back().start, to = all.front().end;
+  for (int at = vb::Year(from) * 12 + vb::Month(from) - 2; at <= vb::Year(to) * 12 + vb::Month(to);
+       ++at)
+    for (const int firstDay : {1, 16, 21}) {
+      const model::StoredMonth period = model::MonthPeriod(at / 12, at % 12 + 1, firstDay);
+      std::vector<vb::Date> days;
+      for (double d = period.start.serial; d <= period.end.serial; ++d) days.push_back(vb::Date{d});
+      QStringList expected, around;
+      for (const model::StoredMonth& m : all) {
+        std::vector<vb::Date> shared;
+        for (const vb::Date& d : days)
+          if (m.start.serial <= d.serial && d.serial <= m.end.serial) shared.push_back(d);
+        if (!model::SamePeriod(m, period) && !shared.empty())
+          expected << monthText(m) + u(" ") + model::DateRunsText(shared);
+      }
+      for (const model::OtherMonthDays& o : model::OtherMonthsIn(period, days))
+        around << monthText(o.month) + u(" ") + model::DateRunsText(o.days);
+      EXPECT_EQ(around, expected) << vb::defaultText(period.start).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MonthsAround,
+    testing::Values(
+        // Three years stored without conditions from the 1st.
+        AroundCase{"YearsWithoutConditions", {{2023, 1, 1, 2026, 6, 30}}, {}, 16},
+        // The same from the 16th: the first day is told by the first day
+        // stored, three years back.
+        AroundCase{"YearsFromThe16th", {{2023, 1, 16, 2026, 6, 15}}, {}, 1},
+        // A year stored with conditions, then months without them from the
+        // 21st, and conditions kept alone for one of them.
+        AroundCase{"KeptThenStoredWithout",
+                   {{2025, 1, 1, 2025, 12, 31}, {2026, 1, 21, 2026, 6, 20}},
+                   {{2025, 3, 1, kStore},
+                    {2025, 4, 1, kStore},
+                    {2025, 5, 1, kStore},
+                    {2025, 6, 1},
+                    {2025, 12, 1, kStore},
+                    {2026, 3, 10, kKeptAlone},
+                    {2026, 4, 21, kKeptAlone}},
+                   1},
+        // Runs with gaps, laid by the current first day.
+        AroundCase{"Gaps",
+                   {{2024, 1, 5, 2024, 1, 10},
+                    {2024, 1, 20, 2024, 2, 4},
+                    {2024, 3, 21, 2024, 3, 22},
+                    {2024, 6, 16, 2024, 8, 15}},
+                   {{2024, 7, 16, kStore}},
+                   1},
+        // Short runs a few weeks apart, laid by the current first day, and a
+        // month kept before stores were told apart.
+        AroundCase{"ShortRuns",
+                   {{2024, 1, 10, 2024, 1, 25},
+                    {2024, 2, 20, 2024, 3, 5},
+                    {2024, 4, 10, 2024, 5, 20},
+                    {2024, 6, 25, 2024, 6, 26},
+                    {2024, 7, 30, 2024, 9, 10}},
+                   {{2024, 5, 1}},
+                   16},
+        // April and May stored without conditions, then April from the 16th
+        // stored over them.
+        AroundCase{
+            "StoredOverMonthsWithout", {{2026, 4, 1, 2026, 5, 31}}, {{2026, 4, 16, kStore}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OtherMonths, NothingStoredInThePeriodNamesNothing) {
   storeDays(vb::DateSerial(2026, 5, 1), vb::DateSerial(2026, 5, 31));
