@@ -143,12 +143,13 @@ void press(QTableView* grid, Qt::Key key) {
 // Types a row into the grid's new line, from its first cell, and leaves it
 // as the case says.
 void typeRow(QTableView* grid, const QStringList& texts, Leave leave) {
-  auto* model = qobject_cast<qtui::RecordsetModel*>(grid->model());
-  const int row = model->records();
+  // The grid's model is asked for at each use: a grid that reads its rows
+  // again after a store shows them under a new model, the old one deleted.
+  const int row = qobject_cast<qtui::RecordsetModel*>(grid->model())->records();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    grid->visualRect(model->index(row, 0)).center());
+                    grid->visualRect(grid->model()->index(row, 0)).center());
   qttest::settle();
-  ASSERT_EQ(grid->currentIndex(), model->index(row, 0));
+  ASSERT_EQ(grid->currentIndex(), grid->model()->index(row, 0));
   for (int c = 0; c < texts.size(); ++c) {
     if (!texts[c].isEmpty()) typeCell(grid, texts[c]);
     if (c + 1 < texts.size()) press(grid, Qt::Key_Tab);
@@ -156,7 +157,7 @@ void typeRow(QTableView* grid, const QStringList& texts, Leave leave) {
   switch (leave) {
     case Leave::TabPastLastCell:
       for (int c = grid->currentIndex().column();
-           c < model->columnCount() && grid->currentIndex().row() == row; ++c)
+           c < grid->model()->columnCount() && grid->currentIndex().row() == row; ++c)
         press(grid, Qt::Key_Tab);
       break;
     case Leave::Enter:
@@ -167,9 +168,9 @@ void typeRow(QTableView* grid, const QStringList& texts, Leave leave) {
     case Leave::ClickNextLine:
       press(grid, Qt::Key_Return);
       qttest::waitUntil([grid] { return !qtui::isEditing(grid); }, "the cell to be taken");
-      ASSERT_GT(model->rowCount(), row + 1) << "no line below the typed row";
+      ASSERT_GT(grid->model()->rowCount(), row + 1) << "no line below the typed row";
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                        grid->visualRect(model->index(row + 1, 0)).center());
+                        grid->visualRect(grid->model()->index(row + 1, 0)).center());
       break;
   }
   qttest::settle();
