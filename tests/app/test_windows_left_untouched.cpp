@@ -445,7 +445,9 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   stored << monthTables + QStringLiteral("|1");
   stored.sort();
   EXPECT_EQ(keptOrigins(otherFile ? fileB : fileA), stored);
-  if (otherFile) EXPECT_EQ(keptOrigins(fileA), originsA);
+  if (otherFile) {
+    EXPECT_EQ(keptOrigins(fileA), originsA);
+  }
   if (r.unavailRekeyed) {
     written.removeAll(QStringLiteral("T_基本設定|-不可_NUM_FLAG=0"));
     written.removeAll(QStringLiteral("T_基本設定|+不可_NUM_FLAG=1"));
