@@ -9,6 +9,7 @@
 
 #include "app/sample_ward_fixture.h"
 #include "common/cp932.h"
+#include "db/stored_rosters.h"
 #include "support/damaged_files.h"
 #include "support/other_writer.h"
 
@@ -17,13 +18,14 @@ namespace {
 
 using BookkeepingKeptOut = SampleWardProgram;
 
-// June picked on the dates tab of 各種設定 (the file's period at once);
-// another program begins to read the file just before 閉じる, so that the
+// An editor's save recorded in the change history; June picked on the dates
+// tab of 各種設定 (the file's period at once); another program begins to read the file just before 閉じる, so that the
 // reload after the window reads well and every write after it waits in
 // vain.
 TEST_F(BookkeepingKeptOut, TheChangeHistoryNotEmptiedAfterAPeriodChangeIsLoggedNotTold) {
   startAndOpenTheSample();
   if (HasFatalFailure()) return;
+  db::WriteUpdateHistory(QStringLiteral("T_名簿"));
   std::optional<testsupport::OtherWriter> reader;
   size_t shownAtClose = 0;
   pickMonth(6, {}, [&] {

@@ -3,7 +3,8 @@
 // the recounts and the read-back of a store. 作成日・動作設定 › 日付設定
 // with September picked (its 21st to 23rd are holidays) and the window left
 // open while the roster, still May, is worked on (a cell pasted, シフト表保存,
-// a 前期勤務 entry, シフト表作成 after the window) × {the window closed
+// a 前期勤務 entry, each taken or refused as the roster says, シフト表作成
+// after the window) × {the window closed
 // normally, while another program reads the file, while it writes it}: the
 // list read back by another connection is September's throughout, and the
 // reload shows September's holidays with no box when the other program
@@ -80,7 +81,9 @@ class HolidayListAfterAPick : public HolidayListSteps,
       case AfterPick::Store:
         return storeFromRoster();
       case AfterPick::PrevEntry:
-        return updatePrevPeriod(QStringLiteral("101"), QStringLiteral("早"));
+        // Refused as every entry is while the roster is not the file's period.
+        EXPECT_FALSE(tryPrevEntry(QStringLiteral("101")));
+        return;
       case AfterPick::Creation:
         return;  // the control window waits for the settings window
     }

@@ -582,8 +582,8 @@ TEST_F(StartUp, ARosterFileWhoseWriteFailsWhileItOpensReportsNoSuccess) {
   const QString shown = boxes().join(u'\n');
   EXPECT_FALSE(shown.contains(u"テーブル／クエリオープンエラー"_s)) << shown.toStdString();
   EXPECT_TRUE(
-      shown.contains(u"ほかのプログラムがこのファイルを読み込み中のため、書き込めませんでした。"_s))
-      << "a write failed: " << shown.toStdString();
+      cp932::decode(testsupport::readBytes(path(u"log/log.txt"_s))).contains(u"DB更新失敗"_s))
+      << "a write failed";
   EXPECT_FALSE(shown.contains(u"作成例読込完了"_s)) << shown.toStdString();
 }
 
