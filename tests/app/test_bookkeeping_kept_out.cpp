@@ -19,9 +19,9 @@ namespace {
 using BookkeepingKeptOut = SampleWardProgram;
 
 // An editor's save recorded in the change history; June picked on the dates
-// tab of 各種設定 (the file's period at once); another program begins to read the file just before 閉じる, so that the
-// reload after the window reads well and every write after it waits in
-// vain.
+// tab of 各種設定 (the file's period at once); another program begins to
+// read the file just before 閉じる, so that the reload after the window
+// reads well and every write after it waits in vain.
 TEST_F(BookkeepingKeptOut, TheChangeHistoryNotEmptiedAfterAPeriodChangeIsLoggedNotTold) {
   startAndOpenTheSample();
   if (HasFatalFailure()) return;
