@@ -248,9 +248,10 @@ std::vector<StoredMonth> ReadStoredMonths() {
   // Read from the index of the stored days alone, in the order of its days:
   // no row of the table, nor of the members and shift types that the saved
   // query joins them to, which adds no row.
-  addRowsByDay(db::RsOpenOrRaise(
-                   QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"), -1, -1),
-               rows);
+  addRowsByDay(
+      db::RsOpenOrRaise(QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 GROUP BY 日付;"),
+                        -1, -1),
+      rows);
   return StoredMonthsOf(rows, db::KeptMonths(), period().PeriodStartDay);
 }
 
