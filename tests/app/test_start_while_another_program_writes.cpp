@@ -136,7 +136,6 @@ TEST_P(StartWhileAnotherProgramWrites, TellsOneBoxFromEachRead) {
   std::map<size_t, int> startsByBoxes;
   for (size_t k = static_cast<size_t>(c.part); k < from.size(); k += static_cast<size_t>(c.parts)) {
     const int nth = from[k];
-    if (qEnvironmentVariableIsSet("ONLY") && nth != qEnvironmentVariableIntValue("ONLY")) continue;
     const auto [readsThen, heldMet] = start(nth);
     const std::vector<Box> told = boxes();
     ++startsByBoxes[told.size()];
@@ -162,7 +161,6 @@ TEST_P(StartWhileAnotherProgramWrites, TellsOneBoxFromEachRead) {
   for (const auto& [n, starts] : startsByBoxes)
     counts += u"%1 starts: %2 boxes; "_s.arg(starts).arg(n);
   RecordProperty("boxes", counts.toStdString());
-  if (qEnvironmentVariableIsSet("TESSALY_SHOW_BOX_COUNTS")) std::printf("%s\n", qPrintable(counts));
 }
 
 const HeldStart kStarts[] = {
