@@ -162,10 +162,10 @@ RowsByDay readRowsByDay(double from, double to) {
   return rows;
 }
 
-// The days from `from` to before `before` that hold rows, each sought after the one before
-// in the index of the stored days, its rows not read: 1 a day where a row
-// names a shift, else 0, as the rows a day count where only that matters.
-// A read that fails raises.
+// The days from `from` to before `before` that hold rows, each sought
+// after the one before in the index of the stored days, its rows not read:
+// 1 a day where a row names a shift, else 0, as the rows a day count where
+// only that matters. A read that fails raises.
 RowsByDay readDaysHolding(double from, double before) {
   RowsByDay days;
   addRowsByDay(
