@@ -162,6 +162,25 @@ RowsByDay readRowsByDay(double from, double to) {
   return rows;
 }
 
+// The days from `from` to before `before` that hold rows, each sought
+// after the one before in the index of the stored days, its rows not read:
+// 1 a day where a row names a shift, else 0, as the rows a day count where
+// only that matters. A read that fails raises.
+RowsByDay readDaysHolding(double from, double before) {
+  RowsByDay days;
+  addRowsByDay(
+      db::RsOpenOrRaise(
+          QStringLiteral(
+              "WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And 日付<? "
+              "UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And 日付<?) "
+              "FROM d WHERE d.x Is Not Null) "
+              "SELECT x, Exists (SELECT 1 FROM T_勤務表 WHERE 日付=d.x And 勤務No Is Not Null) "
+              "FROM d WHERE x Is Not Null;"),
+          -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}}),
+      days);
+  return days;
+}
+
 // A day from which the months of `rows` are laid as from the first day
 // stored: no day before it by a month's length holds rows that a kept
 // month does not take, so that the next such day begins a run. The latest
@@ -200,8 +219,13 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   // sharing one) is seen whole.
   const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
   double from = atMost - 2 * kMonthDays;
+  // The rows counted only within the months sharing a day: the days
+  // around them tell only which days hold rows, however many years back.
+  const RowsByDay counted = readRowsByDay(first.serial - kMonthDays, last.serial + kMonthDays);
+  RowsByDay days = readDaysHolding(from, to + 1);
   for (;;) {
-    const RowsByDay rows = readRowsByDay(from, to);
+    RowsByDay rows = days;
+    for (const auto& [day, count] : counted) rows[day] = count;
     const std::vector<db::KeptMonth> kept =
         db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
     std::vector<StoredMonth> taking;
@@ -216,7 +240,9 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
       return months;
     }
     // Before the first day a date can name, every stored day was read.
-    from = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
+    const double earlier = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
+    days.merge(readDaysHolding(earlier, from));
+    from = earlier;
   }
 }
 
@@ -253,6 +279,41 @@ std::vector<StoredMonth> ReadStoredMonths() {
                         -1, -1),
       rows);
   return StoredMonthsOf(rows, db::KeptMonths(), period().PeriodStartDay);
+}
+
+std::vector<StoredMonth> NewestListed(const std::vector<StoredMonth>& months, int n) {
+  std::vector<StoredMonth> listed;
+  for (const StoredMonth& month : months) {
+    if (static_cast<int>(listed.size()) >= n) break;
+    if (!listed.empty()) {
+      const StoredMonth& after = listed.back();
+      if (month.end.serial < MonthPeriod(after.year, after.month - 1, after.firstDay).start.serial)
+        break;
+    }
+    listed.push_back(month);
+  }
+  return listed;
+}
+
+std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
+  if (n <= 0) return {};
+  // The newest day, sought at the end of the index of the stored days.
+  db::Recordset& rs = db::RsOpenOrRaise(QStringLiteral("SELECT Max(日付) FROM T_勤務表;"), -1, -1);
+  bool isDate = false;
+  const vb::Variant newest = rs.value(0);
+  const double last = newest.isNull() ? 0 : std::floor(newest.toDate(&isDate).serial);
+  db::RsClose();
+  if (newest.isNull()) return {};
+  // A value that is no date text sorts apart from the dates: the whole
+  // list tells which days are dates.
+  if (!isDate || !(newest.isString() || newest.isDate()))
+    return NewestListed(ReadStoredMonths(), n);
+  // The month holding the newest day begins within a month before it, and
+  // each month listed after it within two months before the one before; a
+  // month that ends two months further back ends the list whatever lies
+  // before it.
+  const double first = last - (2 * n + 1) * kMonthDays;
+  return NewestListed(monthsAround(vb::Date{first}, vb::Date{last}), n);
 }
 
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,

@@ -58,6 +58,14 @@ std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
 // The same, read from the file open. A read that fails raises.
 std::vector<StoredMonth> ReadStoredMonths();
 
+// Up to n months of `months` (newest first), from the newest: a month
+// whose period ends before the period before the month listed after it (a
+// month between without rows) ends them, with the older ones.
+std::vector<StoredMonth> NewestListed(const std::vector<StoredMonth>& months, int n);
+// NewestListed(ReadStoredMonths(), n), read from the days of those months
+// and the months around them alone. A read that fails raises.
+std::vector<StoredMonth> ReadNewestStoredMonths(int n);
+
 // Another stored month, kept with its conditions or not, whose period
 // shares days with `period`, as the list lays it: the month, its days among
 // `replaced` (the dates of `period` whose rows a store replaces or a

@@ -148,7 +148,7 @@ QString StoredMonthFirstDayText(const StoredMonth& month) {
 
 StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& counting) {
   StoredMonthListing listing;
-  const std::vector<StoredMonth> months = model::ReadStoredMonths();
+  const std::vector<StoredMonth> months = model::ReadNewestStoredMonths(n);
   if (months.empty()) {
     listing.result = kNoData;
     return listing;
@@ -156,15 +156,6 @@ StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& 
   const model::PeriodState& p = model::period();
   const StoredMonth current = model::MonthPeriod(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   for (const StoredMonth& month : months) {
-    if (static_cast<int>(listing.months.size()) >= n) break;
-    // A month without rows before the one listed last hides the older ones,
-    // each month judged by its own first day.
-    if (!listing.months.empty()) {
-      const StoredMonth& after = listing.months.back();
-      if (month.end.serial <
-          model::MonthPeriod(after.year, after.month - 1, after.firstDay).start.serial)
-        break;
-    }
     if (counting) counting(static_cast<int>(listing.months.size()) + 1, n);
     if (listing.selected < 0 && model::SamePeriod(month, current))
       listing.selected = static_cast<int>(listing.months.size());

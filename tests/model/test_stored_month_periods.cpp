@@ -342,6 +342,31 @@ TEST_P(MonthsAround, AreTheMonthsOfTheWholeList) {
     }
 }
 
+// The list's newest months, read from the days around them, are those of
+// the whole list, as many as asked and up to the same gap.
+TEST_P(MonthsAround, TheNewestMonthsAreThoseOfTheWholeList) {
+  const AroundCase& c = GetParam();
+  for (const DaysRun& r : c.runs) {
+    storeRun(vb::DateSerial(r.y1, r.m1, r.d1), vb::DateSerial(r.y2, r.m2, r.d2));
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  for (const db::KeptMonth& k : c.kept) {
+    keep(k.year, k.month, k.firstDay);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(db::RecordSnapshotOrigin(db::MonthPrefix(k.year, k.month), k.origin));
+  }
+  model::period().PeriodStartDay = c.currentFirstDay;
+  const std::vector<model::StoredMonth> all = model::ReadStoredMonths();
+  for (int n = 1; n <= static_cast<int>(all.size()) + 1; ++n) {
+    QStringList expected, newest;
+    for (const model::StoredMonth& m : model::NewestListed(all, n))
+      expected << monthText(m) + u(" ") + QString::number(m.count);
+    for (const model::StoredMonth& m : model::ReadNewestStoredMonths(n))
+      newest << monthText(m) + u(" ") + QString::number(m.count);
+    EXPECT_EQ(newest, expected) << n;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, MonthsAround,
     testing::Values(
@@ -383,7 +408,16 @@ INSTANTIATE_TEST_SUITE_P(
         // April and May stored without conditions, then April from the 16th
         // stored over them.
         AroundCase{
-            "StoredOverMonthsWithout", {{2026, 4, 1, 2026, 5, 31}}, {{2026, 4, 16, kStore}}, 1}),
+            "StoredOverMonthsWithout", {{2026, 4, 1, 2026, 5, 31}}, {{2026, 4, 16, kStore}}, 1},
+        // A year stored, and a day stored alone three years later.
+        AroundCase{
+            "ADayYearsLater", {{2024, 1, 1, 2024, 12, 31}, {2027, 11, 3, 2027, 11, 3}}, {}, 1},
+        // Months stored with a gap of one month, then of two.
+        AroundCase{
+            "GapsOfAMonthAndTwo",
+            {{2025, 1, 1, 2025, 3, 31}, {2025, 5, 1, 2025, 6, 30}, {2025, 9, 1, 2025, 9, 30}},
+            {},
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OtherMonths, NothingStoredInThePeriodNamesNothing) {

@@ -104,16 +104,20 @@ TEST_P(EachRead, FindsItsDaysThroughTheIndex) {
         << s.sql.toStdString() << "\n  " << s.plan.join(u("\n  ")).toStdString();
 }
 
-// The list counts the shifts stored every day to lay the months: it reads
-// every stored day, from the index alone and in its order, with no row of
-// the table and no sort.
-TEST_F(StoredDayReads, TheListOfTheStoredMonthsReadsTheIndexAloneInItsOrder) {
+// The list reads its newest months and the days around them, each
+// statement sought by date in the index alone: no row of the table, and
+// not every stored day.
+TEST_F(StoredDayReads, TheListOfTheStoredMonthsSeeksItsDaysInTheIndexAlone) {
   testsupport::QueryPlans plans;
   EXPECT_FALSE(views::ListStoredMonths(12).months.empty());
   const std::vector<testsupport::QueryPlans::Statement> statements = plans.naming(kStoredDays);
-  ASSERT_EQ(statements.size(), 1u);
-  EXPECT_EQ(statements[0].plan, QStringList{u("SCAN T_勤務表 USING COVERING INDEX T_勤務表_日付")})
-      << statements[0].sql.toStdString();
+  ASSERT_FALSE(statements.empty());
+  for (const testsupport::QueryPlans::Statement& s : statements)
+    for (const QString& line : s.plan) {
+      if (!line.contains(u(" T_勤務表"))) continue;
+      EXPECT_TRUE(line.startsWith(u("SEARCH T_勤務表 USING COVERING INDEX T_勤務表_日付")))
+          << s.sql.toStdString() << "\n  " << s.plan.join(u("\n  ")).toStdString();
+    }
 }
 
 // The tally window's query of a tab, opened as the window opens it.
