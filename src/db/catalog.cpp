@@ -43,13 +43,16 @@ const QString kColumnsSql = QStringLiteral(
 
 // The rows of a statement on SQLite's own handle, as texts and numbers;
 // false with SQLite's result code.
-bool rowsOf(sqlite3* db, const QString& sql, const QString& bound, QueryResult* out, int* code) {
+bool rowsOf(sqlite3* db, const QString& sql, const QStringList& bound, QueryResult* out,
+            int* code) {
   sqlite3_stmt* st = nullptr;
-  const QByteArray utf8 = sql.toUtf8(), value = bound.toUtf8();
+  const QByteArray utf8 = sql.toUtf8();
   *code = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
-  if (*code == SQLITE_OK && sqlite3_bind_parameter_count(st) > 0)
-    *code = sqlite3_bind_text(st, 1, value.constData(), static_cast<int>(value.size()),
+  for (int at = 0; *code == SQLITE_OK && at < bound.size(); ++at) {
+    const QByteArray value = bound[at].toUtf8();
+    *code = sqlite3_bind_text(st, at + 1, value.constData(), static_cast<int>(value.size()),
                               SQLITE_TRANSIENT);
+  }
   while (*code == SQLITE_OK && (*code = sqlite3_step(st)) == SQLITE_ROW) {
     std::vector<vb::Variant> row;
     for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -149,26 +152,48 @@ const Columns* Map::columns(const QString& table) const {
 }
 
 std::optional<Map::Made> Map::made(const QString& name) const {
-  if (!m_made) {
-    QueryResult rows;
-    if (!m_schema(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"),
-                  &rows))
-      return std::nullopt;
-    QHash<QString, Made> made;
-    for (const auto& row : rows.rows) {
-      const QString type = row[0].toString();
-      if (type == u"table" || type == u"view") {
-        made[folded(row[1].toString())].sql = row[3].toString();
-      } else {
-        made[folded(row[2].toString())].withOthers = true;
-        made[folded(row[1].toString())].withOthers = true;
-      }
+  if (!has(name)) return std::nullopt;
+  readMade({name});
+  const auto kept = m_made.constFind(folded(name));
+  return kept == m_made.cend() ? std::nullopt : *kept;
+}
+
+void Map::readMade(const QStringList& names) const {
+  QStringList wanted, marks;
+  for (const QString& name : names)
+    if (has(name) && !m_made.contains(folded(name))) {
+      wanted << name;
+      marks << QStringLiteral("?%1").arg(wanted.size());
     }
-    m_made = std::move(made);
+  if (wanted.isEmpty()) return;
+  // The objects of these names alone: the statements of every month's
+  // snapshot would be read again for each table asked about once the
+  // schema changed. NOCASE folds ASCII letters only, as folded() does.
+  const QString list = marks.join(QStringLiteral(", "));
+  QueryResult rows;
+  if (!m_schema(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master WHERE "
+                               "tbl_name COLLATE NOCASE IN (%1) OR name COLLATE NOCASE IN (%1)")
+                    .arg(list),
+                wanted, &rows))
+    return;
+  QHash<QString, std::optional<Made>> made;
+  for (const QString& name : wanted) made.insert(folded(name), std::nullopt);
+  const auto entry = [&made](const QString& name) -> std::optional<Made>* {
+    const auto it = made.find(folded(name));
+    if (it == made.end()) return nullptr;
+    if (!*it) it->emplace();
+    return &*it;
+  };
+  for (const auto& row : rows.rows) {
+    const QString type = row[0].toString();
+    if (type == u"table" || type == u"view") {
+      if (std::optional<Made>* m = entry(row[1].toString())) (*m)->sql = row[3].toString();
+    } else {
+      for (const int at : {1, 2})
+        if (std::optional<Made>* m = entry(row[at].toString())) (*m)->withOthers = true;
+    }
   }
-  const auto it = m_made->constFind(folded(name));
-  if (it == m_made->cend() || !has(name)) return std::nullopt;
-  return *it;
+  m_made.insert(made);
 }
 
 std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader,
@@ -226,7 +251,11 @@ std::shared_ptr<const Map> read(Connection& cn) {
       [&cn](const QString& table, QueryResult* rows) {
         return cn.runNative(kColumnsSql, {vb::Variant(table)}, rows);
       },
-      [&cn](const QString& sql, QueryResult* rows) { return cn.runNative(sql, {}, rows); },
+      [&cn](const QString& sql, const QStringList& bound, QueryResult* rows) {
+        std::vector<vb::Variant> params;
+        for (const QString& text : bound) params.emplace_back(text);
+        return cn.runNative(sql, params, rows);
+      },
       kept.get());
   map->m_schemaVersion = now;
   kept = map;
@@ -235,16 +264,16 @@ std::shared_ptr<const Map> read(Connection& cn) {
 
 std::shared_ptr<const Map> readFile(sqlite3* db, int* code) {
   QueryResult objects;
-  if (!rowsOf(db, kObjectsSql, QString(), &objects, code)) return nullptr;
+  if (!rowsOf(db, kObjectsSql, {}, &objects, code)) return nullptr;
   return Map::fromRows(
       objects,
       [db](const QString& table, QueryResult* rows) {
         int code = SQLITE_OK;
-        return rowsOf(db, kColumnsSql, table, rows, &code);
+        return rowsOf(db, kColumnsSql, {table}, rows, &code);
       },
-      [db](const QString& sql, QueryResult* rows) {
+      [db](const QString& sql, const QStringList& bound, QueryResult* rows) {
         int code = SQLITE_OK;
-        return rowsOf(db, sql, QString(), rows, &code);
+        return rowsOf(db, sql, bound, rows, &code);
       },
       nullptr);
 }

@@ -59,9 +59,10 @@ class Map {
   // Reads the columns of a table into a query result (name, type, key
   // position, whether it has a default); false on a failure.
   using ColumnReader = std::function<bool(const QString& table, QueryResult* rows)>;
-  // Reads a statement of the file's own tables (sqlite_master) into a query
-  // result; false on a failure.
-  using SchemaReader = std::function<bool(const QString& sql, QueryResult* rows)>;
+  // Reads a statement of the file's own tables (sqlite_master), with the
+  // texts bound to it in order, into a query result; false on a failure.
+  using SchemaReader =
+      std::function<bool(const QString& sql, const QStringList& bound, QueryResult* rows)>;
 
   // The name as the catalogue has it (matched without regard to the case of
   // ASCII letters, as SQLite matches names), or "" when the file has no
@@ -77,13 +78,18 @@ class Map {
   const Columns* columns(const QString& table) const;
   // The statement that made a table or view as the file keeps it, and
   // whether an index or trigger goes with it (names it, or a trigger of
-  // its name): the file's objects read once for the map, at the first ask.
-  // nullopt when the file has no such object or they cannot be read.
+  // its name): the objects of that name read at the first ask for it and
+  // kept with the map. nullopt when the file has no such object or they
+  // cannot be read.
   struct Made {
     QString sql;
     bool withOthers = false;
   };
   std::optional<Made> made(const QString& name) const;
+  // Reads what made() gives for each of the names in one pass over the
+  // file's objects, ahead of asks for them; a read that fails is left to
+  // those asks.
+  void readMade(const QStringList& names) const;
 
  private:
   friend std::shared_ptr<const Map> read(Connection& cn);
@@ -101,8 +107,8 @@ class Map {
   std::vector<QString> m_order;      // their keys, ordered by name
   ColumnReader m_reader;
   SchemaReader m_schema;
-  // By folded name, once read.
-  mutable std::optional<QHash<QString, Made>> m_made;
+  // By folded name, once read (nullopt: the file has no such object).
+  mutable QHash<QString, std::optional<Made>> m_made;
   // Read so far, by folded name; a node map, so that the columns handed
   // out stay where they are while others are read.
   mutable std::unordered_map<QString, Columns> m_columns;

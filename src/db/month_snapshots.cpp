@@ -276,6 +276,14 @@ int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
   if (!isMonthPrefix(destPrefix) || CnOpen() != 0) return -1;
   Transaction tx(Cn());
   if (!tx.active()) return -1;
+  // Each copy replaces the rows of the month's copy made before, when the
+  // copy is the table alone: what goes with each is read in one pass.
+  if (const std::shared_ptr<const catalog::Map> map = catalog::read(Cn())) {
+    QStringList copies;
+    for (const QString& entry : list)
+      if (!entry.isEmpty()) copies << destPrefix + tableOf(entry);
+    map->readMade(copies);
+  }
   if (const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, notRefilled,
                                       [](const QString&, const QString&, const QString&) {});
       rc != 0)

@@ -68,6 +68,52 @@ TEST_F(Catalogue, ColumnsHandedOutStayWhileOthersAreRead) {
   EXPECT_EQ(reserved->find(QStringLiteral("id")), QStringLiteral("Id"));
 }
 
+// The statement that made a table, and whether an index or trigger goes
+// with it, as the file keeps them: a copy over a table replaces its rows in
+// place only when nothing else would go with a drop. Asked of the map read
+// after another program changed the file, they are its objects now.
+TEST_F(Catalogue, TheStatementOfATableComesWithTheObjectsOfItsNameAsTheFileHasThem) {
+  db::Connection& cn = db::Cn();
+  ASSERT_TRUE(cn.runNative(QStringLiteral("CREATE TABLE [202401_T_名簿] (ID INTEGER, 氏名 TEXT)")));
+  const std::shared_ptr<const db::catalog::Map> before = db::catalog::read(cn);
+  ASSERT_NE(before, nullptr);
+  const auto alone = before->made(QStringLiteral("202401_t_名簿"));
+  ASSERT_TRUE(alone.has_value());
+  EXPECT_EQ(alone->sql, QStringLiteral("CREATE TABLE [202401_T_名簿] (ID INTEGER, 氏名 TEXT)"));
+  EXPECT_FALSE(alone->withOthers);
+  {
+    const testsupport::OtherWriter other(
+        dbFile(),
+        "CREATE TABLE [202402_T_名簿] (ID INTEGER); CREATE TABLE [202403_T_名簿] (ID INTEGER); "
+        "CREATE INDEX [202401_by_id] ON [202401_T_名簿] (ID); "
+        "CREATE TRIGGER [202402_T_名簿_gone] AFTER DELETE ON [202403_T_名簿] BEGIN SELECT 1; END; "
+        "CREATE TRIGGER [202403_T_名簿] AFTER DELETE ON [202402_T_名簿] BEGIN SELECT 1; END; "
+        "CREATE VIEW [202404_Q_名簿] AS SELECT ID FROM [202402_T_名簿]");
+  }
+  const std::shared_ptr<const db::catalog::Map> after = db::catalog::read(cn);
+  ASSERT_NE(after, nullptr);
+  const struct {
+    const char* name;
+    bool found;
+    bool withOthers;
+  } cases[] = {
+      {"202401_T_名簿", true, true},     // an index of another program's on it
+      {"202402_T_名簿", true, true},     // a trigger on it
+      {"202403_t_名簿", true, true},     // a trigger of its name, on another table
+      {"202404_Q_名簿", true, false},    // a view
+      {"202401_Ｔ_名簿", false, false},  // SQLite folds ASCII letters only
+      {"202405_T_名簿", false, false},
+  };
+  for (const auto& c : cases) {
+    const auto made = after->made(QString::fromUtf8(c.name));
+    ASSERT_EQ(made.has_value(), c.found) << c.name;
+    if (!made) continue;
+    EXPECT_FALSE(made->sql.isEmpty()) << c.name;
+    EXPECT_EQ(made->withOthers, c.withOthers) << c.name;
+  }
+  EXPECT_TRUE(after->made(QStringLiteral("202404_q_名簿"))->sql.startsWith(u"CREATE VIEW"));
+}
+
 // The columns of a table are read at the first ask: a map read before
 // another program took the file fails that ask, and gives them afterwards.
 TEST_F(Catalogue, TheColumnsAskedOfAMapWhileTheFileIsHeldAreAFailure) {
