@@ -206,22 +206,24 @@ StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
                               const std::vector<std::pair<long, long>>& within) {
   Params params{first, last, last};
   // A row without an Id, or one below, between or above the ranges (a text
-  // sorts above every number).
+  // sorts above every number); without a range, every row.
   const QString seek = QStringLiteral("Exists (SELECT 1 FROM T_勤務表 WHERE 日付=d.x And %1)");
-  QStringList outside{seek.arg(QStringLiteral("ID Is Null"))};
-  long below = 0;
+  QStringList outside;
   for (size_t i = 0; i < within.size(); ++i) {
     if (i == 0) {
-      outside << seek.arg(QStringLiteral("ID<?"));
+      outside << seek.arg(QStringLiteral("ID Is Null")) << seek.arg(QStringLiteral("ID<?"));
     } else {
       outside << seek.arg(QStringLiteral("ID>? And ID<?"));
-      params.emplace_back(below);
+      params.emplace_back(within[i - 1].second);
     }
     params.emplace_back(within[i].first);
-    below = within[i].second;
   }
-  outside << seek.arg(QStringLiteral("ID>?"));
-  params.emplace_back(below);
+  if (within.empty()) {
+    outside << QStringLiteral("1");
+  } else {
+    outside << seek.arg(QStringLiteral("ID>?"));
+    params.emplace_back(within.back().second);
+  }
   Recordset& rs = RsOpenOrRaise(
       QStringLiteral("WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And "
                      "日付<=? UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And "

@@ -25,7 +25,7 @@ int SaveTimeTable();
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
 // The dates of first .. last holding rows, in order, each once, and
 // whether a row of them has an Id in none of the ranges `within` (each
-// from .. to, both included; at least one): each date sought after the one
+// from .. to, both included; any row when none): each date sought after the one
 // before in the index of the stored days, and each gap between the ranges
 // sought on it, no row read.
 struct StoredDates {

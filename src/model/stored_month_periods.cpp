@@ -10,6 +10,7 @@
 #include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "db/db_recordsets.h"
+#include "db/stored_rosters.h"
 
 namespace model {
 
@@ -250,15 +251,6 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counte
   }
 }
 
-// The days, in order, each once.
-std::vector<vb::Date> asDates(std::vector<double> days) {
-  std::sort(days.begin(), days.end());
-  days.erase(std::unique(days.begin(), days.end()), days.end());
-  std::vector<vb::Date> dates;
-  for (double d : days) dates.push_back(vb::Date{d});
-  return dates;
-}
-
 }  // namespace
 
 StoredMonth MonthPeriod(int year, int month, int firstDay) {
@@ -344,20 +336,8 @@ std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
 }
 
 std::vector<vb::Date> StoredDatesIn(vb::Date first, vb::Date last, const std::vector<long>& kept) {
-  std::vector<double> days;
-  if (kept.empty()) {
-    // Every member's rows: each date sought after the one before in the
-    // index of the stored days, its rows not read.
-    db::Recordset& rs = db::RsOpenOrRaise(
-        QStringLiteral("WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And "
-                       "日付<=? UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x "
-                       "And 日付<=?) FROM d WHERE d.x Is Not Null) SELECT x FROM d WHERE x Is "
-                       "Not Null;"),
-        -1, -1, {first, last, last});
-    for (; !rs.Eof(); rs.MoveNext()) days.push_back(std::floor(rs.value(0).toDate().serial));
-    db::RsClose();
-    return asDates(days);
-  }
+  // Every member's rows: each date sought in the index, its rows not read.
+  if (kept.empty()) return db::StoredDatesWithin(first, last, {}).dates;
   db::Params params{first, last};
   QString others;
   for (long id : kept) {
@@ -370,9 +350,14 @@ std::vector<vb::Date> StoredDatesIn(vb::Date first, vb::Date last, const std::ve
       QStringLiteral("SELECT DISTINCT 日付 FROM T_勤務表 WHERE (日付>=? And 日付<=?") + others +
           QStringLiteral(");"),
       -1, -1, params);
+  std::vector<double> days;
   for (; !rs.Eof(); rs.MoveNext()) days.push_back(std::floor(rs.value(0).toDate().serial));
   db::RsClose();
-  return asDates(days);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::vector<vb::Date> dates;
+  for (double d : days) dates.push_back(vb::Date{d});
+  return dates;
 }
 
 QString DateRunsText(const std::vector<vb::Date>& dates) {

@@ -150,6 +150,7 @@ TEST_F(StoredRosters, StoredDatesWithinTellARowOfAnIdOutsideTheRuns) {
       {"ATextId", "'x'", roster, true},
       {"AFractionInARun", "102.5", roster, false},
       {"AFractionInAGap", "103.5", roster, true},
+      {"NoRunAtAll", nullptr, {}, true},
   };
   for (const OutsideCase& c : cases) {
     SCOPED_TRACE(c.name);
