@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -141,22 +142,24 @@ int SaveTimeTable() {
   const bool withReserved = p.ReserveTable.ubound1() > 0;
   // A few members to a statement: running a statement costs more than the
   // rows it adds.
-  constexpr int kMembersPerInsert = 8;
+  constexpr int kMembersPerInsert = 16;
   const int days = std::max(p.Day_Cnt, 0);
   const QString& whole = rosterInsert(kMembersPerInsert, days, withReserved);
   bool ok = CnOpen() == 0;
   Transaction tx(Cn());
   ok = ok && tx.active();
+  // Each date as the text it is stored as, written once for every statement.
+  Params dates;
+  for (int j = 1; j <= days; ++j)
+    dates.emplace_back(
+        isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1)));
   Params values;
   for (int first = 1; ok && days > 0 && first <= p.Member_Cnt; first += kMembersPerInsert) {
     const int members = std::min(kMembersPerInsert, p.Member_Cnt - first + 1);
     values.clear();
     for (int i = first; i < first + members; ++i)
       values.emplace_back(vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble()));
-    // Each date as the text it is stored as.
-    for (int j = 1; j <= days; ++j)
-      values.emplace_back(
-          isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1)));
+    values.insert(values.end(), dates.begin(), dates.end());
     for (int j = 1; j <= days; ++j) values.emplace_back(static_cast<int>(p.DayClass[j]));
     for (int i = first; i < first + members; ++i)
       for (int j = 1; j <= days; ++j) {
@@ -197,6 +200,47 @@ std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
   for (; !rs.Eof(); rs.MoveNext()) ++rows[rs.value(0).toLong()];
   RsClose();
   return rows;
+}
+
+StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
+                              const std::vector<std::pair<long, long>>& within) {
+  Params params{first, last, last};
+  // A row without an Id, or one below, between or above the ranges (a text
+  // sorts above every number); without a range, every row.
+  const QString seek = QStringLiteral("Exists (SELECT 1 FROM T_勤務表 WHERE 日付=d.x And %1)");
+  QStringList outside;
+  for (size_t i = 0; i < within.size(); ++i) {
+    if (i == 0) {
+      outside << seek.arg(QStringLiteral("ID Is Null")) << seek.arg(QStringLiteral("ID<?"));
+    } else {
+      outside << seek.arg(QStringLiteral("ID>? And ID<?"));
+      params.emplace_back(within[i - 1].second);
+    }
+    params.emplace_back(within[i].first);
+  }
+  if (within.empty()) {
+    outside << QStringLiteral("1");
+  } else {
+    outside << seek.arg(QStringLiteral("ID>?"));
+    params.emplace_back(within.back().second);
+  }
+  Recordset& rs = RsOpenOrRaise(
+      QStringLiteral("WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And "
+                     "日付<=? UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And "
+                     "日付<=?) FROM d WHERE d.x Is Not Null) SELECT x, ") +
+          outside.join(QStringLiteral(" Or ")) + QStringLiteral(" FROM d WHERE x Is Not Null;"),
+      -1, -1, params);
+  StoredDates stored;
+  std::vector<double> days;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    days.push_back(std::floor(rs.value(0).toDate().serial));
+    if (common::NullToZero(rs.value(1)) != 0) stored.outside = true;
+  }
+  RsClose();
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  for (double d : days) stored.dates.push_back(vb::Date{d});
+  return stored;
 }
 
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "common/period_state.h"
@@ -22,6 +23,17 @@ namespace db {
 int SaveTimeTable();
 // Rows of T_勤務表 dated first .. last, counted per member Id.
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
+// The dates of first .. last holding rows, in order, each once, and
+// whether a row of them has an Id in none of the ranges `within` (each
+// from .. to, both included; any row when none): each date sought after the one
+// before in the index of the stored days, and each gap between the ranges
+// sought on it, no row read.
+struct StoredDates {
+  std::vector<vb::Date> dates;
+  bool outside = false;
+};
+StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
+                              const std::vector<std::pair<long, long>>& within);
 // Deletes the rows of T_勤務表 dated first .. last but those of the Ids
 // `kept`. 0, or -1 when the database refused.
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept = {});

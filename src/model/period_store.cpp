@@ -41,11 +41,12 @@ namespace model {
 
 namespace {
 
-// The period's stored rows: those of the members on the roster, which a
-// store replaces, and the Ids of the others (a member that 除外 leaves
-// out), whose days it keeps.
+// The period's stored rows: whether it holds those of members on the
+// roster, which a store replaces, and their dates; the Ids of the others
+// (a member that 除外 leaves out), whose days it keeps.
 struct StoredRows {
-  long replaced = 0;
+  bool replaced = false;
+  std::vector<vb::Date> dates;
   std::vector<long> kept;
 };
 
@@ -55,13 +56,34 @@ StoredRows storedRows(vb::Date first, vb::Date last) {
   std::set<long> roster;
   for (int i = 1; i <= p.Member_Cnt; ++i)
     roster.insert(vb::CLng(p.MemberList.get(i, membercol::Id).toDouble()));
+  // The roster's Ids as runs of consecutive Ids: a row whose Id lies in one
+  // is a roster member's (a fraction between two of them too, as its Id
+  // rounds to one). Where no row lies outside them, no row is read; a few
+  // runs only, as each gap between two is sought on every date.
+  constexpr size_t kRunsSought = 8;
+  std::vector<std::pair<long, long>> runs;
+  for (long id : roster) {
+    if (!runs.empty() && runs.back().second + 1 == id)
+      runs.back().second = id;
+    else
+      runs.emplace_back(id, id);
+  }
   StoredRows rows;
+  if (!runs.empty() && runs.size() <= kRunsSought) {
+    db::StoredDates stored = db::StoredDatesWithin(first, last, runs);
+    if (!stored.outside) {
+      rows.replaced = !stored.dates.empty();
+      rows.dates = std::move(stored.dates);
+      return rows;
+    }
+  }
   for (const auto& [id, count] : db::GetRosterCount(first, last)) {
     if (roster.contains(id))
-      rows.replaced += count;
+      rows.replaced = rows.replaced || count != 0;
     else
       rows.kept.push_back(id);
   }
+  if (rows.replaced) rows.dates = StoredDatesIn(first, last, rows.kept);
   return rows;
 }
 
@@ -253,7 +275,7 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
                    const std::function<bool()>& alongside) {
   db::CommandChange change;
   if (!change.active()) return Stored::Failed;
-  if (stored.replaced != 0 && db::DeleteRosterRange(first, last, stored.kept) != 0)
+  if (stored.replaced && db::DeleteRosterRange(first, last, stored.kept) != 0)
     return Stored::Failed;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
@@ -368,7 +390,7 @@ int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
   const auto [first, last] = StoredPeriodDays();
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
-  const bool stored = rows.replaced != 0;
+  const bool stored = rows.replaced;
   // What another window stored since the roster read its days is followed
   // first, or the store stops where the user said so.
   if (!FollowStoredDaysWritten(true)) return 2;
@@ -385,8 +407,7 @@ int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
   // Another stored month's days in the period (its first day changed since
   // that month was stored) are named and asked about by a quiet store too,
   // before anything is written: they would be lost without a word.
-  const std::vector<vb::Date> replaced =
-      stored ? StoredDatesIn(first, last, rows.kept) : std::vector<vb::Date>();
+  const std::vector<vb::Date>& replaced = rows.dates;
   const PeriodState& p = period();
   const std::vector<OtherMonthDays> others =
       OtherMonthsIn(MonthPeriod(p.RosterYear, p.RosterMonth, p.PeriodStartDay), replaced);

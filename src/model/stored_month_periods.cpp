@@ -10,6 +10,7 @@
 #include "common/value_conv.h"
 #include "common/vb_format.h"
 #include "db/db_recordsets.h"
+#include "db/stored_rosters.h"
 
 namespace model {
 
@@ -211,7 +212,10 @@ std::optional<double> freshStart(const RowsByDay& rows, const std::vector<Stored
 // The months whose periods share a day with first .. last, as the whole
 // list lays them, read from the days around them: back from a month
 // before `first` to where a run of days begins, as far as that takes.
-std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
+// Without `counted`, each month's count is no count of its rows (a store's
+// or deletion's question names the months alone, and a day's rows are
+// then not read).
+std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counted = true) {
   const int current = period().PeriodStartDay;
   // A month that shares a day begins within a month before `first`, and so
   // does one that shares a day with it; a run that begins within a month
@@ -221,11 +225,12 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   double from = atMost - 2 * kMonthDays;
   // The rows counted only within the months sharing a day: the days
   // around them tell only which days hold rows, however many years back.
-  const RowsByDay counted = readRowsByDay(first.serial - kMonthDays, last.serial + kMonthDays);
+  const RowsByDay counts =
+      counted ? readRowsByDay(first.serial - kMonthDays, last.serial + kMonthDays) : RowsByDay();
   RowsByDay days = readDaysHolding(from, to + 1);
   for (;;) {
     RowsByDay rows = days;
-    for (const auto& [day, count] : counted) rows[day] = count;
+    for (const auto& [day, count] : counts) rows[day] = count;
     const std::vector<db::KeptMonth> kept =
         db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
     std::vector<StoredMonth> taking;
@@ -319,9 +324,10 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
                                           const std::vector<vb::Date>& replaced) {
   std::vector<OtherMonthDays> others;
-  for (const StoredMonth& m : monthsAround(period.start, period.end)) {
+  for (const StoredMonth& m : monthsAround(period.start, period.end, false)) {
     if (SamePeriod(m, period)) continue;
     OtherMonthDays other{m, {}, m.snapshot && m.year == period.year && m.month == period.month};
+    other.month.count = 0;
     for (const vb::Date& d : replaced)
       if (m.start.serial <= d.serial && d.serial <= m.end.serial) other.days.push_back(d);
     if (!other.days.empty() || other.conditionsReplaced) others.push_back(std::move(other));
@@ -330,6 +336,8 @@ std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
 }
 
 std::vector<vb::Date> StoredDatesIn(vb::Date first, vb::Date last, const std::vector<long>& kept) {
+  // Every member's rows: each date sought in the index, its rows not read.
+  if (kept.empty()) return db::StoredDatesWithin(first, last, {}).dates;
   db::Params params{first, last};
   QString others;
   for (long id : kept) {

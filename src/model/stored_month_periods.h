@@ -71,7 +71,8 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n);
 // `replaced` (the dates of `period` whose rows a store replaces or a
 // deletion deletes) and whether its kept conditions go with a store of
 // `period` (kept under the same year and month with another first day).
-// Read from the stored days around `period` alone.
+// Read from the stored days around `period` alone; the month's count is
+// not read (0).
 struct OtherMonthDays {
   StoredMonth month;
   std::vector<vb::Date> days;

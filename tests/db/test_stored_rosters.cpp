@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "common/period_state.h"
 #include "common/vb_date.h"
@@ -122,6 +124,52 @@ TEST_F(StoredRosters, AWardOfManyMembersIsStoredRowByRowInRosterOrder) {
   QStringList lines;
   for (const auto& row : stored.rows) lines << row[0].toString();
   EXPECT_EQ(lines, expected);
+}
+
+// A store asks about the period's stored days without reading a row where
+// every row is of a roster member, as runs of Ids tell: a row of another
+// Id (a member left out, no Id, a text, a fraction between two runs) is
+// told, one within a run (a fraction too, which rounds to a member) not.
+struct OutsideCase {
+  const char* name;
+  const char* extraId;  // a row more on 15 April, or none
+  std::vector<std::pair<long, long>> runs;
+  bool outside;
+};
+
+TEST_F(StoredRosters, StoredDatesWithinTellARowOfAnIdOutsideTheRuns) {
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  ASSERT_EQ(aprilRows(), 5 * 30);
+  const std::vector<std::pair<long, long>> roster = {{101, 103}, {105, 106}};
+  const OutsideCase cases[] = {
+      {"EveryRowInTheRuns", nullptr, roster, false},
+      {"AMemberInAGap", nullptr, {{101, 102}, {105, 106}}, true},
+      {"AMemberBelow", nullptr, {{102, 103}, {105, 106}}, true},
+      {"AMemberAbove", nullptr, {{101, 103}, {105, 105}}, true},
+      {"NoId", "NULL", roster, true},
+      {"ATextId", "'x'", roster, true},
+      {"AFractionInARun", "102.5", roster, false},
+      {"AFractionInAGap", "103.5", roster, true},
+      {"NoRunAtAll", nullptr, {}, true},
+  };
+  for (const OutsideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.extraId) {
+      ASSERT_TRUE(db::Cn().runNative(
+          QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (%1, "
+                         "'2024-04-15', 99, 0)")
+              .arg(QString::fromUtf8(c.extraId))));
+    }
+    const db::StoredDates stored =
+        db::StoredDatesWithin(date(2024, 4, 1), date(2024, 4, 30), c.runs);
+    ASSERT_EQ(stored.dates.size(), 30u);
+    EXPECT_EQ(stored.dates.front(), date(2024, 4, 1));
+    EXPECT_EQ(stored.dates.back(), date(2024, 4, 30));
+    EXPECT_EQ(stored.outside, c.outside);
+    ASSERT_TRUE(db::Cn().runNative(QStringLiteral("DELETE FROM T_勤務表 WHERE 勤務No = 99")));
+  }
+  // A period of no stored day holds no date.
+  EXPECT_TRUE(db::StoredDatesWithin(date(2024, 7, 1), date(2024, 7, 31), roster).dates.empty());
 }
 
 TEST_F(StoredRosters, WithoutReservationsNoReservedMarkIsWritten) {

@@ -146,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                .size(),
                                            30u);
                                }},
+                      ReadCase{"StoredDatesOfADeletion",
+                               [](StoredDayReads&) {
+                                 EXPECT_EQ(model::StoredDatesIn(vb::DateSerial(2024, 4, 1),
+                                                                vb::DateSerial(2024, 4, 30), {})
+                                               .size(),
+                                           30u);
+                               }},
                       ReadCase{"MonthDeletion",
                                [](StoredDayReads&) {
                                  EXPECT_TRUE(views::DeleteStoredMonth(StoredDayReads::april()));
