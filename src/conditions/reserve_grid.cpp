@@ -137,9 +137,7 @@ int SaveReservedGrid(const grid::Grid& g, int borderColorNo,
       }
     }
     // What the warning at loading asks to be made again.
-    if (!cn.Execute(QStringLiteral("DELETE FROM T_Work_予約 WHERE NOT EXISTS "
-                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = T_Work_予約.Id)")))
-      return false;
+    if (!DeleteRowsOfNoMember(cn, QStringLiteral("T_Work_予約"))) return false;
     db::WriteUpdateHistory(QStringLiteral("T_Work_予約"));
     return true;
   };

@@ -197,6 +197,12 @@ std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString
   return true;
 }
 
+bool DeleteRowsOfNoMember(db::Connection& cn, const QString& table) {
+  return cn.Execute(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS "
+                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = %1.Id)")
+                        .arg(table));
+}
+
 std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail& stored) {
   const model::PeriodState& p = period();
   const common::ReadWatch read;
@@ -285,9 +291,7 @@ int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>
       }
     }
     // What the warning at loading asks to be made again.
-    if (!cn.Execute(QStringLiteral("DELETE FROM T_Work_不可 WHERE NOT EXISTS "
-                                   "(SELECT * FROM T_名簿 WHERE T_名簿.ID = T_Work_不可.Id)")))
-      return false;
+    if (!DeleteRowsOfNoMember(cn, QStringLiteral("T_Work_不可"))) return false;
     if (!db::SetDt(keys::T_基本設定::不可_NUM_FLAG, 1).isEmpty()) return false;
     db::WriteUpdateHistory(QStringLiteral("from Q_不可"));
     return true;

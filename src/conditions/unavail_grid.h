@@ -15,6 +15,10 @@
 
 #include "common/grid.h"
 
+namespace db {
+class Connection;
+}
+
 namespace conditions {
 
 struct TypedCell;
@@ -79,6 +83,10 @@ class StoredUnavail {
 // 除外 leaves off the list keeps her rows for her return. Whether it told;
 // nullopt when the roster could not be read.
 std::optional<bool> TellRowsOfNoMember(std::set<int32_t> unlisted, const QString& warning);
+// Deletes the rows of `table` (a condition table keyed by member Id, named
+// by the program) whose Id no member of the roster has: what the warning
+// above asks to be made again. False when the database refused.
+bool DeleteRowsOfNoMember(db::Connection& cn, const QString& table);
 
 // Q_不可 into the day cells in the format of the mode and into `stored`,
 // then the cells normalised. Rows of members not on the list are skipped;

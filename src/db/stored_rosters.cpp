@@ -202,6 +202,14 @@ std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
   return rows;
 }
 
+QString EachStoredDateSql(const QString& below, const QString& perDate) {
+  return QStringLiteral(
+             "WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And 日付%1? "
+             "UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And 日付%1?) "
+             "FROM d WHERE d.x Is Not Null) SELECT x, %2 FROM d WHERE x Is Not Null;")
+      .arg(below, perDate);
+}
+
 StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
                               const std::vector<std::pair<long, long>>& within) {
   Params params{first, last, last};
@@ -224,12 +232,9 @@ StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
     outside << seek.arg(QStringLiteral("ID>?"));
     params.emplace_back(within.back().second);
   }
-  Recordset& rs = RsOpenOrRaise(
-      QStringLiteral("WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And "
-                     "日付<=? UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And "
-                     "日付<=?) FROM d WHERE d.x Is Not Null) SELECT x, ") +
-          outside.join(QStringLiteral(" Or ")) + QStringLiteral(" FROM d WHERE x Is Not Null;"),
-      -1, -1, params);
+  Recordset& rs =
+      RsOpenOrRaise(EachStoredDateSql(QStringLiteral("<="), outside.join(QStringLiteral(" Or "))),
+                    -1, -1, params);
   StoredDates stored;
   std::vector<double> days;
   for (; !rs.Eof(); rs.MoveNext()) {

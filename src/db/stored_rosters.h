@@ -23,6 +23,12 @@ namespace db {
 int SaveTimeTable();
 // Rows of T_勤務表 dated first .. last, counted per member Id.
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
+// A statement of the dates holding rows from a first date (its first
+// parameter) to a last one (the second and third), `below` ("<" or "<=")
+// comparing with the last, each date sought after the one before in the
+// index of the stored days, no row read; beside each, `perDate` (an
+// expression of the date d.x, whose parameters follow).
+QString EachStoredDateSql(const QString& below, const QString& perDate);
 // The dates of first .. last holding rows, in order, each once, and
 // whether a row of them has an Id in none of the ranges `within` (each
 // from .. to, both included; any row when none): each date sought after the one

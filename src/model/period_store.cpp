@@ -41,11 +41,10 @@ namespace model {
 
 namespace {
 
-// The period's stored rows: whether it holds those of members on the
-// roster, which a store replaces, and their dates; the Ids of the others
+// The period's stored rows: the dates of those of members on the roster,
+// which a store replaces (none: nothing to replace); the Ids of the others
 // (a member that 除外 leaves out), whose days it keeps.
 struct StoredRows {
-  bool replaced = false;
   std::vector<vb::Date> dates;
   std::vector<long> kept;
 };
@@ -72,18 +71,18 @@ StoredRows storedRows(vb::Date first, vb::Date last) {
   if (!runs.empty() && runs.size() <= kRunsSought) {
     db::StoredDates stored = db::StoredDatesWithin(first, last, runs);
     if (!stored.outside) {
-      rows.replaced = !stored.dates.empty();
       rows.dates = std::move(stored.dates);
       return rows;
     }
   }
+  bool replaced = false;
   for (const auto& [id, count] : db::GetRosterCount(first, last)) {
     if (roster.contains(id))
-      rows.replaced = rows.replaced || count != 0;
+      replaced = true;
     else
       rows.kept.push_back(id);
   }
-  if (rows.replaced) rows.dates = StoredDatesIn(first, last, rows.kept);
+  if (replaced) rows.dates = StoredDatesIn(first, last, rows.kept);
   return rows;
 }
 
@@ -275,7 +274,7 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
                    const std::function<bool()>& alongside) {
   db::CommandChange change;
   if (!change.active()) return Stored::Failed;
-  if (stored.replaced && db::DeleteRosterRange(first, last, stored.kept) != 0)
+  if (!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0)
     return Stored::Failed;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
@@ -358,7 +357,7 @@ Keeping keepingConditions() {
       continue;
     }
     const StoredMonth kept = MonthPeriod(k.year, k.month, k.firstDay);
-    if (!db::GetRosterCount(kept.start, kept.end).empty()) keeping.othersMonth = kept;
+    if (!db::StoredDatesWithin(kept.start, kept.end, {}).dates.empty()) keeping.othersMonth = kept;
   }
   return keeping;
 }
@@ -390,7 +389,7 @@ int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
   const auto [first, last] = StoredPeriodDays();
   const QString range = vb::defaultText(first) + QStringLiteral("～") + vb::defaultText(last);
   const StoredRows rows = storedRows(first, last);
-  const bool stored = rows.replaced;
+  const bool stored = !rows.dates.empty();
   // What another window stored since the roster read its days is followed
   // first, or the store stops where the user said so.
   if (!FollowStoredDaysWritten(true)) return 2;

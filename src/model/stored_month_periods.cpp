@@ -61,6 +61,14 @@ constexpr double kMonthDays = 31;
 // The serial of 100/01/01, the first day a date names.
 constexpr double kFirstDate = -657434;
 
+// Whether a month of `months` (but the one at `skip`) takes `day`.
+bool anyTakes(const std::vector<StoredMonth>& months, double day,
+              size_t skip = std::numeric_limits<size_t>::max()) {
+  for (size_t i = 0; i < months.size(); ++i)
+    if (i != skip && months[i].start.serial <= day && day <= months[i].end.serial) return true;
+  return false;
+}
+
 // The months of `rows` as StoredMonthsOf lays them, the days before
 // `layFrom` laid into no month (a run begins at the first day after it).
 std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::KeptMonth>& kept,
@@ -75,11 +83,7 @@ std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::
     months.push_back(m);
     unrecorded.push_back(k.origin == db::SnapshotOrigin::Unrecorded);
   }
-  const auto inKept = [keptMonths = months](double day) {
-    return std::any_of(keptMonths.begin(), keptMonths.end(), [day](const StoredMonth& m) {
-      return m.start.serial <= day && day <= m.end.serial;
-    });
-  };
+  const auto inKept = [keptMonths = months](double day) { return anyTakes(keptMonths, day); };
   // The days outside every kept period, laid into months: a run of days
   // that begins after a day with nothing stored, or where a kept month's
   // period ends, began a store there when it holds a whole month from that
@@ -125,15 +129,10 @@ std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::
   // kept alone over those months' days.
   for (size_t i = 0; i < unrecorded.size(); ++i) {
     if (!unrecorded[i]) continue;
-    const auto othersDay = [&](double day) {
-      for (size_t j = 0; j < months.size(); ++j)
-        if (j != i && months[j].start.serial <= day && day <= months[j].end.serial) return true;
-      return false;
-    };
     bool allOthers = true;
     for (auto it = rows.lower_bound(months[i].start.serial);
          allOthers && it != rows.end() && it->first <= months[i].end.serial; ++it)
-      allOthers = othersDay(it->first);
+      allOthers = anyTakes(months, it->first, i);
     if (allOthers) months[i].from = FirstDayFrom::KeptUncertain;
   }
   std::stable_sort(months.begin(), months.end(), [](const StoredMonth& a, const StoredMonth& b) {
@@ -170,14 +169,11 @@ RowsByDay readRowsByDay(double from, double to) {
 RowsByDay readDaysHolding(double from, double before) {
   RowsByDay days;
   addRowsByDay(
-      db::RsOpenOrRaise(
-          QStringLiteral(
-              "WITH RECURSIVE d(x) AS (SELECT Min(日付) FROM T_勤務表 WHERE 日付>=? And 日付<? "
-              "UNION ALL SELECT (SELECT Min(日付) FROM T_勤務表 WHERE 日付>d.x And 日付<?) "
-              "FROM d WHERE d.x Is Not Null) "
-              "SELECT x, Exists (SELECT 1 FROM T_勤務表 WHERE 日付=d.x And 勤務No Is Not Null) "
-              "FROM d WHERE x Is Not Null;"),
-          -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}}),
+      db::RsOpenOrRaise(db::EachStoredDateSql(QStringLiteral("<"),
+                                              QStringLiteral("Exists (SELECT 1 FROM T_勤務表 "
+                                                             "WHERE 日付=d.x And 勤務No Is Not "
+                                                             "Null)")),
+                        -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}}),
       days);
   return days;
 }
@@ -189,11 +185,6 @@ RowsByDay readDaysHolding(double from, double before) {
 // (which begin at `from`); nullopt when there is none.
 std::optional<double> freshStart(const RowsByDay& rows, const std::vector<StoredMonth>& kept,
                                  double from, double atMost) {
-  const auto taken = [&kept](double day) {
-    return std::any_of(kept.begin(), kept.end(), [day](const StoredMonth& m) {
-      return m.start.serial <= day && day <= m.end.serial;
-    });
-  };
   double at = atMost;
   auto it = rows.lower_bound(at);
   while (at - kMonthDays >= from) {
@@ -201,7 +192,7 @@ std::optional<double> freshStart(const RowsByDay& rows, const std::vector<Stored
     std::optional<double> before;
     while (it != rows.begin() && !before) {
       --it;
-      if (!taken(it->first)) before = it->first;
+      if (!anyTakes(kept, it->first)) before = it->first;
     }
     if (!before || *before < at - kMonthDays) return at;
     at = *before;
@@ -237,14 +228,15 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counte
     for (const db::KeptMonth& k : kept)
       if (k.origin != db::SnapshotOrigin::KeptAlone) taking.push_back(keptPeriod(k, current));
     const std::optional<double> start = freshStart(rows, taking, from, atMost);
-    if (start || rows.empty() || rows.begin()->first - kMonthDays >= from) {
+    // Before the first day a date can name, every stored day was read.
+    const bool allRead = from <= kFirstDate - kMonthDays;
+    if (start || rows.empty() || rows.begin()->first - kMonthDays >= from || allRead) {
       std::vector<StoredMonth> months;
       for (const StoredMonth& m :
            layMonths(rows, kept, current, start.value_or(-std::numeric_limits<double>::infinity())))
         if (m.start.serial <= last.serial && first.serial <= m.end.serial) months.push_back(m);
       return months;
     }
-    // Before the first day a date can name, every stored day was read.
     const double earlier = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
     days.merge(readDaysHolding(earlier, from));
     from = earlier;
