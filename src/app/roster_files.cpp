@@ -123,11 +123,12 @@ QString copyOpenDatabase(const QString& target) {
 // in a new file beside `target`, `copy` its path; the error text, or ""
 // when the copy is written and opens.
 QString writeCopyBeside(const QString& target, QString& copy) {
-  // Named so that no list of roster files takes it for one, and short
-  // whatever the length of the name it will take.
-  QTemporaryFile file(QFileInfo(target).absolutePath() + u"/.copy-XXXXXX.part"_s);
+  // Named as every copy in the making, so that no list of roster files
+  // takes it for one and a copy that a crash left is removed as theirs are;
+  // short whatever the length of the name it will take.
+  QTemporaryFile file(QFileInfo(target).absolutePath() + u"/.copy-XXXXXX"_s);
   file.setAutoRemove(false);
-  if (!file.open() || file.fileName().isEmpty()) return file.errorString();
+  if (!file.open()) return file.errorString();
   copy = file.fileName();
   file.close();
   // Readable as the file it replaces, or as a file the program makes.
@@ -473,6 +474,8 @@ void SaveSampleDb() {
     return copyError.isEmpty();
   });
   if (stored != 0) {
+    // A copy made for a store that did not stand is no file of the user's.
+    if (!copy.isEmpty()) QFile::remove(copy);
     if (!copyError.isEmpty()) notSaved(copyError);
     return;
   }

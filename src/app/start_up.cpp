@@ -161,10 +161,10 @@ bool openDatabase() {
 }
 
 // What a copy or an import broken off by the end of the program left beside
-// the database and in the backup folder; no one else works on them while
-// the start holds the database's lock.
+// the database, in the backup folder and among the roster files; no one
+// else works on them while the start holds the database's lock.
 void clearLeftovers(const QString& dbFile) {
-  for (const QString& folder : {shell::state().DbBasePath, common::BackupFolder()})
+  for (const QString& folder : {shell::state().DbBasePath, common::BackupFolder(), SampleFolder()})
     if (const QString error = db::RemoveStaleCopies(folder); !error.isEmpty())
       common::WriteLogQuiet(error);
   model::ClearUnfinishedImport(dbFile);
@@ -299,6 +299,9 @@ void openStartFile(frm勤務管理& window, const QString& commandLine, StartEnd
     end.instead = u"前回使用したファイルを開くかどうかを読み込めなかったため、"_s + ownDatabase;
   name = common::StripQuotes(name);
   bool opened = false;
+  // A file another program kept the start from reading stays the one to
+  // open next time: the box at the end asks to start again.
+  bool unread = false;
   if (!name.isEmpty()) {
     s.SamplePath = paths::join(s.MyPath, FOLDER_SAMPLE);
     const common::ReadWatch reading;
@@ -310,8 +313,8 @@ void openStartFile(frm勤務管理& window, const QString& commandLine, StartEnd
       s.DbPath = s.DbBasePath;
       s.DbName = s.DbNameOrg;
     }
-    if (!opened && reading.failed())
-      end.instead = name + u" を読み込めなかったため、"_s + ownDatabase;
+    unread = !opened && reading.failed();
+    if (unread) end.instead = name + u" を読み込めなかったため、"_s + ownDatabase;
     bootLog(u"ub_mnu作成例の読込 FileName"_s);
   }
   stamp(u"強制情報更新"_s);
@@ -324,7 +327,7 @@ void openStartFile(frm勤務管理& window, const QString& commandLine, StartEnd
     model::ShowStoredDaysAgain();
     window.強制情報更新(true);
   }
-  if (chosen) db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
+  if (chosen && !unread) db::SetDtToBase(db::keys::T_設定値::前回使用DB, opened ? name : QString());
   end.noMonth = opened && end.noMonth;
 }
 

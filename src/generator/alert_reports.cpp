@@ -212,7 +212,7 @@ int ChkAllAlert(bool show) {
       {u"連続勤務禁止パターン",
        [&] { return !model::GetRuleViolationText(-1, fromDay).isEmpty(); }},
       {u"連続勤務必須パターン", [] { return !model::GetHissuPatternText().isEmpty(); }},
-      {u"メンバー組み合わせ必須", [] { return !model::UnmetConditionReport(true).isEmpty(); }},
+      {u"メンバー組み合わせ必須", [] { return !model::UnmetConditionReport(true)->isEmpty(); }},
       {u"フレックス割当", [] { return !GetFlexYoinShort().isEmpty(); }},
       {u"予約勤務", [] { return !GetUnheldReservations().isEmpty(); }},
   };

@@ -51,7 +51,9 @@ QString warnings(bool logShortfalls) {
   addLabel(w, model::GetDayOnOverList(on) > 0, QStringLiteral("連続勤務上限"));
   std::vector<model::RestRunEntry> off;
   addLabel(w, model::GetDayOffOverList(off) > 0, QStringLiteral("連続休み上限"));
-  addLabel(w, !model::UnmetConditionReport(false).isEmpty(), QStringLiteral("メンバー組合せ必須"));
+  // Not read: not judged met.
+  const std::optional<QString> unmet = model::UnmetConditionReport(false);
+  addLabel(w, !unmet || !unmet->isEmpty(), QStringLiteral("メンバー組合せ必須"));
   addLabel(w, !GetFlexYoinShort().isEmpty(), QStringLiteral("フレックス割当"));
   int from = 1;
   addLabel(w, !model::GetRuleViolationText(-1, from).isEmpty(), QStringLiteral("禁止パターン"));

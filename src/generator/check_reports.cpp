@@ -148,17 +148,17 @@ float GetDayOffDeviation(QString& text) {
   return shortMembers > 0 ? static_cast<float>(-shortMembers) : static_cast<float>(extraMembers);
 }
 
-QString UnmetConditionReport(bool noReload) {
+std::optional<QString> UnmetConditionReport(bool noReload) {
   if (!noReload) {
     // One load: a read that fails stops it (told by the load), and nothing
     // is judged of what it could not read.
     const PeriodLoad load(QStringLiteral("解析前の読み込み"), LoadScope::Own);
     作成条件読込(true);
-    if (load.failed()) return {};
+    if (load.failed()) return std::nullopt;
     過去結果読込();
     int last = period().Day_Cnt;
     ReadTimeTable(1, last, false);
-    if (load.failed()) return {};
+    if (load.failed()) return std::nullopt;
   }
   QString text;
   // A required group condition whose group is gone: no roster meets it.

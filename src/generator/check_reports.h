@@ -6,6 +6,7 @@
 // not met. None of them changes the roster.
 
 #include <QString>
+#include <optional>
 
 namespace model {
 
@@ -25,8 +26,9 @@ float GetDayOffDiff(int member);
 float GetDayOffDeviation(QString& text);
 // One entry per day whose required member combinations are not all met, ""
 // when none; unless noReload, the conditions without reservations, the past
-// results and the roster of the screen are read first, as one load: ""
-// when a read of it failed (the load told it and put back what it had).
-QString UnmetConditionReport(bool noReload);
+// results and the roster of the screen are read first, as one load:
+// nullopt when a read of it failed (the load told it and put back what it
+// had), so that nothing is judged of what was not read.
+std::optional<QString> UnmetConditionReport(bool noReload);
 
 }  // namespace model

@@ -291,13 +291,15 @@ bool frm動作設定::storeRow(HeldEdit held) {
   // try; a window the user closes asks instead, so that a hold that does
   // not end never keeps the window open.
   if (const db::Error e = writeRow(); !e.ok()) {
-    if (db::heldElsewhere(e) && held == HeldEdit::AskToDrop) {
-      if (!common::AskToLetHeldEntryGo(kHeldEditNotStored, false)) return false;
+    // Another program's read keeps the write out as its write does.
+    const bool kept = db::heldElsewhere(e) || db::heldByReaders(e);
+    if (kept && held == HeldEdit::AskToDrop) {
+      if (!common::AskToLetHeldEntryGo(kHeldEditNotStored, db::heldByReaders(e))) return false;
       Rs.CancelUpdate();
       return true;
     }
     db::TellFailedStep(e, kHeldEditNotStored, QString(), ui::vbOKOnly | ui::vbExclamation);
-    if (db::heldElsewhere(e)) return false;
+    if (kept) return false;
   }
   return true;
 }

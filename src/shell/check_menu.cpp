@@ -89,11 +89,10 @@ void ChkYoin() {
 }
 
 void ChkHissuMember() {
-  const common::ReadWatch analysis;
-  const QString found = UnmetConditionReport(false);
   // No finding from a reload whose read failed (told by its load).
-  if (analysis.failed()) return;
-  showFinding(found.isEmpty() ? found : u"メンバー必須条件検査結果"_s + kCrLf + kCrLf + found,
+  const std::optional<QString> found = UnmetConditionReport(false);
+  if (!found) return;
+  showFinding(found->isEmpty() ? *found : u"メンバー必須条件検査結果"_s + kCrLf + kCrLf + *found,
               u"必須メンバー不足は生じていません。"_s,
               {u"不足発生"_s + kCopyHint, 550, 400, kPlain}, {u"正常結果"_s, 300, 400});
 }

@@ -240,7 +240,7 @@ TEST_F(ScreenReports, UnmetCombinationsReadTheScreenUnlessTold) {
   for (int d = 1; d <= 28; ++d) model::SetSheetText(1, d, QStringLiteral("日"), false);
   const QString day30 =
       QStringLiteral("2024/04/30 個人条件No= 1：勤務= 1 日勤    ：確保=0  必要=1  非厳守:オン");
-  QStringList lines = model::UnmetConditionReport(false).split(QStringLiteral("\r\n"));
+  QStringList lines = model::UnmetConditionReport(false).value().split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 31);
   EXPECT_EQ(lines[30], QString());
   EXPECT_EQ(lines[29], day30);
@@ -248,9 +248,9 @@ TEST_F(ScreenReports, UnmetCombinationsReadTheScreenUnlessTold) {
             QStringLiteral("2024/04/29 Grp条件No = 1：勤務= 1 日勤    ：確保=0  必要=1 "));
   // Without a reload the screen's new cell is not seen.
   model::SetSheetText(5, 30, QStringLiteral("日"), false);
-  lines = model::UnmetConditionReport(true).split(QStringLiteral("\r\n"));
+  lines = model::UnmetConditionReport(true).value().split(QStringLiteral("\r\n"));
   EXPECT_EQ(lines[29], day30);
-  lines = model::UnmetConditionReport(false).split(QStringLiteral("\r\n"));
+  lines = model::UnmetConditionReport(false).value().split(QStringLiteral("\r\n"));
   EXPECT_EQ(lines[29],
             QStringLiteral("2024/04/30 Grp条件No = 1：勤務= 1 日勤    ：確保=0  必要=1 "));
 }
