@@ -83,12 +83,14 @@ inline bool storePast(Past past) {
           return false;
       }
     }
+    // Each month's conditions as its store kept them, recorded so.
     for (int at = 0; at < 120; ++at) {
       const int year = 2014 + (2 + at) / 12, month = (2 + at) % 12 + 1;
       if (!cn.runNative(QStringLiteral("UPDATE \"%1T_PrimeData\" SET 作成年 = ?, 作成月 = ?, "
                                        "基準開始日 = 1, 作成開始日 = 1, 月日数 = ?")
                             .arg(db::MonthPrefix(year, month)),
-                        {year, month, QDate(year, month, 1).daysInMonth()}))
+                        {year, month, QDate(year, month, 1).daysInMonth()}) ||
+          !db::RecordSnapshotOrigin(db::MonthPrefix(year, month), db::SnapshotOrigin::Store))
         return false;
     }
   }

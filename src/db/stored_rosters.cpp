@@ -349,6 +349,7 @@ void WriteUpdateHistory(const QString& table) {
 }
 
 void 更新履歴消去() {
+  // The shared recordset may still hold a read of the file.
   RsClose();
   // The reload's bookkeeping: nothing reads the history back. An empty one
   // is left as it is (its delete would write the file all the same), and a
