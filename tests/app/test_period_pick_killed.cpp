@@ -109,9 +109,16 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
     int status = 0;
     ::waitpid(pid, &status, 0);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    EXPECT_TRUE(at == 0 ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : killed)
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QStringList told = QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
+    // A run that made fewer statements than the one counted (the event
+    // loop's own reads depend on the machine's pace) ends before the kill.
+    const QStringList counted = told.filter(QStringLiteral("statements "));
+    const bool endedShort =
+        ended && counted.size() == 1 && counted[0].section(u' ', 1).toLong() < at;
+    EXPECT_TRUE(at == 0 ? ended : killed || endedShort)
         << "statement " << at << ", status " << status;
-    return QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
+    return told;
   }
 
   // This test run as the child: `at` and the pipe from the parent.
