@@ -71,9 +71,10 @@ bool notRefilled(const QString&, const QString&, const QString&, const QString&)
 // compared without regard to case), none for a table without one: the
 // reservation and unavailability tables take the member and the day as
 // their key; the requirement and member-combination tables stay without
-// one.
-QStringList restoredKey(const QString& table, const QString& key) {
+// one. Given the upgrade's keys, those it takes off are none.
+QStringList restoredKey(const QString& table, const QString& key, RestoredKeys keys) {
   if (key.isEmpty() || table == u"T_Work_要員" || table == u"T_Work_組み合せ条件_Sub") return {};
+  if (keys == RestoredKeys::AsUpgradeLeaves && UpgradeDropsKeyOf(table)) return {};
   if (table == u"T_Work_予約" || table == u"T_Work_不可")
     return {QStringLiteral("ID"), QStringLiteral("日付")};
   QStringList columns = key.split(u',');
@@ -84,10 +85,11 @@ QStringList restoredKey(const QString& table, const QString& key) {
 // The key of restoredKey onto the table, any other taken off first. A live
 // table taken back from a month kept before the upgrade added a column gets
 // the column as the upgrade gives it: every read of the period reads it.
-void restoreKey(const QString& target, const QString& table, const QString& key) {
+void restoreKey(const QString& target, const QString& table, const QString& key,
+                RestoredKeys keys) {
   if (target == table) AddMissingColumns(table);
   if (key.isEmpty()) return;
-  const QString keyed = restoredKey(table, key).join(u',');
+  const QString keyed = restoredKey(table, key, keys).join(u',');
   if (keyed != key) DropPrimaryKey(target);
   if (!keyed.isEmpty()) AddPrimaryKey(target, keyed);
 }
@@ -129,12 +131,12 @@ bool anyTrigger() {
 // False, the live table as it was, when that does not apply or the rows do
 // not go in (a key they break): the copy is made as ever.
 bool refillInPlace(const QString& source, const QString& target, const QString& table,
-                   const QString& key) {
+                   const QString& key, RestoredKeys keys) {
   const std::shared_ptr<const catalog::Map> map = catalog::read(Cn());
   if (!map || !map->isTable(source) || !map->isTable(target)) return false;
   const std::optional<QStringList> copied = definition(source), live = definition(target);
   if (!copied || !live || copied->size() != live->size()) return false;
-  const QStringList keyed = restoredKey(table, key);
+  const QStringList keyed = restoredKey(table, key, keys);
   QStringList expected, columns;
   for (const QString& c : *copied) {
     const QStringList f = c.split(u'|');
@@ -293,14 +295,17 @@ int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
 }
 
 int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
-                      const QString& destPrefix) {
+                      const QString& destPrefix, RestoredKeys keys) {
   // Onto the live tables, each taken over in place where that leaves it as
   // the copy would.
-  const auto refilled = [&destPrefix](const QString& source, const QString& target,
-                                      const QString& table, const QString& key) {
-    return destPrefix.isEmpty() && refillInPlace(source, target, table, key);
+  const auto refilled = [&destPrefix, keys](const QString& source, const QString& target,
+                                            const QString& table, const QString& key) {
+    return destPrefix.isEmpty() && refillInPlace(source, target, table, key, keys);
   };
-  const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, refilled, restoreKey);
+  const auto keyed = [keys](const QString& target, const QString& table, const QString& key) {
+    restoreKey(target, table, key, keys);
+  };
+  const int rc = copyAllOrNothing(list, sourcePrefix, destPrefix, refilled, keyed);
   if (rc == 0 && destPrefix.isEmpty()) {
     // The live tables hold the month's copy now: what was kept of them moved.
     unsigned restored = 0;

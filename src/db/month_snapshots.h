@@ -29,11 +29,15 @@ QString MonthPrefix(int year, int month);
 // result of the copy that stopped it (rolled back: every destination keeps
 // its previous copy). A month's copy made so has no recorded origin.
 int SaveCondTables(const QStringList& list, const QString& sourcePrefix, const QString& destPrefix);
+// The keys a restore gives the tables: its own, or, where the schema
+// upgrade runs next on the same change (a month's load), the keys the
+// upgrade leaves, so that no table is keyed only to be rebuilt without it.
+enum class RestoredKeys { Own, AsUpgradeLeaves };
 // The same copy, each destination then keyed as the entry says (errors of
 // the key statements are ignored); committed only when every entry was
 // copied, so that a failure leaves every destination as it was.
 int RestoreCondTables(const QStringList& list, const QString& sourcePrefix,
-                      const QString& destPrefix);
+                      const QString& destPrefix, RestoredKeys keys = RestoredKeys::Own);
 // Drops prefix + table of every entry, and the month's recorded origin; a
 // missing table is no failure. 0, or the result of the first drop that
 // failed.

@@ -133,6 +133,13 @@ bool widen(const QString& table, const QString& column, const QString& type) {
 
 QString checkedOrBracketed(const QString& name) { return tableRef(Cn(), name); }
 
+const QStringList& tablesWithoutKey() {
+  static const QStringList tables = {QStringLiteral("T_Work_要員"), QStringLiteral("T_Work_不可"),
+                                     QStringLiteral("T_Work_予約"),
+                                     QStringLiteral("T_Work_組み合せ条件_Sub")};
+  return tables;
+}
+
 void reportFailure(const QString& text) {
   ui::services().msgBox(text, ui::vbOKOnly, shell::state().AppTitle);
 }
@@ -411,9 +418,7 @@ QString UpgradeOpenDatabase() {
   AddPrimaryKey(QStringLiteral("T_名簿"), QStringLiteral("Id"));
   AddPrimaryKey(QStringLiteral("T_グループ"), QStringLiteral("グループNo"));
   AddPrimaryKey(QStringLiteral("T_Work_予定休み数"), QStringLiteral("Id"));
-  for (const char16_t* name :
-       {u"T_Work_要員", u"T_Work_不可", u"T_Work_予約", u"T_Work_組み合せ条件_Sub"})
-    DropPrimaryKey(str(name));
+  for (const QString& name : tablesWithoutKey()) DropPrimaryKey(name);
   if (!widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)")) ||
       !widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)")))
     return unread();
@@ -579,6 +584,10 @@ long DropPrimaryKey(const QString& table) {
   }
   const long number = lastError().number;
   return RebuildTable(checked) == 0 ? 0 : number;
+}
+
+bool UpgradeDropsKeyOf(const QString& table) {
+  return tablesWithoutKey().contains(table, Qt::CaseInsensitive);
 }
 
 int RebuildTable(const QString& table) {

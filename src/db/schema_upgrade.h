@@ -71,6 +71,9 @@ int AddPrimaryKey(const QString& table, const QString& columns);
 // Removes the primary key; a table without one is left alone. 0, or the
 // error number when the table could not be rebuilt without its key.
 long DropPrimaryKey(const QString& table);
+// Whether the upgrade takes the primary key off the table (condition tables
+// whose rows may repeat a key).
+bool UpgradeDropsKeyOf(const QString& table);
 // Rebuilds the table as a plain copy without key or index, inside one
 // transaction: the copy is verified before its temporary twin is dropped, so
 // a failed copy back leaves the table as it was. 0 done, -1 failed.

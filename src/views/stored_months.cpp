@@ -85,7 +85,9 @@ std::optional<bool> restoreConditions(const StoredMonth& month) {
   if (month.snapshot) {
     // A month kept without its conditions is an answer, not a failed read.
     const db::MissingTableIsAnAnswer keptWithout;
-    restored = db::RestoreCondTables(db::GetCondTableList(), monthPrefix(month), QString());
+    // The load's schema upgrade follows on the same change.
+    restored = db::RestoreCondTables(db::GetCondTableList(), monthPrefix(month), QString(),
+                                     db::RestoredKeys::AsUpgradeLeaves);
   }
   if (restored == 0) {
     if (common::NullToZero(db::GetDt(k::T_PrimeData::作成年)) != month.year ||

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <map>
 
 #include "app/qt_test_support.h"
 #include "common/period_state.h"
@@ -246,6 +248,75 @@ TEST_F(StoredMonths, AMonthKeptUnderAnotherPeriodOpensAsItself) {
   EXPECT_EQ(p.Day_Cnt, 30);
   EXPECT_EQ(p.Time_Table[1][1], 1) << "101 on 04-21";
   EXPECT_EQ(p.Time_Table[1][30], 2) << "101 on 05-20";
+}
+
+// What a load leaves of a condition table: its columns with their types,
+// which refuse an empty value and their places in the key, its indexes and
+// its rows.
+QStringList tableAfterLoad(const QString& table) {
+  db::QueryResult r;
+  EXPECT_TRUE(db::Cn().runNative(
+      QStringLiteral("SELECT 'column ' || name || ' ' || type || ' ' || \"notnull\" || ' ' || pk "
+                     "FROM pragma_table_info(?1) UNION ALL SELECT 'index ' || origin FROM "
+                     "pragma_index_list(?1)"),
+      {vb::Variant(table)}, &r));
+  QStringList lines;
+  for (const auto& row : r.rows) lines << row[0].toString();
+  db::QueryResult held;
+  EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}, &held));
+  QStringList content;
+  for (const auto& row : held.rows) {
+    QStringList fields;
+    for (const vb::Variant& v : row) fields << (v.isNull() ? u("<null>") : v.toString());
+    content << fields.join(u'|');
+  }
+  content.sort();
+  return lines + content;
+}
+
+// The load takes the month's conditions back and the upgrade follows: the
+// reservations and the unavailable shifts end without a key, as every
+// table the upgrade takes it off, each with the month's rows, whether the
+// live tables are as a load left them or not.
+TEST_F(StoredMonths, ALoadLeavesEveryConditionTableWithTheMonthsRowsAndTheUpgradesKey) {
+  const QRegularExpression rowLines(u("^(?!column |index )"));
+  const QStringList withoutKey = {u("T_Work_要員"), u("T_Work_不可"), u("T_Work_予約"),
+                                  u("T_Work_組み合せ条件_Sub")};
+  const QStringList list = db::GetCondTableList();
+  std::map<QString, QStringList> kept;
+  for (const QString& entry : list)
+    if (!entry.isEmpty()) {
+      const QString table = entry.section(u',', 0, 0);
+      kept[table] = tableAfterLoad(u("202404_") + table).filter(rowLines);
+    }
+  std::map<QString, QStringList> first;
+  for (const char* pass : {"over the live tables as they were", "over the tables a load left"}) {
+    SCOPED_TRACE(pass);
+    views::frm既存シフト読込 w(*m_form);
+    w.cmd読み込み_Click();
+    ASSERT_EQ(boxes(), QStringList());
+    ASSERT_EQ(db::CnOpen(), 0);
+    for (const auto& [table, rowsKept] : kept) {
+      SCOPED_TRACE(table.toStdString());
+      const QStringList now = tableAfterLoad(table);
+      if (table != u"T_PrimeData" && table != u"T_基本設定") {
+        EXPECT_EQ(now.filter(rowLines), rowsKept);
+      }
+      if (withoutKey.contains(table)) {
+        EXPECT_EQ(now.filter(QRegularExpression(u("^column .* [1-9]$|^column .* 1 0$|^index"))),
+                  QStringList())
+            << "no key, and no column that refuses an empty value";
+      }
+      if (first.count(table))
+        EXPECT_EQ(now, first.at(table));
+      else
+        first[table] = now;
+    }
+    w.close();
+  }
+  EXPECT_EQ(
+      first.at(u("T_Work_予約")).filter(u("column ")),
+      (QStringList{u("column Id INT 0 0"), u("column 日付 INT 0 0"), u("column 勤務 INT 0 0")}));
 }
 
 TEST_F(StoredMonths, LoadWithoutKeptConditionsMovesOnlyThePeriod) {
