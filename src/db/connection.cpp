@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -52,11 +53,26 @@ QString afterPrefix(const QString& msg, const char* prefix) {
   return msg.mid(static_cast<int>(qstrlen(prefix))).trimmed();
 }
 
+// What tells one file from another at a path, and whether it was written
+// since: device, inode, size, modification and change times.
+std::optional<std::array<qint64, 7>> fileIdentity(const QString& path) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+  return std::array<qint64, 7>{static_cast<qint64>(st.st_dev),
+                               static_cast<qint64>(st.st_ino),
+                               static_cast<qint64>(st.st_size),
+                               st.st_mtim.tv_sec,
+                               st.st_mtim.tv_nsec,
+                               st.st_ctim.tv_sec,
+                               st.st_ctim.tv_nsec};
+}
+
 }  // namespace
 
 Connection::~Connection() {
   m_keptOpen = 0;
   Close();
+  dropIdle();
 }
 
 bool Connection::Open(const QString& path) { return openFile(path, false); }
@@ -88,8 +104,9 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   const int flags =
       SQLITE_OPEN_NOMUTEX |
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-  sqlite3* db = nullptr;
-  if (openSqlite(path, &db, flags) != SQLITE_OK) {
+  sqlite3* db = create || readOnly ? nullptr : takeIdle(path);
+  dropIdle();
+  if (!db && openSqlite(path, &db, flags) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return fail(kErrUnspecified, QStringLiteral("ファイル '%1' を開けません。").arg(path));
   }
@@ -195,13 +212,42 @@ long& transactionsEnded() {
 
 long TransactionsEnded() { return transactionsEnded(); }
 
+bool Connection::keepIdle() {
+  // Only a handle as a new one would be: nothing open or attached on it,
+  // nothing of its own in the temporary schema, no limits.
+  if (m_readOnly || m_level > 0 || !sqlite3_get_autocommit(m_db) ||
+      sqlite3_next_stmt(m_db, nullptr) || sqlite3_db_name(m_db, 2))
+    return false;
+  sqlite3_stmt* st = nullptr;
+  const bool tempEmpty =
+      sqlite3_prepare_v2(m_db, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_finalize(st);
+  const std::optional<std::array<qint64, 7>> file = fileIdentity(m_path);
+  if (!tempEmpty || !file) return false;
+  setLimits(std::nullopt);
+  dropIdle();
+  m_idle = m_db;
+  m_idleFile = *file;
+  return true;
+}
+
+sqlite3* Connection::takeIdle(const QString& path) {
+  if (!m_idle || fileIdentity(path) != m_idleFile) return nullptr;
+  return std::exchange(m_idle, nullptr);
+}
+
+void Connection::dropIdle() {
+  if (m_idle) sqlite3_close_v2(std::exchange(m_idle, nullptr));
+}
+
 void Connection::Close() {
   if (!m_db || keptOpen()) return;
   clearCache();
   const bool rolledBack = m_level > 0;
   if (rolledBack) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   m_catalog.reset();
-  sqlite3_close_v2(m_db);
+  if (!keepIdle()) sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_level = 0;
   m_whenCommitted.clear();

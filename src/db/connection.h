@@ -101,7 +101,9 @@ class Connection {
   // them.
   void setLimits(std::optional<RunLimits> limits);
   // Rolls back an unfinished transaction; closing a closed connection is a
-  // no-op, and so is closing one kept open.
+  // no-op, and so is closing one kept open. The connection is closed for
+  // every use, but SQLite's handle of the file may stay idle, for the next
+  // open of the same file (see m_idle).
   void Close();
   // While kept open (a command's change of the file, db::CommandChange,
   // runs on it) a close leaves the connection open: a routine of the
@@ -225,6 +227,18 @@ class Connection {
   void runWhenEnded(bool committed);
   int m_keptOpen = 0;
   QStringList m_toDetach;  // attached databases to detach when no transaction runs
+  // The handle of the file closed last, with nothing open on it, kept for
+  // the next open of that file: a new handle reads the schema of every
+  // table again, hundreds of months' snapshots. Taken back only while the
+  // path names the same file, untouched since (device, inode, size,
+  // modification and change times); a file replaced or written by another
+  // gets a new handle. It holds no lock, and the file's lock is released
+  // at the close as ever.
+  sqlite3* m_idle = nullptr;
+  std::array<qint64, 7> m_idleFile{};
+  bool keepIdle();
+  sqlite3* takeIdle(const QString& path);
+  void dropIdle();
 };
 
 }  // namespace db

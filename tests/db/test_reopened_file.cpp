@@ -1,0 +1,143 @@
+// A connection closed and opened again on the same path: it reads the file
+// the path names at the open, whatever happened to it while the connection
+// was closed, and nothing of the connection before the close comes back.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "common/lock_file.h"
+#include "db/connection.h"
+#include "db_fixture.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Runs statements on the file through a handle of its own, as another
+// program would.
+void runElsewhere(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close_v2(db);
+}
+
+// The file with the value 'new' and a table more, made beside the file and
+// then put in its place.
+void copyChanged(const QString& path, const QString& copy) {
+  ASSERT_TRUE(QFile::copy(path, copy));
+  runElsewhere(copy, "UPDATE kept SET v = 'new'; CREATE TABLE added (x)");
+}
+
+struct ChangeCase {
+  const char* name;
+  void (*change)(const QString& path, const QString& beside);
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ChangeCase kChanges[] = {
+    {"ReplacedByRename",
+     [](const QString& path, const QString& beside) {
+       copyChanged(path, beside);
+       ASSERT_EQ(
+           ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()), 0);
+     }},
+    {"RemovedAndMadeAgain",
+     [](const QString& path, const QString& beside) {
+       copyChanged(path, beside);
+       ASSERT_TRUE(QFile::remove(path));
+       ASSERT_TRUE(QFile::copy(beside, path));
+     }},
+    {"WrittenByAnotherProgram",
+     [](const QString& path, const QString&) {
+       runElsewhere(path, "UPDATE kept SET v = 'new'; CREATE TABLE added (x)");
+     }},
+    {"RewrittenInPlace",
+     [](const QString& path, const QString& beside) {
+       copyChanged(path, beside);
+       QFile from(beside), to(path);
+       ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+       ASSERT_TRUE(to.open(QIODevice::ReadWrite));
+       ASSERT_EQ(to.write(from.readAll()), from.size());
+     }},
+};
+
+class ReopenedFile : public ::testing::TestWithParam<ChangeCase> {
+ protected:
+  ~ReopenedFile() override { db::lockfile::releaseAll(); }
+  dbtest::Fixture f;
+};
+
+TEST_P(ReopenedFile, ReadsWhatThePathNamesAtTheOpen) {
+  db::Connection& cn = f.cn();
+  ASSERT_TRUE(cn.runNative(u("CREATE TABLE kept (v TEXT)")));
+  ASSERT_TRUE(cn.runNative(u("INSERT INTO kept VALUES ('old')")));
+  ASSERT_EQ(dbtest::texts(dbtest::rowsOf(cn, u("SELECT v FROM kept")).at(0)),
+            QStringList{u("old")});
+  cn.Close();
+  GetParam().change(f.path(), f.folder() + u("/beside.mde"));
+  ASSERT_TRUE(cn.Open(f.path())) << cn.error().text().toStdString();
+  EXPECT_EQ(dbtest::texts(dbtest::rowsOf(cn, u("SELECT v FROM kept")).at(0)),
+            QStringList{u("new")});
+  EXPECT_EQ(dbtest::rowsOf(cn, u("SELECT name FROM sqlite_master WHERE name = 'added'")).size(),
+            1u);
+  // What the connection writes now is in the file the path names.
+  ASSERT_TRUE(cn.runNative(u("UPDATE kept SET v = 'after'")));
+  cn.Close();
+  db::Connection other;
+  ASSERT_TRUE(other.Open(f.path()));
+  EXPECT_EQ(dbtest::texts(dbtest::rowsOf(other, u("SELECT v FROM kept")).at(0)),
+            QStringList{u("after")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ReopenedFile, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a connection made for itself goes with its close: a table of its
+// temporary schema, a database attached, a transaction left open.
+struct OwnCase {
+  const char* name;
+  const char* made;
+  const char* check;
+};
+void PrintTo(const OwnCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedConnection : public ::testing::TestWithParam<OwnCase> {
+ protected:
+  ~ClosedConnection() override { db::lockfile::releaseAll(); }
+  dbtest::Fixture f;
+};
+
+TEST_P(ClosedConnection, KeepsNothingOfItsOwnAcrossAClose) {
+  db::Connection& cn = f.cn();
+  const OwnCase& c = GetParam();
+  ASSERT_TRUE(cn.runNative(u("CREATE TABLE kept (v TEXT)")));
+  if (QByteArray(c.made) == "transaction") {
+    ASSERT_EQ(cn.BeginTrans(), 1);
+    ASSERT_TRUE(cn.runNative(u("INSERT INTO kept VALUES ('uncommitted')")));
+  } else {
+    ASSERT_TRUE(cn.runNative(QString::fromUtf8(c.made).arg(f.folder() + u("/other.mde"))));
+  }
+  cn.Close();
+  ASSERT_TRUE(cn.Open(f.path()));
+  EXPECT_EQ(cn.transactionLevel(), 0);
+  EXPECT_EQ(dbtest::texts(dbtest::rowsOf(cn, u(c.check)).at(0)), QStringList{u("0")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Made, ClosedConnection,
+    ::testing::Values(OwnCase{"TemporaryTable", "CREATE TEMP TABLE mine (x) -- %1",
+                              "SELECT count(*) FROM temp.sqlite_master"},
+                      OwnCase{"AttachedDatabase", "ATTACH DATABASE '%1' AS ext1",
+                              "SELECT count(*) FROM pragma_database_list WHERE name = 'ext1'"},
+                      OwnCase{"OpenTransaction", "transaction", "SELECT count(*) FROM kept"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
