@@ -69,11 +69,15 @@ const ChangeCase kChanges[] = {
      }},
 };
 
-class ReopenedFile : public ::testing::TestWithParam<ChangeCase> {
+// A database of its own for each case, its lock released after.
+template <typename Case>
+class OnAFile : public ::testing::TestWithParam<Case> {
  protected:
-  ~ReopenedFile() override { db::lockfile::releaseAll(); }
+  ~OnAFile() override { db::lockfile::releaseAll(); }
   dbtest::Fixture f;
 };
+
+using ReopenedFile = OnAFile<ChangeCase>;
 
 TEST_P(ReopenedFile, ReadsWhatThePathNamesAtTheOpen) {
   db::Connection& cn = f.cn();
@@ -109,11 +113,7 @@ struct OwnCase {
 };
 void PrintTo(const OwnCase& c, std::ostream* os) { *os << c.name; }
 
-class ClosedConnection : public ::testing::TestWithParam<OwnCase> {
- protected:
-  ~ClosedConnection() override { db::lockfile::releaseAll(); }
-  dbtest::Fixture f;
-};
+using ClosedConnection = OnAFile<OwnCase>;
 
 TEST_P(ClosedConnection, KeepsNothingOfItsOwnAcrossAClose) {
   db::Connection& cn = f.cn();
