@@ -104,7 +104,8 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   const int flags =
       SQLITE_OPEN_NOMUTEX |
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-  sqlite3* db = create || readOnly ? nullptr : takeIdle(path);
+  std::shared_ptr<const catalog::Map> catalogue;
+  sqlite3* db = create || readOnly ? nullptr : takeIdle(path, &catalogue);
   dropIdle();
   if (!db && openSqlite(path, &db, flags) != SQLITE_OK) {
     sqlite3_close_v2(db);
@@ -136,6 +137,7 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   }
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
   m_db = db;
+  m_catalog = std::move(catalogue);
   m_path = path;
   m_level = 0;
   m_readOnly = readOnly;
@@ -232,12 +234,14 @@ bool Connection::keepIdle() {
   return true;
 }
 
-sqlite3* Connection::takeIdle(const QString& path) {
+sqlite3* Connection::takeIdle(const QString& path, std::shared_ptr<const catalog::Map>* catalogue) {
   if (!m_idle || fileIdentity(path) != m_idleFile) return nullptr;
+  *catalogue = std::exchange(m_idleCatalog, nullptr);
   return std::exchange(m_idle, nullptr);
 }
 
 void Connection::dropIdle() {
+  m_idleCatalog.reset();
   if (m_idle) sqlite3_close_v2(std::exchange(m_idle, nullptr));
 }
 
@@ -246,8 +250,13 @@ void Connection::Close() {
   clearCache();
   const bool rolledBack = m_level > 0;
   if (rolledBack) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  m_catalog.reset();
-  if (!keepIdle()) sqlite3_close_v2(m_db);
+  // The catalogue stays with an idle handle: the file it was read from
+  // is the one the handle is taken back for, untouched.
+  std::shared_ptr<const catalog::Map> catalogue = std::exchange(m_catalog, nullptr);
+  if (keepIdle())
+    m_idleCatalog = std::move(catalogue);
+  else
+    sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_level = 0;
   m_whenCommitted.clear();

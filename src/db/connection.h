@@ -178,7 +178,7 @@ class Connection {
 
   sqlite3* handle() const { return m_db; }
   // The catalogue's map of the open file as catalog::read keeps it; dropped
-  // at a rollback and a close.
+  // at a rollback and a close (kept with an idle handle, see m_idle).
   std::shared_ptr<const catalog::Map>& keptCatalog() { return m_catalog; }
   // Counts the closes: a recordset opened before the last close is closed too.
   long generation() const { return m_generation; }
@@ -236,8 +236,9 @@ class Connection {
   // at the close as ever.
   sqlite3* m_idle = nullptr;
   std::array<qint64, 7> m_idleFile{};
+  std::shared_ptr<const catalog::Map> m_idleCatalog;  // the catalogue, taken back with it
   bool keepIdle();
-  sqlite3* takeIdle(const QString& path);
+  sqlite3* takeIdle(const QString& path, std::shared_ptr<const catalog::Map>* catalogue);
   void dropIdle();
 };
 

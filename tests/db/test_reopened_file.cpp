@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "common/lock_file.h"
+#include "db/catalog.h"
 #include "db/connection.h"
 #include "db_fixture.h"
 
@@ -85,6 +86,7 @@ TEST_P(ReopenedFile, ReadsWhatThePathNamesAtTheOpen) {
   ASSERT_TRUE(cn.runNative(u("INSERT INTO kept VALUES ('old')")));
   ASSERT_EQ(dbtest::texts(dbtest::rowsOf(cn, u("SELECT v FROM kept")).at(0)),
             QStringList{u("old")});
+  ASSERT_FALSE(db::catalog::read(cn)->has(u("added")));
   cn.Close();
   GetParam().change(f.path(), f.folder() + u("/beside.mde"));
   ASSERT_TRUE(cn.Open(f.path())) << cn.error().text().toStdString();
@@ -92,6 +94,7 @@ TEST_P(ReopenedFile, ReadsWhatThePathNamesAtTheOpen) {
             QStringList{u("new")});
   EXPECT_EQ(dbtest::rowsOf(cn, u("SELECT name FROM sqlite_master WHERE name = 'added'")).size(),
             1u);
+  EXPECT_TRUE(db::catalog::read(cn)->has(u("added")));
   // What the connection writes now is in the file the path names.
   ASSERT_TRUE(cn.runNative(u("UPDATE kept SET v = 'after'")));
   cn.Close();
