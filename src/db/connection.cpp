@@ -214,12 +214,29 @@ long& transactionsEnded() {
 
 long TransactionsEnded() { return transactionsEnded(); }
 
+namespace {
+int& newHandlesOnly() {
+  static int asked = 0;
+  return asked;
+}
+}  // namespace
+
+NewHandlesOnly::NewHandlesOnly() { ++newHandlesOnly(); }
+NewHandlesOnly::~NewHandlesOnly() { --newHandlesOnly(); }
+
 bool Connection::keepIdle() {
   // Only a handle as a new one would be: nothing open or attached on it,
-  // nothing of its own in the temporary schema, no limits.
-  if (m_readOnly || m_level > 0 || !sqlite3_get_autocommit(m_db) ||
+  // nothing of its own in the temporary schema, no limits, no hooks.
+  if (newHandlesOnly() > 0 || m_readOnly || m_level > 0 || !sqlite3_get_autocommit(m_db) ||
       sqlite3_next_stmt(m_db, nullptr) || sqlite3_db_name(m_db, 2))
     return false;
+  setLimits(std::nullopt);
+  sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  sqlite3_commit_hook(m_db, nullptr, nullptr);
+  sqlite3_rollback_hook(m_db, nullptr, nullptr);
+  sqlite3_update_hook(m_db, nullptr, nullptr);
+  sqlite3_set_authorizer(m_db, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   const bool tempEmpty =
       sqlite3_prepare_v2(m_db, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
@@ -227,7 +244,6 @@ bool Connection::keepIdle() {
   sqlite3_finalize(st);
   const std::optional<std::array<qint64, 7>> file = fileIdentity(m_path);
   if (!tempEmpty || !file) return false;
-  setLimits(std::nullopt);
   dropIdle();
   m_idle = m_db;
   m_idleFile = *file;
@@ -235,7 +251,7 @@ bool Connection::keepIdle() {
 }
 
 sqlite3* Connection::takeIdle(const QString& path, std::shared_ptr<const catalog::Map>* catalogue) {
-  if (!m_idle || fileIdentity(path) != m_idleFile) return nullptr;
+  if (!m_idle || newHandlesOnly() > 0 || fileIdentity(path) != m_idleFile) return nullptr;
   *catalogue = std::exchange(m_idleCatalog, nullptr);
   return std::exchange(m_idle, nullptr);
 }

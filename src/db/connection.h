@@ -79,6 +79,17 @@ struct QueryResult {
 // or rolled back: what follows the end of a change compares it.
 long TransactionsEnded();
 
+// While one lives, every open makes a new SQLite handle and no close keeps
+// one idle (Connection::Close): for what watches each opening of a file
+// through SQLite's own hooks, such as a stand-in for another program.
+class NewHandlesOnly {
+ public:
+  NewHandlesOnly();
+  ~NewHandlesOnly();
+  NewHandlesOnly(const NewHandlesOnly&) = delete;
+  NewHandlesOnly& operator=(const NewHandlesOnly&) = delete;
+};
+
 class Connection {
  public:
   Connection() = default;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/period_pick_steps.h"
+#include "db/connection.h"
 
 namespace apptest {
 namespace {
@@ -126,6 +127,8 @@ class PeriodPickKilled : public PeriodPickSteps, public testing::WithParamInterf
     m_pipe = pipe;
     tell(QStringLiteral("folder ") + m_folder.path());
     killAt() = {false, 0, at};
+    // Every open is followed: none takes an idle handle back.
+    const db::NewHandlesOnly newHandles;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(followConnection));
     childSteps();
     if (HasFailure()) tell(QStringLiteral("failed"));

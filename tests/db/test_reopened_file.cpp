@@ -143,4 +143,53 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnCase{"OpenTransaction", "transaction", "SELECT count(*) FROM kept"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+int tracedStatements = 0;
+int countStatement(unsigned, void*, void*, void*) {
+  ++tracedStatements;
+  return 0;
+}
+
+// A hook set on the connection's handle by another (a watcher of its
+// statements) goes with the close, as the handle would.
+TEST(ClosedConnectionHooks, AStatementTraceEndsWithTheClose) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  sqlite3_trace_v2(cn.handle(), SQLITE_TRACE_STMT, &countStatement, nullptr);
+  tracedStatements = 0;
+  ASSERT_TRUE(cn.runNative(u("SELECT 1")));
+  ASSERT_EQ(tracedStatements, 1);
+  cn.Close();
+  ASSERT_TRUE(cn.Open(f.path()));
+  ASSERT_TRUE(cn.runNative(u("SELECT 2")));
+  EXPECT_EQ(tracedStatements, 1);
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
+int opens = 0;
+int countOpen(sqlite3*, const char**, const void*) {
+  ++opens;
+  return SQLITE_OK;
+}
+
+// What watches every open of SQLite handles sees each open of the
+// connection while it asks for new handles only.
+TEST(ClosedConnectionHooks, EveryOpenMakesANewHandleWhileAskedFor) {
+  dbtest::Fixture f;
+  db::Connection& cn = f.cn();
+  opens = 0;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(&countOpen));
+  {
+    const db::NewHandlesOnly watched;
+    cn.Close();
+    ASSERT_TRUE(cn.Open(f.path()));
+    cn.Close();
+    ASSERT_TRUE(cn.Open(f.path()));
+  }
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&countOpen));
+  EXPECT_EQ(opens, 2);
+  cn.Close();
+  db::lockfile::releaseAll();
+}
+
 }  // namespace

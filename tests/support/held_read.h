@@ -359,6 +359,8 @@ class FileHeldFromARead {
   sqlite3* m_holder = nullptr;
   bool m_taking = false;
   bool m_met = false;
+  // Every open of the file is seen: none takes an idle handle back.
+  db::NewHandlesOnly m_newHandles;
 };
 
 }  // namespace testsupport

@@ -79,6 +79,8 @@ class QueryPlans {
   }
 
   QStringList m_sql;
+  // Every open is seen: none takes an idle handle back.
+  db::NewHandlesOnly m_newHandles;
 };
 
 }  // namespace testsupport
