@@ -274,12 +274,20 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
                    const std::function<bool()>& alongside) {
   db::CommandChange change;
   if (!change.active()) return Stored::Failed;
-  if (!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0)
-    return Stored::Failed;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   // The day classes the rows are stored with could not be read again.
-  if (common::CommandReadFailed() || db::SaveTimeTable() != 0) return Stored::Failed;
+  if (common::CommandReadFailed()) return Stored::Failed;
+  // The period stored last, again: only the days the roster changes are
+  // written, which leaves the rows as replacing them all would.
+  const db::InPlace inPlace = stored.dates.empty()
+                                  ? db::InPlace::NotSo
+                                  : db::RewriteTimeTableInPlace(first, last, stored.kept);
+  if (inPlace == db::InPlace::Failed) return Stored::Failed;
+  if (inPlace == db::InPlace::NotSo &&
+      ((!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0) ||
+       db::SaveTimeTable() != 0))
+    return Stored::Failed;
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing: a read of it that fails is its own.
   {
