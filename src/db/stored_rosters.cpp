@@ -180,7 +180,7 @@ void tellNotStored() {
 std::optional<vb::Variant> valueOf(const QString& sql, const Params& params = {}) {
   QueryResult r;
   if (!Cn().runNative(sql, params, &r)) return std::nullopt;
-  return r.rows.empty() || r.rows[0].empty() ? vb::Variant(vb::NullT{}) : r.rows[0][0];
+  return r.rows.empty() || r.rows[0].empty() ? vb::Variant::null() : r.rows[0][0];
 }
 
 // Whether the value at column `c` of the row is the whole number `value`,
@@ -310,6 +310,7 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
     return InPlace::Failed;
   // The rows from `from` on are as many as the period's: one a number.
   if (!inPlace || at != count) return InPlace::NotSo;
+  if (changed.empty()) return InPlace::Rewritten;
   Transaction tx(cn);
   bool ok = tx.active();
   for (auto it = changed.begin(); ok && it != changed.end(); ++it) {

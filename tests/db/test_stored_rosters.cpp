@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <utility>
 #include <vector>
@@ -179,8 +178,6 @@ TEST_P(RewritesInPlace, LeaveTheRowsAsReplacingThemAll) {
     replaced = tableDump();
   }
   long written = -1;
-  for (const QString& l : tableDump()) if (l.contains(QStringLiteral("2024-04-30"))) std::cerr << l.toStdString() << "\n";
-  std::cerr << rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'T_勤務表'")).join(QStringLiteral("\n")).toStdString() << "\n";
   const db::InPlace done = db::RewriteTimeTableInPlace(first, last, c.kept, &written);
   ASSERT_EQ(done, c.inPlace ? db::InPlace::Rewritten : db::InPlace::NotSo);
   if (c.inPlace) {
