@@ -264,9 +264,8 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
   const sqlite3_int64 from = static_cast<sqlite3_int64>(top->toDouble()) - count + 1;
   if (top->isNull() || from < 1) return InPlace::NotSo;
   if (from > 1) {
-    const std::optional<vb::Variant> before =
-        valueOf(QStringLiteral("SELECT 1 FROM T_勤務表 WHERE rowid = ?"),
-                {static_cast<double>(from - 1)});
+    const std::optional<vb::Variant> before = valueOf(
+        QStringLiteral("SELECT 1 FROM T_勤務表 WHERE rowid = ?"), {static_cast<double>(from - 1)});
     if (!before) return InPlace::Failed;
     if (before->isNull()) return InPlace::NotSo;
   }
@@ -287,28 +286,26 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
   std::vector<std::pair<int, int>> changed;
   sqlite3_int64 at = 0;
   bool inPlace = true;
-  if (!cn.eachRow(QStringLiteral("SELECT ID, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 WHERE "
-                                 "rowid >= ? ORDER BY rowid"),
-                  {static_cast<double>(from)}, [&](sqlite3_stmt* row) {
-                    inPlace = at < count;
-                    if (!inPlace) return false;
-                    const int m = static_cast<int>(at / days) + 1,
-                              d = static_cast<int>(at % days) + 1;
-                    const QByteArray& date = dates[d];
-                    inPlace = holds(row, 0, ids[m]) &&
-                              sqlite3_column_type(row, 1) == SQLITE_TEXT &&
-                              sqlite3_column_bytes(row, 1) == date.size() &&
-                              std::memcmp(sqlite3_column_text(row, 1), date.constData(),
-                                          date.size()) == 0;
-                    if (!inPlace) return false;
-                    if (!holds(row, 2, p.Time_Table[m][d]) || !holds(row, 3, p.DayClass[d]) ||
-                        !holds(row, 4, reservedMark(p, m, d)))
-                      changed.emplace_back(m, d);
-                    ++at;
-                    return true;
-                  }))
+  if (!cn.eachRow(
+          QStringLiteral("SELECT ID, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 WHERE "
+                         "rowid >= ? ORDER BY rowid"),
+          {static_cast<double>(from)}, [&](sqlite3_stmt* row) {
+            inPlace = at < count;
+            if (!inPlace) return false;
+            const int m = static_cast<int>(at / days) + 1, d = static_cast<int>(at % days) + 1;
+            const QByteArray& date = dates[d];
+            inPlace = holds(row, 0, ids[m]) && sqlite3_column_type(row, 1) == SQLITE_TEXT &&
+                      sqlite3_column_bytes(row, 1) == date.size() &&
+                      std::memcmp(sqlite3_column_text(row, 1), date.constData(), date.size()) == 0;
+            if (!inPlace) return false;
+            if (!holds(row, 2, p.Time_Table[m][d]) || !holds(row, 3, p.DayClass[d]) ||
+                !holds(row, 4, reservedMark(p, m, d)))
+              changed.emplace_back(m, d);
+            ++at;
+            return true;
+          }))
     return InPlace::Failed;
-  // The rows from `from` on are as many as the period's: one a number.
+  // As many rows from `from` on as the period's: one for every number.
   if (!inPlace || at != count) return InPlace::NotSo;
   if (changed.empty()) return InPlace::Rewritten;
   Transaction tx(cn);

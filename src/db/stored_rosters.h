@@ -21,15 +21,16 @@ namespace db {
 // 予約 is 1 on a day whose shift is the one ReserveTable holds for it. 0
 // stored; -1 after a system-modal message with the error.
 int SaveTimeTable();
-// The rows of first .. last but those of the Ids `kept` (the period's) left
-// as DeleteRosterRange(first, last, kept) and SaveTimeTable() would leave
-// them, only those that the roster changes written, where that is the same:
-// they are the last rows of the table, each the roster's member and day in
-// the order SaveTimeTable writes them, numbered on from the row before
-// them, and no trigger or other column would see the difference. NotSo,
-// nothing written, where they are not; Failed after a read or write that
-// failed (a failed write told as SaveTimeTable tells it). `written` gets
-// the rows rewritten.
+// Leaves the rows of first .. last (but those of the Ids `kept`) as
+// DeleteRosterRange(first, last, kept) and then SaveTimeTable() would, by
+// rewriting in place only the rows whose shift, day class or reserved mark
+// the roster changes. Only where that ends the same, row for row and in the
+// same order: the period's rows are the last of the table, each the
+// roster's member and day in the order SaveTimeTable writes them, numbered
+// on from the row before them, and no trigger, other column or missing
+// reservations would tell the difference. NotSo, nothing written, where
+// they are not; Failed after a read or a write that failed (a write told as
+// SaveTimeTable tells it). `written` gets the rows rewritten.
 enum class InPlace { Rewritten, NotSo, Failed };
 InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector<long>& kept,
                                 long* written = nullptr);

@@ -133,7 +133,8 @@ QStringList tableDump() {
   EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT name FROM pragma_table_info('T_勤務表')"),
                                  {}, &columns));
   QStringList quoted{QStringLiteral("rowid")};
-  for (const auto& row : columns.rows) quoted << QStringLiteral("quote([%1])").arg(row[0].toString());
+  for (const auto& row : columns.rows)
+    quoted << QStringLiteral("quote([%1])").arg(row[0].toString());
   db::QueryResult stored;
   EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT %1 FROM T_勤務表 ORDER BY rowid")
                                      .arg(quoted.join(QStringLiteral(" || '|' || "))),
@@ -158,8 +159,7 @@ struct InPlaceCase {
 };
 void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
 
-class RewritesInPlace : public StoredRosters, public ::testing::WithParamInterface<InPlaceCase> {
-};
+class RewritesInPlace : public StoredRosters, public ::testing::WithParamInterface<InPlaceCase> {};
 
 TEST_P(RewritesInPlace, LeaveTheRowsAsReplacingThemAll) {
   const InPlaceCase& c = GetParam();
@@ -212,16 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         InPlaceCase{"AHoldNowOnTheShiftShown", [] { period().ReserveTable(2, 4) = 1; }, kExcluded,
                     true, 1},
-        InPlaceCase{"AMarkStoredEmpty",
-                    [] {
-                      execNative(QStringLiteral(
-                          "UPDATE T_勤務表 SET 予約 = NULL WHERE ID = 105 AND 日付 = '2024-04-12'"));
-                    },
-                    kExcluded, true, 1},
+        InPlaceCase{
+            "AMarkStoredEmpty",
+            [] {
+              execNative(QStringLiteral(
+                  "UPDATE T_勤務表 SET 予約 = NULL WHERE ID = 105 AND 日付 = '2024-04-12'"));
+            },
+            kExcluded, true, 1},
         InPlaceCase{"AShiftStoredAsAText",
                     [] {
-                      execNative(QStringLiteral("UPDATE T_勤務表 SET 勤務No = 'x' WHERE ID = 106 "
-                                                "AND 日付 = '2024-04-20'"));
+                      execNative(
+                          QStringLiteral("UPDATE T_勤務表 SET 勤務No = 'x' WHERE ID = 106 "
+                                         "AND 日付 = '2024-04-20'"));
                     },
                     kExcluded, true, 1},
         InPlaceCase{"ARowOfAMemberLeftOutBelow",
@@ -254,15 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
                     kExcluded, false, 0},
         InPlaceCase{"ADayStoredWithItsTime",
                     [] {
-                      execNative(QStringLiteral("UPDATE T_勤務表 SET 日付 = '2024-04-10 00:00:00' "
-                                                "WHERE ID = 102 AND 日付 = '2024-04-10'"));
+                      execNative(
+                          QStringLiteral("UPDATE T_勤務表 SET 日付 = '2024-04-10 00:00:00' "
+                                         "WHERE ID = 102 AND 日付 = '2024-04-10'"));
                     },
                     kExcluded, false, 0},
         InPlaceCase{"TheRowBeforeThePeriodDeleted",
                     [] {
-                      execNative(QStringLiteral("DELETE FROM T_勤務表 WHERE rowid = (SELECT "
-                                                "max(rowid) FROM T_勤務表 WHERE 日付 < "
-                                                "'2024-04-01')"));
+                      execNative(
+                          QStringLiteral("DELETE FROM T_勤務表 WHERE rowid = (SELECT "
+                                         "max(rowid) FROM T_勤務表 WHERE 日付 < "
+                                         "'2024-04-01')"));
                     },
                     kExcluded, false, 0},
         InPlaceCase{"AMemberAdded",
@@ -273,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
                     },
                     kExcluded, false, 0},
-        InPlaceCase{"TheLastMemberLeftOut", [] { period().Member_Cnt = 4; }, {103, 104}, false,
-                    0},
+        InPlaceCase{"TheLastMemberLeftOut", [] { period().Member_Cnt = 4; }, {103, 104}, false, 0},
         InPlaceCase{"TheRosterInAnotherOrder",
                     [] {
                       model::PeriodState& p = period();
@@ -284,9 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::swap(p.Time_Table[1], p.Time_Table[2]);
                     },
                     kExcluded, false, 0},
-        InPlaceCase{"WithoutReservations",
-                    [] { period().ReserveTable = model::MemberDayArray(); }, kExcluded, false,
-                    0},
+        InPlaceCase{"WithoutReservations", [] { period().ReserveTable = model::MemberDayArray(); },
+                    kExcluded, false, 0},
         InPlaceCase{"ATrigger",
                     [] {
                       execNative(QStringLiteral(

@@ -534,8 +534,9 @@ INSTANTIATE_TEST_SUITE_P(
 // leaves the rows in the roster's order, as a store of every row does.
 TEST_F(PeriodStore, StoringAgainWritesWhatChangedSince) {
   const auto stored = [this] {
-    return rows(QStringLiteral("SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE 日付 BETWEEN "
-                               "#2024/04/01# AND #2024/04/30# ORDER BY rowid"));
+    return rows(
+        QStringLiteral("SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE 日付 BETWEEN "
+                       "#2024/04/01# AND #2024/04/30# ORDER BY rowid"));
   };
   // The rows a store of the roster shown writes, in its order.
   const auto shown = [] {
