@@ -54,19 +54,24 @@ class PeriodStore : public testsupport::PeriodDb {
       for (int d = 1; d <= p.Day_Cnt; ++d)
         model::SetSheetText(m, d, u(texts[(m * 5 + d + seed) % std::size(texts)]), false);
   }
-  // The rows the grid stands for: Id, date and shift number, as the stored
-  // rows are dumped.
-  static QStringList gridRows() {
+  // The rows the grid stands for, in the roster's order: Id, date and
+  // shift number (and the day's class), as the stored rows are dumped.
+  static QStringList gridRowsInOrder(bool withDayClass = false) {
     const model::PeriodState& p = period();
     QStringList lines;
     for (int m = 1; m <= p.Member_Cnt; ++m)
       for (int d = 1; d <= p.Day_Cnt; ++d)
         lines << QStringLiteral("%1|%2|%3")
-                     .arg(p.MemberList.get(m, model::membercol::Id).toString(),
-                          vb::Variant(
-                              vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + d - 1))
-                              .toString())
-                     .arg(model::GetSheetShift(m, d));
+                         .arg(p.MemberList.get(m, model::membercol::Id).toString(),
+                              vb::Variant(vb::DateSerial(p.RosterYear, p.RosterMonth,
+                                                         p.PeriodStartDay + d - 1))
+                                  .toString())
+                         .arg(model::GetSheetShift(m, d)) +
+                     (withDayClass ? QStringLiteral("|%1").arg(p.DayClass[d]) : QString());
+    return lines;
+  }
+  static QStringList gridRows() {
+    QStringList lines = gridRowsInOrder();
     lines.sort();
     return lines;
   }
@@ -538,19 +543,7 @@ TEST_F(PeriodStore, StoringAgainWritesWhatChangedSince) {
         QStringLiteral("SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE 日付 BETWEEN "
                        "#2024/04/01# AND #2024/04/30# ORDER BY rowid"));
   };
-  // The rows a store of the roster shown writes, in its order.
-  const auto shown = [] {
-    const model::PeriodState& p = period();
-    QStringList lines;
-    for (int m = 1; m <= p.Member_Cnt; ++m)
-      for (int d = 1; d <= p.Day_Cnt; ++d)
-        lines << QStringLiteral("%1|%2|%3|%4")
-                     .arg(p.MemberList.get(m, model::membercol::Id).toString(),
-                          vb::Variant(vb::DateSerial(2024, 4, d)).toString())
-                     .arg(std::max(model::GetSheetShift(m, d), 0))
-                     .arg(p.DayClass[d]);
-    return lines;
-  };
+  const auto shown = [] { return gridRowsInOrder(true); };
   editGrid(0);
   ASSERT_EQ(model::SaveShiftData(true, true), 0);
   ASSERT_EQ(stored(), shown());
