@@ -228,7 +228,7 @@ int SaveTimeTable() {
 }
 
 InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector<long>& kept,
-                                long* written) {
+                                long most, long* written) {
   if (written) *written = 0;
   const model::PeriodState& p = model::period();
   const int days = p.Day_Cnt, members = p.Member_Cnt;
@@ -302,11 +302,11 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
                 !holds(row, 4, reservedMark(p, m, d)))
               changed.emplace_back(m, d);
             ++at;
-            return true;
+            return static_cast<long>(changed.size()) <= most;
           }))
     return InPlace::Failed;
   // As many rows from `from` on as the period's: one for every number.
-  if (!inPlace || at != count) return InPlace::NotSo;
+  if (!inPlace || at != count || static_cast<long>(changed.size()) > most) return InPlace::NotSo;
   if (changed.empty()) return InPlace::Rewritten;
   Transaction tx(cn);
   bool ok = tx.active();

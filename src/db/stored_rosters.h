@@ -28,12 +28,13 @@ int SaveTimeTable();
 // same order: the period's rows are the last of the table, each the
 // roster's member and day in the order SaveTimeTable writes them, numbered
 // on from the row before them, and no trigger, other column or missing
-// reservations would tell the difference. NotSo, nothing written, where
-// they are not; Failed after a read or a write that failed (a write told as
-// SaveTimeTable tells it). `written` gets the rows rewritten.
+// reservations would tell the difference, and the rows the roster changes
+// are `most` at the most. NotSo, nothing written, where they are not;
+// Failed after a read or a write that failed (a write told as SaveTimeTable
+// tells it). `written` gets the rows rewritten.
 enum class InPlace { Rewritten, NotSo, Failed };
 InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector<long>& kept,
-                                long* written = nullptr);
+                                long most, long* written = nullptr);
 // Rows of T_勤務表 dated first .. last, counted per member Id.
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
 // A statement of the dates holding rows from a first date (its first

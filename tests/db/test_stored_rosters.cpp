@@ -178,7 +178,7 @@ TEST_P(RewritesInPlace, LeaveTheRowsAsReplacingThemAll) {
     replaced = tableDump();
   }
   long written = -1;
-  const db::InPlace done = db::RewriteTimeTableInPlace(first, last, c.kept, &written);
+  const db::InPlace done = db::RewriteTimeTableInPlace(first, last, c.kept, 150, &written);
   ASSERT_EQ(done, c.inPlace ? db::InPlace::Rewritten : db::InPlace::NotSo);
   if (c.inPlace) {
     EXPECT_EQ(written, c.written);
@@ -191,6 +191,23 @@ TEST_P(RewritesInPlace, LeaveTheRowsAsReplacingThemAll) {
 
 const std::vector<long> kExcluded{104};
 
+// More rows changed than it may rewrite: nothing is written, the store
+// replaces them all; as many as it may: rewritten.
+TEST_F(StoredRosters, ARewriteInPlaceOfMoreRowsThanAllowedWritesNothing) {
+  const vb::Date first = date(2024, 4, 1), last = date(2024, 4, 30);
+  fillRoster();
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  const QStringList before = tableDump();
+  period().DayClass[9] = period().DayClass[9] == 0 ? 1 : 0;
+  long written = -1;
+  EXPECT_EQ(db::RewriteTimeTableInPlace(first, last, kExcluded, 4, &written), db::InPlace::NotSo);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(tableDump(), before);
+  EXPECT_EQ(db::RewriteTimeTableInPlace(first, last, kExcluded, 5, &written),
+            db::InPlace::Rewritten);
+  EXPECT_EQ(written, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, RewritesInPlace,
     ::testing::Values(
@@ -200,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                       period().Time_Table[3][7] += 1;
                       ASSERT_EQ(db::RewriteTimeTableInPlace(date(2024, 4, 1), date(2024, 4, 30),
-                                                            kExcluded),
+                                                            kExcluded, 150),
                                 db::InPlace::Rewritten);
                       period().Time_Table[3][7] -= 1;
                     },
