@@ -262,11 +262,12 @@ int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>
 }
 
 // The most rows of the period that a store rewrites in place rather than
-// deleting and adding them all: a row rewritten costs about what a row
-// deleted and one added cost, and more with the walk that finds it, so a
-// third of them; -1 (none) where the roster's days, read back into
-// Time_Table, differ in more from what it read of the file, or last stored,
-// while nothing was stored since.
+// deleting and adding them all: a row rewritten costs more than one deleted
+// and added again (its index entry is sought twice), and the walk that
+// finds it adds to that, so that past about a third of them replacing them
+// all costs less. -1 (none) where the roster's days, read back into
+// Time_Table, differ in more from those it read of the file (or stored
+// last) while nothing was stored since.
 long mostRewrittenInPlace() {
   const PeriodState& p = period();
   const long most = static_cast<long>(p.Member_Cnt) * p.Day_Cnt / 3;
