@@ -385,10 +385,13 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
   // of snapshot tables, and no catalogue of them made. Whether the file
   // records origins is told by the same read.
   QueryResult tables;
-  if (!cn.runNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
-                                   "(name BETWEEN ?1 AND ?2 OR name = ?3) ORDER BY name"),
-                    {vb::Variant(named(from)), vb::Variant(named(to)), vb::Variant(kOrigins)},
-                    &tables))
+  if (!cn.runNative(
+          QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                         "((name BETWEEN ?1 AND ?2 AND substr(name, ?4) = ?5) OR "
+                         "name = ?3) ORDER BY name"),
+          {vb::Variant(named(from)), vb::Variant(named(to)), vb::Variant(kOrigins),
+           vb::Variant(static_cast<int>(MonthPrefix(0, 0).size()) + 1), vb::Variant(primeData)},
+          &tables))
     raise();
   bool recorded = false;
   std::vector<KeptMonth> kept;
