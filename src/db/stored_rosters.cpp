@@ -1,5 +1,7 @@
 #include "db/stored_rosters.h"
 
+#include <sqlite3.h>
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -246,6 +248,52 @@ StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
   days.erase(std::unique(days.begin(), days.end()), days.end());
   for (double d : days) stored.dates.push_back(vb::Date{d});
   return stored;
+}
+
+std::optional<std::vector<double>> StoredDaysBefore(vb::Date from, vb::Date before) {
+  if (CnOpen() != 0) return std::nullopt;
+  sqlite3* db = Cn().handle();
+  struct Statement {
+    sqlite3_stmt* st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+  } first, next;
+  // The first day is sought by one statement and each day after it by
+  // another, bound again with the day before: a seek a day. The first,
+  // left on its day, keeps the file read as one read until the last.
+  const auto prepare = [db](const char* sql, Statement& s) {
+    return sqlite3_prepare_v2(db, sql, -1, &s.st, nullptr) == SQLITE_OK && s.st;
+  };
+  if (!prepare("SELECT 日付 FROM T_勤務表 WHERE 日付>=?1 And 日付<?2 ORDER BY 日付 LIMIT 1",
+               first) ||
+      !prepare("SELECT 日付 FROM T_勤務表 WHERE 日付>?1 And 日付<?2 ORDER BY 日付 LIMIT 1", next))
+    return std::nullopt;
+  const QByteArray lowest = isoText(from).toUtf8(), end = isoText(before).toUtf8();
+  if (sqlite3_bind_text(first.st, 1, lowest.constData(), lowest.size(), SQLITE_STATIC) !=
+          SQLITE_OK ||
+      sqlite3_bind_text(first.st, 2, end.constData(), end.size(), SQLITE_STATIC) != SQLITE_OK ||
+      sqlite3_bind_text(next.st, 2, end.constData(), end.size(), SQLITE_STATIC) != SQLITE_OK)
+    return std::nullopt;
+  std::vector<double> days;
+  QByteArray day;
+  for (sqlite3_stmt* st = first.st;; st = next.st) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return days;
+    if (rc != SQLITE_ROW || sqlite3_column_type(st, 0) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const int bytes = sqlite3_column_bytes(st, 0);
+    if (!isStoredDate(text, bytes, DateForm::Days)) return std::nullopt;
+    const auto number = [text](int at, int digits) {
+      int n = 0;
+      for (int i = at; i < at + digits; ++i) n = n * 10 + (text[i] - '0');
+      return n;
+    };
+    const double serial = vb::DateSerial(number(0, 4), number(5, 2), number(8, 2)).serial;
+    if (days.empty() || days.back() != serial) days.push_back(serial);
+    day = QByteArray(text, bytes);
+    if (sqlite3_reset(next.st) != SQLITE_OK ||
+        sqlite3_bind_text(next.st, 1, day.constData(), day.size(), SQLITE_STATIC) != SQLITE_OK)
+      return std::nullopt;
+  }
 }
 
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct StoredDates {
 };
 StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
                               const std::vector<std::pair<long, long>>& within);
+// The days of from .. before (not included) that hold rows, in order, each
+// once, as date serials: each sought after the one before in the index of
+// the stored days by one statement bound again, no row read, all in one
+// read of the file. nullopt when the read failed or a day is stored in
+// another form than a date text (nothing reported: a read that tells it
+// is the caller's).
+std::optional<std::vector<double>> StoredDaysBefore(vb::Date from, vb::Date before);
 // Deletes the rows of T_勤務表 dated first .. last but those of the Ids
 // `kept`. 0, or -1 when the database refused.
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept = {});

@@ -160,6 +160,13 @@ void addRowsByDay(db::Recordset& rs, RowsByDay& rows) {
 // the index of the stored days, no row read. A read that fails raises.
 RowsByDay readDaysHolding(double from, double before) {
   RowsByDay days;
+  if (const std::optional<std::vector<double>> stored =
+          db::StoredDaysBefore(vb::Date{from}, vb::Date{before})) {
+    for (double day : *stored) days.emplace_hint(days.end(), day, 0);
+    return days;
+  }
+  // Read again by a statement that tells a read that fails, and takes a
+  // day in any form a date is read in.
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral("WITH RECURSIVE d(x) AS (SELECT (SELECT 日付 FROM T_勤務表 WHERE 日付>=? And "
                      "日付<? ORDER BY 日付 LIMIT 1) UNION ALL SELECT (SELECT 日付 FROM T_勤務表 "
