@@ -337,13 +337,30 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
   // The month holding the newest day begins within a month before it, and
   // each month listed after it within two months before the one before; a
   // month that ends two months further back ends the list whatever lies
-  // before it.
-  const double first = last - (2 * n + 1) * kMonthDays;
-  // Laid from the days alone; only the months listed are counted, each in
-  // the index of its own days.
-  std::vector<StoredMonth> listed = NewestListed(monthsAround(vb::Date{first}, vb::Date{last}), n);
-  for (StoredMonth& m : listed) m.count = countRows(m);
-  return listed;
+  // before it. Months stored one after another are told by the days of a
+  // little more than n months: those first, the whole reach when a gap
+  // among them takes the list further back.
+  for (const int reach : {n + 2, 2 * n + 1}) {
+    const double first = last - reach * kMonthDays;
+    // Laid from the days alone; only the months listed are counted, each
+    // in the index of its own days.
+    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last});
+    std::vector<StoredMonth> listed = NewestListed(around, n);
+    // Every month of the whole list that the listing looks at, up to the
+    // one it stops at, begins within first .. last (and so is among those
+    // around it): the n-th listed, the one that ends the list, or, where
+    // none is left, a month after which none beginning before `first` is
+    // listed.
+    const size_t k = listed.size();
+    const double edge = k == 0                        ? -std::numeric_limits<double>::infinity()
+                        : k == static_cast<size_t>(n) ? listed.back().start.serial
+                        : k < around.size()           ? around[k].start.serial
+                                                      : listed.back().start.serial - kMonthDays;
+    if (edge < first && reach < 2 * n + 1) continue;
+    for (StoredMonth& m : listed) m.count = countRows(m);
+    return listed;
+  }
+  return {};
 }
 
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
