@@ -2,7 +2,8 @@
 // roster grid and the month's condition tables copied into its snapshot;
 // and the snapshot alone, as the shut-down makes it every time. A store
 // over the stored period on a file of one month, beside one that has stored
-// ten years before it, with or without their 120 months' conditions.
+// ten years before it, with or without their 120 months' conditions; and
+// one over the stored period after every day of it changed.
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,29 @@ BENCHMARK_CAPTURE(BM_StoreOverStoredPeriod, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoreOverStoredPeriod, ten_years_120_kept_months, bench::Past::TenYearsKept)
     ->Unit(benchmark::kMillisecond);
+
+// Every store replaces the period stored before it after every day of the
+// roster was typed over (not timed): no stored row stays as it was.
+void BM_StoreEveryDayChanged(benchmark::State& state) {
+  bench::LargePeriod period;
+  bench::LoadWithRoster();
+  if (model::SaveShiftData(true, true) != 0) {
+    state.SkipWithError("the period could not be stored");
+    return;
+  }
+  const model::PeriodState& p = model::period();
+  for (int turn = 1; auto _ : state) {
+    state.PauseTiming();
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        model::SetSheetText(m, d, QStringLiteral("S%1").arg((m + d + turn) % bench::kShifts + 1),
+                            false);
+    ++turn;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(storeAgain());
+  }
+}
+BENCHMARK(BM_StoreEveryDayChanged)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotOnly(benchmark::State& state) {
   bench::LargePeriod period;

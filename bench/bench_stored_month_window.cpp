@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <utility>
 
 #include "large_period.h"
 #include "model/period_store.h"
@@ -63,6 +64,32 @@ BENCHMARK_CAPTURE(BM_StoredMonthList, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthList, ten_years_120_kept_months, bench::Past::TenYearsKept)
     ->Unit(benchmark::kMillisecond);
+
+// The list on a file of months stored with gaps of days between them
+// before the period (some from the 16th or the 10th, some of a few weeks),
+// every member's days.
+void BM_StoredMonthListWithGaps(benchmark::State& state) {
+  startApplication();
+  bench::LargePeriod period;
+  for (const auto& [first, last] : {std::pair{"2023-08-01", "2023-08-31"},
+                                    {"2023-09-10", "2023-10-09"},
+                                    {"2023-10-20", "2023-11-05"},
+                                    {"2023-12-01", "2023-12-31"},
+                                    {"2024-01-16", "2024-02-15"},
+                                    {"2024-02-20", "2024-02-29"}})
+    if (!db::Cn().runNative(
+            QStringLiteral("WITH RECURSIVE d(x) AS (SELECT ? UNION ALL SELECT date(x, '+1 day') "
+                           "FROM d WHERE x < ?) INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) "
+                           "SELECT ID, x, ID % 9, 0 FROM T_名簿, d"),
+            {QString::fromLatin1(first), QString::fromLatin1(last)})) {
+      state.SkipWithError("the months could not be stored");
+      return;
+    }
+  if (!storeAfter(state, bench::Past::None)) return;
+  for (auto _ : state)
+    if (views::ListStoredMonths(12).months.size() < 2) state.SkipWithError("no month before");
+}
+BENCHMARK(BM_StoredMonthListWithGaps)->Unit(benchmark::kMillisecond);
 
 // The window's 読み込み of the newest month.
 void BM_StoredMonthLoad(benchmark::State& state, bench::Past past) {

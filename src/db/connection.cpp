@@ -436,6 +436,15 @@ bool Connection::run(const QString& sql, const Params& params, QueryResult* resu
 
 bool Connection::runNative(const QString& sql, const Params& params, QueryResult* result,
                            long* recordsAffected) {
+  return runStatement(sql, params, result, recordsAffected, nullptr);
+}
+
+bool Connection::eachRow(const QString& sql, const Params& params, const RowVisitor& row) {
+  return runStatement(sql, params, nullptr, nullptr, &row);
+}
+
+bool Connection::runStatement(const QString& sql, const Params& params, QueryResult* result,
+                              long* recordsAffected, const RowVisitor* visit) {
   if (!isOpen()) {
     fail(kErrObjectClosed, describe(kErrObjectClosed));
     return isReadText(sql) ? failedRead(sql) : false;
@@ -497,7 +506,16 @@ bool Connection::runNative(const QString& sql, const Params& params, QueryResult
     }
   }
   qint64 held = 0;  // what the rows read take, under limits
+  size_t visited = 0;
   for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get())) {
+    if (visit) {
+      if (m_limits && !withinLimits(++visited, 0)) return failedRead(sql);
+      if (!(*visit)(st.get())) {
+        rc = SQLITE_DONE;
+        break;
+      }
+      continue;
+    }
     if (!reading) continue;
     std::vector<vb::Variant> row(cols);
     for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);

@@ -136,6 +136,12 @@ class Connection {
   // The same for a statement in SQLite's own dialect, untranslated.
   bool runNative(const QString& sql, const Params& params = {}, QueryResult* result = nullptr,
                  long* recordsAffected = nullptr);
+  // Runs a query in SQLite's own dialect and hands each row to `row` as the
+  // statement stands on it (read with sqlite3_column_*), no value made of
+  // its columns: for a walk that compares many rows. `row` false stops the
+  // walk. A failure is a failed read, as runNative's.
+  using RowVisitor = std::function<bool(sqlite3_stmt* row)>;
+  bool eachRow(const QString& sql, const Params& params, const RowVisitor& row);
 
   // The outermost level is a transaction, inner levels savepoints. BeginTrans
   // returns the new level (1 for the outermost), or -1 on failure. When
@@ -206,6 +212,9 @@ class Connection {
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
   // Tells the layer that the read of `sql` failed as m_error says; false.
   bool failedRead(const QString& sql);
+  // runNative, each row handed to `visit` where one is given.
+  bool runStatement(const QString& sql, const Params& params, QueryResult* result,
+                    long* recordsAffected, const RowVisitor* visit);
   void clearCache();
   bool failLostTransaction();
   // Fails, naming the command whose transaction is open, when the one

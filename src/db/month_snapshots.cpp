@@ -208,27 +208,6 @@ bool forgetOrigins(Connection& cn, const QString& prefix) {
                           .arg(kOrigins));
 }
 
-// Each month's recorded origin by its prefix. A read that fails raises.
-std::map<QString, SnapshotOrigin> recordedOrigins(Connection& cn) {
-  const auto raise = [&cn] {
-    throw vb::Error(static_cast<int>(cn.error().number), cn.error().description);
-  };
-  const std::optional<bool> recorded = recordsOrigins(cn);
-  if (!recorded) raise();
-  std::map<QString, SnapshotOrigin> origins;
-  if (!*recorded) return origins;
-  QueryResult rows;
-  if (!cn.runNative(QStringLiteral("SELECT prefix, origin FROM %1").arg(kOrigins), {}, &rows))
-    raise();
-  for (const auto& row : rows.rows) {
-    const long origin = row[1].toLong();
-    if (origin == static_cast<long>(SnapshotOrigin::Store) ||
-        origin == static_cast<long>(SnapshotOrigin::KeptAlone))
-      origins[row[0].toString()] = static_cast<SnapshotOrigin>(origin);
-  }
-  return origins;
-}
-
 void logListingError(const Error& e) {
   const QString stamp =
       vb::Format(vb::fromQDateTime(ui::services().now()), QStringLiteral("yyyy/mm/dd hh:nn:ss"));
@@ -398,32 +377,60 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     throw vb::Error(static_cast<int>(e.number), e.description);
   };
   if (CnOpen() != 0) raise();
-  const std::shared_ptr<const catalog::Map> map = catalog::read(Cn());
-  if (!map) {
-    setLastError(Cn().error());
-    raise();
-  }
+  Connection& cn = Cn();
+  // The last month a prefix of four digits names.
+  constexpr int kLastMonth = 9999 * 12 + 11;
+  from = std::max(from, 0);
+  to = std::min(to, kLastMonth);
+  if (from > to) return {};
   const QString primeData = QStringLiteral("T_PrimeData");
-  // The months asked for looked up by their names; all of them found among
-  // the names of the file, each told by its end before its whole name is
-  // judged (hundreds of snapshot tables).
-  QStringList tables;
-  if (to - from < 24) {
-    for (int at = std::max(from, 0); at <= to; ++at)
-      if (const QString t = map->table(MonthPrefix(at / 12, at % 12 + 1) + primeData);
-          map->isTable(t))
-        tables << t;
-  } else {
-    for (const QString& t : map->tables(false))
-      if (t.endsWith(primeData)) tables << t;
-  }
-  const std::map<QString, SnapshotOrigin> origins = recordedOrigins(Cn());
+  const auto named = [&primeData](int at) { return MonthPrefix(at / 12, at % 12 + 1) + primeData; };
+  // The copies of T_PrimeData of the months asked for found by the order of
+  // their names alone, in which the prefixes sort as the months: hundreds
+  // of snapshot tables, and no catalogue of them made. Whether the file
+  // records origins is told by the same read.
+  QueryResult tables;
+  if (!cn.runNative(
+          QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                         "((name BETWEEN ?1 AND ?2 AND substr(name, ?4) = ?5) OR "
+                         "name = ?3) ORDER BY name"),
+          {vb::Variant(named(from)), vb::Variant(named(to)), vb::Variant(kOrigins),
+           vb::Variant(static_cast<int>(MonthPrefix(0, 0).size()) + 1), vb::Variant(primeData)},
+          &tables))
+    raise();
+  bool recorded = false;
   std::vector<KeptMonth> kept;
-  for (const QString& table : tables) {
+  QStringList keptTables;
+  for (const auto& row : tables.rows) {
+    const QString table = row[0].toString();
+    if (table == kOrigins) recorded = true;
     if (SnapshotSourceTable(table) != primeData) continue;
     KeptMonth month{table.left(4).toInt(), table.mid(4, 2).toInt(), 0};
     const int at = month.year * 12 + month.month - 1;
     if (month.month < 1 || month.month > 12 || at < from || at > to) continue;
+    kept.push_back(month);
+    keptTables << table;
+  }
+  if (kept.empty()) return kept;
+  std::map<QString, SnapshotOrigin> origins;
+  if (recorded) {
+    QueryResult rows;
+    if (!cn.runNative(QStringLiteral("SELECT prefix, origin FROM %1 WHERE prefix BETWEEN ? AND ?")
+                          .arg(kOrigins),
+                      {vb::Variant(MonthPrefix(from / 12, from % 12 + 1)),
+                       vb::Variant(MonthPrefix(to / 12, to % 12 + 1))},
+                      &rows))
+      raise();
+    for (const auto& row : rows.rows) {
+      const long origin = row[1].toLong();
+      if (origin == static_cast<long>(SnapshotOrigin::Store) ||
+          origin == static_cast<long>(SnapshotOrigin::KeptAlone))
+        origins[row[0].toString()] = static_cast<SnapshotOrigin>(origin);
+    }
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const QString& table = keptTables[static_cast<qsizetype>(i)];
+    KeptMonth& month = kept[i];
     Recordset& rs = RsOpenOrRaise(QStringLiteral("SELECT 基準開始日 FROM [%1]").arg(table), -1, -1);
     const vb::Variant day = rs.Eof() ? vb::Variant() : rs.value(0);
     RsClose();
@@ -431,7 +438,6 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
       month.firstDay = common::NullToZero(day);
     if (const auto origin = origins.find(table.chopped(primeData.size())); origin != origins.end())
       month.origin = origin->second;
-    kept.push_back(month);
   }
   return kept;
 }

@@ -1,11 +1,15 @@
 #include "db/stored_rosters.h"
 
+#include <sqlite3.h>
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "common/command_reads.h"
@@ -16,6 +20,7 @@
 #include "common/vb_date.h"
 #include "common/vb_error.h"
 #include "common/vb_math.h"
+#include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/db_recordsets.h"
 #include "db/db_values.h"
@@ -135,6 +140,55 @@ const QString& rosterInsert(int members, int days, bool withReserved) {
   return sql;
 }
 
+// A roster member's Id as a store writes it.
+int32_t storedId(const model::PeriodState& p, int member) {
+  return vb::CLng(p.MemberList.get(member, model::membercol::Id).toDouble());
+}
+
+// The text a day of the period is stored as.
+QString storedDate(const model::PeriodState& p, int day) {
+  return isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + day - 1));
+}
+
+// A member's day is marked reserved only where it holds its reserved
+// shift: a hold whose day shows another shift is no reservation kept.
+int reservedMark(const model::PeriodState& p, int member, int day) {
+  const int32_t held = p.ReserveTable.get(member, day);
+  return held != 0 && held == p.Time_Table[member][day] ? 1 : 0;
+}
+
+// " And ID Not In (?, …)" of the Ids kept, their values added to `params`;
+// nothing when none is kept.
+QString notKept(const std::vector<long>& kept, Params& params) {
+  if (kept.empty()) return QString();
+  for (long id : kept) params.emplace_back(id);
+  return QStringLiteral(" And ID Not In (") +
+         QStringList(static_cast<qsizetype>(kept.size()), QStringLiteral("?")).join(u',') + u')';
+}
+
+// Told once the store around it has ended: no box waits while the file is
+// held.
+void tellNotStored() {
+  Cn().whenEnded([e = lastError()] {
+    TellFailedStep(e, QStringLiteral("シフト表（T_勤務表）を保存していません。"),
+                   shell::state().AppTitle, ui::vbSystemModal);
+  });
+}
+
+// The first column of the one row a query gives (Null when none); nullopt
+// when it could not be read.
+std::optional<vb::Variant> valueOf(const QString& sql, const Params& params = {}) {
+  QueryResult r;
+  if (!Cn().runNative(sql, params, &r)) return std::nullopt;
+  return r.rows.empty() || r.rows[0].empty() ? vb::Variant::null() : r.rows[0][0];
+}
+
+// Whether the value at column `c` of the row is the whole number `value`,
+// as a store binds it and the column keeps it.
+bool holds(sqlite3_stmt* row, int c, sqlite3_int64 value) {
+  return sqlite3_column_type(row, c) == SQLITE_INTEGER && sqlite3_column_int64(row, c) == value;
+}
+
 }  // namespace
 
 int SaveTimeTable() {
@@ -150,27 +204,18 @@ int SaveTimeTable() {
   ok = ok && tx.active();
   // Each date as the text it is stored as, written once for every statement.
   Params dates;
-  for (int j = 1; j <= days; ++j)
-    dates.emplace_back(
-        isoText(vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + j - 1)));
+  for (int j = 1; j <= days; ++j) dates.emplace_back(storedDate(p, j));
   Params values;
   for (int first = 1; ok && days > 0 && first <= p.Member_Cnt; first += kMembersPerInsert) {
     const int members = std::min(kMembersPerInsert, p.Member_Cnt - first + 1);
     values.clear();
-    for (int i = first; i < first + members; ++i)
-      values.emplace_back(vb::CLng(p.MemberList.get(i, model::membercol::Id).toDouble()));
+    for (int i = first; i < first + members; ++i) values.emplace_back(storedId(p, i));
     values.insert(values.end(), dates.begin(), dates.end());
     for (int j = 1; j <= days; ++j) values.emplace_back(static_cast<int>(p.DayClass[j]));
     for (int i = first; i < first + members; ++i)
       for (int j = 1; j <= days; ++j) {
-        const int32_t shift = p.Time_Table[i][j];
-        values.emplace_back(shift);
-        // Marked only where the day holds its reserved shift: a hold whose
-        // day shows another shift is no reservation kept.
-        if (withReserved) {
-          const int32_t held = p.ReserveTable.get(i, j);
-          values.emplace_back(held != 0 && held == shift ? 1 : 0);
-        }
+        values.emplace_back(p.Time_Table[i][j]);
+        if (withReserved) values.emplace_back(reservedMark(p, i, j));
       }
     ok = Cn().runNative(
         members == kMembersPerInsert ? whole : rosterInsert(members, days, withReserved), values);
@@ -178,13 +223,108 @@ int SaveTimeTable() {
   ok = ok && tx.commit();
   if (ok) return 0;
   tx.rollback();
-  // Told once the store around it has ended: no box waits while the file
-  // is held.
-  Cn().whenEnded([e = lastError()] {
-    TellFailedStep(e, QStringLiteral("シフト表（T_勤務表）を保存していません。"),
-                   shell::state().AppTitle, ui::vbSystemModal);
-  });
+  tellNotStored();
   return -1;
+}
+
+InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector<long>& kept,
+                                long most, long* written) {
+  if (written) *written = 0;
+  const model::PeriodState& p = model::period();
+  const int days = p.Day_Cnt, members = p.Member_Cnt;
+  // Without reservations a store leaves 予約 to the column's default.
+  if (days <= 0 || days >= model::kMaxDay || members <= 0 || p.ReserveTable.ubound1() <= 0)
+    return InPlace::NotSo;
+  if (CnOpen() != 0) return InPlace::Failed;
+  Connection& cn = Cn();
+  // The five columns a store writes and no other, which it would leave to
+  // its default; no trigger, which the rows deleted and added would run.
+  const std::shared_ptr<const catalog::Map> map = catalog::read(cn);
+  const catalog::Columns* columns = map ? map->columns(QStringLiteral("T_勤務表")) : nullptr;
+  if (!columns) return InPlace::Failed;
+  QStringList names = columns->names(),
+              stored{QStringLiteral("ID"), QStringLiteral("日付"), QStringLiteral("勤務No"),
+                     QStringLiteral("休平日"), QStringLiteral("予約")};
+  for (QStringList* list : {&names, &stored}) {
+    for (QString& name : *list) name = name.toLower();
+    list->sort();
+  }
+  if (names != stored) return InPlace::NotSo;
+  const std::optional<vb::Variant> trigger =
+      valueOf(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
+                             "SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' LIMIT 1"));
+  if (!trigger) return InPlace::Failed;
+  if (!trigger->isNull()) return InPlace::NotSo;
+  // The period's rows are the last of the table, numbered on from the row
+  // before them, and no other row of the range but those kept: as the
+  // delete and the insert would number them again.
+  const sqlite3_int64 count = static_cast<sqlite3_int64>(members) * days;
+  const std::optional<vb::Variant> top = valueOf(QStringLiteral("SELECT max(rowid) FROM T_勤務表"));
+  if (!top) return InPlace::Failed;
+  const sqlite3_int64 from = static_cast<sqlite3_int64>(top->toDouble()) - count + 1;
+  if (top->isNull() || from < 1) return InPlace::NotSo;
+  if (from > 1) {
+    const std::optional<vb::Variant> before = valueOf(
+        QStringLiteral("SELECT 1 FROM T_勤務表 WHERE rowid = ?"), {static_cast<double>(from - 1)});
+    if (!before) return InPlace::Failed;
+    if (before->isNull()) return InPlace::NotSo;
+  }
+  Params range{first, last};
+  const QString others = notKept(kept, range);
+  const std::optional<vb::Variant> inRange = valueOf(
+      QStringLiteral("SELECT count(*) FROM T_勤務表 WHERE 日付 >= ? And 日付 <= ?") + others,
+      range);
+  if (!inRange) return InPlace::Failed;
+  if (static_cast<sqlite3_int64>(inRange->toDouble()) != count) return InPlace::NotSo;
+  // Each of them the member's day of the roster in its place, read in
+  // order; those whose shift, day class or reserved mark the roster
+  // changes.
+  std::vector<int32_t> ids(members + 1);
+  for (int m = 1; m <= members; ++m) ids[m] = storedId(p, m);
+  std::vector<QByteArray> dates(days + 1);
+  for (int d = 1; d <= days; ++d) dates[d] = storedDate(p, d).toUtf8();
+  std::vector<std::pair<int, int>> changed;
+  sqlite3_int64 at = 0;
+  bool inPlace = true;
+  if (!cn.eachRow(
+          QStringLiteral("SELECT ID, 日付, 勤務No, 休平日, 予約 FROM T_勤務表 WHERE "
+                         "rowid >= ? ORDER BY rowid"),
+          {static_cast<double>(from)}, [&](sqlite3_stmt* row) {
+            inPlace = at < count;
+            if (!inPlace) return false;
+            const int m = static_cast<int>(at / days) + 1, d = static_cast<int>(at % days) + 1;
+            const QByteArray& date = dates[d];
+            inPlace = holds(row, 0, ids[m]) && sqlite3_column_type(row, 1) == SQLITE_TEXT &&
+                      sqlite3_column_bytes(row, 1) == date.size() &&
+                      std::memcmp(sqlite3_column_text(row, 1), date.constData(), date.size()) == 0;
+            if (!inPlace) return false;
+            if (!holds(row, 2, p.Time_Table[m][d]) || !holds(row, 3, p.DayClass[d]) ||
+                !holds(row, 4, reservedMark(p, m, d)))
+              changed.emplace_back(m, d);
+            ++at;
+            return static_cast<long>(changed.size()) <= most;
+          }))
+    return InPlace::Failed;
+  // As many rows from `from` on as the period's: one for every number.
+  if (!inPlace || at != count || static_cast<long>(changed.size()) > most) return InPlace::NotSo;
+  if (changed.empty()) return InPlace::Rewritten;
+  Transaction tx(cn);
+  bool ok = tx.active();
+  for (auto it = changed.begin(); ok && it != changed.end(); ++it) {
+    const auto [m, d] = *it;
+    const sqlite3_int64 rowid = from + static_cast<sqlite3_int64>(m - 1) * days + (d - 1);
+    ok = cn.runNative(QStringLiteral("UPDATE T_勤務表 SET 勤務No = ?, 休平日 = ?, 予約 = ? "
+                                     "WHERE rowid = ?"),
+                      {p.Time_Table[m][d], static_cast<int>(p.DayClass[d]), reservedMark(p, m, d),
+                       static_cast<double>(rowid)});
+  }
+  if (ok && tx.commit()) {
+    if (written) *written = static_cast<long>(changed.size());
+    return InPlace::Rewritten;
+  }
+  tx.rollback();
+  tellNotStored();
+  return InPlace::Failed;
 }
 
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last) {
@@ -248,15 +388,55 @@ StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
   return stored;
 }
 
+std::optional<std::vector<double>> StoredDaysBefore(vb::Date from, vb::Date before) {
+  if (CnOpen() != 0) return std::nullopt;
+  sqlite3* db = Cn().handle();
+  struct Statement {
+    sqlite3_stmt* st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+  } first, next;
+  // The first day is sought by one statement and each day after it by
+  // another, bound again with the day before: a seek a day. The first,
+  // left on its day, keeps the file read as one read until the last.
+  const auto prepare = [db](const char* sql, Statement& s) {
+    return sqlite3_prepare_v2(db, sql, -1, &s.st, nullptr) == SQLITE_OK && s.st;
+  };
+  if (!prepare("SELECT 日付 FROM T_勤務表 WHERE 日付>=?1 And 日付<?2 ORDER BY 日付 LIMIT 1",
+               first) ||
+      !prepare("SELECT 日付 FROM T_勤務表 WHERE 日付>?1 And 日付<?2 ORDER BY 日付 LIMIT 1", next))
+    return std::nullopt;
+  const QByteArray lowest = isoText(from).toUtf8(), end = isoText(before).toUtf8();
+  if (sqlite3_bind_text(first.st, 1, lowest.constData(), lowest.size(), SQLITE_STATIC) !=
+          SQLITE_OK ||
+      sqlite3_bind_text(first.st, 2, end.constData(), end.size(), SQLITE_STATIC) != SQLITE_OK ||
+      sqlite3_bind_text(next.st, 2, end.constData(), end.size(), SQLITE_STATIC) != SQLITE_OK)
+    return std::nullopt;
+  std::vector<double> days;
+  QByteArray day;
+  for (sqlite3_stmt* st = first.st;; st = next.st) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return days;
+    if (rc != SQLITE_ROW || sqlite3_column_type(st, 0) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const int bytes = sqlite3_column_bytes(st, 0);
+    if (!isStoredDate(text, bytes, DateForm::Days)) return std::nullopt;
+    const auto number = [text](int at, int digits) {
+      int n = 0;
+      for (int i = at; i < at + digits; ++i) n = n * 10 + (text[i] - '0');
+      return n;
+    };
+    const double serial = vb::DateSerial(number(0, 4), number(5, 2), number(8, 2)).serial;
+    if (days.empty() || days.back() != serial) days.push_back(serial);
+    day = QByteArray(text, bytes);
+    if (sqlite3_reset(next.st) != SQLITE_OK ||
+        sqlite3_bind_text(next.st, 1, day.constData(), day.size(), SQLITE_STATIC) != SQLITE_OK)
+      return std::nullopt;
+  }
+}
+
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept) {
   Params params{first, last};
-  for (long id : kept) params.emplace_back(id);
-  const QString others =
-      kept.empty()
-          ? QString()
-          : QStringLiteral(" And ID Not In (") +
-                QStringList(static_cast<qsizetype>(kept.size()), QStringLiteral("?")).join(u',') +
-                u')';
+  const QString others = notKept(kept, params);
   const int r =
       RsOpen(QStringLiteral("Delete 日付 From T_勤務表 WHERE (((日付) >=?) And ((日付) <=?))") +
                  others + u';',

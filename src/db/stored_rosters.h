@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,20 @@ namespace db {
 // 予約 is 1 on a day whose shift is the one ReserveTable holds for it. 0
 // stored; -1 after a system-modal message with the error.
 int SaveTimeTable();
+// Leaves the rows of first .. last (but those of the Ids `kept`) as
+// DeleteRosterRange(first, last, kept) and then SaveTimeTable() would, by
+// rewriting in place only the rows whose shift, day class or reserved mark
+// the roster changes. Only where that ends the same, row for row and in the
+// same order: the period's rows are the last of the table, each the
+// roster's member and day in the order SaveTimeTable writes them, numbered
+// on from the row before them, and no trigger, other column or missing
+// reservations would tell the difference, and the rows the roster changes
+// are `most` at the most. NotSo, nothing written, where they are not;
+// Failed after a read or a write that failed (a write told as SaveTimeTable
+// tells it). `written` gets the rows rewritten.
+enum class InPlace { Rewritten, NotSo, Failed };
+InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector<long>& kept,
+                                long most, long* written = nullptr);
 // Rows of T_勤務表 dated first .. last, counted per member Id.
 std::map<long, long> GetRosterCount(vb::Date first, vb::Date last);
 // A statement of the dates holding rows from a first date (its first
@@ -40,6 +55,13 @@ struct StoredDates {
 };
 StoredDates StoredDatesWithin(vb::Date first, vb::Date last,
                               const std::vector<std::pair<long, long>>& within);
+// The days of from .. before (not included) that hold rows, in order, each
+// once, as date serials: each sought after the one before in the index of
+// the stored days by one statement bound again, no row read, all in one
+// read of the file. nullopt when the read failed or a day is stored in
+// another form than a date text (nothing reported: a read that tells it
+// is the caller's).
+std::optional<std::vector<double>> StoredDaysBefore(vb::Date from, vb::Date before);
 // Deletes the rows of T_勤務表 dated first .. last but those of the Ids
 // `kept`. 0, or -1 when the database refused.
 int DeleteRosterRange(vb::Date first, vb::Date last, const std::vector<long>& kept = {});

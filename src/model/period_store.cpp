@@ -261,6 +261,27 @@ int askWhichToKeep(const StoredDays& now, const std::vector<std::pair<int, int>>
       QStringLiteral("保存済みの勤務の変更"));
 }
 
+// The most rows of the period that a store rewrites in place rather than
+// deleting and adding them all: a row rewritten costs more than one deleted
+// and added again (its index entry is sought twice), and the walk that
+// finds it adds to that, so that past about a third of them replacing them
+// all costs less. -1 (none) where the roster's days, read back into
+// Time_Table, differ in more from those it read of the file (or stored
+// last) while nothing was stored since.
+long mostRewrittenInPlace() {
+  const PeriodState& p = period();
+  const long most = static_cast<long>(p.Member_Cnt) * p.Day_Cnt / 3;
+  const StoredDaysRead* read = sheets().daysRead.get();
+  if (!read || sheets().daysFill != LoadedDaysFill() || storedSinceRead(read)) return most;
+  long changed = 0;
+  for (int m = 1; m <= p.Member_Cnt; ++m) {
+    const int at = StoredDaysRow(read->days, m, common::GetMemberIdFromRow(m));
+    for (int d = 1; d <= p.Day_Cnt && d < kMaxDay; ++d)
+      changed += at < 0 || read->days.shifts[at][d] != p.Time_Table[m][d];
+  }
+  return changed > most ? -1 : most;
+}
+
 // Replaces the stored rows of first .. last of the members on the roster
 // with the roster read back from the grid, all or nothing, and takes the
 // month's snapshot in the same commit (each commit waits for the disk): one
@@ -274,12 +295,21 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
                    const std::function<bool()>& alongside) {
   db::CommandChange change;
   if (!change.active()) return Stored::Failed;
-  if (!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0)
-    return Stored::Failed;
   int lastDay = period().Day_Cnt;
   ReadTimeTable(1, lastDay, false);
   // The day classes the rows are stored with could not be read again.
-  if (common::CommandReadFailed() || db::SaveTimeTable() != 0) return Stored::Failed;
+  if (common::CommandReadFailed()) return Stored::Failed;
+  // The period stored last, again: only the days the roster changes are
+  // written, which leaves the rows as replacing them all would.
+  const long most = mostRewrittenInPlace();
+  const db::InPlace inPlace = stored.dates.empty() || most < 0
+                                  ? db::InPlace::NotSo
+                                  : db::RewriteTimeTableInPlace(first, last, stored.kept, most);
+  if (inPlace == db::InPlace::Failed) return Stored::Failed;
+  if (inPlace == db::InPlace::NotSo &&
+      ((!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0) ||
+       db::SaveTimeTable() != 0))
+    return Stored::Failed;
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing: a read of it that fails is its own.
   {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -71,14 +72,17 @@ bool anyTakes(const std::vector<StoredMonth>& months, double day,
 
 // The months of `rows` as StoredMonthsOf lays them, the days before
 // `layFrom` laid into no month (a run begins at the first day after it).
+// A kept month counts the rows of its period that `keptCount` gives, and is
+// no month without one that names a shift.
 std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::KeptMonth>& kept,
-                                   int currentFirstDay, double layFrom) {
+                                   int currentFirstDay, double layFrom,
+                                   const std::function<long(const StoredMonth&)>& keptCount) {
   std::vector<StoredMonth> months;
   std::vector<bool> unrecorded;
   for (const db::KeptMonth& k : kept) {
     if (k.origin == db::SnapshotOrigin::KeptAlone) continue;
     StoredMonth m = keptPeriod(k, currentFirstDay);
-    m.count = rowsWithin(rows, m);
+    m.count = keptCount(m);
     if (m.count == 0) continue;
     months.push_back(m);
     unrecorded.push_back(k.origin == db::SnapshotOrigin::Unrecorded);
@@ -151,31 +155,54 @@ void addRowsByDay(db::Recordset& rs, RowsByDay& rows) {
   db::RsClose();
 }
 
-// The stored rows a day of from .. to. A read that fails raises.
-RowsByDay readRowsByDay(double from, double to) {
-  RowsByDay rows;
-  // Sought in the index of the stored days, as ReadStoredRows seeks them.
-  addRowsByDay(db::RsOpenOrRaise(QStringLiteral("SELECT 日付, Count(勤務No) FROM T_勤務表 WHERE "
-                                                "(日付>=? And 日付<=?) GROUP BY 日付;"),
-                                 -1, -1, {vb::Date{from}, vb::Date{to}}),
-               rows);
-  return rows;
-}
-
-// The days from `from` to before `before` that hold rows, each sought
-// after the one before in the index of the stored days, its rows not read:
-// 1 a day where a row names a shift, else 0, as the rows a day count where
-// only that matters. A read that fails raises.
+// The days from `from` to before `before` that hold rows (0 rows each:
+// only which days hold rows is read), each sought after the one before in
+// the index of the stored days, no row read. A read that fails raises.
 RowsByDay readDaysHolding(double from, double before) {
   RowsByDay days;
-  addRowsByDay(
-      db::RsOpenOrRaise(db::EachStoredDateSql(QStringLiteral("<"),
-                                              QStringLiteral("Exists (SELECT 1 FROM T_勤務表 "
-                                                             "WHERE 日付=d.x And 勤務No Is Not "
-                                                             "Null)")),
-                        -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}}),
-      days);
+  if (const std::optional<std::vector<double>> stored =
+          db::StoredDaysBefore(vb::Date{from}, vb::Date{before})) {
+    for (double day : *stored) days.emplace_hint(days.end(), day, 0);
+    return days;
+  }
+  // Read again by a statement that tells a read that fails, and takes a
+  // day in any form a date is read in.
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("WITH RECURSIVE d(x) AS (SELECT (SELECT 日付 FROM T_勤務表 WHERE 日付>=? And "
+                     "日付<? ORDER BY 日付 LIMIT 1) UNION ALL SELECT (SELECT 日付 FROM T_勤務表 "
+                     "WHERE 日付>d.x And 日付<? ORDER BY 日付 LIMIT 1) FROM d WHERE d.x Is Not "
+                     "Null) SELECT x FROM d WHERE x Is Not Null;"),
+      -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    bool isDate = false;
+    const vb::Date day = rs.value(0).toDate(&isDate);
+    if (isDate) days.emplace(std::floor(day.serial), 0);
+  }
+  db::RsClose();
   return days;
+}
+
+// The month's rows that name a shift (Count(勤務No)), counted in the index
+// of the stored days alone. A read that fails raises.
+long countRows(const StoredMonth& m) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("SELECT Count(勤務No) FROM T_勤務表 WHERE (日付>=? And 日付<?);"), -1, -1,
+      {m.start, vb::Date{m.end.serial + 1}});
+  const long n = rs.Eof() ? 0 : static_cast<long>(common::NullToZero(rs.value(0)));
+  db::RsClose();
+  return n;
+}
+
+// 1 when a row of the month names a shift, else 0: sought in the index of
+// the stored days up to the first such row. A read that fails raises.
+long namesAShift(const StoredMonth& m) {
+  db::Recordset& rs = db::RsOpenOrRaise(
+      QStringLiteral("SELECT Exists (SELECT 1 FROM T_勤務表 WHERE 日付>=? And 日付<? And 勤務No "
+                     "Is Not Null);"),
+      -1, -1, {m.start, vb::Date{m.end.serial + 1}});
+  const long n = rs.Eof() || common::NullToZero(rs.value(0)) == 0 ? 0 : 1;
+  db::RsClose();
+  return n;
 }
 
 // A day from which the months of `rows` are laid as from the first day
@@ -203,10 +230,10 @@ std::optional<double> freshStart(const RowsByDay& rows, const std::vector<Stored
 // The months whose periods share a day with first .. last, as the whole
 // list lays them, read from the days around them: back from a month
 // before `first` to where a run of days begins, as far as that takes.
-// Without `counted`, each month's count is no count of its rows (a store's
-// or deletion's question names the months alone, and a day's rows are
-// then not read).
-std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counted = true) {
+// Each month's count is no count of its rows (1 for a kept month, 0 for
+// another): only the days are read, and a row of a kept month naming a
+// shift.
+std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   const int current = period().PeriodStartDay;
   // A month that shares a day begins within a month before `first`, and so
   // does one that shares a day with it; a run that begins within a month
@@ -214,14 +241,8 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counte
   // sharing one) is seen whole.
   const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
   double from = atMost - 2 * kMonthDays;
-  // The rows counted only within the months sharing a day: the days
-  // around them tell only which days hold rows, however many years back.
-  const RowsByDay counts =
-      counted ? readRowsByDay(first.serial - kMonthDays, last.serial + kMonthDays) : RowsByDay();
-  RowsByDay days = readDaysHolding(from, to + 1);
+  RowsByDay rows = readDaysHolding(from, to + 1);
   for (;;) {
-    RowsByDay rows = days;
-    for (const auto& [day, count] : counts) rows[day] = count;
     const std::vector<db::KeptMonth> kept =
         db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
     std::vector<StoredMonth> taking;
@@ -232,13 +253,20 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool counte
     const bool allRead = from <= kFirstDate - kMonthDays;
     if (start || rows.empty() || rows.begin()->first - kMonthDays >= from || allRead) {
       std::vector<StoredMonth> months;
+      // A kept month without a stored day is none; one with days is, when
+      // a row of them names a shift.
+      const auto keptCount = [&rows](const StoredMonth& m) {
+        const auto day = rows.lower_bound(m.start.serial);
+        return day == rows.end() || day->first > m.end.serial ? 0 : namesAShift(m);
+      };
       for (const StoredMonth& m :
-           layMonths(rows, kept, current, start.value_or(-std::numeric_limits<double>::infinity())))
+           layMonths(rows, kept, current, start.value_or(-std::numeric_limits<double>::infinity()),
+                     keptCount))
         if (m.start.serial <= last.serial && first.serial <= m.end.serial) months.push_back(m);
       return months;
     }
     const double earlier = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
-    days.merge(readDaysHolding(earlier, from));
+    rows.merge(readDaysHolding(earlier, from));
     from = earlier;
   }
 }
@@ -263,7 +291,8 @@ bool SamePeriod(const StoredMonth& a, const StoredMonth& b) {
 std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
                                         const std::vector<db::KeptMonth>& kept,
                                         int currentFirstDay) {
-  return layMonths(rows, kept, currentFirstDay, -std::numeric_limits<double>::infinity());
+  return layMonths(rows, kept, currentFirstDay, -std::numeric_limits<double>::infinity(),
+                   [&rows](const StoredMonth& m) { return rowsWithin(rows, m); });
 }
 
 std::vector<StoredMonth> ReadStoredMonths() {
@@ -308,15 +337,36 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
   // The month holding the newest day begins within a month before it, and
   // each month listed after it within two months before the one before; a
   // month that ends two months further back ends the list whatever lies
-  // before it.
-  const double first = last - (2 * n + 1) * kMonthDays;
-  return NewestListed(monthsAround(vb::Date{first}, vb::Date{last}), n);
+  // before it. Months stored one after another are told by the days of a
+  // little more than n months: those first, the whole reach when a gap
+  // among them takes the list further back.
+  for (const int reach : {n + 2, 2 * n + 1}) {
+    const double first = last - reach * kMonthDays;
+    // Laid from the days alone; only the months listed are counted, each
+    // in the index of its own days.
+    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last});
+    std::vector<StoredMonth> listed = NewestListed(around, n);
+    // Every month of the whole list that the listing looks at, up to the
+    // one it stops at, begins within first .. last (and so is among those
+    // around it): the n-th listed, the one that ends the list, or, where
+    // none is left, a month after which none beginning before `first` is
+    // listed.
+    const size_t k = listed.size();
+    const double edge = k == 0                        ? -std::numeric_limits<double>::infinity()
+                        : k == static_cast<size_t>(n) ? listed.back().start.serial
+                        : k < around.size()           ? around[k].start.serial
+                                                      : listed.back().start.serial - kMonthDays;
+    if (edge < first && reach < 2 * n + 1) continue;
+    for (StoredMonth& m : listed) m.count = countRows(m);
+    return listed;
+  }
+  return {};
 }
 
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
                                           const std::vector<vb::Date>& replaced) {
   std::vector<OtherMonthDays> others;
-  for (const StoredMonth& m : monthsAround(period.start, period.end, false)) {
+  for (const StoredMonth& m : monthsAround(period.start, period.end)) {
     if (SamePeriod(m, period)) continue;
     OtherMonthDays other{m, {}, m.snapshot && m.year == period.year && m.month == period.month};
     other.month.count = 0;

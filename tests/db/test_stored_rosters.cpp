@@ -126,6 +126,201 @@ TEST_F(StoredRosters, AWardOfManyMembersIsStoredRowByRowInRosterOrder) {
   EXPECT_EQ(lines, expected);
 }
 
+// The whole table as stored: each row's place and every column's value
+// with its type, in the order stored.
+QStringList tableDump() {
+  db::QueryResult columns;
+  EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT name FROM pragma_table_info('T_勤務表')"),
+                                 {}, &columns));
+  QStringList quoted{QStringLiteral("rowid")};
+  for (const auto& row : columns.rows)
+    quoted << QStringLiteral("quote([%1])").arg(row[0].toString());
+  db::QueryResult stored;
+  EXPECT_TRUE(db::Cn().runNative(QStringLiteral("SELECT %1 FROM T_勤務表 ORDER BY rowid")
+                                     .arg(quoted.join(QStringLiteral(" || '|' || "))),
+                                 {}, &stored));
+  QStringList lines;
+  for (const auto& row : stored.rows) lines << row[0].toString();
+  return lines;
+}
+
+void execNative(const QString& sql) { ASSERT_TRUE(db::Cn().runNative(sql)) << sql.toStdString(); }
+
+// April stored as the roster shows it, then something changes (in the
+// roster or the file); a rewrite in place leaves the file as the delete and
+// the insert of every row would, row for row and in the same order, or
+// leaves it to them.
+struct InPlaceCase {
+  const char* name;
+  void (*change)();
+  std::vector<long> kept;  // the stored Ids off the roster
+  bool inPlace;
+  long written;  // rows rewritten in place
+};
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class RewritesInPlace : public StoredRosters, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(RewritesInPlace, LeaveTheRowsAsReplacingThemAll) {
+  const InPlaceCase& c = GetParam();
+  const vb::Date first = date(2024, 4, 1), last = date(2024, 4, 30);
+  fillRoster();
+  // Member 102 (row 2) holds 2 on the 4th day without showing it.
+  period().Time_Table[2][4] = 1;
+  period().ReserveTable(2, 4) = 2;
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  c.change();
+  QStringList replaced;
+  {
+    db::Transaction whole(db::Cn());
+    ASSERT_EQ(db::DeleteRosterRange(first, last, c.kept), 0);
+    ASSERT_EQ(db::SaveTimeTable(), 0);
+    replaced = tableDump();
+  }
+  long written = -1;
+  const db::InPlace done = db::RewriteTimeTableInPlace(first, last, c.kept, 150, &written);
+  ASSERT_EQ(done, c.inPlace ? db::InPlace::Rewritten : db::InPlace::NotSo);
+  if (c.inPlace) {
+    EXPECT_EQ(written, c.written);
+  } else {
+    ASSERT_EQ(db::DeleteRosterRange(first, last, c.kept), 0);
+    ASSERT_EQ(db::SaveTimeTable(), 0);
+  }
+  EXPECT_EQ(tableDump(), replaced);
+}
+
+const std::vector<long> kExcluded{104};
+
+// More rows changed than it may rewrite: nothing is written, the store
+// replaces them all; as many as it may: rewritten.
+TEST_F(StoredRosters, ARewriteInPlaceOfMoreRowsThanAllowedWritesNothing) {
+  const vb::Date first = date(2024, 4, 1), last = date(2024, 4, 30);
+  fillRoster();
+  ASSERT_EQ(db::SaveTimeTable(), 0);
+  const QStringList before = tableDump();
+  period().DayClass[9] = period().DayClass[9] == 0 ? 1 : 0;
+  long written = -1;
+  EXPECT_EQ(db::RewriteTimeTableInPlace(first, last, kExcluded, 4, &written), db::InPlace::NotSo);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(tableDump(), before);
+  EXPECT_EQ(db::RewriteTimeTableInPlace(first, last, kExcluded, 5, &written),
+            db::InPlace::Rewritten);
+  EXPECT_EQ(written, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RewritesInPlace,
+    ::testing::Values(
+        InPlaceCase{"NothingChanged", [] {}, kExcluded, true, 0},
+        InPlaceCase{"AShiftChanged", [] { period().Time_Table[3][7] += 1; }, kExcluded, true, 1},
+        InPlaceCase{"AShiftChangedAndBack",
+                    [] {
+                      period().Time_Table[3][7] += 1;
+                      ASSERT_EQ(db::RewriteTimeTableInPlace(date(2024, 4, 1), date(2024, 4, 30),
+                                                            kExcluded, 150),
+                                db::InPlace::Rewritten);
+                      period().Time_Table[3][7] -= 1;
+                    },
+                    kExcluded, true, 1},
+        InPlaceCase{"ADayClassChanged",
+                    [] { period().DayClass[9] = period().DayClass[9] == 0 ? 1 : 0; }, kExcluded,
+                    true, 5},
+        InPlaceCase{"AHeldShiftNowShown", [] { period().Time_Table[2][4] = 2; }, kExcluded, true,
+                    1},
+        InPlaceCase{"AHoldNowOnTheShiftShown", [] { period().ReserveTable(2, 4) = 1; }, kExcluded,
+                    true, 1},
+        InPlaceCase{
+            "AMarkStoredEmpty",
+            [] {
+              execNative(QStringLiteral(
+                  "UPDATE T_勤務表 SET 予約 = NULL WHERE ID = 105 AND 日付 = '2024-04-12'"));
+            },
+            kExcluded, true, 1},
+        InPlaceCase{"AShiftStoredAsAText",
+                    [] {
+                      execNative(
+                          QStringLiteral("UPDATE T_勤務表 SET 勤務No = 'x' WHERE ID = 106 "
+                                         "AND 日付 = '2024-04-20'"));
+                    },
+                    kExcluded, true, 1},
+        InPlaceCase{"ARowOfAMemberLeftOutBelow",
+                    [] {
+                      execNative(QStringLiteral(
+                          "INSERT INTO T_勤務表 (rowid, ID, 日付, 勤務No, 休平日) VALUES (-1, "
+                          "104, '2024-04-03', 1, 0)"));
+                    },
+                    kExcluded, true, 0},
+        InPlaceCase{"ARowOfAMemberLeftOutAfter",
+                    [] {
+                      execNative(
+                          QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES "
+                                         "(104, '2024-04-03', 1, 0)"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"AnotherMonthStoredAfter",
+                    [] {
+                      execNative(
+                          QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES "
+                                         "(101, '2024-05-01', 1, 0)"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"ADayStoredTwice",
+                    [] {
+                      execNative(QStringLiteral(
+                          "INSERT INTO T_勤務表 (rowid, ID, 日付, 勤務No, 休平日) VALUES (-1, "
+                          "101, '2024-04-05', 1, 0)"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"ADayStoredWithItsTime",
+                    [] {
+                      execNative(
+                          QStringLiteral("UPDATE T_勤務表 SET 日付 = '2024-04-10 00:00:00' "
+                                         "WHERE ID = 102 AND 日付 = '2024-04-10'"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"TheRowBeforeThePeriodDeleted",
+                    [] {
+                      execNative(
+                          QStringLiteral("DELETE FROM T_勤務表 WHERE rowid = (SELECT "
+                                         "max(rowid) FROM T_勤務表 WHERE 日付 < "
+                                         "'2024-04-01')"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"AMemberAdded",
+                    [] {
+                      model::PeriodState& p = period();
+                      p.Member_Cnt = 6;
+                      p.MemberList(6, model::membercol::Id) = 107;
+                      p.ReserveTable.redim(p.Member_Cnt + 1, p.Day_Cnt + 1);
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"TheLastMemberLeftOut", [] { period().Member_Cnt = 4; }, {103, 104}, false, 0},
+        InPlaceCase{"TheRosterInAnotherOrder",
+                    [] {
+                      model::PeriodState& p = period();
+                      const vb::Variant first = p.MemberList(1, model::membercol::Id);
+                      p.MemberList(1, model::membercol::Id) = p.MemberList(2, model::membercol::Id);
+                      p.MemberList(2, model::membercol::Id) = first;
+                      std::swap(p.Time_Table[1], p.Time_Table[2]);
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"WithoutReservations", [] { period().ReserveTable = model::MemberDayArray(); },
+                    kExcluded, false, 0},
+        InPlaceCase{"ATrigger",
+                    [] {
+                      execNative(QStringLiteral(
+                          "CREATE TEMP TRIGGER seen AFTER UPDATE ON T_勤務表 BEGIN SELECT 1; "
+                          "END"));
+                    },
+                    kExcluded, false, 0},
+        InPlaceCase{"AColumnMore",
+                    [] {
+                      execNative(QStringLiteral("ALTER TABLE T_勤務表 ADD COLUMN メモ text"));
+                      execNative(QStringLiteral("UPDATE T_勤務表 SET メモ = 'x'"));
+                    },
+                    kExcluded, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A store asks about the period's stored days without reading a row where
 // every row is of a roster member, as runs of Ids tell: a row of another
 // Id (a member left out, no Id, a text, a fraction between two runs) is

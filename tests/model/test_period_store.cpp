@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -53,19 +54,24 @@ class PeriodStore : public testsupport::PeriodDb {
       for (int d = 1; d <= p.Day_Cnt; ++d)
         model::SetSheetText(m, d, u(texts[(m * 5 + d + seed) % std::size(texts)]), false);
   }
-  // The rows the grid stands for: Id, date and shift number, as the stored
-  // rows are dumped.
-  static QStringList gridRows() {
+  // The rows the grid stands for, in the roster's order: Id, date and
+  // shift number (and the day's class), as the stored rows are dumped.
+  static QStringList gridRowsInOrder(bool withDayClass = false) {
     const model::PeriodState& p = period();
     QStringList lines;
     for (int m = 1; m <= p.Member_Cnt; ++m)
       for (int d = 1; d <= p.Day_Cnt; ++d)
         lines << QStringLiteral("%1|%2|%3")
-                     .arg(p.MemberList.get(m, model::membercol::Id).toString(),
-                          vb::Variant(
-                              vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay + d - 1))
-                              .toString())
-                     .arg(model::GetSheetShift(m, d));
+                         .arg(p.MemberList.get(m, model::membercol::Id).toString(),
+                              vb::Variant(vb::DateSerial(p.RosterYear, p.RosterMonth,
+                                                         p.PeriodStartDay + d - 1))
+                                  .toString())
+                         .arg(model::GetSheetShift(m, d)) +
+                     (withDayClass ? QStringLiteral("|%1").arg(p.DayClass[d]) : QString());
+    return lines;
+  }
+  static QStringList gridRows() {
+    QStringList lines = gridRowsInOrder();
     lines.sort();
     return lines;
   }
@@ -527,6 +533,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TypesChangeCase{"RenumberedThenADayWritten", true, false, true},
                       TypesChangeCase{"EditedAsATableThenADayWritten", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stored again, the period's rows follow the roster: a cell typed over, the
+// same cell typed back, a day that became a holiday since; each store
+// leaves the rows in the roster's order, as a store of every row does.
+TEST_F(PeriodStore, StoringAgainWritesWhatChangedSince) {
+  const auto stored = [this] {
+    return rows(
+        QStringLiteral("SELECT ID, 日付, 勤務No, 休平日 FROM T_勤務表 WHERE 日付 BETWEEN "
+                       "#2024/04/01# AND #2024/04/30# ORDER BY rowid"));
+  };
+  const auto shown = [] { return gridRowsInOrder(true); };
+  editGrid(0);
+  ASSERT_EQ(model::SaveShiftData(true, true), 0);
+  ASSERT_EQ(stored(), shown());
+  const QString before = model::GetSheetText(2, 5).toString();
+  const QString other = before == u("夜") ? u("日") : u("夜");
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"TypedOver", [&] { model::SetSheetText(2, 5, other, false); }},
+      {"TypedBack", [&] { model::SetSheetText(2, 5, before, false); }},
+      {"MadeAHoliday",
+       [this] {
+         exec(QStringLiteral("UPDATE T_休日リスト SET 休日 = 1 - 休日 WHERE d = #2024/04/10#"));
+       }},
+  };
+  QStringList previous = stored();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_EQ(model::SaveShiftData(true, true), 0);
+    EXPECT_EQ(stored(), shown());
+    EXPECT_NE(stored(), previous);
+    previous = stored();
+  }
+}
 
 TEST_F(PeriodStore, WithoutSaveOnlyTheSnapshotIsMade) {
   editGrid(1);

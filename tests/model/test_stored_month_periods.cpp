@@ -412,6 +412,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A year stored, and a day stored alone three years later.
         AroundCase{
             "ADayYearsLater", {{2024, 1, 1, 2024, 12, 31}, {2027, 11, 3, 2027, 11, 3}}, {}, 1},
+        // Months stored with gaps of days between them, some from the 10th
+        // or the 16th, some of a few weeks, then a month kept by its store.
+        AroundCase{"GapsOfDays",
+                   {{2023, 8, 1, 2023, 8, 31},
+                    {2023, 9, 10, 2023, 10, 9},
+                    {2023, 10, 20, 2023, 11, 5},
+                    {2023, 12, 1, 2023, 12, 31},
+                    {2024, 1, 16, 2024, 2, 15},
+                    {2024, 2, 20, 2024, 3, 31}},
+                   {{2024, 3, 1, kStore}},
+                   1},
         // Months stored with a gap of one month, then of two.
         AroundCase{
             "GapsOfAMonthAndTwo",

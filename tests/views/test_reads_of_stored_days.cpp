@@ -39,13 +39,17 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 const QStringList kStoredDays = {u("T_勤務表"), u("Q_勤務表"), u("Q_日別要員"), u("Q_個人別")};
 
 // Whether the plan finds every stored day it reads by a range (or a day) of
-// the index, or a row by its own key, and never goes through all of them.
-// A plan of no stored day (a row of values inserted) is no read of them.
+// the index, or rows by their own key (one, a range of them, or the last
+// one, which a plan names without an index), and never goes through all of
+// them. A plan of no stored day (a row of values inserted) is no read of
+// them.
 bool readsByDate(const QStringList& plan) {
   for (const QString& line : plan) {
     if (!line.contains(u(" T_勤務表"))) continue;
+    if (line == u("SEARCH T_勤務表")) continue;
     if (!line.startsWith(u("SEARCH T_勤務表 USING ")) ||
-        !(line.contains(u("INDEX T_勤務表_日付 (日付")) || line.contains(u("(rowid=?)"))))
+        !(line.contains(u("INDEX T_勤務表_日付 (日付")) ||
+          line.contains(u("USING INTEGER PRIMARY KEY (rowid"))))
       return false;
   }
   return true;
