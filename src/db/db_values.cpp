@@ -155,6 +155,11 @@ bool isStoredDate(const char* s, int n, DateForm form) {
   return s[10] == ' ' && time(11, false);
 }
 
+std::optional<vb::Date> storedDay(const char* s, int n) {
+  if (!isStoredDate(s, n, DateForm::Days)) return std::nullopt;
+  return vb::fromQDate(QDate(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2)));
+}
+
 namespace {
 
 // The stored form read without a regular expression: "yyyy-mm-dd" with an

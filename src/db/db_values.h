@@ -4,6 +4,7 @@
 // and a value read back takes the kind of its column's declared type.
 
 #include <QString>
+#include <optional>
 
 #include "common/entered_text.h"
 #include "common/variant.h"
@@ -38,6 +39,9 @@ enum class DateForm { Any, Days };
 // is written. A date column holding anything else has a row that no query by
 // date finds, or one that belongs to no period.
 bool isStoredDate(const char* utf8, int bytes, DateForm form);
+// The day that a value of a column of days names, where isStoredDate takes
+// it as one; nullopt for anything else.
+std::optional<vb::Date> storedDay(const char* utf8, int bytes);
 
 // A value converted for a column of `kind` before it is written: a text for
 // a date column is read as a date, a Boolean column takes -1/0, a number

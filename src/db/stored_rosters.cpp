@@ -419,13 +419,9 @@ std::optional<std::vector<double>> StoredDaysBefore(vb::Date from, vb::Date befo
     if (rc != SQLITE_ROW || sqlite3_column_type(st, 0) != SQLITE_TEXT) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const int bytes = sqlite3_column_bytes(st, 0);
-    if (!isStoredDate(text, bytes, DateForm::Days)) return std::nullopt;
-    const auto number = [text](int at, int digits) {
-      int n = 0;
-      for (int i = at; i < at + digits; ++i) n = n * 10 + (text[i] - '0');
-      return n;
-    };
-    const double serial = vb::DateSerial(number(0, 4), number(5, 2), number(8, 2)).serial;
+    const std::optional<vb::Date> stored = storedDay(text, bytes);
+    if (!stored) return std::nullopt;
+    const double serial = stored->serial;
     if (days.empty() || days.back() != serial) days.push_back(serial);
     day = QByteArray(text, bytes);
     if (sqlite3_reset(next.st) != SQLITE_OK ||

@@ -167,12 +167,9 @@ RowsByDay readDaysHolding(double from, double before) {
   }
   // Read again by a statement that tells a read that fails, and takes a
   // day in any form a date is read in.
-  db::Recordset& rs = db::RsOpenOrRaise(
-      QStringLiteral("WITH RECURSIVE d(x) AS (SELECT (SELECT 日付 FROM T_勤務表 WHERE 日付>=? And "
-                     "日付<? ORDER BY 日付 LIMIT 1) UNION ALL SELECT (SELECT 日付 FROM T_勤務表 "
-                     "WHERE 日付>d.x And 日付<? ORDER BY 日付 LIMIT 1) FROM d WHERE d.x Is Not "
-                     "Null) SELECT x FROM d WHERE x Is Not Null;"),
-      -1, -1, {vb::Date{from}, vb::Date{before}, vb::Date{before}});
+  db::Recordset& rs =
+      db::RsOpenOrRaise(db::EachStoredDateSql(QStringLiteral("<"), QStringLiteral("0")), -1, -1,
+                        {vb::Date{from}, vb::Date{before}, vb::Date{before}});
   for (; !rs.Eof(); rs.MoveNext()) {
     bool isDate = false;
     const vb::Date day = rs.value(0).toDate(&isDate);
