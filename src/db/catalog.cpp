@@ -296,4 +296,14 @@ QString declaredTypeIn(const QString& sql, const QString& column) {
   return {};
 }
 
+std::optional<bool> anyTrigger(Connection& cn) {
+  QueryResult r;
+  if (!cn.runNative(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' "
+                                   "UNION ALL SELECT 1 FROM temp.sqlite_master WHERE type = "
+                                   "'trigger' LIMIT 1"),
+                    {}, &r))
+    return std::nullopt;
+  return !r.rows.empty();
+}
+
 }  // namespace db::catalog

@@ -125,6 +125,9 @@ std::shared_ptr<const Map> read(Connection& cn);
 // that no connection of the program has open), read afresh; null when it
 // cannot be read, `code` then SQLite's result code.
 std::shared_ptr<const Map> readFile(sqlite3* db, int* code);
+// Whether the file `cn` has open, or the connection's temporary schema,
+// holds a trigger (which a write runs); nullopt when that cannot be read.
+std::optional<bool> anyTrigger(Connection& cn);
 
 // Declared types of view columns that are expressions (SQLite knows the type
 // of a plain column only). One map for the program.

@@ -111,16 +111,6 @@ std::optional<QStringList> definition(const QString& table) {
   return columns;
 }
 
-// Whether the file (or the connection's temporary schema) has a trigger.
-bool anyTrigger() {
-  QueryResult r;
-  return !Cn().runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
-                                        "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = "
-                                        "'trigger'"),
-                         {}, &r) ||
-         !r.rows.empty();
-}
-
 // The month's copy taken over the live table in place, when the live table
 // is already what the copy and restoreKey would make of it: the copy's
 // columns with their declared types, the key restoreKey gives (its columns
@@ -152,7 +142,7 @@ bool refillInPlace(const QString& source, const QString& target, const QString& 
       !Cn().runNative(
           QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') WHERE origin <> 'pk'"),
           {vb::Variant(target)}, &indexes) ||
-      !indexes.rows.empty() || anyTrigger())
+      !indexes.rows.empty() || catalog::anyTrigger(Cn()).value_or(true))
     return false;
   const QString list = columns.join(QStringLiteral(", "));
   Transaction tx(Cn());

@@ -250,11 +250,9 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
     list->sort();
   }
   if (names != stored) return InPlace::NotSo;
-  const std::optional<vb::Variant> trigger =
-      valueOf(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
-                             "SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' LIMIT 1"));
+  const std::optional<bool> trigger = catalog::anyTrigger(cn);
   if (!trigger) return InPlace::Failed;
-  if (!trigger->isNull()) return InPlace::NotSo;
+  if (*trigger) return InPlace::NotSo;
   // The period's rows are the last of the table, numbered on from the row
   // before them, and no other row of the range but those kept: as the
   // delete and the insert would number them again.
