@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QString>
+#include <utility>
 
 #include "common/lock_file.h"
 #include "db/db_connections.h"
@@ -46,29 +47,39 @@ inline bool storeTenYears(const QString& file, Days days = Days::Alone) {
 // What the open file holds before the period of 2024/03 (first day 1):
 // nothing, the members' days of the ten years before it (the 120 months
 // 2014/03 .. 2024/02, every day of them), or those with each of the 120
-// months' conditions kept, as a store of each month kept them.
-enum class Past { None, TenYears, TenYearsKept };
+// months' conditions kept, as a store of each month kept them; or the
+// eleven months before it kept so, for a list as long as the ten years'.
+enum class Past { None, TenYears, TenYearsKept, ElevenMonthsKept };
 
 // Stores the past into the open database, whose members and conditions
 // are set; false when it could not be written.
 inline bool storePast(Past past) {
   if (past == Past::None) return true;
+  // The months stored, the last 2024/02: from 2014/03 or from 2023/04.
+  const int months = past == Past::ElevenMonthsKept ? 11 : 120;
+  const int firstIndex = 2024 * 12 + 2 - months;  // 2024/03 less `months`, from year 0
+  const auto monthAt = [firstIndex](int at) {
+    return std::pair{(firstIndex + at) / 12, (firstIndex + at) % 12 + 1};
+  };
+  const auto [firstYear, firstMonth] = monthAt(0);
+  const QString firstDay = QDate(firstYear, firstMonth, 1).toString(Qt::ISODate);
   db::Connection& cn = db::Cn();
   db::Transaction tx(cn);
   if (!tx.active() ||
-      !cn.runNative(QStringLiteral(
-          "WITH RECURSIVE d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d "
-          "WHERE j < julianday('2024-02-29') - julianday('2014-03-01')) "
-          "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT ID, "
-          "date('2014-03-01', '+' || j || ' days'), (ID + j) % 9, j % 7 = 0 FROM T_名簿, d")))
+      !cn.runNative(QStringLiteral("WITH RECURSIVE d(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM d "
+                                   "WHERE j < julianday('2024-02-29') - julianday(?1)) "
+                                   "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT ID, "
+                                   "date(?1, '+' || j || ' days'), (ID + j) % 9, j % 7 = 0 "
+                                   "FROM T_名簿, d"),
+                    {firstDay}))
     return false;
-  if (past == Past::TenYearsKept) {
+  if (past != Past::TenYears) {
     // The first month kept as a store keeps it; the others copied from it
     // table by table as the same declarations, which costs a fraction.
-    const QString first = db::MonthPrefix(2014, 3);
+    const QString first = db::MonthPrefix(firstYear, firstMonth);
     if (db::SaveCondTables(db::GetCondTableList(), QString(), first) != 0) return false;
-    for (int at = 1; at < 120; ++at) {
-      const int year = 2014 + (2 + at) / 12, month = (2 + at) % 12 + 1;
+    for (int at = 1; at < months; ++at) {
+      const auto [year, month] = monthAt(at);
       const QString prefix = db::MonthPrefix(year, month);
       for (const QString& entry : db::GetCondTableList()) {
         if (entry.isEmpty()) continue;
@@ -84,8 +95,8 @@ inline bool storePast(Past past) {
       }
     }
     // Each month's conditions as its store kept them, recorded so.
-    for (int at = 0; at < 120; ++at) {
-      const int year = 2014 + (2 + at) / 12, month = (2 + at) % 12 + 1;
+    for (int at = 0; at < months; ++at) {
+      const auto [year, month] = monthAt(at);
       if (!cn.runNative(QStringLiteral("UPDATE \"%1T_PrimeData\" SET 作成年 = ?, 作成月 = ?, "
                                        "基準開始日 = 1, 作成開始日 = 1, 月日数 = ?")
                             .arg(db::MonthPrefix(year, month)),
