@@ -177,11 +177,9 @@ const QString kOrigins = QStringLiteral("sys_snapshot_origins");
 
 // Whether the file records origins; nullopt when that cannot be read.
 std::optional<bool> recordsOrigins(Connection& cn) {
-  QueryResult found;
-  if (!cn.runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                    {vb::Variant(kOrigins)}, &found))
-    return std::nullopt;
-  return !found.rows.empty();
+  const std::shared_ptr<const catalog::Map> map = catalog::read(cn);
+  if (!map) return std::nullopt;
+  return map->isTable(kOrigins);
 }
 
 // The origins of `prefix` forgotten, or ("") those of every month whose
@@ -374,32 +372,38 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
   to = std::min(to, kLastMonth);
   if (from > to) return {};
   const QString primeData = QStringLiteral("T_PrimeData");
-  const auto named = [&primeData](int at) { return MonthPrefix(at / 12, at % 12 + 1) + primeData; };
-  // The copies of T_PrimeData of the months asked for found by the order of
-  // their names alone, in which the prefixes sort as the months: hundreds
-  // of snapshot tables, and no catalogue of them made. Whether the file
-  // records origins is told by the same read.
-  QueryResult tables;
-  if (!cn.runNative(
-          QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
-                         "((name BETWEEN ?1 AND ?2 AND substr(name, ?4) = ?5) OR "
-                         "name = ?3) ORDER BY name"),
-          {vb::Variant(named(from)), vb::Variant(named(to)), vb::Variant(kOrigins),
-           vb::Variant(static_cast<int>(MonthPrefix(0, 0).size()) + 1), vb::Variant(primeData)},
-          &tables))
-    raise();
-  bool recorded = false;
+  // The copies of T_PrimeData of the months asked for, sought by name in
+  // the catalogue of the connection (kept while the schema stays as read):
+  // hundreds of snapshot tables, none of them read to find one.
+  const std::shared_ptr<const catalog::Map> map = catalog::read(cn);
+  if (!map) raise();
+  const bool recorded = map->isTable(kOrigins);
   std::vector<KeptMonth> kept;
   QStringList keptTables;
-  for (const auto& row : tables.rows) {
-    const QString table = row[0].toString();
-    if (table == kOrigins) recorded = true;
-    if (SnapshotSourceTable(table) != primeData) continue;
-    KeptMonth month{table.left(4).toInt(), table.mid(4, 2).toInt(), 0};
-    const int at = month.year * 12 + month.month - 1;
-    if (month.month < 1 || month.month > 12 || at < from || at > to) continue;
-    kept.push_back(month);
+  const auto add = [&](int at, const QString& table) {
+    kept.push_back(KeptMonth{at / 12, at % 12 + 1, 0});
     keptTables << table;
+  };
+  // A month sought at a time over up to a hundred years; over a longer
+  // span (every month a name can tell) each table's name is looked at.
+  constexpr int kMonthsSought = 1200;
+  if (to - from < kMonthsSought) {
+    for (int at = from; at <= to; ++at) {
+      const QString name = MonthPrefix(at / 12, at % 12 + 1) + primeData;
+      if (map->isTable(name)) add(at, map->table(name));
+    }
+  } else {
+    const qsizetype prefixSize = MonthPrefix(0, 0).size();
+    for (const QString& table : map->tables(false)) {
+      // Matched as SQLite matches names, as a month sought is.
+      if (table.size() <= prefixSize || !isMonthPrefix(table.left(prefixSize)) ||
+          table.mid(prefixSize).compare(primeData, Qt::CaseInsensitive) != 0)
+        continue;
+      const int year = table.left(4).toInt(), month = table.mid(4, 2).toInt();
+      const int at = year * 12 + month - 1;
+      // In the order of the names, which is the months' order.
+      if (month >= 1 && month <= 12 && at >= from && at <= to) add(at, table);
+    }
   }
   if (kept.empty()) return kept;
   std::map<QString, SnapshotOrigin> origins;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "model/stored_month_periods.h"
+#include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -236,6 +238,31 @@ TEST_F(OtherMonths, KeptMonthsAreReadWithTheFirstDayTheyName) {
   EXPECT_EQ(kept[0].firstDay, 30);
   EXPECT_EQ(kept[1].firstDay, 28);
   EXPECT_EQ(db::KeptMonths(2027 * 12 + 1, 2027 * 12 + 1).size(), 1u) << "February alone";
+}
+
+// The months kept as the file holds them at each read, whether a few
+// months are sought or every month a name can tell: after another program
+// has kept a month (its name in another case) or dropped one.
+TEST_F(OtherMonths, KeptMonthsFollowAnotherProgramsChanges) {
+  keep(2027, 1, 30);
+  keep(2027, 2, 28);
+  const auto months = [](int from, int to) {
+    QStringList found;
+    for (const db::KeptMonth& k : db::KeptMonths(from, to))
+      found << QStringLiteral("%1/%2 %3").arg(k.year).arg(k.month).arg(k.firstDay);
+    return found;
+  };
+  const int january = 2027 * 12, april = january + 3;
+  ASSERT_EQ(months(january, april), (QStringList{u("2027/1 30"), u("2027/2 28")}));
+  {
+    const testsupport::OtherWriter other(
+        db::Cn().path(),
+        "CREATE TABLE [202704_t_primedata] AS SELECT * FROM [202702_T_PrimeData]; "
+        "UPDATE [202704_t_primedata] SET 基準開始日 = 5; DROP TABLE [202701_T_PrimeData]");
+  }
+  const QStringList after = {u("2027/2 28"), u("2027/4 5")};
+  EXPECT_EQ(months(january, april), after);
+  EXPECT_EQ(months(0, INT_MAX), after) << "every month";
 }
 
 // February of the 28th overlapping January of the 30th: the store names
