@@ -136,6 +136,10 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
                     .arg(path));
   }
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  // A store or a load on a file of many stored years and kept months
+  // touches more pages than SQLite's default 2 MB holds; with 16 MB each
+  // command finds the pages the one before read, as on a small file.
+  sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
   m_db = db;
   m_catalog = std::move(catalogue);
   m_path = path;
