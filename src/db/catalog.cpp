@@ -196,6 +196,17 @@ void Map::readMade(const QStringList& names) const {
   m_made.insert(made);
 }
 
+std::optional<bool> Map::anyTrigger() const {
+  if (!m_anyTrigger) {
+    QueryResult r;
+    if (!m_schema(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' LIMIT 1"),
+                  {}, &r))
+      return std::nullopt;
+    m_anyTrigger = !r.rows.empty();
+  }
+  return m_anyTrigger;
+}
+
 std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader,
                                    SchemaReader schema, const Map* before) {
   auto map = std::make_shared<Map>();
@@ -297,11 +308,17 @@ QString declaredTypeIn(const QString& sql, const QString& column) {
 }
 
 std::optional<bool> anyTrigger(Connection& cn) {
+  // The file's triggers from the catalogue, read once while its schema
+  // stays as read (a scan of every table's entry otherwise); the
+  // connection's own temporary schema, which no version tells, each time.
+  const std::shared_ptr<const Map> map = read(cn);
+  const std::optional<bool> inFile = map ? map->anyTrigger() : std::nullopt;
+  if (!inFile) return std::nullopt;
+  if (*inFile) return true;
   QueryResult r;
-  if (!cn.runNative(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' "
-                                   "UNION ALL SELECT 1 FROM temp.sqlite_master WHERE type = "
-                                   "'trigger' LIMIT 1"),
-                    {}, &r))
+  if (!cn.runNative(
+          QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' LIMIT 1"), {},
+          &r))
     return std::nullopt;
   return !r.rows.empty();
 }

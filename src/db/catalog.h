@@ -90,6 +90,9 @@ class Map {
   // file's objects, ahead of asks for them; a read that fails is left to
   // those asks.
   void readMade(const QStringList& names) const;
+  // Whether the file holds a trigger, read at the first ask and kept with
+  // the map; nullopt when that cannot be read.
+  std::optional<bool> anyTrigger() const;
 
  private:
   friend std::shared_ptr<const Map> read(Connection& cn);
@@ -112,6 +115,7 @@ class Map {
   // Read so far, by folded name; a node map, so that the columns handed
   // out stay where they are while others are read.
   mutable std::unordered_map<QString, Columns> m_columns;
+  mutable std::optional<bool> m_anyTrigger;  // once read
   qint64 m_schemaVersion = -1;
 };
 

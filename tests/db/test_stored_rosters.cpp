@@ -10,6 +10,7 @@
 
 #include "common/period_state.h"
 #include "common/vb_date.h"
+#include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/stored_rosters.h"
@@ -17,6 +18,7 @@
 #include "model/period_loader.h"
 #include "model/work_arrays.h"
 #include "support/case_printer.h"
+#include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 
 namespace {
@@ -311,6 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
                       execNative(QStringLiteral(
                           "CREATE TEMP TRIGGER seen AFTER UPDATE ON T_勤務表 BEGIN SELECT 1; "
                           "END"));
+                    },
+                    kExcluded, false, 0},
+        // Made in the file by another program after this one asked.
+        InPlaceCase{"ATriggerOfAnotherProgram",
+                    [] {
+                      ASSERT_EQ(db::catalog::anyTrigger(db::Cn()), false);
+                      const testsupport::OtherWriter other(
+                          db::Cn().path(),
+                          "CREATE TRIGGER seen AFTER UPDATE ON T_勤務表 BEGIN SELECT 1; END");
                     },
                     kExcluded, false, 0},
         InPlaceCase{"AColumnMore",
