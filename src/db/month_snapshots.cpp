@@ -19,6 +19,7 @@
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/schema_upgrade.h"
+#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -142,7 +143,8 @@ bool refillInPlace(const QString& source, const QString& target, const QString& 
       !Cn().runNative(
           QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') WHERE origin <> 'pk'"),
           {vb::Variant(target)}, &indexes) ||
-      !indexes.rows.empty() || catalog::anyTrigger(Cn()).value_or(true))
+      !indexes.rows.empty() ||
+      catalog::anyTrigger(Cn(), stored_day_counts::IsOwnTrigger).value_or(true))
     return false;
   const QString list = columns.join(QStringLiteral(", "));
   Transaction tx(Cn());
@@ -425,9 +427,13 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
   for (size_t i = 0; i < kept.size(); ++i) {
     const QString& table = keptTables[static_cast<qsizetype>(i)];
     KeptMonth& month = kept[i];
-    Recordset& rs = RsOpenOrRaise(QStringLiteral("SELECT 基準開始日 FROM [%1]").arg(table), -1, -1);
-    const vb::Variant day = rs.Eof() ? vb::Variant() : rs.value(0);
-    RsClose();
+    // SQLite's own text, kept prepared: the list reads a dozen months.
+    QueryResult first;
+    if (!cn.runNative(QStringLiteral("SELECT 基準開始日 FROM main.%1 LIMIT 1")
+                          .arg(access_sql::quoteIdentifier(table)),
+                      {}, &first))
+      raise();
+    const vb::Variant day = first.rows.empty() ? vb::Variant() : first.rows[0][0];
     if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
       month.firstDay = common::NullToZero(day);
     if (const auto origin = origins.find(table.chopped(primeData.size())); origin != origins.end())

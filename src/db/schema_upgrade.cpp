@@ -27,6 +27,7 @@
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "db/sqlite_files.h"
+#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -433,8 +434,15 @@ QString UpgradeOpenDatabase() {
   ResetShiftColumnWidth();
   StoreDaysAloneOnce(Cn());
   // After the days are stored alone: their rewrite moves no entry of an
-  // index made after it.
+  // index made after it, and counts no day twice.
   addMissingIndexes();
+  // Counts that cannot be kept leave the list of the stored months reading
+  // every month's rows: named in log.txt once the upgrade has committed.
+  if (!stored_day_counts::Keep(Cn()))
+    Cn().whenCommitted([text = QStringLiteral("%1 を作れませんでした。(%2)")
+                                   .arg(stored_day_counts::kTable, Cn().error().text())] {
+      common::WriteLogQuiet(text);
+    });
   if (!tx.commit()) return unread();
   return QString();
 }

@@ -10,7 +10,9 @@
 #include "common/period_state.h"
 #include "common/value_conv.h"
 #include "common/vb_format.h"
+#include "db/db_connections.h"
 #include "db/db_recordsets.h"
+#include "db/stored_day_counts.h"
 #include "db/stored_rosters.h"
 
 namespace model {
@@ -155,11 +157,23 @@ void addRowsByDay(db::Recordset& rs, RowsByDay& rows) {
   db::RsClose();
 }
 
-// The days from `from` to before `before` that hold rows (0 rows each:
-// only which days hold rows is read), each sought after the one before in
+// The days from `from` to before `before` that hold rows, read from the
+// counts of the stored days where the file keeps them (`counted` then
+// true, each day with its rows naming a shift); else each day (0 rows
+// each: only which days hold rows is read) sought after the one before in
 // the index of the stored days, no row read. A read that fails raises.
-RowsByDay readDaysHolding(double from, double before) {
+RowsByDay readDaysHolding(double from, double before, bool* counted) {
   RowsByDay days;
+  *counted = false;
+  if (db::CnOpen() == 0) {
+    if (const std::optional<std::vector<db::stored_day_counts::DayCount>> counts =
+            db::stored_day_counts::Read(db::Cn(), from, before)) {
+      for (const db::stored_day_counts::DayCount& d : *counts)
+        if (d.rows > 0) days.emplace_hint(days.end(), d.day, d.shifts);
+      *counted = true;
+      return days;
+    }
+  }
   if (const std::optional<std::vector<double>> stored =
           db::StoredDaysBefore(vb::Date{from}, vb::Date{before})) {
     for (double day : *stored) days.emplace_hint(days.end(), day, 0);
@@ -227,10 +241,11 @@ std::optional<double> freshStart(const RowsByDay& rows, const std::vector<Stored
 // The months whose periods share a day with first .. last, as the whole
 // list lays them, read from the days around them: back from a month
 // before `first` to where a run of days begins, as far as that takes.
-// Each month's count is no count of its rows (1 for a kept month, 0 for
-// another): only the days are read, and a row of a kept month naming a
-// shift.
-std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
+// Where the file keeps the stored days counted (`counted` then true), each
+// month has the count of its rows that name a shift; else its count is no
+// count of its rows (1 for a kept month, 0 for another): only the days are
+// read, and a row of a kept month naming a shift.
+std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool* counted) {
   const int current = period().PeriodStartDay;
   // A month that shares a day begins within a month before `first`, and so
   // does one that shares a day with it; a run that begins within a month
@@ -238,7 +253,7 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   // sharing one) is seen whole.
   const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
   double from = atMost - 2 * kMonthDays;
-  RowsByDay rows = readDaysHolding(from, to + 1);
+  RowsByDay rows = readDaysHolding(from, to + 1, counted);
   for (;;) {
     const std::vector<db::KeptMonth> kept =
         db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
@@ -252,7 +267,8 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
       std::vector<StoredMonth> months;
       // A kept month without a stored day is none; one with days is, when
       // a row of them names a shift.
-      const auto keptCount = [&rows](const StoredMonth& m) {
+      const auto keptCount = [&rows, counted = *counted](const StoredMonth& m) {
+        if (counted) return rowsWithin(rows, m);
         const auto day = rows.lower_bound(m.start.serial);
         return day == rows.end() || day->first > m.end.serial ? 0 : namesAShift(m);
       };
@@ -263,7 +279,9 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
       return months;
     }
     const double earlier = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
-    rows.merge(readDaysHolding(earlier, from));
+    bool before = false;
+    rows.merge(readDaysHolding(earlier, from, &before));
+    *counted = *counted && before;
     from = earlier;
   }
 }
@@ -341,7 +359,8 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
     const double first = last - reach * kMonthDays;
     // Laid from the days alone; only the months listed are counted, each
     // in the index of its own days.
-    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last});
+    bool counted = false;
+    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last}, &counted);
     std::vector<StoredMonth> listed = NewestListed(around, n);
     // Every month of the whole list that the listing looks at, up to the
     // one it stops at, begins within first .. last (and so is among those
@@ -354,7 +373,8 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
                         : k < around.size()           ? around[k].start.serial
                                                       : listed.back().start.serial - kMonthDays;
     if (edge < first && reach < 2 * n + 1) continue;
-    for (StoredMonth& m : listed) m.count = countRows(m);
+    if (!counted)
+      for (StoredMonth& m : listed) m.count = countRows(m);
     return listed;
   }
   return {};
@@ -363,7 +383,8 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
                                           const std::vector<vb::Date>& replaced) {
   std::vector<OtherMonthDays> others;
-  for (const StoredMonth& m : monthsAround(period.start, period.end)) {
+  bool counted = false;
+  for (const StoredMonth& m : monthsAround(period.start, period.end, &counted)) {
     if (SamePeriod(m, period)) continue;
     OtherMonthDays other{m, {}, m.snapshot && m.year == period.year && m.month == period.month};
     other.month.count = 0;

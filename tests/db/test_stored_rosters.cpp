@@ -13,6 +13,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/stored_day_counts.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/period_loader.h"
@@ -318,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Made in the file by another program after this one asked.
         InPlaceCase{"ATriggerOfAnotherProgram",
                     [] {
-                      ASSERT_EQ(db::catalog::anyTrigger(db::Cn()), false);
+                      ASSERT_EQ(
+                          db::catalog::anyTrigger(db::Cn(), db::stored_day_counts::IsOwnTrigger),
+                          false);
                       const testsupport::OtherWriter other(
                           db::Cn().path(),
                           "CREATE TRIGGER seen AFTER UPDATE ON T_勤務表 BEGIN SELECT 1; END");
