@@ -155,9 +155,25 @@ bool isStoredDate(const char* s, int n, DateForm form) {
   return s[10] == ' ' && time(11, false);
 }
 
+namespace {
+// Days from 1970-01-01 of a day of the proleptic Gregorian calendar, as
+// QDate counts them, without building one: a walk over the stored days
+// reads thousands.
+constexpr long daysFromCivil(int y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+static_assert(daysFromCivil(1899, 12, 30) == -25569 && daysFromCivil(2024, 2, 29) == 19782);
+}  // namespace
+
 std::optional<vb::Date> storedDay(const char* s, int n) {
   if (!isStoredDate(s, n, DateForm::Days)) return std::nullopt;
-  return vb::fromQDate(QDate(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2)));
+  return vb::Date{
+      static_cast<double>(daysFromCivil(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2)) -
+                          daysFromCivil(1899, 12, 30))};
 }
 
 namespace {

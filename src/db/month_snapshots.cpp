@@ -239,7 +239,18 @@ QStringList GetCondTableList() {
 }
 
 QString MonthPrefix(int year, int month) {
-  return QStringLiteral("%1%2_").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+  if (year < 0 || year > 9999 || month < 0 || month > 99)
+    return QStringLiteral("%1%2_").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+  // Written digit by digit: the list of the stored months names every
+  // month of the years it looks at.
+  const char16_t text[] = {char16_t(u'0' + year / 1000),
+                           char16_t(u'0' + year / 100 % 10),
+                           char16_t(u'0' + year / 10 % 10),
+                           char16_t(u'0' + year % 10),
+                           char16_t(u'0' + month / 10),
+                           char16_t(u'0' + month % 10),
+                           u'_'};
+  return QString::fromUtf16(text, 7);
 }
 
 int SaveCondTables(const QStringList& list, const QString& sourcePrefix,
@@ -424,20 +435,31 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
         origins[row[0].toString()] = static_cast<SnapshotOrigin>(origin);
     }
   }
-  for (size_t i = 0; i < kept.size(); ++i) {
-    const QString& table = keptTables[static_cast<qsizetype>(i)];
-    KeptMonth& month = kept[i];
-    // SQLite's own text, kept prepared: the list reads a dozen months.
-    QueryResult first;
-    if (!cn.runNative(QStringLiteral("SELECT 基準開始日 FROM main.%1 LIMIT 1")
-                          .arg(access_sql::quoteIdentifier(table)),
-                      {}, &first))
+  // The months' first days a hundred months a statement, in SQLite's own
+  // text, kept prepared while the months asked for stay the same: the list
+  // reads a dozen each time it is filled.
+  constexpr qsizetype kMonthsAStatement = 100;
+  for (qsizetype from = 0; from < keptTables.size(); from += kMonthsAStatement) {
+    QStringList each;
+    for (qsizetype i = from; i < std::min(from + kMonthsAStatement, keptTables.size()); ++i)
+      each << QStringLiteral("SELECT %1, (SELECT 基準開始日 FROM main.%2 LIMIT 1)")
+                  .arg(i)
+                  .arg(access_sql::quoteIdentifier(keptTables[i]));
+    QueryResult firsts;
+    if (!cn.runNative(each.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1"), {},
+                      &firsts) ||
+        firsts.rows.size() != static_cast<size_t>(each.size()))
       raise();
-    const vb::Variant day = first.rows.empty() ? vb::Variant() : first.rows[0][0];
-    if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
-      month.firstDay = common::NullToZero(day);
-    if (const auto origin = origins.find(table.chopped(primeData.size())); origin != origins.end())
-      month.origin = origin->second;
+    for (qsizetype i = from; i < from + each.size(); ++i) {
+      KeptMonth& month = kept[static_cast<size_t>(i)];
+      const vb::Variant& day = firsts.rows[static_cast<size_t>(i - from)][1];
+      if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
+        month.firstDay = common::NullToZero(day);
+      const QString& table = keptTables[i];
+      if (const auto origin = origins.find(table.chopped(primeData.size()));
+          origin != origins.end())
+        month.origin = origin->second;
+    }
   }
   return kept;
 }

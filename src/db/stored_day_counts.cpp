@@ -184,8 +184,9 @@ std::optional<std::vector<DayCount>> Read(Connection& cn, double from, double be
       });
   if (!read || otherForm) return std::nullopt;
   // A day stored in two forms of its text counts once, both summed.
-  std::stable_sort(days.begin(), days.end(),
-                   [](const DayCount& a, const DayCount& b) { return a.day < b.day; });
+  const auto earlier = [](const DayCount& a, const DayCount& b) { return a.day < b.day; };
+  if (!std::is_sorted(days.begin(), days.end(), earlier))
+    std::stable_sort(days.begin(), days.end(), earlier);
   std::vector<DayCount> merged;
   for (const DayCount& d : days) {
     if (!merged.empty() && merged.back().day == d.day) {
