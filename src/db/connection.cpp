@@ -608,7 +608,8 @@ long Connection::BeginTrans() {
   if (refusesAnotherCommand()) return -1;
   const QString sql =
       m_level == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_level);
-  if (m_level == 0) beginWrites();
+  // Looked at again before the transaction's first write of rows.
+  if (m_level == 0) m_writesChecked = false;
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     failFromSqlite();
     return -1;
@@ -808,11 +809,12 @@ int compareStored(sqlite3_value* a, sqlite3_value* b) {
     const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
     return x < y ? -1 : x > y ? 1 : 0;
   }
-  const int na = sqlite3_value_bytes(a), nb = sqlite3_value_bytes(b);
+  // The bytes asked for after the text, as SQLite asks.
   const void* pa =
       rank(a) == 2 ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
   const void* pb =
       rank(b) == 2 ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+  const int na = sqlite3_value_bytes(a), nb = sqlite3_value_bytes(b);
   if (const int c = std::memcmp(pa, pb, static_cast<size_t>(std::min(na, nb))); c != 0) return c;
   return na - nb;
 }

@@ -244,12 +244,13 @@ class Connection {
   int m_dayColumn = -1;
   int m_rosterColumns = 0;
   std::optional<std::pair<qint64, qint64>> m_schemaCookie;  // main's and temp's
-  bool m_writesChecked = false;  // beginWrites ran since the schema may have changed
+  // beginWrites ran in this transaction, since the schema may have changed.
+  bool m_writesChecked = false;
   static void noteTouchedRow(void* connection, sqlite3* db, int op, const char* schema,
                              const char* table, long long, long long);
   void noteTouchedDay(sqlite3_value* day);
   void forgetTouchedDays();
-  // Before the writes of a transaction, and before a write of rows after
+  // Before the first write of rows of a transaction, and before one after
   // a statement that may have changed the schema: the date column looked
   // up, and the triggers run only where the file has others than those of
   // the counts (this connection keeps those itself).

@@ -44,7 +44,8 @@ const QStringList kStoredDays = {u("T_勤務表"), u("Q_勤務表"), u("Q_日別
 // them. A plan of no stored day (a row of values inserted) is no read of
 // them.
 bool readsByDate(const QStringList& plan) {
-  for (const QString& line : plan) {
+  for (QString line : plan) {
+    line.replace(u("main.T_勤務表"), u("T_勤務表"));
     if (!line.contains(u(" T_勤務表"))) continue;
     if (line == u("SEARCH T_勤務表")) continue;
     if (!line.startsWith(u("SEARCH T_勤務表 USING ")) ||
