@@ -94,18 +94,6 @@ QString countSql(const QString& schema, const QString& range) {
       .arg(q(schema), q(kTable), q(kDay), q(kShift), q(kRosterTable), range);
 }
 
-vb::Variant valueOf(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-      return vb::Variant(static_cast<double>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return vb::Variant(sqlite3_value_double(v));
-    default:
-      return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                           sqlite3_value_bytes(v)));
-  }
-}
-
 }  // namespace
 
 bool IsOwnTrigger(const QString& name) {
@@ -154,7 +142,9 @@ bool Recount(Connection& cn, const QString& schema, sqlite3_value* low, sqlite3_
     return cn.runNative(QStringLiteral("DELETE FROM %1.%2").arg(q(schema), q(kTable))) &&
            cn.runNative(countSql(schema, q(kDay) + QStringLiteral(" IS NOT NULL")));
   const QString range = QStringLiteral("%1 >= ?1 AND %1 <= ?2").arg(q(kDay));
-  const Params bounds{valueOf(low), valueOf(high)};
+  // Bound back as stored: a day's text read as a date would be bound in
+  // another form, and compare otherwise.
+  const Params bounds{argValue(low, ColumnKind::Stored), argValue(high, ColumnKind::Stored)};
   return cn.runNative(QStringLiteral("DELETE FROM %1.%2 WHERE %3").arg(q(schema), q(kTable), range),
                       bounds) &&
          cn.runNative(countSql(schema, range), bounds);
