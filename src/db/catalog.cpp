@@ -307,11 +307,15 @@ QString declaredColumnType(const QString& object, const QString& column) {
 }
 
 QString declaredTypeIn(const QString& sql, const QString& column) {
-  const QString lowerSql = sql.toLower();
   const QString lowerColumn = column.toLower();
+  // The statement is brought to lower case only for a column some object
+  // declares: a long statement of expressions takes longer than its run.
+  QString lowerSql;
   for (auto it = typeMap().cbegin(); it != typeMap().cend(); ++it) {
     auto c = it->constFind(lowerColumn);
-    if (c != it->cend() && lowerSql.contains(it.key())) return *c;
+    if (c == it->cend()) continue;
+    if (lowerSql.isEmpty()) lowerSql = sql.toLower();
+    if (lowerSql.contains(it.key())) return *c;
   }
   return {};
 }

@@ -1,8 +1,9 @@
 #include "db/month_snapshots.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "common/data_stamp.h"
@@ -18,6 +19,7 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
+#include "db/db_values.h"
 #include "db/schema_upgrade.h"
 #include "db/stored_day_counts.h"
 #include "db/transaction.h"
@@ -419,47 +421,73 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     }
   }
   if (kept.empty()) return kept;
-  std::map<QString, SnapshotOrigin> origins;
+  // Each row handed over as SQLite holds it: a few kept months are read
+  // every time the list is filled, with no column told from the query.
   if (recorded) {
-    QueryResult rows;
-    if (!cn.runNative(QStringLiteral("SELECT prefix, origin FROM %1 WHERE prefix BETWEEN ? AND ?")
-                          .arg(kOrigins),
-                      {vb::Variant(MonthPrefix(from / 12, from % 12 + 1)),
-                       vb::Variant(MonthPrefix(to / 12, to % 12 + 1))},
-                      &rows))
+    // The origins by their prefix's month, in its order.
+    std::vector<std::pair<int, SnapshotOrigin>> origins;
+    if (!cn.eachRow(QStringLiteral("SELECT prefix, origin FROM %1 WHERE prefix BETWEEN ? AND ?")
+                        .arg(kOrigins),
+                    {vb::Variant(MonthPrefix(from / 12, from % 12 + 1)),
+                     vb::Variant(MonthPrefix(to / 12, to % 12 + 1))},
+                    [&origins](sqlite3_stmt* row) {
+                      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+                      const long origin = static_cast<long>(sqlite3_column_int64(row, 1));
+                      const bool known = origin == static_cast<long>(SnapshotOrigin::Store) ||
+                                         origin == static_cast<long>(SnapshotOrigin::KeptAlone);
+                      if (!known || !p || sqlite3_column_bytes(row, 0) != 7 || p[6] != '_')
+                        return true;
+                      int digits = 0;  // yyyymm
+                      for (int i = 0; i < 6; ++i) {
+                        if (p[i] < '0' || p[i] > '9') return true;
+                        digits = digits * 10 + (p[i] - '0');
+                      }
+                      const int month = digits % 100;
+                      if (month >= 1 && month <= 12)
+                        origins.emplace_back(digits / 100 * 12 + month - 1,
+                                             static_cast<SnapshotOrigin>(origin));
+                      return true;
+                    }))
       raise();
-    for (const auto& row : rows.rows) {
-      const long origin = row[1].toLong();
-      if (origin == static_cast<long>(SnapshotOrigin::Store) ||
-          origin == static_cast<long>(SnapshotOrigin::KeptAlone))
-        origins[row[0].toString()] = static_cast<SnapshotOrigin>(origin);
+    std::sort(origins.begin(), origins.end());
+    for (KeptMonth& month : kept) {
+      const int at = month.year * 12 + month.month - 1;
+      const auto origin = std::lower_bound(origins.begin(), origins.end(),
+                                           std::pair{at, SnapshotOrigin::Unrecorded});
+      if (origin != origins.end() && origin->first == at) month.origin = origin->second;
     }
   }
   // The months' first days a hundred months a statement, in SQLite's own
   // text, kept prepared while the months asked for stay the same: the list
-  // reads a dozen each time it is filled.
+  // reads a dozen each time it is filled. A table's name is a prefix of
+  // digits and T_PrimeData, which needs no quote of its own.
   constexpr qsizetype kMonthsAStatement = 100;
   for (qsizetype from = 0; from < keptTables.size(); from += kMonthsAStatement) {
-    QStringList each;
-    for (qsizetype i = from; i < std::min(from + kMonthsAStatement, keptTables.size()); ++i)
-      each << QStringLiteral("SELECT %1, (SELECT 基準開始日 FROM main.%2 LIMIT 1)")
-                  .arg(i)
-                  .arg(access_sql::quoteIdentifier(keptTables[i]));
-    QueryResult firsts;
-    if (!cn.runNative(each.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1"), {},
-                      &firsts) ||
-        firsts.rows.size() != static_cast<size_t>(each.size()))
-      raise();
-    for (qsizetype i = from; i < from + each.size(); ++i) {
-      KeptMonth& month = kept[static_cast<size_t>(i)];
-      const vb::Variant& day = firsts.rows[static_cast<size_t>(i - from)][1];
-      if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
-        month.firstDay = common::NullToZero(day);
-      const QString& table = keptTables[i];
-      if (const auto origin = origins.find(table.chopped(primeData.size()));
-          origin != origins.end())
-        month.origin = origin->second;
+    const qsizetype count = std::min(kMonthsAStatement, keptTables.size() - from);
+    QString sql;
+    sql.reserve(count * 64);
+    for (qsizetype i = 0; i < count; ++i) {
+      if (i > 0) sql += QLatin1String(" UNION ALL ");
+      sql += QLatin1String("SELECT ") + QString::number(i) +
+             QStringLiteral(", (SELECT 基準開始日 FROM main.\"") + keptTables[from + i] +
+             QLatin1String("\" LIMIT 1)");
     }
+    sql += QLatin1String(" ORDER BY 1");
+    qsizetype read = 0;
+    if (!cn.eachRow(sql, {},
+                    [&](sqlite3_stmt* row) {
+                      if (read == count) return ++read, false;
+                      const char* declared = sqlite3_column_decltype(row, 1);
+                      const vb::Variant day = columnValue(
+                          row, 1,
+                          declared ? kindOf(QString::fromUtf8(declared)) : ColumnKind::Untyped);
+                      KeptMonth& month = kept[static_cast<size_t>(from + read++)];
+                      if (day.isNumeric() && day.toDouble() >= 1 && day.toDouble() <= 31)
+                        month.firstDay = common::NullToZero(day);
+                      return true;
+                    }) ||
+        read != count)
+      raise();
   }
   return kept;
 }
