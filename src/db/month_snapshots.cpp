@@ -476,7 +476,10 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     qsizetype read = 0;
     if (!cn.eachRow(sql, {},
                     [&](sqlite3_stmt* row) {
-                      if (read == count) return ++read, false;
+                      if (read == count) {
+                        ++read;  // a row more than the months: told below
+                        return false;
+                      }
                       const char* declared = sqlite3_column_decltype(row, 1);
                       const vb::Variant day = columnValue(
                           row, 1,
