@@ -327,8 +327,7 @@ std::optional<bool> anyTrigger(Connection& cn, const std::function<bool(const QS
   const std::shared_ptr<const Map> map = read(cn);
   const QHash<QString, QString>* inFile = map ? map->triggers() : nullptr;
   if (!inFile) return std::nullopt;
-  const QStringList names = inFile->keys();
-  if (std::any_of(names.cbegin(), names.cend(),
+  if (std::any_of(inFile->keyBegin(), inFile->keyEnd(),
                   [&ignored](const QString& name) { return !ignored || !ignored(name); }))
     return true;
   QueryResult r;

@@ -421,8 +421,8 @@ std::vector<KeptMonth> KeptMonths(int from, int to) {
     }
   }
   if (kept.empty()) return kept;
-  // Each row handed over as SQLite holds it: a few kept months are read
-  // every time the list is filled, with no column told from the query.
+  // Both reads walk their rows as SQLite hands them over, no result table
+  // built: the list reads a dozen kept months every time it is filled.
   if (recorded) {
     // The origins by their prefix's month, in its order.
     std::vector<std::pair<int, SnapshotOrigin>> origins;
