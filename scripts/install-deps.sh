@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic qt6-translations-l10n libjs-jquery
   chromium chromium-driver libreoffice-calc-nogui mdbtools
+  xvfb libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,6 +25,7 @@
 #include "common/shell_state.h"
 #include "generator/creation_run.h"
 #include "model/period_load.h"
+#include "qtui/busy_input.h"
 #include "qtui/command_guard.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
@@ -176,6 +177,7 @@ void frm勤務管理::buildButtons(QWidget* client) {
       connect(b, &QPushButton::clicked, this, [this, name = r.name] { click(name); });
   }
   cmd停止 = m_buttons.value(ctl::cmd停止.toString());
+  if (cmd停止) qtui::WorksWhileBusy(cmd停止);
   picDoing->raise();
 }
 

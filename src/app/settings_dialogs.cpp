@@ -22,10 +22,12 @@
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
 #include "model/period_loader.h"
+#include "model/period_sides.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/file_period_windows.h"
 #include "qtui/window_routines.h"
 #include "reports/report_windows.h"
 #include "settings/settings_windows.h"
@@ -110,7 +112,20 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     // window usable.
     auto enable = qScopeGuard([&window] { window.setEnabled(true); });
     if (prepare) prepare();
-    if (QWidget* form = maker(nullptr)) {
+    // Opened while the roster shows another period than the file's, it
+    // reads and edits the file's period on a side of its own: the roster
+    // keeps the period it shows.
+    const bool apart = model::KeepFilePeriodApart();
+    const auto together = qScopeGuard([apart] {
+      if (apart && !qtui::FilePeriodWindowsOpen()) model::EndFilePeriodApart();
+    });
+    QWidget* form = nullptr;
+    {
+      const model::OnPeriodSide side(apart ? model::PeriodSide::File : model::PeriodSide::Shown);
+      form = maker(nullptr);
+    }
+    if (form) {
+      if (apart) qtui::ReadsFilePeriod(form);
       title = form->windowTitle();
       qtui::ShowAndWait(form);
     }

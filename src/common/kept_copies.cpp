@@ -856,15 +856,25 @@ constexpr KeptCopy kList[] = {
      "from its start to its end.",
      OnFailedRead::ReadsNothing,
      ""},
-    {u"HeldInputState",
+    {u"BusyInputState",
      Opened::State,
      0,
      Meets::OneCommand,
      {},
-     "The clicks and keys given while a command changed the file (or before its box), kept "
-     "until that command ends and then delivered as the user's: no data of the roster.",
+     "Whether a command's change of the file keeps the program busy, and the windows open when "
+     "it began: it keeps no input and no data of the roster.",
      OnFailedRead::ReadsNothing,
      ""},
+    {u"PeriodSidesState",
+     Opened::State,
+     0,
+     Meets::Follows,
+     {},
+     "The period's arrays and the roster grids of the file's period, kept apart while the "
+     "roster shows another period and a window that reads the file's is open: that window "
+     "reads and edits them, the roster keeps its own; gone when the last such window closes.",
+     OnFailedRead::KeepsState,
+     "A read of such a window that fails keeps the file's side as it was loaded."},
     {u"ChangeState",
      Opened::State,
      0,

@@ -376,16 +376,21 @@ int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan) {
   return 0;
 }
 
-int StoreInTransaction(const std::function<bool()>& write, unsigned writes) {
+std::optional<db::Error> WriteInTransaction(const std::function<bool()>& write, unsigned writes) {
   bool ok = db::CnOpen() == 0;
   db::Transaction tx(db::Cn());
   ok = ok && tx.active() && write();
   if (ok && tx.commit()) {
     common::TellDataChanged(writes);
-    return 0;
+    return std::nullopt;
   }
   tx.rollback();
-  return ShowStoreError(db::lastError());
+  return db::lastError();
+}
+
+int StoreInTransaction(const std::function<bool()>& write, unsigned writes) {
+  const std::optional<db::Error> failed = WriteInTransaction(write, writes);
+  return failed ? ShowStoreError(*failed) : 0;
 }
 
 int ShowStoreError(const db::Error& e) {

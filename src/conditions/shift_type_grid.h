@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "common/data_changes.h"
 #include "common/grid.h"
@@ -109,10 +110,14 @@ bool WriteShiftTypes(grid::Grid& g, int n, const ShiftTypePlan& plan);
 // failed (error shown, table unchanged).
 int SaveShiftTypes(grid::Grid& g);
 
-// `write` in one transaction (a savepoint in a caller's): 0 committed, and
-// the parts of the roster's data it wrote told (`writes`, common::DataChange
-// bits; the copies of them check or follow); -1 rolled back, the
-// database's error shown in a system-modal box (ShowStoreError).
+// `write` in one transaction (a savepoint in a caller's): nothing when
+// committed, and the parts of the roster's data it wrote told (`writes`,
+// common::DataChange bits; the copies of them check or follow); rolled
+// back, the database's error, told to nobody.
+std::optional<db::Error> WriteInTransaction(const std::function<bool()>& write,
+                                            unsigned writes = common::kConditionsChanged);
+// The same, 0 committed; -1 rolled back, the database's error shown in a
+// system-modal box (ShowStoreError).
 int StoreInTransaction(const std::function<bool()>& write,
                        unsigned writes = common::kConditionsChanged);
 // The database's error in a system-modal box, or the one box of a write

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -260,15 +261,16 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
 namespace {
 
 // The masks of `noMask` (by member row and day) in place of the listed
-// members' rows of the period's indexes.
-int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>& noMask) {
+// members' rows of the period's indexes; what kept them out, told to nobody.
+std::optional<db::Error> writeUnavailable(const grid::Grid& g,
+                                          const std::function<int32_t(int, int)>& noMask) {
   model::PeriodState& p = period();
-  if (p.Member_Cnt2 == 0) return 0;
+  if (p.Member_Cnt2 == 0) return std::nullopt;
   const bool byNo = db::IsFlagNoBase();
   const model::ConditionDayIndex days =
       model::GetConditionDayIndex(keys::T_PrimeData::条件開始曜日_不可);
   const int first = days.DayToStoredIndex(1), last = days.DayToStoredIndex(p.Day_Cnt);
-  const int stored = StoreInTransaction([&] {
+  const std::optional<db::Error> failed = WriteInTransaction([&] {
     db::Connection& cn = db::Cn();
     if (days.fixed && !db::SetDt(keys::T_PrimeData::条件開始曜日_不可, days.w).isEmpty())
       return false;
@@ -296,18 +298,23 @@ int storeUnavailable(const grid::Grid& g, const std::function<int32_t(int, int)>
     db::WriteUpdateHistory(QStringLiteral("from Q_不可"));
     return true;
   });
-  if (stored == 0) p.FukaNumFlag = 1;
-  return stored;
+  if (!failed) p.FukaNumFlag = 1;
+  return failed;
 }
 
 }  // namespace
 
 int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& stored) {
-  return storeUnavailable(g, [&](int m, int d) { return stored.cellMask(g, m, d, flagMode); });
+  const std::optional<db::Error> failed =
+      writeUnavailable(g, [&](int m, int d) { return stored.cellMask(g, m, d, flagMode); });
+  return failed ? ShowStoreError(*failed) : 0;
 }
 
-int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored) {
-  return storeUnavailable(g, [&](int m, int d) { return stored.mask(m, d); });
+QString RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored) {
+  const std::optional<db::Error> failed =
+      writeUnavailable(g, [&](int m, int d) { return stored.mask(m, d); });
+  if (!failed) return QString();
+  return failed->ok() ? QStringLiteral("書き込めませんでした") : failed->text();
 }
 
 std::optional<int> CheckReserveOverlap(grid::Grid& g, bool flagMode) {

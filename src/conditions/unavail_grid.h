@@ -99,8 +99,9 @@ std::optional<bool> LoadUnavailable(grid::Grid& g, bool flagMode, StoredUnavail&
 // member); -1 rolled back (error shown).
 int SaveUnavailable(const grid::Grid& g, bool flagMode, const StoredUnavail& stored);
 // The same save of the masks as they were read, whatever the grid shows:
-// the table rewritten in the current keying and anchoring.
-int RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored);
+// the table rewritten in the current keying and anchoring. Told to nobody:
+// "" when written, else why not.
+QString RekeyUnavailable(const grid::Grid& g, const StoredUnavail& stored);
 // Colours every day cell that holds a reserved shift of the same member
 // and day that is no day-off type; the number of such cells. Nullopt when
 // Q_予約 could not be read: no cell is painted then.

@@ -256,8 +256,14 @@ void frm不可勤務::cmd閉じる_Click(int index) {
     // A table this window never saved is written once in its own keying,
     // from what it holds: a cell shows a mixed set only as "混". Not from a
     // grid read before its data moved, nor from one whose read failed: the
-    // next opening keys it.
-    if (m_read.ownWrite([&] { return RekeyUnavailable(grid, m_stored); }) != 0) return;
+    // next opening keys it. The program's own bookkeeping, not the user's
+    // input: kept out by another program, it is logged and left for the
+    // next closing, and the window closes.
+    m_read.ownWrite([&] {
+      return common::WriteBookkeeping(
+          QStringLiteral("不可勤務表の番号の付け直しをしていません（次に閉じるときに行います）"),
+          [&] { return RekeyUnavailable(grid, m_stored); });
+    });
   }
   close閉じる();
 }

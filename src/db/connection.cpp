@@ -229,13 +229,17 @@ void Connection::clearCache() {
 }
 
 namespace {
-long& transactionsEnded() {
-  static long ended = 0;
-  return ended;
+void (*&changeBegins())() {
+  static void (*began)() = nullptr;
+  return began;
 }
 }  // namespace
 
-long TransactionsEnded() { return transactionsEnded(); }
+void OnChangeBegins(void (*began)()) { changeBegins() = began; }
+
+void ChangeBegins() {
+  if (void (*began)() = changeBegins()) began();
+}
 
 namespace {
 int& newHandlesOnly() {
@@ -310,7 +314,6 @@ void Connection::Close() {
   m_lengthLimit = -1;
   ++m_generation;
   lockfile::removeUser(m_path);
-  if (rolledBack) ++transactionsEnded();
   runWhenEnded(!rolledBack);
 }
 
@@ -531,9 +534,12 @@ bool Connection::stepStatement(sqlite3_stmt* prepared, const QString& sql, const
     countFailedWrite();
     return failLostTransaction();
   }
-  if (!sqlite3_stmt_readonly(st.get()) && refusesAnotherCommand()) {
-    countFailedWrite();
-    return false;
+  if (!sqlite3_stmt_readonly(st.get())) {
+    if (refusesAnotherCommand()) {
+      countFailedWrite();
+      return false;
+    }
+    ChangeBegins();
   }
   // A command that could not read something writes nothing after it: what
   // it would write may come from what it could not read.
@@ -666,7 +672,6 @@ void Connection::endLevel(bool committed) {
   }
   for (const auto& action : due) action();
   if (m_level > 0) return;
-  ++transactionsEnded();
   runWhenEnded(committed);
 }
 

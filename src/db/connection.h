@@ -76,9 +76,13 @@ struct QueryResult {
   std::vector<std::vector<vb::Variant>> stored;
 };
 
-// The transactions of every connection that have ended so far, committed
-// or rolled back: what follows the end of a change compares it.
-long TransactionsEnded();
+// `began` runs as a change of a file begins, on any connection: a command's
+// change (CommandChange) or a write, or a load that replaces the roster
+// shown. The windows show then that the program is busy; none runs by
+// default (the core alone, tests).
+void OnChangeBegins(void (*began)());
+// Runs what OnChangeBegins installed.
+void ChangeBegins();
 
 // While one lives, every open makes a new SQLite handle and no close keeps
 // one idle (Connection::Close): for what watches each opening of a file

@@ -102,7 +102,10 @@ struct Store {
       e = errorText(kErrNoCurrentRecord);
     else if (!r.setValue(key, value))
       e = r.error().text();
-    if (e.isEmpty()) {
+    // The value the file holds already is no change: nothing is written (nor
+    // kept out by another program's hold).
+    if (e.isEmpty() && r.PendingChangesNothing()) r.CancelUpdate();
+    if (e.isEmpty() && r.EditMode() != adEditNone) {
       if (base)
         RsUpdateBaseRetry(r);
       else

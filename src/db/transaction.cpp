@@ -33,6 +33,7 @@ CommandChange::CommandChange() {
     return;
   }
   Connection& cn = Cn();
+  ChangeBegins();
   cn.keepOpen();
   m_level = cn.BeginTrans();
   if (m_level <= 0) {

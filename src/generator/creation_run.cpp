@@ -42,10 +42,13 @@
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
 #include "model/period_loader.h"
+#include "model/period_sides.h"
 #include "model/period_store.h"
+#include "model/prev_data_update.h"
 #include "model/roster_marks.h"
 #include "model/run_counting.h"
 #include "model/sheet_grids.h"
+#include "model/sheet_headers.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
 #include "model/work_arrays.h"
@@ -504,18 +507,38 @@ void UnloadWorkForms() {
 }
 
 int シフト保存確認(AfterNo afterNo) {
-  if (shell::state().ShiftUnsaved == 0) return 1;
-  const QString text =
-      QStringList{QStringLiteral("シフトデータが保存されていません。保存しますか？"), QString(),
-                  QStringLiteral("「はい」　－保存します。"), QString(),
-                  QStringLiteral("「いいえ」－前回保存したデータが表示されます。"
-                                 "注意して下さい！")}
-          .join(kCrLf);
-  switch (ui::services().msgBox(text, ui::vbYesNoCancel, QStringLiteral("保存確認"))) {
-    case ui::vbYes:
-      // A store that was cancelled or failed leaves the roster unstored: what
-      // asked must not replace it.
-      return model::SaveShiftData(false, true) == 0 ? 6 : 2;
+  // The roster and its entries as the roster window shows them, whichever
+  // window asks.
+  const model::OnPeriodSide shown(model::PeriodSide::Shown);
+  const bool unsaved = shell::state().ShiftUnsaved != 0;
+  // Entries typed into 前期勤務 and not yet written go with a roster that
+  // is replaced: asked about with it, never dropped unasked.
+  const bool entries =
+      afterNo == AfterNo::DropsRoster && !model::PrevPeriodEdits(model::sheets().flxPast10).empty();
+  if (!unsaved && !entries) return 1;
+  const QString what = unsaved && entries ? QStringLiteral("シフトデータと前期勤務の入力")
+                       : unsaved          ? QStringLiteral("シフトデータ")
+                                          : QStringLiteral("前期勤務の入力");
+  QStringList lines{what + QStringLiteral("が保存されていません。保存しますか？"), QString(),
+                    QStringLiteral("「はい」　－保存します。"), QString()};
+  if (unsaved)
+    lines << QStringLiteral("「いいえ」－前回保存したデータが表示されます。注意して下さい！");
+  if (entries)
+    lines << (unsaved ? QStringLiteral("　　　　　　前期勤務の入力は取り消します。")
+                      : QStringLiteral("「いいえ」－前期勤務の入力を取り消します。"));
+  switch (ui::services().msgBox(lines.join(kCrLf), ui::vbYesNoCancel, QStringLiteral("保存確認"))) {
+    case ui::vbYes: {
+      // A write that was declined, refused or failed leaves what it would
+      // have stored unstored: what asked must not replace it.
+      if (entries) {
+        const model::PrevDataUpdate written =
+            model::UpdatePrevPeriodRows(model::sheets().flxPast10);
+        if (written != model::PrevDataUpdate::Written && written != model::PrevDataUpdate::NoChange)
+          return 2;
+      }
+      if (unsaved && model::SaveShiftData(false, true) != 0) return 2;
+      return 6;
+    }
     case ui::vbNo:
       if (afterNo == AfterNo::DropsRoster) shell::state().ShiftUnsaved = 0;
       return 7;

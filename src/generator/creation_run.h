@@ -22,7 +22,10 @@ void cmd開始_Click();
 enum class AfterNo { DropsRoster, KeepsRoster };
 // 1 when nothing is unsaved; else 6 (stored), 7 (not stored) or 2
 // (cancelled). No clears ShiftUnsaved only when the roster is dropped: one
-// that stays on the screen is still unsaved.
+// that stays on the screen is still unsaved. A roster that is dropped takes
+// the entries of 前期勤務 not yet written with it: they are asked about in
+// the same question, stored with Yes (their own confirmation shown), and
+// kept with Cancel.
 int シフト保存確認(AfterNo afterNo = AfterNo::DropsRoster);
 // The single-day totals of the roster on screen; "" when it holds no work.
 QString 単勤単休総数情報();

@@ -151,6 +151,9 @@ void putBack(PeriodLoadState& s) {
 PeriodLoad::PeriodLoad(const QString& name, LoadScope scope) : m_outer(state().depth == 0) {
   PeriodLoadState& s = state();
   ++s.depth;
+  // What the user gives while the roster shown is being replaced would land
+  // on the roster that replaces it.
+  if (scope == LoadScope::Whole) db::ChangeBegins();
   if (scope == LoadScope::Whole) s.scope = LoadScope::Whole;
   if (!m_outer) return;
   s.name = name;

@@ -10,8 +10,8 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "db/db_recordsets.h"
+#include "qtui/busy_input.h"
 #include "qtui/error_guard.h"
-#include "qtui/held_input.h"
 
 namespace qtui {
 
@@ -71,9 +71,8 @@ Command::~Command() {
   // The command waiting for this one goes on as it was.
   if (m_outer) db::OpenErr() = m_openErr;
   runningCommand() = m_outer;
-  // What the user gave while it changed the file, or before its box, is
-  // taken up now.
-  DeliverInputHeldBy(this);
+  // What the user gave while its change kept the program busy goes now.
+  CommandEnds(this);
   if (m_closeAtEnd.empty()) return;
   // The stop asked for ends with the work; the close is a command of its own.
   shell::state().StopFlag = 0;

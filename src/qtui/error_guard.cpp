@@ -10,7 +10,9 @@
 #include "common/log_files.h"
 #include "common/splash.h"
 #include "db/db_recordsets.h"
+#include "qtui/busy_input.h"
 #include "qtui/command_guard.h"
+#include "qtui/file_period_windows.h"
 #include "qtui/recordset_model.h"
 
 namespace qtui {
@@ -60,6 +62,12 @@ void reportCurrentError(const QObject* context) noexcept {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  // What the user gives while the program is busy is not taken.
+  const Delivery delivery;
+  if (DropsInput(receiver, event)) return true;
+  // A window that reads the file's period, while the roster shows another,
+  // runs with the file's side in.
+  const model::OnPeriodSide side(SideOf(receiver, event));
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
   // The window system's request to close a window that waits with a

@@ -7,6 +7,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "qtui/busy_input.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -26,6 +27,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   cmdCancel->setGeometry(0, twipsToPx(690), twipsToPx(1275), 22);
   connect(cmdCancel, &QPushButton::clicked, this,
           qtui::reportErrors(this, [] { shell::state().StopFlag = -1; }));
+  WorksWhileBusy(cmdCancel);
   setBothBars(false);
   ClearTopMost(this);
   placeWindow(this, progressPlace(model::period().ProgressPos, ui::services().screenSize(), size(),
@@ -54,6 +56,7 @@ WaitNoticeWindow::WaitNoticeWindow(const QString& message, int waitMs) {
   lblTime = new QLabel(QString::number(waitMs / 100), this);
   lblTime->setGeometry(12, 70, 80, 24);
   cmdStop = new QPushButton("中止", this);
+  WorksWhileBusy(cmdStop);
   cmdStop->setGeometry(320, 70, 88, 28);
   connect(cmdStop, &QPushButton::clicked, this, qtui::reportErrors(this, [this] {
             shell::state().StopFlag = -1;

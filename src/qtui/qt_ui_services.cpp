@@ -23,7 +23,7 @@
 #include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
-#include "qtui/held_input.h"
+#include "qtui/busy_input.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/progress_windows.h"
 #include "qtui/splash_windows.h"
@@ -112,16 +112,20 @@ void fitToScreen(QMessageBox* box, const QRect& area) {
 
 }  // namespace
 
-QtUiServices::QtUiServices() { m_clock.start(); }
+QtUiServices::QtUiServices() {
+  m_clock.start();
+  WatchChangesForBusy(true);
+}
 
 QtUiServices::~QtUiServices() {
+  WatchChangesForBusy(false);
   delete m_splash;
   delete m_boot;
 }
 
 int QtUiServices::msgBox(const QString& prompt, int style, const QString& title) {
   // What was given before the box is not the box's to take.
-  HoldInputBeforeBox();
+  DropInputBeforeBox();
   // Owned here, but gone with its parent should that close meanwhile.
   QPointer<QMessageBox> box =
       new QMessageBox(iconOf(style), title.isEmpty() ? shell::state().AppTitle : title, prompt,
@@ -155,7 +159,7 @@ int QtUiServices::msgBox(const QString& prompt, int style, const QString& title)
 
 QString QtUiServices::inputBox(const QString& prompt, const QString& title,
                                const QString& defaultText, bool* cancelled) {
-  HoldInputBeforeBox();
+  DropInputBeforeBox();
   bool ok = false;
   const QString text =
       QInputDialog::getText(boxParent(), title.isEmpty() ? shell::state().AppTitle : title, prompt,
@@ -165,7 +169,7 @@ QString QtUiServices::inputBox(const QString& prompt, const QString& title,
 }
 
 QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
-  HoldInputBeforeBox();
+  DropInputBeforeBox();
   QPointer<MsgBoxWindow> window = new MsgBoxWindow(request, boxParent());
   // The size inside the frame, the one the window stores: its frame is known
   // only once a window manager has framed it.
@@ -185,7 +189,7 @@ QString QtUiServices::messageWindow(const QString& request, QSize sizePx) {
 }
 
 void QtUiServices::waitNotice(const QString& message, int waitMs) {
-  HoldInputBeforeBox();
+  DropInputBeforeBox();
   WaitNoticeWindow window(message, waitMs);
   window.exec();
 }
@@ -222,11 +226,10 @@ void QtUiServices::bootSplashProgress(const QString& text) {
 
 void QtUiServices::doEvents() {
   const common::DataChangesHeld midCommand;
-  // While a change of the file is open, what the user clicks or types is
-  // held for the end of the command: no command of the user's begins
-  // within it.
+  // While a change of the file is open the program is busy: what the user
+  // clicks or types goes, and no command of the user's begins within it.
   const db::Connection& cn = db::Cn();
-  ProcessEventsHoldingInput(cn.isOpen() && cn.transactionLevel() > 0);
+  ProcessEventsWhileBusy(cn.isOpen() && cn.transactionLevel() > 0);
 }
 
 void QtUiServices::sleepMs(int ms) {

@@ -9,6 +9,7 @@
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/vb_format.h"
+#include "qtui/busy_input.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -68,6 +69,9 @@ void SplashWindow::apply(const ui::SplashRequest& request) {
               progressPlace(model::period().ProgressPos, screenSize(this), size(), pos(), 1.2 / 5));
   m_msg->setText(request.message);
   m_sub->setText(request.subMessage);
+  // The work it tells of may keep the program from its events: it shows
+  // now, in front.
+  ShowNow(this);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "common/vb_math.h"
 #include "db/db_error.h"
 #include "db/form_size.h"
+#include "qtui/busy_input.h"
 #include "qtui/command_guard.h"
 #include "qtui/qt_convert.h"
 
@@ -42,6 +43,9 @@ class HideWatcher : public QObject {
 
 void waitFor(QWidget* form, bool untilHidden) {
   QPointer<QWidget> guard(form);
+  // What was given before the window is not its to take.
+  DropInputBeforeBox();
+  if (!guard) return;
   form->show();
   // What the opening could not read is told now, not when the window has
   // gone.

@@ -150,7 +150,8 @@ void frm動作設定::ShowTabMessage(const QString& text) {
 QWidget* frm動作設定::page(int index) const { return m_tabs[index]->page(); }
 
 bool frm動作設定::selectTab(int index) {
-  if (!TabStrip1->isEnabled() || index < 0 || index > 6) return false;
+  // A window that has closed leaves no tab and writes nothing more.
+  if (m_unloaded || !TabStrip1->isEnabled() || index < 0 || index > 6) return false;
   if (m_current >= 0 && !leaveTab()) return false;
   const QSignalBlocker block(TabStrip1);
   TabStrip1->setCurrentIndex(index);

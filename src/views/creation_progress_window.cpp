@@ -9,6 +9,7 @@
 #include "common/period_state.h"
 #include "common/ui_services.h"
 #include "generator/generator_state.h"
+#include "qtui/busy_input.h"
 #include "qtui/error_guard.h"
 #include "qtui/qt_convert.h"
 #include "qtui/window_routines.h"
@@ -51,6 +52,7 @@ frm処理中::frm処理中() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) 
   txtErr->setPalette(red);
   connect(cmd中止, &QPushButton::clicked, this,
           qtui::reportErrors(this, [] { generator::PressProgressStop(); }));
+  qtui::WorksWhileBusy(cmd中止);
 
   // The control window finds it by this name to hand it the focus.
   setObjectName(QStringLiteral("frm処理中"));

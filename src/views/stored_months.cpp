@@ -36,6 +36,7 @@
 #include "model/sheet_headers.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "qtui/busy_input.h"
 #include "qtui/progress_windows.h"
 #include "views/frm_main.h"
 
@@ -194,7 +195,7 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   const QString caption =
       QStringLiteral("%1年%2月のシフト表を読み込み中・・").arg(month.year).arg(month.month);
   progress->setWindowTitle(caption);
-  progress->show();
+  qtui::ShowNow(progress);
   common::DspSplash(caption);
   const auto bar = [&progress](int value) {
     if (progress) progress->ProgB->setValue(value);

@@ -28,6 +28,7 @@
 #include "app/raw_rows_steps.h"
 #include "app/staff_roster_steps.h"
 #include "common/member_lookup.h"
+#include "model/period_load.h"
 #include "settings/holiday_table_tab.h"
 #include "settings/raw_data_tab.h"
 #include "support/other_writer.h"
@@ -204,6 +205,28 @@ class PeriodPickSteps : public BesideChanges {
           close(window);
         }));
     qttest::settle();
+  }
+
+  // June picked, the window closed while another program writes the file:
+  // the reload fails, and May stays shown; with `candidates`, the candidate
+  // list of a best-candidate run of May stays open beside it.
+  void failTheReload(bool candidates = false) {
+    prepare(WhileOpen::Nothing);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(roster(), nullptr);
+    if (candidates) prepareCandidates();
+    if (HasFatalFailure()) return;
+    std::optional<testsupport::OtherWriter> other;
+    pickJuneAndLeaveOpen([](settings::frm動作設定*) {},
+                         [&](settings::frm動作設定* window) {
+                           other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+                           QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+                         });
+    other.reset();
+    qttest::settle();
+    ASSERT_EQ(model::period().RosterMonth, 5);
+    ASSERT_EQ(model::FilePeriodNotShown(), QStringLiteral("2026年6月"));
+    m_ui->shown.clear();
   }
 
   // The day cells of 前期勤務.

@@ -136,6 +136,15 @@ class SampleWardProgram : public testing::Test {
     }
     db::lockfile::releaseUnused();
   }
+  // The sample ward grown to `members` members, each after the last of its
+  // twenty (IDs 1001 on, group 1), before the program opens it.
+  void growTheSampleTo(int members) {
+    changeSample(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, フリガナ, グループNo) "
+                     "SELECT 1000 + i, 0, 100 + i, '追加　' || i, 'ツイカ', 1 FROM n")
+                     .arg(members - 20));
+  }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
   // The roster grid's day cells.
   static QStringList dayCells() {

@@ -154,28 +154,6 @@ TEST(CommandsOfAnotherPeriod, EveryCommandIsRefusedOrFreeOfTheRoster) {
 
 class RosterNotTheFilesPeriod : public PeriodPickSteps {
  protected:
-  // June picked, the window closed while another program writes the file:
-  // the reload fails, and May stays shown; with `candidates`, the candidate
-  // list of a best-candidate run of May stays open beside it.
-  void failTheReload(bool candidates = false) {
-    prepare(WhileOpen::Nothing);
-    if (HasFatalFailure()) return;
-    ASSERT_NE(roster(), nullptr);
-    if (candidates) prepareCandidates();
-    if (HasFatalFailure()) return;
-    std::optional<testsupport::OtherWriter> other;
-    pickJuneAndLeaveOpen([](settings::frm動作設定*) {},
-                         [&](settings::frm動作設定* window) {
-                           other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
-                           QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
-                         });
-    other.reset();
-    qttest::settle();
-    ASSERT_EQ(model::period().RosterMonth, 5);
-    ASSERT_EQ(model::FilePeriodNotShown(), QStringLiteral("2026年6月"));
-    m_ui->shown.clear();
-  }
-
   // What was refused: one box, titled `title` when given, that names the
   // way on; the roster, 前期勤務 and the stored days as they were.
   void expectRefused(const std::function<void()>& give, const QString& title = {}) {

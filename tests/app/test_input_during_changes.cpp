@@ -3,12 +3,11 @@
 // menu, シフト表読込 of April, ★更新 of 前期勤務), queued as the window
 // system queues them while the program is busy, the boxes real modal ones
 // answered as a user answers them: a click on a cell and Delete, twice.
-// Each click and key is applied after the change (both cells empty in the
-// roster, what the change stored as it was), never taken by the box that
-// follows the change.
+// The program shows it is busy meanwhile, and takes none of them: not
+// during the change, not after it (both cells as the change left them, what
+// it stored as it was), and not by the box that follows the change.
 
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 #include <sqlite3.h>
 
 #include <QContextMenuEvent>
@@ -21,126 +20,24 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/beside_steps.h"
+#include "app/busy_program_steps.h"
 #include "common/shift_lookup.h"
+#include "qtui/busy_input.h"
 #include "qtui/command_guard.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/qt_ui_services.h"
+#include "support/queued_input.h"
 
 namespace apptest {
 namespace {
 
-// A hand on the mouse and the keyboard of the window system: what it gives
-// waits in the window system's queue until the program takes it up.
-void queueClick(QWidget* widget, QPoint at) {
-  QWidget* top = widget->window();
-  const QPointF local(widget->mapTo(top, at)), global(widget->mapToGlobal(at));
-  using Q = QWindowSystemInterface;
-  Q::handleMouseEvent<Q::AsynchronousDelivery>(top->windowHandle(), local, global, Qt::LeftButton,
-                                               Qt::LeftButton, QEvent::MouseButtonPress);
-  Q::handleMouseEvent<Q::AsynchronousDelivery>(top->windowHandle(), local, global, Qt::NoButton,
-                                               Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-void queueKey(QWidget* window, Qt::Key key) {
-  using Q = QWindowSystemInterface;
-  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-    Q::handleKeyEvent<Q::AsynchronousDelivery>(window->windowHandle(), type, key, Qt::NoModifier);
-}
-
-// Runs `give` once, at the first statement that writes the program's file
-// within a transaction: while the change is open.
-class AtTheChangesFirstWrite {
- public:
-  explicit AtTheChangesFirstWrite(std::function<void()> give) : m_give(std::move(give)) {
-    follow();
-  }
-  ~AtTheChangesFirstWrite() { detach(); }
-  AtTheChangesFirstWrite(const AtTheChangesFirstWrite&) = delete;
-  AtTheChangesFirstWrite& operator=(const AtTheChangesFirstWrite&) = delete;
-
-  // The program's connection, opened anew since, is watched on.
-  void follow() {
-    db::Connection& cn = db::Cn();
-    if (!cn.handle() || (cn.handle() == m_db && cn.generation() == m_generation)) return;
-    detach();
-    m_db = cn.handle();
-    m_generation = cn.generation();
-    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &AtTheChangesFirstWrite::traced, this);
-  }
-  bool given() const { return m_given; }
-
- private:
-  static int traced(unsigned, void* self, void* statement, void*) {
-    auto* at = static_cast<AtTheChangesFirstWrite*>(self);
-    if (!at->m_given && db::Cn().transactionLevel() > 0 &&
-        !sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(statement))) {
-      at->m_given = true;
-      at->m_give();
-    }
-    return 0;
-  }
-  void detach() {
-    db::Connection& cn = db::Cn();
-    if (m_db && cn.handle() == m_db && cn.generation() == m_generation)
-      sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    m_db = nullptr;
-  }
-
-  std::function<void()> m_give;
-  sqlite3* m_db = nullptr;
-  long m_generation = 0;
-  bool m_given = false;
-};
-
-// The program's own services (its message boxes, its pumping of events),
-// the statements watched on when it opens its file anew.
-class ProgramServices : public qtui::QtUiServices {
- public:
-  AtTheChangesFirstWrite* watch = nullptr;
-  void doEvents() override {
-    if (watch) watch->follow();
-    QtUiServices::doEvents();
-  }
-};
-
-// Answers every modal box as a user does, with a click on a button:
-// 保存確認 (whether to store the roster shown) with いいえ, the others with
-// OK or はい (the first button of the program's own window). The boxes'
-// "title|text".
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      QWidget* up = QApplication::activeModalWidget();
-      if (!up || !up->isVisible() || up == m_answering) return;
-      QAbstractButton* button = nullptr;
-      if (auto* box = qobject_cast<QMessageBox*>(up)) {
-        told << box->windowTitle() + u'|' + box->text();
-        if (box->windowTitle() == u"保存確認") button = box->button(QMessageBox::No);
-        for (const auto yes : {QMessageBox::Ok, QMessageBox::Yes})
-          if (!button) button = box->button(yes);
-        if (!button) button = box->defaultButton();
-      } else if (auto* window = qobject_cast<qtui::MsgBoxWindow*>(up)) {
-        told << window->windowTitle() + u'|' +
-                    (window->plainBox() ? window->plainBox()->toPlainText() : QString());
-        button = window->button(0);
-      }
-      if (!button) return;
-      m_answering = up;
-      QTest::mouseClick(button, Qt::LeftButton);
-    });
-    m_timer.start();
-  }
-  QStringList told;
-
- private:
-  QTimer m_timer;
-  QPointer<QWidget> m_answering;
-};
+using testsupport::queueClick;
+using testsupport::queueKey;
 
 class InputDuringAChange;
 
@@ -202,9 +99,23 @@ class InputDuringAChange : public BesideChanges, public testing::WithParamInterf
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     t.waitForTheCommand();
   }
-  // シフト表読込: April in the stored-months window, 読み込み, 閉じる.
+  // シフト表読込: April in the stored-months window, 読み込み, and once
+  // the program waits for the user again, 閉じる: each a click of its own.
   static void loadApril(InputDuringAChange& t) {
-    loadStoredMonthByMenu(*t.m_window, QStringLiteral("2026/04/01"));
+    QPointer<views::frm既存シフト読込> shown;
+    qttest::whenShown<views::frm既存シフト読込>([&shown](views::frm既存シフト読込* window) {
+      pickStoredMonth(window, QStringLiteral("2026/04/01"));
+      shown = window;
+      QTest::mouseClick(window->cmd読み込み, Qt::LeftButton);
+    });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+      if (shown && shown->isVisible() && !qtui::Busy())
+        QTest::mouseClick(shown->cmd閉じる, Qt::LeftButton);
+    });
+    closer.start(5);
+    t.m_window->action(app::ctl::mnuシフト表読込)->trigger();
+    qttest::settle();
     t.waitForTheCommand();
   }
   // ★更新 of 前期勤務, clicked.
@@ -221,16 +132,11 @@ class InputDuringAChange : public BesideChanges, public testing::WithParamInterf
   void SetUp() override {
     BesideChanges::SetUp();
     if (HasFatalFailure()) return;
-    // The ward grown to 151 members, each after the last of the sample's.
-    changeSample(QStringLiteral(
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                     "INSERT INTO T_名簿 (ID, 除外, 並び順, 氏名, フリガナ, グループNo) "
-                     "SELECT 1000 + i, 0, 100 + i, '追加　' || i, 'ツイカ', 1 FROM n")
-                     .arg(kMembers - 20));
+    growTheSampleTo(kMembers);
   }
 };
 
-TEST_P(InputDuringAChange, IsAppliedAfterTheChangeNotTakenByItsBox) {
+TEST_P(InputDuringAChange, IsNotTakenThenNorAfterNorByItsBox) {
   const ChangeCase& c = GetParam();
   startAndOpenTheSample();
   if (HasFatalFailure()) return;
@@ -244,15 +150,24 @@ TEST_P(InputDuringAChange, IsAppliedAfterTheChangeNotTakenByItsBox) {
   const QRect first = view->cellRect(rowOf(105), dayCol());
   const QRect second = view->cellRect(rowOf(106), dayCol());
   ASSERT_FALSE(first.isEmpty() || second.isEmpty()) << "both cells on screen";
-  ProgramServices services;
+  const QString firstBefore = sheet().text(rowOf(105), dayCol());
+  const QString secondBefore = sheet().text(rowOf(106), dayCol());
+  qtui::QtUiServices services;
   BoxAnswerer answerer;
-  AtTheChangesFirstWrite during([&] {
-    queueClick(view->viewport(), first.center());
-    queueKey(roster(), Qt::Key_Delete);
-    queueClick(view->viewport(), second.center());
-    queueKey(roster(), Qt::Key_Delete);
-  });
-  services.watch = &during;
+  std::optional<Qt::CursorShape> cursor;
+  // The first write of the change.
+  const AtAStatement during(
+      m_folder.sampleWard(),
+      [](sqlite3_stmt* st, const char*) {
+        return db::Cn().transactionLevel() > 0 && !sqlite3_stmt_readonly(st);
+      },
+      [&] {
+        if (const QCursor* c = QGuiApplication::overrideCursor()) cursor = c->shape();
+        queueClick(view->viewport(), first.center());
+        queueKey(roster(), Qt::Key_Delete);
+        queueClick(view->viewport(), second.center());
+        queueKey(roster(), Qt::Key_Delete);
+      });
   {
     ui::install(&services);
     const auto scripted = qScopeGuard([this] { ui::install(&*m_ui); });
@@ -267,13 +182,24 @@ TEST_P(InputDuringAChange, IsAppliedAfterTheChangeNotTakenByItsBox) {
 
   SCOPED_TRACE(answerer.told.join(u'\n').toStdString());
   EXPECT_EQ(model::period().RosterMonth, c.month);
+  EXPECT_EQ(cursor, Qt::WaitCursor) << "the program showed it was busy";
+  EXPECT_FALSE(qtui::Busy());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   if (*c.boxAfter) {
     EXPECT_FALSE(answerer.told.filter(QString::fromUtf8(c.boxAfter)).isEmpty())
         << "the box after the change";
   }
   const grid::Grid& g = sheet();
-  EXPECT_EQ(g.text(rowOf(105), dayCol()), QString()) << "the first click and Delete";
-  EXPECT_EQ(g.text(rowOf(106), dayCol()), QString()) << "the second click and Delete";
+  if (c.month == 4) {
+    // April's cells are April's stored days: loaded again without a click,
+    // the roster shows the same.
+    const QStringList loaded = dayCells();
+    loadStoredMonthByMenu(*m_window, QStringLiteral("2026/04/01"));
+    EXPECT_EQ(dayCells(), loaded) << "the clicks and Delete taken by April";
+    return;
+  }
+  EXPECT_EQ(g.text(rowOf(105), dayCol()), firstBefore) << "the first click and Delete";
+  EXPECT_EQ(g.text(rowOf(106), dayCol()), secondBefore) << "the second click and Delete";
   if (c.month == 5) {
     // Given during the change, they were no part of what it wrote.
     const QString night = QString::number(common::GetShiftNoFromAbbr(QStringLiteral("夜")));

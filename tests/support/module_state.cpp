@@ -17,6 +17,7 @@
 #include "generator/generator_state.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
+#include "model/period_sides.h"
 #include "model/period_reloads.h"
 #include "model/sheet_grids.h"
 #include "script/script_state.h"
@@ -35,6 +36,7 @@ void resetAllState() {
   db::lockfile::releaseAll();
   db::clearLastError();
   shell::resetState();
+  model::resetPeriodSides();
   model::resetPeriod();
   model::resetSheets();
   model::resetPeriodLoads();

@@ -1,0 +1,119 @@
+// An entry typed into 前期勤務 and not written (101's last day of April),
+// then a command that replaces the roster: June picked on the dates tab,
+// or April loaded from the stored-months window. Before anything drops the
+// entry, the one 保存確認 names it (beside the roster's cells when they are
+// unsaved too): キャンセル keeps the entry, the roster and the period; はい
+// writes the entry (its own two confirmations answered OK) and goes on;
+// いいえ goes on without it.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "app/period_pick_steps.h"
+#include "common/member_lookup.h"
+#include "common/shift_lookup.h"
+#include "model/sheet_headers.h"
+
+namespace apptest {
+namespace {
+
+class PrevEntriesAskedBefore;
+
+struct Replace {
+  const char* name;
+  void (*give)(PrevEntriesAskedBefore&);
+  int monthAfter;  // the month shown once it went on
+};
+struct Case {
+  Replace replace;
+  int answer;  // to 保存確認
+  bool rosterUnsaved;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.replace.name; }
+
+class PrevEntriesAskedBefore : public PeriodPickSteps, public testing::WithParamInterface<Case> {
+ public:
+  static void pickJune(PrevEntriesAskedBefore& t) {
+    t.pickJuneAndLeaveOpen([](settings::frm動作設定*) {},
+                           [](settings::frm動作設定* window) {
+                             QTest::mouseClick(window->cmdClose[0], Qt::LeftButton);
+                           });
+  }
+  static void loadApril(PrevEntriesAskedBefore& t) {
+    loadStoredMonthByMenu(*t.m_window, QStringLiteral("2026/04/01"));
+  }
+
+  // 101's last day of April as the file holds it.
+  QString storedLastDayOf101() const {
+    return fileRows(m_folder.sampleWard(),
+                    "SELECT 勤務No FROM T_勤務表 WHERE ID = 101 AND substr(日付, 1, 10) = "
+                    "'2026-04-30'")
+        .join(u';');
+  }
+};
+
+TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
+  const Case& c = GetParam();
+  prepare(WhileOpen::Nothing);
+  if (HasFatalFailure()) return;
+  typePrevEntry(QStringLiteral("101"), QStringLiteral("早"));
+  ASSERT_EQ(model::PrevPeriodEdits(model::sheets().flxPast10).size(), 1u);
+  // A cell of the roster picked by hand: the roster is unsaved too.
+  if (c.rosterUnsaved)
+    pickIntoCell(roster(), common::GetMemberNameFromRow(common::GetMemberRowFromId(105)), 10,
+                 QStringLiteral("夜"));
+  ASSERT_EQ(shell::state().ShiftUnsaved != 0, c.rosterUnsaved);
+  const QStringList cells = dayCells();
+  const QString filePeriod = period();
+  const QString storedBefore = storedLastDayOf101();
+  m_ui->shown.clear();
+  m_ui->msgBoxAnswers = {c.answer, ui::vbOK, ui::vbOK, ui::vbOK, ui::vbOK};
+  c.replace.give(*this);
+  m_ui->msgBoxAnswers.clear();
+
+  const QStringList asked = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_FALSE(asked.isEmpty());
+  const QString question = asked.front();
+  EXPECT_EQ(m_ui->shown.front().title, QStringLiteral("保存確認"));
+  EXPECT_TRUE(question.contains(QStringLiteral("前期勤務の入力"))) << question.toStdString();
+  EXPECT_EQ(question.contains(QStringLiteral("シフトデータ")), c.rosterUnsaved)
+      << question.toStdString();
+  const size_t pending = model::PrevPeriodEdits(model::sheets().flxPast10).size();
+  if (c.answer == ui::vbCancel) {
+    EXPECT_EQ(pending, 1u) << "the entry kept";
+    EXPECT_EQ(model::period().RosterMonth, 5);
+    EXPECT_EQ(dayCells(), cells);
+    EXPECT_EQ(period(), filePeriod);
+    EXPECT_EQ(storedLastDayOf101(), storedBefore);
+    EXPECT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    return;
+  }
+  EXPECT_EQ(model::period().RosterMonth, c.replace.monthAfter);
+  const QString early = QString::number(common::GetShiftNoFromAbbr(QStringLiteral("早")));
+  if (c.answer == ui::vbYes)
+    EXPECT_EQ(storedLastDayOf101(), early) << "the entry written before the roster went";
+  else
+    EXPECT_EQ(storedLastDayOf101(), storedBefore);
+}
+
+constexpr Replace kPick{"PickOfJune", PrevEntriesAskedBefore::pickJune, 6};
+constexpr Replace kLoad{"LoadOfApril", PrevEntriesAskedBefore::loadApril, 4};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replaces, PrevEntriesAskedBefore,
+    testing::Values(Case{kPick, ui::vbCancel, false}, Case{kPick, ui::vbCancel, true},
+                    Case{kPick, ui::vbYes, false}, Case{kPick, ui::vbNo, false},
+                    Case{kLoad, ui::vbCancel, false}, Case{kLoad, ui::vbCancel, true},
+                    Case{kLoad, ui::vbYes, false}, Case{kLoad, ui::vbNo, false}),
+    [](const auto& info) {
+      const Case& c = info.param;
+      return std::string(c.replace.name) +
+             (c.answer == ui::vbCancel ? "Cancelled"
+              : c.answer == ui::vbYes  ? "Stored"
+                                       : "LetGo") +
+             (c.rosterUnsaved ? "WithTheRosterUnsaved" : "");
+    });
+
+}  // namespace
+}  // namespace apptest
