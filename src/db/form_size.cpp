@@ -19,9 +19,13 @@ bool SaveFormSize(long no, long width, long height) {
   if (RsOpen(kSelect, 0, {}, 0, 0, {static_cast<int>(no)}) != 0) return false;
   Recordset& rs = Rs();
   const bool ok = !rs.Eof() && rs.setValue(QStringLiteral("Width"), static_cast<int>(width)) &&
-                  rs.setValue(QStringLiteral("Height"), static_cast<int>(height)) && rs.Update();
+                  rs.setValue(QStringLiteral("Height"), static_cast<int>(height));
+  // The size it has already is no write (nor kept out by another program's
+  // hold).
+  if (ok && rs.PendingChangesNothing()) rs.CancelUpdate();
+  const bool written = ok && rs.Update();
   RsClose();
-  return ok;
+  return written;
 }
 
 void LoadFormSize(long no, long* width, long* height) {

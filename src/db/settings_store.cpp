@@ -40,6 +40,9 @@ QString basePath() {
 // One settings store over a database: the roster file now open or the base.
 struct Store {
   bool base;
+  // A value the file holds already is not written (nor kept out by another
+  // program's hold).
+  bool onlyChanges = false;
 
   Recordset& rs() const { return base ? RsBase() : RsSub(); }
 
@@ -102,9 +105,7 @@ struct Store {
       e = errorText(kErrNoCurrentRecord);
     else if (!r.setValue(key, value))
       e = r.error().text();
-    // The value the file holds already is no change: nothing is written (nor
-    // kept out by another program's hold).
-    if (e.isEmpty() && r.PendingChangesNothing()) r.CancelUpdate();
+    if (e.isEmpty() && onlyChanges && r.PendingChangesNothing()) r.CancelUpdate();
     if (e.isEmpty() && r.EditMode() != adEditNone) {
       if (base)
         RsUpdateBaseRetry(r);
@@ -162,6 +163,10 @@ QString SetDt(const QString& table, const QString& key, const vb::Variant& value
 
 QString SetDt(const SettingName& key, const vb::Variant& value) {
   return Store{false}.set(key.tableName(), key.keyName(), value);
+}
+
+QString SetDtIfChanged(const SettingName& key, const vb::Variant& value) {
+  return Store{false, true}.set(key.tableName(), key.keyName(), value);
 }
 
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int) {

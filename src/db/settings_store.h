@@ -29,6 +29,10 @@ vb::Variant GetDt(const SettingName& key, int quiet = 0);
 // column, or every try of the update failed (also written to log.txt).
 QString SetDt(const QString& table, const QString& key, const vb::Variant& value);
 QString SetDt(const SettingName& key, const vb::Variant& value);
+// The same for what the program writes of its own accord (a tab left, a
+// window's tab): a value the file holds already is not written again, so
+// that another program's hold keeps nothing out when nothing changed.
+QString SetDtIfChanged(const SettingName& key, const vb::Variant& value);
 // The same in the base database (DbBasePath/DbNameOrg), whatever file is open.
 vb::Variant GetDtFromBase(const QString& table, const QString& key, int quiet = 0);
 vb::Variant GetDtFromBase(const SettingName& key, int quiet = 0);

@@ -40,6 +40,7 @@
 #include "generator/work_day_adjustment.h"
 #include "generator/work_day_equalisation.h"
 #include "model/grid_bridge.h"
+#include "model/holiday_work.h"
 #include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_sides.h"
@@ -513,8 +514,10 @@ int シフト保存確認(AfterNo afterNo) {
   const bool unsaved = shell::state().ShiftUnsaved != 0;
   // Entries typed into 前期勤務 and not yet written go with a roster that
   // is replaced: asked about with it, never dropped unasked.
-  const bool entries =
-      afterNo == AfterNo::DropsRoster && !model::PrevPeriodEdits(model::sheets().flxPast10).empty();
+  const QString entryLines = afterNo == AfterNo::DropsRoster
+                                 ? model::GetPrvDataDiff(model::sheets().flxPast10)
+                                 : QString();
+  const bool entries = !entryLines.isEmpty();
   if (!unsaved && !entries) return 1;
   const QString what = unsaved && entries ? QStringLiteral("シフトデータと前期勤務の入力")
                        : unsaved          ? QStringLiteral("シフトデータ")
@@ -525,7 +528,8 @@ int シフト保存確認(AfterNo afterNo) {
     lines << QStringLiteral("「いいえ」－前回保存したデータが表示されます。注意して下さい！");
   if (entries)
     lines << (unsaved ? QStringLiteral("　　　　　　前期勤務の入力は取り消します。")
-                      : QStringLiteral("「いいえ」－前期勤務の入力を取り消します。"));
+                      : QStringLiteral("「いいえ」－前期勤務の入力を取り消します。"))
+          << QString() << QStringLiteral("前期勤務の入力：") + kCrLf + entryLines;
   switch (ui::services().msgBox(lines.join(kCrLf), ui::vbYesNoCancel, QStringLiteral("保存確認"))) {
     case ui::vbYes: {
       // A write that was declined, refused or failed leaves what it would
@@ -541,6 +545,8 @@ int シフト保存確認(AfterNo afterNo) {
     }
     case ui::vbNo:
       if (afterNo == AfterNo::DropsRoster) shell::state().ShiftUnsaved = 0;
+      // Given up here, they are not told as dropped by the load that follows.
+      if (entries) model::GiveUpPrevEntries();
       return 7;
     default:
       return 2;

@@ -64,6 +64,8 @@ struct PeriodLoadState {
   bool picked = false;
   QString shownPeriod;
   std::vector<Follower> followers;
+  // The entries of 前期勤務 were given up at the question before the load.
+  bool prevEntriesGivenUp = false;
   // The boxes of steps that failed, told when the load has read all.
   std::vector<std::pair<std::function<void()>, db::Ending>> tellAfter;
 };
@@ -169,6 +171,7 @@ PeriodLoad::~PeriodLoad() {
   PeriodLoadState& s = state();
   --s.depth;
   if (!m_outer) return;
+  s.prevEntriesGivenUp = false;
   const common::ReadWatch watch = *s.watch;
   s.watch.reset();
   const bool workDone = std::exchange(s.workDone, false);
@@ -307,6 +310,10 @@ bool PeriodLoadFailed() {
 }
 
 QString FailedPeriodLoad() { return state().failedName; }
+
+void GiveUpPrevEntries() { state().prevEntriesGivenUp = true; }
+
+bool PrevEntriesGivenUp() { return state().prevEntriesGivenUp; }
 
 QString PeriodName(int year, int month, int startDay) {
   return startDay == 1 ? QStringLiteral("%1年%2月").arg(year).arg(month)

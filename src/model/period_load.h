@@ -66,6 +66,12 @@ bool PeriodLoadFailed();
 // around it to end; given db::Ending::Committed (a notice of what the load
 // did, such as an entry it dropped), only for one that committed.
 void TellAfterLoad(std::function<void()> tell, db::Ending ending = db::Ending::Either);
+// The entries typed into 前期勤務 and not written were given up at the
+// question before a load: the load that drops them neither tells of them
+// nor puts them back. Until the next load ends (one that fails shows them
+// again, as it shows the roster).
+void GiveUpPrevEntries();
+bool PrevEntriesGivenUp();
 // The name of the load that failed last, "" once a load of the whole period
 // succeeded (or none failed).
 QString FailedPeriodLoad();

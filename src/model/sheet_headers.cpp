@@ -166,8 +166,9 @@ QString PrevDayLead(long memberId, double date) {
 
 void FillPreviousPeriod(bool keepLayout) {
   PeriodState& p = period();
-  const std::vector<PrevEdit> edits =
-      keepLayout ? std::vector<PrevEdit>() : PrevPeriodEdits(sheets().flxPast10);
+  const std::vector<PrevEdit> edits = keepLayout || PrevEntriesGivenUp()
+                                          ? std::vector<PrevEdit>()
+                                          : PrevPeriodEdits(sheets().flxPast10);
   const vb::Date start = vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay);
   const int n = static_cast<int>(
       vb::DateSerial(p.RosterYear, p.RosterMonth, p.PeriodStartDay - 1).serial -

@@ -192,14 +192,34 @@ void endBusy() {
   stopDropping();
 }
 
+// Ends being busy once the event loop runs again: what was given
+// meanwhile and waits there goes first.
+void postEndBusy() {
+  BusyInputState& s = state();
+  if (std::exchange(s.endPosted, true)) return;
+  QMetaObject::invokeMethod(
+      s.watcher,
+      [] {
+        state().endPosted = false;
+        endBusy();
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void WatchChangesForBusy(bool on) {
   BusyInputState& s = state();
   if (on == s.watching || !onGuiThread()) return;
   if (!on) {
-    endBusy();
+    // The program is ending (or its services go): nothing more is run.
+    if (std::exchange(s.busy, false)) {
+      s.owner = nullptr;
+      QGuiApplication::restoreOverrideCursor();
+      stopDropping();
+    }
     s.watching = false;
+    s.endPosted = false;
     db::OnChangeBegins(nullptr);
     return;
   }
@@ -210,15 +230,7 @@ void WatchChangesForBusy(bool on) {
     // given meanwhile and reaches it now has gone.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
       QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, s.watcher, [] {
-        BusyInputState& st = state();
-        if (!st.busy || std::exchange(st.endPosted, true)) return;
-        QMetaObject::invokeMethod(
-            st.watcher,
-            [] {
-              state().endPosted = false;
-              endBusy();
-            },
-            Qt::QueuedConnection);
+        if (state().busy) postEndBusy();
       });
   }
   db::OnChangeBegins(beginBusy);
@@ -227,7 +239,10 @@ void WatchChangesForBusy(bool on) {
 bool Busy() { return state().busy; }
 
 void CommandEnds(const Command* ended) {
-  if (state().busy && state().owner == ended) endBusy();
+  // Ended from the event loop, not within the event the command ran in:
+  // what that event's handling left for the loop (a window's deletion) is
+  // not held up by it.
+  if (state().busy && state().owner == ended) postEndBusy();
 }
 
 bool DropsInput(QObject* receiver, QEvent* e) {
@@ -266,16 +281,18 @@ void DropInputBeforeBox() {
 void WorksWhileBusy(QWidget* button) { button->setProperty(kWorksWhileBusy, true); }
 
 void ShowNow(QWidget* window) {
+  // What runs while the window system is awaited may close the window.
+  const QPointer<QWidget> alive(window);
   if (!window->isVisible()) {
     window->show();
     window->raise();
   }
-  const QWindow* handle = window->windowHandle();
+  const QPointer<QWindow> handle(window->windowHandle());
   QElapsedTimer waited;
   waited.start();
-  while (handle && !handle->isExposed() && waited.elapsed() < kExposeWaitMs)
+  while (alive && handle && !handle->isExposed() && waited.elapsed() < kExposeWaitMs)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kExposeWaitMs);
-  window->repaint();
+  if (alive) alive->repaint();
 }
 
 }  // namespace qtui

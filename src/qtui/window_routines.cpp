@@ -43,9 +43,11 @@ class HideWatcher : public QObject {
 
 void waitFor(QWidget* form, bool untilHidden) {
   QPointer<QWidget> guard(form);
+  const bool shown = form->isVisible();
   // What was given before the window is not its to take.
   DropInputBeforeBox();
-  if (!guard) return;
+  // A window shown already may have closed meanwhile: it is not shown again.
+  if (!guard || (shown && !form->isVisible())) return;
   form->show();
   // What the opening could not read is told now, not when the window has
   // gone.

@@ -276,8 +276,8 @@ void CustomizeTab::openWaitTimes() {
 void CustomizeTab::LeaveTab() {
   qtui::unbindModel(DataGrid_動作_間);
   m_rsWait.Close();
-  db::SetDt(kb::Excel_Highlight, chkExcel[5]->isChecked() ? 1 : 0);
-  db::SetDt(sv::旧暦表示, chkExcel[6]->isChecked() ? 1 : 0);
+  db::SetDtIfChanged(kb::Excel_Highlight, chkExcel[5]->isChecked() ? 1 : 0);
+  db::SetDtIfChanged(sv::旧暦表示, chkExcel[6]->isChecked() ? 1 : 0);
   m_w.storeRow();
   m_w.Rs.Close();
   Adodc_カスタマイズ->unbind();

@@ -195,14 +195,14 @@ void HolidayRulesTab::chk要員曜日指定休日指定_Click() { set休日Width
 
 void HolidayRulesTab::LeaveTab() {
   qtui::unbindModel(DataGrid_休平日要人数);
-  db::SetDt(k::平日勤務集中, chk平日勤務集中->isChecked());
+  db::SetDtIfChanged(k::平日勤務集中, chk平日勤務集中->isChecked());
   QString fixed;
   for (QCheckBox* c : chk曜日) fixed += c->isChecked() ? u'1' : u'0';
-  db::SetDt(k::固定休, fixed);
-  db::SetDt(k::NoNationalHoliday, chkNoNationalHoliday->isChecked());
+  db::SetDtIfChanged(k::固定休, fixed);
+  db::SetDtIfChanged(k::NoNationalHoliday, chkNoNationalHoliday->isChecked());
   if (db::FieldExists(QStringLiteral("T_休日"), QStringLiteral("指定区分")) == true && m_view > 0)
-    db::SetDt(k::指定区分, m_view);
-  db::SetDt(k::要員曜日指定休日指定, chk要員曜日指定休日指定->isChecked() ? 1 : 0);
+    db::SetDtIfChanged(k::指定区分, m_view);
+  db::SetDtIfChanged(k::要員曜日指定休日指定, chk要員曜日指定休日指定->isChecked() ? 1 : 0);
   m_w.storeRow();
   m_w.Rs.Close();
   if (isDirty(m_page)) m_w.休日リスト作成();

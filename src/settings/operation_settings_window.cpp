@@ -410,7 +410,7 @@ void frm動作設定::unload() {
     qtui::SaveFormSizeOf(this, kFormSizeRow);
     if (m_current >= 0)
       common::WriteOwnPlace(QStringLiteral("表示中のタブ"), [this] {
-        return db::SetDt(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
+        return db::SetDtIfChanged(db::keys::T_基本設定::動作設定タブNo, m_current + 1);
       });
   }
   storeRow();

@@ -4,7 +4,7 @@
 // entry, the one 保存確認 names it (beside the roster's cells when they are
 // unsaved too): キャンセル keeps the entry, the roster and the period; はい
 // writes the entry (its own two confirmations answered OK) and goes on;
-// いいえ goes on without it.
+// いいえ goes on without it, and no box tells it dropped afterwards.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,9 @@ TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
     EXPECT_EQ(storedLastDayOf101(), early) << "the entry written before the roster went";
   else
     EXPECT_EQ(storedLastDayOf101(), storedBefore);
+  // Given up at the question, the entry is not told as dropped afterwards.
+  for (const auto& shown : m_ui->shown)
+    EXPECT_NE(shown.title, QStringLiteral("前期勤務")) << shown.text.toStdString();
 }
 
 constexpr Replace kPick{"PickOfJune", PrevEntriesAskedBefore::pickJune, 6};

@@ -4,8 +4,9 @@
 // shown, every way that rebuilds the tab: 既定のデータベース of the file
 // menu, a month loaded, a member left out (除外), a member deleted. With
 // nothing typed no box comes; with one entry typed (101's 30 April) the
-// box names that entry alone where the entry can no longer be shown, and
-// the entry stays shown where it can.
+// entry stays shown where it can be, and where it cannot one box names it
+// alone: the 保存確認 before the roster is replaced (answered いいえ,
+// nothing is told after), the box 「前期勤務」 after a member deleted.
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,17 @@ namespace {
 
 namespace ctl = app::ctl;
 
+enum class Way { DefaultDatabase, MonthLoaded, OtherMemberLeftOut, MemberDeleted };
+
 // The box that names what was typed and is given up.
 const QString kTitle = QStringLiteral("前期勤務");
 // 101's 30 April, as the box names it once typed over with 早.
 const QString kEntry = QStringLiteral("101：2026/04/30 : 早");
+// The question asked before the roster is replaced.
+const QString kSaveQuestion = QStringLiteral("保存確認");
 
-enum class Way { DefaultDatabase, MonthLoaded, OtherMemberLeftOut, MemberDeleted };
+// The ways that replace the roster, asking first.
+bool replacesTheRoster(Way way) { return way == Way::DefaultDatabase || way == Way::MonthLoaded; }
 
 struct WayCase {
   const char* name;
@@ -63,15 +69,18 @@ class PrevPeriodEntries : public apptest::SampleWardProgram,
     pickIntoViewCell(view, g.fixedRows(), g.cols() - 1, QStringLiteral("早"));
     ASSERT_FALSE(model::GetPrvDataDiff(g).isEmpty());
   }
-  void takeTheWay(Way way) {
+  // `asked`: the typed entry is asked about first, and given up.
+  void takeTheWay(Way way, bool asked) {
     switch (way) {
       case Way::DefaultDatabase:
         m_ui->msgBoxAnswers = {ui::vbOK};
+        if (asked) m_ui->msgBoxAnswers.push_back(ui::vbNo);
         m_window->action(ctl::mnu既定のデータベース)->trigger();
         qttest::settle();
         ASSERT_EQ(shell::state().DbName, "shift_db.mde");
         break;
       case Way::MonthLoaded:
+        if (asked) m_ui->msgBoxAnswers = {ui::vbNo};
         apptest::loadStoredMonthByMenu(*m_window, QStringLiteral("2026/04/01"));
         ASSERT_EQ(model::period().RosterMonth, 4);
         break;
@@ -91,11 +100,11 @@ class PrevPeriodEntries : public apptest::SampleWardProgram,
     }
     m_ui->msgBoxAnswers.clear();
   }
-  // The texts of the boxes titled 前期勤務.
-  QStringList prevBoxes() {
+  // The texts of the boxes titled `title`.
+  QStringList boxesTitled(const QString& title) {
     QStringList texts;
     for (const auto& shown : m_ui->shown)
-      if (shown.kind == "msgBox" && shown.title == kTitle) texts << shown.text;
+      if (shown.kind == "msgBox" && shown.title == title) texts << shown.text;
     return texts;
   }
 };
@@ -106,14 +115,20 @@ TEST_P(PrevPeriodEntries, AreNamedOnlyWhenTypedAndGivenUp) {
   ASSERT_NE(pastView(), nullptr);
   if (c.typed) typeEntry();
   m_ui->shown.clear();
-  takeTheWay(c.way);
-  const QStringList boxes = prevBoxes();
+  const bool asked = c.typed && replacesTheRoster(c.way);
+  takeTheWay(c.way, asked);
+  const QStringList told = boxesTitled(kTitle), questions = boxesTitled(kSaveQuestion);
+  const QStringList& naming = asked ? questions : told;
   if (!c.typed || !c.entryGivenUp) {
-    EXPECT_EQ(boxes, QStringList()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(told + questions, QStringList()) << (told + questions).join(u'\n').toStdString();
   } else {
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\r\n\r\n") + kEntry + QStringLiteral("\r\n")))
-        << boxes[0].toStdString();
+    EXPECT_EQ((asked ? told : questions), QStringList());
+    ASSERT_EQ(naming.size(), 1);
+    // The question names the day as stored, then as typed.
+    const QString named =
+        asked ? kEntry.left(kEntry.size() - 1) + QStringLiteral("休 > 早") : kEntry;
+    EXPECT_TRUE(naming[0].endsWith(QStringLiteral("\r\n") + named + QStringLiteral("\r\n")))
+        << naming[0].toStdString();
   }
   if (c.typed && !c.entryGivenUp) {
     const grid::Grid& g = model::sheets().flxPast10;

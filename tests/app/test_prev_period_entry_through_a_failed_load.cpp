@@ -1,10 +1,10 @@
 // An entry typed into the roster window's tab 前期勤務 and not yet written
-// (101's 30 April, May shown), then a load that would drop it, which
-// fails: シフト表読込 of April whose change of the file another program's
-// read keeps out at its commit, and the reload after June is picked on the
-// dates tab of 各種設定, which meets another program's write once it has
-// rebuilt the tab. The roster is May again: the entry is still shown, 戻
-// and ★更新 are enabled as before, and no box says that it was dropped.
+// (101's 30 April, May shown), then a load that would drop it — given up
+// at the 保存確認 before it (いいえ) — which fails: シフト表読込 of April whose change of the file
+// another program's read keeps out at its commit, and the reload after June is picked on the dates
+// tab of 各種設定, which meets another program's write once it has rebuilt the tab. The roster is
+// May again: the entry is still shown, 戻 and ★更新 are enabled as before, and no box says that it
+// was dropped.
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,9 @@ TEST_P(PrevEntryThroughAFailedLoad, StaysWithItsButtonsAndNoBoxSaysItWasDropped)
   ASSERT_TRUE(undo->isEnabled() && update->isEnabled());
   boxes();
 
+  m_ui->msgBoxAnswers = {ui::vbNo};
   GetParam().give(*this);
+  m_ui->msgBoxAnswers.clear();
   if (HasFatalFailure()) return;
   qttest::settle();
 
@@ -99,7 +101,8 @@ TEST_P(PrevEntryThroughAFailedLoad, StaysWithItsButtonsAndNoBoxSaysItWasDropped)
   SCOPED_TRACE(told.join(u'\n').toStdString());
   EXPECT_EQ(model::period().RosterMonth, 5);
   EXPECT_TRUE(told.filter(QStringLiteral("前期勤務の次の入力")).isEmpty());
-  EXPECT_FALSE(told.isEmpty()) << "the failure told";
+  ASSERT_GE(told.size(), 2) << "asked, then the failure told";
+  EXPECT_TRUE(told.front().startsWith(QStringLiteral("保存確認|")));
   EXPECT_EQ(entryCell(), m_typed);
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_TRUE(update->isEnabled());

@@ -178,7 +178,10 @@ class ReservationsFollow : public apptest::SampleWardProgram,
         });
         break;
       case Change::StoredApril:
+        // The edit, named in the question before the load, is given up.
+        m_ui->msgBoxAnswers = {ui::vbNo};
         apptest::loadStoredMonth(*m_window, QStringLiteral("2026/04/01"));
+        m_ui->msgBoxAnswers.clear();
         break;
       case Change::ForcedRefresh:
         m_window->action(ctl::mnu強制情報更新)->trigger();
