@@ -10,6 +10,7 @@
 
 #include "common/command_reads.h"
 #include "common/lock_file.h"
+#include "common/log_files.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/schema_change.h"
@@ -339,12 +340,47 @@ bool Connection::refusesAnotherCommand() {
   return true;
 }
 
+namespace {
+
+// Rebuilds every index of the file at `path` from its table, on a handle
+// of its own while no transaction of the program's is open on the file, and
+// says so in log.txt.
+void rebuildIndexes(const QString& path) {
+  sqlite3* db = nullptr;
+  const bool rebuilt = openSqlite(path, &db, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
+                       sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
+                       sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const QString why = rebuilt ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_close_v2(db);
+  common::WriteLogQuiet(
+      rebuilt ? QStringLiteral("'%1' のインデックスが壊れていたため、作り直しました。").arg(path)
+              : QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
+                    .arg(path, why));
+}
+
+}  // namespace
+
 bool Connection::failFromSqlite(const QString& context) {
   // After an I/O error or a full disk SQLite may have rolled the whole
   // transaction back: later writes would otherwise commit one by one.
   if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
+  // A row whose index entry is missing (the check of a file judges its
+  // pages and rows, not every entry of an index against its row): the
+  // index is made again from the table once the transaction has ended.
+  if (sqlite3_extended_errcode(m_db) == SQLITE_CORRUPT_INDEX) {
+    if (!m_rebuildDue) {
+      m_rebuildDue = true;
+      whenEnded([this, path = m_path] {
+        m_rebuildDue = false;
+        rebuildIndexes(path);
+      });
+    }
+    return fail(kErrUnspecified,
+                QStringLiteral("データベースのインデックスが壊れていたため、中止しました。"
+                               "インデックスを作り直しますので、もう一度実行して下さい。"));
+  }
   if (Error raised; functionError(msg, &raised)) return fail(raised.number, raised.description);
   if (msg.startsWith(QLatin1String("no such table:")))
     return fail(kErrNoTable,

@@ -245,6 +245,8 @@ class Connection {
   // Runs the actions waiting for the transaction's end, those waiting for a
   // commit only when it `committed`.
   void runWhenEnded(bool committed);
+  // An index found damaged is to be made again once no transaction is open.
+  bool m_rebuildDue = false;
   int m_keptOpen = 0;
   QStringList m_toDetach;  // attached databases to detach when no transaction runs
   // The handle of the file closed last, with nothing open on it, kept for
