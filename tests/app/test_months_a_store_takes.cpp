@@ -156,6 +156,34 @@ TEST_F(MonthsAStoreTakes, ConditionsKeptAtTheCloseListNoMonth) {
             (QStringList{u(kMayWithout), u(kAprilWithout)}));
 }
 
+// The same, the conditions kept at the close by an earlier build that did
+// not record how they were kept: April and May are listed by their own
+// periods, neither with conditions, and 削除 of each names no other month,
+// none sharing its days.
+TEST_F(MonthsAStoreTakes, ConditionsOfUnknownOriginListNoMonthAndHideNone) {
+  openOnAprilFrom16th(Kept::Without);
+  ASSERT_FALSE(HasFatalFailure());
+  create();
+  closeAndStartAgain(ui::vbNo);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::RecordSnapshotOrigin(u("202604_"), db::SnapshotOrigin::Unrecorded));
+  ASSERT_EQ(rows(u("SELECT 作成月, 基準開始日 FROM [202604_T_PrimeData]")), QStringList{u("4|16")});
+  const QStringList listed = apptest::listedStoredMonths(*m_window);
+  EXPECT_EQ(listed, (QStringList{u(kMayWithout), u(kAprilWithout)}));
+  const QByteArray before = fileHash(sampleFile());
+  for (const QString& row : listed) {
+    const QString start = row.section(u'|', 0, 0), end = row.section(u'|', 1, 1);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbCancel};
+    apptest::deleteStoredMonthByMenu(*m_window, start);
+    m_ui->msgBoxAnswers.clear();
+    EXPECT_EQ(firstBox().text,
+              start + u("～") + end + u("の勤務データを削除します。\r\nよろしいですか？"));
+  }
+  EXPECT_EQ(fileHash(sampleFile()), before);
+}
+
 enum class Store { ByMenu, AsSample };
 struct StoreCase {
   const char* name;
