@@ -68,12 +68,11 @@ constexpr double kFirstDate = -657434;
 // reads no further back than that, however old the run.
 constexpr double kRunReach = 366;
 
-// Whether a month of `months` (but the one at `skip`) takes `day`.
-bool anyTakes(const std::vector<StoredMonth>& months, double day,
-              size_t skip = std::numeric_limits<size_t>::max()) {
-  for (size_t i = 0; i < months.size(); ++i)
-    if (i != skip && months[i].start.serial <= day && day <= months[i].end.serial) return true;
-  return false;
+// Whether a month of `months` takes `day`.
+bool anyTakes(const std::vector<StoredMonth>& months, double day) {
+  return std::any_of(months.begin(), months.end(), [day](const StoredMonth& m) {
+    return m.start.serial <= day && day <= m.end.serial;
+  });
 }
 
 // The kept month of `kept` whose period begins first after `day` and by
