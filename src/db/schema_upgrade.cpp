@@ -63,14 +63,14 @@ bool writeNotices() {
   return true;
 }
 
+// The watch of the upgrade's steps that lives (UpgradeStepsWatched).
+const std::function<void(const QString& step)>* g_stepsWatched = nullptr;
+
 // A step of the upgrade, in a savepoint of its own: one whose run fails, or
 // a write of which fails, is rolled back whole, the file left as it was
 // before it, and named in log.txt; every step makes only what the file
 // lacks, so the next open tries it again. `failed`, when given, is the
 // log's line (else the step's name `what` in the upgrade's own).
-// The watch of the upgrade's steps that lives (UpgradeStepsWatched).
-const std::function<void(const QString& step)>* g_stepsWatched = nullptr;
-
 bool upgradeStep(const QString& what, const std::function<bool()>& run,
                  const std::function<QString(const QString& why)>& failed = {}) {
   if (g_stepsWatched) (*g_stepsWatched)(what);

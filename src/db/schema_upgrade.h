@@ -8,8 +8,8 @@
 // transaction on the open connection, each step in a savepoint of its own:
 // a step that fails leaves the file as it was before it, is named in
 // log.txt and is tried again at the next open. It changes nothing on a file
-// that is up to date. The table probes and copies that other subsystems use live
-// here too.
+// that is up to date. The table probes and copies that other subsystems use
+// live here too.
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +32,10 @@ int AddTableField();
 // The same upgrade without a message: "" when it ran, else what AddTableField
 // would tell.
 QString UpgradeOpenDatabase();
+// The same for a file being opened, at `path`: one that another program's
+// write kept from the upgrade is in use, as the checks of a file opened say
+// of one (and what to do).
+QString UpgradeFileOpened(const QString& path);
 // While one lives, `watch` is told each step of the upgrade at open by its
 // name, before the step runs: where a test sees the file between steps.
 class UpgradeStepsWatched {
@@ -45,10 +49,6 @@ class UpgradeStepsWatched {
   std::function<void(const QString& step)> m_watch;
   const std::function<void(const QString& step)>* m_outer;
 };
-// The same for a file being opened, at `path`: one that another program's
-// write kept from the upgrade is in use, as the checks of a file opened say
-// of one (and what to do).
-QString UpgradeFileOpened(const QString& path);
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the
 // schema declares so) hold at 00:00:00 as the day alone: the file check
