@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "db/db_connections.h"
+#include "db/month_snapshots.h"
 #include "generator/creation_load.h"
 #include "large_period.h"
 #include "model/grid_bridge.h"
@@ -29,16 +30,17 @@ BENCHMARK(BM_StorePeriod)->Unit(benchmark::kMillisecond);
 // apart from the one before the loop.
 [[gnu::noinline]] int storeAgain() { return model::SaveShiftData(true, true); }
 
-// The first store of the month: its rows deleted before each (not timed),
-// every row inserted; the month's snapshot is there from the store before.
+// The first store of the month: its rows and its snapshot gone before each
+// (not timed), every row inserted and the month's conditions copied.
 [[gnu::noinline]] int storeFirst() { return model::SaveShiftData(true, true); }
 void BM_StoreFirstOfAMonth(benchmark::State& state) {
   bench::LargePeriod period;
   bench::LoadWithRoster();
   for (auto _ : state) {
     state.PauseTiming();
-    if (!db::Cn().Execute(QStringLiteral("DELETE FROM T_勤務表")))
-      state.SkipWithError("not emptied");
+    if (!db::Cn().Execute(QStringLiteral("DELETE FROM T_勤務表")) ||
+        db::DropCondTables(db::GetCondTableList(), db::MonthPrefix(2024, 3)) != 0)
+      state.SkipWithError("the month's store could not be taken away");
     state.ResumeTiming();
     benchmark::DoNotOptimize(storeFirst());
   }
