@@ -2,11 +2,14 @@
 // roster grid and the month's condition tables copied into its snapshot;
 // and the snapshot alone, as the shut-down makes it every time. A store
 // over the stored period on a file of one month, beside one that has stored
-// ten years before it, with or without their 120 months' conditions; and
-// one over the stored period after every day of it changed.
+// ten years before it, with or without their 120 months' conditions; one
+// over the stored period after every day of it changed; and the first store
+// of a month.
 
 #include <benchmark/benchmark.h>
 
+#include "db/db_connections.h"
+#include "db/month_snapshots.h"
 #include "generator/creation_load.h"
 #include "large_period.h"
 #include "model/grid_bridge.h"
@@ -26,6 +29,23 @@ BENCHMARK(BM_StorePeriod)->Unit(benchmark::kMillisecond);
 // A function of its own, so that a profiler counts the stores measured
 // apart from the one before the loop.
 [[gnu::noinline]] int storeAgain() { return model::SaveShiftData(true, true); }
+
+// The first store of the month: its rows and its snapshot gone before each
+// (not timed), every row inserted and the month's conditions copied.
+[[gnu::noinline]] int storeFirst() { return model::SaveShiftData(true, true); }
+void BM_StoreFirstOfAMonth(benchmark::State& state) {
+  bench::LargePeriod period;
+  bench::LoadWithRoster();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!db::Cn().Execute(QStringLiteral("DELETE FROM T_勤務表")) ||
+        db::DropCondTables(db::GetCondTableList(), db::MonthPrefix(2024, 3)) != 0)
+      state.SkipWithError("the month's store could not be taken away");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(storeFirst());
+  }
+}
+BENCHMARK(BM_StoreFirstOfAMonth)->Unit(benchmark::kMillisecond);
 
 // Every store replaces the period stored before the loop.
 void BM_StoreOverStoredPeriod(benchmark::State& state, bench::Past past) {

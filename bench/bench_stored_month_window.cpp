@@ -3,7 +3,8 @@
 // and the list of the stored months and the load of one of them (the
 // window's 読み込み), on a file of one month beside one that has stored ten
 // years before it, with or without their 120 months' conditions (the list
-// also beside a file of the twelve months it shows, each kept).
+// also beside a file of the twelve months it shows, the ward's first year,
+// without or with each month's conditions kept).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -64,6 +65,8 @@ BENCHMARK_CAPTURE(BM_StoredMonthList, one_month, bench::Past::None)->Unit(benchm
 BENCHMARK_CAPTURE(BM_StoredMonthList, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthList, ten_years_120_kept_months, bench::Past::TenYearsKept)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoredMonthList, eleven_months, bench::Past::ElevenMonths)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthList, eleven_months_kept, bench::Past::ElevenMonthsKept)
     ->Unit(benchmark::kMillisecond);

@@ -48,15 +48,16 @@ inline bool storeTenYears(const QString& file, Days days = Days::Alone) {
 // nothing, the members' days of the ten years before it (the 120 months
 // 2014/03 .. 2024/02, every day of them), or those with each of the 120
 // months' conditions kept, as a store of each month kept them; or the
-// eleven months before it kept so, for a list as long as the ten years'.
-enum class Past { None, TenYears, TenYearsKept, ElevenMonthsKept };
+// eleven months before it, without or with their conditions kept so: the
+// ward's first year, for a list of the same months as the ten years'.
+enum class Past { None, TenYears, TenYearsKept, ElevenMonths, ElevenMonthsKept };
 
 // Stores the past into the open database, whose members and conditions
 // are set; false when it could not be written.
 inline bool storePast(Past past) {
   if (past == Past::None) return true;
   // The months stored, the last 2024/02: from 2014/03 or from 2023/04.
-  const int months = past == Past::ElevenMonthsKept ? 11 : 120;
+  const int months = past == Past::ElevenMonths || past == Past::ElevenMonthsKept ? 11 : 120;
   const int firstIndex = 2024 * 12 + 2 - months;  // 2024/03 less `months`, from year 0
   const auto monthAt = [firstIndex](int at) {
     return std::pair{(firstIndex + at) / 12, (firstIndex + at) % 12 + 1};
@@ -73,7 +74,7 @@ inline bool storePast(Past past) {
                                    "FROM T_名簿, d"),
                     {firstDay}))
     return false;
-  if (past != Past::TenYears) {
+  if (past == Past::TenYearsKept || past == Past::ElevenMonthsKept) {
     // The first month kept as a store keeps it; the others copied from it
     // table by table as the same declarations, which costs a fraction.
     const QString first = db::MonthPrefix(firstYear, firstMonth);

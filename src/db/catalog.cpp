@@ -196,24 +196,15 @@ void Map::readMade(const QStringList& names) const {
   m_made.insert(made);
 }
 
-const QHash<QString, QString>* Map::triggers() const {
-  if (!m_triggers) {
+std::optional<bool> Map::anyTrigger() const {
+  if (!m_anyTrigger) {
     QueryResult r;
-    if (!m_schema(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'"),
+    if (!m_schema(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' LIMIT 1"),
                   {}, &r))
-      return nullptr;
-    QHash<QString, QString> read;
-    for (const auto& row : r.rows) read.insert(folded(row[0].toString()), row[1].toString());
-    m_triggers = std::move(read);
+      return std::nullopt;
+    m_anyTrigger = !r.rows.empty();
   }
-  return &*m_triggers;
-}
-
-std::optional<QString> Map::trigger(const QString& name) const {
-  const QHash<QString, QString>* all = triggers();
-  if (!all) return std::nullopt;
-  const auto it = all->constFind(folded(name));
-  return it == all->cend() ? std::nullopt : std::optional<QString>(*it);
+  return m_anyTrigger;
 }
 
 std::shared_ptr<Map> Map::fromRows(const QueryResult& objects, ColumnReader reader,
@@ -320,16 +311,14 @@ QString declaredTypeIn(const QString& sql, const QString& column) {
   return {};
 }
 
-std::optional<bool> anyTrigger(Connection& cn, const std::function<bool(const QString&)>& ignored) {
+std::optional<bool> anyTrigger(Connection& cn) {
   // The file's triggers from the catalogue, read once while its schema
   // stays as read (a scan of every table's entry otherwise); the
   // connection's own temporary schema, which no version tells, each time.
   const std::shared_ptr<const Map> map = read(cn);
-  const QHash<QString, QString>* inFile = map ? map->triggers() : nullptr;
+  const std::optional<bool> inFile = map ? map->anyTrigger() : std::nullopt;
   if (!inFile) return std::nullopt;
-  if (std::any_of(inFile->keyBegin(), inFile->keyEnd(),
-                  [&ignored](const QString& name) { return !ignored || !ignored(name); }))
-    return true;
+  if (*inFile) return true;
   QueryResult r;
   if (!cn.runNative(
           QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' LIMIT 1"), {},

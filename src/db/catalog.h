@@ -90,13 +90,9 @@ class Map {
   // file's objects, ahead of asks for them; a read that fails is left to
   // those asks.
   void readMade(const QStringList& names) const;
-  // The file's triggers: the statement that made each, by its name folded
-  // as SQLite folds names; read at the first ask and kept with the map.
-  // Null when they cannot be read.
-  const QHash<QString, QString>* triggers() const;
-  // The statement that made the trigger of that name, nullopt when the file
-  // has none of it or the triggers cannot be read.
-  std::optional<QString> trigger(const QString& name) const;
+  // Whether the file holds a trigger, read at the first ask and kept with
+  // the map; nullopt when that cannot be read.
+  std::optional<bool> anyTrigger() const;
 
  private:
   friend std::shared_ptr<const Map> read(Connection& cn);
@@ -119,7 +115,7 @@ class Map {
   // Read so far, by folded name; a node map, so that the columns handed
   // out stay where they are while others are read.
   mutable std::unordered_map<QString, Columns> m_columns;
-  mutable std::optional<QHash<QString, QString>> m_triggers;  // once read
+  mutable std::optional<bool> m_anyTrigger;  // once read
   qint64 m_schemaVersion = -1;
 };
 
@@ -134,10 +130,8 @@ std::shared_ptr<const Map> read(Connection& cn);
 // cannot be read, `code` then SQLite's result code.
 std::shared_ptr<const Map> readFile(sqlite3* db, int* code);
 // Whether the file `cn` has open, or the connection's temporary schema,
-// holds a trigger (which a write runs), but the file's triggers whose
-// names `ignored` takes; nullopt when that cannot be read.
-std::optional<bool> anyTrigger(Connection& cn,
-                               const std::function<bool(const QString&)>& ignored = {});
+// holds a trigger (which a write runs); nullopt when that cannot be read.
+std::optional<bool> anyTrigger(Connection& cn);
 
 // Declared types of view columns that are expressions (SQLite knows the type
 // of a plain column only). One map for the program.

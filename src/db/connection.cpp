@@ -1,7 +1,5 @@
 #include "db/connection.h"
 
-// The pre-update hook, which the system's SQLite is built with.
-#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,17 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <algorithm>
-#include <cstring>
 
 #include "common/command_reads.h"
 #include "common/lock_file.h"
+#include "common/log_files.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/schema_change.h"
 #include "db/sql_functions.h"
 #include "db/sqlite_files.h"
-#include "db/stored_day_counts.h"
 
 namespace db {
 
@@ -53,17 +49,6 @@ class Reset {
  private:
   sqlite3_stmt* m_st;
 };
-
-// Whether a statement that writes is one that writes rows (INSERT, UPDATE,
-// DELETE, REPLACE, or one of them after WITH), by its first word.
-bool writesRows(sqlite3_stmt* st) {
-  const char* sql = sqlite3_sql(st);
-  while (sql && (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n')) ++sql;
-  if (!sql) return false;
-  for (const char* word : {"INSERT", "UPDATE", "DELETE", "REPLACE", "WITH"})
-    if (sqlite3_strnicmp(sql, word, static_cast<int>(qstrlen(word))) == 0) return true;
-  return false;
-}
 
 QString afterPrefix(const QString& msg, const char* prefix) {
   return msg.mid(static_cast<int>(qstrlen(prefix))).trimmed();
@@ -161,9 +146,6 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
   m_path = path;
   m_level = 0;
   m_readOnly = readOnly;
-  m_schemaCookie.reset();
-  m_writesChecked = false;
-  if (!readOnly) sqlite3_preupdate_hook(db, &Connection::noteTouchedRow, this);
   static qint64 opens = 0;
   m_openSerial = ++opens;
   unlock.dismiss();
@@ -263,7 +245,6 @@ bool Connection::keepIdle() {
   sqlite3_commit_hook(m_db, nullptr, nullptr);
   sqlite3_rollback_hook(m_db, nullptr, nullptr);
   sqlite3_update_hook(m_db, nullptr, nullptr);
-  sqlite3_preupdate_hook(m_db, nullptr, nullptr);
   sqlite3_set_authorizer(m_db, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   const bool tempEmpty =
@@ -291,12 +272,8 @@ void Connection::dropIdle() {
 
 void Connection::Close() {
   if (!m_db || keptOpen()) return;
-  const bool rolledBack = m_level > 0;
-  // Rows written outside a transaction by a statement that was not taken
-  // into one of its own.
-  if (!rolledBack) settleTouchedDays();
-  forgetTouchedDays();
   clearCache();
+  const bool rolledBack = m_level > 0;
   if (rolledBack) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   // The catalogue stays with an idle handle: the file it was read from
   // is the one the handle is taken back for, untouched.
@@ -366,12 +343,47 @@ bool Connection::refusesAnotherCommand() {
   return true;
 }
 
+namespace {
+
+// Rebuilds every index of the file at `path` from its table, on a handle
+// of its own while no transaction of the program's is open on the file, and
+// says so in log.txt.
+void rebuildIndexes(const QString& path) {
+  sqlite3* db = nullptr;
+  const bool rebuilt = openSqlite(path, &db, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
+                       sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
+                       sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const QString why = rebuilt ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_close_v2(db);
+  common::WriteLogQuiet(
+      rebuilt ? QStringLiteral("'%1' のインデックスが壊れていたため、作り直しました。").arg(path)
+              : QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
+                    .arg(path, why));
+}
+
+}  // namespace
+
 bool Connection::failFromSqlite(const QString& context) {
   // After an I/O error or a full disk SQLite may have rolled the whole
   // transaction back: later writes would otherwise commit one by one.
   if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
+  // A row whose index entry is missing (the check of a file judges its
+  // pages and rows, not every entry of an index against its row): the
+  // index is made again from the table once the transaction has ended.
+  if (sqlite3_extended_errcode(m_db) == SQLITE_CORRUPT_INDEX) {
+    if (!m_rebuildDue) {
+      m_rebuildDue = true;
+      whenEnded([this, path = m_path] {
+        m_rebuildDue = false;
+        rebuildIndexes(path);
+      });
+    }
+    return fail(kErrUnspecified,
+                QStringLiteral("データベースのインデックスが壊れていたため、中止しました。"
+                               "インデックスを作り直しますので、もう一度実行して下さい。"));
+  }
   if (Error raised; functionError(msg, &raised)) return fail(raised.number, raised.description);
   if (msg.startsWith(QLatin1String("no such table:")))
     return fail(kErrNoTable,
@@ -487,7 +499,10 @@ bool Connection::runStatement(const QString& sql, const Params& params, QueryRes
     if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
                            &prepared, &tail) != SQLITE_OK) {
       failFromSqlite();
-      return isReadText(sql) ? failedRead(sql) : false;
+      if (isReadText(sql)) return failedRead(sql);
+      // A write that cannot even be prepared is a write that failed.
+      countFailedWrite();
+      return false;
     }
     if (!prepared) return true;  // only blanks or a comment
     if (m_readOnly && !refuseOutsideText(prepared, tail)) {
@@ -497,38 +512,6 @@ bool Connection::runStatement(const QString& sql, const Params& params, QueryRes
     if (m_cache.size() >= kCachedStatements) clearCache();
     m_cache.insert(sql, prepared);
   }
-  if (m_readOnly || sqlite3_stmt_readonly(prepared))
-    return stepStatement(prepared, sql, params, result, recordsAffected, visit);
-  if (!writesRows(prepared)) {
-    // A table, trigger or view made or dropped: looked at again before the
-    // next write of rows.
-    m_writesChecked = false;
-    return stepStatement(prepared, sql, params, result, recordsAffected, visit);
-  }
-  // A write of rows outside a transaction runs in one of its own, so that
-  // the stored days it touches are counted again before it commits.
-  if (m_level > 0 || !sqlite3_get_autocommit(m_db)) {
-    if (!m_writesChecked) beginWrites();
-    return stepStatement(prepared, sql, params, result, recordsAffected, visit);
-  }
-  beginWrites();
-  if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return failFromSqlite();
-  bool ok =
-      stepStatement(prepared, sql, params, result, recordsAffected, visit) && countTouchedDays();
-  if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    countFailedWrite();
-    ok = failFromSqlite();
-  }
-  if (!ok) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    forgetTouchedDays();
-  }
-  return ok;
-}
-
-bool Connection::stepStatement(sqlite3_stmt* prepared, const QString& sql, const Params& params,
-                               QueryResult* result, long* recordsAffected,
-                               const RowVisitor* visit) {
   const Reset st(prepared);
   if (m_lost && !sqlite3_stmt_readonly(st.get())) {
     countFailedWrite();
@@ -614,8 +597,6 @@ long Connection::BeginTrans() {
   if (refusesAnotherCommand()) return -1;
   const QString sql =
       m_level == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_level);
-  // Looked at again before the transaction's first write of rows.
-  if (m_level == 0) m_writesChecked = false;
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     failFromSqlite();
     return -1;
@@ -629,11 +610,6 @@ bool Connection::CommitTrans() {
   if (m_level == 0)
     return fail(kErrUnspecified, QStringLiteral("トランザクションが開始されていません。"));
   if (m_lost) return failLostTransaction();
-  // The days its writes touched are counted again in it.
-  if (m_level == 1 && !countTouchedDays()) {
-    countFailedWrite();
-    return false;
-  }
   const QString sql =
       m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level - 1);
   if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -693,7 +669,6 @@ bool Connection::RollbackTrans() {
   if (m_lost) {
     endLevel(false);
     m_lost = m_level > 0;
-    if (!m_lost) forgetTouchedDays();
     return true;
   }
   const QString sql = m_level == 1
@@ -704,10 +679,7 @@ bool Connection::RollbackTrans() {
       sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) failFromSqlite();
   endLevel(false);
-  if (m_level == 0) {
-    m_lost = false;
-    forgetTouchedDays();
-  }
+  if (m_level == 0) m_lost = false;
   return ok;
 }
 
@@ -725,7 +697,6 @@ std::array<qint64, 4> Connection::contentStamp() const {
 
 bool Connection::backupTo(const QString& targetPath) {
   if (!isOpen()) return fail(kErrObjectClosed, describe(kErrObjectClosed));
-  if (m_level == 0 && !settleTouchedDays()) return false;
   sqlite3* target = nullptr;
   int rc = openSqlite(targetPath, &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc == SQLITE_OK) {
@@ -751,9 +722,7 @@ bool Connection::writeImageTo(const QString& targetPath) {
                 QStringLiteral("'%1' へコピーできません。 (%2)").arg(targetPath, why));
   };
   // The pages as the connection reads them, those its transaction changed
-  // too (the online backup waits for the transaction's end), the days it
-  // touched counted.
-  if (!(m_level > 0 ? countTouchedDays() : settleTouchedDays())) return false;
+  // too (the online backup waits for the transaction's end).
   sqlite3_int64 size = 0;
   unsigned char* image = sqlite3_serialize(m_db, "main", &size, 0);
   if (!image) return cannot(QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -765,183 +734,6 @@ bool Connection::writeImageTo(const QString& targetPath) {
   out.close();
   if (out.error() != QFileDevice::NoError) return cannot(out.errorString());
   return true;
-}
-
-void Connection::noteTouchedRow(void* connection, sqlite3* db, int op, const char* schema,
-                                const char* table, long long, long long) {
-  if (sqlite3_stricmp(table, "T_勤務表") != 0) return;
-  auto* c = static_cast<Connection*>(connection);
-  if (std::strcmp(schema, "main") != 0) {
-    const QString name = QString::fromUtf8(schema);
-    if (!c->m_touchedAttached.contains(name)) c->m_touchedAttached << name;
-    return;
-  }
-  TouchedDays& t = c->m_touched;
-  if (t.all) return;
-  // A table other than the one looked up (made again within the
-  // transaction): its days are not read, all are counted again.
-  if (c->m_dayColumn < 0 || sqlite3_preupdate_count(db) != c->m_rosterColumns) {
-    t.all = true;
-    return;
-  }
-  sqlite3_value* day = nullptr;
-  if (op != SQLITE_INSERT) {
-    if (sqlite3_preupdate_old(db, c->m_dayColumn, &day) != SQLITE_OK) {
-      t.all = true;
-      return;
-    }
-    c->noteTouchedDay(day);
-  }
-  if (op != SQLITE_DELETE) {
-    if (sqlite3_preupdate_new(db, c->m_dayColumn, &day) != SQLITE_OK) {
-      t.all = true;
-      return;
-    }
-    c->noteTouchedDay(day);
-  }
-}
-
-namespace {
-// SQLite's order of values as a column without a collation of its own
-// sorts them: numbers, then texts byte by byte, then blobs.
-int compareStored(sqlite3_value* a, sqlite3_value* b) {
-  const auto rank = [](sqlite3_value* v) {
-    const int type = sqlite3_value_type(v);
-    return type == SQLITE_INTEGER || type == SQLITE_FLOAT ? 1 : type == SQLITE_TEXT ? 2 : 3;
-  };
-  if (const int r = rank(a) - rank(b); r != 0) return r;
-  if (rank(a) == 1) {
-    const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
-    return x < y ? -1 : x > y ? 1 : 0;
-  }
-  // The bytes asked for after the text, as SQLite asks.
-  const void* pa =
-      rank(a) == 2 ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
-  const void* pb =
-      rank(b) == 2 ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
-  const int na = sqlite3_value_bytes(a), nb = sqlite3_value_bytes(b);
-  if (const int c = std::memcmp(pa, pb, static_cast<size_t>(std::min(na, nb))); c != 0) return c;
-  return na - nb;
-}
-}  // namespace
-
-void Connection::noteTouchedDay(sqlite3_value* day) {
-  const int type = sqlite3_value_type(day);
-  // A row without a day counts in no day; a blob is bound to no range.
-  if (type == SQLITE_NULL) return;
-  TouchedDays& t = m_touched;
-  if (type == SQLITE_BLOB) {
-    t.all = true;
-    return;
-  }
-  if (!t.low || compareStored(day, t.low) < 0) {
-    sqlite3_value_free(t.low);
-    t.low = sqlite3_value_dup(day);
-  }
-  if (!t.high || compareStored(day, t.high) > 0) {
-    sqlite3_value_free(t.high);
-    t.high = sqlite3_value_dup(day);
-  }
-  if (!t.low || !t.high) t.all = true;  // out of memory
-}
-
-void Connection::forgetTouchedDays() {
-  sqlite3_value_free(std::exchange(m_touched.low, nullptr));
-  sqlite3_value_free(std::exchange(m_touched.high, nullptr));
-  m_touched.all = false;
-  m_touchedAttached.clear();
-}
-
-void Connection::beginWrites() {
-  // Read through SQLite alone: a read that fails here is no failed read of
-  // the command; it leaves every day to be counted again.
-  const auto number = [this](const char* sql) -> std::optional<qint64> {
-    sqlite3_stmt* st = nullptr;
-    std::optional<qint64> n;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-  };
-  m_writesChecked = true;
-  const std::optional<qint64> main = number("PRAGMA main.schema_version"),
-                              temp = number("PRAGMA temp.schema_version");
-  if (!main || !temp) {
-    m_dayColumn = -1;
-    m_schemaCookie.reset();
-    return;
-  }
-  if (m_schemaCookie == std::pair{*main, *temp}) return;
-  m_dayColumn = -1;
-  m_rosterColumns = 0;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info('T_勤務表', 'main')", -1, &st,
-                         nullptr) == SQLITE_OK) {
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      if (name && sqlite3_stricmp(name, "日付") == 0) m_dayColumn = m_rosterColumns;
-      ++m_rosterColumns;
-    }
-    if (rc != SQLITE_DONE) m_dayColumn = -1;
-  }
-  sqlite3_finalize(st);
-  // The triggers of the counts are the only ones in most files: this
-  // connection counts the days itself and runs none. Any other trigger
-  // runs, and with it those of the counts, which end as the count does.
-  bool others = true;
-  if (sqlite3_prepare_v2(m_db,
-                         "SELECT name FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
-                         "SELECT name FROM temp.sqlite_master WHERE type = 'trigger'",
-                         -1, &st, nullptr) == SQLITE_OK) {
-    others = false;
-    int rc = SQLITE_ROW;
-    while (!others && (rc = sqlite3_step(st)) == SQLITE_ROW)
-      others = !stored_day_counts::IsOwnTrigger(
-          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) others = true;
-  }
-  sqlite3_finalize(st);
-  int running = 1;
-  sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &running);
-  if ((running != 0) != others)
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, others ? 1 : 0, &running);
-  m_schemaCookie = std::pair{*main, *temp};
-}
-
-bool Connection::countTouchedDays() {
-  if (!dayCountsPending()) return true;
-  const std::shared_ptr<const catalog::Map> map = catalog::read(*this);
-  if (!map) return false;
-  const std::optional<bool> kept = stored_day_counts::Kept(*map);
-  if (!kept) return false;
-  if (*kept && !stored_day_counts::Recount(*this, QStringLiteral("main"),
-                                           m_touched.all ? nullptr : m_touched.low,
-                                           m_touched.all ? nullptr : m_touched.high))
-    return false;
-  for (const QString& schema : std::as_const(m_touchedAttached)) {
-    QueryResult there;
-    if (!runNative(
-            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
-                .arg(access_sql::quoteIdentifier(schema)),
-            {vb::Variant(stored_day_counts::kTable)}, &there))
-      return false;
-    if (!there.rows.empty() && !stored_day_counts::Recount(*this, schema, nullptr, nullptr))
-      return false;
-  }
-  forgetTouchedDays();
-  return true;
-}
-
-bool Connection::settleTouchedDays() {
-  if (!dayCountsPending()) return true;
-  if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return failFromSqlite();
-  if (countTouchedDays() && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-    return true;
-  if (m_error.number == 0) failFromSqlite();
-  sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
 }
 
 }  // namespace db

@@ -19,7 +19,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct sqlite3_value;
 
 namespace db {
 
@@ -204,12 +203,6 @@ class Connection {
   std::shared_ptr<const catalog::Map>& keptCatalog() { return m_catalog; }
   // Counts the closes: a recordset opened before the last close is closed too.
   long generation() const { return m_generation; }
-  // Whether writes of T_勤務表 on this connection touched days that are not
-  // counted again yet (stored_day_counts.h): they are, in the transaction,
-  // before it commits.
-  bool dayCountsPending() const {
-    return m_touched.all || m_touched.low || !m_touchedAttached.isEmpty();
-  }
   // Differs from every value it gave before once what the file holds may
   // have changed: another open, a write or rollback through this
   // connection, a commit by another one. Equal values: the same content.
@@ -227,43 +220,7 @@ class Connection {
   bool runStatement(const QString& sql, const Params& params, QueryResult* result,
                     long* recordsAffected, const RowVisitor* visit);
   void clearCache();
-  // runStatement's run of a statement prepared.
-  bool stepStatement(sqlite3_stmt* prepared, const QString& sql, const Params& params,
-                     QueryResult* result, long* recordsAffected, const RowVisitor* visit);
   bool failLostTransaction();
-  // The stored days of T_勤務表 that this connection's writes touch, noted
-  // by SQLite's pre-update hook and counted again before the transaction
-  // commits (stored_day_counts.h). Of the file: the lowest and highest date
-  // value written or deleted, or every day (a row that the hook could not
-  // read); of attached files, every day.
-  struct TouchedDays {
-    bool all = false;
-    sqlite3_value* low = nullptr;
-    sqlite3_value* high = nullptr;
-  };
-  TouchedDays m_touched;
-  QStringList m_touchedAttached;
-  // The date column of the file's T_勤務表 and its columns' number, as the
-  // schema of m_schemaCookie has them (-1: unknown, every day is touched).
-  int m_dayColumn = -1;
-  int m_rosterColumns = 0;
-  std::optional<std::pair<qint64, qint64>> m_schemaCookie;  // main's and temp's
-  // beginWrites ran in this transaction, since the schema may have changed.
-  bool m_writesChecked = false;
-  static void noteTouchedRow(void* connection, sqlite3* db, int op, const char* schema,
-                             const char* table, long long, long long);
-  void noteTouchedDay(sqlite3_value* day);
-  void forgetTouchedDays();
-  // Before the first write of rows of a transaction, and before one after
-  // a statement that may have changed the schema: the date column looked
-  // up, and the triggers run only where the file has others than those of
-  // the counts (this connection keeps those itself).
-  void beginWrites();
-  // Counts the touched days again, inside the open transaction; false on
-  // failure (the connection says why).
-  bool countTouchedDays();
-  // The same outside a transaction, in one of its own.
-  bool settleTouchedDays();
   // Fails, naming the command whose transaction is open, when the one
   // running is another.
   bool refusesAnotherCommand();
@@ -292,6 +249,8 @@ class Connection {
   // Runs the actions waiting for the transaction's end, those waiting for a
   // commit only when it `committed`.
   void runWhenEnded(bool committed);
+  // An index found damaged is to be made again once no transaction is open.
+  bool m_rebuildDue = false;
   int m_keptOpen = 0;
   QStringList m_toDetach;  // attached databases to detach when no transaction runs
   // The handle of the file closed last, with nothing open on it, kept for

@@ -214,11 +214,18 @@ QString CopyDatabaseFile(const QString& src, const QString& dst, bool asIs) {
 
 namespace {
 
-// SQLite's own check of every page, one finding a line; "ok" for a sound file.
-QStringList integrityFindings(sqlite3* db, int* code) {
+// SQLite's own check of every page and row, one finding a line; "ok" for a
+// sound file. With `entries`, each entry of every index is sought against
+// its row too: the check of a source an import reads through its indexes.
+// The program's own database is checked without: that would cost more than
+// the rest of the check together on a file of many stored years and grow
+// with the index, at every start; an index found damaged later is made
+// again (Connection::failFromSqlite).
+QStringList integrityFindings(sqlite3* db, bool entries, int* code) {
   QStringList findings;
   sqlite3_stmt* st = nullptr;
-  *code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  *code = sqlite3_prepare_v2(db, entries ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &st,
+                             nullptr);
   while (*code == SQLITE_OK) {
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
@@ -695,7 +702,7 @@ QString checkAsRead(const QString& path, const ImportedTables& imported, QString
   if (!db) return cannotOpen(path);
   // One read of the whole file: a writer cannot change it between the checks.
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  const QStringList found = integrityFindings(db, code);
+  const QStringList found = integrityFindings(db, !imported.tables.isEmpty(), code);
   const bool sound = *code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
   QString damaged;
   QStringList tables;

@@ -57,8 +57,10 @@ struct ImportedTables {
   bool snapshots = false;
 };
 
-// "" when the file opens as SQLite, passes its integrity check and holds
-// what the program reads, as `imported` says. Else the error text, one line
+// "" when the file opens as SQLite, passes SQLite's check of its pages and
+// rows (for the program's database its quick check, which seeks no entry of
+// an index against its row; the source of an import its whole integrity
+// check) and holds what the program reads, as `imported` says. Else the error text, one line
 // that names the file. The start, the opening of a roster file, a restore
 // and the imports judge a database by this one test. SQLite's findings on a
 // damaged file, many lines, go to `findings` when given (for the log), else

@@ -455,14 +455,14 @@ vb::Variant columnValue(sqlite3_stmt* st, int col, ColumnKind kind) {
   return convert(sqlite3_column_type(st, col), kind, Get{st, col});
 }
 
-vb::Variant argValue(sqlite3_value* v, ColumnKind kind) {
+vb::Variant argValue(sqlite3_value* v) {
   struct Get {
     sqlite3_value* v;
     QString text() const { return textOf(sqlite3_value_text(v), sqlite3_value_bytes(v)); }
     long long int64() const { return sqlite3_value_int64(v); }
     double real() const { return sqlite3_value_double(v); }
   };
-  return convert(sqlite3_value_type(v), kind, Get{v});
+  return convert(sqlite3_value_type(v), ColumnKind::Untyped, Get{v});
 }
 
 void setResult(sqlite3_context* ctx, const vb::Variant& v) {

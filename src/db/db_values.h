@@ -80,10 +80,8 @@ int bindValue(sqlite3_stmt* st, int index, const vb::Variant& v);
 // A column of the current row, converted by its kind. An untyped column
 // holding ISO date text reads as a date (Max of a date column, for one).
 vb::Variant columnValue(sqlite3_stmt* st, int col, ColumnKind kind);
-// The same for a function argument or another value SQLite hands over
-// (untyped, or Stored to bind it back as the file holds it), and the
-// result of a function.
-vb::Variant argValue(sqlite3_value* v, ColumnKind kind = ColumnKind::Untyped);
+// The same for a function argument, and the result of a function.
+vb::Variant argValue(sqlite3_value* v);
 void setResult(sqlite3_context* ctx, const vb::Variant& v);
 
 }  // namespace db

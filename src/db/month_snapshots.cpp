@@ -21,7 +21,6 @@
 #include "db/db_recordsets.h"
 #include "db/db_values.h"
 #include "db/schema_upgrade.h"
-#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -145,8 +144,7 @@ bool refillInPlace(const QString& source, const QString& target, const QString& 
       !Cn().runNative(
           QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') WHERE origin <> 'pk'"),
           {vb::Variant(target)}, &indexes) ||
-      !indexes.rows.empty() ||
-      catalog::anyTrigger(Cn(), stored_day_counts::IsOwnTrigger).value_or(true))
+      !indexes.rows.empty() || catalog::anyTrigger(Cn()).value_or(true))
     return false;
   const QString list = columns.join(QStringLiteral(", "));
   Transaction tx(Cn());

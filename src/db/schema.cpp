@@ -5,7 +5,6 @@
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/connection.h"
-#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db::schema {
@@ -347,7 +346,6 @@ QString createObjects(Connection& cn) {
   }
   for (const Index& i : indexes())
     if (QString e = runOwnSql(cn, createIndexSql(i)); !e.isEmpty()) return e;
-  if (!stored_day_counts::Keep(cn)) return cn.error().text();
   return tx.commit() ? QString() : cn.error().text();
 }
 

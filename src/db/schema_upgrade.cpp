@@ -27,7 +27,6 @@
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "db/sqlite_files.h"
-#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -37,25 +36,56 @@ namespace {
 QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
 // Adds the schema's missing columns of one table, writing their starting
-// values into the first row; false when its columns cannot be read.
+// values into the first row; false when its columns cannot be read or a
+// column could not be added.
 bool addMissingColumns(const catalog::Map& catalogue, const schema::Table& table) {
   const catalog::Columns* existing = catalogue.columns(table.name);
   if (!existing) return false;
   for (const schema::Column& c : table.columns) {
     if (!c.upgradeAdds || !existing->find(c.name).isEmpty()) continue;
-    AddField(table.name, c.definition(), c.atAdd.given() ? c.name : QString(), c.atAdd.value());
+    if (AddField(table.name, c.definition(), c.atAdd.given() ? c.name : QString(),
+                 c.atAdd.value()) < 0)
+      return false;
   }
   return true;
 }
 
-// The notice texts of the web pages are written at every open.
-void writeNotices() {
+// The notice texts of the web pages are written at every open; false when
+// one could not be.
+bool writeNotices() {
   for (const SettingKey& k : settingKeysOf(QStringLiteral("T_保守"))) {
     if (k.atAdd.kind != SettingValue::Text) continue;
     const QString key = str(k.key);
-    if (GetDt(QStringLiteral("T_保守"), key) != k.atAdd.value())
-      SetDt(QStringLiteral("T_保守"), key, k.atAdd.value());
+    if (GetDt(QStringLiteral("T_保守"), key) != k.atAdd.value() &&
+        !SetDt(QStringLiteral("T_保守"), key, k.atAdd.value()).isEmpty())
+      return false;
   }
+  return true;
+}
+
+// The watch of the upgrade's steps that lives (UpgradeStepsWatched).
+const std::function<void(const QString& step)>* g_stepsWatched = nullptr;
+
+// A step of the upgrade, in a savepoint of its own: one whose run fails, or
+// a write of which fails, is rolled back whole, the file left as it was
+// before it, and named in log.txt; every step makes only what the file
+// lacks, so the next open tries it again. `failed`, when given, is the
+// log's line (else the step's name `what` in the upgrade's own).
+bool upgradeStep(const QString& what, const std::function<bool()>& run,
+                 const std::function<QString(const QString& why)>& failed = {}) {
+  if (g_stepsWatched) (*g_stepsWatched)(what);
+  const long failedBefore = failedWrites();
+  Transaction savepoint(Cn());
+  if (savepoint.active() && run() && failedWrites() == failedBefore && savepoint.commit())
+    return true;
+  const QString why = Cn().error().ok() ? lastError().text() : Cn().error().text();
+  savepoint.rollback();
+  common::WriteLogQuiet(
+      failed ? failed(why)
+             : QStringLiteral("データベースの更新（%1）ができませんでした。次に開くときにもう一度"
+                              "行います。(%2)")
+                   .arg(what, why));
+  return false;
 }
 
 // Makes the schema's saved queries that the file lacks, as its missing
@@ -79,17 +109,29 @@ QString addMissingQueries() {
   return failed.join(QStringLiteral("\r\n"));
 }
 
-// Makes the schema's indexes that the file lacks. One that cannot be made
-// (its name taken by a table, say) leaves the reads finding the same rows
-// by going through the whole table: it is named in log.txt once the
-// upgrade has committed.
+// Makes the schema's indexes that the file lacks, each a step. One that
+// cannot be made (its name taken by a table, say) leaves the reads finding
+// the same rows by going through the whole table.
 void addMissingIndexes() {
   for (const schema::Index& i : schema::indexes())
-    if (const QString e = schema::runOwnSql(Cn(), schema::createIndexSql(i)); !e.isEmpty())
-      Cn().whenCommitted(
-          [text = QStringLiteral("インデックス %1 を作れませんでした。(%2)").arg(i.name, e)] {
-            common::WriteLogQuiet(text);
-          });
+    upgradeStep(
+        i.name, [&i] { return schema::runOwnSql(Cn(), schema::createIndexSql(i)).isEmpty(); },
+        [&i](const QString& why) {
+          return QStringLiteral("インデックス %1 を作れませんでした。(%2)").arg(i.name, why);
+        });
+}
+
+// The table of counts of the stored days and its triggers, which earlier
+// builds kept beside T_勤務表: a second copy of what its rows say, which
+// another program's writes could leave apart from them. The days are read
+// through the index of the stored days instead.
+bool dropStoredDayCounts() {
+  static const char* const triggers[] = {"sys_stored_days_insert", "sys_stored_days_delete",
+                                         "sys_stored_days_update"};
+  for (const char* t : triggers)
+    if (!Cn().runNative(QStringLiteral("DROP TRIGGER IF EXISTS main.") + QString::fromLatin1(t)))
+      return false;
+  return Cn().runNative(QStringLiteral("DROP TABLE IF EXISTS main.sys_stored_days"));
 }
 
 void addFixedRows() {
@@ -363,6 +405,11 @@ bool storeColumnAlone(Connection& cn, const schema::Table& t, const QString& tab
 
 }  // namespace
 
+UpgradeStepsWatched::UpgradeStepsWatched(std::function<void(const QString& step)> watch)
+    : m_watch(std::move(watch)), m_outer(std::exchange(g_stepsWatched, &m_watch)) {}
+
+UpgradeStepsWatched::~UpgradeStepsWatched() { g_stepsWatched = m_outer; }
+
 int AddTableField() {
   const QString failure = UpgradeOpenDatabase();
   if (failure.isEmpty()) return 0;
@@ -396,13 +443,18 @@ QString UpgradeOpenDatabase() {
   const auto unread = [] {
     return QStringLiteral("データベースの更新に失敗しました！\r\n") + Cn().error().text();
   };
+  if (!tx.active()) return unread();
   for (const schema::Table& t : schema::tables()) {
-    if (t.upgradeCreates) CreateTable(t.name);
     const std::shared_ptr<const catalog::Map> catalogue = catalog::read(Cn());
     if (!catalogue) return unread();
-    if (!catalogue->has(t.name)) continue;
-    if (!addMissingColumns(*catalogue, t)) return unread();
-    if (t.name == u"T_保守") writeNotices();
+    const bool has = catalogue->has(t.name);
+    if (!has && !t.upgradeCreates) continue;
+    if (has && !catalogue->columns(t.name)) return unread();
+    upgradeStep(t.name, [&t] {
+      if (t.upgradeCreates && CreateTable(t.name) < 0) return false;
+      const std::shared_ptr<const catalog::Map> made = catalog::read(Cn());
+      return made && addMissingColumns(*made, t) && (t.name != u"T_保守" || writeNotices());
+    });
   }
   // Every read of a query the file lacked would fail: such a file is
   // refused, naming them, when they cannot be made.
@@ -411,38 +463,53 @@ QString UpgradeOpenDatabase() {
                "データベース %1 には次のクエリがなく、作り直せませんでした。"
                "\r\n%2\r\nバックアップから復元して下さい。")
         .arg(Cn().path(), missing);
+  const auto keyed = [](const QString& table, const QString& key) {
+    upgradeStep(table + QStringLiteral(" の主キー"),
+                [&] { return AddPrimaryKey(table, key) == 0; });
+  };
   for (const char16_t* name : {u"T_曜日別条件", u"T_翌日不可勤務"})
     if (const schema::Table* t = schema::findTable(str(name)))
-      AddPrimaryKey(t->name, t->primaryKey.join(u','));
-  addFixedRows();
-  AddPrimaryKey(QStringLiteral("T_勤務種別表"), QStringLiteral("No"));
-  AddPrimaryKey(QStringLiteral("T_名簿"), QStringLiteral("Id"));
-  AddPrimaryKey(QStringLiteral("T_グループ"), QStringLiteral("グループNo"));
-  AddPrimaryKey(QStringLiteral("T_Work_予定休み数"), QStringLiteral("Id"));
-  for (const QString& name : tablesWithoutKey()) DropPrimaryKey(name);
-  if (!widen(QStringLiteral("T_グループ"), QStringLiteral("メモ"), QStringLiteral("text(100)")) ||
-      !widen(QStringLiteral("T_名簿"), QStringLiteral("メモ"), QStringLiteral("text(200)")))
-    return unread();
+      keyed(t->name, t->primaryKey.join(u','));
+  upgradeStep(QStringLiteral("既定の行"), [] {
+    addFixedRows();
+    return true;
+  });
+  keyed(QStringLiteral("T_勤務種別表"), QStringLiteral("No"));
+  keyed(QStringLiteral("T_名簿"), QStringLiteral("Id"));
+  keyed(QStringLiteral("T_グループ"), QStringLiteral("グループNo"));
+  keyed(QStringLiteral("T_Work_予定休み数"), QStringLiteral("Id"));
+  for (const QString& name : tablesWithoutKey())
+    upgradeStep(name + QStringLiteral(" の主キー"), [&name] { return DropPrimaryKey(name) == 0; });
   // Paths that the program writes itself are kept whole, whatever their
   // length: files laid down earlier held them to a size meant for typing.
-  for (const SettingName& key :
-       {keys::T_設定値::前回使用DB, keys::T_PrimeData::AppPath, keys::T_保守::HTML_PATH})
-    if (!widen(key.tableName(), key.keyName(),
-               schema::declaredType(key.tableName(), key.keyName())))
-      return unread();
-  NormalizeShiftKeyedTables();
-  ResetShiftColumnWidth();
-  StoreDaysAloneOnce(Cn());
-  // After the days are stored alone: their rewrite moves no entry of an
-  // index made after it, and counts no day twice.
-  addMissingIndexes();
-  // Counts that cannot be kept leave the list of the stored months reading
-  // every month's rows: named in log.txt once the upgrade has committed.
-  if (!stored_day_counts::Keep(Cn()))
-    Cn().whenCommitted([text = QStringLiteral("%1 を作れませんでした。(%2)")
-                                   .arg(stored_day_counts::kTable, Cn().error().text())] {
-      common::WriteLogQuiet(text);
+  const std::pair<SettingName, QString> widened[] = {
+      {SettingName{u"T_グループ", u"メモ"}, QStringLiteral("text(100)")},
+      {SettingName{u"T_名簿", u"メモ"}, QStringLiteral("text(200)")},
+      {keys::T_設定値::前回使用DB, QString()},
+      {keys::T_PrimeData::AppPath, QString()},
+      {keys::T_保守::HTML_PATH, QString()}};
+  for (const auto& [column, type] : widened) {
+    const QString table = column.tableName(), name = column.keyName();
+    bool read = true;
+    upgradeStep(table + u'.' + name, [&] {
+      read = widen(table, name, type.isEmpty() ? schema::declaredType(table, name) : type);
+      return read;
     });
+    if (!read) return unread();
+  }
+  upgradeStep(QStringLiteral("勤務種別ごとの行"), [] {
+    NormalizeShiftKeyedTables();
+    return true;
+  });
+  upgradeStep(QStringLiteral("列幅_シフト"), [] {
+    ResetShiftColumnWidth();
+    return true;
+  });
+  upgradeStep(QStringLiteral("日付だけの日"), [] { return StoreDaysAloneOnce(Cn()); });
+  // After the days are stored alone: their rewrite moves no entry of an
+  // index made after it.
+  addMissingIndexes();
+  upgradeStep(QStringLiteral("sys_stored_days"), dropStoredDayCounts);
   if (!tx.commit()) return unread();
   return QString();
 }

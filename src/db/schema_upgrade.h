@@ -3,13 +3,17 @@
 // the schema (missing columns with their starting values, the two tables that
 // older files lack, the saved queries a file lacks, keys set and removed,
 // columns widened, fixed rows, the shift-keyed tables, the days stored
-// alone, the indexes a file lacks). It runs at every open, in one
-// transaction on the open connection, and changes nothing on a file that is
-// up to date. The table probes and copies that other subsystems use live
-// here too.
+// alone, the indexes a file lacks, the counts of the stored days an earlier
+// build kept beside them dropped). It runs at every open, in one
+// transaction on the open connection, each step in a savepoint of its own:
+// a step that fails leaves the file as it was before it, is named in
+// log.txt and is tried again at the next open. It changes nothing on a file
+// that is up to date. The table probes and copies that other subsystems use
+// live here too.
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "common/variant.h"
@@ -32,6 +36,19 @@ QString UpgradeOpenDatabase();
 // write kept from the upgrade is in use, as the checks of a file opened say
 // of one (and what to do).
 QString UpgradeFileOpened(const QString& path);
+// While one lives, `watch` is told each step of the upgrade at open by its
+// name, before the step runs: where a test sees the file between steps.
+class UpgradeStepsWatched {
+ public:
+  explicit UpgradeStepsWatched(std::function<void(const QString& step)> watch);
+  ~UpgradeStepsWatched();
+  UpgradeStepsWatched(const UpgradeStepsWatched&) = delete;
+  UpgradeStepsWatched& operator=(const UpgradeStepsWatched&) = delete;
+
+ private:
+  std::function<void(const QString& step)> m_watch;
+  const std::function<void(const QString& step)>* m_outer;
+};
 
 // Stores the days that the columns of days (T_勤務表.日付 and the others the
 // schema declares so) hold at 00:00:00 as the day alone: the file check

@@ -25,7 +25,6 @@
 #include "db/db_recordsets.h"
 #include "db/db_values.h"
 #include "db/failed_steps.h"
-#include "db/stored_day_counts.h"
 #include "db/transaction.h"
 
 namespace db {
@@ -251,8 +250,7 @@ InPlace RewriteTimeTableInPlace(vb::Date first, vb::Date last, const std::vector
     list->sort();
   }
   if (names != stored) return InPlace::NotSo;
-  // Those that keep the stored days counted end the same either way.
-  const std::optional<bool> trigger = catalog::anyTrigger(cn, stored_day_counts::IsOwnTrigger);
+  const std::optional<bool> trigger = catalog::anyTrigger(cn);
   if (!trigger) return InPlace::Failed;
   if (*trigger) return InPlace::NotSo;
   // The period's rows are the last of the table, numbered on from the row

@@ -10,9 +10,7 @@
 #include "common/period_state.h"
 #include "common/value_conv.h"
 #include "common/vb_format.h"
-#include "db/db_connections.h"
 #include "db/db_recordsets.h"
-#include "db/stored_day_counts.h"
 #include "db/stored_rosters.h"
 
 namespace model {
@@ -30,10 +28,9 @@ StoredMonth keptPeriod(const db::KeptMonth& k, int currentFirstDay) {
   return m;
 }
 
-long rowsWithin(const RowsByDay& rows, const StoredMonth& m) {
+long rowsWithin(const RowsByDay& rows, double first, double last) {
   long n = 0;
-  for (auto it = rows.lower_bound(m.start.serial); it != rows.end() && it->first <= m.end.serial;
-       ++it)
+  for (auto it = rows.lower_bound(first); it != rows.end() && it->first <= last; ++it)
     n += it->second;
   return n;
 }
@@ -63,83 +60,141 @@ int monthIndexOf(double day) {
 constexpr double kMonthDays = 31;
 // The serial of 100/01/01, the first day a date names.
 constexpr double kFirstDate = -657434;
+// How far a run of stored days tells the periods of its months from its
+// first day: those that begin within a year of it. Later ones are laid by
+// the current first day: the ward may have moved its first day since, a
+// store may have begun on another day over days stored before, and the
+// days alone tell none of that; and the list of a ward's newest months
+// reads no further back than that, however old the run.
+constexpr double kRunReach = 366;
 
-// Whether a month of `months` (but the one at `skip`) takes `day`.
-bool anyTakes(const std::vector<StoredMonth>& months, double day,
-              size_t skip = std::numeric_limits<size_t>::max()) {
-  for (size_t i = 0; i < months.size(); ++i)
-    if (i != skip && months[i].start.serial <= day && day <= months[i].end.serial) return true;
-  return false;
+// Whether a month of `months` takes `day`.
+bool anyTakes(const std::vector<StoredMonth>& months, double day) {
+  return std::any_of(months.begin(), months.end(), [day](const StoredMonth& m) {
+    return m.start.serial <= day && day <= m.end.serial;
+  });
 }
 
-// The months of `rows` as StoredMonthsOf lays them, the days before
-// `layFrom` laid into no month (a run begins at the first day after it).
-// A kept month counts the rows of its period that `keptCount` gives, and is
-// no month without one that names a shift.
+// The kept month of `kept` whose period begins first after `day` and by
+// `last`: a later store that took the days from its first day on.
+const StoredMonth* laterKept(const std::vector<StoredMonth>& kept, double day, double last) {
+  const StoredMonth* found = nullptr;
+  for (const StoredMonth& k : kept)
+    if (k.start.serial > day && k.start.serial <= last &&
+        (!found || k.start.serial < found->start.serial))
+      found = &k;
+  return found;
+}
+
+// The month a run of days outside the kept months begins with, at `day`:
+// - days left of a month whose later days a store of the same year and
+//   month took (with its conditions): that month, begun where the stored
+//   days before them begin within it (which the days cannot tell when
+//   those are another month's);
+// - else, where the days hold a whole month from `day` (a store writes
+//   every day of its period), the month of that first day;
+// - else the month of the current first day holding it.
+StoredMonth runMonth(const RowsByDay& rows, const std::vector<StoredMonth>& kept, double day,
+                     int currentFirstDay) {
+  const vb::Date d{day};
+  StoredMonth m = MonthPeriod(vb::Year(d), vb::Month(d), vb::Day(d));
+  const bool following = rows.contains(day - 1);
+  const StoredMonth* later = laterKept(kept, day, m.end.serial);
+  if (later && later->year == m.year && later->month == m.month) {
+    const double monthStart = vb::DateSerial(m.year, m.month, 1).serial;
+    double first = day;
+    while (first > monthStart && rows.contains(first - 1)) --first;
+    StoredMonth left = MonthPeriod(m.year, m.month, vb::Day(vb::Date{first}));
+    left.from = first < day ? FirstDayFrom::Uncertain
+                : following ? FirstDayFrom::Following
+                            : FirstDayFrom::Stored;
+    return left;
+  }
+  if (whole(rows, m)) {
+    m.from = following ? FirstDayFrom::Following : FirstDayFrom::Stored;
+    return m;
+  }
+  m = monthHolding(day, currentFirstDay);
+  m.from = FirstDayFrom::Current;
+  return m;
+}
+
+// The month after `last` in its run, which began with a month starting on
+// `runStart`: of the same first day, or, beginning more than a run tells
+// (kRunReach), of the current first day from the day after `last` on.
+StoredMonth nextMonth(const StoredMonth& last, double runStart, int currentFirstDay) {
+  StoredMonth next = MonthPeriod(last.year, last.month + 1, last.firstDay);
+  next.from = last.from;
+  if (last.from != FirstDayFrom::Current && next.start.serial - runStart > kRunReach) {
+    next = monthHolding(last.end.serial + 1, currentFirstDay);
+    next.from = FirstDayFrom::Current;
+  }
+  return next;
+}
+
+// Where the days are laid from: those before `from` into no month; with
+// `current`, the day `from` goes on with a run begun more than a month
+// and a year before it, whose months are laid by the current first day.
+struct LayStart {
+  double from = -std::numeric_limits<double>::infinity();
+  bool current = false;
+};
+
+// The months of `rows` as StoredMonthsOf lays them, from `start`. A kept
+// month counts the rows of its period that `keptCount` gives, and is no
+// month without one that names a shift.
 std::vector<StoredMonth> layMonths(const RowsByDay& rows, const std::vector<db::KeptMonth>& kept,
-                                   int currentFirstDay, double layFrom,
+                                   int currentFirstDay, LayStart start,
                                    const std::function<long(const StoredMonth&)>& keptCount) {
   std::vector<StoredMonth> months;
-  std::vector<bool> unrecorded;
+  // The periods of conditions kept alone or of unknown origin: a month
+  // laid for the same period has them.
+  std::vector<StoredMonth> alone;
   for (const db::KeptMonth& k : kept) {
-    if (k.origin == db::SnapshotOrigin::KeptAlone) continue;
     StoredMonth m = keptPeriod(k, currentFirstDay);
+    if (k.origin != db::SnapshotOrigin::Store) {
+      alone.push_back(m);
+      continue;
+    }
+    m.lastOwnDay = m.end;
     m.count = keptCount(m);
-    if (m.count == 0) continue;
-    months.push_back(m);
-    unrecorded.push_back(k.origin == db::SnapshotOrigin::Unrecorded);
+    if (m.count != 0) months.push_back(m);
   }
-  const auto inKept = [keptMonths = months](double day) { return anyTakes(keptMonths, day); };
-  // The days outside every kept period, laid into months: a run of days
-  // that begins after a day with nothing stored, or where a kept month's
-  // period ends, began a store there when it holds a whole month from that
-  // date (a store writes every day of its period): its first date is its
-  // period's first day. Days that hold no whole month from their first are
-  // laid by the current first day. A run goes on month after month with
-  // the same first day, and a day within the month laid last belongs to it.
+  const std::vector<StoredMonth> keptMonths = months;
+  // The days outside every kept period, laid into months: each run of them
+  // begins with the month runMonth tells and goes on month after month with
+  // the same first day (for a year, nextMonth); a day within the month laid
+  // last belongs to it.
   std::vector<StoredMonth> laid;
-  double previous = -1;
-  for (const auto& [day, count] : rows) {
-    if (day < layFrom || inKept(day)) continue;
-    if (!laid.empty() && (day == previous + 1 || day <= laid.back().end.serial)) {
-      while (laid.back().end.serial < day) {
-        const StoredMonth& last = laid.back();
-        StoredMonth next = MonthPeriod(last.year, last.month + 1, last.firstDay);
-        next.from = last.from;
-        laid.push_back(next);
-      }
+  double previous = -1, runStart = 0;
+  for (auto it = rows.lower_bound(start.from); it != rows.end(); ++it) {
+    const double day = it->first;
+    if (anyTakes(keptMonths, day)) continue;
+    if (laid.empty() && start.current) {
+      laid.push_back(monthHolding(day, currentFirstDay));
+      laid.back().from = FirstDayFrom::Current;
+    } else if (!laid.empty() && (day == previous + 1 || day <= laid.back().end.serial)) {
+      while (laid.back().end.serial < day)
+        laid.push_back(nextMonth(laid.back(), runStart, currentFirstDay));
     } else {
-      const vb::Date d{day};
-      StoredMonth m = MonthPeriod(vb::Year(d), vb::Month(d), vb::Day(d));
-      if (whole(rows, m)) {
-        m.from = rows.contains(day - 1) ? FirstDayFrom::Following : FirstDayFrom::Stored;
-      } else {
-        m = monthHolding(day, currentFirstDay);
-        m.from = FirstDayFrom::Current;
-      }
-      laid.push_back(m);
+      laid.push_back(runMonth(rows, keptMonths, day, currentFirstDay));
+      runStart = laid.back().start.serial;
     }
     previous = day;
   }
   for (StoredMonth& m : laid) {
-    m.count = rowsWithin(rows, m);
-    // Conditions kept alone for the month's own period are its conditions.
-    m.snapshot = std::any_of(kept.begin(), kept.end(), [&](const db::KeptMonth& k) {
-      return k.origin == db::SnapshotOrigin::KeptAlone &&
-             SamePeriod(keptPeriod(k, currentFirstDay), m);
-    });
+    // Its days end where a later store took the rest of them.
+    const StoredMonth* later = laterKept(keptMonths, m.start.serial, m.end.serial);
+    m.lastOwnDay = later ? vb::Date{later->start.serial - 1} : m.end;
+    m.count = rowsWithin(rows, m.start.serial, m.lastOwnDay.serial);
+    // Conditions kept for the month's own period are its conditions, and
+    // name its first day.
+    if (std::any_of(alone.begin(), alone.end(),
+                    [&m](const StoredMonth& a) { return SamePeriod(a, m); })) {
+      m.snapshot = true;
+      m.from = FirstDayFrom::Kept;
+    }
     months.push_back(m);
-  }
-  // Conditions kept before stores were told from conditions kept alone,
-  // whose period's stored days are all other months' days, may have been
-  // kept alone over those months' days.
-  for (size_t i = 0; i < unrecorded.size(); ++i) {
-    if (!unrecorded[i]) continue;
-    bool allOthers = true;
-    for (auto it = rows.lower_bound(months[i].start.serial);
-         allOthers && it != rows.end() && it->first <= months[i].end.serial; ++it)
-      allOthers = anyTakes(months, it->first, i);
-    if (allOthers) months[i].from = FirstDayFrom::KeptUncertain;
   }
   std::stable_sort(months.begin(), months.end(), [](const StoredMonth& a, const StoredMonth& b) {
     return a.start.serial > b.start.serial || (a.start == b.start && a.snapshot && !b.snapshot);
@@ -157,23 +212,11 @@ void addRowsByDay(db::Recordset& rs, RowsByDay& rows) {
   db::RsClose();
 }
 
-// The days from `from` to before `before` that hold rows, read from the
-// counts of the stored days where the file keeps them (`counted` then
-// true, each day with its rows naming a shift); else each day (0 rows
-// each: only which days hold rows is read) sought after the one before in
+// The days from `from` to before `before` that hold rows (0 rows each:
+// only which days hold rows is read), each sought after the one before in
 // the index of the stored days, no row read. A read that fails raises.
-RowsByDay readDaysHolding(double from, double before, bool* counted) {
+RowsByDay readDaysHolding(double from, double before) {
   RowsByDay days;
-  *counted = false;
-  if (db::CnOpen() == 0) {
-    if (const std::optional<std::vector<db::stored_day_counts::DayCount>> counts =
-            db::stored_day_counts::Read(db::Cn(), from, before)) {
-      for (const db::stored_day_counts::DayCount& d : *counts)
-        if (d.rows > 0) days.emplace_hint(days.end(), d.day, d.shifts);
-      *counted = true;
-      return days;
-    }
-  }
   if (const std::optional<std::vector<double>> stored =
           db::StoredDaysBefore(vb::Date{from}, vb::Date{before})) {
     for (double day : *stored) days.emplace_hint(days.end(), day, 0);
@@ -193,12 +236,12 @@ RowsByDay readDaysHolding(double from, double before, bool* counted) {
   return days;
 }
 
-// The month's rows that name a shift (Count(勤務No)), counted in the index
-// of the stored days alone. A read that fails raises.
+// The rows of the month's own days that name a shift (Count(勤務No)),
+// counted in the index of the stored days alone. A read that fails raises.
 long countRows(const StoredMonth& m) {
   db::Recordset& rs = db::RsOpenOrRaise(
       QStringLiteral("SELECT Count(勤務No) FROM T_勤務表 WHERE (日付>=? And 日付<?);"), -1, -1,
-      {m.start, vb::Date{m.end.serial + 1}});
+      {m.start, vb::Date{m.lastOwnDay.serial + 1}});
   const long n = rs.Eof() ? 0 : static_cast<long>(common::NullToZero(rs.value(0)));
   db::RsClose();
   return n;
@@ -216,36 +259,57 @@ long namesAShift(const StoredMonth& m) {
   return n;
 }
 
-// A day from which the months of `rows` are laid as from the first day
-// stored: no day before it by a month's length holds rows that a kept
-// month does not take, so that the next such day begins a run. The latest
-// such day at or before `atMost` whose month before lies within `rows`
-// (which begin at `from`); nullopt when there is none.
-std::optional<double> freshStart(const RowsByDay& rows, const std::vector<StoredMonth>& kept,
-                                 double from, double atMost) {
+// A day from which the months of `rows` (which begin at `from`) are laid as
+// the whole list lays them, the days before it left out, at or before
+// `atMost`; the latest such day of either kind, nullopt when there is none:
+// - a day no day before which by a month's length holds rows that a kept
+//   month does not take: the next such day begins a run;
+// - the last day of an unbroken run of days outside the kept months that
+//   has gone on for more than a month and a year (kRunReach): its month,
+//   and those after it, are laid by the current first day.
+std::optional<LayStart> freshStart(const RowsByDay& rows, const std::vector<StoredMonth>& kept,
+                                   double from, double atMost) {
+  std::optional<LayStart> afterGap;
   double at = atMost;
-  auto it = rows.lower_bound(at);
-  while (at - kMonthDays >= from) {
+  for (auto it = rows.lower_bound(at); at - kMonthDays >= from && !afterGap;) {
     // The latest day before `at` with rows no kept month takes.
     std::optional<double> before;
     while (it != rows.begin() && !before) {
       --it;
       if (!anyTakes(kept, it->first)) before = it->first;
     }
-    if (!before || *before < at - kMonthDays) return at;
-    at = *before;
+    if (!before || *before < at - kMonthDays)
+      afterGap = LayStart{at, false};
+    else
+      at = *before;
   }
-  return std::nullopt;
+  std::optional<LayStart> inRun;
+  double end = 0, expected = 0;
+  bool running = false;
+  for (auto it = rows.upper_bound(atMost); it != rows.begin() && !inRun;) {
+    --it;
+    const double day = it->first;
+    if (day < from) break;
+    if (anyTakes(kept, day)) {
+      running = false;
+      continue;
+    }
+    if (!running || day != expected) end = day;
+    running = true;
+    expected = day - 1;
+    if (end - day >= kRunReach + kMonthDays) inRun = LayStart{end, true};
+  }
+  if (afterGap && inRun) return afterGap->from >= inRun->from ? afterGap : inRun;
+  return afterGap ? afterGap : inRun;
 }
 
 // The months whose periods share a day with first .. last, as the whole
 // list lays them, read from the days around them: back from a month
-// before `first` to where a run of days begins, as far as that takes.
-// Where the file keeps the stored days counted (`counted` then true), each
-// month has the count of its rows that name a shift; else its count is no
-// count of its rows (1 for a kept month, 0 for another): only the days are
-// read, and a row of a kept month naming a shift.
-std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool* counted) {
+// before `first` to where a run of days begins, or a year of it, as far as
+// that takes. Each month's count is no count of its rows (1 for a kept
+// month, 0 for another): only the days are read, and a row of a kept
+// month naming a shift.
+std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last) {
   const int current = period().PeriodStartDay;
   // A month that shares a day begins within a month before `first`, and so
   // does one that shares a day with it; a run that begins within a month
@@ -253,35 +317,41 @@ std::vector<StoredMonth> monthsAround(vb::Date first, vb::Date last, bool* count
   // sharing one) is seen whole.
   const double atMost = first.serial - 2 * kMonthDays, to = last.serial + 2 * kMonthDays;
   double from = atMost - 2 * kMonthDays;
-  RowsByDay rows = readDaysHolding(from, to + 1, counted);
+  RowsByDay rows = readDaysHolding(from, to + 1);
+  // A kept month without a stored day is none; one with days is, when a
+  // row of them names a shift: sought once a month.
+  std::map<std::pair<double, double>, long> named;
+  const auto keptCount = [&rows, &named](const StoredMonth& m) {
+    const auto [at, added] = named.try_emplace({m.start.serial, m.end.serial}, 0);
+    if (added) {
+      const auto day = rows.lower_bound(m.start.serial);
+      at->second = day == rows.end() || day->first > m.end.serial ? 0 : namesAShift(m);
+    }
+    return at->second;
+  };
   for (;;) {
     const std::vector<db::KeptMonth> kept =
         db::KeptMonths(monthIndexOf(from) - 1, monthIndexOf(to) + 1);
     std::vector<StoredMonth> taking;
-    for (const db::KeptMonth& k : kept)
-      if (k.origin != db::SnapshotOrigin::KeptAlone) taking.push_back(keptPeriod(k, current));
-    const std::optional<double> start = freshStart(rows, taking, from, atMost);
+    for (const db::KeptMonth& k : kept) {
+      if (k.origin != db::SnapshotOrigin::Store) continue;
+      const StoredMonth m = keptPeriod(k, current);
+      if (keptCount(m) != 0) taking.push_back(m);
+    }
+    const std::optional<LayStart> start = freshStart(rows, taking, from, atMost);
     // Before the first day a date can name, every stored day was read.
     const bool allRead = from <= kFirstDate - kMonthDays;
     if (start || rows.empty() || rows.begin()->first - kMonthDays >= from || allRead) {
       std::vector<StoredMonth> months;
-      // A kept month without a stored day is none; one with days is, when
-      // a row of them names a shift.
-      const auto keptCount = [&rows, counted = *counted](const StoredMonth& m) {
-        if (counted) return rowsWithin(rows, m);
-        const auto day = rows.lower_bound(m.start.serial);
-        return day == rows.end() || day->first > m.end.serial ? 0 : namesAShift(m);
-      };
       for (const StoredMonth& m :
-           layMonths(rows, kept, current, start.value_or(-std::numeric_limits<double>::infinity()),
-                     keptCount))
+           layMonths(rows, kept, current, start.value_or(LayStart{}), keptCount))
         if (m.start.serial <= last.serial && first.serial <= m.end.serial) months.push_back(m);
       return months;
     }
     const double earlier = std::max(from - 2 * (atMost - from), kFirstDate - kMonthDays);
-    bool before = false;
-    rows.merge(readDaysHolding(earlier, from, &before));
-    *counted = *counted && before;
+    rows.merge(readDaysHolding(earlier, from));
+    // The days read so far no longer tell which kept months have none.
+    named.clear();
     from = earlier;
   }
 }
@@ -306,8 +376,9 @@ bool SamePeriod(const StoredMonth& a, const StoredMonth& b) {
 std::vector<StoredMonth> StoredMonthsOf(const RowsByDay& rows,
                                         const std::vector<db::KeptMonth>& kept,
                                         int currentFirstDay) {
-  return layMonths(rows, kept, currentFirstDay, -std::numeric_limits<double>::infinity(),
-                   [&rows](const StoredMonth& m) { return rowsWithin(rows, m); });
+  return layMonths(rows, kept, currentFirstDay, LayStart{}, [&rows](const StoredMonth& m) {
+    return rowsWithin(rows, m.start.serial, m.end.serial);
+  });
 }
 
 std::vector<StoredMonth> ReadStoredMonths() {
@@ -359,8 +430,7 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
     const double first = last - reach * kMonthDays;
     // Laid from the days alone; only the months listed are counted, each
     // in the index of its own days.
-    bool counted = false;
-    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last}, &counted);
+    const std::vector<StoredMonth> around = monthsAround(vb::Date{first}, vb::Date{last});
     std::vector<StoredMonth> listed = NewestListed(around, n);
     // Every month of the whole list that the listing looks at, up to the
     // one it stops at, begins within first .. last (and so is among those
@@ -373,8 +443,7 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
                         : k < around.size()           ? around[k].start.serial
                                                       : listed.back().start.serial - kMonthDays;
     if (edge < first && reach < 2 * n + 1) continue;
-    if (!counted)
-      for (StoredMonth& m : listed) m.count = countRows(m);
+    for (StoredMonth& m : listed) m.count = countRows(m);
     return listed;
   }
   return {};
@@ -383,14 +452,28 @@ std::vector<StoredMonth> ReadNewestStoredMonths(int n) {
 std::vector<OtherMonthDays> OtherMonthsIn(const StoredMonth& period,
                                           const std::vector<vb::Date>& replaced) {
   std::vector<OtherMonthDays> others;
-  bool counted = false;
-  for (const StoredMonth& m : monthsAround(period.start, period.end, &counted)) {
+  const std::vector<StoredMonth> around = monthsAround(period.start, period.end);
+  for (const StoredMonth& m : around) {
     if (SamePeriod(m, period)) continue;
     OtherMonthDays other{m, {}, m.snapshot && m.year == period.year && m.month == period.month};
     other.month.count = 0;
     for (const vb::Date& d : replaced)
-      if (m.start.serial <= d.serial && d.serial <= m.end.serial) other.days.push_back(d);
+      if (m.start.serial <= d.serial && d.serial <= m.lastOwnDay.serial) other.days.push_back(d);
     if (!other.days.empty() || other.conditionsReplaced) others.push_back(std::move(other));
+  }
+  // Conditions of the same year and month kept for another period before
+  // the file recorded how, with days stored in it: no month, but maybe a
+  // stored month's conditions, which the store's own replace.
+  const int at = monthIndex(period.year, period.month);
+  for (const db::KeptMonth& k : db::KeptMonths(at, at)) {
+    if (k.origin != db::SnapshotOrigin::Unrecorded) continue;
+    const StoredMonth kept = keptPeriod(k, model::period().PeriodStartDay);
+    if (SamePeriod(kept, period) ||
+        std::any_of(around.begin(), around.end(),
+                    [&kept](const StoredMonth& m) { return SamePeriod(m, kept); }) ||
+        db::StoredDatesWithin(kept.start, kept.end, {}).dates.empty())
+      continue;
+    others.push_back(OtherMonthDays{kept, {}, true});
   }
   return others;
 }

@@ -137,7 +137,7 @@ QString StoredMonthFirstDayText(const StoredMonth& month) {
   switch (month.from) {
     case model::FirstDayFrom::Kept:
       return day;
-    case model::FirstDayFrom::KeptUncertain:
+    case model::FirstDayFrom::Uncertain:
       return day + QStringLiteral("（保存された期間か不明）");
     case model::FirstDayFrom::Stored:
       return day + QStringLiteral("（保存された初日から）");

@@ -32,9 +32,9 @@ StoredMonthListing ListStoredMonths(int n, const std::function<void(int, int)>& 
 // The list row's number: right-aligned in three characters.
 QString StoredMonthRowNo(int i);
 // The list row's first day, and how it is known: "16日" as kept with its
-// conditions ("16日（保存された期間か不明）" where they may have been kept
-// alone), else "16日（保存された初日から）", "16日（前の月に続く日から）" or
-// "16日（現在の設定）".
+// conditions, else "16日（保存された初日から）", "16日（前の月に続く日から）",
+// "16日（保存された期間か不明）" (days left of a month whose first day the
+// days cannot tell) or "16日（現在の設定）".
 QString StoredMonthFirstDayText(const StoredMonth& month);
 
 // Loads the month into the roster and the roster window, the live

@@ -62,6 +62,7 @@ class MonthsAStoreTakes : public apptest::SampleWardProgram {
     if (kept == Kept::WithConditions) {
       ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), u("202604_"), u("202605_")), 0);
       ASSERT_TRUE(db::Cn().runNative(u("UPDATE [202605_T_PrimeData] SET 作成月 = 5, 月日数 = 31")));
+      ASSERT_TRUE(db::RecordSnapshotOrigin(u("202605_"), db::SnapshotOrigin::Store));
     } else {
       ASSERT_EQ(db::DropCondTables(db::GetCondTableList(), u("202604_")), 0);
     }
@@ -154,6 +155,34 @@ TEST_F(MonthsAStoreTakes, ConditionsKeptAtTheCloseListNoMonth) {
       << "the conditions of April from the 16th are kept";
   EXPECT_EQ(apptest::listedStoredMonths(*m_window),
             (QStringList{u(kMayWithout), u(kAprilWithout)}));
+}
+
+// The same, the conditions kept at the close by an earlier build that did
+// not record how they were kept: April and May are listed by their own
+// periods, neither with conditions, and 削除 of each names no other month,
+// none sharing its days.
+TEST_F(MonthsAStoreTakes, ConditionsOfUnknownOriginListNoMonthAndHideNone) {
+  openOnAprilFrom16th(Kept::Without);
+  ASSERT_FALSE(HasFatalFailure());
+  create();
+  closeAndStartAgain(ui::vbNo);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::CnOpen(), 0);
+  ASSERT_TRUE(db::RecordSnapshotOrigin(u("202604_"), db::SnapshotOrigin::Unrecorded));
+  ASSERT_EQ(rows(u("SELECT 作成月, 基準開始日 FROM [202604_T_PrimeData]")), QStringList{u("4|16")});
+  const QStringList listed = apptest::listedStoredMonths(*m_window);
+  EXPECT_EQ(listed, (QStringList{u(kMayWithout), u(kAprilWithout)}));
+  const QByteArray before = fileHash(sampleFile());
+  for (const QString& row : listed) {
+    const QString start = row.section(u'|', 0, 0), end = row.section(u'|', 1, 1);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbCancel};
+    apptest::deleteStoredMonthByMenu(*m_window, start);
+    m_ui->msgBoxAnswers.clear();
+    EXPECT_EQ(firstBox().text,
+              start + u("～") + end + u("の勤務データを削除します。\r\nよろしいですか？"));
+  }
+  EXPECT_EQ(fileHash(sampleFile()), before);
 }
 
 enum class Store { ByMenu, AsSample };
@@ -260,12 +289,12 @@ TEST_P(DeletionOfASharingMonth, NamesTheSharedDays) {
   EXPECT_EQ(asked.title, u("削除確認"));
   for (const char* days : c.shared)
     EXPECT_TRUE(asked.text.contains(u(days))) << asked.text.toStdString();
-  EXPECT_EQ(asked.style & ui::vbDefaultButton2, ui::vbDefaultButton2);
+  EXPECT_EQ(asked.text.count(u("うち ")), static_cast<qsizetype>(c.shared.size()))
+      << asked.text.toStdString();
+  EXPECT_EQ(asked.style & ui::vbDefaultButton2, c.shared.empty() ? 0 : ui::vbDefaultButton2);
   EXPECT_EQ(fileHash(sampleFile()), before);
 }
 
-const char* const kAprilShares =
-    "うち 2026/04/16～2026/04/30 は、2026年4月（2026/04/01～2026/04/30）の期間の日でもあります。";
 const char* const kMayShares =
     "うち 2026/05/01～2026/05/15 は、2026年5月（2026/05/01～2026/05/31）の期間の日でもあります。";
 const char* const kApril16SharesMay =
@@ -273,15 +302,18 @@ const char* const kApril16SharesMay =
 const char* const kApril16SharesApril =
     "うち 2026/04/16～2026/04/30 は、2026年4月（2026/04/16～2026/05/15）の期間の日でもあります。";
 
-// Without its conditions, May's days left after April from the 16th took
-// its first half hold no month from the 1st: they are listed by the current
-// first day, sharing nothing with April.
+// April from the 16th took April's days from 4/16 (and its conditions)
+// and May's first half: those are its own days now, and April's own days
+// end on 4/15, so that its deletion names only May, kept with its own
+// conditions, whose period still holds 5/1 .. 5/15. Without its conditions,
+// May's days left after April from the 16th took its first half hold no
+// month from the 1st: they are listed by the current first day, sharing
+// nothing with April.
 INSTANTIATE_TEST_SUITE_P(
     Months, DeletionOfASharingMonth,
     testing::Values(
-        DeletionCase{
-            "KeptFrom16th", Kept::WithConditions, "2026/04/16", {kAprilShares, kMayShares}},
-        DeletionCase{"WithoutFrom16th", Kept::Without, "2026/04/16", {kAprilShares}},
+        DeletionCase{"KeptFrom16th", Kept::WithConditions, "2026/04/16", {kMayShares}},
+        DeletionCase{"WithoutFrom16th", Kept::Without, "2026/04/16", {}},
         DeletionCase{"KeptMay", Kept::WithConditions, "2026/05/01", {kApril16SharesMay}},
         DeletionCase{"WithoutApril", Kept::Without, "2026/04/01", {kApril16SharesApril}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -291,6 +291,42 @@ TEST_P(MonthsByTheirOwnPeriod, KeepEveryStoredDayOnItsOwnDate) {
   EXPECT_EQ(listed(), months);
 }
 
+// May, June from the 16th, July from the 1st and July from the 21st, each
+// created and stored in turn: July 21 takes July 1's days from 7/21 and
+// its conditions. The list shows each month with its own rows: what is
+// left of July 1 (7/1 .. 7/20, its first day told from its days as they
+// can tell it), no month never stored.
+class DaysLeftOfAMonth : public MonthsByTheirOwnPeriod {};
+
+TEST_P(DaysLeftOfAMonth, AreListedAsWhatIsLeftOfThatMonth) {
+  const OwnPeriodCase& c = std::get<0>(GetParam());
+  startAndOpenTheSample();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const Stored& s : c.stored) {
+    setPeriod(s);
+    ASSERT_FALSE(HasFatalFailure());
+    createRoster();
+    const QStringList boxes = store(ui::vbOK);
+    ASSERT_FALSE(boxes.isEmpty());
+    if (*s.overlap) {
+      EXPECT_TRUE(boxes[0].startsWith(u("既存データあり|"))) << boxes[0].toStdString();
+      EXPECT_TRUE(boxes[0].contains(u(s.overlap))) << boxes[0].toStdString();
+    }
+    EXPECT_TRUE(boxes.last().startsWith(u("保存|"))) << boxes.join(u'\n').toStdString();
+  }
+  QStringList expected;
+  for (const char* m : c.listed) expected << u(m);
+  EXPECT_EQ(listed(), expected);
+  // Each counted in its own rows.
+  for (const views::StoredMonth& m : views::ListStoredMonths(12).months)
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(勤務No) FROM T_勤務表 WHERE 日付 >= '%1' AND 日付 "
+                                  "<= '%2'")
+                       .arg(vb::Format(vb::Variant(m.start), u("yyyy-mm-dd")),
+                            vb::Format(vb::Variant(m.lastOwnDay), u("yyyy-mm-dd")))),
+              QStringList{QString::number(m.count)})
+        << vb::defaultText(m.start).toStdString();
+}
+
 const char* const kApril = "2026/04/01|2026/04/30|600|○|1日";
 const char* const kMay = "2026/05/01|2026/05/31|620|○|1日";
 
@@ -322,6 +358,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "保存済みの月は、それぞれ保存したときの期間の日付のまま一覧・読込・保存されます"
                   "。"}},
                 {"2027/02/28|2027/03/27|560|○|28日", "2027/01/30|2027/03/01|620|○|30日"}}),
+        testing::Values(Way::Windows, Way::Routines)),
+    [](const auto& info) {
+      std::ostringstream way;
+      PrintTo(std::get<1>(info.param), &way);
+      return std::string(std::get<0>(info.param).name) + "_" + way.str();
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, DaysLeftOfAMonth,
+    testing::Combine(
+        testing::Values(OwnPeriodCase{
+            "MayJune16July1July21",
+            {{2026, 5, 1},
+             {2026, 6, 16},
+             {2026, 7, 1,
+              "2026年6月（2026/06/16～2026/07/15）の保存済みの勤務のうち 2026/07/01～2026/07/15 "
+              "も、表示中の勤務で置き換えられます。"},
+             {2026, 7, 21,
+              "2026年7月（2026/07/01～2026/07/31）の保存済みの勤務のうち 2026/07/21～2026/07/31 "
+              "も、表示中の勤務で置き換えられます。その月の条件データも、表示中の期間のもので置き"
+              "換えられます。"}},
+            {"2026/07/21|2026/08/20|620|○|21日",
+             "2026/07/01|2026/07/31|400|-|1日（保存された期間か不明）",
+             "2026/06/16|2026/07/15|600|○|16日", kMay, kApril}}),
         testing::Values(Way::Windows, Way::Routines)),
     [](const auto& info) {
       std::ostringstream way;

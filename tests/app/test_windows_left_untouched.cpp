@@ -39,14 +39,12 @@
 #include "conditions/staffing_window.h"
 #include "conditions/unavail_window.h"
 #include "db/settings_store.h"
-#include "db/stored_day_counts.h"
 #include "generator/best_list.h"
 #include "reports/report_windows.h"
 #include "reports/tally_window.h"
 #include "reports/website_dialog.h"
 #include "settings/date_tab.h"
 #include "settings/operation_settings_window.h"
-#include "support/counted_days.h"
 #include "support/file_contents.h"
 #include "views/allocation_bench.h"
 #include "views/best_shift_list_window.h"
@@ -429,10 +427,8 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
   // (read below) and, once stored, its conditions kept with it.
   const QString monthTables = QStringLiteral("2026%1_").arg(shown, 2, 10, QLatin1Char('0'));
   const QString origins = QStringLiteral("sys_snapshot_origins");
-  // The counts of the stored days follow the days: compared with them below.
-  const QString counted = db::stored_day_counts::kTable;
   const auto skipped = [&](const QString& t) {
-    return t == u"T_勤務表" || t == counted || t.startsWith(monthTables) || t == origins;
+    return t == u"T_勤務表" || t.startsWith(monthTables) || t == origins;
   };
   QStringList written;
   if (otherFile) {
@@ -457,10 +453,6 @@ TEST_P(WindowsLeftUntouched, WriteNothingOfAnotherMonthOrFile) {
     written.removeAll(QStringLiteral("T_基本設定|+不可_NUM_FLAG=1"));
   }
   EXPECT_EQ(written, QStringList()) << "written by the window or the store";
-  EXPECT_EQ(testsupport::CountedDaysApart(fileA), QString());
-  if (otherFile) {
-    EXPECT_EQ(testsupport::CountedDaysApart(fileB), QString());
-  }
 
   // The stored days: April and May as stored before, June no work; the
   // other ward's May as copied.

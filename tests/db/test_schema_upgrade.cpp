@@ -5,8 +5,12 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QSet>
+#include <cstring>
+#include <map>
 
 #include "common/cp932.h"
+#include "common/vb_format.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/db_recordsets.h"
@@ -17,6 +21,7 @@
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
 #include "first_db_fixture.h"
+#include "model/stored_month_periods.h"
 #include "support/setting_keys_guard.h"
 
 namespace {
@@ -42,47 +47,53 @@ TEST_F(FirstDb, UpgradeOfTheFirstDatabaseChangesNothing) {
   EXPECT_EQ(snapshot(db::Cn()), before);
 }
 
-// A file as it was before the upgrade existed: the schema's tables without
-// the columns and tables the upgrade adds, the classic palette, the table
-// list without the weekday table, a key on T_Work_不可 and a narrow note.
+// Writes at `path` a file as it was before the upgrade existed: the
+// schema's tables without the columns and tables the upgrade adds, the
+// classic palette, the table list without the weekday table, a key on
+// T_Work_不可 and a narrow note.
+void writeOldFile(const QString& path) {
+  db::Connection cn;
+  ASSERT_TRUE(cn.Create(path));
+  for (db::schema::Table t : db::schema::tables()) {
+    if (t.upgradeCreates) continue;
+    std::erase_if(t.columns, [](const db::schema::Column& c) { return c.upgradeAdds; });
+    // Every column of T_保守 came with the upgrade; the old table had its own.
+    if (t.columns.empty()) t.columns.push_back({u"ID"_qs, u"int"_qs, false, {}, {}});
+    if (t.name == u"T_Work_不可") t.primaryKey = QStringList{u"Id"_qs, u"日付"_qs};
+    if (t.name == u"T_勤務種別表" || t.name == u"T_名簿" || t.name == u"T_グループ")
+      t.primaryKey.clear();
+    if (t.name == u"T_名簿")
+      for (auto& c : t.columns)
+        if (c.name == u"メモ") c.type = u"text(100)"_qs;
+    ASSERT_EQ(db::schema::runOwnSql(cn, db::schema::createTableSql(t)), QString());
+  }
+  // Each settings table has its one row (with a value: a row of Nulls only
+  // is not told apart from a missing one by the layer's keyless update).
+  for (const char16_t* sql :
+       {u"insert into T_設定値 (no) values (1)", u"insert into T_基本設定 (no) values (1)",
+        u"insert into T_PrimeData (no) values (1)", u"insert into T_保守 (ID) values (1)",
+        u"insert into T_プログラム設定値 (乱数系列) values (1)",
+        u"insert into T_休日 (固定休) values ('0000000')"})
+    ASSERT_TRUE(cn.Execute(str(sql)));
+  for (int no = 0; no < 16; ++no)
+    ASSERT_TRUE(
+        cn.Execute(QStringLiteral("insert into T_ColorPalette (No, 補色) values (%1, 0)").arg(no)));
+  ASSERT_TRUE(
+      cn.Execute(u"insert into T_TableList (No, テーブル名) values (1, 'T_勤務種別表')"_qs));
+  ASSERT_TRUE(cn.Execute(u"insert into T_名簿 (ID, 氏名) values (3, 'A')"_qs));
+  ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 1, 2)"_qs));
+  ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 2, 4)"_qs));
+  cn.Close();
+}
+
 class OldFile : public FirstDb {
  protected:
   void SetUp() override {
     FirstDb::SetUp();
     db::CnCloseAll();
     ASSERT_TRUE(QFile::remove(dbFile()));
-    db::Connection cn;
-    ASSERT_TRUE(cn.Create(dbFile()));
-    for (db::schema::Table t : db::schema::tables()) {
-      if (t.upgradeCreates) continue;
-      std::erase_if(t.columns, [](const db::schema::Column& c) { return c.upgradeAdds; });
-      // Every column of T_保守 came with the upgrade; the old table had its own.
-      if (t.columns.empty()) t.columns.push_back({u"ID"_qs, u"int"_qs, false, {}, {}});
-      if (t.name == u"T_Work_不可") t.primaryKey = QStringList{u"Id"_qs, u"日付"_qs};
-      if (t.name == u"T_勤務種別表" || t.name == u"T_名簿" || t.name == u"T_グループ")
-        t.primaryKey.clear();
-      if (t.name == u"T_名簿")
-        for (auto& c : t.columns)
-          if (c.name == u"メモ") c.type = u"text(100)"_qs;
-      ASSERT_EQ(db::schema::runOwnSql(cn, db::schema::createTableSql(t)), QString());
-    }
-    // Each settings table has its one row (with a value: a row of Nulls only
-    // is not told apart from a missing one by the layer's keyless update).
-    for (const char16_t* sql :
-         {u"insert into T_設定値 (no) values (1)", u"insert into T_基本設定 (no) values (1)",
-          u"insert into T_PrimeData (no) values (1)", u"insert into T_保守 (ID) values (1)",
-          u"insert into T_プログラム設定値 (乱数系列) values (1)",
-          u"insert into T_休日 (固定休) values ('0000000')"})
-      ASSERT_TRUE(cn.Execute(str(sql)));
-    for (int no = 0; no < 16; ++no)
-      ASSERT_TRUE(cn.Execute(
-          QStringLiteral("insert into T_ColorPalette (No, 補色) values (%1, 0)").arg(no)));
-    ASSERT_TRUE(
-        cn.Execute(u"insert into T_TableList (No, テーブル名) values (1, 'T_勤務種別表')"_qs));
-    ASSERT_TRUE(cn.Execute(u"insert into T_名簿 (ID, 氏名) values (3, 'A')"_qs));
-    ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 1, 2)"_qs));
-    ASSERT_TRUE(cn.Execute(u"insert into T_Work_不可 (Id, 日付, 勤務) values (3, 2, 4)"_qs));
-    cn.Close();
+    writeOldFile(dbFile());
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(db::AddTableField(), 0);
     ASSERT_EQ(db::CnOpen(), 0);
   }
@@ -517,6 +528,283 @@ TEST_F(FirstDb, AddFieldTellsNewExistingAndRefusedColumns) {
   EXPECT_EQ(db::AddField(u"T_保守"_qs, u"悪い列 int; drop table T_名簿"_qs), -1);
   EXPECT_EQ(db::AddField(u"T_無い表"_qs, u"列 int"_qs), -1);
   EXPECT_TRUE(db::catalog::read(db::Cn())->has(u"T_名簿"_qs));
+}
+
+}  // namespace
+
+namespace {
+
+// A file of an earlier build (as writeOldFile writes it) holding April and
+// May of 2026 stored for three members, April's days at midnight as
+// earlier builds stored them: without the index of the stored days and
+// without the mark of the days stored alone.
+class OlderRosterFile : public FirstDb {
+ protected:
+  void SetUp() override {
+    FirstDb::SetUp();
+    if (HasFatalFailure()) return;
+    db::CnCloseAll();
+    ASSERT_TRUE(QFile::remove(dbFile()));
+    writeOldFile(dbFile());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(db::CnOpen(), 0);
+    ASSERT_TRUE(db::Cn().runNative(
+        u"WITH RECURSIVE d(x) AS (SELECT '2026-04-01' UNION ALL SELECT date(x, '+1 day') FROM d "
+        u"WHERE x < '2026-05-31') INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) SELECT m.ID, "
+        u"CASE WHEN x < '2026-05' THEN x || ' 00:00:00' ELSE x END, (m.ID + julianday(x)) % 4, 0 "
+        u"FROM d, (SELECT 101 AS ID UNION ALL SELECT 102 UNION ALL SELECT 103) AS m"_qs));
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    QFile f(dbFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    m_older = f.readAll();
+  }
+  // The file put back as it was before its first open.
+  void putBack() {
+    db::CnCloseAll();
+    db::lockfile::releaseAll();
+    QFile f(dbFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(m_older), m_older.size());
+  }
+  // Each object of the open file: its definition and, for a table, its rows.
+  std::map<QString, QStringList> objects() {
+    std::map<QString, QStringList> out;
+    for (const QString& line :
+         testdb::dump(db::Cn(), u"select type, name, sql from sqlite_master"_qs)) {
+      const QStringList f = line.split(u'|');
+      QStringList& o = out[f.value(1)];
+      o << line;
+      if (f.value(0) == u"table") {
+        QStringList rows = testdb::dump(db::Cn(), u"select * from ["_qs + f.value(1) + u']');
+        rows.sort();
+        o << rows;
+      }
+    }
+    return out;
+  }
+  QString log() const {
+    QFile f(m_dir.path() + u"/log/log.txt"_qs);
+    return f.open(QIODevice::ReadOnly) ? cp932::decode(f.readAll()) : QString();
+  }
+  QByteArray m_older;
+};
+
+// Refuses the n-th write that statements prepared on the handle would
+// make (a table, an index, a trigger or a view made, changed or dropped,
+// rows written, the file's mark of the days stored alone set), as a full
+// disk or a damaged page would fail it.
+struct NthWriteRefused {
+  int n = 0;  // 0: none refused
+  int seen = 0;
+  // The step of the upgrade running, and that of each write, in order.
+  int step = -1;
+  std::vector<int> steps;
+  static int judge(void* self, int action, const char* name, const char* arg, const char* schema,
+                   const char*) {
+    auto* r = static_cast<NthWriteRefused*>(self);
+    bool write = false;
+    switch (action) {
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE:
+      case SQLITE_CREATE_INDEX:
+      case SQLITE_CREATE_TABLE:
+      case SQLITE_CREATE_TRIGGER:
+      case SQLITE_CREATE_VIEW:
+      case SQLITE_DROP_INDEX:
+      case SQLITE_DROP_TABLE:
+      case SQLITE_DROP_TRIGGER:
+      case SQLITE_DROP_VIEW:
+      case SQLITE_REINDEX:
+        write = true;
+        break;
+      case SQLITE_ALTER_TABLE:
+        write = true;
+        name = arg;  // the table; `name` is its schema
+        break;
+      case SQLITE_PRAGMA:
+        write = arg != nullptr && std::strcmp(name, "user_version") == 0;
+        break;
+      default:
+        break;
+    }
+    // SQLite's own bookkeeping of the schema, which the statement that
+    // made the object was judged for.
+    if (!write || (schema && std::strcmp(schema, "temp") == 0) ||
+        (name && std::strncmp(name, "sqlite_", 7) == 0))
+      return SQLITE_OK;
+    r->steps.push_back(r->step);
+    return ++r->seen == r->n ? SQLITE_DENY : SQLITE_OK;
+  }
+};
+
+// The objects of a file with their definitions brought to one case: a
+// step that ran on a table before another (a key before its columns) may
+// leave a column's type written otherwise.
+std::map<QString, QStringList> inOneCase(std::map<QString, QStringList> objects) {
+  for (auto& [name, object] : objects) object.front() = object.front().toLower();
+  return objects;
+}
+
+// The first open of the older file fails at the first and at the last write
+// of each step of its upgrade in turn: the step is left undone whole (the
+// file as it was when the step began, every index whole), the failure is
+// named in log.txt, and the next open completes the upgrade; the stored
+// months are then listed with every row.
+TEST_F(OlderRosterFile, AnUpgradeFailingAtEachStepLeavesItUndoneAndTheNextOpenCompletesIt) {
+  // The whole upgrade: which step makes each write.
+  NthWriteRefused all;
+  {
+    const db::UpgradeStepsWatched watched([&all](const QString&) { ++all.step; });
+    putBack();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(db::CnOpen(), 0);
+    sqlite3_set_authorizer(db::Cn().handle(), &NthWriteRefused::judge, &all);
+    ASSERT_EQ(db::UpgradeOpenDatabase(), QString());
+    ASSERT_EQ(db::CnOpen(), 0);
+    sqlite3_set_authorizer(db::Cn().handle(), nullptr, nullptr);
+  }
+  const std::vector<int>& stepOfWrite = all.steps;
+  const std::map<QString, QStringList> upgraded = inOneCase(objects());
+  ASSERT_TRUE(upgraded.contains(u"T_勤務表_日付"_qs));
+  putBack();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::CnOpen(), 0);
+  const std::map<QString, QStringList> older = objects();
+  // The first and the last write of each step.
+  std::vector<int> turns;
+  for (size_t i = 0; i < stepOfWrite.size(); ++i)
+    if (i == 0 || i + 1 == stepOfWrite.size() || stepOfWrite[i] != stepOfWrite[i - 1] ||
+        stepOfWrite[i] != stepOfWrite[i + 1])
+      turns.push_back(static_cast<int>(i) + 1);
+  QSet<QString> failedSteps;
+  for (const int n : turns) {
+    SCOPED_TRACE(n);
+    putBack();
+    ASSERT_FALSE(HasFatalFailure());
+    const qsizetype logged = log().size();
+    ASSERT_EQ(db::CnOpen(), 0);
+    const int failing = stepOfWrite[static_cast<size_t>(n) - 1];
+    // The file when the failing step begins and when the next one does.
+    std::map<QString, QStringList> atItsStart, afterIt;
+    QString name;
+    NthWriteRefused refuse{n, 0, -1, {}};
+    const int& step = refuse.step;
+    QString failure;
+    {
+      const db::UpgradeStepsWatched watched([&](const QString& what) {
+        ++refuse.step;
+        if (step == failing) {
+          name = what;
+          atItsStart = objects();
+        } else if (step == failing + 1) {
+          afterIt = objects();
+        }
+      });
+      sqlite3_set_authorizer(db::Cn().handle(), &NthWriteRefused::judge, &refuse);
+      failure = db::UpgradeOpenDatabase();
+      ASSERT_EQ(db::CnOpen(), 0);
+      sqlite3_set_authorizer(db::Cn().handle(), nullptr, nullptr);
+    }
+    ASSERT_GE(refuse.seen, n);
+    SCOPED_TRACE(name.toStdString());
+    failedSteps << name;
+    const std::map<QString, QStringList> now = objects();
+    if (!failure.isEmpty()) {
+      EXPECT_TRUE(now == older) << "a refusal of the whole file keeps nothing of it";
+    } else {
+      EXPECT_TRUE((step > failing ? afterIt : now) == atItsStart) << "the step undone whole";
+      EXPECT_TRUE(log().mid(logged).contains(name)) << log().mid(logged).toStdString();
+    }
+    EXPECT_EQ(testdb::dump(db::Cn(), u"pragma integrity_check"_qs), QStringList{u"ok"_qs});
+    // The next open completes it.
+    ASSERT_EQ(db::AddTableField(), 0);
+    ASSERT_EQ(db::CnOpen(), 0);
+    EXPECT_TRUE(inOneCase(objects()) == upgraded);
+    model::period().PeriodStartDay = 1;
+    QStringList listed;
+    for (const model::StoredMonth& m : model::ReadNewestStoredMonths(12))
+      listed << QStringLiteral("%1 %2 %3")
+                    .arg(vb::defaultText(m.start), vb::defaultText(m.end))
+                    .arg(m.count);
+    const QStringList counted =
+        testdb::dump(db::Cn(),
+                     u"select count(勤務No) from T_勤務表 where 日付 >= '2026-05' union all select "
+                     u"count(勤務No) from T_勤務表 where 日付 < '2026-05'"_qs);
+    EXPECT_EQ(listed, (QStringList{u"2026/05/01 2026/05/31 "_qs + counted.value(0),
+                                   u"2026/04/01 2026/04/30 "_qs + counted.value(1)}));
+  }
+  // Among them, every kind of step.
+  for (const char16_t* step :
+       {u"T_曜日別条件", u"T_PrimeData", u"T_Work_不可 の主キー", u"T_名簿 の主キー",
+        u"T_名簿.メモ", u"日付だけの日", u"T_勤務表_日付"})
+    EXPECT_TRUE(failedSteps.contains(str(step))) << str(step).toStdString();
+}
+
+// A file of the build that counted the stored days beside them (a table
+// and three triggers): they go at its open.
+TEST_F(OlderRosterFile, LosesTheCountsOfAnEarlierBuildAtItsOpen) {
+  putBack();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::CnOpen(), 0);
+  for (const char16_t* sql :
+       {u"CREATE TABLE sys_stored_days (日付 date NOT NULL, 行数 INTEGER NOT NULL, 勤務数 "
+        u"INTEGER NOT NULL, PRIMARY KEY (日付)) WITHOUT ROWID",
+        u"INSERT INTO sys_stored_days SELECT 日付, count(*), count(勤務No) FROM T_勤務表 GROUP BY "
+        u"日付",
+        u"CREATE TRIGGER sys_stored_days_insert AFTER INSERT ON T_勤務表 BEGIN UPDATE "
+        u"sys_stored_days SET 行数 = 行数 + 1 WHERE 日付 = NEW.日付; END",
+        u"CREATE TRIGGER sys_stored_days_delete AFTER DELETE ON T_勤務表 BEGIN UPDATE "
+        u"sys_stored_days SET 行数 = 行数 - 1 WHERE 日付 = OLD.日付; END",
+        u"CREATE TRIGGER sys_stored_days_update AFTER UPDATE OF 日付, 勤務No ON T_勤務表 BEGIN "
+        u"SELECT 1; END"})
+    ASSERT_EQ(db::schema::runOwnSql(db::Cn(), str(sql)), QString());
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(u"select name from sqlite_master where name like 'sys_stored_days%'"_qs),
+            QStringList());
+  EXPECT_EQ(testdb::dump(db::Cn(), u"pragma integrity_check"_qs), QStringList{u"ok"_qs});
+}
+
+// Another program inserts, updates, deletes and replaces rows of the
+// stored days (by rowid, and through a unique index it made): the program
+// closed and opened again lists each month with the count of its rows.
+TEST_F(OlderRosterFile, ListsTheRowsAnotherProgramWroteAsTheyAre) {
+  putBack();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(db::AddTableField(), 0);
+  db::CnCloseAll();
+  db::lockfile::releaseAll();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dbFile()).constData(), &other), SQLITE_OK);
+  for (const char* sql :
+       {"INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (104, '2026-05-02', 1, 0), (104, "
+        "'2026-05-03', NULL, 0)",
+        "UPDATE T_勤務表 SET 勤務No = NULL WHERE ID = 101 AND 日付 LIKE '2026-05-1%'",
+        "UPDATE T_勤務表 SET ID = 105, 日付 = '2026-05-20' WHERE ID = 102 AND 日付 = '2026-04-20'",
+        "DELETE FROM T_勤務表 WHERE 日付 = '2026-05-05'",
+        "INSERT OR REPLACE INTO T_勤務表 (rowid, ID, 日付, 勤務No, 休平日) SELECT rowid, 106, "
+        "'2026-05-30', 2, 0 FROM T_勤務表 WHERE ID = 103 AND 日付 = '2026-04-30'",
+        "CREATE UNIQUE INDEX other_tool ON T_勤務表 (ID, 日付)",
+        "INSERT OR REPLACE INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2026-05-31', 3, "
+        "0), (101, '2026-05-29', NULL, 0)"})
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << " " << sqlite3_errmsg(other);
+  sqlite3_close(other);
+  ASSERT_EQ(db::AddTableField(), 0);
+  ASSERT_EQ(db::CnOpen(), 0);
+  model::period().PeriodStartDay = 1;
+  const std::vector<model::StoredMonth> listed = model::ReadNewestStoredMonths(12);
+  ASSERT_EQ(listed.size(), 2u);
+  for (const model::StoredMonth& m : listed) {
+    SCOPED_TRACE(vb::defaultText(m.start).toStdString());
+    EXPECT_EQ(QStringList{QString::number(m.count)},
+              rows(QStringLiteral("select count(勤務No) from T_勤務表 where 日付 >= '%1' and 日付 "
+                                  "<= '%2'")
+                       .arg(vb::Format(vb::Variant(m.start), u"yyyy-mm-dd"_qs),
+                            vb::Format(vb::Variant(m.end), u"yyyy-mm-dd"_qs))));
+  }
 }
 
 }  // namespace

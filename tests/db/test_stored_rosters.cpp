@@ -13,7 +13,6 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
-#include "db/stored_day_counts.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/period_loader.h"
@@ -319,9 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Made in the file by another program after this one asked.
         InPlaceCase{"ATriggerOfAnotherProgram",
                     [] {
-                      ASSERT_EQ(
-                          db::catalog::anyTrigger(db::Cn(), db::stored_day_counts::IsOwnTrigger),
-                          false);
+                      ASSERT_EQ(db::catalog::anyTrigger(db::Cn()), false);
                       const testsupport::OtherWriter other(
                           db::Cn().path(),
                           "CREATE TRIGGER seen AFTER UPDATE ON T_勤務表 BEGIN SELECT 1; END");

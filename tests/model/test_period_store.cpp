@@ -628,11 +628,12 @@ TEST_F(PeriodStore, ASnapshotAloneMakesNoStoredMonthAndKeepsAStoresOwn) {
   EXPECT_EQ(testsupport::keptMonthOrigins(kApril, kApril), QStringList{u("2024/4 1")});
 }
 
-// April kept from the 16th (04-16 .. 05-15) with a stored day, the period
-// April from the 1st: a snapshot alone (the closing, a load) keeps that
-// month's conditions and logs it; a store names the month, its day and its
-// conditions before it writes, and replaces them once confirmed. Without
-// stored days in that month's period a snapshot replaces them.
+// April kept from the 16th (04-16 .. 05-15) before the file recorded how,
+// with a stored day, the period April from the 1st: a snapshot alone (the
+// closing, a load) keeps those conditions and logs it; a store names them
+// before it writes (the day is the period's own: such conditions make no
+// month), and replaces them once confirmed. Without stored days in their
+// period a snapshot replaces them.
 TEST_F(PeriodStore, TheConditionsOfAMonthKeptUnderAnotherFirstDayGoOnlyWithAStore) {
   ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202404_")), 0);
   exec(u("UPDATE [202404_T_PrimeData] SET 基準開始日 = 16, 作成開始日 = 16"));
@@ -652,9 +653,8 @@ TEST_F(PeriodStore, TheConditionsOfAMonthKeptUnderAnotherFirstDayGoOnlyWithAStor
   EXPECT_EQ(m_ui->texts(QStringLiteral("msgBox")).value(0),
             u("2024/04/01～2024/04/30の期間内にデータは既に存在します。\r\n"
               "置き換える日：2024/04/20\r\n"
-              "2024年4月（2024/04/16～2024/05/15）の保存済みの勤務のうち 2024/04/20 も、表示中の"
-              "勤務で置き換えられます。その月の条件データも、表示中の期間のもので置き換えられます。"
-              "\r\n（基準開始日が変わったため、ほかの月と日が重なっています）\r\n"
+              "2024年4月（2024/04/16～2024/05/15）の条件データも、表示中の期間のもので置き換えられ"
+              "ます。\r\n（基準開始日が変わったため、ほかの月と日が重なっています）\r\n"
               "データを入れ替えますか？"));
   m_ui->msgBoxAnswers = {ui::vbOK};
   EXPECT_EQ(model::SaveShiftData(true, true), 0);

@@ -1,7 +1,8 @@
-// The stored months, each by its own period: kept months by the first day
-// their kept T_PrimeData names, the days outside them laid into months from
-// the first day of each run, newest first; and the replaced days of
-// another month that a store of a period names.
+// The stored months, each by its own period: months kept by their store by
+// the first day their kept T_PrimeData names, the days outside them laid
+// into months from the first day of each run (for a year of it), newest
+// first; and the replaced days of another month that a store of a period
+// names.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ QString fromText(FirstDayFrom f) {
   switch (f) {
     case FirstDayFrom::Kept:
       return u("kept");
-    case FirstDayFrom::KeptUncertain:
-      return u("kept?");
+    case FirstDayFrom::Uncertain:
+      return u("uncertain");
     case FirstDayFrom::Stored:
       return u("stored");
     case FirstDayFrom::Following:
@@ -84,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         // April and May kept from the 1st, the current first day 16.
         MonthsCase{"KeptMonthsKeepTheirFirstDay",
                    {{2026, 4, 1, 2026, 5, 31}},
-                   {{2026, 4, 1}, {2026, 5, 1}},
+                   {{2026, 4, 1, kStore}, {2026, 5, 1, kStore}},
                    16,
                    {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept"}},
         // January from the 30th (to 3/1), February lowered to the 28th:
         // both list their own days, 2/28 and 3/1 in both.
         MonthsCase{"OverlappingKeptMonthsBothListTheirDays",
                    {{2027, 1, 30, 2027, 3, 27}},
-                   {{2027, 1, 30}, {2027, 2, 28}},
+                   {{2027, 1, 30, kStore}, {2027, 2, 28, kStore}},
                    28,
                    {"2027/02/28～2027/03/27 560 ○ kept", "2027/01/30～2027/03/01 620 ○ kept"}},
         // Stored without conditions from 3/21 after nothing: two months of
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         // day after April, the current first day 16 notwithstanding.
         MonthsCase{"AfterAKeptMonthTheNextDayIsTheFirstDay",
                    {{2026, 4, 1, 2026, 5, 31}},
-                   {{2026, 4, 1}},
+                   {{2026, 4, 1, kStore}},
                    16,
                    {"2026/05/01～2026/05/31 620 - following", "2026/04/01～2026/04/30 600 ○ kept"}},
         // A kept month whose T_PrimeData names no first day: the current one.
         MonthsCase{"AKeptMonthWithoutAFirstDayTakesTheCurrentOne",
                    {{2026, 4, 21, 2026, 5, 20}},
-                   {{2026, 4, 0}},
+                   {{2026, 4, 0, kStore}},
                    21,
                    {"2026/04/21～2026/05/20 600 ○ current"}},
         // Days that hold no whole month from their first are laid by the
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 6/1 to 6/20: kept June of the 21st and May of the 1st.
         MonthsCase{"ALaterFirstDayLeavesAGap",
                    {{2026, 5, 1, 2026, 5, 31}, {2026, 6, 21, 2026, 7, 20}},
-                   {{2026, 5, 1}, {2026, 6, 21}},
+                   {{2026, 5, 1, kStore}, {2026, 6, 21, kStore}},
                    21,
                    {"2026/06/21～2026/07/20 600 ○ kept", "2026/05/01～2026/05/31 620 ○ kept"}},
         MonthsCase{"NothingStored", {}, {{2026, 5, 1}}, 1, {}},
@@ -152,15 +153,67 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2026, 4, 1, 2026, 5, 31}},
                    {{2026, 4, 1, kKeptAlone}},
                    16,
-                   {"2026/05/01～2026/05/31 620 - stored", "2026/04/01～2026/04/30 600 ○ stored"}},
-        // Kept before stores were told apart: March from the 16th, of which
-        // only April's days are stored, may be conditions kept alone.
-        MonthsCase{"AMonthKeptUnrecordedWithDaysMissingIsUncertain",
+                   {"2026/05/01～2026/05/31 620 - stored", "2026/04/01～2026/04/30 600 ○ kept"}},
+        // Kept before the file recorded how, for their months' own periods:
+        // the months' conditions; March from the 16th, whose period holds
+        // only April's days, makes no month.
+        MonthsCase{"ConditionsOfUnknownOriginMakeNoMonth",
                    {{2026, 4, 1, 2026, 5, 31}},
                    {{2026, 3, 16}, {2026, 4, 1}, {2026, 5, 1}},
                    16,
-                   {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept",
-                    "2026/03/16～2026/04/15 300 ○ kept?"}},
+                   {"2026/05/01～2026/05/31 620 ○ kept", "2026/04/01～2026/04/30 600 ○ kept"}},
+        // April and May stored without conditions, conditions of a period
+        // from the 16th kept at a close before the file recorded how: they
+        // hide neither month, and are neither's.
+        MonthsCase{"ConditionsOfUnknownOriginHideNoMonth",
+                   {{2026, 4, 1, 2026, 5, 31}},
+                   {{2026, 4, 16}},
+                   16,
+                   {"2026/05/01～2026/05/31 620 - stored", "2026/04/01～2026/04/30 600 - stored"}},
+        // May, June from the 16th, July from the 1st and July from the
+        // 21st, each kept by its store: July 21 replaced July 1's
+        // conditions and took its days from 7/21. What is left of July 1
+        // (7/1..7/20) is listed as July from the first of its days within
+        // July, which June's days make uncertain, counted up to July 21.
+        MonthsCase{"DaysLeftOfAMonthAStoreOfTheSameMonthTook",
+                   {{2026, 5, 1, 2026, 5, 31}, {2026, 6, 16, 2026, 8, 20}},
+                   {{2026, 5, 1, kStore}, {2026, 6, 16, kStore}, {2026, 7, 21, kStore}},
+                   21,
+                   {"2026/07/21～2026/08/20 620 ○ kept", "2026/07/01～2026/07/31 400 - uncertain",
+                    "2026/06/16～2026/07/15 600 ○ kept", "2026/05/01～2026/05/31 620 ○ kept"}},
+        // July from the 16th stored without conditions after a gap, July
+        // from the 21st over it: its own first day, its days up to 7/20.
+        MonthsCase{"DaysLeftAfterAGapKeepTheirFirstDay",
+                   {{2026, 7, 16, 2026, 8, 20}},
+                   {{2026, 7, 21, kStore}},
+                   21,
+                   {"2026/07/21～2026/08/20 620 ○ kept", "2026/07/16～2026/08/15 100 - stored"}},
+        // July from the 16th stored without conditions after June's kept
+        // month, August from the 1st over its last days: July keeps its
+        // period, its days up to 7/31.
+        MonthsCase{"AStoreOfTheNextMonthEndsTheDaysOfOne",
+                   {{2026, 6, 16, 2026, 8, 31}},
+                   {{2026, 6, 16, kStore}, {2026, 8, 1, kStore}},
+                   1,
+                   {"2026/08/01～2026/08/31 620 ○ kept", "2026/07/16～2026/08/15 320 - following",
+                    "2026/06/16～2026/07/15 600 ○ kept"}},
+        // Seventeen months stored without conditions from the 16th: the
+        // months of its first year from the 16th, the later ones by the
+        // current first day, the first of them from the day after the
+        // year's last month.
+        MonthsCase{"ARunOfMoreThanAYearIsLaidByTheCurrentFirstDayAfterIt",
+                   {{2024, 1, 16, 2025, 6, 15, 1}},
+                   {},
+                   1,
+                   {"2025/06/01～2025/06/30 15 - current", "2025/05/01～2025/05/31 31 - current",
+                    "2025/04/01～2025/04/30 30 - current", "2025/03/01～2025/03/31 31 - current",
+                    "2025/02/01～2025/02/28 28 - current", "2025/01/16～2025/02/15 31 - stored",
+                    "2024/12/16～2025/01/15 31 - stored", "2024/11/16～2024/12/15 30 - stored",
+                    "2024/10/16～2024/11/15 31 - stored", "2024/09/16～2024/10/15 30 - stored",
+                    "2024/08/16～2024/09/15 31 - stored", "2024/07/16～2024/08/15 31 - stored",
+                    "2024/06/16～2024/07/15 30 - stored", "2024/05/16～2024/06/15 31 - stored",
+                    "2024/04/16～2024/05/15 30 - stored", "2024/03/16～2024/04/15 31 - stored",
+                    "2024/02/16～2024/03/15 29 - stored", "2024/01/16～2024/02/15 31 - stored"}},
         // A stored month whose first days another month's deletion took.
         MonthsCase{"AStoredMonthWithDaysMissingStaysSure",
                    {{2026, 5, 16, 2026, 5, 31}},
@@ -270,6 +323,7 @@ TEST_F(OtherMonths, KeptMonthsFollowAnotherProgramsChanges) {
 TEST_F(OtherMonths, AStoreNamesTheDaysOfAnOverlappedMonth) {
   storeDays(vb::DateSerial(2027, 1, 30), vb::DateSerial(2027, 3, 1));
   keep(2027, 1, 30);
+  ASSERT_TRUE(db::RecordSnapshotOrigin(db::MonthPrefix(2027, 1), kStore));
   const model::StoredMonth february = model::MonthPeriod(2027, 2, 28);
   const std::vector<vb::Date> replaced = model::StoredDatesIn(february.start, february.end, {});
   EXPECT_EQ(model::DateRunsText(replaced), u("2027/02/28～2027/03/01"));
@@ -277,6 +331,7 @@ TEST_F(OtherMonths, AStoreNamesTheDaysOfAnOverlappedMonth) {
             QStringList{u("2027/1/30 2027/02/28～2027/03/01")});
   // Kept itself, February still names January's days.
   keep(2027, 2, 28);
+  ASSERT_TRUE(db::RecordSnapshotOrigin(db::MonthPrefix(2027, 2), kStore));
   EXPECT_EQ(named(model::OtherMonthsIn(february, replaced)),
             QStringList{u("2027/1/30 2027/02/28～2027/03/01")});
   // January stored again names February's days likewise.
@@ -359,12 +414,12 @@ TEST_P(MonthsAround, AreTheMonthsOfTheWholeList) {
       for (const model::StoredMonth& m : all) {
         std::vector<vb::Date> shared;
         for (const vb::Date& d : days)
-          if (m.start.serial <= d.serial && d.serial <= m.end.serial) shared.push_back(d);
+          if (m.start.serial <= d.serial && d.serial <= m.lastOwnDay.serial) shared.push_back(d);
         if (!model::SamePeriod(m, period) && !shared.empty())
           expected << monthText(m) + u(" ") + model::DateRunsText(shared);
       }
       for (const model::OtherMonthDays& o : model::OtherMonthsIn(period, days))
-        around << monthText(o.month) + u(" ") + model::DateRunsText(o.days);
+        if (!o.days.empty()) around << monthText(o.month) + u(" ") + model::DateRunsText(o.days);
       EXPECT_EQ(around, expected) << vb::defaultText(period.start).toStdString();
     }
 }
@@ -450,6 +505,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {2024, 2, 20, 2024, 3, 31}},
                    {{2024, 3, 1, kStore}},
                    1},
+        // Five years without conditions from the 16th, a day missing in
+        // the third: the runs before and after it, each laid from its
+        // first day for a year of it, by the current first day after.
+        AroundCase{
+            "YearsWithADayMissing", {{2021, 1, 16, 2023, 5, 9}, {2023, 5, 11, 2026, 1, 15}}, {}, 1},
+        // May, June from the 16th, July from the 1st, July from the 21st,
+        // each kept by its store, then August without conditions.
+        AroundCase{"MonthsLeftOfAStoreOfTheirMonth",
+                   {{2026, 5, 1, 2026, 5, 31}, {2026, 6, 16, 2026, 9, 20}},
+                   {{2026, 5, 1, kStore}, {2026, 6, 16, kStore}, {2026, 7, 21, kStore}},
+                   21},
         // Months stored with a gap of one month, then of two.
         AroundCase{
             "GapsOfAMonthAndTwo",

@@ -52,6 +52,7 @@ class StoredMonths : public viewstest::RosterWindow {
     store(102, 2024, 5, 1, 4);
     store(104, 2024, 4, 22, 1);
     ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202404_")), 0);
+    ASSERT_TRUE(db::RecordSnapshotOrigin(u("202404_"), db::SnapshotOrigin::Store));
     // 2024-03-21 .. 04-20 without; then a gap; then 2024-01-21 .. 02-20.
     // Days that hold no whole month are laid by the current first day.
     store(106, 2024, 3, 21, 1);
@@ -404,6 +405,7 @@ TEST_F(StoredMonths, DeleteRemovesEveryMembersRowsAndTheKeptConditionsTogether) 
 TEST_F(StoredMonths, DeleteNamesTheDaysAnotherKeptMonthShares) {
   // May kept from the 16th: 05-16 .. 06-15, over April's 05-20.
   ASSERT_EQ(db::SaveCondTables(db::GetCondTableList(), QString(), u("202405_")), 0);
+  ASSERT_TRUE(db::RecordSnapshotOrigin(u("202405_"), db::SnapshotOrigin::Store));
   exec("UPDATE [202405_T_PrimeData] SET 作成年=2024, 作成月=5, 基準開始日=16");
   store(101, 2024, 6, 1, 1);
   views::frm既存シフト読込 w(*m_form);
