@@ -335,6 +335,43 @@ bool fileHeldElsewhere(const QString& dbPath) {
   return held;
 }
 
+namespace {
+
+// The first bytes of a rollback journal that a transaction under way (or
+// one a crash ended) left; a journal kept between transactions has them
+// zeroed, or is empty.
+constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+bool journalUnderWay(const QString& path) {
+  QFile journal(path);
+  if (!journal.open(QIODevice::ReadOnly)) return journal.exists();
+  const QByteArray head = journal.read(sizeof kJournalMagic);
+  return head == QByteArray(reinterpret_cast<const char*>(kJournalMagic), sizeof kJournalMagic);
+}
+
+}  // namespace
+
+bool sqliteUseElsewhere(const QString& dbPath) {
+  if (journalUnderWay(dbPath + QStringLiteral("-journal")) ||
+      QFileInfo(dbPath + QStringLiteral("-wal")).size() > 0)
+    return true;
+  const Name n = nameOf(dbPath);
+  Held* h = find(n);
+  bool unreadable = false;
+  const int fd = descriptorFor(h, n, &unreadable);
+  if (fd < 0) return unreadable;
+  // SQLite's lock page: the pending and reserved bytes and the range of
+  // the shared locks; any lock there is a reader or a writer under way.
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = 0x40000000;
+  l.l_len = 512;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  putDown(h, fd);
+  return held;
+}
+
 QString describeLockFile(const QString& dbPath) {
   const QString lock = QFileInfo(lockPathFor(dbPath)).absoluteFilePath();
   struct stat st {};
