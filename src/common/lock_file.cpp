@@ -335,26 +335,11 @@ bool fileHeldElsewhere(const QString& dbPath) {
   return held;
 }
 
-namespace {
-
-// The first bytes of a rollback journal that a transaction under way (or
-// one a crash ended) left; a journal kept between transactions has them
-// zeroed, or is empty.
-constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-
-bool journalUnderWay(const QString& path) {
-  QFile journal(path);
-  if (!journal.open(QIODevice::ReadOnly)) return journal.exists();
-  const QByteArray head = journal.read(sizeof kJournalMagic);
-  return head == QByteArray(reinterpret_cast<const char*>(kJournalMagic), sizeof kJournalMagic);
-}
-
-}  // namespace
-
 bool sqliteUseElsewhere(const QString& dbPath) {
-  if (journalUnderWay(dbPath + QStringLiteral("-journal")) ||
-      QFileInfo(dbPath + QStringLiteral("-wal")).size() > 0)
-    return true;
+  // A journal that is not empty is a write under way, or one that a crash
+  // ended, which SQLite rolls back (writing) as it opens the file.
+  for (const char* beside : {"-journal", "-wal"})
+    if (QFileInfo(dbPath + QString::fromLatin1(beside)).size() > 0) return true;
   const Name n = nameOf(dbPath);
   Held* h = find(n);
   bool unreadable = false;
