@@ -273,7 +273,7 @@ class DatabaseSwitch {
   void tell(const QString& why) const {
     // It names the file and why: what its checks could not read is told.
     common::NoteFailedReadsTold();
-    QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + why;
+    QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + db::InWords(why);
     if (!m_whenRefused.isEmpty()) text += kCrLf + kCrLf + m_whenRefused;
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
   }
