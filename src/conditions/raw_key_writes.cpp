@@ -16,7 +16,6 @@ namespace conditions {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kLine = QStringLiteral("\r\n　");
 const QString kBadInput = QStringLiteral("入力不正");
 // A question names at most this many owners, so that its box fits the screen.
@@ -28,12 +27,29 @@ struct TableOf {
   const char16_t* key;
   std::vector<const char16_t*> names;
   model::Owner owner;
+  const char16_t* what;      // the owner, as a question names it
+  const char16_t* keyLabel;  // its key, as a question names it
+  int shownName;             // the name a question shows, of `names`
 };
 
 const TableOf kTables[] = {
-    {KeyTable::Members, u"T_名簿", u"ID", {u"氏名"}, model::Owner::Member},
-    {KeyTable::Groups, u"T_グループ", u"グループNo", {u"グループ名"}, model::Owner::Group},
-    {KeyTable::ShiftTypes, u"T_勤務種別表", u"No", {u"略称", u"勤務名"}, model::Owner::Shift},
+    {KeyTable::Members, u"T_名簿", u"ID", {u"氏名"}, model::Owner::Member, u"メンバー", u"ID", 0},
+    {KeyTable::Groups,
+     u"T_グループ",
+     u"グループNo",
+     {u"グループ名"},
+     model::Owner::Group,
+     u"グループ",
+     u"グループNo",
+     0},
+    {KeyTable::ShiftTypes,
+     u"T_勤務種別表",
+     u"No",
+     {u"略称", u"勤務名"},
+     model::Owner::Shift,
+     u"勤務種別",
+     u"No",
+     1},
 };
 
 const TableOf& tableOf(KeyTable table) {
@@ -41,17 +57,14 @@ const TableOf& tableOf(KeyTable table) {
                        [table](const TableOf& t) { return t.table == table; });
 }
 
+QString what(KeyTable table) { return QString::fromUtf16(tableOf(table).what); }
+
 // The owner as a question names it: "メンバー 121 佐藤 美咲".
 QString ownerText(KeyTable table, int32_t key, const QStringList& names) {
-  switch (table) {
-    case KeyTable::Members:
-      return QStringLiteral("メンバー %1 %2").arg(key).arg(names.value(0));
-    case KeyTable::Groups:
-      return QStringLiteral("グループ %1 %2").arg(key).arg(names.value(0));
-    case KeyTable::ShiftTypes:
-      break;
-  }
-  return QStringLiteral("勤務種別 %1 %2").arg(key).arg(names.value(1));
+  return QStringLiteral("%1 %2 %3")
+      .arg(what(table))
+      .arg(key)
+      .arg(names.value(tableOf(table).shownName));
 }
 
 // What names a key: one condition a line, or one owner's lines.
@@ -165,40 +178,26 @@ std::optional<std::set<model::Month>> heldMonths(db::Connection& cn, KeyTable ta
 }
 
 QString keyText(KeyTable table, int32_t key) {
-  switch (table) {
-    case KeyTable::Members:
-      return QStringLiteral("ID=%1").arg(key);
-    case KeyTable::Groups:
-      return QStringLiteral("グループNo=%1").arg(key);
-    case KeyTable::ShiftTypes:
-      break;
-  }
-  return QStringLiteral("No=%1").arg(key);
+  return QString::fromUtf16(tableOf(table).keyLabel) + QStringLiteral("=%1").arg(key);
 }
 
 // The refusal of a key that stored data keep for another owner.
 QString heldText(KeyTable table, int32_t key, const std::set<model::Month>& months) {
   return keyText(table, key) +
-         QStringLiteral(" は保存済みの月で、今はない別の%1に使われています：")
-             .arg(table == KeyTable::Members  ? QStringLiteral("メンバー")
-                  : table == KeyTable::Groups ? QStringLiteral("グループ")
-                                              : QStringLiteral("勤務種別")) +
+         QStringLiteral(" は保存済みの月で、今はない別の%1に使われています：").arg(what(table)) +
          model::MonthLines(months) +
          QStringLiteral("\r\n\r\nその月のデータと混ざるため、この番号にはできません。");
 }
 
 QString orphansText(KeyTable table, int32_t key, const QStringList& names) {
-  const QString what = table == KeyTable::Members  ? QStringLiteral("メンバー")
-                       : table == KeyTable::Groups ? QStringLiteral("グループ")
-                                                   : QStringLiteral("勤務種別");
   return keyText(table, key) +
          QStringLiteral(" の%1はありませんが、次のメンバーと条件がこの番号を指しています：")
-             .arg(what) +
+             .arg(what(table)) +
          kLine + atMost(model::CountedNames(names), kOwnersNamed).join(kLine);
 }
 
-// The keys a write gives that no owner staying keeps: an added row's, or
-// an owner's new key that no owner had.
+// The keys of rows that stand for no owner, where no owner that stays
+// keeps the key: what is left under them is another's.
 std::vector<std::pair<int32_t, QStringList>> keysTaken(const OwnerPlan& plan) {
   std::vector<std::pair<int32_t, QStringList>> taken;
   for (const OwnerRow& row : plan.added)
@@ -318,9 +317,7 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
     parts << QStringLiteral(
                  "次の%1は保存済みのデータや条件から参照されています。削除しても、これらは"
                  "番号のまま残り、同じ番号・名前で戻すと元どおりになります：")
-                     .arg(table == KeyTable::Members  ? QStringLiteral("メンバー")
-                          : table == KeyTable::Groups ? QStringLiteral("グループ")
-                                                      : QStringLiteral("勤務種別")) +
+                     .arg(what(table)) +
                  kLine + atMost(deleted, kOwnersNamed).join(kLine);
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
@@ -344,9 +341,7 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
     if (named->isEmpty()) continue;
     parts << orphansText(table, key, *named) +
                  QStringLiteral("\r\n\r\nこの番号で作ると、これらはその%1のものになります。")
-                     .arg(table == KeyTable::Members  ? QStringLiteral("メンバー")
-                          : table == KeyTable::Groups ? QStringLiteral("グループ")
-                                                      : QStringLiteral("勤務種別"));
+                     .arg(what(table));
     asked.adopted.insert(key);
   }
   if (!cleared.empty()) parts << HeldIdsQuestion(cleared);

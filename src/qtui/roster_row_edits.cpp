@@ -25,10 +25,11 @@ void refuseWhatNoRosterHolds(RecordsetModel* model, db::Connection& cn) {
     const QString refusal = exporting::RawRowEditRefusal(
         cn, model->headerData(column, Qt::Horizontal).toString(), text,
         textOf(row, QStringLiteral("ID")), textOf(row, QStringLiteral("日付")));
-    // What another program's write kept the check from reading is checked
-    // again as the row is stored, which that write keeps out as well: the
-    // value stays typed, and leaving or closing tells or asks about the row.
-    if (!refusal.isEmpty() && reads.anotherProgramHeld()) return true;
+    // A value of a new row that another program's write kept the check from
+    // reading is checked again as the row is stored, which that write keeps
+    // out as well: it stays typed, and leaving or closing tells or asks
+    // about the row. A stored row's edit, written at once, is refused.
+    if (!refusal.isEmpty() && row >= model->records() && reads.anotherProgramHeld()) return true;
     return told(refusal);
   });
   RecordsetModel::RowHooks hooks;

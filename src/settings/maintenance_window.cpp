@@ -489,7 +489,7 @@ void frm保守::initOneTable(int row) {
     if (!asked) return;
     question = *asked;
     if (*keys == conditions::KeyTable::Members)
-      question += QStringLiteral("\r\n\r\n予定休み数（T_Work_予定休み数）も一緒に初期化します。");
+      question += QStringLiteral("\r\n\r\nただし予定休み数（T_Work_予定休み数）は一緒に初期化します。");
   }
   if (ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2, title) == ui::vbCancel)
     return;

@@ -203,15 +203,7 @@ class RawKeyWard : public SampleWardProgram {
   }
   // 保守 opened on 初期化・インポート, `act` run in it, 閉じる.
   void inMaintenance(const std::function<void(settings::frm保守*)>& act) {
-    bool used = false;
-    qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
-      act(maintenance);
-      QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
-      used = true;
-    });
-    m_window->action(app::ctl::mnu保守タブ, 2)->trigger();
-    qttest::settle();
-    EXPECT_TRUE(used);
+    apptest::inMaintenance(*m_window, act);
   }
   // `table` imported from `source` in 保守, the questions answered by
   // `answers` (OK throughout when none).

@@ -485,7 +485,7 @@ TEST_F(MaintenanceWindowTest, InitialisingTheRosterAlsoEmptiesPlannedDaysOff) {
   ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0].startsWith("初期化:T_名簿初期化します。よろしいですか？"))
       << texts[0].toStdString();
-  EXPECT_TRUE(texts[0].endsWith("予定休み数（T_Work_予定休み数）も一緒に初期化します。"))
+  EXPECT_TRUE(texts[0].endsWith("ただし予定休み数（T_Work_予定休み数）は一緒に初期化します。"))
       << texts[0].toStdString();
   EXPECT_EQ(texts[1], "初期化完了:初期化を完了しました。");
   // Cancel leaves the table.
