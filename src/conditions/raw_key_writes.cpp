@@ -21,35 +21,19 @@ const QString kBadInput = QStringLiteral("入力不正");
 // A question names at most this many owners, so that its box fits the screen.
 constexpr size_t kOwnersNamed = 10;
 
+// A table others name by key: its owner, and how a question names them.
 struct TableOf {
   KeyTable table;
-  const char16_t* name;
-  const char16_t* key;
-  std::vector<const char16_t*> names;
   model::Owner owner;
-  const char16_t* what;      // the owner, as a question names it
-  const char16_t* keyLabel;  // its key, as a question names it
-  int shownName;             // the name a question shows, of `names`
+  const char16_t* what;      // the owner
+  const char16_t* keyLabel;  // its key
+  int shownName;             // the name a question shows, of its own table's names
 };
 
 const TableOf kTables[] = {
-    {KeyTable::Members, u"T_名簿", u"ID", {u"氏名"}, model::Owner::Member, u"メンバー", u"ID", 0},
-    {KeyTable::Groups,
-     u"T_グループ",
-     u"グループNo",
-     {u"グループ名"},
-     model::Owner::Group,
-     u"グループ",
-     u"グループNo",
-     0},
-    {KeyTable::ShiftTypes,
-     u"T_勤務種別表",
-     u"No",
-     {u"略称", u"勤務名"},
-     model::Owner::Shift,
-     u"勤務種別",
-     u"No",
-     1},
+    {KeyTable::Members, model::Owner::Member, u"メンバー", u"ID", 0},
+    {KeyTable::Groups, model::Owner::Group, u"グループ", u"グループNo", 0},
+    {KeyTable::ShiftTypes, model::Owner::Shift, u"勤務種別", u"No", 1},
 };
 
 const TableOf& tableOf(KeyTable table) {
@@ -210,21 +194,13 @@ std::vector<std::pair<int32_t, QStringList>> keysTaken(const OwnerPlan& plan) {
 
 std::optional<KeyTable> KeyTableOf(const QString& table) {
   for (const TableOf& t : kTables)
-    if (table.compare(QString::fromUtf16(t.name), Qt::CaseInsensitive) == 0) return t.table;
+    if (table.compare(model::OwnTableOf(t.owner).table, Qt::CaseInsensitive) == 0) return t.table;
   return std::nullopt;
 }
 
-const QStringList& KeyTableColumns(KeyTable table) {
-  static const std::map<KeyTable, QStringList> columns = [] {
-    std::map<KeyTable, QStringList> all;
-    for (const TableOf& t : kTables) {
-      QStringList& c = all[t.table];
-      c << QString::fromUtf16(t.key);
-      for (const char16_t* name : t.names) c << QString::fromUtf16(name);
-    }
-    return all;
-  }();
-  return columns.at(table);
+QStringList KeyTableColumns(KeyTable table) {
+  const model::OwnTable& own = model::OwnTableOf(tableOf(table).owner);
+  return QStringList{own.key} + own.names;
 }
 
 OwnerPlan PlanOwnerRows(const std::vector<OwnerRow>& before, const std::vector<OwnerRow>& after,
@@ -272,20 +248,19 @@ OwnerPlan PlanOwnerRows(const std::vector<OwnerRow>& before, const std::vector<O
 }
 
 std::optional<std::vector<OwnerRow>> ReadOwnerRows(KeyTable table, const QString& source) {
-  const TableOf& t = tableOf(table);
-  const QStringList& columns = KeyTableColumns(table);
+  const QString name = model::OwnTableOf(tableOf(table).owner).table;
+  const QStringList columns = KeyTableColumns(table);
   std::vector<std::vector<vb::Variant>> rows;
   if (!source.isEmpty()) {
-    auto read = model::ReadSourceRows(source, QString::fromUtf16(t.name), columns);
+    auto read = model::ReadSourceRows(source, name, columns);
     if (!read) return std::nullopt;
     rows = std::move(*read);
   } else {
     QStringList quoted;
     for (const QString& c : columns) quoted << u'[' + c + u']';
     db::QueryResult r;
-    if (!db::Cn().runNative(QStringLiteral("SELECT rowid, %1 FROM [%2]")
-                                .arg(quoted.join(u", "), QString::fromUtf16(t.name)),
-                            {}, &r))
+    if (!db::Cn().runNative(
+            QStringLiteral("SELECT rowid, %1 FROM [%2]").arg(quoted.join(u", "), name), {}, &r))
       return std::nullopt;
     rows = std::move(r.rows);
   }
@@ -458,7 +433,7 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   for (const auto& entry : plan.moves) change.watched.insert(entry.first);
   // A table taken whole from another file names that file's numbers in
   // its own places already.
-  if (!inPlace) change.passedOver = QString::fromUtf16(tableOf(table).name);
+  if (!inPlace) change.passedOver = model::OwnTableOf(owner).table;
   const int live =
       table == KeyTable::Members ? model::kHistory | model::kConditions : model::kConditions;
   if (!model::RewriteReferences(cn, QString(), owner, live, change)) return failed();

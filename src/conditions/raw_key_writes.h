@@ -34,7 +34,7 @@ enum class KeyTable { Members, Groups, ShiftTypes };
 std::optional<KeyTable> KeyTableOf(const QString& table);
 
 // The columns of the table that give an owner: its key, then its names.
-const QStringList& KeyTableColumns(KeyTable table);
+QStringList KeyTableColumns(KeyTable table);
 
 // An owner as a row of its table gives it: the row, its key and its names
 // (a member's 氏名; a group's グループ名; a shift type's 略称 and 勤務名).

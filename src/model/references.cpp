@@ -708,41 +708,41 @@ std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const Q
   return months;
 }
 
+const OwnTable& OwnTableOf(Owner owner) {
+  static const OwnTable members{
+      QStringLiteral("T_名簿"), QStringLiteral("ID"), {QStringLiteral("氏名")}},
+      groups{QStringLiteral("T_グループ"),
+             QStringLiteral("グループNo"),
+             {QStringLiteral("グループ名")}},
+      shifts{QStringLiteral("T_勤務種別表"),
+             QStringLiteral("No"),
+             {QStringLiteral("略称"), QStringLiteral("勤務名")}};
+  return owner == Owner::Member ? members : owner == Owner::Group ? groups : shifts;
+}
+
 std::optional<bool> SnapshotKnowsOwnerAs(db::Connection& cn, Owner owner, int32_t key,
                                          const QStringList& names) {
-  struct OwnTable {
-    const char16_t* table;
-    const char16_t* key;
-    std::initializer_list<const char16_t*> names;
-  };
-  static const OwnTable kMembers{u"T_名簿", u"ID", {u"氏名"}},
-      kGroups{u"T_グループ", u"グループNo", {u"グループ名"}},
-      kShifts{u"T_勤務種別表", u"No", {u"略称", u"勤務名"}};
-  const OwnTable& own = owner == Owner::Member  ? kMembers
-                        : owner == Owner::Group ? kGroups
-                                                : kShifts;
-  if (static_cast<size_t>(names.size()) != own.names.size()) return false;
+  const OwnTable& own = OwnTableOf(owner);
+  if (names.size() != own.names.size()) return false;
   const std::optional<std::set<QString>> prefixes = SnapshotPrefixes(cn);
   const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
   if (!prefixes || !catalog) return std::nullopt;
   for (const QString& prefix : *prefixes) {
-    const QString table = catalog->table(prefix + QString::fromUtf16(own.table));
+    const QString table = catalog->table(prefix + own.table);
     if (table.isEmpty()) continue;
     const db::catalog::Columns* columns = catalog->columns(table);
     if (!columns) return std::nullopt;
-    QString where = db::access_sql::quoteIdentifier(columns->find(QString::fromUtf16(own.key))) +
-                    QStringLiteral(" = ?");
+    // A snapshot of an older file that lacks a column tells nothing.
+    QStringList found;
+    for (const QString& column : QStringList{own.key} + own.names) found << columns->find(column);
+    if (found.contains(QString())) continue;
+    QString where = db::access_sql::quoteIdentifier(found[0]) + QStringLiteral(" = ?");
     db::Params params{vb::Variant(key)};
-    bool complete = !columns->find(QString::fromUtf16(own.key)).isEmpty();
-    qsizetype i = 0;
-    for (const char16_t* name : own.names) {
-      const QString column = columns->find(QString::fromUtf16(name));
-      complete = complete && !column.isEmpty();
-      where +=
-          QStringLiteral(" AND COALESCE(%1, '') = ?").arg(db::access_sql::quoteIdentifier(column));
-      params.emplace_back(names[i++]);
+    for (qsizetype i = 1; i < found.size(); ++i) {
+      where += QStringLiteral(" AND COALESCE(%1, '') = ?")
+                   .arg(db::access_sql::quoteIdentifier(found[i]));
+      params.emplace_back(names[i - 1]);
     }
-    if (!complete) continue;
     db::QueryResult r;
     if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                           .arg(db::access_sql::quoteIdentifier(table), where),

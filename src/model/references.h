@@ -112,9 +112,16 @@ std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner ow
 // The months whose snapshot copy of `table` holds `value` under `key`.
 std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
                                                      const QString& key, long value);
+// An owner's own table: its key and the columns that name the owner (a
+// member's 氏名; a group's グループ名; a shift type's 略称 and 勤務名).
+struct OwnTable {
+  QString table;
+  QString key;
+  QStringList names;
+};
+const OwnTable& OwnTableOf(Owner owner);
 // Whether a month's snapshot of the owner's own table holds `key` for an
-// owner of the same name (a member's 氏名, a group's グループ名, a shift
-// type's 略称 and 勤務名, in that order in `names`): an owner given that key
+// owner named `names` (as OwnTableOf lists them): an owner given that key
 // is the one the stored month had, put back. Nullopt on a database error.
 std::optional<bool> SnapshotKnowsOwnerAs(db::Connection& cn, Owner owner, int32_t key,
                                          const QStringList& names);

@@ -124,7 +124,7 @@ int columnOf(const qtui::RecordsetModel& model, const QString& name) {
 // The owner a row of the viewer shows, as typed so far.
 conditions::OwnerRow ownerOnRow(const qtui::RecordsetModel& model, conditions::KeyTable table,
                                 int row) {
-  const QStringList& columns = conditions::KeyTableColumns(table);
+  const QStringList columns = conditions::KeyTableColumns(table);
   conditions::OwnerRow owner;
   owner.key = model.text(row, columnOf(model, columns[0])).toInt();
   for (qsizetype c = 1; c < columns.size(); ++c)
@@ -489,7 +489,8 @@ void frm保守::initOneTable(int row) {
     if (!asked) return;
     question = *asked;
     if (*keys == conditions::KeyTable::Members)
-      question += QStringLiteral("\r\n\r\nただし予定休み数（T_Work_予定休み数）は一緒に初期化します。");
+      question +=
+          QStringLiteral("\r\n\r\nただし予定休み数（T_Work_予定休み数）は一緒に初期化します。");
   }
   if (ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2, title) == ui::vbCancel)
     return;
