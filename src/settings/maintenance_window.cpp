@@ -506,16 +506,18 @@ void frm保守::initOneTable(int row) {
         tx.commit()) {
       conditions::TellRawKeyWritten(written);
     } else {
+      const db::Error error = written.failure.ok() ? cn.error() : written.failure;
       tx.rollback();
-      // The table's own failure is told below, as ever.
-      if (why.isEmpty()) {
-        const QString notDone = QStringLiteral("次を初期化していません：\r\n・") + e.table;
-        if (!written.refusal.isEmpty() || !written.failure.ok())
-          conditions::TellRawKeyNotWritten(written, notDone, title);
-        else
-          db::TellFailedStep(cn.error(), notDone, title, ui::vbOKOnly);
+      // A refusal says why; a read that failed was told as it failed.
+      if (!written.refusal.isEmpty() ||
+          (db::refusedAfterFailedRead(error) && common::CommandReadFailed())) {
+        conditions::TellRawKeyNotWritten(written, QString(), title);
         return;
       }
+      // Any other failure is told as the table's own failure is, below.
+      if (why.isEmpty())
+        why =
+            QStringLiteral("「%1」を初期化できませんでした。\r\n\r\n").arg(e.table) + error.text();
     }
   } else {
     init();

@@ -363,7 +363,7 @@ TEST_P(CommandOnAHeldRosterFile, IsRefusedAsInUseAndTheFileStays) {
             QStringList({change == FileChange::Delete ? "削除確認" : "リネーム確認", "使用中"}));
   const QStringList shown = m_ui->texts(QStringLiteral("msgBox"));
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("3045 '%1' ").arg(inFolder("a.mde"))))
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("'%1' ").arg(inFolder("a.mde"))))
       << shown[1].toStdString();
   // Beside them, the journal of a write under way.
   EXPECT_TRUE(files().contains("a.mde"));
