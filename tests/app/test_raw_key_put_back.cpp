@@ -53,6 +53,33 @@ TEST_P(RowDeleted, IsAskedAboutNamingWhatNamesIt) {
   EXPECT_EQ(differences(ward(), before), "");
 }
 
+// OK deletes the row and leaves what names it under its key; the table
+// imported from a copy taken before puts the very same row back, and it
+// takes back everything that named it.
+TEST_P(RowDeleted, AndPutBackByImportingACopyIsWholeAgain) {
+  const DeletionCase& c = GetParam();
+  openTheWardWithTwoStoredMonths();
+  if (HasFatalFailure()) return;
+  const QStringList before = ward();
+  const QString copy = sourceWith({});
+  const QString table = QString::fromUtf8(c.table);
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  inViewer(table, [&c](qtui::TableEditorWindow* viewer) {
+    deleteRows(viewer, QString::fromUtf8(c.keyField), {QString::fromUtf8(c.key)});
+  });
+  ASSERT_EQ(readBack(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] = %3")
+                         .arg(table, QString::fromUtf8(c.keyField), QString::fromUtf8(c.key))),
+            QStringList{"0"});
+  ASSERT_NE(ward(), before);
+
+  m_ui->shown.clear();
+  importFrom(table, copy);
+  const QStringList said = m_ui->texts("msgBox");
+  EXPECT_TRUE(said.filter(QStringLiteral("できません")).isEmpty())
+      << said.join(u'\n').toStdString();
+  EXPECT_EQ(differences(ward(), before), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowDeleted,
     ::testing::Values(
