@@ -273,7 +273,7 @@ class DatabaseSwitch {
   void tell(const QString& why) const {
     // It names the file and why: what its checks could not read is told.
     common::NoteFailedReadsTold();
-    QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + why;
+    QString text = m_name + u" を開けませんでした。"_s + kCrLf + kCrLf + db::InWords(why);
     if (!m_whenRefused.isEmpty()) text += kCrLf + kCrLf + m_whenRefused;
     ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);
   }
@@ -461,16 +461,25 @@ void SaveSampleDb() {
   // never replaced.
   if (const QString tooLong = db::describeIfDatabasePathTooLong(path); !tooLong.isEmpty())
     return notSaved(tooLong);
-  if (QFileInfo::exists(path) &&
-      (db::lockfile::isHeld(path) || db::lockfile::fileHeldElsewhere(path)))
-    return notSaved(QDir::toNativeSeparators(path) +
-                    u" は使用中のため、置き換えられません。別の名前を指定してください。"_s);
+  // Used by any program: this one (its lock), another of ours (its lock
+  // file), or any other that reads or writes it through SQLite now (its
+  // lock or journal).
+  const QString inUse = QDir::toNativeSeparators(path) +
+                        u" は使用中のため、置き換えられません。別の名前を指定してください。"_s;
+  const auto used = [&path] {
+    return QFileInfo::exists(path) &&
+           (db::lockfile::isHeld(path) || db::lockfile::fileHeldElsewhere(path) ||
+            db::lockfile::sqliteUseElsewhere(path));
+  };
+  if (used()) return notSaved(inUse);
   // The copy is written beside the name inside the store's change, so that
   // the roster is stored only with a copy made; it takes the name once the
   // store is the file's. A roster that could not be stored has said so.
   QString copyError, copy;
   const int stored = model::SaveShiftData(true, true, [&] {
-    copyError = writeCopyBeside(path, copy);
+    // Looked at again inside the store's change: a program that opened
+    // the file meanwhile keeps it, and the store is undone.
+    copyError = used() ? inUse : writeCopyBeside(path, copy);
     return copyError.isEmpty();
   });
   if (stored != 0) {

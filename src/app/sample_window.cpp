@@ -205,7 +205,7 @@ bool frm作成例::isOpenFile(const QString& name) const {
 
 bool frm作成例::refused(const db::HoldForChange& hold) const {
   if (hold.refusal().isEmpty()) return false;
-  ui::services().msgBox(hold.refusal(), ui::vbOKOnly | ui::vbExclamation, u"使用中"_s);
+  ui::services().msgBox(db::InWords(hold.refusal()), ui::vbOKOnly | ui::vbExclamation, u"使用中"_s);
   return true;
 }
 

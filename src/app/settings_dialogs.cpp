@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "common/data_stamp.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/splash.h"
@@ -155,7 +156,19 @@ QHash<QString, WindowMaker>& windowMakers() {
   return makers;
 }
 
+namespace {
+
+// The data as the last window opened found it: what moved by its close was
+// stored there (or by another program meanwhile).
+common::DataStamp& stampBeforeDialog() {
+  static common::DataStamp stamp;
+  return stamp;
+}
+
+}  // namespace
+
 void BeforeDialog(frm勤務管理& window) {
+  stampBeforeDialog() = common::ReadDataStamp();
   shell::ShellState& s = shell::state();
   common::ColClear();
   s.DataChanged = 0;
@@ -176,7 +189,10 @@ void AfterDialog(frm勤務管理& window, const QString& windowTitle,
     if (s.DataChanged != 0 || s.ViewChanged != 0) {
       const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
       load.emplace(name, model::LoadScope::Own);
-      if (!windowTitle.isEmpty()) load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
+      // Named only when the window stored something: what it held and let
+      // go is no change of the file.
+      if (!windowTitle.isEmpty() && common::MovedSince(stampBeforeDialog()) != 0)
+        load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
       reloadChanges(window, name);
     }
     const bool failed = load && load->failed();

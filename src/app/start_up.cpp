@@ -36,6 +36,7 @@
 #include "db/backup_settings.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_upkeep.h"
 #include "db/password.h"
 #include "db/schema_upgrade.h"
@@ -122,9 +123,9 @@ QString restoreAdvice(const QString& path) {
 
 // F6 of a database that the start cannot use, with why.
 bool loginError(const QString& why, const QString& path) {
-  return failExit(why + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s + path +
-                      kCrLf + kCrLf + u"を開けませんでした。"_s + kCrLf + shell::state().AppTitle +
-                      u"を一旦終了します。"_s,
+  return failExit(db::InWords(why) + kCrLf + kCrLf + u"データベース: "_s + kCrLf + kCrLf + u" "_s +
+                      path + kCrLf + kCrLf + u"を開けませんでした。"_s + kCrLf +
+                      shell::state().AppTitle + u"を一旦終了します。"_s,
                   ui::vbOKOnly, u"ログインエラー"_s);
 }
 
@@ -254,7 +255,11 @@ bool findDatabase() {
 
   stamp(u"バックアップ"_s);
   bootLog(u"ExcelName = SetExcelName(MyPath)"_s);
-  common::AutoBackup(s.Db_File, true);
+  // Another program that writes the file meanwhile keeps the start from it
+  // too: one box says so, as when it held the file at the start's check.
+  bool held = false;
+  const QString backup = common::AutoBackup(s.Db_File, true, &held);
+  if (held) return loginError(backup, dbFile);
   return openDatabase();
 }
 

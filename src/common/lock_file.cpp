@@ -335,6 +335,28 @@ bool fileHeldElsewhere(const QString& dbPath) {
   return held;
 }
 
+bool sqliteUseElsewhere(const QString& dbPath) {
+  // A journal that is not empty is a write under way, or one that a crash
+  // ended, which SQLite rolls back (writing) as it opens the file.
+  for (const char* beside : {"-journal", "-wal"})
+    if (QFileInfo(dbPath + QString::fromLatin1(beside)).size() > 0) return true;
+  const Name n = nameOf(dbPath);
+  Held* h = find(n);
+  bool unreadable = false;
+  const int fd = descriptorFor(h, n, &unreadable);
+  if (fd < 0) return unreadable;
+  // SQLite's lock page: the pending and reserved bytes and the range of
+  // the shared locks; any lock there is a reader or a writer under way.
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = 0x40000000;
+  l.l_len = 512;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  putDown(h, fd);
+  return held;
+}
+
 QString describeLockFile(const QString& dbPath) {
   const QString lock = QFileInfo(lockPathFor(dbPath)).absoluteFilePath();
   struct stat st {};

@@ -43,6 +43,12 @@ bool heldElsewhere(const QString& dbPath);
 // that its connections use without holding it is looked at through a
 // descriptor kept while they use it: closing one would drop their locks.
 bool fileHeldElsewhere(const QString& dbPath);
+// Whether another program uses the database through SQLite now, without
+// opening it so: it holds a lock of SQLite on the file (a read or a write
+// under way), or a rollback journal or write-ahead log that is not empty
+// lies beside it (one a crash left stays as it is). A file this account may
+// not read counts as used.
+bool sqliteUseElsewhere(const QString& dbPath);
 // The lock file beside the database and the account that owns it, for a
 // message: "path（所有者: name）".
 QString describeLockFile(const QString& dbPath);

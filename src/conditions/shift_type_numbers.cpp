@@ -75,6 +75,23 @@ std::optional<GridRefusal> heldNumber(db::Connection& cn, int row, int32_t no) {
           QStringLiteral("\r\n\r\nその月の勤務データと混ざるため、この番号にはできません。")};
 }
 
+}  // namespace
+
+std::optional<QStringList> NamedWithoutType(db::Connection& cn, int32_t no) {
+  model::NumberChange change;
+  change.gone = [no](int32_t n) { return n == no; };
+  change.watched = {no};
+  return model::ReferenceNames(cn, model::Owner::Shift, model::kConditions, change);
+}
+
+QString WithoutTypeText(int32_t no, const QStringList& names) {
+  return QStringLiteral("No=%1 の勤務種別はありませんが、次の条件がこの番号を指しています：")
+             .arg(no) +
+         QStringLiteral("\r\n　") + model::CountedNames(names).join(QStringLiteral("\r\n　"));
+}
+
+namespace {
+
 model::NumberChange changeOf(const ShiftTypePlan& plan) {
   model::NumberChange change;
   change.move = [&plan](int32_t n) {
@@ -106,8 +123,12 @@ bool readStoredTypes(db::Connection& cn, ShiftTypePlan& plan) {
 // The plan of rows 1 .. n that hold the numbers `typed` (0: none) and stand
 // for the stored types `pinned` (0: none), else for the stored type of the
 // number they hold; plan.before and plan.names hold the stored types.
+// `named` gives each row's abbreviation and name: a row given a number that
+// stored days or a snapshot keep is the type they keep it for, put back,
+// where a month's snapshot shows that type with the same abbreviation and
+// name.
 void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
-              const std::vector<int32_t>& pinned) {
+              const std::vector<int32_t>& pinned, const std::vector<QStringList>& named) {
   db::Connection& cn = db::Cn();
   const auto failed = [&plan, &cn] { plan.failure = cn.error(); };
   const int n = static_cast<int>(typed.size()) - 1;
@@ -140,6 +161,15 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   for (int r = 1; r <= n; ++r) {
     if (typed[r] > 0) {
       if (typed[r] != type[r] && held(typed[r])) {
+        const std::optional<bool> same =
+            type[r] == 0 ? model::SnapshotKnowsOwnerAs(cn, model::Owner::Shift, typed[r], named[r])
+                         : false;
+        if (!same) return failed();
+        if (*same) {
+          plan.putBack.insert(typed[r]);
+          plan.numbers[r] = typed[r];
+          continue;
+        }
         const std::optional<GridRefusal> refusal = heldNumber(cn, r, typed[r]);
         if (!refusal) return failed();
         plan.refusal = *refusal;
@@ -171,7 +201,10 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   std::set<int32_t> image;
   for (int r = 1; r <= n; ++r) {
     if (type[r] == 0) {
-      if (!taken.count(plan.numbers[r])) plan.gone.insert(plan.numbers[r]);
+      plan.added.insert(plan.numbers[r]);
+      // A type put back takes back what names it.
+      if (!taken.count(plan.numbers[r]) && !plan.putBack.count(plan.numbers[r]))
+        plan.gone.insert(plan.numbers[r]);
       continue;
     }
     image.insert(plan.numbers[r]);
@@ -204,44 +237,76 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
   ShiftTypePlan plan;
   if (!readStoredTypes(db::Cn(), plan)) return plan;
   std::vector<int32_t> typed(n + 1, 0), pinned(n + 1, 0);
+  std::vector<QStringList> named(n + 1);
   for (int r = 1; r <= n; ++r) {
     typed[r] = typedNo(g.text(r, stcol::No));
     pinned[r] = g.shiftNo(r, kTypeCol);
+    named[r] = {g.text(r, stcol::略称), g.text(r, stcol::勤務名)};
   }
-  planRows(plan, typed, pinned);
+  planRows(plan, typed, pinned, named);
   return plan;
 }
 
-bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* out) {
+bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* out,
+                           const std::set<int32_t>& adopted) {
   ShiftTypePlan& plan = *out = ShiftTypePlan();
   db::Connection& cn = db::Cn();
   if (!readStoredTypes(cn, plan) || !write()) return false;
   db::QueryResult written;
-  if (!cn.runNative(QStringLiteral("SELECT [No], 略称 FROM T_勤務種別表"), {}, &written)) {
+  if (!cn.runNative(QStringLiteral("SELECT [No], 略称, 勤務名 FROM T_勤務種別表"), {}, &written)) {
     plan.failure = cn.error();
     return false;
   }
   // As the loader takes them: numbers outside the period's arrays are no type.
   model::ShiftAbbrs after;
+  std::map<int32_t, QString> names;
   for (const auto& row : written.rows)
-    if (const int32_t no = row[0].toLong(); no >= 1 && no <= kLastShiftNo)
+    if (const int32_t no = row[0].toLong(); no >= 1 && no <= kLastShiftNo) {
       after[no] = row[1].toString();
+      names[no] = row[2].toString();
+    }
   const std::map<QString, int32_t> was = model::SoleAbbreviations(plan.before),
                                    now = model::SoleAbbreviations(after);
   // Each row stands for the type of its abbreviation, where one type had it
   // and one has it; else for the type of its number.
   std::vector<int32_t> typed{0}, pinned{0};
+  std::vector<QStringList> named{{}};
   for (const auto& [no, abbr] : after) {
     typed.push_back(no);
     const auto it = was.find(abbr);
     pinned.push_back(it != was.end() && now.count(abbr) ? it->second : 0);
+    named.push_back({abbr, names[no]});
   }
-  planRows(plan, typed, pinned);
+  planRows(plan, typed, pinned, named);
   if (!plan.failure.ok() || plan.refusal.refused()) return false;
   // A type deleted as a row keeps what names it, as a table edit always
   // left it, while no other type takes its number.
   for (int32_t no : plan.deleted)
     if (!after.count(no)) plan.gone.erase(no);
+  // What names the number of a new type while no type had it is taken by
+  // it where the user chose so when asked; else the write is refused,
+  // naming it: it may be what a type deleted here left.
+  for (int32_t no : plan.added) {
+    if (plan.putBack.count(no) || plan.before.count(no)) continue;
+    const std::optional<QStringList> orphans = NamedWithoutType(cn, no);
+    if (!orphans) {
+      plan.failure = cn.error();
+      return false;
+    }
+    if (orphans->isEmpty()) continue;
+    if (!adopted.count(no)) {
+      int row = 1;
+      while (row < static_cast<int>(typed.size()) && typed[row] != no) ++row;
+      plan.refusal = {
+          row, stcol::No, QStringLiteral("入力不正"),
+          WithoutTypeText(no, *orphans) +
+              QStringLiteral("\r\n\r\nそれらを引き継ぐか確かめていないため、この番号には"
+                             "できません。")};
+      return false;
+    }
+    plan.gone.erase(no);
+    plan.putBack.insert(no);
+  }
   if (!MoveShiftReferences(plan, after)) {
     plan.failure = cn.error();
     return false;
@@ -282,6 +347,7 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
   db::Connection& cn = db::Cn();
   model::NumberChange change = changeOf(plan);
   change.after = &after;
+  change.takenBack = plan.putBack;
   // Abbreviations follow a rename too; the rest only a number that changes.
   const int reach =
       change.watched.empty() ? model::kAbbreviations : model::kConditions | model::kAbbreviations;

@@ -6,7 +6,10 @@
 // whole stands for the stored type of the number it holds. A stored type
 // that no row stands for is deleted: its
 // conditions go with it, while the stored roster days and the monthly
-// snapshots keep its number, which no other type is given then.
+// snapshots keep its number, which no other type is given then: only the
+// type itself, put back (a month's snapshot shows it under that number with
+// the same abbreviation and name), which takes back everything that names
+// the number.
 
 #include <QString>
 #include <functional>
@@ -39,11 +42,18 @@ struct ShiftTypePlan {
   // The roster's cells: a type's new number; for one deleted, its own where
   // stored days or a snapshot keep it, else kInvalidShift.
   common::ShiftMoves cells;
+  // The numbers of rows that stand for no stored type (new types).
+  std::set<int32_t> added;
+  // Those of new types that take back what names their number: a type put
+  // back (a month's snapshot shows it under its number, abbreviation and
+  // name), or one the user chose to give what names its number.
+  std::set<int32_t> putBack;
 };
 
 // The plan of a store of rows 1 .. n (checked by CheckShiftTypeGrid). A
 // number that the stored roster days or a month's snapshot give a type that
-// no row stands for is refused where it is typed and passed over where a
+// no row stands for is refused where it is typed (unless the row puts that
+// type back) and passed over where a
 // row without a number is given the lowest free one. A read that fails is
 // the plan's failure: nothing may be stored on it.
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
@@ -54,10 +64,19 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
 // abbreviation at another number was renumbered, one whose abbreviation
 // went while its number stayed was renamed. A type deleted leaves what
 // names it as it was, unless another type takes its number; a number that
-// stored days or a snapshot keep for a type no row stands for is refused.
-// False when `write` failed (it told why) or the plan failed or was refused
-// (`plan` says why): nothing may be committed then.
-bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* plan);
+// stored days or a snapshot keep for a type no row stands for is refused
+// unless the row puts that type back. A new type given a number that
+// conditions name while no type has it takes them where `adopted` holds the
+// number (the user chose so when asked); else the write is refused, naming
+// them. False when `write` failed (it told why) or the plan failed or was
+// refused (`plan` says why): nothing may be committed then.
+bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* plan,
+                           const std::set<int32_t>& adopted = {});
+// The conditions that name shift number `no`, as a question names them;
+// nullopt when they cannot be read (the error on `cn`).
+std::optional<QStringList> NamedWithoutType(db::Connection& cn, int32_t no);
+// What a question or refusal says of them while no type has the number.
+QString WithoutTypeText(int32_t no, const QStringList& names);
 // The question before deleted types go: the conditions that go with each,
 // and the stored days that keep its number; "" when nothing names them;
 // nullopt when they cannot be read (the error on db::Cn()).

@@ -46,6 +46,7 @@ namespace conditions {
 namespace {
 
 using db::keys::T_基本設定::勤務種別タブNo;
+using db::keys::T_基本設定::連続必須休日スキップ;
 using db::keys::T_設定値::最小勤務時間;
 
 constexpr long kFormSizeNo = 6;
@@ -305,6 +306,9 @@ void frm勤務種別::FillSequenceGrids() {
   SetUpNextDayGrid(gridFuka);
   SetUpKinsiGrid(gridKinsi);
   SetUpHissuGrid(gridHissu);
+  m_rulesRead.clear();
+  for (const grid::Grid* g : {&gridFuka, &gridKinsi, &gridHissu})
+    m_rulesRead << common::GridArrayToText({g});
   chkSkipHoliday->setChecked(LoadSkipHoliday());
   const int height = px(11 * gridKinsi.shownRowHeight(0) + 100);
   flx連続勤務禁止パターン->resize(px(4750), height);
@@ -364,6 +368,11 @@ void frm勤務種別::markPage(int page) { fraTabStrip[page]->setProperty("Tag",
 
 QString frm勤務種別::shiftText() const { return common::GridArrayToText({&gridSyu}); }
 
+bool frm勤務種別::ruleEdited(int rule) const {
+  const grid::Grid* grids[] = {&gridFuka, &gridKinsi, &gridHissu};
+  return common::GridArrayToText({grids[rule]}) != m_rulesRead.value(rule);
+}
+
 QString frm勤務種別::sequenceText() const {
   return common::GridArrayToText({&gridFuka, &gridKinsi, &gridHissu});
 }
@@ -394,8 +403,8 @@ bool frm勤務種別::ChkAllGrids() {
     }
   }
   const std::pair<GridRefusal, qtui::GridView*> checks[] = {
-      {CheckKinsiGrid(gridKinsi), flx連続勤務禁止パターン},
-      {CheckHissuGrid(gridHissu), flx連続勤務必須パターン}};
+      {ruleEdited(1) ? CheckKinsiGrid(gridKinsi) : GridRefusal(), flx連続勤務禁止パターン},
+      {ruleEdited(2) ? CheckHissuGrid(gridHissu) : GridRefusal(), flx連続勤務必須パターン}};
   for (const auto& [r, view] : checks) {
     if (!r.refused()) continue;
     refuseInGrid(kPageSequences, view, r.row, r.col, r.text, r.title);
@@ -426,8 +435,11 @@ bool frm勤務種別::storeAll(bool withTab) {
   // The rule grids name the types as they were loaded: they are written
   // first, and then follow the types with every other reference.
   const int stored = StoreInTransaction([&] {
-    if (!WriteNextDayTable(gridFuka) || !WriteKinsiPatterns(gridKinsi) ||
-        !WriteHissuPatterns(gridHissu, skip) || !WriteShiftTypes(gridSyu, n, plan))
+    if ((ruleEdited(0) && !WriteNextDayTable(gridFuka)) ||
+        (ruleEdited(1) && !WriteKinsiPatterns(gridKinsi)) ||
+        !(ruleEdited(2) ? WriteHissuPatterns(gridHissu, skip)
+                        : db::SetDt(連続必須休日スキップ, skip ? -1 : 0).isEmpty()) ||
+        !WriteShiftTypes(gridSyu, n, plan))
       return false;
     db::WriteUpdateHistory(QStringLiteral("T_勤務種別表"));
     return db::SetDt(最小勤務時間, model::period().MinWorkTime).isEmpty() &&

@@ -119,6 +119,9 @@ class frm勤務種別 : public QWidget {
                     const QString& title);
   QString shiftText() const;
   QString sequenceText() const;
+  // Whether rule grid `rule` (0 next-day, 1 forbidden, 2 required) was
+  // edited since it was read.
+  bool ruleEdited(int rule) const;
   qtui::GridView* viewOf(const grid::Grid& g) const;
   int pageOf(const grid::Grid& g) const;
   void 入力(grid::Grid& g);
@@ -132,6 +135,10 @@ class frm勤務種別 : public QWidget {
   long m_unavailableCount = 0;
   QString m_shiftTextAtLoad;
   QString m_seqTextAtLoad;
+  // Each rule grid as read from the file (next-day, forbidden, required):
+  // a store writes only those edited since, so that one left alone keeps
+  // what it names, of a type that has no row now too.
+  QStringList m_rulesRead;
   QPoint m_pointer;  // recorded at mouse-down and double-click, screen pixels
   // The shift types, groups and conditions the pages were read with.
   ConditionRead m_read;

@@ -315,10 +315,15 @@ QString HeldIdsQuestion(const HeldMonths& months) {
              "削除され、元には戻せません。よろしいですか？");
 }
 
-bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store) {
+bool AddMember(db::Connection& cn, long id, const QString& name,
+               const std::function<bool()>& store) {
   // Asked before the write begins: an open question holds no lock.
   const std::optional<HeldMonths> months = HeldIdMonths(cn, {id});
-  if (!months) return toldFailure(cn);
+  const std::optional<bool> putBack =
+      model::SnapshotKnowsOwnerAs(cn, model::Owner::Member, static_cast<int32_t>(id), {name});
+  if (!months || !putBack) return toldFailure(cn);
+  // What the stored months keep under the ID of a member put back is hers.
+  if (*putBack) return store();
   const bool held = !months->empty();
   if (held && ui::services().msgBox(HeldIdsQuestion(*months),
                                     ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,

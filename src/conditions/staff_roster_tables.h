@@ -95,8 +95,11 @@ bool ClearLeftUnderId(db::Connection& cn, long id, bool stored);
 // (キャンセル refuses
 // the ID); then what was left under the ID goes (ClearLeftUnderId) and
 // `store` writes the member's row (false: refused and told), in one
-// transaction. False when nothing was written.
-bool AddMember(db::Connection& cn, long id, const std::function<bool()>& store);
+// transaction. A member put back (a month's snapshot shows `id` with the
+// same `name`) is asked nothing and takes back what is kept under the ID.
+// False when nothing was written.
+bool AddMember(db::Connection& cn, long id, const QString& name,
+               const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
 // row (false: refused and told), and every row kept under the old ID goes
 // with it in the same transaction: the stored roster days, the planned days

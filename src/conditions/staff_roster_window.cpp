@@ -281,7 +281,7 @@ void frm名簿設定::OpenMemberGrid() {
       const long id = stored.isEmpty() ? 0 : vb::FixLong(vb::Val(stored[membercol::ID]));
       const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
       if (newId == id) return store();
-      if (id == 0) return AddMember(m_cn, newId, store);
+      if (id == 0) return AddMember(m_cn, newId, m_model->text(row, membercol::氏名), store);
       if (!ChangeMemberId(m_cn, id, newId, store)) return false;
       model::RenameRosterRow(id, newId);
       return true;

@@ -231,7 +231,7 @@ QString SaveBackupSetting(int hours, int generations) {
                                                      QString::number(generations) + u'\n');
 }
 
-QString AutoBackup(const QString& dbFile, bool checked) {
+QString AutoBackup(const QString& dbFile, bool checked, bool* held) {
   const shell::ShellState& s = shell::state();
   const QString source = paths::join(s.DbPath, s.DbName);
   const QString folder = BackupFolder();
@@ -239,6 +239,11 @@ QString AutoBackup(const QString& dbFile, bool checked) {
   QString error;
   if (QFileInfo(paths::toNative(source)).isFile())
     error = copyWhenChanged(source, folder, dbFile, setting.orDefaults().hours, checked);
+  if (held && db::IsInUseVerdict(error)) {
+    *held = true;
+    WriteLogQuiet(QStringLiteral("自動バックアップに失敗しました。\r\n\r\n") + error);
+    return error;
+  }
   if (!setting.unread.isEmpty()) {
     // The number of copies to keep cannot be told: none is deleted.
     if (!error.isEmpty()) error += QStringLiteral("\r\n\r\n");
@@ -257,7 +262,9 @@ QString AutoBackup(const QString& dbFile, bool checked) {
     const QString text =
         QStringLiteral("自動バックアップに失敗しました。") + QStringLiteral("\r\n\r\n") + error;
     WriteLogQuiet(text);
-    ui::services().msgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
+    ui::services().msgBox(
+        QStringLiteral("自動バックアップに失敗しました。\r\n\r\n") + db::InWords(error),
+        ui::vbOKOnly | ui::vbExclamation, QStringLiteral("バックアップ"));
   }
   return error;
 }

@@ -76,8 +76,10 @@ BackupSettingRead ReadBackupSetting();
 // and shown once; pruning stops at the first deletion that fails. Returns ""
 // or that error text. `checked`: the caller has just played back the
 // database's journal and found it sound with that check (the start does),
-// so it is not checked twice.
-QString AutoBackup(const QString& dbFile, bool checked = false);
+// so it is not checked twice. With `held` given, a copy that another
+// program's write kept from being made is only logged, and `held` set: the
+// caller tells it.
+QString AutoBackup(const QString& dbFile, bool checked = false, bool* held = nullptr);
 // Writes the settings file anew as its two lines in one step (a save broken
 // off leaves the file as it was), making the folder when it is missing.
 // Returns "" or the error text.

@@ -73,6 +73,8 @@ QString cannotOpen(const QString& path) {
   return failure(QStringLiteral("ファイル '%1' を開けません。").arg(path));
 }
 
+QString inUse(const QString& path);
+
 QString cannotCopy(const QString& src, const QString& dst, const QString& why) {
   return failure(QStringLiteral("'%1' を '%2' へコピーできません。 (%3)").arg(src, dst, why));
 }
@@ -115,6 +117,8 @@ QString copyPages(const QString& src, const QString& dst) {
       brokenOff ? QString::fromUtf8(sqlite3_errstr(rc)) : QString::fromUtf8(sqlite3_errmsg(to));
   sqlite3_close_v2(to);
   sqlite3_close_v2(from);
+  // Another program writing the source longer than the copy waits: in use.
+  if (!brokenOff && isLockCode(rc)) return inUse(src);
   if (rc != SQLITE_OK) return cannotCopy(src, dst, message);
   keepModifiedTime(src, dst);
   return QString();

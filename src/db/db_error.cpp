@@ -37,6 +37,12 @@ bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff)
 
 QString Error::text() const { return QString::number(number) + u' ' + description; }
 
+QString InWords(const QString& text) {
+  static const QRegularExpression numbered(QStringLiteral("^-?[0-9]+ "));
+  const QRegularExpressionMatch m = numbered.match(text);
+  return m.hasMatch() ? text.mid(m.capturedLength()) : text;
+}
+
 QString describe(long number, const QString& detail) {
   switch (number) {
     case kErrNone:

@@ -38,6 +38,11 @@ struct Error {
   QString text() const;
 };
 
+// An error text as routines return it ("number description"), for a box
+// that tells the user why in words: its description. A text that begins
+// with no number stays as it is.
+QString InWords(const QString& text);
+
 // True for SQLite's result codes (extended ones too) of a file that another
 // connection holds locked.
 bool isLockCode(int code);

@@ -172,7 +172,7 @@ QString RawRowEditRefusal(db::Connection& cn, const QString& field, const QStrin
     return QStringLiteral(
                "入力を確かめるデータを読み込めなかったため、書き込みませんでした。"
                "\r\n\r\n") +
-           rs.error().text();
+           db::InWords(rs.error().text());
   };
   auto dayTaken = [&](const vb::Variant& id, const vb::Date& date) {
     const std::optional<bool> taken =

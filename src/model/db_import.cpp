@@ -183,6 +183,33 @@ std::optional<bool> TableExistsInDb(const QString& file, const QString& table) {
   return !src.table(table).isEmpty();
 }
 
+std::optional<std::vector<std::vector<vb::Variant>>> ReadSourceRows(const QString& source,
+                                                                    const QString& table,
+                                                                    const QStringList& columns) {
+  AttachedSource src(source);
+  if (!src.ok()) return std::nullopt;
+  const QString from = src.table(table);
+  if (from.isEmpty()) {
+    db::Cn().fail(db::kErrUnspecified,
+                  QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
+    return std::nullopt;
+  }
+  const std::optional<QStringList> have = src.columns(from);
+  if (!have) return std::nullopt;
+  QStringList read{QStringLiteral("rowid")};
+  for (const QString& c : columns) {
+    const auto at = std::find_if(have->cbegin(), have->cend(), [&c](const QString& h) {
+      return h.compare(c, Qt::CaseInsensitive) == 0;
+    });
+    read << (at == have->cend() ? QStringLiteral("NULL") : quoted(*at));
+  }
+  db::QueryResult r;
+  if (!db::Cn().runNative(
+          QStringLiteral("SELECT %1 FROM src.%2").arg(read.join(u", "), quoted(from)), {}, &r))
+    return std::nullopt;
+  return std::move(r.rows);
+}
+
 namespace {
 
 // Copies the tables in one transaction. An import of all tables (`skipped`

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "common/variant.h"
 
 namespace model {
 
@@ -29,6 +32,13 @@ std::optional<bool> TableExistsInDb(const QString& file, const QString& table);
 // unless `numbersFollowed`: the caller takes along what names them, and
 // tells how they moved.
 int CopyTableFromDb(const QString& table, const QString& source, bool numbersFollowed = false);
+
+// The rows of the source's `table`, each its row number and then the
+// columns named (Null where the source lacks the column); nullopt when the
+// source cannot be read or lacks the table (the error on db::Cn()).
+std::optional<std::vector<std::vector<vb::Variant>>> ReadSourceRows(const QString& source,
+                                                                    const QString& table,
+                                                                    const QStringList& columns);
 
 // Every table of `tables` that the source has, and the source's month
 // snapshots in place of all of the open database's, in one transaction;

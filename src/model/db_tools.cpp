@@ -16,6 +16,7 @@
 #include "common/value_conv.h"
 #include "db/backup_settings.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/db_upkeep.h"
 #include "db/settings_store.h"
 
@@ -45,7 +46,7 @@ bool switchRoot(const QString& root, const QByteArray& oldFile) {
   const QString name = found.name.isEmpty() ? QStringLiteral("Shift_db.mde") : found.name;
   const QString file = folder + u'/' + name;
   const auto cannotOpen = [&](const QString& why) {
-    ui::services().msgBox(file + QStringLiteral(" を開けませんでした。\r\n\r\n") + why,
+    ui::services().msgBox(file + QStringLiteral(" を開けませんでした。\r\n\r\n") + db::InWords(why),
                           ui::vbOKOnly | ui::vbExclamation, sh.AppTitle);
   };
   // As when a roster file is opened: a database that the start would refuse
@@ -145,9 +146,10 @@ bool SetShareFolder(const std::function<QString(const QString& startFolder)>& pi
     }
     start = folder;
   }
-  if (db::ChkUsingDb(paths::join(found.folder, found.name)) != 0) {
+  // The file named as the folder spells it.
+  if (const QString file = paths::join(found.folder, found.name); db::ChkUsingDb(file) != 0) {
     ui.msgBox(
-        QStringLiteral("データベースは使用中です。\r\n\r\n") + folder + u'\\' + kShiftDb +
+        QStringLiteral("データベースは使用中です。\r\n\r\n") + file +
             QStringLiteral("\r\n\r\n使用中のデータベースを閉じてから、再度、実行して下さい！"),
         ui::vbOKOnly, QStringLiteral("使用中"));
     return false;

@@ -252,8 +252,10 @@ class Rewriter {
       if (a == abbr) n = no;
     if (n < 0) {
       const bool taken =
-          m_change.after && std::any_of(m_change.after->begin(), m_change.after->end(),
-                                        [&](const auto& t) { return t.second == abbr; });
+          m_change.after &&
+          std::any_of(m_change.after->begin(), m_change.after->end(), [&](const auto& t) {
+            return t.second == abbr && !m_change.takenBack.count(t.first);
+          });
       return taken ? std::nullopt : std::optional(abbr);
     }
     if (gone(n)) return std::nullopt;
@@ -429,12 +431,20 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
   QSet<QString> namedRows;
   for (const Place& place : kPlaces) {
     if (place.owner != owner || (place.reach & reach) == 0) continue;
+    if (prefix.isEmpty() && !change.passedOver.isEmpty() &&
+        change.passedOver.compare(QString::fromUtf16(place.table), Qt::CaseInsensitive) == 0)
+      continue;
     const QString table = catalog->table(prefix + QString::fromUtf16(place.table));
     if (table.isEmpty()) continue;
     const db::catalog::Columns* columns = catalog->columns(table);
     if (!columns) return false;
     const QString column = columns->find(QString::fromUtf16(place.column));
     if (column.isEmpty()) continue;
+    // A number that is its table's key changes hands as a key does.
+    const QStringList key = columns->primaryKey();
+    const bool keyed =
+        place.holds == Holds::Key || (place.holds == Holds::Number && key.size() == 1 &&
+                                      key[0].compare(column, Qt::CaseInsensitive) == 0);
     if (place.holds == Holds::Mask && QStringView(place.table) == u"T_Work_不可") {
       const std::optional<bool> byNumber = masksByNumber(cn, *catalog, prefix);
       if (!byNumber) return false;
@@ -499,7 +509,7 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
       // A longer number may not fit a list's column: refused like any write.
       if (const QString why = db::describeIfTooLong(r.value, declared, column); !why.isEmpty())
         return cn.fail(db::kErrErrorsOccurred, why);
-      if (place.holds == Holds::Key) {
+      if (keyed) {
         keys.emplace_back(row[0], r.value);
         continue;
       }
@@ -696,6 +706,51 @@ std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const Q
     if (!r.rows.empty()) months.insert({prefix.left(4).toInt(), prefix.mid(4, 2).toInt()});
   }
   return months;
+}
+
+const OwnTable& OwnTableOf(Owner owner) {
+  static const OwnTable members{
+      QStringLiteral("T_名簿"), QStringLiteral("ID"), {QStringLiteral("氏名")}},
+      groups{QStringLiteral("T_グループ"),
+             QStringLiteral("グループNo"),
+             {QStringLiteral("グループ名")}},
+      shifts{QStringLiteral("T_勤務種別表"),
+             QStringLiteral("No"),
+             {QStringLiteral("略称"), QStringLiteral("勤務名")}};
+  return owner == Owner::Member ? members : owner == Owner::Group ? groups : shifts;
+}
+
+std::optional<bool> SnapshotKnowsOwnerAs(db::Connection& cn, Owner owner, int32_t key,
+                                         const QStringList& names) {
+  const OwnTable& own = OwnTableOf(owner);
+  if (names.size() != own.names.size()) return false;
+  const std::optional<std::set<QString>> prefixes = SnapshotPrefixes(cn);
+  const std::shared_ptr<const db::catalog::Map> catalog = db::catalog::read(cn);
+  if (!prefixes || !catalog) return std::nullopt;
+  for (const QString& prefix : *prefixes) {
+    const QString table = catalog->table(prefix + own.table);
+    if (table.isEmpty()) continue;
+    const db::catalog::Columns* columns = catalog->columns(table);
+    if (!columns) return std::nullopt;
+    // A snapshot of an older file that lacks a column tells nothing.
+    QStringList found;
+    for (const QString& column : QStringList{own.key} + own.names) found << columns->find(column);
+    if (found.contains(QString())) continue;
+    QString where = db::access_sql::quoteIdentifier(found[0]) + QStringLiteral(" = ?");
+    db::Params params{vb::Variant(key)};
+    for (qsizetype i = 1; i < found.size(); ++i) {
+      where += QStringLiteral(" AND COALESCE(%1, '') = ?")
+                   .arg(db::access_sql::quoteIdentifier(found[i]));
+      params.emplace_back(names[i - 1]);
+    }
+    db::QueryResult r;
+    if (!cn.runNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                          .arg(db::access_sql::quoteIdentifier(table), where),
+                      params, &r))
+      return std::nullopt;
+    if (!r.rows.empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace model

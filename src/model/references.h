@@ -50,6 +50,12 @@ struct NumberChange {
   // The numbers that move or go, so that the rows of a column holding one
   // number are read only where they hold one of them.
   std::set<int32_t> watched;
+  // Numbers of owners that take back what names them: a text that named
+  // no type keeps naming the type of such a number that has it now.
+  std::set<int32_t> takenBack;
+  // A live table whose places keep what they name: one taken whole from
+  // another file names the numbers of that file already.
+  QString passedOver;
 };
 
 // Each abbreviation that exactly one of `types` has, to that type's number:
@@ -106,5 +112,18 @@ std::optional<std::set<Month>> SnapshotMonthsNaming(db::Connection& cn, Owner ow
 // The months whose snapshot copy of `table` holds `value` under `key`.
 std::optional<std::set<Month>> SnapshotMonthsHolding(db::Connection& cn, const QString& table,
                                                      const QString& key, long value);
+// An owner's own table: its key and the columns that name the owner (a
+// member's 氏名; a group's グループ名; a shift type's 略称 and 勤務名).
+struct OwnTable {
+  QString table;
+  QString key;
+  QStringList names;
+};
+const OwnTable& OwnTableOf(Owner owner);
+// Whether a month's snapshot of the owner's own table holds `key` for an
+// owner named `names` (as OwnTableOf lists them): an owner given that key
+// is the one the stored month had, put back. Nullopt on a database error.
+std::optional<bool> SnapshotKnowsOwnerAs(db::Connection& cn, Owner owner, int32_t key,
+                                         const QStringList& names);
 
 }  // namespace model

@@ -115,17 +115,31 @@ void RestoreSheetText() {
 }
 
 void RenameRosterRow(long id, long newId) {
+  RenameRosterRows({{static_cast<int32_t>(id), static_cast<int32_t>(newId)}});
+}
+
+void RenameRosterRows(const common::NumberMoves& moves) {
+  // All at once, so that two members who swap IDs keep their own rows.
+  const auto renamed = [&moves](long id) -> long {
+    const auto it = moves.find(static_cast<int32_t>(id));
+    return it == moves.end() ? id : std::max<int32_t>(it->second, 0);
+  };
   grid::Grid& g = sheets().flxSheet;
-  const QString text = QString::number(id);
-  for (int r = g.fixedRows(); r < g.rows(); ++r)
-    if (g.text(r, 0) == text) g.setText(r, 0, newId != 0 ? QString::number(newId) : QString());
+  for (int r = g.fixedRows(); r < g.rows(); ++r) {
+    const QString text = g.text(r, 0);
+    bool number = false;
+    const long id = text.toLong(&number);
+    if (!number || !moves.count(static_cast<int32_t>(id))) continue;
+    const long now = renamed(id);
+    g.setText(r, 0, now != 0 ? QString::number(now) : QString());
+  }
   std::vector<long>& reserved = period().ReservedFor.memberIds;
-  std::replace(reserved.begin(), reserved.end(), id, newId);
+  std::transform(reserved.begin(), reserved.end(), reserved.begin(), renamed);
   // So do the days read from the file as the member's.
   if (const std::shared_ptr<const StoredDaysRead>& known = sheets().daysRead) {
-    auto renamed = std::make_shared<StoredDaysRead>(*known);
-    std::replace(renamed->days.ids.begin(), renamed->days.ids.end(), id, newId);
-    sheets().daysRead = std::move(renamed);
+    auto days = std::make_shared<StoredDaysRead>(*known);
+    std::transform(days->days.ids.begin(), days->days.ids.end(), days->days.ids.begin(), renamed);
+    sheets().daysRead = std::move(days);
   }
 }
 

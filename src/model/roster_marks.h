@@ -4,6 +4,7 @@
 // shifts, the marks of the current row and column in the header cells, and
 // two small checks on the period state.
 
+#include "common/data_stamp.h"
 #include "common/grid.h"
 
 namespace model {
@@ -24,6 +25,9 @@ void RestoreSheetTextAndRead();
 // staff roster window puts the row's days and reservations back on the
 // member who had them, and on no other member who takes the ID later.
 void RenameRosterRow(long id, long newId);
+// The same for every member of `moves` at once (an ID to its new ID, 0 or
+// less for none).
+void RenameRosterRows(const common::NumberMoves& moves);
 // Every roster row, and every row of the reservation arrays, names no
 // member: the member list was emptied.
 void ForgetRosterRows();

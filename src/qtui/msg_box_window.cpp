@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "common/command_reads.h"
 #include "common/msg_box.h"
 #include "common/ui_services.h"
 #include "db/settings_store.h"
@@ -234,8 +235,14 @@ bool MsgBoxWindow::eventFilter(QObject* o, QEvent* e) {
 }
 
 void storeMsgBoxSize(int widthPx, int heightPx) {
-  db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("幅_MyMsgBox"), widthPx);
-  db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("高_MyMsgBox"), heightPx);
+  // The window's own size: bookkeeping, logged when it cannot be written.
+  common::WriteOwnPlace(QStringLiteral("メッセージ画面のサイズ"), [&] {
+    const QString error =
+        db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("幅_MyMsgBox"), widthPx);
+    return error.isEmpty()
+               ? db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("高_MyMsgBox"), heightPx)
+               : error;
+  });
 }
 
 }  // namespace qtui

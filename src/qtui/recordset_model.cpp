@@ -300,7 +300,17 @@ bool RecordsetModel::holdEdit(int row, int column, const QString& text) {
 bool RecordsetModel::commitRow(HeldRow held) {
   const int row = m_pendingRow;
   if (row < 0) return true;
-  if (m_hooks->checkRow && !m_hooks->checkRow(row)) return false;
+  if (m_hooks->checkRow) {
+    // A check that could not read what it checks against because another
+    // program holds the file is asked about as a store kept out is.
+    const common::ReadWatch checking;
+    if (!m_hooks->checkRow(row)) {
+      if (held != HeldRow::AskToLetGo || !checking.anotherProgramHeld()) return false;
+      if (!common::AskToLetHeldEntryGo(kRowNotStored, false)) return false;
+      cancelRow();
+      return true;
+    }
+  }
   bool written = false;
   const auto store = [&] {
     if (m_rs->Update()) return written = true;

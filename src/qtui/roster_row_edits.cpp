@@ -1,5 +1,6 @@
 #include "qtui/roster_row_edits.h"
 
+#include "common/data_stamp.h"
 #include "common/ui_services.h"
 #include "export/tally_queries.h"
 #include "qtui/recordset_model.h"
@@ -20,9 +21,16 @@ void refuseWhatNoRosterHolds(RecordsetModel* model, db::Connection& cn) {
     return false;
   };
   model->setCellCheck([model, &cn, textOf, told](int row, int column, const QString& text) {
-    return told(exporting::RawRowEditRefusal(
+    const common::ReadWatch reads;
+    const QString refusal = exporting::RawRowEditRefusal(
         cn, model->headerData(column, Qt::Horizontal).toString(), text,
-        textOf(row, QStringLiteral("ID")), textOf(row, QStringLiteral("日付"))));
+        textOf(row, QStringLiteral("ID")), textOf(row, QStringLiteral("日付")));
+    // A value of a new row that another program's write kept the check from
+    // reading is checked again as the row is stored, which that write keeps
+    // out as well: it stays typed, and leaving or closing tells or asks
+    // about the row. A stored row's edit, written at once, is refused.
+    if (!refusal.isEmpty() && row >= model->records() && reads.anotherProgramHeld()) return true;
+    return told(refusal);
   });
   RecordsetModel::RowHooks hooks;
   hooks.checkRow = [&cn, textOf, told](int row) {

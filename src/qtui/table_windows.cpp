@@ -77,8 +77,21 @@ void TableEditorWindow::takeRosterRowsOnly() {
   applyEditSwitch();
 }
 
+void TableEditorWindow::holdAddedRows(RecordsetModel::RowHooks hooks) {
+  m_model->setRowEdits(std::move(hooks), RecordsetModel::Held::AddedRow);
+  bindRowEdits(DataGrid_Table, m_model);
+  m_editTriggers = DataGrid_Table->editTriggers();
+  m_heldRows = true;
+  applyEditSwitch();
+}
+
+void TableEditorWindow::setDeletionQuestion(
+    std::function<std::optional<QString>(const std::vector<int>&)> question) {
+  m_deletionQuestion = std::move(question);
+}
+
 void TableEditorWindow::done(int result) {
-  if (m_rosterRows && !storeHeldRow(DataGrid_Table, HeldRow::AskToLetGo)) return;
+  if ((m_rosterRows || m_heldRows) && !storeHeldRow(DataGrid_Table, HeldRow::AskToLetGo)) return;
   QDialog::done(result);
 }
 
@@ -105,7 +118,10 @@ void TableEditorWindow::deleteSelectedRows() {
   std::vector<int> rows;
   for (const QModelIndex& at : DataGrid_Table->selectionModel()->selectedRows())
     if (at.row() < m_model->records()) rows.push_back(at.row());  // the adding row holds none
-  if (rows.empty() || !confirmRecordDelete(kDeleteRecordsQuestion)) return;
+  if (rows.empty()) return;
+  const std::optional<QString> question =
+      m_deletionQuestion ? m_deletionQuestion(rows) : kDeleteRecordsQuestion;
+  if (!question || !confirmRecordDelete(*question)) return;
   // The highest first, so that each removal leaves the rows still to go
   // where they were; the selection lists them in the order they were chosen.
   std::sort(rows.begin(), rows.end(), std::greater<>());

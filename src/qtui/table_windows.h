@@ -5,16 +5,18 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "db/recordset.h"
+#include "qtui/recordset_model.h"
 
 class QCheckBox;
 class QPlainTextEdit;
 class QTableView;
 
 namespace qtui {
-
-class RecordsetModel;
 
 // Shows the SQL text held in DlgValue (the window empties it) from a
 // recordset of its own. After the window has closed DlgValue is "change"
@@ -34,6 +36,14 @@ class TableEditorWindow : public QDialog {
   // and a new row is written once, whole, when it is left or the window
   // closes; a refused one keeps the window open.
   void takeRosterRowsOnly();
+  // The rows shown are a table whose rows others name by key: a new row is
+  // held until it is left or the window closes and then written once,
+  // whole, through `hooks` (a refused one keeps the window open).
+  void holdAddedRows(RecordsetModel::RowHooks hooks);
+  // The question asked before the selected rows (by model row) are
+  // deleted, in place of the grids' own: nullopt deletes nothing (the
+  // question told why it could not be asked).
+  void setDeletionQuestion(std::function<std::optional<QString>(const std::vector<int>&)> question);
 
   void done(int result) override;
 
@@ -47,6 +57,8 @@ class TableEditorWindow : public QDialog {
   db::Recordset m_rs;
   RecordsetModel* m_model;
   bool m_rosterRows = false;
+  bool m_heldRows = false;
+  std::function<std::optional<QString>(const std::vector<int>&)> m_deletionQuestion;
   // The ways into a cell while editing is allowed.
   QAbstractItemView::EditTriggers m_editTriggers = QAbstractItemView::AllEditTriggers;
 };

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <optional>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
 #include "common/shell_state.h"
@@ -387,12 +388,19 @@ QString frm集計::SizeText() const {
 
 void frm集計::Form_Unload() {
   // A layout that may not have been read is not written over.
+  // The window's own tab, size and column widths: bookkeeping, logged when
+  // they cannot be written.
   if (m_loaded && !m_openFailed) {
-    db::SetDt(集計表Tab, currentTab());
-    db::SetDt(集計表幅高, SizeText());
     SaveTabColumnWidths();
-    db::SetDt(集計表列幅,
-              JoinWidthLists(QStringList(TabColumnWidths.begin(), TabColumnWidths.end())));
+    common::WriteOwnPlace(QStringLiteral("集計表の画面サイズ・列幅"), [this] {
+      QString error = db::SetDt(集計表Tab, currentTab());
+      if (error.isEmpty()) error = db::SetDt(集計表幅高, SizeText());
+      if (error.isEmpty())
+        error =
+            db::SetDt(集計表列幅,
+                      JoinWidthLists(QStringList(TabColumnWidths.begin(), TabColumnWidths.end())));
+      return error;
+    });
   }
   m_loaded = false;
   for (QTableView* g : m_grids)

@@ -34,6 +34,7 @@
 #include "db/backup_settings.h"
 #include "db/database_copy.h"
 #include "db/db_connections.h"
+#include "db/db_error.h"
 #include "db/schema_upgrade.h"
 #include "qtui/control_routines.h"
 #include "qtui/error_guard.h"
@@ -370,7 +371,8 @@ void frmバックアップ::cmd削除_Click() {
   // One that another program has open is said so, as the roster files
   // window says it.
   if (const QString refusal = DeleteBackup(name); db::IsInUseVerdict(refusal))
-    ui::services().msgBox(refusal, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("使用中"));
+    ui::services().msgBox(db::InWords(refusal), ui::vbOKOnly | ui::vbExclamation,
+                          QStringLiteral("使用中"));
   RefreshBackupList();
   clearSelection();
 }

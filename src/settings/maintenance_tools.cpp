@@ -24,7 +24,7 @@
 #include "common/shell_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
-#include "conditions/shift_type_numbers.h"
+#include "conditions/raw_key_writes.h"
 #include "db/db_connections.h"
 #include "db/failed_steps.h"
 #include "db/schema_upgrade.h"
@@ -45,7 +45,6 @@ namespace {
 
 const QString kImportError = QStringLiteral("インポートエラー");
 const QString kShiftTable = QStringLiteral("T_勤務表");
-const QString kShiftTypes = QStringLiteral("T_勤務種別表");
 const QString kConfirm = QStringLiteral("\r\n\r\nよろしいですか？");
 
 QString nulJoined(std::initializer_list<QString> parts) {
@@ -267,35 +266,56 @@ void frm保守::importOneTable(int row) {
     return;
   }
   ui::UiServices& ui = ui::services();
-  if (ui.msgBox(file + QStringLiteral(" の \r\n") + table +
-                    QStringLiteral(" をインポートします。") + kConfirm,
-                ui::vbOKCancel, QStringLiteral("インポート確認")) != ui::vbOK)
-    return;
-  const std::optional<bool> found = model::TableExistsInDb(file, table);
-  if (!found) {
+  const auto unreadable = [&] {
     common::NoteFailedReadsTold();
     ui.msgBox(file + QStringLiteral(" を読み込めませんでした。\r\n\r\n") + db::Cn().error().text(),
               ui::vbOKOnly, kImportError);
-    return;
+  };
+  const auto present = [&] {
+    const std::optional<bool> found = model::TableExistsInDb(file, table);
+    if (!found) {
+      unreadable();
+      return false;
+    }
+    if (!*found)
+      ui.msgBox(QStringLiteral("指定のデータベースには、「 ") + table +
+                    QStringLiteral(" 」が存在しません！"),
+                ui::vbOKOnly, kImportError);
+    return *found;
+  };
+  // A table others name by key is read first: the question names the
+  // owners the import deletes and the keys it gives while others name them.
+  const QString lead =
+      file + QStringLiteral(" の \r\n") + table + QStringLiteral(" をインポートします。");
+  QString question = lead;
+  std::set<int32_t> adopted;
+  const std::optional<conditions::KeyTable> keys = conditions::KeyTableOf(table);
+  if (keys) {
+    if (!present()) return;
+    const std::optional<std::vector<conditions::OwnerRow>> now = conditions::ReadOwnerRows(*keys),
+                                                           then = conditions::ReadOwnerRows(*keys,
+                                                                                            file);
+    if (!now || !then) return unreadable();
+    const std::optional<QString> asked = conditions::RawWriteQuestionText(
+        *keys, conditions::PlanOwnerRows(*now, *then, false), lead, &adopted, kImportError);
+    if (!asked) return;
+    question = *asked;
   }
-  if (!*found) {
-    ui.msgBox(QStringLiteral("指定のデータベースには、「 ") + table +
-                  QStringLiteral(" 」が存在しません！"),
-              ui::vbOKOnly, kImportError);
+  if (ui.msgBox(question + kConfirm, ui::vbOKCancel | (question != lead ? ui::vbDefaultButton2 : 0),
+                QStringLiteral("インポート確認")) != ui::vbOK ||
+      (!keys && !present()))
     return;
-  }
-  // The table imported, what names the shift types it renumbers, and the
-  // roster that shows it (the reservations) are one change of the file.
+  // The table imported, what names the keys it moves, and the roster that
+  // shows it (the reservations) are one change of the file.
   const QString notDone = QStringLiteral("次をインポートしていません：\r\n・") + table;
-  const bool types = table == kShiftTypes;
   db::CommandChange change;
-  conditions::ShiftTypePlan plan;
-  const auto copy = [&] { return model::CopyTableFromDb(table, file, types) == 0; };
-  if (!(types ? conditions::FollowShiftTableWrite(copy, &plan) : copy())) {
+  conditions::RawKeyWrite written;
+  const auto copy = [&] { return model::CopyTableFromDb(table, file, keys.has_value()) == 0; };
+  if (!(keys ? conditions::FollowRawKeyWrite(*keys, copy, adopted, false, &written) : copy())) {
     const db::Error error = db::Cn().error();
     change.rollback();
-    if (plan.refusal.refused() || !plan.failure.ok())
-      conditions::TellShiftTableNotWritten(plan, notDone, kImportError);
+    if (!written.refusal.isEmpty() || !written.failure.ok())
+      conditions::TellRawKeyNotWritten(written, notDone, kImportError);
     else
       db::TellFailedStep(error, notDone, kImportError, ui::vbOKOnly);
     return;
@@ -306,7 +326,7 @@ void frm保守::importOneTable(int row) {
     if (!load.failed()) change.commit();
   }
   if (!change.commit()) return;
-  if (types) conditions::TellShiftTableWritten(plan);
+  if (keys) conditions::TellRawKeyWritten(written);
   common::TellDone(table + QStringLiteral(" インポート完了"), ui::vbOKOnly,
                    QStringLiteral("正常終了"));
 }

@@ -24,7 +24,7 @@
 #include "common/value_conv.h"
 #include "common/waits.h"
 #include "conditions/color_palette.h"
-#include "conditions/shift_type_numbers.h"
+#include "conditions/raw_key_writes.h"
 #include "db/db_connections.h"
 #include "db/db_upkeep.h"
 #include "db/failed_steps.h"
@@ -57,8 +57,8 @@ constexpr int kInitCol = 5;
 constexpr int kImportCol = 6;
 constexpr long kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 const QString kShiftTable = QStringLiteral("T_勤務表");
-const QString kShiftTypes = QStringLiteral("T_勤務種別表");
 const QString kTitle = QStringLiteral("保守");
+const QString kWritesNothing = QStringLiteral("何も書き込んでいません。");
 const QString kClosesWritingNothing = QStringLiteral(
     "保守画面を閉じます。何も書き込んでいません。\r\n"
     "ほかのプログラムが書き込みを終えてから、開き直してください。");
@@ -80,30 +80,93 @@ QWidget* makePage(QWidget* parent) {
   return p;
 }
 
-// A write of the shift-type table's rows in the table viewer, one change of
-// the file with what names the types (a type renumbered takes its stored
-// days, reservations and conditions along); told when it is refused or
-// fails, but for the write's own refusal, which the viewer tells.
-bool writeShiftTypeRows(const std::function<bool()>& write) {
-  const QString notDone = QStringLiteral("次を保存していません：\r\n・勤務種別表の入力");
+// A write of the rows of a table that others name by key, in the table
+// viewer: one change of the file with what names the keys (a member's new
+// ID takes her stored days along, a type renumbered its days and
+// conditions), `adopted` the keys whose orphans the user gave to the owner
+// given the key; told when it is refused or fails, but for the write's own
+// refusal, which the viewer tells.
+bool writeKeyRows(conditions::KeyTable table, const std::function<bool()>& write,
+                  const std::set<int32_t>& adopted = {}) {
+  const QString notDone =
+      QStringLiteral("次を保存していません：\r\n・") +
+      (table == conditions::KeyTable::Members  ? QStringLiteral("名簿の入力")
+       : table == conditions::KeyTable::Groups ? QStringLiteral("グループの入力")
+                                               : QStringLiteral("勤務種別表の入力"));
   db::Connection& cn = db::Cn();
-  conditions::ShiftTypePlan plan;
+  conditions::RawKeyWrite written;
   db::Transaction tx(cn);
   if (!tx.active()) {
     db::TellFailedStep(cn.error(), notDone, kTitle, ui::vbOKOnly);
     return false;
   }
-  if (!conditions::FollowShiftTableWrite(write, &plan)) {
+  if (!conditions::FollowRawKeyWrite(table, write, adopted, true, &written)) {
     tx.rollback();
-    conditions::TellShiftTableNotWritten(plan, notDone, kTitle);
+    conditions::TellRawKeyNotWritten(written, notDone, kTitle);
     return false;
   }
   if (!tx.commit()) {
     db::TellFailedStep(cn.error(), notDone, kTitle, ui::vbOKOnly);
     return false;
   }
-  conditions::TellShiftTableWritten(plan);
+  conditions::TellRawKeyWritten(written);
   return true;
+}
+
+// The column of the model whose header is `name`, -1 for none.
+int columnOf(const qtui::RecordsetModel& model, const QString& name) {
+  for (int c = 0; c < model.columnCount(); ++c)
+    if (model.headerData(c, Qt::Horizontal).toString().compare(name, Qt::CaseInsensitive) == 0)
+      return c;
+  return -1;
+}
+
+// The owner a row of the viewer shows, as typed so far.
+conditions::OwnerRow ownerOnRow(const qtui::RecordsetModel& model, conditions::KeyTable table,
+                                int row) {
+  const QStringList columns = conditions::KeyTableColumns(table);
+  conditions::OwnerRow owner;
+  owner.key = model.text(row, columnOf(model, columns[0])).toInt();
+  for (qsizetype c = 1; c < columns.size(); ++c)
+    owner.names << model.text(row, columnOf(model, columns[c]));
+  return owner;
+}
+
+// The viewer of a table whose rows others name by key: every write follows
+// the keys, a new row is written whole once it is left, and a deletion or
+// a key given while others name it asks first, naming them.
+void followKeysIn(qtui::TableEditorWindow& viewer, conditions::KeyTable table) {
+  qtui::RecordsetModel* model = viewer.model();
+  model->setWriteHook(
+      [table](const std::function<bool()>& write) { return writeKeyRows(table, write); });
+  qtui::RecordsetModel::RowHooks hooks;
+  hooks.storeRow = [model, table](int row, const QStringList&, const std::function<bool()>& store) {
+    conditions::OwnerPlan plan;
+    plan.added.push_back(ownerOnRow(*model, table, row));
+    std::set<int32_t> adopted;
+    const std::optional<QString> question =
+        conditions::RawWriteQuestionText(table, plan, QString(), &adopted, kTitle);
+    if (!question) return false;
+    if (!question->isEmpty() &&
+        ui::services().msgBox(*question + QStringLiteral("\r\n\r\n作成しますか？"),
+                              ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbQuestion,
+                              table == conditions::KeyTable::Members
+                                  ? QStringLiteral("ID確認")
+                                  : QStringLiteral("番号確認")) != ui::vbOK)
+      return false;
+    return writeKeyRows(table, store, adopted);
+  };
+  viewer.holdAddedRows(std::move(hooks));
+  viewer.setDeletionQuestion([model, table](const std::vector<int>& rows) {
+    conditions::OwnerPlan plan;
+    for (int row : rows) {
+      const conditions::OwnerRow owner = ownerOnRow(*model, table, row);
+      plan.was[owner.key] = owner.names;
+      plan.deleted.insert(owner.key);
+    }
+    return conditions::RawWriteQuestionText(table, plan, qtui::kDeleteRecordsQuestion, nullptr,
+                                            QStringLiteral("削除確認"));
+  });
 }
 
 }  // namespace
@@ -358,7 +421,8 @@ void frm保守::flx_TableList_DblClick(int row, int col) {
       qtui::TableEditorWindow viewer(this);
       if (common::TellFailedRead(load, kTitle, notOpened)) return;
       if (*name == QStringLiteral("T_勤務表")) viewer.takeRosterRowsOnly();
-      if (*name == kShiftTypes) viewer.model()->setWriteHook(writeShiftTypeRows);
+      if (const std::optional<conditions::KeyTable> keys = conditions::KeyTableOf(*name))
+        followKeysIn(viewer, *keys);
       viewer.exec();
     }
     if (!common::NullToSpc(sh.DlgValue).isEmpty()) tableChanged(*name);
@@ -373,10 +437,10 @@ void frm保守::tableChanged(const QString& table) {
   markDirty(fraTabStrip[0]);
   // A table edited, imported or emptied as a table: the copies of what it
   // holds hear of it, and no copy follows the IDs or numbers it may have
-  // given to others, but for the shift types' (their writes tell how their
-  // numbers moved themselves).
+  // given to others, but for the tables others name by key (their writes
+  // tell how their keys moved themselves).
   const unsigned part = common::DataPartOfTable(table);
-  if (table != kShiftTypes) common::NoteNumbersUnknown(part);
+  if (!conditions::KeyTableOf(table)) common::NoteNumbersUnknown(part);
   common::TellDataChanged(part);
   // Members added, deleted or reordered move the roster grid's rows: the
   // refresh then puts each member's cells back by ID, as after the staff
@@ -407,11 +471,58 @@ void frm保守::initOneTable(int row) {
     openShiftPanel();
     return;
   }
-  if (ui::services().msgBox(e.table + QStringLiteral("初期化します。よろしいですか？"),
-                            ui::vbOKCancel | ui::vbDefaultButton2,
-                            QStringLiteral("初期化")) == ui::vbCancel)
+  const QString title = QStringLiteral("初期化");
+  const std::optional<conditions::KeyTable> keys = conditions::KeyTableOf(e.table);
+  QString question = e.table + QStringLiteral("初期化します。よろしいですか？");
+  if (keys) {
+    // Every owner of the table goes: the question names what names them.
+    const common::ReadWatch read;
+    const std::optional<std::vector<conditions::OwnerRow>> owners =
+        conditions::ReadOwnerRows(*keys);
+    if (!owners) {
+      if (!common::TellFailedRead(read, title, kWritesNothing))
+        ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly | ui::vbExclamation, title);
+      return;
+    }
+    const std::optional<QString> asked = conditions::RawWriteQuestionText(
+        *keys, conditions::PlanOwnerRows(*owners, {}, true), question, nullptr, title);
+    if (!asked) return;
+    question = *asked;
+    if (*keys == conditions::KeyTable::Members)
+      question +=
+          QStringLiteral("\r\n\r\nただし予定休み数（T_Work_予定休み数）は一緒に初期化します。");
+  }
+  if (ui::services().msgBox(question, ui::vbOKCancel | ui::vbDefaultButton2, title) == ui::vbCancel)
     return;
-  if (const QString why = model::InitListedTable(e); !why.isEmpty()) {
+  QString why;
+  const auto init = [&] { return (why = model::InitListedTable(e)).isEmpty(); };
+  if (keys) {
+    // The owners go as rows: what names them stays, named by key, and the
+    // copies hear that they went.
+    db::Connection& cn = db::Cn();
+    conditions::RawKeyWrite written;
+    db::Transaction tx(cn);
+    if (tx.active() && conditions::FollowRawKeyWrite(*keys, init, {}, true, &written) &&
+        tx.commit()) {
+      conditions::TellRawKeyWritten(written);
+    } else {
+      const db::Error error = written.failure.ok() ? cn.error() : written.failure;
+      tx.rollback();
+      // A refusal says why; a read that failed was told as it failed.
+      if (!written.refusal.isEmpty() ||
+          (db::refusedAfterFailedRead(error) && common::CommandReadFailed())) {
+        conditions::TellRawKeyNotWritten(written, QString(), title);
+        return;
+      }
+      // Any other failure is told as the table's own failure is, below.
+      if (why.isEmpty())
+        why =
+            QStringLiteral("「%1」を初期化できませんでした。\r\n\r\n").arg(e.table) + error.text();
+    }
+  } else {
+    init();
+  }
+  if (!why.isEmpty()) {
     common::TellNotDone(why, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("初期化エラー"));
     return;
   }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
 #include "common/msg_box.h"
@@ -469,7 +470,8 @@ void frmベストシフトリスト::closeEvent(QCloseEvent* e) {
     if (!m_readFailed) {
       QString text;
       for (int width : m_widths) text += QString::number(width) + u',';
-      db::SetDt(k::T_設定値::ベストシフト列幅, text);
+      common::WriteOwnPlace(QStringLiteral("ベストシフトリストの列幅"),
+                            [&text] { return db::SetDt(k::T_設定値::ベストシフト列幅, text); });
     }
     e->accept();
   });

@@ -54,6 +54,21 @@ inline void clickInMaintenance(app::frm勤務管理& control, ui::ScriptedUi& ui
   ui.msgBoxAnswers.clear();
 }
 
+// The maintenance window opened from the control window's menu on
+// 初期化・インポート, `act` run in it, 閉じる.
+inline void inMaintenance(app::frm勤務管理& control,
+                          const std::function<void(settings::frm保守*)>& act) {
+  bool used = false;
+  qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
+    act(maintenance);
+    QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
+    used = true;
+  });
+  control.action(app::ctl::mnu保守タブ, 2)->trigger();
+  qttest::settle();
+  EXPECT_TRUE(used);
+}
+
 // 全てインポート from `source`.
 inline void importAllTables(app::frm勤務管理& control, ui::ScriptedUi& ui, const QString& source,
                             const std::function<void()>& arm) {

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <functional>
@@ -252,6 +253,62 @@ std::string caseName(const testing::TestParamInfo<GridCase>& info) {
          (info.param.answer == ui::vbYes ? "LetGo" : "Kept");
 }
 INSTANTIATE_TEST_SUITE_P(Grids, GridRowHeld, testing::ValuesIn(gridCases()), caseName);
+
+// The grids of stored roster rows check a new row against the file before
+// they store it: held by another program's write that keeps out reads too,
+// the check's box says why in words, and the close asks whether to close
+// without the row all the same. いいえ keeps the window and the row; the
+// next close, still held, asks again.
+class GridRowCheckHeld : public GridRowHeld {};
+
+TEST_P(GridRowCheckHeld, IsToldInWordsAndAskedAboutAtTheClose) {
+  const GridCase& c = GetParam();
+  const HeldGrid& g = *c.grid;
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  g.open(*m_window, [&](const GridWindow& w) {
+    const QPointer<QWidget> alive(w.window);
+    typeTheRow(w.grid, g);
+    auto* model = qobject_cast<qtui::RecordsetModel*>(w.grid->model());
+    ASSERT_NE(model, nullptr);
+    m_ui->shown.clear();
+    const testsupport::FailingLoad held(testsupport::LoadFailure::HeldDuringLoad,
+                                        m_folder.sampleWard(), QString());
+    // The check's box, then the question.
+    m_ui->msgBoxAnswers = {ui::vbOK, c.answer};
+    close(w, c.way);
+    EXPECT_EQ(!alive || !w.window->isVisible(), c.answer == ui::vbYes);
+    if (alive && w.window->isVisible()) {
+      ASSERT_GE(model->pendingRow(), 0);
+      for (qsizetype i = 0; i < g.typed.size(); ++i)
+        EXPECT_EQ(model->text(model->pendingRow(), g.firstColumn + static_cast<int>(i)),
+                  g.typed[i]);
+      m_ui->msgBoxAnswers = {ui::vbOK, ui::vbYes};
+      close(w, c.way);
+    }
+    m_ui->msgBoxAnswers.clear();
+    EXPECT_TRUE(!alive || !w.window->isVisible());
+  });
+  const QStringList asked = told(*m_ui, true);
+  ASSERT_EQ(asked.size(), c.answer == ui::vbYes ? 1 : 2) << asked.join(u'\n').toStdString();
+  for (const QString& question : asked)
+    EXPECT_TRUE(question.contains(u"保存せずに閉じますか"_s)) << question.toStdString();
+  for (const QString& box : told(*m_ui, false)) {
+    EXPECT_TRUE(box.contains(u"読み込めなかったため"_s)) << box.toStdString();
+    EXPECT_FALSE(box.contains(QRegularExpression(u"(^|\\s)-?[0-9]{4,} "_s))) << box.toStdString();
+  }
+  EXPECT_EQ(rows(g.stored), QStringList());
+}
+
+std::vector<GridCase> checkedGridCases() {
+  std::vector<GridCase> cases;
+  for (const HeldGrid* g : {&kGrids[1], &kGrids[4]})
+    for (Way way : {Way::CloseButton, Way::CloseBox})
+      for (int answer : {ui::vbYes, ui::vbNo})
+        if (way != Way::CloseButton || g->closeButton) cases.push_back({g, way, answer});
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Grids, GridRowCheckHeld, testing::ValuesIn(checkedGridCases()), caseName);
 
 }  // namespace
 }  // namespace apptest

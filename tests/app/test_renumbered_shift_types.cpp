@@ -96,15 +96,7 @@ class ShiftTypeNumbers : public apptest::SampleWardProgram {
   }
   // 保守 opened on 初期化・インポート, `act` run in it, 閉じる.
   void inMaintenance(const std::function<void(settings::frm保守*)>& act) {
-    bool used = false;
-    qttest::whenShown<settings::frm保守>([&](settings::frm保守* maintenance) {
-      act(maintenance);
-      QTest::mouseClick(maintenance->cmdClose[0], Qt::LeftButton);
-      used = true;
-    });
-    m_window->action(ctl::mnu保守タブ, 2)->trigger();
-    qttest::settle();
-    EXPECT_TRUE(used);
+    apptest::inMaintenance(*m_window, act);
   }
   // The table viewer of T_勤務種別表: 編集可 ticked, `no` typed into the
   // number of the type `abbr`, Enter. A number refused stays in its editor:

@@ -38,6 +38,7 @@
 #include "support/case_printer.h"
 #include "support/damaged_files.h"
 #include "support/file_holders.h"
+#include "support/other_writer.h"
 #include "support/period_db_fixture.h"
 #include "views/input_dlg.h"
 
@@ -362,7 +363,7 @@ TEST_P(CommandOnAHeldRosterFile, IsRefusedAsInUseAndTheFileStays) {
             QStringList({change == FileChange::Delete ? "削除確認" : "リネーム確認", "使用中"}));
   const QStringList shown = m_ui->texts(QStringLiteral("msgBox"));
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("3045 '%1' ").arg(inFolder("a.mde"))))
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("'%1' ").arg(inFolder("a.mde"))))
       << shown[1].toStdString();
   // Beside them, the journal of a write under way.
   EXPECT_TRUE(files().contains("a.mde"));
@@ -753,6 +754,74 @@ TEST_F(RosterFiles, SaveSampleDbReplacesAFileOnlyWhenTheUserSaysSo) {
     }
   }
 }
+
+// 作成例に保存 onto a roster file that another program has open through
+// SQLite (in a write transaction, its journal beside the file; reading it;
+// or killed in a write, its journal left): refused before anything is
+// written, 「はい」 to the replace question notwithstanding. Both files and
+// the journal stay byte for byte as they were, and the writer's commit
+// stands.
+struct HeldTargetCase {
+  const char* label;
+  const char* sql;
+  bool killed;
+};
+void PrintTo(const HeldTargetCase& c, std::ostream* os) { *os << c.label; }
+class SaveSampleOntoAFileInUse : public RosterFiles,
+                                 public ::testing::WithParamInterface<HeldTargetCase> {};
+
+TEST_P(SaveSampleOntoAFileInUse, IsRefusedWritingNothing) {
+  const HeldTargetCase& c = GetParam();
+  makeRosterFile("held.mde", "", "朝倉");
+  const QString target = inFolder("held.mde");
+  const auto stored = [this] {
+    return db::PeekText(dbFile(), QStringLiteral("SELECT count(*) || '/' || COALESCE(sum(勤務No), "
+                                                 "0) FROM T_勤務表"));
+  };
+  const std::optional<QString> storedBefore = stored();
+  testsupport::OtherProcessWriter other(target, c.sql);
+  if (c.killed) other.kill();
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+  };
+  const QByteArray bytes = bytesOf(target), journal = bytesOf(target + "-journal");
+  ASSERT_EQ(journal == "<none>", QString::fromLatin1(c.label) == u"Reading");
+  m_ui->msgBoxAnswers = {ui::vbYes};
+  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(inFolder("held"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  app::SaveSampleDb();
+  const QStringList boxes = m_ui->texts("msgBox");
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.last().startsWith("保存できませんでした。")) << boxes.last().toStdString();
+  EXPECT_TRUE(boxes.last().contains("held.mde は使用中のため、置き換えられません。"))
+      << boxes.last().toStdString();
+  EXPECT_FALSE(boxes.contains("保存完了"));
+  EXPECT_EQ(bytesOf(target), bytes);
+  EXPECT_EQ(bytesOf(target + "-journal"), journal);
+  EXPECT_EQ(stored(), storedBefore);
+  EXPECT_EQ(files(), QStringList{"held.mde"} +
+                         (journal == "<none>" ? QStringList{} : QStringList{"held.mde-journal"}));
+  if (c.killed) return;
+  // The other program goes on: its commit stands.
+  EXPECT_TRUE(other.next());
+  if (QString::fromLatin1(c.sql).contains("UPDATE")) {
+    EXPECT_EQ(db::PeekText(target, QStringLiteral("SELECT 説明 FROM T_PrimeData")),
+              QStringLiteral("他のプログラム"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, SaveSampleOntoAFileInUse,
+    ::testing::Values(
+        HeldTargetCase{"Writing", "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '他のプログラム'",
+                       false},
+        HeldTargetCase{"Reading", "BEGIN; SELECT count(*) FROM T_名簿", false},
+        HeldTargetCase{"KilledWhileWriting",
+                       "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '他のプログラム'", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // A roster file's name of `bytes` bytes (長 takes three, ".mde" four).
 QString nameOfBytes(int bytes) { return QString((bytes - 4) / 3, QChar(u'長')) + ".mde"; }

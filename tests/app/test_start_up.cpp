@@ -541,7 +541,8 @@ TEST_F(StartUp, ADatabaseAnotherProgramReadsIsInUseOnceAtTheStart) {
     restart();
     putRosterFile(u"ward.mde"_s);
     const bool own = c.file == kDb;
-    const QString inUse = u"3045 '"_s + path(c.file) +
+    // In words: no error number.
+    const QString inUse = u"'"_s + path(c.file) +
                           u"' は使用中です。ほかのプログラムが書き込みを終えてから、"
                           u"もう一度実行して下さい。"_s;
     {

@@ -269,6 +269,29 @@ TEST_F(AutoBackupTest, AFailedCopyIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(m_ui->shown.size(), 1u);
 }
 
+// Another program writing the database all the while: no copy. Told in one
+// box, in words; the start, which tells it itself, is told nothing and
+// learns that the file was held.
+TEST_F(AutoBackupTest, ADatabaseAnotherProgramWritesIsToldInWordsOrLeftToTheStart) {
+  testsupport::OtherProcessWriter other(
+      path(db), "BEGIN EXCLUSIVE; UPDATE T_PrimeData SET 説明 = '書きかけ'");
+  bool held = false;
+  EXPECT_TRUE(common::AutoBackup(QStringLiteral("shift_db"), true, &held)
+                  .contains(QStringLiteral("は使用中です。")));
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(m_ui->shown.empty());
+  EXPECT_TRUE(copies().isEmpty());
+
+  EXPECT_NE(common::AutoBackup(QStringLiteral("shift_db"), true), "");
+  const QStringList boxes = m_ui->texts("msgBox");
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("自動バックアップに失敗しました。\r\n\r\n'")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("は使用中です。"))) << boxes[0].toStdString();
+  EXPECT_FALSE(boxes[0].contains(QStringLiteral("locked"))) << boxes[0].toStdString();
+  EXPECT_TRUE(copies().isEmpty());
+}
+
 class AutoBackupOfADamagedDatabase
     : public AutoBackupTest,
       public testing::WithParamInterface<testsupport::DamagedDatabase> {};

@@ -928,6 +928,10 @@ QString refusedSwitch(const QString& file, const QString& why) {
          QStringLiteral(" を開けませんでした。//") + why;
 }
 
+// The error of a file in use as a box tells it: in words, without its
+// number.
+QString inWords(const QString& error) { return error.mid(error.indexOf(u' ') + 1); }
+
 QString writtenElsewhere(const QString& file) {
   return QStringLiteral("3045 '") + file +
          QStringLiteral(
@@ -948,7 +952,7 @@ TEST_F(ProgramJourneys, ASwitchToAHeldBaseLeavesTheProgramAndItsStoresOnTheRoste
                                        QStringLiteral("the switch is answered"));
   ASSERT_TRUE(ranToTheEnd(r));
   EXPECT_EQ(boxesShown(r).filter(QStringLiteral("を開けませんでした")),
-            QStringList{refusedSwitch(base(), writtenElsewhere(base()))})
+            QStringList{refusedSwitch(base(), inWords(writtenElsewhere(base())))})
       << r.out.toStdString();
   EXPECT_EQ(r.out.count(QStringLiteral("on: ") + apptest::kSampleWard + u'\n'), 2)
       << r.out.toStdString();
@@ -987,7 +991,7 @@ TEST_F(ProgramJourneys, ARosterFileAnotherProgramHasOpenIsInUseByEveryWayIn) {
   ASSERT_TRUE(db::lockfile::isLockedByOther(db::lockfile::lockPathFor(m_folder.sampleWard())));
   const QByteArray ward = testsupport::readBytes(m_folder.sampleWard());
   const QString inUse = refusedSwitch(
-      m_folder.sampleWard(), QStringLiteral("3045 '") + m_folder.sampleWard() +
+      m_folder.sampleWard(), QStringLiteral("'") + m_folder.sampleWard() +
                                  QStringLiteral("' はほかのプログラムが開いています。"
                                                 "そのプログラムがこのファイルを閉じてから、"
                                                 "もう一度実行して下さい。"));
@@ -1292,8 +1296,9 @@ TEST_P(OneFileByEveryName, IsInUseToASecondProgramAndTheFirstsStoreStays) {
         c.way == WayIn::FileMenu ? QStringLiteral("open-named") : QStringLiteral("open-and-close"),
         name, m_other.path());
     ASSERT_TRUE(ranToTheEnd(second));
-    EXPECT_EQ(boxesShown(second),
-              QStringList{refusedSwitch(seenByOther(name), openElsewhere(seenByOther(name)))});
+    EXPECT_EQ(
+        boxesShown(second),
+        QStringList{refusedSwitch(seenByOther(name), inWords(openElsewhere(seenByOther(name))))});
     EXPECT_TRUE(second.out.contains(QStringLiteral("on: shift_db.mde\n")))
         << second.out.toStdString();
   }
@@ -1330,7 +1335,7 @@ TEST_P(AFileAnotherProgramHolds, IsNeitherDeletedNorRenamedByASecondProgram) {
   ASSERT_TRUE(ranToTheEnd(second));
   EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
             QStringList{QStringLiteral("使用中|") +
-                        openElsewhere(seenByOther(QStringLiteral("ward_a.mde")))})
+                        inWords(openElsewhere(seenByOther(QStringLiteral("ward_a.mde"))))})
       << second.out.toStdString();
   EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
   EXPECT_TRUE(QFileInfo(ward()).isFile());
@@ -1384,7 +1389,7 @@ TEST_F(SharedRosterFolder, ABackupAnotherProgramHoldsIsNeitherDeletedNorPrunedBy
       run(QStringLiteral("delete-backup"), QFileInfo(held).fileName(), m_other.path());
   ASSERT_TRUE(ranToTheEnd(second));
   EXPECT_EQ(boxesShown(second).filter(QStringLiteral("使用中|")),
-            QStringList{QStringLiteral("使用中|") + openElsewhere(held)})
+            QStringList{QStringLiteral("使用中|") + inWords(openElsewhere(held))})
       << second.out.toStdString();
   EXPECT_TRUE(second.out.contains(QStringLiteral("listed: yes\n"))) << second.out.toStdString();
   EXPECT_TRUE(QFileInfo(held).isFile());

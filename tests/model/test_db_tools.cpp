@@ -156,11 +156,18 @@ TEST_F(DbToolsTest, AFolderWithoutTheDatabaseOrTheSameFolderIsAskedAgain) {
   EXPECT_TRUE(calls().isEmpty());
 }
 
+// The refusal names the file as the folder spells it.
 TEST_F(DbToolsTest, AFolderInUseIsRefused) {
-  const QString root = makeRoot(QStringLiteral("busy"));
-  ForeignLock lock(root + QStringLiteral("/App_Data/Shift_Db.mde"));
+  const QString root =
+      makeRoot(QStringLiteral("busy"), QStringLiteral("app_data"), QStringLiteral("shift_db.mde"));
+  ForeignLock lock(root + QStringLiteral("/app_data/shift_db.mde"));
   EXPECT_FALSE(model::SetShareFolder(picker({root})));
   EXPECT_EQ(shown(), QStringList{"使用中"});
+  const QStringList texts = m_ui->texts(QStringLiteral("msgBox"));
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].contains(QStringLiteral("\r\n") + root +
+                                QStringLiteral("/app_data/shift_db.mde\r\n")))
+      << texts[0].toStdString();
   EXPECT_EQ(shareContent(), "<none>");
 }
 

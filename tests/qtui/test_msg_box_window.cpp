@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/qt_test_support.h"
+#include "common/file_routines.h"
 #include "common/msg_box.h"
 #include "common/scripted_ui.h"
 #include "common/shell_state.h"
@@ -17,6 +19,7 @@
 #include "db/settings_store.h"
 #include "qtui/msg_box_window.h"
 #include "support/case_printer.h"
+#include "support/other_writer.h"
 
 namespace {
 
@@ -271,6 +274,36 @@ INSTANTIATE_TEST_SUITE_P(TextModes, MsgBoxCopy, ::testing::Values(-1, 1),
                          [](const ::testing::TestParamInfo<long>& info) {
                            return info.param == 1 ? "Plain" : "Coloured";
                          });
+
+// Its own size, not written at its close while another program writes the
+// file, is bookkeeping: logged, and no box tells it as an operation left
+// undone.
+TEST_F(MsgBoxDb, ItsOwnSizeThatCannotBeWrittenIsOnlyLogged) {
+  qttest::ScopedServices<qtui::QtUiServices> services;
+  testsupport::OtherProcessWriter other(
+      dbFile(), "BEGIN EXCLUSIVE; UPDATE T_PrimeData SET 説明 = '書きかけ'");
+  // Every window shown modally is answered and counted, a box of a failure
+  // too.
+  QStringList shown;
+  QTimer answering;
+  answering.setInterval(5);
+  QObject::connect(&answering, &QTimer::timeout, [&shown] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    shown << w->windowTitle();
+    if (auto* box = dynamic_cast<MsgBoxWindow*>(w))
+      box->button(0)->click();
+    else
+      w->close();
+  });
+  answering.start();
+  common::MyMsgBox("本文", 0, "題名", 640, 300);
+  qttest::settle();
+  answering.stop();
+  EXPECT_EQ(shown, QStringList{"題名"});
+  EXPECT_TRUE(common::MyFileRead(m_dir.path() + QStringLiteral("/log/log.txt"))
+                  .contains(QStringLiteral("メッセージ画面のサイズを保存していません")));
+}
 
 // The size inside the frame both ways, so that a window opened again at its
 // stored size keeps it under a frame.

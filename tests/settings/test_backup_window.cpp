@@ -767,7 +767,7 @@ TEST_P(DeleteOfAHeldBackup, IsRefusedAsInUseAndTheBackupStays) {
 
   const QStringList boxes = shown();
   ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
-  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("使用中:3045 '%1' ").arg(inFolder(name))))
+  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("使用中:'%1' ").arg(inFolder(name))))
       << boxes[1].toStdString();
   EXPECT_EQ(listed(), QStringList{name});
   ASSERT_TRUE(QFileInfo(inFolder(name)).isFile());

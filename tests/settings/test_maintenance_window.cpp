@@ -297,8 +297,13 @@ TEST_P(ViewerDelete, TakesExactlyTheSelectedRowsAfterTheQuestion) {
         settingstest::deleteRowsByHeaders(viewer, {4, 1});
         qttest::saveShot(viewer, QStringLiteral("maintenance_viewer_names_") + GetParam().name);
       });
-  EXPECT_EQ(shownTexts(),
-            QStringList{QStringLiteral("削除確認:選択レコードを削除します。よろしいですか？")});
+  // The question names what names the members, which stays under their IDs.
+  const QStringList texts = shownTexts();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(
+      texts[0].startsWith(QStringLiteral("削除確認:選択レコードを削除します。よろしいですか？")))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].contains(QStringLiteral("メンバー 102 井上")));
   EXPECT_EQ(rows(QStringLiteral("select ID from T_名簿 order by ID")), GetParam().idsLeft);
 }
 
@@ -476,8 +481,13 @@ TEST_F(MaintenanceWindowTest, InitialisingTheRosterAlsoEmptiesPlannedDaysOff) {
   EXPECT_EQ(count(QStringLiteral("T_名簿")), 0);
   EXPECT_EQ(count(QStringLiteral("T_Work_予定休み数")), 0);
   EXPECT_EQ(count(QStringLiteral("T_グループ")), groups);
-  EXPECT_EQ(shownTexts(), (QStringList{"初期化:T_名簿初期化します。よろしいですか？",
-                                       "初期化完了:初期化を完了しました。"}));
+  const QStringList texts = shownTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].startsWith("初期化:T_名簿初期化します。よろしいですか？"))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].endsWith("ただし予定休み数（T_Work_予定休み数）は一緒に初期化します。"))
+      << texts[0].toStdString();
+  EXPECT_EQ(texts[1], "初期化完了:初期化を完了しました。");
   // Cancel leaves the table.
   m_ui->msgBoxAnswers = {ui::vbCancel};
   w->flx_TableList_DblClick(listRow(QStringLiteral("T_グループ")), 5);
