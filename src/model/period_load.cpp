@@ -304,6 +304,11 @@ void TellAfterLoad(std::function<void()> tell, db::Ending ending) {
   s.tellAfter.emplace_back(std::move(tell), ending);
 }
 
+bool WholeLoadRuns() {
+  const PeriodLoadState& s = state();
+  return s.depth > 0 && s.scope == LoadScope::Whole;
+}
+
 bool PeriodLoadFailed() {
   const PeriodLoadState& s = state();
   return s.watch && s.watch->failed();

@@ -58,6 +58,9 @@ class PeriodLoad {
 
 // A load is under way and a read failed in it.
 bool PeriodLoadFailed();
+// A load of the whole period is under way: the roster shown is being
+// replaced.
+bool WholeLoadRuns();
 // The box of a step of the load running that failed without a read of it
 // failing (a write, the holiday list's rebuild): `tell` runs when the
 // outermost load ends having read all; when a read of it failed, the load's

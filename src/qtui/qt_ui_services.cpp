@@ -23,6 +23,7 @@
 #include "common/data_changes.h"
 #include "common/shell_state.h"
 #include "db/db_connections.h"
+#include "model/period_load.h"
 #include "qtui/busy_input.h"
 #include "qtui/msg_box_window.h"
 #include "qtui/progress_windows.h"
@@ -226,10 +227,11 @@ void QtUiServices::bootSplashProgress(const QString& text) {
 
 void QtUiServices::doEvents() {
   const common::DataChangesHeld midCommand;
-  // While a change of the file is open the program is busy: what the user
-  // clicks or types goes, and no command of the user's begins within it.
+  // While a change of the file is open, or the roster shown is being
+  // replaced, the program is busy: what the user clicks or types goes, and
+  // no command of the user's begins within it.
   const db::Connection& cn = db::Cn();
-  ProcessEventsWhileBusy(cn.isOpen() && cn.transactionLevel() > 0);
+  ProcessEventsWhileBusy((cn.isOpen() && cn.transactionLevel() > 0) || model::WholeLoadRuns());
 }
 
 void QtUiServices::sleepMs(int ms) {

@@ -4,9 +4,9 @@
 // user makes: a creation, a hand edit, a store, a candidate restored, June
 // deleted, June deleted and April loaded, the copy opened, the program
 // started again. The entry stays on its member's day while that day is
-// shown; where it is no longer shown, and at another file (whose 101 is
-// another person), it is dropped and named in the box 「前期勤務」; the
-// start drops it without a word, nothing having been written. ★更新 then
+// shown; where a month load, another file (whose 101 is another person) or
+// the program's close would drop it, the 保存確認 before names it and いいえ
+// gives it up, nothing having been written. ★更新 then
 // writes the entry on its member's day in its own file or writes nothing:
 // every stored day of both files is read back.
 
@@ -24,8 +24,9 @@ namespace {
 using apptest::Beside;
 using apptest::kOtherWard;
 
-// What the change does with the entry.
-enum class Entry { Stays, Named, Gone };
+// What the change does with the entry: keeps it, or names it in the
+// question before (where it is given up).
+enum class Entry { Stays, Asked };
 
 struct PendingCase {
   const char* name;
@@ -37,11 +38,11 @@ void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
 class PrevPeriodPending : public apptest::BesideChanges,
                           public testing::WithParamInterface<PendingCase> {
  protected:
-  // The texts of the boxes titled 前期勤務 since the last look.
-  QStringList prevBoxes() {
+  // The texts of the boxes titled `title` among `shown`.
+  static QStringList titled(const QStringList& shown, const QString& title) {
     QStringList texts;
-    for (const QString& b : boxes())
-      if (b.startsWith(QStringLiteral("前期勤務|"))) texts << b.section(u'|', 1);
+    for (const QString& b : shown)
+      if (b.startsWith(title + u'|')) texts << b.section(u'|', 1);
     return texts;
   }
 };
@@ -62,17 +63,22 @@ TEST_P(PrevPeriodPending, StaysOnItsDayOrIsNamedAndNeverReachesAnotherFile) {
   ASSERT_FALSE(model::GetPrvDataDiff(model::sheets().flxPast10).isEmpty());
   boxes();
 
+  // Asked, the question is answered いいえ.
   make(c.change);
   if (HasFatalFailure()) return;
   qttest::settle();
-  const QStringList named = prevBoxes();
-  if (c.entry == Entry::Named) {
-    ASSERT_EQ(named.size(), 1);
-    EXPECT_TRUE(named[0].endsWith(QStringLiteral("\r\n\r\n101：2026/04/30 : ") + typed +
-                                  QStringLiteral("\r\n")))
-        << named[0].toStdString();
+  const QStringList shown = boxes();
+  // Nothing is told dropped afterwards.
+  EXPECT_EQ(titled(shown, QStringLiteral("前期勤務")), QStringList())
+      << shown.join(u'\n').toStdString();
+  const QStringList asked = titled(shown, QStringLiteral("保存確認"));
+  if (c.entry == Entry::Asked) {
+    ASSERT_EQ(asked.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\r\n101：2026/04/30 : ") + held +
+                                  QStringLiteral(" > ") + typed + QStringLiteral("\r\n")))
+        << asked[0].toStdString();
   } else {
-    EXPECT_EQ(named, QStringList()) << named.join(u'\n').toStdString();
+    EXPECT_EQ(asked, QStringList()) << asked.join(u'\n').toStdString();
   }
   const bool onOtherFile = c.change == Beside::OtherFile;
   const QString open = onOtherFile ? kOtherWard : apptest::kSampleWard;
@@ -108,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PendingCase{"Store", Beside::Store, Entry::Stays},
                     PendingCase{"Restore", Beside::Restore, Entry::Stays},
                     PendingCase{"MonthDeleted", Beside::MonthDeleted, Entry::Stays},
-                    PendingCase{"MonthLoaded", Beside::MonthLoaded, Entry::Named},
-                    PendingCase{"OtherFile", Beside::OtherFile, Entry::Named},
-                    PendingCase{"Start", Beside::Start, Entry::Gone}),
+                    PendingCase{"MonthLoaded", Beside::MonthLoaded, Entry::Asked},
+                    PendingCase{"OtherFile", Beside::OtherFile, Entry::Asked},
+                    PendingCase{"Start", Beside::Start, Entry::Asked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
