@@ -14,6 +14,8 @@
 #include <QtTest/QTest>
 #include <cstring>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,8 @@ std::vector<int> everyOrderedPair(int n) {
 }
 
 enum class Way { CloseBox, CloseButton };
+const char* nameOf(Way way) { return way == Way::CloseBox ? "ByItsCloseBox" : "ByItsButton"; }
+void PrintTo(Way way, std::ostream* os) { *os << nameOf(way); }
 
 class SettingsWindowWhileRead : public apptest::SampleWardProgram,
                                 public testing::WithParamInterface<Way> {
@@ -123,9 +127,8 @@ TEST_P(SettingsWindowWhileRead, TabsClickedThenClosedWriteNothingAfterTheClose) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SettingsWindowWhileRead,
-                         testing::Values(Way::CloseBox, Way::CloseButton), [](const auto& info) {
-                           return info.param == Way::CloseBox ? "ByItsCloseBox" : "ByItsButton";
-                         });
+                         testing::Values(Way::CloseBox, Way::CloseButton),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace windowsystem
