@@ -123,6 +123,9 @@ class InputWhileBusy : public apptest::BesideChanges, public testing::WithParamI
     ASSERT_TRUE(qttest::waitUntil([menu] { return menu->isVisible(); }, "the roster's menu"));
     for (QAction* a : menu->actions())
       if (a->text() == u"シフト表保存") t.m_hand.click(menu, menu->actionGeometry(a).center());
+    // The click reaches the menu through the window system: the item runs
+    // as the menu closes.
+    ASSERT_TRUE(qttest::waitUntil([menu] { return !menu->isVisible(); }, "the item chosen"));
     t.waitForTheProgram();
   }
   static void loadApril(InputWhileBusy& t) {
