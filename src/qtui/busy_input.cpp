@@ -15,6 +15,7 @@
 #include "common/log_files.h"
 #include "db/connection.h"
 #include "qtui/command_guard.h"
+#include "qtui/window_routines.h"
 
 namespace qtui {
 
@@ -75,9 +76,7 @@ bool isRelease(const QEvent* e) {
 QWidget* targetOf(QObject* receiver, const QEvent* e) {
   if (receiver->isWidgetType()) return static_cast<QWidget*>(receiver);
   if (!receiver->isWindowType()) return nullptr;
-  QWidget* top = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->windowHandle() == receiver) top = w;
+  QWidget* top = WidgetOfWindow(receiver);
   if (!top) return nullptr;
   if (const auto* pointer = dynamic_cast<const QSinglePointEvent*>(e)) {
     QWidget* under = top->childAt(pointer->position().toPoint());

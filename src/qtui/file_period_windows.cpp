@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <QWindow>
+
+#include "qtui/window_routines.h"
 
 namespace qtui {
 
@@ -15,11 +16,7 @@ constexpr char kFilePeriod[] = "tessalyReadsFilePeriod";
 // window system, or the nearest widget among its parents (a timer's, an
 // action's).
 QWidget* widgetOf(QObject* receiver) {
-  if (receiver->isWindowType()) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowHandle() == receiver) return w;
-    return nullptr;
-  }
+  if (receiver->isWindowType()) return WidgetOfWindow(receiver);
   for (QObject* o = receiver; o; o = o->parent())
     if (o->isWidgetType()) return static_cast<QWidget*>(o);
   return nullptr;

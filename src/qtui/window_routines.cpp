@@ -140,6 +140,12 @@ class ShowPlacer : public QObject {
 void ShowAndWait(QWidget* form) { waitFor(form, false); }
 void ShowAndWaitVisible(QWidget* form) { waitFor(form, true); }
 
+QWidget* WidgetOfWindow(const QObject* window) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == window) return w;
+  return nullptr;
+}
+
 void SetTopMost(QWidget* window, bool behind) {
   if (behind) {
     setFlagKeepingShown(window, Qt::WindowStaysOnTopHint, false);

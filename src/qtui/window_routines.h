@@ -37,6 +37,9 @@ void FormTr(QWidget* window, int alpha);
 // hideOnly: hide; otherwise close (and so destroy a window that deletes
 // itself). A null window is ignored.
 void CloseForm(QWidget* form, bool hideOnly);
+// The top-level widget whose window of the window system is `window`; null
+// when none is.
+QWidget* WidgetOfWindow(const QObject* window);
 // Focus to the control; with moveCursor the mouse pointer goes to its centre.
 void SetFocusAndCursor(QWidget* control, bool moveCursor);
 // Focus to the control; hidden or disabled controls are left alone.
