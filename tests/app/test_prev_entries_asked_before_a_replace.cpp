@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "app/period_pick_steps.h"
 #include "common/member_lookup.h"
@@ -29,6 +31,8 @@ struct Case {
   Replace replace;
   int answer;  // to 保存確認
   bool rosterUnsaved;
+  // Whose last day of April is typed over: the first row, or another.
+  const char* member = "101";
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.replace.name; }
 
@@ -44,12 +48,15 @@ class PrevEntriesAskedBefore : public PeriodPickSteps, public testing::WithParam
     loadStoredMonthByMenu(*t.m_window, QStringLiteral("2026/04/01"));
   }
 
-  // 101's last day of April as the file holds it.
-  QString storedLastDayOf101() const {
-    return fileRows(m_folder.sampleWard(),
-                    "SELECT 勤務No FROM T_勤務表 WHERE ID = 101 AND substr(日付, 1, 10) = "
-                    "'2026-04-30'")
-        .join(u';');
+  // `member`'s last day of April as the file holds it.
+  QString storedLastDayOf(const char* member) const {
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT 勤務No FROM T_勤務表 WHERE ID = %1 AND substr(日付, 1, 10) = "
+            "'2026-04-30'")
+            .arg(QString::fromLatin1(member))
+            .toUtf8();
+    return fileRows(m_folder.sampleWard(), sql.constData()).join(u';');
   }
 };
 
@@ -57,7 +64,7 @@ TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
   const Case& c = GetParam();
   prepare(WhileOpen::Nothing);
   if (HasFatalFailure()) return;
-  typePrevEntry(QStringLiteral("101"), QStringLiteral("早"));
+  typePrevEntry(QString::fromLatin1(c.member), QStringLiteral("早"));
   ASSERT_EQ(model::PrevPeriodEdits(model::sheets().flxPast10).size(), 1u);
   // A cell of the roster picked by hand: the roster is unsaved too.
   if (c.rosterUnsaved)
@@ -66,7 +73,7 @@ TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
   ASSERT_EQ(shell::state().ShiftUnsaved != 0, c.rosterUnsaved);
   const QStringList cells = dayCells();
   const QString filePeriod = period();
-  const QString storedBefore = storedLastDayOf101();
+  const QString storedBefore = storedLastDayOf(c.member);
   m_ui->shown.clear();
   m_ui->msgBoxAnswers = {c.answer, ui::vbOK, ui::vbOK, ui::vbOK, ui::vbOK};
   c.replace.give(*this);
@@ -77,6 +84,8 @@ TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
   const QString question = asked.front();
   EXPECT_EQ(m_ui->shown.front().title, QStringLiteral("保存確認"));
   EXPECT_TRUE(question.contains(QStringLiteral("前期勤務の入力"))) << question.toStdString();
+  EXPECT_TRUE(question.contains(QString::fromLatin1(c.member) + QStringLiteral("：2026/04/30 : ")))
+      << question.toStdString();
   EXPECT_EQ(question.contains(QStringLiteral("シフトデータ")), c.rosterUnsaved)
       << question.toStdString();
   const size_t pending = model::PrevPeriodEdits(model::sheets().flxPast10).size();
@@ -85,16 +94,16 @@ TEST_P(PrevEntriesAskedBefore, ItIsAskedAboutBeforeAnythingDropsIt) {
     EXPECT_EQ(model::period().RosterMonth, 5);
     EXPECT_EQ(dayCells(), cells);
     EXPECT_EQ(period(), filePeriod);
-    EXPECT_EQ(storedLastDayOf101(), storedBefore);
+    EXPECT_EQ(storedLastDayOf(c.member), storedBefore);
     EXPECT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
     return;
   }
   EXPECT_EQ(model::period().RosterMonth, c.replace.monthAfter);
   const QString early = QString::number(common::GetShiftNoFromAbbr(QStringLiteral("早")));
   if (c.answer == ui::vbYes)
-    EXPECT_EQ(storedLastDayOf101(), early) << "the entry written before the roster went";
+    EXPECT_EQ(storedLastDayOf(c.member), early) << "the entry written before the roster went";
   else
-    EXPECT_EQ(storedLastDayOf101(), storedBefore);
+    EXPECT_EQ(storedLastDayOf(c.member), storedBefore);
   // Given up at the question, the entry is not told as dropped afterwards.
   for (const auto& shown : m_ui->shown)
     EXPECT_NE(shown.title, QStringLiteral("前期勤務")) << shown.text.toStdString();
@@ -108,14 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{kPick, ui::vbCancel, false}, Case{kPick, ui::vbCancel, true},
                     Case{kPick, ui::vbYes, false}, Case{kPick, ui::vbNo, false},
                     Case{kLoad, ui::vbCancel, false}, Case{kLoad, ui::vbCancel, true},
-                    Case{kLoad, ui::vbYes, false}, Case{kLoad, ui::vbNo, false}),
+                    Case{kLoad, ui::vbYes, false}, Case{kLoad, ui::vbNo, false},
+                    Case{kPick, ui::vbYes, true, "113"}, Case{kLoad, ui::vbNo, true, "113"}),
     [](const auto& info) {
       const Case& c = info.param;
       return std::string(c.replace.name) +
              (c.answer == ui::vbCancel ? "Cancelled"
               : c.answer == ui::vbYes  ? "Stored"
                                        : "LetGo") +
-             (c.rosterUnsaved ? "WithTheRosterUnsaved" : "");
+             (c.rosterUnsaved ? "WithTheRosterUnsaved" : "") +
+             (std::string_view(c.member) == "101" ? "" : std::string("Of") + c.member);
     });
 
 }  // namespace
