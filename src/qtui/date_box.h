@@ -2,8 +2,8 @@
 // The date box of the windows that pick a day (yyyy/MM/dd, with a calendar
 // to drop down). A date typed whole over the box's text chosen whole
 // (Ctrl+A) is taken as typed, year, month and day, with or without
-// separators; the date is taken when the typing ends (Enter, Tab, the focus
-// leaving), not at each key of what is half typed.
+// separators. What is typed is taken when the typing ends (Enter, Tab, the
+// focus leaving) or goes past a part typed short ("4/"), not at each key.
 
 #include <QDateEdit>
 

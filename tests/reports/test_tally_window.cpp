@@ -720,9 +720,7 @@ class TallyDates : public TallyWindow {
   }
   QDateEdit* typeOver(int tab, int box, const QString& typed) {
     QDateEdit* date = w->dtp(tab, box);
-    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
-    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(date, typed);
+    qttest::typeOverAll(date, typed);
     return date;
   }
   // The text of member `id`'s cell in the column headed `heading` of the

@@ -467,9 +467,7 @@ TEST_F(RawData, AWholeDateTypedIntoTheRangeIsTaken) {
   open(6);
   QApplication::setActiveWindow(w.get());
   const auto typeOver = [](QDateEdit* date, const QString& typed, Qt::Key end) {
-    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
-    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(date, typed);
+    qttest::typeOverAll(date, typed);
     QTest::keyClick(date, end);
     qttest::settle();
   };
