@@ -287,8 +287,9 @@ TEST_F(SampleWardProgram, TheReadmesGroupRowsPutAMemberOfEachTeamOnEveryShift) {
   ASSERT_TRUE(m_ui->texts("msgBox").contains("保存完了"))
       << m_ui->texts("msgBox").join(u'|').toStdString();
   ASSERT_EQ(db::CnOpen(), 0);
-  // Positions 1 to 5 of the page are conditions 6 to 10, 6 on 26 on; the
-  // shift numbers 2, 1, 3, 4 and the groups 2 and 3 are the sample's.
+  // Positions 1 to 5 of the page are conditions 6 to 10, positions 6 on
+  // conditions 26 on; the shift numbers 2, 1, 3, 4 and the groups 2 and 3
+  // are the sample's.
   EXPECT_EQ(
       testdb::dump(db::Cn(), QStringLiteral("SELECT [No] & ':' & 勤務 & ':' & グループ & ':' & "
                                             "人数 FROM T_Work_組み合せ条件_Group WHERE 勤務 "
