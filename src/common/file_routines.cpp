@@ -87,6 +87,20 @@ void clearTarget(const QString& target) {
   }
 }
 
+// The copy is a new file of the user's, with the permissions that the umask
+// gives every file the program writes, not those of its source: parts
+// installed for their owner alone, or read-only, give copies that whoever
+// reads the files written beside them reads too.
+void copyAsNewFile(const QString& from, const QString& to) {
+  QFile in(from), out(to);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    vb::raise(vb::errPermissionDenied);
+  constexpr qint64 kChunk = 1 << 16;
+  for (QByteArray chunk; !(chunk = in.read(kChunk)).isEmpty();)
+    if (out.write(chunk) != chunk.size()) vb::raise(vb::errPermissionDenied);
+  if (in.error() != QFileDevice::NoError || !out.flush()) vb::raise(vb::errPermissionDenied);
+}
+
 // Links are copied as links: following one could leave the tree or loop.
 void copyTree(const QString& src, const QString& dst) {
   if (!QDir().mkpath(dst)) vb::raise(vb::errPathNotFound);
@@ -104,7 +118,7 @@ void copyTree(const QString& src, const QString& dst) {
       copyTree(fi.filePath(), target);
     } else {
       clearTarget(target);
-      if (!QFile::copy(fi.filePath(), target)) vb::raise(vb::errPermissionDenied);
+      copyAsNewFile(fi.filePath(), target);
     }
   }
 }

@@ -23,7 +23,8 @@ QString MakeTempFile();
 QString MakeFolder(const QString& path);
 // Deletes the folder with all its contents, read-only items included.
 QString DelFolder(const QString& path);
-// Copies src into dst, overwriting. False when copied, true when src does
+// Copies src into dst, overwriting; the copies are new files, with the
+// permissions the umask gives them. False when copied, true when src does
 // not exist (nothing copied). Throws when a copy fails.
 bool CopyFolder(const QString& src, const QString& dst);
 // Last-modified time. Throws when the folder (file) is missing.

@@ -24,6 +24,12 @@ struct MapDeleter {
 };
 using ColorMap = std::unique_ptr<ColorMapObject, MapDeleter>;
 
+// giflib's output into the bytes of its user data.
+int appendTo(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+  return length;
+}
+
 // Indexes and palette for an image of at most 256 colours; false when it has
 // more.
 bool exactPalette(const QImage& img, std::vector<GifByteType>& indexes, ColorMap& map) {
@@ -197,15 +203,21 @@ bool writeGif(const QString& path, const QImage& image) {
   std::vector<GifByteType> indexes;
   ColorMap map;
   if (!exactPalette(img, indexes, map) && !quantized(img, indexes, map)) return false;
+  QByteArray bytes;
   int err = 0;
-  GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &err);
+  GifFileType* gif = EGifOpen(&bytes, appendTo, &err);
   if (!gif) return false;
   bool ok = EGifPutScreenDesc(gif, img.width(), img.height(), 8, 0, map.get()) == GIF_OK &&
             EGifPutImageDesc(gif, 0, 0, img.width(), img.height(), false, nullptr) == GIF_OK;
   for (int y = 0; ok && y < img.height(); ++y)
     ok = EGifPutLine(gif, indexes.data() + static_cast<size_t>(y) * img.width(), img.width()) ==
          GIF_OK;
-  return EGifCloseFile(gif, &err) == GIF_OK && ok;
+  if (EGifCloseFile(gif, &err) != GIF_OK || !ok) return false;
+  // Written as every file of the program is, readable by others as the
+  // umask allows: giflib's own opening of a file name gives its owner alone.
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(bytes) == bytes.size() && file.flush();
 }
 
 }  // namespace qtui

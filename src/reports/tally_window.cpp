@@ -30,6 +30,7 @@
 #include "db/settings_store.h"
 #include "export/tally_lists.h"
 #include "qtui/control_routines.h"
+#include "qtui/date_box.h"
 #include "qtui/error_guard.h"
 #include "qtui/recordset_model.h"
 #include "qtui/window_routines.h"
@@ -57,13 +58,6 @@ bool isListTab(int tab) { return tab >= kTab勤務日数クロス集計 && tab <
 
 // One stored row a member and day.
 const QStringList kRawRowKey = {QStringLiteral("Id"), QStringLiteral("日付")};
-
-QDateEdit* newPicker(QWidget* parent) {
-  auto* d = new QDateEdit(parent);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-  return d;
-}
 
 vb::Date dateOf(const QDateEdit* d) { return vb::fromQDate(d->date()); }
 
@@ -153,17 +147,23 @@ QWidget* frm集計::buildTab(int tab) {
   if (tab == kTab個人別集計) inputs->addWidget(cmb個人別);
   if (tab == kTab全勤務データ) inputs->addWidget(cmb氏名);
   if (tab == kTab日別要員) {
-    m_dtp[i][0] = newPicker(page);
+    m_dtp[i][0] = new qtui::DateBox(page);
     inputs->addWidget(m_dtp[i][0]);
   } else {
     auto* period = new QGroupBox(QStringLiteral("期間"), page);
     auto* row = new QHBoxLayout(period);
-    m_dtp[i][0] = newPicker(period);
-    m_dtp[i][1] = newPicker(period);
+    m_dtp[i][0] = new qtui::DateBox(period);
+    m_dtp[i][1] = new qtui::DateBox(period);
     row->addWidget(m_dtp[i][0]);
     row->addWidget(new QLabel(QStringLiteral("～"), period));
     row->addWidget(m_dtp[i][1]);
     inputs->addWidget(period);
+    // A range that runs backwards holds no day: the empty result says why.
+    m_backwards[i] =
+        new QLabel(QStringLiteral("期間の初日が最終日より後です。集計する日がありません。"), page);
+    m_backwards[i]->setStyleSheet(QStringLiteral("color: red"));
+    m_backwards[i]->hide();
+    inputs->addWidget(m_backwards[i]);
   }
   if (tab == kTab種別曜日クロス集計) {
     inputs->addWidget(new QLabel(QStringLiteral("勤務"), page));
@@ -338,6 +338,7 @@ void frm集計::RunTabQuery(int tab) {
   const auto took = qScopeGuard([this, i] { m_shownReads[i].take(); });
   const vb::Date from = dateOf(m_dtp[i][0]);
   const vb::Date to = m_dtp[i][1] ? dateOf(m_dtp[i][1]) : from;
+  if (m_backwards[i]) m_backwards[i]->setVisible(from.serial > to.serial);
   switch (tab) {
     case kTab日別要員:
       BindGridQuery(tab, DailyStaffingQuery(from), db::adLockReadOnly);

@@ -55,6 +55,9 @@ class frm集計 : public QWidget {
   QTableView* grid(int tab) const { return m_grids[tab - 1]; }
   // The date picker `i` (0 first day, 1 last day) of a tab; tab 1 has one.
   QDateEdit* dtp(int tab, int i) const { return m_dtp[tab - 1][i]; }
+  // The text of a tab with a range that says the range runs backwards,
+  // shown while it does.
+  QLabel* backwardsNote(int tab) const { return m_backwards[tab - 1]; }
 
   QTabWidget* TabStrip1;
   QComboBox* cmb個人別;
@@ -110,6 +113,7 @@ class frm集計 : public QWidget {
   std::array<QTreeWidget*, exporting::kTallyTabCount> m_lists{};
   std::array<QTableView*, exporting::kTallyTabCount> m_grids{};
   std::array<std::array<QDateEdit*, 2>, exporting::kTallyTabCount> m_dtp{};
+  std::array<QLabel*, exporting::kTallyTabCount> m_backwards{};
   std::array<QString, exporting::kTallyTabCount> TabColumnWidths;
   std::array<QString, exporting::kTallyTabCount> m_sortTags;
   // The recordsets of header sorts, owned by their grids' tabs.

@@ -23,6 +23,7 @@
 #include "db/db_error.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "qtui/date_box.h"
 #include "qtui/error_guard.h"
 #include "qtui/recordset_model.h"
 #include "qtui/roster_row_edits.h"
@@ -49,9 +50,7 @@ RawDataTab::RawDataTab(frm動作設定& window) : m_w(window), m_page(new QWidge
   QWidget* p = m_page;
   auto* conditions = new QGroupBox(QStringLiteral("条件"), p);
   for (int i = 0; i < 2; ++i) {
-    DTP_全勤務データ[i] = new QDateEdit(conditions);
-    DTP_全勤務データ[i]->setCalendarPopup(true);
-    DTP_全勤務データ[i]->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    DTP_全勤務データ[i] = new qtui::DateBox(conditions);
     connect(DTP_全勤務データ[i], &QDateEdit::dateChanged, this, qtui::reportErrors(this, [this] {
               if (!m_w.IsLoading) QueryRawData();
             }));

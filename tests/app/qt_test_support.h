@@ -251,6 +251,14 @@ inline void pickFromList(QComboBox* combo, const QString& item, int occurrence =
   waitUntil([combo] { return !combo->view()->isVisible(); }, "the list to close");
 }
 
+// A box clicked into near its left end, its whole text chosen with Ctrl+A
+// and `text` typed over it key by key, as the user does.
+inline void typeOverAll(QWidget* box, const QString& text) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, text);
+}
+
 // Qt's Japanese translation, installed for the lifetime of the guard.
 class ScopedQtJapanese {
  public:

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "common/shell_state.h"
 #include "common/shift_lookup.h"
 #include "common/value_conv.h"
+#include "conditions/combination_page.h"
 #include "conditions/staffing_window.h"
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
@@ -242,6 +244,80 @@ TEST_F(SampleWardProgram, QuickFillGivesWeekendsAndHolidaysTheirOwnHeadCounts) {
   EXPECT_EQ(testdb::dump(db::Cn(), QStringLiteral("SELECT 日 & ':' & 人数 FROM T_Work_要員 "
                                                   "WHERE [No] = 1 ORDER BY 日")),
             expected);
+}
+
+// The README's steps for one member of each group on every shift, followed
+// on the sample ward with its two teams A班 and B班: the control window's
+// "要員数設定", the tab "メンバー組み合わせ必須条件", under "グループ指定" a
+// row a shift type and a team, the shift under "勤務名", the team under
+// "グループ名" and 1 under "人数 (以上)", each picked from its list, then
+// "保存". The rows are stored, and the roster a creation makes holds a
+// member of each team on every shift of every day, as the check of the
+// option menu finds too.
+TEST_F(SampleWardProgram, TheReadmesGroupRowsPutAMemberOfEachTeamOnEveryShift) {
+  using conditions::GroupCombo;
+  const QStringList shifts = {"早番", "日勤", "遅番", "夜勤"}, teams = {"A班", "B班"};
+  startAndOpenTheSample();
+  qttest::whenShown<conditions::frm要員設定>([&](conditions::frm要員設定* window) {
+    QTabBar* tabs = window->TabStrip1;
+    int tab = 0;
+    while (tab < tabs->count() && tabs->tabText(tab) != "メンバー組み合わせ必須条件") ++tab;
+    ASSERT_LT(tab, tabs->count());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    auto& page = dynamic_cast<conditions::CombinationPage&>(*window->pages[tab]);
+    ASSERT_EQ(page.lblグループ->text(), "グループ指定");
+    // A ward of two teams: the sample's own row, a リーダー on every night,
+    // is picked over, since its nights (a head count of 2) hold no third
+    // member beside one of each team.
+    int row = 0;
+    for (const QString& shift : shifts)
+      for (const QString& team : teams) {
+        qttest::pickFromList(page.groupCombo(GroupCombo::勤務, row), shift);
+        qttest::pickFromList(page.groupCombo(GroupCombo::Group, row), team);
+        qttest::pickFromList(page.groupCombo(GroupCombo::人数, row), "1");
+        ++row;
+      }
+    ASSERT_EQ(window->cmd閉じる[0]->text(), "保存");
+    QTest::mouseClick(window->cmd閉じる[0], Qt::LeftButton);
+  });
+  QPushButton* opener = m_window->button(app::ctl::cmd要員設定);
+  ASSERT_EQ(opener->text().trimmed(), "要員数設定");
+  QTest::mouseClick(opener, Qt::LeftButton);
+  qttest::settle();
+  ASSERT_TRUE(m_ui->texts("msgBox").contains("保存完了"))
+      << m_ui->texts("msgBox").join(u'|').toStdString();
+  ASSERT_EQ(db::CnOpen(), 0);
+  // Positions 1 to 5 of the page are conditions 6 to 10, positions 6 on
+  // conditions 26 on; the shift numbers 2, 1, 3, 4 and the groups 2 and 3
+  // are the sample's.
+  EXPECT_EQ(
+      testdb::dump(db::Cn(), QStringLiteral("SELECT [No] & ':' & 勤務 & ':' & グループ & ':' & "
+                                            "人数 FROM T_Work_組み合せ条件_Group WHERE 勤務 "
+                                            "<> 0 ORDER BY [No]")),
+      QStringList({"6:2:2:1", "7:2:3:1", "8:1:2:1", "9:1:3:1", "10:3:2:1", "26:3:3:1", "27:4:2:1",
+                   "28:4:3:1"}));
+
+  generator::RunCreation();
+  const model::PeriodState& p = model::period();
+  QStringList missing;
+  for (int d = 1; d <= p.Day_Cnt; ++d)
+    for (const QString& shift : shifts)
+      for (const QString& team : teams) {
+        int members = 0;
+        for (int m = 1; m <= p.Member_Cnt; ++m)
+          if (common::GetShiftName(p.Time_Table[m][d]) == shift &&
+              p.MemberList.get(m, model::membercol::グループ名).toString() == team)
+            ++members;
+        if (members == 0) missing << QStringLiteral("%1 %2 %3").arg(d).arg(shift, team);
+      }
+  EXPECT_EQ(missing, QStringList());
+  m_ui->shown.clear();
+  m_window->action(app::ctl::mnuHissuMember)->trigger();
+  qttest::settle();
+  QString said;
+  for (const auto& s : m_ui->shown)
+    if (s.kind == "msgBox" || s.kind == "messageWindow") said = s.text;
+  EXPECT_TRUE(said.contains("必須メンバー不足は生じていません。")) << said.toStdString();
 }
 
 // What a user puts into the roster before a run: the shift of one member on

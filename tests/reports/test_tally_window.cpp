@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "db/db_connections.h"
 #include "db/settings_store.h"
 #include "reports/tally_window.h"
+#include "support/case_printer.h"
 #include "support/held_read.h"
 #include "support/tally_db_fixture.h"
 
@@ -698,6 +700,135 @@ TEST_F(TallyWindow, DeleteOfWholeRowsAsksFirst) {
   EXPECT_EQ(rows(QStringLiteral("select 日付 from T_勤務表 where ID=103")).size(), 1);
   EXPECT_EQ(rows(QStringLiteral("select 氏名 from T_名簿 where ID=103")).size(), 1);
   EXPECT_EQ(rows(QStringLiteral("select [No] from T_勤務種別表")).size(), 5);
+}
+
+// Typing into a date box of the window as a user does: a click into it,
+// its whole text chosen with Ctrl+A, the keys one by one.
+class TallyDates : public TallyWindow {
+ protected:
+  void SetUp() override {
+    TallyWindow::SetUp();
+    if (HasFatalFailure()) return;
+    // A leap day two years on, which a year kept from the box would drop.
+    exec(QStringLiteral(
+        "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, #2028/02/29#, 1, 0)"));
+    open();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    qttest::waitUntil([this] { return QApplication::activeWindow() == w.get(); },
+                      "the tally window to be active");
+  }
+  QDateEdit* typeOver(int tab, int box, const QString& typed) {
+    QDateEdit* date = w->dtp(tab, box);
+    qttest::typeOverAll(date, typed);
+    return date;
+  }
+  // The text of member `id`'s cell in the column headed `heading` of the
+  // tab's list.
+  QString listCell(int tab, int id, const QString& heading) const {
+    const QTreeWidget* l = w->list(tab);
+    int column = -1;
+    for (int k = 0; k < l->columnCount(); ++k)
+      if (l->headerItem()->text(k).trimmed() == heading) column = k;
+    for (int r = 0; r < l->topLevelItemCount(); ++r)
+      if (column >= 0 && l->topLevelItem(r)->text(1).trimmed() == QString::number(id))
+        return l->topLevelItem(r)->text(column).trimmed();
+    return QStringLiteral("<none>");
+  }
+};
+
+enum class TypingEnd { Enter, Tab, ClickOnTheResult };
+struct TypedDateCase {
+  const char* name;
+  int tab;
+  int box;  // 0 the first day, 1 the last
+  const char* typed;
+  TypingEnd end;
+  QDate taken;
+  int rows;          // what the tab shows then
+  const char* days;  // member 101's 合計 on a list tab
+};
+void PrintTo(const TypedDateCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, c.typed);
+}
+
+class TypedDate : public TallyDates, public ::testing::WithParamInterface<TypedDateCase> {};
+
+// A whole date typed over the box's text is taken as typed, year, month
+// and day, when the typing ends: the tab shows the range of that date.
+TEST_P(TypedDate, IsTakenWholeWhenTheTypingEnds) {
+  const TypedDateCase& c = GetParam();
+  choose(c.tab);
+  QDateEdit* date = typeOver(c.tab, c.box, QString::fromUtf8(c.typed));
+  switch (c.end) {
+    case TypingEnd::Enter:
+      QTest::keyClick(date, Qt::Key_Return);
+      break;
+    case TypingEnd::Tab:
+      QTest::keyClick(date, Qt::Key_Tab);
+      break;
+    case TypingEnd::ClickOnTheResult: {
+      QAbstractScrollArea* result =
+          w->list(c.tab) ? static_cast<QAbstractScrollArea*>(w->list(c.tab)) : w->grid(c.tab);
+      QTest::mouseClick(result->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+      break;
+    }
+  }
+  qttest::settle();
+  EXPECT_EQ(date->date().toString(Qt::ISODate), c.taken.toString(Qt::ISODate));
+  EXPECT_EQ(shownRows(c.tab), c.rows);
+  if (w->list(c.tab)) {
+    EXPECT_EQ(listCell(c.tab, 101, QStringLiteral("合計")), QString::fromUtf8(c.days));
+  }
+  if (QLabel* note = w->backwardsNote(c.tab)) {
+    EXPECT_FALSE(note->isVisible());
+  }
+}
+
+// Rows from the fixture, counted apart from the queries: 101 has stored
+// days on 4/1, 4/2, 4/6 (off), 4/7 and 2028/2/29; 103 on 4/1 and 4/29;
+// 106 on 4/2 (off) and 4/3; 999, no member now, on 4/1.
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TypedDate,
+    ::testing::Values(TypedDateCase{"LastDayWithSeparators", kTab種別日数クロス集計, 1,
+                                    "2028/02/29", TypingEnd::Enter, QDate(2028, 2, 29), 4, "5"},
+                      TypedDateCase{"LastDayInDigitsAlone", kTab種別日数クロス集計, 1, "20280229",
+                                    TypingEnd::Tab, QDate(2028, 2, 29), 4, "5"},
+                      TypedDateCase{"LastDayOfOneDigitParts", kTab種別日数クロス集計, 1, "2024/4/2",
+                                    TypingEnd::ClickOnTheResult, QDate(2024, 4, 2), 4, "2"},
+                      TypedDateCase{"FirstDay", kTab種別日数クロス集計, 0, "2024/04/03",
+                                    TypingEnd::Enter, QDate(2024, 4, 3), 3, "2"},
+                      TypedDateCase{"FirstDayOfAnotherList", kTab勤務日数クロス集計, 0,
+                                    "2024/04/03", TypingEnd::Tab, QDate(2024, 4, 3), 3, "1"},
+                      TypedDateCase{"FirstDayOfTheRawRows", kTab全勤務データ, 0, "2024/04/03",
+                                    TypingEnd::Tab, QDate(2024, 4, 3), 3, ""},
+                      TypedDateCase{"LastDayOfTheRawRows", kTab全勤務データ, 1, "2028/02/29",
+                                    TypingEnd::ClickOnTheResult, QDate(2028, 2, 29), 7, ""},
+                      TypedDateCase{"DayOfTheDailyStaffing", kTab日別要員, 0, "2024/06/01",
+                                    TypingEnd::Enter, QDate(2024, 6, 1), 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A range whose first day comes after its last shows no rows, and says so
+// in the window, on every tab of a range; a range set right again hides
+// the words.
+TEST_F(TallyDates, ARangeThatRunsBackwardsIsSaidInTheWindow) {
+  for (int tab = kTab個人別集計; tab <= kTallyTabCount; ++tab) {
+    choose(tab);
+    QLabel* note = w->backwardsNote(tab);
+    ASSERT_NE(note, nullptr) << tab;
+    EXPECT_FALSE(note->isVisible()) << tab;
+    QTest::keyClick(typeOver(tab, 1, QStringLiteral("2024/03/31")), Qt::Key_Return);
+    qttest::settle();
+    EXPECT_EQ(shownRows(tab), 0) << tab;
+    EXPECT_TRUE(note->isVisible()) << tab;
+    EXPECT_EQ(note->text(),
+              QStringLiteral("期間の初日が最終日より後です。集計する日がありません。"));
+    if (tab == kTab種別日数クロス集計) saveShot(QStringLiteral("tally_backwards_range"));
+    QTest::keyClick(typeOver(tab, 0, QStringLiteral("2024/03/01")), Qt::Key_Return);
+    qttest::settle();
+    EXPECT_FALSE(note->isVisible()) << tab;
+  }
+  EXPECT_EQ(w->backwardsNote(kTab日別要員), nullptr);
 }
 
 TEST_F(TallyWindow, ClosingStoresTabSizeAndWidthsForTheNextOpening) {

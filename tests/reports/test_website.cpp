@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <functional>
 
@@ -515,6 +517,62 @@ TEST_F(Website, TakesARelativeQuotedFolderUnderTheProgramFolder) {
   reports::CreateWebsite();
   EXPECT_EQ(tree(), sorted(kWholeSite + groupFiles("1")));
 }
+
+struct PermissionCase {
+  const char* name;
+  mode_t umask;
+};
+void PrintTo(const PermissionCase& c, std::ostream* os) {
+  testsupport::printFields(os, c.name, QString::number(c.umask, 8).toStdString());
+}
+
+class WebsitePermissions : public Website, public ::testing::WithParamInterface<PermissionCase> {
+ protected:
+  // The permission bits of the file or folder itself in octal, "none" when
+  // it is not there.
+  static std::string mode(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? octal(st.st_mode & 07777)
+                                                                  : std::string("none");
+  }
+  static std::string octal(mode_t bits) { return QString::number(bits, 8).toStdString(); }
+};
+
+// A site copied as it is to a server run by another account shows whole:
+// every file and folder of it, the pictures of the windows and the parts
+// copied in among them, has the permissions of its pages under the umask
+// the program runs with, whatever the modes the parts were installed with
+// (their owner's alone, read-only).
+TEST_P(WebsitePermissions, EveryFileAndFolderHasThePermissionsOfItsPages) {
+  const QString parts = m_dir.path() + QStringLiteral("/parts/html-parts/");
+  ASSERT_TRUE(QFile::setPermissions(parts + QStringLiteral("style.css"),
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(parts + QStringLiteral("js.js"), QFileDevice::ReadOwner |
+                                                                         QFileDevice::ReadGroup |
+                                                                         QFileDevice::ReadOther));
+  store(QStringLiteral("11111111111"), out());
+  {
+    const mode_t before = ::umask(GetParam().umask);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    reports::CreateWebsite();
+  }
+
+  const std::string page = octal(0666 & ~GetParam().umask),
+                    folder = octal(0777 & ~GetParam().umask);
+  ASSERT_EQ(mode(site() + QStringLiteral("/index.html")), page);
+  const QStringList entries = tree();
+  ASSERT_EQ(entries, sorted(kWholeSite + groupFiles("11111111111")));
+  EXPECT_EQ(mode(site()), folder);
+  for (const QString& name : entries)
+    EXPECT_EQ(mode(site() + u'/' + name), name.endsWith(u'/') ? folder : page)
+        << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, WebsitePermissions,
+                         ::testing::Values(PermissionCase{"OthersRead", 022},
+                                           PermissionCase{"GroupAlone", 027},
+                                           PermissionCase{"GroupWrites", 002}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Website, WritesCharactersThatShiftJisLacksAsReferences) {
   const QString page = site() + QStringLiteral("/x.html");

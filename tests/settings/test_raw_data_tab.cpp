@@ -461,4 +461,24 @@ TEST_F(RawData, TheDateRangeLimitsTheRows) {
   close();
 }
 
+// Dates of other years typed whole over each box's text, as a user types
+// them: taken as typed, year, month and day, when the typing ends.
+TEST_F(RawData, AWholeDateTypedIntoTheRangeIsTaken) {
+  open(6);
+  QApplication::setActiveWindow(w.get());
+  const auto typeOver = [](QDateEdit* date, const QString& typed, Qt::Key end) {
+    qttest::typeOverAll(date, typed);
+    QTest::keyClick(date, end);
+    qttest::settle();
+  };
+  ASSERT_EQ(t()->lblCount->text(), "5");
+  typeOver(t()->DTP_全勤務データ[0], QStringLiteral("2023/04/01"), Qt::Key_Tab);
+  EXPECT_EQ(t()->DTP_全勤務データ[0]->date().toString(Qt::ISODate), "2023-04-01");
+  EXPECT_EQ(t()->lblCount->text(), "6");
+  typeOver(t()->DTP_全勤務データ[1], QStringLiteral("2025/01/31"), Qt::Key_Return);
+  EXPECT_EQ(t()->DTP_全勤務データ[1]->date().toString(Qt::ISODate), "2025-01-31");
+  EXPECT_EQ(t()->lblCount->text(), "7");
+  close();
+}
+
 }  // namespace
