@@ -9,6 +9,7 @@
 #include "db/db_connections.h"
 #include "db/failed_steps.h"
 #include "model/db_import.h"
+#include "model/deleted_owners.h"
 #include "model/references.h"
 #include "model/roster_marks.h"
 
@@ -180,6 +181,20 @@ QString orphansText(KeyTable table, int32_t key, const QStringList& names) {
          kLine + atMost(model::CountedNames(names), kOwnersNamed).join(kLine);
 }
 
+// Why `key` may not go to an owner other than the one deleted under it
+// while something names the key; "" when it may (no deletion recorded, or
+// nothing named). Nullopt when that cannot be read.
+std::optional<QString> keptForDeleted(db::Connection& cn, KeyTable table, int32_t key,
+                                      const std::set<model::Month>& months,
+                                      const QStringList& named) {
+  const model::Owner owner = tableOf(table).owner;
+  const std::optional<std::optional<QStringList>> deleted =
+      model::DeletedOwnerNames(cn, owner, key);
+  if (!deleted) return std::nullopt;
+  if (!*deleted || (months.empty() && named.isEmpty())) return QString();
+  return model::DeletedOwnerText(owner, key, **deleted);
+}
+
 // The keys of rows that stand for no owner, where no owner that stays
 // keeps the key: what is left under them is another's.
 std::vector<std::pair<int32_t, QStringList>> keysTaken(const OwnerPlan& plan) {
@@ -279,29 +294,55 @@ std::optional<std::vector<OwnerRow>> ReadOwnerRows(KeyTable table, const QString
 std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPlan& plan) {
   db::Connection& cn = db::Cn();
   RawWriteQuestion asked;
-  QStringList deleted;
-  for (int32_t key : plan.deleted) {
-    const std::optional<QStringList> lines = namingLines(cn, table, key);
-    if (!lines) return std::nullopt;
-    if (lines->isEmpty()) continue;
-    deleted << ownerText(table, key, plan.was.at(key)) + QStringLiteral("\r\n　　") +
-                   lines->join(QStringLiteral("\r\n　　"));
-  }
   QStringList parts;
-  if (!deleted.isEmpty())
-    parts << QStringLiteral(
-                 "次の%1は保存済みのデータや条件から参照されています。削除しても、これらは"
-                 "番号のまま残り、同じ番号・名前で戻すと元どおりになります：")
-                     .arg(what(table)) +
-                 kLine + atMost(deleted, kOwnersNamed).join(kLine);
+  // The owners of `keys` as `owner` names each, with what names it, after
+  // `lead`; those that nothing names are left out. False when what names
+  // them cannot be read.
+  const auto listed = [&](const QString& lead,
+                          const std::vector<std::pair<int32_t, QString>>& keys) {
+    QStringList owners;
+    for (const auto& [key, owner] : keys) {
+      const std::optional<QStringList> lines = namingLines(cn, table, key);
+      if (!lines) return false;
+      if (!lines->isEmpty())
+        owners << owner + QStringLiteral("\r\n　　") + lines->join(QStringLiteral("\r\n　　"));
+    }
+    if (!owners.isEmpty()) parts << lead + kLine + atMost(owners, kOwnersNamed).join(kLine);
+    return true;
+  };
+  std::vector<std::pair<int32_t, QString>> deleted, moved;
+  for (int32_t key : plan.deleted)
+    deleted.emplace_back(key, ownerText(table, key, plan.was.at(key)));
+  // An owner whose row is now under another key takes what names it along.
+  for (const auto& [from, to] : plan.moves)
+    moved.emplace_back(from,
+                       QStringLiteral("%1 %2：%3 %4 → %5")
+                           .arg(what(table), plan.was.at(from).value(tableOf(table).shownName),
+                                QString::fromUtf16(tableOf(table).keyLabel))
+                           .arg(from)
+                           .arg(to));
+  if (!listed(QStringLiteral("次の%1は保存済みのデータや条件から参照されています。削除しても、"
+                             "これらは番号のまま残り、同じ番号・名前で戻すと元どおりになります：")
+                  .arg(what(table)),
+              deleted) ||
+      !listed(QStringLiteral("次の%1は同じ名前の行に合わせて番号が変わり、保存済みのデータや条件も"
+                             "一緒に新しい番号に移ります：")
+                  .arg(what(table)),
+              moved))
+    return std::nullopt;
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same =
-        model::SnapshotKnowsOwnerAs(cn, tableOf(table).owner, key, names);
+    const std::optional<bool> same = model::PutBackAs(cn, tableOf(table).owner, key, names);
     const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
     const std::optional<QStringList> named = orphans(cn, table, key);
     if (!same || !months || !named) return std::nullopt;
     if (*same) continue;
+    const std::optional<QString> deleted = keptForDeleted(cn, table, key, *months, *named);
+    if (!deleted) return std::nullopt;
+    if (!deleted->isEmpty()) {
+      asked.refusal = *deleted;
+      return asked;
+    }
     if (!months->empty()) {
       // A new member given an ID held so lets what is held go, as the
       // staff roster window asks; the other owners are refused.
@@ -385,7 +426,14 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   for (const auto& [from, to] : plan.moves) {
     if (plan.was.count(to) && !plan.deleted.count(to)) continue;
     const std::optional<std::set<model::Month>> months = heldMonths(cn, table, to);
-    if (!months) return failed();
+    const std::optional<QStringList> left = orphans(cn, table, to);
+    if (!months || !left) return failed();
+    const std::optional<QString> deleted = keptForDeleted(cn, table, to, *months, *left);
+    if (!deleted) return failed();
+    if (!deleted->isEmpty()) {
+      out.refusal = *deleted;
+      return false;
+    }
     if (!months->empty()) {
       out.refusal = heldText(table, to, *months);
       return false;
@@ -394,10 +442,8 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
       if (!ClearLeftUnderId(cn, to, false)) return failed();
       continue;
     }
-    const std::optional<QStringList> named = orphans(cn, table, to);
-    if (!named) return failed();
-    if (!named->isEmpty()) {
-      out.refusal = orphansText(table, to, *named) +
+    if (!left->isEmpty()) {
+      out.refusal = orphansText(table, to, *left) +
                     QStringLiteral(
                         "\r\n\r\nそれらを引き継ぐことになるため、この番号には"
                         "できません。先にそれらのグループを選び直して下さい。");
@@ -407,12 +453,18 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   // A key given to a new owner: the owner put back takes back what names
   // it; else what names it is the new owner's where the user chose so.
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same = model::SnapshotKnowsOwnerAs(cn, owner, key, names);
+    const std::optional<bool> same = model::PutBackAs(cn, owner, key, names);
     if (!same) return failed();
     if (*same) continue;
     const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
     const std::optional<QStringList> named = orphans(cn, table, key);
     if (!months || !named) return failed();
+    const std::optional<QString> deleted = keptForDeleted(cn, table, key, *months, *named);
+    if (!deleted) return failed();
+    if (!deleted->isEmpty()) {
+      out.refusal = *deleted;
+      return false;
+    }
     if (months->empty() && named->isEmpty()) continue;
     if (!adopted.count(key)) {
       out.refusal = months->empty() ? orphansText(table, key, *named) +
@@ -424,6 +476,14 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
     }
     if (!months->empty() && !clearHistory(cn, key)) return failed();
   }
+  // The owners deleted leave what names them under their keys, to take it
+  // back when put back.
+  std::map<int32_t, QStringList> gone;
+  for (int32_t key : plan.deleted)
+    if (std::none_of(after->begin(), after->end(),
+                     [key](const OwnerRow& r) { return r.key == key; }))
+      gone[key] = plan.was.at(key);
+  if (!model::RecordOwnerDeletions(cn, owner, gone)) return failed();
   if (plan.moves.empty()) return true;
   model::NumberChange change;
   change.move = [&plan](int32_t n) {

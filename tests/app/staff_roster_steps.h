@@ -62,6 +62,25 @@ inline void typeIntoCell(QTableView* view, int row, int col, const QString& text
   qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
 }
 
+// A cell whose double click opens a picker (a group, a colour) typed into
+// as a user does: a click, the text typed key by key (the first key opens
+// the editor), Enter.
+inline void keyIntoCell(QTableView* view, int row, int col, const QString& text) {
+  clickCell(view, row, col);
+  QTest::keyClick(view, text.at(0).toLatin1());
+  QLineEdit* editor = nullptr;
+  ASSERT_TRUE(qttest::waitUntil(
+      [&] {
+        editor = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, col)));
+        return editor != nullptr;
+      },
+      "the cell editor"));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+}
+
 // How a typed cell and the staff roster window are left.
 enum class RosterLeaving {
   DownThenCloseButton,
