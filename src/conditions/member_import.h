@@ -55,8 +55,8 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
 // Stores the rows one after the other; a new member's row after what was
 // left under its ID went (ClearLeftUnderId, stored days and snapshots too
-// for heldIds), but for a member put back. False after a failure (reported as "エラー発生"); rows
-// before it stay stored.
+// for heldIds), but for a member put back. False after a failure (reported
+// as "エラー発生"); rows before it stay stored.
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
 
 // The button "エクセル からの貼り付け": the whole import from the clipboard,

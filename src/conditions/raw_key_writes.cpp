@@ -181,18 +181,26 @@ QString orphansText(KeyTable table, int32_t key, const QStringList& names) {
          kLine + atMost(model::CountedNames(names), kOwnersNamed).join(kLine);
 }
 
-// Why `key` may not go to an owner other than the one deleted under it
-// while something names the key; "" when it may (no deletion recorded, or
-// nothing named). Nullopt when that cannot be read.
-std::optional<QString> keptForDeleted(db::Connection& cn, KeyTable table, int32_t key,
-                                      const std::set<model::Month>& months,
-                                      const QStringList& named) {
+// What stored data and conditions keep under `key` while no owner has it:
+// the months, the conditions, and why no owner but the one deleted here may
+// have the key ("" when the file records no such deletion or nothing is
+// kept). Nullopt when that cannot be read.
+struct KeptUnder {
+  std::set<model::Month> months;
+  QStringList named;
+  QString refusal;
+};
+std::optional<KeptUnder> keptUnder(db::Connection& cn, KeyTable table, int32_t key) {
   const model::Owner owner = tableOf(table).owner;
+  std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
+  std::optional<QStringList> named = orphans(cn, table, key);
   const std::optional<std::optional<QStringList>> deleted =
       model::DeletedOwnerNames(cn, owner, key);
-  if (!deleted) return std::nullopt;
-  if (!*deleted || (months.empty() && named.isEmpty())) return QString();
-  return model::DeletedOwnerText(owner, key, **deleted);
+  if (!months || !named || !deleted) return std::nullopt;
+  KeptUnder kept{std::move(*months), std::move(*named), QString()};
+  if (*deleted && !(kept.months.empty() && kept.named.isEmpty()))
+    kept.refusal = model::DeletedOwnerText(owner, key, **deleted);
+  return kept;
 }
 
 // The keys of rows that stand for no owner, where no owner that stays
@@ -333,29 +341,26 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
     const std::optional<bool> same = model::PutBackAs(cn, tableOf(table).owner, key, names);
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
-    const std::optional<QStringList> named = orphans(cn, table, key);
-    if (!same || !months || !named) return std::nullopt;
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
+    if (!same || !kept) return std::nullopt;
     if (*same) continue;
-    const std::optional<QString> deleted = keptForDeleted(cn, table, key, *months, *named);
-    if (!deleted) return std::nullopt;
-    if (!deleted->isEmpty()) {
-      asked.refusal = *deleted;
+    if (!kept->refusal.isEmpty()) {
+      asked.refusal = kept->refusal;
       return asked;
     }
-    if (!months->empty()) {
+    if (!kept->months.empty()) {
       // A new member given an ID held so lets what is held go, as the
       // staff roster window asks; the other owners are refused.
       if (table == KeyTable::Members) {
-        cleared[key] = *months;
+        cleared[key] = kept->months;
         asked.adopted.insert(key);
         continue;
       }
-      asked.refusal = heldText(table, key, *months);
+      asked.refusal = heldText(table, key, kept->months);
       return asked;
     }
-    if (named->isEmpty()) continue;
-    parts << orphansText(table, key, *named) +
+    if (kept->named.isEmpty()) continue;
+    parts << orphansText(table, key, kept->named) +
                  QStringLiteral("\r\n\r\nこの番号で作ると、これらはその%1のものになります。")
                      .arg(what(table));
     asked.adopted.insert(key);
@@ -425,25 +430,22 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   // stored data kept for another; a group's only to a number nothing names.
   for (const auto& [from, to] : plan.moves) {
     if (plan.was.count(to) && !plan.deleted.count(to)) continue;
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, to);
-    const std::optional<QStringList> left = orphans(cn, table, to);
-    if (!months || !left) return failed();
-    const std::optional<QString> deleted = keptForDeleted(cn, table, to, *months, *left);
-    if (!deleted) return failed();
-    if (!deleted->isEmpty()) {
-      out.refusal = *deleted;
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, to);
+    if (!kept) return failed();
+    if (!kept->refusal.isEmpty()) {
+      out.refusal = kept->refusal;
       return false;
     }
-    if (!months->empty()) {
-      out.refusal = heldText(table, to, *months);
+    if (!kept->months.empty()) {
+      out.refusal = heldText(table, to, kept->months);
       return false;
     }
     if (table == KeyTable::Members) {
       if (!ClearLeftUnderId(cn, to, false)) return failed();
       continue;
     }
-    if (!left->isEmpty()) {
-      out.refusal = orphansText(table, to, *left) +
+    if (!kept->named.isEmpty()) {
+      out.refusal = orphansText(table, to, kept->named) +
                     QStringLiteral(
                         "\r\n\r\nそれらを引き継ぐことになるため、この番号には"
                         "できません。先にそれらのグループを選び直して下さい。");
@@ -456,29 +458,26 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
     const std::optional<bool> same = model::PutBackAs(cn, owner, key, names);
     if (!same) return failed();
     if (*same) continue;
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
-    const std::optional<QStringList> named = orphans(cn, table, key);
-    if (!months || !named) return failed();
-    const std::optional<QString> deleted = keptForDeleted(cn, table, key, *months, *named);
-    if (!deleted) return failed();
-    if (!deleted->isEmpty()) {
-      out.refusal = *deleted;
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
+    if (!kept) return failed();
+    if (!kept->refusal.isEmpty()) {
+      out.refusal = kept->refusal;
       return false;
     }
-    if (months->empty() && named->isEmpty()) continue;
+    if (kept->months.empty() && kept->named.isEmpty()) continue;
     if (!adopted.count(key)) {
-      out.refusal = months->empty() ? orphansText(table, key, *named) +
-                                          QStringLiteral(
-                                              "\r\n\r\nそれらを引き継ぐか確かめていないため、"
-                                              "この番号にはできません。")
-                                    : heldText(table, key, *months);
+      out.refusal = kept->months.empty() ? orphansText(table, key, kept->named) +
+                                               QStringLiteral(
+                                                   "\r\n\r\nそれらを引き継ぐか確かめていないため、"
+                                                   "この番号にはできません。")
+                                         : heldText(table, key, kept->months);
       return false;
     }
-    if (!months->empty() && !clearHistory(cn, key)) return failed();
+    if (!kept->months.empty() && !clearHistory(cn, key)) return failed();
   }
   // The owners deleted leave what names them under their keys, to take it
   // back when put back.
-  std::map<int32_t, QStringList> gone;
+  model::DeletedOwners gone;
   for (int32_t key : plan.deleted)
     if (std::none_of(after->begin(), after->end(),
                      [key](const OwnerRow& r) { return r.key == key; }))
