@@ -6,7 +6,8 @@
 // 名簿設定, グループ設定, 勤務種別), with nothing between or with May stored
 // while it was gone. No question offers to delete what named it, nothing
 // is refused, and every stored day, reservation, unavailable day,
-// condition and snapshot row names it again, read back by key.
+// condition and snapshot row names it again, read back by key. Anyone else
+// given its key meanwhile is refused, naming it.
 
 #include <gtest/gtest.h>
 
