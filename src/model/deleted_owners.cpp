@@ -12,7 +12,7 @@ namespace model {
 
 namespace {
 
-// One row a deleted owner: its own table's name, its key, and its names in
+// A row for each deleted owner: its own table's name, its key, and its names in
 // the order OwnTableOf gives them (a shift type has two).
 const QString kTable = QStringLiteral("sys_deleted_owners");
 constexpr int kNames = 2;
