@@ -18,6 +18,7 @@
 #include "db/db_values.h"
 #include "db/failed_steps.h"
 #include "db/recordset.h"
+#include "model/deleted_owners.h"
 
 namespace conditions {
 
@@ -222,14 +223,32 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
     progress(QStringLiteral("データ解析中・・残 - ") + QString::number(n - 1 - r));
   }
   // A new member never takes the stored days of someone who had the ID:
-  // they go when it is stored, once the user has agreed.
+  // they go when it is stored, once the user has agreed. A member put back
+  // takes back what is kept under her ID; a member deleted here keeps it
+  // from anyone else.
   QList<long> added;
+  table.putBack.clear();
   for (int r = 1; r < n; ++r) {
     const long id = idOf(table, r).toLong();
-    if (table.isNew[r] && !added.contains(id)) added << id;
+    if (!table.isNew[r] || added.contains(id) || table.putBack.count(id)) continue;
+    const std::optional<bool> putBack = model::PutBackAs(
+        cn, model::Owner::Member, static_cast<int32_t>(id), {table.rows[r][nameCol]});
+    if (!putBack) return failed(cn.error());
+    if (*putBack)
+      table.putBack.insert(id);
+    else
+      added << id;
   }
   const std::optional<HeldMonths> held = HeldIdMonths(cn, added);
   if (!held) return failed(cn.error());
+  for (long id : added) {
+    const std::optional<QString> deleted = DeletedMemberRefusal(cn, id, held->count(id) > 0);
+    if (!deleted) return failed(cn.error());
+    if (!deleted->isEmpty()) {
+      ui::services().msgBox(*deleted, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力不正"));
+      return false;
+    }
+  }
   table.heldIds.clear();
   for (const auto& entry : *held) table.heldIds.insert(entry.first);
   return held->empty() ||
@@ -247,7 +266,8 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
     const QStringList& row = table.rows[r];
     const vb::Variant id = idOf(table, r);
     // A new member starts with nothing of anyone who had the ID before.
-    if (table.isNew[r] && !ClearLeftUnderId(cn, id.toLong(), table.heldIds.count(id.toLong()) > 0))
+    if (table.isNew[r] && !table.putBack.count(id.toLong()) &&
+        !ClearLeftUnderId(cn, id.toLong(), table.heldIds.count(id.toLong()) > 0))
       return failed(cn.error());
     db::Recordset rs;
     if (planCol >= 0 || allowCol >= 0) {
@@ -283,7 +303,8 @@ bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgr
     if (!rs.Update()) return failed(rs.error());
     progress(QStringLiteral("名簿設定中・・残 - ") + QString::number(n - 1 - r));
   }
-  return true;
+  // The IDs stored are members' again.
+  return model::RecordOwnerDeletions(cn, model::Owner::Member) || failed(cn.error());
 }
 
 bool cmdPaste_Click(db::Connection& cn, const ImportProgress& progress) {

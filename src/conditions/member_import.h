@@ -27,6 +27,9 @@ struct ImportTable {
   // The new members' IDs that stored data keep for someone who is no
   // member now (their rows go when the member is stored).
   std::set<long> heldIds;
+  // The new members' IDs of members deleted here, put back
+  // (model::PutBackAs): what is kept under them is theirs.
+  std::set<long> putBack;
   int dataRows() const { return static_cast<int>(rows.size()) - 1; }
 };
 
@@ -43,15 +46,17 @@ QString CheckImportRows(ImportTable& table, db::Connection& cn);
 using ImportProgress = std::function<void(const QString&)>;
 
 // The preview list ("追加 : " or "変更 : ", ID and name per row); marks the
-// new members. False after a database failure (reported), and when the
-// user answers キャンセル to the question of new members' IDs that stored
-// data keep for someone who is no member now (HeldIdsQuestion).
+// new members, and those put back. False after a database failure
+// (reported), when a new member is given the ID of a member deleted here
+// while what is kept names it (refused: DeletedMemberRefusal), and when
+// the user answers キャンセル to the question of new members' IDs that
+// stored data keep for someone who is no member now (HeldIdsQuestion).
 bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
 // Stores the rows one after the other; a new member's row after what was
 // left under its ID went (ClearLeftUnderId, stored days and snapshots too
-// for heldIds). False after a failure (reported as "エラー発生"); rows
-// before it stay stored.
+// for heldIds), but for a member put back. False after a failure (reported
+// as "エラー発生"); rows before it stay stored.
 bool StoreImport(const ImportTable& table, db::Connection& cn, const ImportProgress& progress);
 
 // The button "エクセル からの貼り付け": the whole import from the clipboard,

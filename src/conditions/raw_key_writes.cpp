@@ -9,6 +9,7 @@
 #include "db/db_connections.h"
 #include "db/failed_steps.h"
 #include "model/db_import.h"
+#include "model/deleted_owners.h"
 #include "model/references.h"
 #include "model/roster_marks.h"
 
@@ -180,6 +181,28 @@ QString orphansText(KeyTable table, int32_t key, const QStringList& names) {
          kLine + atMost(model::CountedNames(names), kOwnersNamed).join(kLine);
 }
 
+// What stored data and conditions keep under `key` while no owner has it:
+// the months, the conditions, and why no owner but the one deleted here may
+// have the key ("" when the file records no such deletion or nothing is
+// kept). Nullopt when that cannot be read.
+struct KeptUnder {
+  std::set<model::Month> months;
+  QStringList named;
+  QString refusal;
+};
+std::optional<KeptUnder> keptUnder(db::Connection& cn, KeyTable table, int32_t key) {
+  const model::Owner owner = tableOf(table).owner;
+  std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
+  std::optional<QStringList> named = orphans(cn, table, key);
+  const std::optional<std::optional<QStringList>> deleted =
+      model::DeletedOwnerNames(cn, owner, key);
+  if (!months || !named || !deleted) return std::nullopt;
+  KeptUnder kept{std::move(*months), std::move(*named), QString()};
+  if (*deleted && !(kept.months.empty() && kept.named.isEmpty()))
+    kept.refusal = model::DeletedOwnerText(owner, key, **deleted);
+  return kept;
+}
+
 // The keys of rows that stand for no owner, where no owner that stays
 // keeps the key: what is left under them is another's.
 std::vector<std::pair<int32_t, QStringList>> keysTaken(const OwnerPlan& plan) {
@@ -279,42 +302,65 @@ std::optional<std::vector<OwnerRow>> ReadOwnerRows(KeyTable table, const QString
 std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPlan& plan) {
   db::Connection& cn = db::Cn();
   RawWriteQuestion asked;
-  QStringList deleted;
-  for (int32_t key : plan.deleted) {
-    const std::optional<QStringList> lines = namingLines(cn, table, key);
-    if (!lines) return std::nullopt;
-    if (lines->isEmpty()) continue;
-    deleted << ownerText(table, key, plan.was.at(key)) + QStringLiteral("\r\n　　") +
-                   lines->join(QStringLiteral("\r\n　　"));
-  }
   QStringList parts;
-  if (!deleted.isEmpty())
-    parts << QStringLiteral(
-                 "次の%1は保存済みのデータや条件から参照されています。削除しても、これらは"
-                 "番号のまま残り、同じ番号・名前で戻すと元どおりになります：")
-                     .arg(what(table)) +
-                 kLine + atMost(deleted, kOwnersNamed).join(kLine);
+  // The owners of `keys` as `owner` names each, with what names it, after
+  // `lead`; those that nothing names are left out. False when what names
+  // them cannot be read.
+  const auto listed = [&](const QString& lead,
+                          const std::vector<std::pair<int32_t, QString>>& keys) {
+    QStringList owners;
+    for (const auto& [key, owner] : keys) {
+      const std::optional<QStringList> lines = namingLines(cn, table, key);
+      if (!lines) return false;
+      if (!lines->isEmpty())
+        owners << owner + QStringLiteral("\r\n　　") + lines->join(QStringLiteral("\r\n　　"));
+    }
+    if (!owners.isEmpty()) parts << lead + kLine + atMost(owners, kOwnersNamed).join(kLine);
+    return true;
+  };
+  std::vector<std::pair<int32_t, QString>> deleted, moved;
+  for (int32_t key : plan.deleted)
+    deleted.emplace_back(key, ownerText(table, key, plan.was.at(key)));
+  // An owner whose row is now under another key takes what names it along.
+  for (const auto& [from, to] : plan.moves)
+    moved.emplace_back(from,
+                       QStringLiteral("%1 %2：%3 %4 → %5")
+                           .arg(what(table), plan.was.at(from).value(tableOf(table).shownName),
+                                QString::fromUtf16(tableOf(table).keyLabel))
+                           .arg(from)
+                           .arg(to));
+  if (!listed(QStringLiteral("次の%1は保存済みのデータや条件から参照されています。削除しても、"
+                             "これらは番号のまま残り、同じ番号・名前で戻すと元どおりになります：")
+                  .arg(what(table)),
+              deleted) ||
+      !listed(QStringLiteral("次の%1は同じ名前の行に合わせて番号が変わり、保存済みのデータや条件も"
+                             "一緒に新しい番号に移ります：")
+                  .arg(what(table)),
+              moved))
+    return std::nullopt;
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same =
-        model::SnapshotKnowsOwnerAs(cn, tableOf(table).owner, key, names);
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
-    const std::optional<QStringList> named = orphans(cn, table, key);
-    if (!same || !months || !named) return std::nullopt;
+    const std::optional<bool> same = model::PutBackAs(cn, tableOf(table).owner, key, names);
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
+    if (!same || !kept) return std::nullopt;
     if (*same) continue;
-    if (!months->empty()) {
+    if (!kept->refusal.isEmpty()) {
+      asked.refusal = kept->refusal;
+      return asked;
+    }
+    if (!kept->months.empty()) {
       // A new member given an ID held so lets what is held go, as the
       // staff roster window asks; the other owners are refused.
       if (table == KeyTable::Members) {
-        cleared[key] = *months;
+        cleared[key] = kept->months;
         asked.adopted.insert(key);
         continue;
       }
-      asked.refusal = heldText(table, key, *months);
+      asked.refusal = heldText(table, key, kept->months);
       return asked;
     }
-    if (named->isEmpty()) continue;
-    parts << orphansText(table, key, *named) +
+    if (kept->named.isEmpty()) continue;
+    parts << orphansText(table, key, kept->named) +
                  QStringLiteral("\r\n\r\nこの番号で作ると、これらはその%1のものになります。")
                      .arg(what(table));
     asked.adopted.insert(key);
@@ -384,20 +430,22 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   // stored data kept for another; a group's only to a number nothing names.
   for (const auto& [from, to] : plan.moves) {
     if (plan.was.count(to) && !plan.deleted.count(to)) continue;
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, to);
-    if (!months) return failed();
-    if (!months->empty()) {
-      out.refusal = heldText(table, to, *months);
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, to);
+    if (!kept) return failed();
+    if (!kept->refusal.isEmpty()) {
+      out.refusal = kept->refusal;
+      return false;
+    }
+    if (!kept->months.empty()) {
+      out.refusal = heldText(table, to, kept->months);
       return false;
     }
     if (table == KeyTable::Members) {
       if (!ClearLeftUnderId(cn, to, false)) return failed();
       continue;
     }
-    const std::optional<QStringList> named = orphans(cn, table, to);
-    if (!named) return failed();
-    if (!named->isEmpty()) {
-      out.refusal = orphansText(table, to, *named) +
+    if (!kept->named.isEmpty()) {
+      out.refusal = orphansText(table, to, kept->named) +
                     QStringLiteral(
                         "\r\n\r\nそれらを引き継ぐことになるため、この番号には"
                         "できません。先にそれらのグループを選び直して下さい。");
@@ -407,23 +455,34 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   // A key given to a new owner: the owner put back takes back what names
   // it; else what names it is the new owner's where the user chose so.
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same = model::SnapshotKnowsOwnerAs(cn, owner, key, names);
+    const std::optional<bool> same = model::PutBackAs(cn, owner, key, names);
     if (!same) return failed();
     if (*same) continue;
-    const std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
-    const std::optional<QStringList> named = orphans(cn, table, key);
-    if (!months || !named) return failed();
-    if (months->empty() && named->isEmpty()) continue;
-    if (!adopted.count(key)) {
-      out.refusal = months->empty() ? orphansText(table, key, *named) +
-                                          QStringLiteral(
-                                              "\r\n\r\nそれらを引き継ぐか確かめていないため、"
-                                              "この番号にはできません。")
-                                    : heldText(table, key, *months);
+    const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
+    if (!kept) return failed();
+    if (!kept->refusal.isEmpty()) {
+      out.refusal = kept->refusal;
       return false;
     }
-    if (!months->empty() && !clearHistory(cn, key)) return failed();
+    if (kept->months.empty() && kept->named.isEmpty()) continue;
+    if (!adopted.count(key)) {
+      out.refusal = kept->months.empty() ? orphansText(table, key, kept->named) +
+                                               QStringLiteral(
+                                                   "\r\n\r\nそれらを引き継ぐか確かめていないため、"
+                                                   "この番号にはできません。")
+                                         : heldText(table, key, kept->months);
+      return false;
+    }
+    if (!kept->months.empty() && !clearHistory(cn, key)) return failed();
   }
+  // The owners deleted leave what names them under their keys, to take it
+  // back when put back.
+  model::DeletedOwners gone;
+  for (int32_t key : plan.deleted)
+    if (std::none_of(after->begin(), after->end(),
+                     [key](const OwnerRow& r) { return r.key == key; }))
+      gone[key] = plan.was.at(key);
+  if (!model::RecordOwnerDeletions(cn, owner, gone)) return failed();
   if (plan.moves.empty()) return true;
   model::NumberChange change;
   change.move = [&plan](int32_t n) {

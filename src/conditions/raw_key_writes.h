@@ -8,10 +8,11 @@
 // mix an owner with what another left is refused, naming it.
 //
 // What names an owner deleted as a row stays, named by its key, as the
-// question before the deletion says; the owner put back (the same key and
-// name, as a month's snapshot shows it) takes it back. A key given while
-// conditions name it and no owner has it takes them where the user chose
-// so when asked.
+// question before the deletion says, and the file records the deletion
+// (model/deleted_owners); the owner put back (its key and a name it had,
+// model::PutBackAs) takes it back, and no other owner is given the key
+// while anything names it. A key given while conditions name it and no
+// owner has it takes them where the user chose so when asked.
 
 #include <QString>
 #include <QStringList>
@@ -64,10 +65,12 @@ std::optional<std::vector<OwnerRow>> ReadOwnerRows(KeyTable table,
                                                    const QString& schema = QString());
 
 // What to ask before a write of `plan`: the owners it deletes with what
-// names them (kept, named by key), and the keys it gives while conditions
-// name them and no owner has them (taken by the new owner when the user
-// agrees: `adopted`). A key that stored data keep for another owner is
-// the refusal; the text is "" when there is nothing to ask.
+// names them (kept, named by key), the owners it moves to another key with
+// what names them (which goes along), and the keys it gives while
+// conditions name them and no owner has them (taken by the new owner when
+// the user agrees: `adopted`). A key that stored data keep for another
+// owner, or that names an owner deleted here, is the refusal; the text is
+// "" when there is nothing to ask.
 struct RawWriteQuestion {
   QString text;
   std::set<int32_t> adopted;

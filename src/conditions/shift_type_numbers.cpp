@@ -14,6 +14,7 @@
 #include "db/catalog.h"
 #include "db/db_connections.h"
 #include "db/failed_steps.h"
+#include "model/deleted_owners.h"
 #include "model/master_loaders.h"
 
 namespace conditions {
@@ -123,10 +124,10 @@ bool readStoredTypes(db::Connection& cn, ShiftTypePlan& plan) {
 // The plan of rows 1 .. n that hold the numbers `typed` (0: none) and stand
 // for the stored types `pinned` (0: none), else for the stored type of the
 // number they hold; plan.before and plan.names hold the stored types.
-// `named` gives each row's abbreviation and name: a row given a number that
-// stored days or a snapshot keep is the type they keep it for, put back,
-// where a month's snapshot shows that type with the same abbreviation and
-// name.
+// `named` gives each row's abbreviation and name: a new row given the
+// number of a type deleted here, or one that stored days or a snapshot
+// keep, is that type put back where it had the abbreviation and name
+// (model::PutBackAs).
 void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
               const std::vector<int32_t>& pinned, const std::vector<QStringList>& named) {
   db::Connection& cn = db::Cn();
@@ -146,13 +147,25 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
 
   // A number that the days or a snapshot keep for a type that no row
   // stands for names that type there; read once, and only when a row is
-  // given a number that is not its own type's (or a type goes). Nullopt
-  // when it cannot be read.
+  // given a number that is not its own type's (or a type goes). `unread`
+  // when it, or what names a deleted type's number, cannot be read.
   std::optional<std::set<int32_t>> history;
   bool unread = false;
   const auto held = [&](int32_t no) {
     if (!history && !unread && !(history = numbersInHistory(cn))) unread = true;
     return history && history->count(no) > 0 && !taken.count(no);
+  };
+  // A number of a type deleted here that stored days, a snapshot or
+  // conditions still name there: no other type takes it.
+  const std::optional<model::DeletedOwners> deleted =
+      model::DeletedOwnersOf(cn, model::Owner::Shift);
+  if (!deleted) return failed();
+  const auto keptForDeleted = [&](int32_t no) {
+    if (!deleted->count(no) || taken.count(no)) return false;
+    if (held(no)) return true;
+    const std::optional<QStringList> conditions = NamedWithoutType(cn, no);
+    if (!conditions) unread = true;
+    return conditions && !conditions->isEmpty();
   };
   std::set<int32_t> used;
   for (int r = 1; r <= n; ++r)
@@ -160,22 +173,31 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   plan.numbers.assign(n + 1, 0);
   for (int r = 1; r <= n; ++r) {
     if (typed[r] > 0) {
-      if (typed[r] != type[r] && held(typed[r])) {
+      const bool kept = typed[r] != type[r] && held(typed[r]);
+      const bool deletedHere = typed[r] != type[r] && keptForDeleted(typed[r]);
+      if (unread) return failed();
+      if (kept || deletedHere) {
+        // A new row that puts the type back takes it back; any other is
+        // refused the number.
         const std::optional<bool> same =
-            type[r] == 0 ? model::SnapshotKnowsOwnerAs(cn, model::Owner::Shift, typed[r], named[r])
-                         : false;
+            type[r] == 0 ? model::PutBackAs(cn, model::Owner::Shift, typed[r], named[r]) : false;
         if (!same) return failed();
         if (*same) {
           plan.putBack.insert(typed[r]);
           plan.numbers[r] = typed[r];
           continue;
         }
+        if (deletedHere) {
+          plan.refusal = {
+              r, stcol::No, QStringLiteral("入力不正"),
+              model::DeletedOwnerText(model::Owner::Shift, typed[r], deleted->at(typed[r]))};
+          return;
+        }
         const std::optional<GridRefusal> refusal = heldNumber(cn, r, typed[r]);
         if (!refusal) return failed();
         plan.refusal = *refusal;
         return;
       }
-      if (unread) return failed();
       plan.numbers[r] = typed[r];
     } else if (type[r] > 0 && used.insert(type[r]).second) {
       plan.numbers[r] = type[r];  // a row without a number keeps its type's
@@ -184,7 +206,7 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   for (int r = 1; r <= n; ++r) {
     if (plan.numbers[r] > 0) continue;
     int32_t no = 1;
-    while (no <= kLastShiftNo && (used.count(no) || held(no))) ++no;
+    while (no <= kLastShiftNo && (used.count(no) || held(no) || keptForDeleted(no))) ++no;
     if (unread) return failed();
     if (no > kLastShiftNo) {
       plan.refusal = {r, stcol::No, QStringLiteral("入力不正"),
@@ -352,6 +374,12 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
   const int reach =
       change.watched.empty() ? model::kAbbreviations : model::kConditions | model::kAbbreviations;
   if (!model::RewriteReferences(cn, QString(), model::Owner::Shift, reach, change)) return false;
+  // A type deleted while no other takes its number leaves its stored days
+  // (and, deleted as a row, its conditions) to take back when put back.
+  model::DeletedOwners deleted;
+  for (int32_t no : plan.deleted)
+    if (!after.count(no)) deleted[no] = {plan.before.at(no), plan.names.at(no)};
+  if (!model::RecordOwnerDeletions(cn, model::Owner::Shift, deleted)) return false;
   if (plan.moves.empty()) return true;
   // The stored days and the months' snapshots keep what a deleted type left.
   change.gone = [](int32_t) { return false; };

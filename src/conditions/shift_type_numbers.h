@@ -7,9 +7,9 @@
 // that no row stands for is deleted: its
 // conditions go with it, while the stored roster days and the monthly
 // snapshots keep its number, which no other type is given then: only the
-// type itself, put back (a month's snapshot shows it under that number with
-// the same abbreviation and name), which takes back everything that names
-// the number.
+// type itself, put back (its number with an abbreviation and name it had
+// at its deletion or in a month's snapshot: model::PutBackAs), which takes
+// back everything that names the number.
 
 #include <QString>
 #include <functional>
@@ -45,17 +45,18 @@ struct ShiftTypePlan {
   // The numbers of rows that stand for no stored type (new types).
   std::set<int32_t> added;
   // Those of new types that take back what names their number: a type put
-  // back (a month's snapshot shows it under its number, abbreviation and
-  // name), or one the user chose to give what names its number.
+  // back (model::PutBackAs), or one the user chose to give what names its
+  // number.
   std::set<int32_t> putBack;
 };
 
 // The plan of a store of rows 1 .. n (checked by CheckShiftTypeGrid). A
 // number that the stored roster days or a month's snapshot give a type that
-// no row stands for is refused where it is typed (unless the row puts that
-// type back) and passed over where a
-// row without a number is given the lowest free one. A read that fails is
-// the plan's failure: nothing may be stored on it.
+// no row stands for, or that names a type deleted here while conditions
+// name it, is refused where it is typed (unless the row puts that type
+// back) and passed over where a row without a number is given the lowest
+// free one. A read that fails is the plan's failure: nothing may be stored
+// on it.
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
 // Runs `write`, a write of T_勤務種別表 as a table (its rows edited, added
 // or deleted one by one, or the table imported), inside the caller's
@@ -83,8 +84,10 @@ QString WithoutTypeText(int32_t no, const QStringList& names);
 std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan);
 // The types were written as `after`: every reference follows its type's
 // new number and abbreviation, in the stored days and in every month's
-// snapshot too, and what the deleted types leave in the conditions goes.
-// Inside the caller's transaction; false on a database error.
+// snapshot too, and what the deleted types leave in the conditions goes;
+// the file records the deleted types whose number no type takes (their
+// stored days keep it). Inside the caller's transaction; false on a
+// database error.
 bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after);
 // After the store of `plan` was committed: the copies kept of the types,
 // of what names them and of the stored days hear of it, with each type's

@@ -23,6 +23,7 @@
 #include "db/recordset.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/deleted_owners.h"
 #include "model/references.h"
 #include "qtui/recordset_model.h"
 
@@ -315,23 +316,43 @@ QString HeldIdsQuestion(const HeldMonths& months) {
              "削除され、元には戻せません。よろしいですか？");
 }
 
+std::optional<QString> DeletedMemberRefusal(db::Connection& cn, long id, bool held) {
+  const std::optional<std::optional<QStringList>> deleted =
+      model::DeletedOwnerNames(cn, model::Owner::Member, static_cast<int32_t>(id));
+  if (!deleted) return std::nullopt;
+  if (!*deleted) return QString();
+  if (!held) {
+    const std::optional<QStringList> named =
+        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id}));
+    if (!named) return std::nullopt;
+    if (named->isEmpty()) return QString();
+  }
+  return model::DeletedOwnerText(model::Owner::Member, static_cast<int32_t>(id), **deleted);
+}
+
 bool AddMember(db::Connection& cn, long id, const QString& name,
                const std::function<bool()>& store) {
   // Asked before the write begins: an open question holds no lock.
   const std::optional<HeldMonths> months = HeldIdMonths(cn, {id});
   const std::optional<bool> putBack =
-      model::SnapshotKnowsOwnerAs(cn, model::Owner::Member, static_cast<int32_t>(id), {name});
+      model::PutBackAs(cn, model::Owner::Member, static_cast<int32_t>(id), {name});
   if (!months || !putBack) return toldFailure(cn);
-  // What the stored months keep under the ID of a member put back is hers.
-  if (*putBack) return store();
-  const bool held = !months->empty();
+  // What is kept under the ID of a member put back is hers; a member
+  // deleted here keeps it from anyone else.
+  const bool held = !*putBack && !months->empty();
+  if (!*putBack) {
+    const std::optional<QString> deleted = DeletedMemberRefusal(cn, id, held);
+    if (!deleted) return toldFailure(cn);
+    if (!deleted->isEmpty()) return refuse(*deleted, kBadInput);
+  }
   if (held && ui::services().msgBox(HeldIdsQuestion(*months),
                                     ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                                     kHeldIdTitle) != ui::vbOK)
     return false;
   db::Transaction t(cn);
-  if (!t.active() || !ClearLeftUnderId(cn, id, held)) return rolledBack(t, cn);
+  if (!t.active() || (!*putBack && !ClearLeftUnderId(cn, id, held))) return rolledBack(t, cn);
   if (!store()) return false;
+  if (!model::RecordOwnerDeletions(cn, model::Owner::Member)) return rolledBack(t, cn);
   return t.commit() || rolledBack(t, cn);
 }
 
@@ -341,6 +362,9 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
   if (!t.active()) return rolledBack(t, cn);
   const std::optional<std::set<Month>> held = monthsHoldingId(cn, newId);
   if (!held) return rolledBack(t, cn);
+  const std::optional<QString> deleted = DeletedMemberRefusal(cn, newId, !held->empty());
+  if (!deleted) return rolledBack(t, cn);
+  if (!deleted->isEmpty()) return refuse(*deleted, kInputError);
   if (!held->empty())
     return refuse(
         QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
@@ -363,7 +387,8 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
     if (!model::RewriteReferences(cn, prefix, model::Owner::Member,
                                   model::kOwnRow | model::kConditions, moved))
       return rolledBack(t, cn);
-  if (!t.commit()) return rolledBack(t, cn);
+  if (!model::RecordOwnerDeletions(cn, model::Owner::Member) || !t.commit())
+    return rolledBack(t, cn);
   common::NoteNumberMoves(common::Numbered::Member,
                           {{static_cast<int32_t>(oldId), static_cast<int32_t>(newId)}});
   return true;
@@ -417,18 +442,33 @@ std::optional<QString> namedWithoutGroup(db::Connection& cn, long no) {
 
 }  // namespace
 
-bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store) {
+bool AddGroup(db::Connection& cn, long no, const QString& name,
+              const std::function<bool()>& store) {
   const std::optional<QString> named = namedWithoutGroup(cn, no);
-  if (!named) return toldFailure(cn);
+  const std::optional<bool> putBack =
+      model::PutBackAs(cn, model::Owner::Group, static_cast<int32_t>(no), {name});
+  const std::optional<std::optional<QStringList>> deleted =
+      model::DeletedOwnerNames(cn, model::Owner::Group, static_cast<int32_t>(no));
+  if (!named || !putBack || !deleted) return toldFailure(cn);
+  // A group put back takes back what names it, asked nothing; a group
+  // deleted here keeps it from any other.
+  if (!*putBack && *deleted && !named->isEmpty())
+    return refuse(model::DeletedOwnerText(model::Owner::Group, static_cast<int32_t>(no), **deleted),
+                  kBadInput);
   // Asked before the write begins: an open question holds no lock.
-  if (!named->isEmpty() &&
+  if (!*putBack && !named->isEmpty() &&
       ui::services().msgBox(*named + QStringLiteral("\r\n\r\nこの番号でグループを作ると、これらは"
                                                     "そのグループのメンバーと条件になります。"
                                                     "作成しますか？"),
                             ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbQuestion,
                             QStringLiteral("グループ確認")) != ui::vbOK)
     return false;
-  return store();
+  db::Transaction t(cn);
+  if (!t.active()) return rolledBack(t, cn);
+  if (!store()) return false;
+  if (!model::RecordOwnerDeletions(cn, model::Owner::Group) || !t.commit())
+    return rolledBack(t, cn);
+  return true;
 }
 
 bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
@@ -462,7 +502,8 @@ bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::functi
   for (const QString& prefix : *prefixes)
     if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
       return rolledBack(t, cn);
-  if (!t.commit()) return rolledBack(t, cn);
+  if (!model::RecordOwnerDeletions(cn, model::Owner::Group) || !t.commit())
+    return rolledBack(t, cn);
   common::NoteNumberMoves(common::Numbered::Group,
                           {{static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)}});
   return true;

@@ -91,13 +91,19 @@ QString HeldIdsQuestion(const HeldMonths& months);
 // month's snapshot too (what HeldIdMonths finds). False on a database
 // error (the connection holds it).
 bool ClearLeftUnderId(db::Connection& cn, long id, bool stored);
+// Why `id` may not go to a member other than the one deleted under it:
+// stored data keep it (`held`), or member conditions name it; "" when the
+// file records no such deletion or nothing names the ID. Nullopt when that
+// cannot be read (the error on `cn`).
+std::optional<QString> DeletedMemberRefusal(db::Connection& cn, long id, bool held);
 // A new member given `id`: HeldIdsQuestion asked first when the ID is held
 // (キャンセル refuses
 // the ID); then what was left under the ID goes (ClearLeftUnderId) and
 // `store` writes the member's row (false: refused and told), in one
-// transaction. A member put back (a month's snapshot shows `id` with the
-// same `name`) is asked nothing and takes back what is kept under the ID.
-// False when nothing was written.
+// transaction. A member put back (model::PutBackAs) is asked nothing and
+// takes back what is kept under the ID; another member is refused an ID
+// whose member was deleted here while what is kept names it. False when
+// nothing was written.
 bool AddMember(db::Connection& cn, long id, const QString& name,
                const std::function<bool()>& store);
 // A member's ID changed from oldId to newId: `store` writes the member's
@@ -114,12 +120,14 @@ bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::funct
 // that refer to the group, which then name no group. Nullopt when they
 // cannot be read (the error on `cn`).
 std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no);
-// A new group given `no`: where members or conditions name the number
-// while no group has it (pasted or typed before the group was made, or
-// left by a deleted group), asks first, naming them, whether the group is
-// made with them as its own; then `store` writes it. False when nothing
-// was written.
-bool AddGroup(db::Connection& cn, long no, const std::function<bool()>& store);
+// A new group `name` given `no`: where members or conditions name the
+// number while no group has it (pasted or typed before the group was made,
+// or left by a deleted group), asks first, naming them, whether the group
+// is made with them as its own; then `store` writes it. A group put back
+// (model::PutBackAs) is asked nothing and takes them back; another group
+// is refused a number whose group was deleted here while they name it.
+// False when nothing was written.
+bool AddGroup(db::Connection& cn, long no, const QString& name, const std::function<bool()>& store);
 // A group's number changed from oldNo to newNo: `store` writes the group's
 // row (false: refused and told), and every member and condition that names
 // the group by number follows it in the same transaction, in the live

@@ -17,6 +17,7 @@
 #include "db/schema.h"
 #include "db/settings_store.h"
 #include "db/transaction.h"
+#include "model/deleted_owners.h"
 #include "model/grid_bridge.h"
 #include "model/holiday_list.h"
 
@@ -194,6 +195,11 @@ QString initialiseFile(const std::vector<TableListEntry>& rows, const InitProgre
   if (!db::DropTablesLike(QStringLiteral("######_T_*")))
     return QStringLiteral("月ごとに保存した条件を削除できませんでした。\r\n\r\n") +
            db::lastError().text();
+  // No owner deleted before is left to put back.
+  if (!ForgetOwnerDeletions(db::Cn()))
+    return QStringLiteral("削除したメンバー・グループ・勤務種別の記録を削除できませんでした。"
+                          "\r\n\r\n") +
+           db::Cn().error().text();
   namespace P = db::keys::T_PrimeData;
   const std::pair<db::SettingName, int> firstPeriod[] = {
       {P::作成年, 2008}, {P::作成月, 1}, {P::基準開始日, 1}, {P::作成開始日, 1}};

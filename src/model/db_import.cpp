@@ -16,6 +16,7 @@
 #include "db/schema.h"
 #include "db/schema_upgrade.h"
 #include "db/transaction.h"
+#include "model/deleted_owners.h"
 
 namespace model {
 
@@ -162,9 +163,11 @@ bool replaceSnapshots(const AttachedSource& src) {
       return false;
   for (const QString& t : src.snapshots())
     if (!cn.Execute(QStringLiteral("select * into %1 from src.%1").arg(quoted(t)))) return false;
-  // How each was made (stored, or conditions kept alone) comes along.
+  // How each was made (stored, or conditions kept alone) comes along, and
+  // so do the owners deleted there whose stored data the months keep.
   return db::TakeSnapshotOrigins(cn, QStringLiteral("src"),
-                                 !src.table(db::SnapshotOriginsTable()).isEmpty());
+                                 !src.table(db::SnapshotOriginsTable()).isEmpty()) &&
+         TakeOwnerDeletions(cn, QStringLiteral("src"));
 }
 
 }  // namespace

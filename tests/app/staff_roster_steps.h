@@ -35,13 +35,9 @@ inline void clickCell(QTableView* view, int row, int col) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, col));
 }
 
-// A double click on the cell of a data grid's model row, scrolled into view
-// first as a user scrolls, its text typed over key by key, and Enter unless
-// the editor is to be left open.
-inline void typeIntoCell(QTableView* view, int row, int col, const QString& text,
-                         bool enter = true) {
-  clickCell(view, row, col);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, col));
+// The editor just opened on the cell typed over key by key, and Enter
+// unless it is to be left open.
+inline void typeIntoEditor(QTableView* view, int row, int col, const QString& text, bool enter) {
   QLineEdit* editor = nullptr;
   ASSERT_TRUE(qttest::waitUntil(
       [&] {
@@ -60,6 +56,25 @@ inline void typeIntoCell(QTableView* view, int row, int col, const QString& text
   if (!enter) return;
   QTest::keyClick(editor, Qt::Key_Return);
   qttest::waitUntil([view] { return !qtui::isEditing(view); }, "the cell to be taken");
+}
+
+// A double click on the cell of a data grid's model row, scrolled into view
+// first as a user scrolls, its text typed over key by key, and Enter unless
+// the editor is to be left open.
+inline void typeIntoCell(QTableView* view, int row, int col, const QString& text,
+                         bool enter = true) {
+  clickCell(view, row, col);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, row, col));
+  typeIntoEditor(view, row, col, text, enter);
+}
+
+// A cell whose double click opens a picker (a group, a colour) typed into
+// as a user does: a click, the first key of the text opening the editor,
+// the text typed over key by key, Enter.
+inline void keyIntoCell(QTableView* view, int row, int col, const QString& text) {
+  clickCell(view, row, col);
+  QTest::keyClick(view, text.at(0).toLatin1());
+  typeIntoEditor(view, row, col, text, true);
 }
 
 // How a typed cell and the staff roster window are left.

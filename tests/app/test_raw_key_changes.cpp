@@ -15,6 +15,8 @@
 
 namespace {
 
+using apptest::RawKeyWard;
+
 enum class Way { TableViewer, TableImport };
 enum class Change { MemberId, IdsSwapped, GroupNumber };
 
@@ -118,5 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ImportIdsSwapped", Way::TableImport, Change::IdsSwapped},
                       KeyCase{"ImportGroupNumber", Way::TableImport, Change::GroupNumber}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A copy whose 佐藤 (101) and 鈴木 (102) have each other's names: its
+// import of T_名簿 would move each member's stored days, reservations and
+// conditions to the other's ID. 「インポート確認」 names both moves, from,
+// to and what goes; キャンセル writes nothing.
+TEST_F(RawKeyWard, AnImportOfNamesSwappedNamesBothMovesAndCancelWritesNothing) {
+  openTheWardWithTwoStoredMonths();
+  if (HasFatalFailure()) return;
+  const QStringList before = ward();
+  const QString copy = sourceWith({QStringLiteral(
+      "UPDATE T_名簿 SET 氏名 = CASE ID WHEN 101 THEN '鈴木　由美' ELSE '佐藤　美咲' END "
+      "WHERE ID IN (101, 102)")});
+  m_ui->shown.clear();
+  importFrom(QStringLiteral("T_名簿"), copy, {ui::vbCancel});
+  ASSERT_EQ(m_ui->titles("msgBox"), QStringList{"インポート確認"});
+  const QString asked = m_ui->texts("msgBox").front();
+  for (const char* named :
+       {"メンバー 佐藤　美咲：ID 101 → 102\r\n　　保存済みの勤務データ：2026年04月 30日分、"
+        "2026年05月 31日分",
+        "予約勤務",
+        "メンバー 鈴木　由美：ID 102 → 101\r\n　　保存済みの勤務データ：2026年04月 "
+        "30日分、2026年05月 31日分"})
+    EXPECT_TRUE(asked.contains(QString::fromUtf8(named))) << named << " in\n"
+                                                          << asked.toStdString();
+  EXPECT_EQ(differences(ward(), before), "");
+}
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(RawKeyWard, AShiftTypeDeletedAndPutBackInTheViewerIsWholeAgain) {
 }
 
 // Another type given the number that 希望休's stored days keep is still
-// refused, naming the months.
+// refused, naming the type deleted.
 TEST_F(RawKeyWard, AnotherTypeGivenADeletedTypesNumberIsRefused) {
   openTheWardWithTwoStoredMonths();
   if (HasFatalFailure()) return;
@@ -226,7 +226,7 @@ TEST_F(RawKeyWard, AnotherTypeGivenADeletedTypesNumberIsRefused) {
     QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Escape);
   });
   const QStringList said = m_ui->texts("msgBox");
-  EXPECT_EQ(said.filter(QStringLiteral("No=6 は保存済みの月で")).size(), 1)
+  EXPECT_EQ(said.filter(QStringLiteral("No=6 は削除した勤務種別「希望休」の番号で")).size(), 1)
       << said.join(u'\n').toStdString();
   EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM T_勤務種別表 WHERE [No] = 6")),
             QStringList{"0"});

@@ -6,6 +6,7 @@
 #include "common/shell_state.h"
 #include "conditions/member_import.h"
 #include "db/db_connections.h"
+#include "model/deleted_owners.h"
 #include "support/case_printer.h"
 #include "support/period_db_fixture.h"
 
@@ -280,6 +281,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"AllowedDaysOfElevenFigures", "許容日数", 11, 10, u'1'},
                       LengthCase{"AllowedDaysOfTenFigures", "許容日数", 10, 0, u'1'}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 青木 (101), renamed 青木二 and deleted as a row in 保守 with her stored day,
+// reservation and conditions kept under her ID: pasted back under that
+// name she is asked nothing and takes them back; anyone else pasted under
+// 101 is refused, naming her, and nothing is stored.
+TEST_F(MemberImport, AMemberDeletedHereIsPastedBackWholeAndNoOneElseTakesHerId) {
+  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2024-03-31', 3, 0)");
+  exec("DELETE FROM T_名簿 WHERE ID = 101");
+  ASSERT_TRUE(model::RecordOwnerDeletions(db::Cn(), model::Owner::Member, {{101, {"青木二"}}}));
+  const auto kept = [this] {
+    return rows("SELECT 'day', 日付, 勤務No FROM T_勤務表 WHERE ID = 101") +
+           rows("SELECT 'reserved', 日付, 勤務 FROM T_Work_予約 WHERE Id = 101") +
+           rows("SELECT 'unavailable', 日付, 勤務 FROM T_Work_不可 WHERE Id = 101") +
+           rows("SELECT 'combination', [No] FROM T_Work_組み合せ条件_Sub WHERE Id = 101");
+  };
+  const QStringList before = kept();
+  for (const QString kind : {"day|", "reserved|", "unavailable|", "combination|"})
+    ASSERT_FALSE(before.filter(kind).isEmpty()) << kind.toStdString();
+
+  EXPECT_FALSE(paste("ID\t氏名\r\n101\t木村\r\n"));
+  EXPECT_EQ(boxes().filter("ID=101 は削除したメンバー「青木二」の番号で").size(), 1)
+      << boxes().join(u'\n').toStdString();
+  EXPECT_EQ(rows("SELECT count(*) FROM T_名簿 WHERE ID = 101"), QStringList{"0"});
+
+  m_ui->shown.clear();
+  EXPECT_TRUE(paste("ID\t氏名\r\n101\t青木二\r\n"));
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木二"});
+  EXPECT_EQ(kept(), before);
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member), model::DeletedOwners{});
+}
 
 // A row that the database refuses (here a trigger of the file) ends the
 // import; the rows before it stay stored.

@@ -1684,9 +1684,9 @@ TEST_F(StaffRosterWindow, AGroupWithoutANameKeepsTheUserOnThePage) {
 // Members pasted with group numbers while no group exists are stored with
 // them; group 1 then made on the group page asks, naming them, whether they
 // become its members. The number is called a deleted group's only where a
-// stored month's conditions held a group 1. OK stores the group, its
-// members keeping the number; Cancel stores nothing and keeps the user on
-// the row.
+// stored month's conditions held a group 1 (another than the one made, 旧A班:
+// A班 itself would be put back). OK stores the group, its members keeping
+// the number; Cancel stores nothing and keeps the user on the row.
 struct GroupAfterPasteCase {
   const char* name;
   bool groupInAStoredMonth;
@@ -1699,7 +1699,10 @@ class GroupAfterPaste : public StaffRosterWindow,
 
 TEST_P(GroupAfterPaste, AsksWhetherThePastedMembersJoin) {
   const GroupAfterPasteCase& c = GetParam();
-  if (c.groupInAStoredMonth) exec("CREATE TABLE [202403_T_グループ] AS SELECT * FROM T_グループ");
+  if (c.groupInAStoredMonth) {
+    exec("CREATE TABLE [202403_T_グループ] AS SELECT * FROM T_グループ");
+    exec("UPDATE [202403_T_グループ] SET グループ名 = '旧A班' WHERE グループNo = 1");
+  }
   exec("DELETE FROM T_グループ");
   exec("UPDATE T_名簿 SET グループNo = Null, 補助GrpNo = Null");
   openOn(1);
@@ -1745,6 +1748,23 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupAfterPasteCase{"NotMadeAtCancel", false, ui::vbCancel},
                       GroupAfterPasteCase{"OfAGroupAStoredMonthHeld", true, ui::vbOK}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Group 1 gone while members name it, made again as a stored month shows it
+// (1, A班): the group put back, asked nothing, its members its own again.
+TEST_F(StaffRosterWindow, AGroupPutBackAsAStoredMonthShowsItIsAskedNothing) {
+  exec("CREATE TABLE [202403_T_グループ] AS SELECT * FROM T_グループ");
+  exec("DELETE FROM T_グループ WHERE グループNo = 1");
+  ASSERT_NE(rows("SELECT count(*) FROM T_名簿 WHERE グループNo = 1"), QStringList{"0"});
+  openOn(2);
+  const int adding = model()->records();
+  moveTo(w->DataGrid_グループ, adding, groupcol::No);
+  ASSERT_TRUE(type(adding, groupcol::No, "1"));
+  ASSERT_TRUE(type(adding, groupcol::グループ名, "A班"));
+  EXPECT_TRUE(w->selectTab(1));
+  EXPECT_EQ(boxes(), QStringList());
+  EXPECT_EQ(rows("SELECT グループNo, グループ名 FROM T_グループ WHERE グループNo = 1"),
+            QStringList{"1|A班"});
+}
 
 TEST_F(StaffRosterWindow, ADuplicateGroupNumberIsReportedAsBadInput) {
   openOn(2);

@@ -11,6 +11,7 @@
 #include "db/db_connections.h"
 #include "db/month_snapshots.h"
 #include "model/db_import.h"
+#include "model/deleted_owners.h"
 #include "support/damaged_files.h"
 #include "support/kept_months.h"
 #include "support/other_writer.h"
@@ -182,6 +183,31 @@ TEST_F(DbImportTest, AllTablesTakeHowEachMonthWasKept) {
   ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
   EXPECT_EQ(testsupport::keptMonthOrigins(),
             (QStringList{QStringLiteral("2024/3 0"), QStringLiteral("2024/5 0")}));
+}
+
+// The owners deleted in the source, whose stored data its months keep,
+// come with its months in place of those deleted in the file replaced; a
+// source that records none leaves none.
+TEST_F(DbImportTest, AllTablesTakeTheOwnersDeletedInTheSource) {
+  db::CnOpen();
+  ASSERT_TRUE(model::RecordOwnerDeletions(db::Cn(), model::Owner::Member, {{131, {"本"}}}));
+  const auto recordInSource = [this](const std::function<bool(db::Connection&)>& write) {
+    db::Connection source;
+    ASSERT_TRUE(source.Open(sourceFile()));
+    ASSERT_TRUE(write(source));
+  };
+  recordInSource([](db::Connection& source) {
+    return model::RecordOwnerDeletions(source, model::Owner::Member, {{132, {"源"}}});
+  });
+  const QStringList tables = {QStringLiteral("T_名簿")};
+  QStringList skipped;
+  ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member),
+            (model::DeletedOwners{{132, {QStringLiteral("源")}}}));
+
+  recordInSource([](db::Connection& source) { return model::ForgetOwnerDeletions(source); });
+  ASSERT_EQ(model::CopyTablesFromDb(tables, sourceFile(), skipped, {}), 1);
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member), model::DeletedOwners{});
 }
 
 // A file of an earlier installation lacks the tables that the upgrade adds:

@@ -29,6 +29,7 @@
 #include "db/seed_rows.h"
 #include "db/settings_store.h"
 #include "model/data_init.h"
+#include "model/deleted_owners.h"
 #include "qtui/grid_view.h"
 #include "qtui/recordset_model.h"
 #include "qtui/table_windows.h"
@@ -348,9 +349,11 @@ TEST_F(MaintenanceWindowTest, QuietInitialiseEverythingReturnsToTheDeliveredStat
   ASSERT_GT(members, 0);
   ASSERT_GT(needs, 0);
   ASSERT_GT(count(QStringLiteral("T_Work_不可")), 0);
+  ASSERT_TRUE(model::RecordOwnerDeletions(db::Cn(), model::Owner::Group, {{9, {"九班"}}}));
 
   EXPECT_EQ(model::全て初期化(true), 0);
   EXPECT_TRUE(m_ui->shown.empty());
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Group), model::DeletedOwners{});
 
   EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::作成年).toLong(), 2008);
   EXPECT_EQ(db::GetDt(db::keys::T_PrimeData::作成月).toLong(), 1);
