@@ -4,7 +4,8 @@
 // window's 読み込み), on a file of one month beside one that has stored ten
 // years before it, with or without their 120 months' conditions (the list
 // also beside a file of the twelve months it shows, the ward's first year,
-// without or with each month's conditions kept).
+// without or with each month's conditions kept); and the window's 削除 of
+// the newest month beside the ten years.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -123,6 +124,32 @@ BENCHMARK_CAPTURE(BM_StoredMonthLoad, one_month, bench::Past::None)->Unit(benchm
 BENCHMARK_CAPTURE(BM_StoredMonthLoad, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthLoad, ten_years_120_kept_months, bench::Past::TenYearsKept)
+    ->Unit(benchmark::kMillisecond);
+
+// A function of its own, so that a profiler counts the deletions measured.
+[[gnu::noinline]] bool deleteMonth(const model::StoredMonth& month) {
+  return views::DeleteStoredMonth(month);
+}
+
+// The window's 削除 of the newest month, stored again before each (not
+// timed).
+void BM_StoredMonthDeletion(benchmark::State& state, bench::Past past) {
+  startApplication();
+  bench::LargePeriod period;
+  if (!storeAfter(state, past)) return;
+  const views::StoredMonthListing listing = views::ListStoredMonths(1);
+  if (listing.months.empty()) {
+    state.SkipWithError("no month was listed");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (model::SaveShiftData(true, true) != 0) state.SkipWithError("the month was not stored");
+    state.ResumeTiming();
+    if (!deleteMonth(listing.months.front())) state.SkipWithError("the month was not deleted");
+  }
+}
+BENCHMARK_CAPTURE(BM_StoredMonthDeletion, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
