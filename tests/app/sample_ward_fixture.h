@@ -92,22 +92,24 @@ class SampleWardProgram : public testing::Test {
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
   // The program closed with its close button, 保存確認 answered `answer`
-  // when it asks, and started again in the same folder: it opens the sample
-  // ward itself, as the file opened last.
-  void closeAndStartAgain(int answer) {
+  // when it asks, and started again in the same folder (`whileClosed` run in
+  // between): it opens the sample ward itself, as the file opened last.
+  void closeAndStartAgain(int answer, const std::function<void()>& whileClosed = {}) {
     db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, true);
-    closeAndStart(answer);
+    closeAndStart(answer, whileClosed);
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
   // The program closed with its close button, 保存確認 answered `answer`
-  // when it asks, and started again in the same folder.
-  void closeAndStart(int answer) {
+  // when it asks, and started again in the same folder; `whileClosed` runs
+  // in between, as another program may change the files meanwhile.
+  void closeAndStart(int answer, const std::function<void()>& whileClosed = {}) {
     m_ui->msgBoxAnswers = {answer};
     m_window->button(app::ctl::cmd閉じる)->click();
     qttest::settle();
     m_ui->msgBoxAnswers.clear();
     qttest::endProgram(m_window);
     testsupport::resetAllState();
+    if (whileClosed) whileClosed();
     common::setEndProgramHook([](int) {});
     model::InstallPeriodReloads();
     model::InstallSheetRecount();
