@@ -179,58 +179,67 @@ std::optional<ComparedTable> comparedTable(sqlite3* db) {
   return compared;
 }
 
-// The pass over the table's rows, of the values `index` holds (its key
-// columns after the row's number): read from the table's pages where they
-// can be (WalkBtreePages), else through SQL.
-std::optional<Tally> rowsTally(sqlite3* db, const ComparedTable& table,
-                               const ComparedIndex& index) {
+// A pass read from the pages of the b-tree at `root` (WalkBtreePages), each
+// cell's term of entry_sum given by `term` (nullopt: a cell that SQL reads
+// otherwise); where the pages are not read so, the pass of the query `sql`.
+using CellTerm =
+    std::function<std::optional<uint64_t>(int64_t rowid, const StoredValue* values, int count)>;
+std::optional<Tally> passOf(sqlite3* db, unsigned root, bool index, int fields,
+                            const CellTerm& term, const QString& sql) {
   Tally tally;
-  bool whole = table.pages.has_value();
-  const int fields = *std::max_element(index.places.begin(), index.places.end()) + 1;
+  bool whole = root != 0;
   if (whole &&
-      WalkBtreePages(db, table.pages->root, false, fields,
+      WalkBtreePages(db, root, index, fields,
                      [&](int64_t rowid, const StoredValue* values, int count) {
-                       RowHash row;
-                       row.add(wholeNumber(rowid));
-                       for (int place : index.places) {
-                         // A column added since the row was written: SQL
-                         // reads its default.
-                         whole = whole && place < count;
-                         row.add(place < 0 || place >= count ? wholeNumber(rowid) : values[place]);
-                       }
+                       const std::optional<uint64_t> t =
+                           whole ? term(rowid, values, count) : std::nullopt;
+                       whole = t.has_value();
+                       if (!whole) return;
                        ++tally.count;
-                       tally.sum += row.value();
+                       tally.sum += *t;
                      }) &&
       whole)
     return tally;
-  return tallyOf(
-      db, QStringLiteral("SELECT count(*), entry_sum(rowid, %1) FROM %2 NOT INDEXED")
-              .arg(index.columns.join(QStringLiteral(", ")), access_sql::quoteIdentifier(kRoster)));
+  return tallyOf(db, sql);
+}
+
+// The pass over the table's rows, of the values `index` holds: each row's
+// number, then its key columns.
+std::optional<Tally> rowsTally(sqlite3* db, const ComparedTable& table,
+                               const ComparedIndex& index) {
+  const int fields = *std::max_element(index.places.begin(), index.places.end()) + 1;
+  return passOf(
+      db, table.pages ? table.pages->root : 0, false, fields,
+      [&index](int64_t rowid, const StoredValue* values, int count) -> std::optional<uint64_t> {
+        RowHash row;
+        row.add(wholeNumber(rowid));
+        for (int place : index.places) {
+          // A column added since the row was written: SQL reads its default.
+          if (place >= count) return std::nullopt;
+          row.add(place < 0 ? wholeNumber(rowid) : values[place]);
+        }
+        return row.value();
+      },
+      QStringLiteral("SELECT count(*), entry_sum(rowid, %1) FROM %2 NOT INDEXED")
+          .arg(index.columns.join(QStringLiteral(", ")), access_sql::quoteIdentifier(kRoster)));
 }
 
 // The pass over the index's entries, each its key values and the row's
-// number that ends it: read from the index's pages where they can be, else
-// through SQL.
+// number that ends it, taken as rowsTally takes a row.
 std::optional<Tally> entriesTally(sqlite3* db, const ComparedIndex& index) {
-  Tally tally;
-  bool whole = true;
   const int keys = static_cast<int>(index.places.size());
-  if (WalkBtreePages(db, index.root, true, keys + 1,
-                     [&](int64_t, const StoredValue* values, int count) {
-                       whole = whole && count == keys + 1 && values[keys].type == SQLITE_INTEGER;
-                       if (!whole) return;
-                       RowHash row;
-                       row.add(values[keys]);
-                       for (int i = 0; i < keys; ++i) row.add(values[i]);
-                       ++tally.count;
-                       tally.sum += row.value();
-                     }) &&
-      whole)
-    return tally;
-  return tallyOf(
-      db, QStringLiteral("SELECT count(*), entry_sum(rowid, %1) FROM %2 INDEXED BY %3")
-              .arg(index.columns.join(QStringLiteral(", ")), access_sql::quoteIdentifier(kRoster),
-                   access_sql::quoteIdentifier(index.name)));
+  return passOf(
+      db, index.root, true, keys + 1,
+      [keys](int64_t, const StoredValue* values, int count) -> std::optional<uint64_t> {
+        if (count != keys + 1 || values[keys].type != SQLITE_INTEGER) return std::nullopt;
+        RowHash row;
+        row.add(values[keys]);
+        for (int i = 0; i < keys; ++i) row.add(values[i]);
+        return row.value();
+      },
+      QStringLiteral("SELECT count(*), entry_sum(rowid, %1) FROM %2 INDEXED BY %3")
+          .arg(index.columns.join(QStringLiteral(", ")), access_sql::quoteIdentifier(kRoster),
+               access_sql::quoteIdentifier(index.name)));
 }
 
 // The one row of a query of the stored days, run on `cn` with `params`,

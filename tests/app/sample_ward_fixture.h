@@ -16,8 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -26,6 +29,7 @@
 #include "app/sample_window.h"
 #include "app/start_up.h"
 #include "common/lock_file.h"
+#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
@@ -34,6 +38,7 @@
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
@@ -47,6 +52,9 @@
 #include "views/shift_flag_dialogs.h"
 
 namespace apptest {
+
+// A month's days of each member: (ID, day) → shift.
+using MemberDays = std::map<std::pair<int, int>, int>;
 
 class SampleWardProgram : public testing::Test {
  public:
@@ -148,6 +156,15 @@ class SampleWardProgram : public testing::Test {
                      .arg(members - 20));
   }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
+  // The roster's days as a store writes them: (ID, day) → shift.
+  static MemberDays shownDays() {
+    const model::PeriodState& p = model::period();
+    MemberDays days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
+    return days;
+  }
   // The roster grid's day cells.
   static QStringList dayCells() {
     const grid::Grid& g = sheet();

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include "app/sample_ward_fixture.h"
@@ -36,8 +35,8 @@ using testsupport::IndexDamage;
 constexpr int kSato = 101, kSuzuki = 102, kTakahashi = 103, kTanaka = 104;
 constexpr int kEarly = 2, kLate = 3, kNight = 4;
 
-// April's days: (ID, day) → shift.
-using Days = std::map<std::pair<int, int>, int>;
+// April's days of each member.
+using Days = apptest::MemberDays;
 
 class DamagedWardIndex : public apptest::SampleWardProgram,
                          public testing::WithParamInterface<IndexDamage> {
@@ -113,15 +112,6 @@ class DamagedWardIndex : public apptest::SampleWardProgram,
         const auto it = held.find({id, d});
         days[{id, d}] = it == held.end() ? 0 : it->second;
       }
-    return days;
-  }
-  // The roster's days as a store writes them.
-  static Days shownDays() {
-    const model::PeriodState& p = model::period();
-    Days days;
-    for (int m = 1; m <= p.Member_Cnt; ++m)
-      for (int d = 1; d <= p.Day_Cnt; ++d)
-        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
     return days;
   }
   // 前期勤務 under May's roster: April's days each member row shows, by the
@@ -284,13 +274,7 @@ TEST_P(DamagedWardIndex, MadeWhileTheProgramRunsIsMetByTheStoreAndTheRosterIsRea
   EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedWardIndex,
-                         testing::Values(IndexDamage::EntriesMissing, IndexDamage::EntrySaysAnother,
-                                         IndexDamage::EntriesLeft),
-                         [](const auto& info) {
-                           std::ostringstream name;
-                           testsupport::PrintTo(info.param, &name);
-                           return name.str();
-                         });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedWardIndex, testing::ValuesIn(testsupport::kIndexDamages),
+                         [](const auto& info) { return testsupport::indexDamageName(info.param); });
 
 }  // namespace

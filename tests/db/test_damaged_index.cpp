@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <sstream>
 
 #include "common/cp932.h"
 #include "common/lock_file.h"
@@ -149,14 +148,8 @@ TEST_P(DamagedIndex, AStoreOfItsMonthFindsItAndNothingOfTheStoreStays) {
   EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedIndex,
-                         testing::Values(IndexDamage::EntriesMissing, IndexDamage::EntrySaysAnother,
-                                         IndexDamage::EntriesLeft),
-                         [](const auto& info) {
-                           std::ostringstream name;
-                           testsupport::PrintTo(info.param, &name);
-                           return name.str();
-                         });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedIndex, testing::ValuesIn(testsupport::kIndexDamages),
+                         [](const auto& info) { return testsupport::indexDamageName(info.param); });
 
 TEST_F(StoredApril, IsMadeAgainOnceAWriteThatFoundItHasEnded) {
   damage(IndexDamage::EntriesMissing);

@@ -145,10 +145,13 @@ enum class IndexDamage {
   EntrySaysAnother,  // their entries keep the shift the rows had before
   EntriesLeft,       // their entries stay after the rows are deleted
 };
-inline void PrintTo(IndexDamage d, std::ostream* os) {
+inline constexpr IndexDamage kIndexDamages[] = {
+    IndexDamage::EntriesMissing, IndexDamage::EntrySaysAnother, IndexDamage::EntriesLeft};
+inline std::string indexDamageName(IndexDamage d) {
   static const char* const names[] = {"EntriesMissing", "EntrySaysAnother", "EntriesLeft"};
-  *os << names[static_cast<int>(d)];
+  return names[static_cast<int>(d)];
 }
+inline void PrintTo(IndexDamage d, std::ostream* os) { *os << indexDamageName(d); }
 
 // The index of the stored days of `file` made again by hand over the same
 // rows, but for those of T_勤務表 that the condition `rows` names: their
