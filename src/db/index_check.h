@@ -24,12 +24,14 @@ int registerEntrySum(sqlite3* db);
 // entries are not what the rows say: each compared with the table in two
 // ordered passes, the rows in the table's order against the entries in
 // the index's own, by their count and their entry_sum of the row's number
-// and the indexed columns. This finds entries missing, entries left for
-// rows that are gone and entries whose values or row numbers differ; it
-// cannot find two faults that cancel out in both (an entry missing for a
-// row and one left over with that row's very number and values). An index
-// of expressions or of part of the table is not compared. nullopt when a
-// pass could not be read (SQLite's error is the handle's).
+// and the indexed columns. Each pass reads the file's pages straight
+// (WalkBtreePages) within the handle's read transaction, else goes through
+// SQL. This finds entries missing, entries left for rows that are gone and
+// entries whose values or row numbers differ; it cannot find two faults
+// that cancel out in both (an entry missing for a row and one left over
+// with that row's very number and values). An index of expressions or of
+// part of the table is not compared. nullopt when a pass could not be read
+// (SQLite's error is the handle's).
 std::optional<QStringList> StaleRosterIndexes(sqlite3* db);
 // The same of the file at `path` as committed, on a handle of its own: also
 // while the program's own handle is in a transaction that met damage, which
