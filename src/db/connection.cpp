@@ -405,7 +405,6 @@ bool Connection::remadeIndexesFor(sqlite3_stmt* failed) {
   // Outside a transaction, made again at once.
   failFromSqlite();
   if (m_level > 0 || IndexRebuilds() == rebuilt) return false;
-  ++m_writes;
   clearError();
   setLastError(before);
   return true;

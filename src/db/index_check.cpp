@@ -292,7 +292,7 @@ void noteFound(Connection& cn, const QString& fact, qint64 version) {
 // could not be read, the connection failed with the read's error) holds:
 // asked unless it held on this handle already while no other connection
 // has written the file since, as the handle's own writes keep an index
-// with its rows. False, failed by FailDamagedIndex, when it does not hold.
+// with its rows. False, failed by StopAtDamagedIndex, when it does not hold.
 bool holdsSinceFound(Connection& cn, const QString& fact, const QString& notDone,
                      const std::function<std::optional<bool>()>& check) {
   const std::optional<qint64> version = versionOf(cn);
@@ -301,7 +301,7 @@ bool holdsSinceFound(Connection& cn, const QString& fact, const QString& notDone
   if (const auto it = found.find(fact); it != found.end() && it->second == *version) return true;
   const std::optional<bool> holds = check();
   if (!holds) return false;
-  if (!*holds) return FailDamagedIndex(cn, notDone);
+  if (!*holds) return StopAtDamagedIndex(cn, notDone);
   noteFound(cn, fact, *version);
   return true;
 }
@@ -371,7 +371,7 @@ QString RebuildIndexes(const QString& path, const QString& named) {
 
 long IndexRebuilds() { return rebuilds(); }
 
-bool FailDamagedIndex(Connection& cn, const QString& notDone) {
+bool StopAtDamagedIndex(Connection& cn, const QString& notDone) {
   cn.failDamagedIndex();
   cn.whenEnded([e = cn.error(), notDone] {
     TellFailedStep(e, notDone, shell::state().AppTitle, ui::vbSystemModal);

@@ -53,12 +53,12 @@ long IndexRebuilds();
 // Fails `cn` as one that met a damaged index (Connection::failDamagedIndex)
 // and, once its transaction has ended, a box says so and that `notDone` was
 // not done. False.
-bool FailDamagedIndex(Connection& cn, const QString& notDone);
+bool StopAtDamagedIndex(Connection& cn, const QString& notDone);
 // Before a store of first .. last replaces the stored days through the
 // index: each of the period's entries against the row it points to, found
 // by its number (a walk the size of the period). Walked once a handle until
 // another connection writes the file: the handle's own writes keep them
-// alike. True when they agree; else false, failed by FailDamagedIndex, or
+// alike. True when they agree; else false, failed by StopAtDamagedIndex, or
 // with the read's error.
 bool StoredDaysEntriesAgree(Connection& cn, vb::Date first, vb::Date last, const QString& notDone);
 // Within a store that wrote the rows of first .. last of the members on the
