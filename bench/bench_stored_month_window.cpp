@@ -4,10 +4,12 @@
 // window's 読み込み), on a file of one month beside one that has stored ten
 // years before it, with or without their 120 months' conditions (the list
 // also beside a file of the twelve months it shows, the ward's first year,
-// without or with each month's conditions kept).
+// without or with each month's conditions kept); and the window's 削除 of
+// the newest month beside the ten years.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <optional>
 #include <utility>
 
 #include "large_period.h"
@@ -97,32 +99,62 @@ void BM_StoredMonthListWithGaps(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredMonthListWithGaps)->Unit(benchmark::kMillisecond);
 
+// The newest month the window lists once the period is stored after the
+// past; nullopt (the benchmark skipped) when none is.
+std::optional<model::StoredMonth> newestMonthStoredAfter(benchmark::State& state,
+                                                         bench::Past past) {
+  if (!storeAfter(state, past)) return std::nullopt;
+  const views::StoredMonthListing listing = views::ListStoredMonths(1);
+  if (listing.months.empty()) {
+    state.SkipWithError("no month was listed");
+    return std::nullopt;
+  }
+  return listing.months.front();
+}
+
 // The window's 読み込み of the newest month.
 void BM_StoredMonthLoad(benchmark::State& state, bench::Past past) {
   startApplication();
   bench::LargePeriod period;
-  if (!storeAfter(state, past)) return;
-  const views::StoredMonthListing listing = views::ListStoredMonths(1);
-  if (listing.months.empty()) {
-    state.SkipWithError("no month was listed");
-    return;
-  }
+  const std::optional<model::StoredMonth> month = newestMonthStoredAfter(state, past);
+  if (!month) return;
   views::frmMain roster;
   roster.resize(1600, 1000);
   // Loaded once before: the live conditions are as a load leaves them, as
   // in a file that has loaded a month before.
-  if (!views::LoadStoredMonth(roster, listing.months.front())) {
+  if (!views::LoadStoredMonth(roster, *month)) {
     state.SkipWithError("the month was not loaded");
     return;
   }
   for (auto _ : state)
-    if (!views::LoadStoredMonth(roster, listing.months.front()))
-      state.SkipWithError("the month was not loaded");
+    if (!views::LoadStoredMonth(roster, *month)) state.SkipWithError("the month was not loaded");
 }
 BENCHMARK_CAPTURE(BM_StoredMonthLoad, one_month, bench::Past::None)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthLoad, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoredMonthLoad, ten_years_120_kept_months, bench::Past::TenYearsKept)
+    ->Unit(benchmark::kMillisecond);
+
+// A function of its own, so that a profiler counts the deletions measured.
+[[gnu::noinline]] bool deleteMonth(const model::StoredMonth& month) {
+  return views::DeleteStoredMonth(month);
+}
+
+// The window's 削除 of the newest month, stored again before each (not
+// timed).
+void BM_StoredMonthDeletion(benchmark::State& state, bench::Past past) {
+  startApplication();
+  bench::LargePeriod period;
+  const std::optional<model::StoredMonth> month = newestMonthStoredAfter(state, past);
+  if (!month) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (model::SaveShiftData(true, true) != 0) state.SkipWithError("the month was not stored");
+    state.ResumeTiming();
+    if (!deleteMonth(*month)) state.SkipWithError("the month was not deleted");
+  }
+}
+BENCHMARK_CAPTURE(BM_StoredMonthDeletion, ten_years, bench::Past::TenYears)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "db/database_copy.h"
 #include "db/db_error.h"
 #include "db/file_change.h"
+#include "db/index_check.h"
 #include "db/schema_upgrade.h"
 #include "db/sqlite_files.h"
 
@@ -140,9 +141,10 @@ QString pruneCopies(const QString& folder, int generations) {
 }  // namespace
 
 QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported,
-                            bool* daysAtMidnight) {
+                            bool* daysAtMidnight, QStringList* staleIndexes) {
   QString findings;
-  const QString error = db::CheckDatabaseFile(path, imported, &findings, daysAtMidnight);
+  const QString error =
+      db::CheckDatabaseFile(path, imported, &findings, daysAtMidnight, staleIndexes);
   if (findings.isEmpty()) return error;
   WriteLogQuiet(error + QStringLiteral("\r\n") + findings);
   return error + QStringLiteral("\r\nSQLite の検査結果は log.txt に書きました。");
@@ -163,7 +165,11 @@ QString CheckDatabaseInPlace(const QString& path) {
   // hold begins, as the open would.
   QString verdict = db::ExclusiveHold(path).inUse();
   bool daysAtMidnight = false;
-  if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path, {}, &daysAtMidnight);
+  QStringList stale;
+  if (verdict.isEmpty()) verdict = CheckDatabaseLogged(path, {}, &daysAtMidnight, &stale);
+  // Nothing has read the file yet: an index that is not what its rows say
+  // is made again before anything reads through it.
+  if (!stale.isEmpty()) verdict = CheckWithIndexesRemade(path, path, &daysAtMidnight);
   if (!verdict.isEmpty()) {
     db::lockfile::releaseUnused(path);
     return verdict;
@@ -175,6 +181,16 @@ QString CheckDatabaseInPlace(const QString& path) {
     WriteLogQuiet(
         QStringLiteral("%1 の時刻 00:00:00 付きの日付を、開くときに書き直せません。").arg(path));
   return verdict;
+}
+
+QString CheckWithIndexesRemade(const QString& path, const QString& named, bool* daysAtMidnight) {
+  if (const QString why = db::RebuildIndexes(path, named); !why.isEmpty())
+    return db::Error{
+        db::kErrUnspecified,
+        QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
+            .arg(named, why)}
+        .text();
+  return CheckDatabaseLogged(path, {}, daysAtMidnight);
 }
 
 QString NewestGoodBackup() {

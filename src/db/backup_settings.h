@@ -15,14 +15,23 @@ QString BackupFolder();
 // The file of the automatic backup's settings there, 設定.txt.
 QString BackupSettingsFile();
 
-// db::CheckDatabaseFile (judging what `imported` says) for a
-// verdict that the user reads: SQLite's findings on a damaged file are
-// written to log.txt, and the text says so.
+// db::CheckDatabaseFile (judging what `imported` says, listing the stale
+// indexes of the stored days in `staleIndexes` where given) for a verdict
+// that the user reads: SQLite's findings on a damaged file are written to
+// log.txt, and the text says so.
 QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& imported = {},
-                            bool* daysAtMidnight = nullptr);
+                            bool* daysAtMidnight = nullptr, QStringList* staleIndexes = nullptr);
+// The file's indexes made again from their rows (db::RebuildIndexes, the
+// log naming the file `named`), then CheckDatabaseLogged of the file: for
+// one whose check listed an index of the stored days that disagrees with
+// its rows. A rebuild that fails is the verdict.
+QString CheckWithIndexesRemade(const QString& path, const QString& named,
+                               bool* daysAtMidnight = nullptr);
 // CheckDatabaseLogged of a database that is opened where it lies (the
 // program's own, a roster file). A write broken off by the end of a program
-// is no damage: its journal is played back first, as the open would. One
+// is no damage: its journal is played back first, as the open would. An
+// index of the stored days that disagrees with its rows is made again, and
+// the file judged then (CheckWithIndexesRemade). One
 // that another program has open (its lock), reads or writes is in use
 // (db::openElsewhere, db::ExclusiveHold). The check takes the file's lock,
 // and gives it up again when it refuses the file. A file whose name leaves
@@ -30,8 +39,9 @@ QString CheckDatabaseLogged(const QString& path, const db::ImportedTables& impor
 // another program stored at midnight loses the mark of its days stored
 // alone (db::ForgetDaysStoredAlone), so that the open stores them alone.
 QString CheckDatabaseInPlace(const QString& path);
-// The newest backup of BackupFolder() that passes db::CheckDatabaseFile, as
-// a path; "" when there is none.
+// The newest backup of BackupFolder() that passes db::CheckDatabaseFile
+// (its indexes of the stored days agreeing with their rows), as a path; ""
+// when there is none.
 QString NewestGoodBackup();
 
 // The two settings of the automatic backup.

@@ -13,6 +13,7 @@
 #include "common/log_files.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
+#include "db/index_check.h"
 #include "db/schema_change.h"
 #include "db/sql_functions.h"
 #include "db/sqlite_files.h"
@@ -106,6 +107,7 @@ bool Connection::openFile(const QString& path, bool create, bool readOnly) {
       SQLITE_OPEN_NOMUTEX |
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
   std::shared_ptr<const catalog::Map> catalogue;
+  m_foundAt.clear();
   sqlite3* db = create || readOnly ? nullptr : takeIdle(path, &catalogue);
   dropIdle();
   if (!db && openSqlite(path, &db, flags) != SQLITE_OK) {
@@ -256,17 +258,20 @@ bool Connection::keepIdle() {
   dropIdle();
   m_idle = m_db;
   m_idleFile = *file;
+  m_idleFoundAt = std::exchange(m_foundAt, {});
   return true;
 }
 
 sqlite3* Connection::takeIdle(const QString& path, std::shared_ptr<const catalog::Map>* catalogue) {
   if (!m_idle || newHandlesOnly() > 0 || fileIdentity(path) != m_idleFile) return nullptr;
   *catalogue = std::exchange(m_idleCatalog, nullptr);
+  m_foundAt = std::exchange(m_idleFoundAt, {});
   return std::exchange(m_idle, nullptr);
 }
 
 void Connection::dropIdle() {
   m_idleCatalog.reset();
+  m_idleFoundAt.clear();
   if (m_idle) sqlite3_close_v2(std::exchange(m_idle, nullptr));
 }
 
@@ -343,47 +348,17 @@ bool Connection::refusesAnotherCommand() {
   return true;
 }
 
-namespace {
-
-// Rebuilds every index of the file at `path` from its table, on a handle
-// of its own while no transaction of the program's is open on the file, and
-// says so in log.txt.
-void rebuildIndexes(const QString& path) {
-  sqlite3* db = nullptr;
-  const bool rebuilt = openSqlite(path, &db, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
-                       sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
-                       sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK;
-  const QString why = rebuilt ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
-  sqlite3_close_v2(db);
-  common::WriteLogQuiet(
-      rebuilt ? QStringLiteral("'%1' のインデックスが壊れていたため、作り直しました。").arg(path)
-              : QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
-                    .arg(path, why));
-}
-
-}  // namespace
-
 bool Connection::failFromSqlite(const QString& context) {
   // After an I/O error or a full disk SQLite may have rolled the whole
   // transaction back: later writes would otherwise commit one by one.
   if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_lost = true;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
   const int rc = sqlite3_errcode(m_db);
-  // A row whose index entry is missing (the check of a file judges its
-  // pages and rows, not every entry of an index against its row): the
-  // index is made again from the table once the transaction has ended.
-  if (sqlite3_extended_errcode(m_db) == SQLITE_CORRUPT_INDEX) {
-    if (!m_rebuildDue) {
-      m_rebuildDue = true;
-      whenEnded([this, path = m_path] {
-        m_rebuildDue = false;
-        rebuildIndexes(path);
-      });
-    }
-    return fail(kErrUnspecified,
-                QStringLiteral("データベースのインデックスが壊れていたため、中止しました。"
-                               "インデックスを作り直しますので、もう一度実行して下さい。"));
-  }
+  // A row without its index entry, or an entry whose row is gone or says
+  // otherwise (damage since the file's check): the index is made again.
+  if (sqlite3_extended_errcode(m_db) == SQLITE_CORRUPT_INDEX ||
+      (rc == SQLITE_CORRUPT && !StaleRosterIndexes(m_path).value_or(QStringList()).isEmpty()))
+    return failDamagedIndex();
   if (Error raised; functionError(msg, &raised)) return fail(raised.number, raised.description);
   if (msg.startsWith(QLatin1String("no such table:")))
     return fail(kErrNoTable,
@@ -405,6 +380,34 @@ bool Connection::failFromSqlite(const QString& context) {
     return fail(kErrErrorsInCommand, QStringLiteral("SQL ステートメントの構文エラーです。 (%1)%2")
                                          .arg(msg, context.isEmpty() ? QString() : u' ' + context));
   return fail(kErrUnspecified, msg);
+}
+
+bool Connection::failDamagedIndex() {
+  // Made again from the table once the transaction has ended: its writes
+  // and reads go with it, and the rebuild holds the file alone.
+  if (!m_rebuildDue) {
+    m_rebuildDue = true;
+    whenEnded([this, path = m_path] {
+      m_rebuildDue = false;
+      RebuildIndexes(path);
+    });
+  }
+  return fail(kErrUnspecified,
+              QStringLiteral("データベースのインデックスが壊れていたため、中止しました。"
+                             "インデックスを作り直しますので、もう一度実行して下さい。"));
+}
+
+bool Connection::remadeIndexesFor(sqlite3_stmt* failed) {
+  // The failed read's lock goes before the rebuild takes the file.
+  sqlite3_reset(failed);
+  const Error before = lastError();
+  const long rebuilt = IndexRebuilds();
+  // Outside a transaction, made again at once.
+  failFromSqlite();
+  if (m_level > 0 || IndexRebuilds() == rebuilt) return false;
+  clearError();
+  setLastError(before);
+  return true;
 }
 
 bool Connection::failedRead(const QString& sql) {
@@ -556,27 +559,54 @@ bool Connection::runStatement(const QString& sql, const Params& params, QueryRes
   }
   qint64 held = 0;  // what the rows read take, under limits
   size_t visited = 0;
-  for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get())) {
-    if (visit) {
-      if (m_limits && !withinLimits(++visited, 0)) return failedRead(sql);
-      if (!(*visit)(st.get())) {
-        rc = SQLITE_DONE;
-        break;
+  bool overLimits = false;
+  const auto readRows = [&](int step) {
+    for (; step == SQLITE_ROW; step = sqlite3_step(st.get())) {
+      if (visit) {
+        ++visited;
+        if (m_limits && !withinLimits(visited, 0)) {
+          overLimits = true;
+          return step;
+        }
+        if (!(*visit)(st.get())) return SQLITE_DONE;
+        continue;
       }
-      continue;
+      if (!reading) continue;
+      std::vector<vb::Variant> row(cols);
+      for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
+      if (m_limits) {
+        for (const vb::Variant& v : row) held += heldBytes(v);
+        if (!withinLimits(result->rows.size() + 1, held)) {
+          overLimits = true;
+          return step;
+        }
+      }
+      result->rows.push_back(std::move(row));
+      if (result->keepStored) {
+        std::vector<vb::Variant> stored(cols);
+        for (int c = 0; c < cols; ++c) stored[c] = columnValue(st.get(), c, ColumnKind::Stored);
+        result->stored.push_back(std::move(stored));
+      }
     }
-    if (!reading) continue;
-    std::vector<vb::Variant> row(cols);
-    for (int c = 0; c < cols; ++c) row[c] = columnValue(st.get(), c, result->columns[c].kind);
-    if (m_limits) {
-      for (const vb::Variant& v : row) held += heldBytes(v);
-      if (!withinLimits(result->rows.size() + 1, held)) return failedRead(sql);
-    }
-    result->rows.push_back(std::move(row));
-    if (result->keepStored) {
-      std::vector<vb::Variant> stored(cols);
-      for (int c = 0; c < cols; ++c) stored[c] = columnValue(st.get(), c, ColumnKind::Stored);
-      result->stored.push_back(std::move(stored));
+    return step;
+  };
+  rc = readRows(rc);
+  if (overLimits) return failedRead(sql);
+  // A read that met an index of the stored days that is not what its rows
+  // say runs again once the index is made again from them, unless it
+  // handed rows on already. Within a transaction SQLite takes no write after
+  // such damage: the index is made again once it has ended.
+  bool told = false;  // the failure is recorded
+  if ((rc & 0xff) == SQLITE_CORRUPT && sqlite3_stmt_readonly(st.get()) && visited == 0) {
+    told = !remadeIndexesFor(st.get());
+    if (!told) {
+      if (result) {
+        result->rows.clear();
+        result->stored.clear();
+      }
+      held = 0;
+      rc = readRows(sqlite3_step(st.get()));
+      if (overLimits) return failedRead(sql);
     }
   }
   if (!sqlite3_stmt_readonly(st.get())) {
@@ -584,7 +614,7 @@ bool Connection::runStatement(const QString& sql, const Params& params, QueryRes
     if (rc != SQLITE_DONE) countFailedWrite();
   }
   if (rc != SQLITE_DONE) {
-    failFromSqlite();
+    if (!told) failFromSqlite();
     return cols > 0 && sqlite3_stmt_readonly(st.get()) ? failedRead(sql) : false;
   }
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);

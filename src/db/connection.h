@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -196,6 +197,10 @@ class Connection {
   void clearError();
   // Maps the handle's current SQLite failure to the numbers callers test.
   bool failFromSqlite(const QString& context = {});
+  // Fails as a statement that met an index of the file that is not what its
+  // rows say: the indexes are made again from their tables once no
+  // transaction is open (at once outside one), and the failure says so.
+  bool failDamagedIndex();
 
   sqlite3* handle() const { return m_db; }
   // The catalogue's map of the open file as catalog::read keeps it; dropped
@@ -207,6 +212,12 @@ class Connection {
   // have changed: another open, a write or rollback through this
   // connection, a commit by another one. Equal values: the same content.
   std::array<qint64, 4> contentStamp() const;
+  // What was found of the file on this handle (an index that agrees with
+  // its rows, index_check.h), by name, with SQLite's data_version then,
+  // which moves with every commit of another connection to the file and
+  // never with this handle's own. It stays with the handle while the
+  // handle is kept idle.
+  std::map<QString, qint64>& foundAt() { return m_foundAt; }
 
  private:
   bool openFile(const QString& path, bool create, bool readOnly = false);
@@ -216,6 +227,11 @@ class Connection {
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
   // Tells the layer that the read of `sql` failed as m_error says; false.
   bool failedRead(const QString& sql);
+  // After the read `failed` met damage (SQLITE_CORRUPT): true when, outside
+  // a transaction, an index of the stored days was not what its rows say and
+  // is made again, so that the read runs again; else false, the failure
+  // recorded.
+  bool remadeIndexesFor(sqlite3_stmt* failed);
   // runNative, each row handed to `visit` where one is given.
   bool runStatement(const QString& sql, const Params& params, QueryResult* result,
                     long* recordsAffected, const RowVisitor* visit);
@@ -263,6 +279,8 @@ class Connection {
   sqlite3* m_idle = nullptr;
   std::array<qint64, 7> m_idleFile{};
   std::shared_ptr<const catalog::Map> m_idleCatalog;  // the catalogue, taken back with it
+  std::map<QString, qint64> m_foundAt;
+  std::map<QString, qint64> m_idleFoundAt;  // taken back with it
   bool keepIdle();
   sqlite3* takeIdle(const QString& path, std::shared_ptr<const catalog::Map>* catalogue);
   void dropIdle();

@@ -16,10 +16,12 @@
 
 #include "common/paths.h"
 #include "common/vb_error.h"
+#include "db/btree_pages.h"
 #include "db/catalog.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/db_values.h"
+#include "db/index_check.h"
 #include "db/month_snapshots.h"
 #include "db/schema.h"
 #include "db/sqlite_files.h"
@@ -222,9 +224,9 @@ namespace {
 // sound file. With `entries`, each entry of every index is sought against
 // its row too: the check of a source an import reads through its indexes.
 // The program's own database is checked without: that would cost more than
-// the rest of the check together on a file of many stored years and grow
-// with the index, at every start; an index found damaged later is made
-// again (Connection::failFromSqlite).
+// the rest of the check together on a file of many stored years, at every
+// start; its indexes of the stored days are compared with their rows whole
+// instead (StaleRosterIndexes), two passes in order.
 QStringList integrityFindings(sqlite3* db, bool entries, int* code) {
   QStringList findings;
   sqlite3_stmt* st = nullptr;
@@ -404,8 +406,7 @@ struct ValueJudge {
 
 // A real that is a whole number, as SQLite compares it with its cast to an
 // integer.
-bool isWholeNumber(sqlite3_value* real) {
-  const double d = sqlite3_value_double(real);
+bool isWholeNumber(double d) {
   return d >= -9223372036854775808.0 && d < 9223372036854775808.0 &&
          d == static_cast<double>(static_cast<sqlite3_int64>(d));
 }
@@ -413,17 +414,15 @@ bool isWholeNumber(sqlite3_value* real) {
 // Whether `v` is what a column of `form` holds: a whole number (not a text,
 // bytes or a fraction), or a date as isStoredDate takes it. Nulls are no
 // values.
-bool isRightValue(sqlite3_value* v, Form form, ValueJudge& judge) {
-  const int type = sqlite3_value_type(v);
-  if (type == SQLITE_NULL) return true;
+bool isRightValue(const StoredValue& v, Form form, ValueJudge& judge) {
+  if (v.type == SQLITE_NULL) return true;
   if (form == Form::WholeNumber)
-    return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && isWholeNumber(v));
-  if (type != SQLITE_TEXT) return false;
-  const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  const int bytes = sqlite3_value_bytes(v);
+    return v.type == SQLITE_INTEGER || (v.type == SQLITE_FLOAT && isWholeNumber(v.real));
+  if (v.type != SQLITE_TEXT) return false;
+  const auto* s = reinterpret_cast<const char*>(v.bytes);
   const bool days = form == Form::Day;
-  if (!s || !isStoredDate(s, bytes, days ? DateForm::Days : DateForm::Any)) return false;
-  if (days && bytes != 10) judge.atMidnight = true;
+  if (!s || !isStoredDate(s, v.size, days ? DateForm::Days : DateForm::Any)) return false;
+  if (days && v.size != 10) judge.atMidnight = true;
   return true;
 }
 
@@ -438,11 +437,45 @@ void wrongValueFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return;
   }
   for (int i = 0; i < argc; ++i)
-    if (!isRightValue(argv[i], judge.forms[i], judge)) {
+    if (!isRightValue(StoredValueOf(argv[i]), judge.forms[i], judge)) {
       sqlite3_result_int(ctx, 1);
       return;
     }
   sqlite3_result_int(ctx, 0);
+}
+
+// holdsWrongValue's walk over the table's pages (WalkBtreePages), each row
+// read as it is stored: a fraction of what SQL's walk costs on many stored
+// years. nullopt where the rows are not read so (the table or a column
+// missing, a column added since some rows were written, whose default SQL
+// reads).
+std::optional<bool> wrongValueInPages(sqlite3* db, ValueJudge& judge, const QString& table,
+                                      const std::vector<const CheckedColumn*>& columns) {
+  const std::optional<TablePages> pages = TablePagesOf(db, table);
+  if (!pages) return std::nullopt;
+  std::vector<std::pair<int, Form>> places;
+  for (const CheckedColumn* c : columns) {
+    const auto named = std::find_if(
+        pages->columns.begin(), pages->columns.end(),
+        [c](const QString& n) { return n.compare(c->column, Qt::CaseInsensitive) == 0; });
+    if (named == pages->columns.end()) return std::nullopt;
+    const int place = static_cast<int>(named - pages->columns.begin());
+    places.emplace_back(place, formOf(*c));
+  }
+  int fields = 0;
+  for (const auto& [place, form] : places) fields = std::max(fields, place + 1);
+  bool found = false, whole = true;
+  if (!WalkBtreePages(db, pages->root, false, fields,
+                      [&](int64_t, const StoredValue* values, int count) {
+                        for (const auto& [place, form] : places) {
+                          whole = whole && place < count;
+                          if (place < count && !isRightValue(values[place], form, judge))
+                            found = true;
+                        }
+                      }) ||
+      !whole)
+    return std::nullopt;
+  return found;
 }
 
 // True when `table` holds a row with a wrong value in one of `columns`, as
@@ -451,6 +484,7 @@ void wrongValueFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // column would be read as a text.
 std::optional<bool> holdsWrongValue(sqlite3* db, ValueJudge& judge, const QString& table,
                                     const std::vector<const CheckedColumn*>& columns) {
+  if (const std::optional<bool> found = wrongValueInPages(db, judge, table, columns)) return found;
   judge.forms.clear();
   QStringList values;
   for (const CheckedColumn* c : columns) {
@@ -698,29 +732,54 @@ namespace {
 // CheckDatabaseFile on the file as a reader finds it; `code` receives
 // SQLite's result of its reads.
 QString checkAsRead(const QString& path, const ImportedTables& imported, QString* findings,
-                    bool* daysAtMidnight, int* code) {
+                    bool* daysAtMidnight, QStringList* staleIndexes, int* code) {
   if (findings) findings->clear();
   if (daysAtMidnight) *daysAtMidnight = false;
+  if (staleIndexes) staleIndexes->clear();
   *code = SQLITE_OK;
   sqlite3* db = openReadOnly(path);
   if (!db) return cannotOpen(path);
   // One read of the whole file: a writer cannot change it between the checks.
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  const QStringList found = integrityFindings(db, !imported.tables.isEmpty(), code);
+  const bool ownFile = imported.tables.isEmpty();
+  const QStringList found = integrityFindings(db, !ownFile, code);
   const bool sound = *code == SQLITE_OK && found == QStringList{QStringLiteral("ok")};
   QString damaged;
   QStringList tables;
   // A catalogue that cannot be read is no file without tables.
   const std::shared_ptr<const catalog::Map> catalogue =
       sound ? catalog::readFile(db, code) : nullptr;
-  const QString unread = catalogue || !sound ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+  QString unread = catalogue || !sound ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
   if (catalogue) {
     tables = catalogue->tables(false);
-    QStringList judged = imported.tables;
-    if (imported.snapshots)
-      for (const QString& t : tables)
-        if (!SnapshotSourceTable(t).isEmpty()) judged << t;
-    damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty(), daysAtMidnight);
+    // The program's own file: its indexes of the stored days against their
+    // rows (an import's source has had every entry sought).
+    std::optional<QStringList> stale = QStringList();
+    if (ownFile) {
+      registerEntrySum(db);
+      stale = StaleRosterIndexes(db);
+    }
+    if (!stale) {
+      // Damage that the pages' check let pass, or a read that failed.
+      *code = sqlite3_extended_errcode(db);
+      ((*code & 0xff) == SQLITE_CORRUPT ? damaged : unread) = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (!stale->isEmpty()) {
+      sqlite3_close_v2(db);
+      if (staleIndexes) {
+        // The caller makes them again and judges the file then.
+        *staleIndexes = *stale;
+        return QString();
+      }
+      return refusedContent(path, kDamaged,
+                            QStringLiteral("T_勤務表 のインデックス %1 が行と一致しません")
+                                .arg(stale->join(QStringLiteral("、"))));
+    } else {
+      QStringList judged = imported.tables;
+      if (imported.snapshots)
+        for (const QString& t : tables)
+          if (!SnapshotSourceTable(t).isEmpty()) judged << t;
+      damaged = damagedColumn(db, judgedTables(judged), !judged.isEmpty(), daysAtMidnight);
+    }
   }
   sqlite3_close_v2(db);
   if (isLockCode(*code)) return inUse(path);
@@ -756,7 +815,7 @@ bool refusedForItsJournal(const QString& path, int code) {
 }  // namespace
 
 QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, QString* findings,
-                          bool* daysAtMidnight) {
+                          bool* daysAtMidnight, QStringList* staleIndexes) {
   if (findings) findings->clear();
   if (daysAtMidnight) *daysAtMidnight = false;
   if (const QString tooLong = describeIfPathTooLong(path); !tooLong.isEmpty())
@@ -766,12 +825,13 @@ QString CheckDatabaseFile(const QString& path, const ImportedTables& imported, Q
   // SQLite would take an empty file for an empty database.
   if (file.size() == 0) return notADatabase(path);
   int code = SQLITE_OK;
-  const QString verdict = checkAsRead(path, imported, findings, daysAtMidnight, &code);
+  const QString verdict =
+      checkAsRead(path, imported, findings, daysAtMidnight, staleIndexes, &code);
   if (!refusedForItsJournal(path, code)) return verdict;
   // The file is judged as SQLite opens it: its journal played back, as the
   // program's next open of it would, under the program's hold.
   if (const QString inUse = ExclusiveHold(path).inUse(); !inUse.isEmpty()) return inUse;
-  const QString played = checkAsRead(path, imported, findings, daysAtMidnight, &code);
+  const QString played = checkAsRead(path, imported, findings, daysAtMidnight, staleIndexes, &code);
   if (!refusedForItsJournal(path, code)) return played;
   return failure(
       QStringLiteral("'%1' には、書き込みの途中で終わったプログラムの変更の記録 (%2) が"

@@ -59,9 +59,14 @@ struct ImportedTables {
 
 // "" when the file opens as SQLite, passes SQLite's check of its pages and
 // rows (for the program's database its quick check, which seeks no entry of
-// an index against its row; the source of an import its whole integrity
-// check) and holds what the program reads, as `imported` says. Else the error text, one line
-// that names the file. The start, the opening of a roster file, a restore
+// an index against its row, and then each index of the stored days compared
+// with the rows whole (StaleRosterIndexes); the source of an import its
+// whole integrity check) and holds what the program reads, as `imported`
+// says. Else the error text, one line that names the file. With
+// `staleIndexes` given, the indexes of the stored days that disagree with
+// their rows are listed there instead of refusing the file, and nothing
+// after that comparison is judged: the caller makes them again
+// (RebuildIndexes) and checks the file again. The start, the opening of a roster file, a restore
 // and the imports judge a database by this one test. SQLite's findings on a
 // damaged file, many lines, go to `findings` when given (for the log), else
 // "". A file that another program keeps locked for writing longer than the
@@ -75,7 +80,8 @@ struct ImportedTables {
 // program's writing, which the check takes): found in the pass that judges
 // the dates, at no cost of its own.
 QString CheckDatabaseFile(const QString& path, const ImportedTables& imported = {},
-                          QString* findings = nullptr, bool* daysAtMidnight = nullptr);
+                          QString* findings = nullptr, bool* daysAtMidnight = nullptr,
+                          QStringList* staleIndexes = nullptr);
 // True for a verdict on what the file holds (no database, damaged, no
 // roster database), which a sound copy in its place mends; any other (in
 // use, not reached) may be of a sound file.

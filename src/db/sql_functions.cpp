@@ -10,6 +10,7 @@
 #include "common/vb_format.h"
 #include "common/vb_math.h"
 #include "db/db_values.h"
+#include "db/index_check.h"
 
 namespace db {
 
@@ -323,6 +324,7 @@ int registerSqlFunctions(sqlite3* db) {
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                     callLike, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = registerEntrySum(db);
   return rc;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The functions the program's SQL texts call (IIf, IsNull, Nz, Format,
 // Weekday, Choose, DateSerial, the "&" join, First/Last …), registered on
-// every connection under the names access_sql gives them, and the LIKE
-// operator with the desktop database's wildcards.
+// every connection under the names access_sql gives them, the LIKE
+// operator with the desktop database's wildcards, and the sum that compares
+// an index with its rows (index_check.h).
 
 #include <QString>
 

@@ -170,8 +170,7 @@ QString notKept(const std::vector<long>& kept, Params& params) {
 // held.
 void tellNotStored() {
   Cn().whenEnded([e = lastError()] {
-    TellFailedStep(e, QStringLiteral("シフト表（T_勤務表）を保存していません。"),
-                   shell::state().AppTitle, ui::vbSystemModal);
+    TellFailedStep(e, RosterNotStored(), shell::state().AppTitle, ui::vbSystemModal);
   });
 }
 
@@ -190,6 +189,11 @@ bool holds(sqlite3_stmt* row, int c, sqlite3_int64 value) {
 }
 
 }  // namespace
+
+const QString& RosterNotStored() {
+  static const QString text = QStringLiteral("シフト表（T_勤務表）を保存していません。");
+  return text;
+}
 
 int SaveTimeTable() {
   const model::PeriodState& p = model::period();

@@ -17,6 +17,8 @@
 
 namespace db {
 
+// What the box of a store whose write of the rows failed says was not done.
+const QString& RosterNotStored();
 // Adds the current roster (members 1 .. Member_Cnt, days 1 .. Day_Cnt) to
 // T_勤務表, all rows or none: one transaction, a savepoint inside a caller's.
 // 予約 is 1 on a day whose shift is the one ReserveTable holds for it. 0

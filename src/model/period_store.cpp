@@ -26,14 +26,17 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
+#include "db/index_check.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
 #include "db/transaction.h"
 #include "model/grid_bridge.h"
 #include "model/member_rows.h"
 #include "model/period_load.h"
+#include "model/period_reloads.h"
 #include "model/roster_marks.h"
 #include "model/sheet_grids.h"
+#include "model/sheet_headers.h"
 #include "model/stored_month_periods.h"
 #include "model/tally_grids.h"
 
@@ -306,10 +309,19 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
                                   ? db::InPlace::NotSo
                                   : db::RewriteTimeTableInPlace(first, last, stored.kept, most);
   if (inPlace == db::InPlace::Failed) return Stored::Failed;
-  if (inPlace == db::InPlace::NotSo &&
-      ((!stored.dates.empty() && db::DeleteRosterRange(first, last, stored.kept) != 0) ||
-       db::SaveTimeTable() != 0))
-    return Stored::Failed;
+  // The rows replaced are found through the index of the stored days: it
+  // must say what they say (the roster was read through it too), and hold
+  // an entry for every row after the writes, or nothing is stored and it is
+  // made again.
+  const QString& notStored = db::RosterNotStored();
+  if (inPlace == db::InPlace::NotSo) {
+    if ((!stored.dates.empty() && (!db::StoredDaysEntriesAgree(db::Cn(), first, last, notStored) ||
+                                   db::DeleteRosterRange(first, last, stored.kept) != 0)) ||
+        db::SaveTimeTable() != 0)
+      return Stored::Failed;
+    db::NoteStoredDaysWritten(db::Cn(), first, last);
+  }
+  if (!db::StoredDaysCountsAgree(db::Cn(), notStored)) return Stored::Failed;
   // A snapshot that stops part-way keeps the month's previous copy and does
   // not change the outcome of storing: a read of it that fails is its own.
   {
@@ -503,8 +515,10 @@ StoredDays ReadStoredRows(vb::Date first, vb::Date last, const std::function<boo
 void NoteStoredDaysRead(StoredDays read) {
   SheetGrids& s = sheets();
   s.daysFill = LoadedDaysFill();
-  s.daysRead = std::make_shared<const StoredDaysRead>(
-      StoredDaysRead{.at = common::ReadDataStamp(), .days = std::move(read)});
+  s.daysRead =
+      std::make_shared<const StoredDaysRead>(StoredDaysRead{.at = common::ReadDataStamp(),
+                                                            .days = std::move(read),
+                                                            .indexRebuilds = db::IndexRebuilds()});
 }
 
 void ShowStoredDaysAgain() {
@@ -545,8 +559,11 @@ bool ShowDaysOfLoadedPeriod() {
 bool FollowStoredDaysWritten(bool ask) {
   const std::shared_ptr<const StoredDaysRead> read = sheets().daysRead;
   if (!read || sheets().daysFill != LoadedDaysFill() || !storedSinceRead(read.get())) return true;
+  // An index of the stored days was made again since the roster read them
+  // through it: what it read there need not be what the rows say.
+  const bool misread = read->indexRebuilds != db::IndexRebuilds();
   const bool unsaved = shell::state().ShiftUnsaved != 0;
-  if (unsaved && !ask) return true;
+  if (unsaved && !ask && !misread) return true;
   // While the roster's rows are not the members loaded now (名簿設定 left
   // open), a stored row has no member row to go on: the days wait for the
   // roster rebuilt by member ID, which follows them then.
@@ -561,32 +578,53 @@ bool FollowStoredDaysWritten(bool ask) {
     common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nFollowStoredDaysWritten"));
     return false;
   }
-  // The days stored otherwise than read, and those of them the roster
-  // shows otherwise than a load would show them now.
-  std::vector<std::pair<int, int>> written, differing;
+  // The days stored otherwise than read; those of them the roster shows
+  // otherwise than a load would show them now; and, read through an index
+  // made again since, those it shows as it read them: the rows' own, not
+  // the user's.
+  std::vector<std::pair<int, int>> written, differing, misreadDays;
   const ReadMoves moves = movesSinceRead(*read);
   for (int m = 1; m <= p.Member_Cnt && m <= static_cast<int>(now.shifts.size()); ++m)
     for (int d = 1; d <= p.Day_Cnt && d < kMaxDay; ++d) {
-      if (now.shifts[m - 1][d] == dayRead(*read, moves, m, d)) continue;
+      const int32_t wasRead = dayRead(*read, moves, m, d);
+      if (now.shifts[m - 1][d] == wasRead) continue;
       written.emplace_back(m, d);
-      if (storedShift(m, d) != asStored(loadedShift(m, d, now.shifts[m - 1][d])))
+      const int32_t shown = storedShift(m, d);
+      if (shown == asStored(loadedShift(m, d, now.shifts[m - 1][d]))) continue;
+      if (misread && shown == asStored(loadedShift(m, d, wasRead)))
+        misreadDays.emplace_back(m, d);
+      else
         differing.emplace_back(m, d);
     }
+  // Asked about only where the roster holds something unsaved there.
+  const bool asked = unsaved && !differing.empty();
+  if (asked && !ask && !misread) return true;
   bool take = !unsaved;
-  if (unsaved && !differing.empty()) {
+  if (asked && ask) {
     const int answer = askWhichToKeep(now, differing);
     if (answer != ui::vbYes && answer != ui::vbNo) return false;
     take = answer == ui::vbYes;
   }
-  if (take && !written.empty()) {
+  const std::vector<std::pair<int, int>>& shownAgain = take ? written : misreadDays;
+  if (!shownAgain.empty() || misread) {
     grid::Grid& sheet = sheets().flxSheet;
     sheet.setRedraw(false);
-    for (const auto& [m, d] : written) putStoredDay(m, d, loadedShift(m, d, now.shifts[m - 1][d]));
+    for (const auto& [m, d] : shownAgain)
+      putStoredDay(m, d, loadedShift(m, d, now.shifts[m - 1][d]));
     sheet.setRedraw(true);
+    // The previous period and the past tallies were read through the
+    // index too.
+    if (misread) {
+      runReload(periodReloads().pastResults);
+      FillPreviousPeriod(false);
+      PaintPreviousShiftColumn();
+    }
     followShownDays();
     集計総更新(false);
     common::TellDataChanged(common::kRosterChanged);
   }
+  // The question waits for the next creation or store.
+  if (asked && !ask) return true;
   NoteStoredDaysRead(std::move(now));
   return true;
 }

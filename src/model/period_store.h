@@ -52,7 +52,12 @@ void ShowStoredDaysAgain();
 // false (they wait for the next creation or store), it asks which to keep,
 // naming each day where they differ from the roster: はい shows them and
 // keeps what else was typed, いいえ keeps the roster's days, which a store
-// then writes over them. Either way they count as read. Each stored row
+// then writes over them. Either way they count as read. After an index of
+// the stored days was made again (db::IndexRebuilds), what the roster read
+// through it may not have been what the rows say: a day it still shows as
+// it read it takes the stored day at once, asked or not, unsaved or not,
+// and the previous period and the past tallies are read again; only a day
+// the user changed is kept (and asked about as above). Each stored row
 // goes on the row of its member by ID; while the roster's rows are not the
 // members loaded now (名簿設定 left open) they wait for the roster rebuilt.
 // False when cancelled or when they could not be read (told).

@@ -61,10 +61,14 @@ int StoredDaysRow(const StoredDays& days, int row, long id);
 // last stored as, or asked about): the stamp then and the days. A stored
 // day that differs from what the roster read is one it knows nothing of.
 // `shown` is false once a reload emptied the days it showed.
+// `indexRebuilds`: the rebuilds of the file's indexes so far then
+// (db::IndexRebuilds); one since means the days were read through an index
+// that was not what its rows say.
 struct StoredDaysRead {
   common::DataStamp at;
   StoredDays days;
   bool shown = true;
+  long indexRebuilds = 0;
 };
 
 struct SheetGrids {

@@ -132,17 +132,27 @@ QString RestoreBackup(const QString& name, const QString& stem, QString* kept) {
   // SQLite cannot read is named as damaged, not as a copy that failed; one
   // that another program is writing is sound and to be waited for, and one
   // not reached is said so.
-  bool daysAtMidnight = false;
-  if (const QString error = common::CheckDatabaseLogged(source, {}, &daysAtMidnight);
-      !error.isEmpty()) {
+  const auto refused = [&name](const QString& error) {
     if (!db::IsContentVerdict(error)) return error;
     return failure(QStringLiteral("バックアップ '%1' は使えないため、復元しませんでした。"
                                   "別のバックアップを選んで下さい。")
                        .arg(name)) +
            QStringLiteral("\r\n") + error;
-  }
+  };
+  bool daysAtMidnight = false;
+  QStringList stale;
+  if (const QString error = common::CheckDatabaseLogged(source, {}, &daysAtMidnight, &stale);
+      !error.isEmpty())
+    return refused(error);
   db::DatabaseCopy incoming(source, shell::state().DbBasePath);
   if (!incoming.error().isEmpty()) return incoming.error();
+  // An index of the stored days that disagrees with its rows is made again
+  // in the copy, which is judged then; the backup stays as it is.
+  if (!stale.isEmpty())
+    if (const QString error =
+            common::CheckWithIndexesRemade(incoming.path(), source, &daysAtMidnight);
+        !error.isEmpty())
+      return refused(QString(error).replace(incoming.path(), source));
   // Days another program stored at midnight: the upgrade after the restore
   // stores them alone.
   if (daysAtMidnight && !db::ForgetDaysStoredAlone(incoming.path()))

@@ -20,6 +20,7 @@
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
+#include "db/index_check.h"
 #include "db/month_snapshots.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
@@ -305,7 +306,13 @@ bool DeleteStoredMonth(const StoredMonth& month) {
   db::Transaction tx(db::Cn());
   if (!tx.active()) return false;
   db::DeleteRosterRange(month.start, month.end);
-  if (db::OpenErr() != 0) return false;
+  // Deleted through the index of the stored days: a row it held no entry
+  // for would stay. Then nothing is deleted, and it is made again.
+  if (db::OpenErr() != 0 ||
+      !db::StoredDaysCountsAgree(
+          db::Cn(), QStringLiteral("%1～%2の勤務データを削除していません。")
+                        .arg(vb::defaultText(month.start), vb::defaultText(month.end))))
+    return false;
   if (month.snapshot && db::DropCondTables(db::GetCondTableList(), monthPrefix(month)) != 0)
     return false;
   if (!tx.commit()) return false;

@@ -16,8 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "app/control_form.h"
 #include "app/control_names.h"
@@ -26,6 +29,7 @@
 #include "app/sample_window.h"
 #include "app/start_up.h"
 #include "common/lock_file.h"
+#include "common/member_lookup.h"
 #include "common/period_state.h"
 #include "common/program_end.h"
 #include "common/scripted_ui.h"
@@ -34,6 +38,7 @@
 #include "db/db_connections.h"
 #include "db/first_db_fixture.h"
 #include "db/settings_store.h"
+#include "model/grid_bridge.h"
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
@@ -47,6 +52,9 @@
 #include "views/shift_flag_dialogs.h"
 
 namespace apptest {
+
+// A month's days of each member: (ID, day) → shift.
+using MemberDays = std::map<std::pair<int, int>, int>;
 
 class SampleWardProgram : public testing::Test {
  public:
@@ -92,22 +100,24 @@ class SampleWardProgram : public testing::Test {
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
   // The program closed with its close button, 保存確認 answered `answer`
-  // when it asks, and started again in the same folder: it opens the sample
-  // ward itself, as the file opened last.
-  void closeAndStartAgain(int answer) {
+  // when it asks, and started again in the same folder (`whileClosed` run in
+  // between): it opens the sample ward itself, as the file opened last.
+  void closeAndStartAgain(int answer, const std::function<void()>& whileClosed = {}) {
     db::SetDtToBase(db::keys::T_設定値::前回使用DB自動起動, true);
-    closeAndStart(answer);
+    closeAndStart(answer, whileClosed);
     ASSERT_EQ(shell::state().DbName, kSampleWard);
   }
   // The program closed with its close button, 保存確認 answered `answer`
-  // when it asks, and started again in the same folder.
-  void closeAndStart(int answer) {
+  // when it asks, and started again in the same folder; `whileClosed` runs
+  // in between, as another program may change the files meanwhile.
+  void closeAndStart(int answer, const std::function<void()>& whileClosed = {}) {
     m_ui->msgBoxAnswers = {answer};
     m_window->button(app::ctl::cmd閉じる)->click();
     qttest::settle();
     m_ui->msgBoxAnswers.clear();
     qttest::endProgram(m_window);
     testsupport::resetAllState();
+    if (whileClosed) whileClosed();
     common::setEndProgramHook([](int) {});
     model::InstallPeriodReloads();
     model::InstallSheetRecount();
@@ -146,6 +156,15 @@ class SampleWardProgram : public testing::Test {
                      .arg(members - 20));
   }
   static grid::Grid& sheet() { return model::sheets().flxSheet; }
+  // The roster's days as a store writes them: (ID, day) → shift.
+  static MemberDays shownDays() {
+    const model::PeriodState& p = model::period();
+    MemberDays days;
+    for (int m = 1; m <= p.Member_Cnt; ++m)
+      for (int d = 1; d <= p.Day_Cnt; ++d)
+        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
+    return days;
+  }
   // The roster grid's day cells.
   static QStringList dayCells() {
     const grid::Grid& g = sheet();

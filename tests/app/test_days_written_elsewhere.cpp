@@ -53,8 +53,8 @@ std::string caseName(const WrittenCase& c) {
 }
 void PrintTo(const WrittenCase& c, std::ostream* os) { *os << caseName(c); }
 
-// May's days of each member: (ID, day) → shift.
-using Days = std::map<std::pair<int, int>, int>;
+// May's days of each member.
+using Days = apptest::MemberDays;
 
 constexpr int kSato = 101, kSuzuki = 102, kDay = 4;
 
@@ -69,15 +69,6 @@ class MayDays : public apptest::SampleWardProgram {
              "#2026/05/31#")))
       days[{row.section(u'|', 0, 0).toInt(), row.section(u'|', 1, 1).toInt()}] =
           row.section(u'|', 2, 2).toInt();
-    return days;
-  }
-  // The roster's days as a store writes them.
-  static Days shownDays() {
-    const model::PeriodState& p = model::period();
-    Days days;
-    for (int m = 1; m <= p.Member_Cnt; ++m)
-      for (int d = 1; d <= p.Day_Cnt; ++d)
-        days[{common::GetMemberIdFromRow(m), d}] = std::max(model::GetSheetShift(m, d), 0);
     return days;
   }
   static int shown(int id, int day) { return shownDays().at({id, day}); }

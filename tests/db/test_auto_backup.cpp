@@ -328,6 +328,68 @@ INSTANTIATE_TEST_SUITE_P(Files, AutoBackupOfADamagedDatabase,
                          testing::ValuesIn(testsupport::damagedDatabases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// April 2026 stored for three members into the database file `file`, the
+// index of its stored days then made again by hand without 102's entries.
+void storeAprilUnderAStaleIndex(const QString& file) {
+  ASSERT_EQ(testsupport::writeWithSqlite(
+                file,
+                "WITH RECURSIVE d(x) AS (SELECT '2026-04-01' UNION ALL SELECT date(x, '+1 day') "
+                "FROM d WHERE x < '2026-04-30') INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) "
+                "SELECT m.ID, x, 1, 0 FROM d, (SELECT 101 AS ID UNION ALL SELECT 102 UNION ALL "
+                "SELECT 103) AS m"),
+            QString());
+  ASSERT_EQ(testsupport::damageRosterIndex(file, testsupport::IndexDamage::EntriesMissing,
+                                           QStringLiteral("ID = 102")),
+            QString());
+}
+
+QStringList integrityOf(const QString& file) {
+  db::Connection cn;
+  if (!cn.Open(file)) return {cn.error().text()};
+  const QStringList found = testdb::dump(cn, QStringLiteral("PRAGMA integrity_check"));
+  cn.Close();
+  db::lockfile::releaseUnused();
+  return found;
+}
+
+// A database whose index of the stored days disagrees with its rows is
+// copied once the index is made again: the copy is sound, to SQLite's whole
+// integrity check too.
+TEST_F(AutoBackupTest, ADatabaseWhoseIndexDisagreesIsCopiedOnceItIsMadeAgain) {
+  storeAprilUnderAStaleIndex(path(db));
+  if (HasFatalFailure()) return;
+  setTime(db, kBase);
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  ASSERT_EQ(copies(), QStringList{made});
+  EXPECT_EQ(integrityOf(path(backup + made)), QStringList{QStringLiteral("ok")});
+  EXPECT_TRUE(testsupport::readBytes(path(QStringLiteral("log/log.txt")))
+                  .contains(cp932::encode(
+                      QStringLiteral("のインデックスが壊れていたため、作り直しました。"))));
+  EXPECT_TRUE(m_ui->shown.empty());
+}
+
+// A copy whose index disagrees with its rows is no sound backup: not the
+// newest sound one the start names, nor one for whose sake an older sound
+// copy may go. It is left as it is.
+TEST_F(AutoBackupTest, ACopyWhoseIndexDisagreesIsNoSoundBackup) {
+  const QString older = QStringLiteral("shift_db_20251230_0800.mde"),
+                newer = QStringLiteral("shift_db_20251231_0800.mde");
+  putGoodCopy(older, kBase.addDays(-2));
+  putGoodCopy(newer, kBase.addDays(-1));
+  storeAprilUnderAStaleIndex(path(backup + newer));
+  if (HasFatalFailure()) return;
+  setTime(backup + newer, kBase.addDays(-1));
+  const QByteArray damaged = bytes(backup + newer);
+  EXPECT_EQ(common::NewestGoodBackup(), path(backup + older));
+  // One copy kept, none made (the database is no newer than the newest
+  // copy): the older sound one stays.
+  settings(1, 1);
+  setTime(db, kBase.addDays(-1));
+  EXPECT_EQ(common::AutoBackup(QStringLiteral("shift_db")), "");
+  EXPECT_EQ(copies(), QStringList({older, newer}));
+  EXPECT_EQ(bytes(backup + newer), damaged);
+}
+
 // A program killed in the middle of a write leaves its journal: the database
 // is whole once it is played back, as the open would, and then copied.
 TEST_F(AutoBackupTest, AWriteBrokenOffByAKillIsPlayedBackAndTheDatabaseCopied) {

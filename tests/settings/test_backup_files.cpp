@@ -6,6 +6,7 @@
 
 #include "backup_fixture.h"
 #include "settings/backup_files.h"
+#include "support/damaged_files.h"
 
 namespace {
 
@@ -128,6 +129,31 @@ TEST_F(BackupTest, RoutinesActOnlyOnNamesTheListingHas) {
   EXPECT_EQ(bytesOf(dbFile()), base);
   EXPECT_EQ(bytesOf(m_dir.path() + QStringLiteral("/Shift/outside.mde")), "keep");
   EXPECT_EQ(settings::ListBackups(), QStringList({listedName}));
+}
+
+// A backup whose index of the stored days disagrees with its rows is
+// restored with the index made again in the copy that takes the base's
+// place; the backup itself stays as it was.
+TEST_F(BackupTest, ABackupWhoseIndexDisagreesIsRestoredWithItsIndexMadeAgain) {
+  exec(
+      QStringLiteral("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2026-04-01', "
+                     "1, 0), (102, '2026-04-01', 2, 0), (103, '2026-04-01', 3, 0)"));
+  const QString name = QStringLiteral("shift_db_20240415_0930.mde");
+  ASSERT_EQ(settings::MakeManualBackup(QStringLiteral("shift_db_20240415_0930"), nullptr),
+            QString());
+  db::CloseDb();
+  ASSERT_EQ(testsupport::damageRosterIndex(inFolder(name), testsupport::IndexDamage::EntriesLeft,
+                                           QStringLiteral("ID = 102")),
+            QString());
+  const QByteArray backup = bytesOf(inFolder(name));
+  EXPECT_EQ(settings::RestoreBackup(name, QStringLiteral("shift_db_20240415_0931"), nullptr),
+            QString());
+  EXPECT_EQ(bytesOf(inFolder(name)), backup);
+  ASSERT_EQ(db::CnOpen(), 0);
+  EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+  EXPECT_EQ(rows(QStringLiteral("SELECT ID, 勤務No FROM T_勤務表 WHERE 日付 = '2026-04-01' ORDER "
+                                "BY ID")),
+            QStringList({QStringLiteral("101|1"), QStringLiteral("103|3")}));
 }
 
 TEST_F(BackupTest, ManualBackupKeepsTheBasesModifiedTime) {

@@ -137,6 +137,63 @@ inline QString damagePages(const QString& file, const QString& table) {
   return QString();
 }
 
+// How the index of the stored days (T_勤務表_日付) may come to disagree
+// with its rows, as a failing disk or another program may leave it: SQLite's
+// quick check passes the file, its integrity check names the damage.
+enum class IndexDamage {
+  EntriesMissing,    // the rows named have no entries
+  EntrySaysAnother,  // their entries keep the shift the rows had before
+  EntriesLeft,       // their entries stay after the rows are deleted
+};
+inline constexpr IndexDamage kIndexDamages[] = {
+    IndexDamage::EntriesMissing, IndexDamage::EntrySaysAnother, IndexDamage::EntriesLeft};
+inline std::string indexDamageName(IndexDamage d) {
+  static const char* const names[] = {"EntriesMissing", "EntrySaysAnother", "EntriesLeft"};
+  return names[static_cast<int>(d)];
+}
+inline void PrintTo(IndexDamage d, std::ostream* os) { *os << indexDamageName(d); }
+
+// The index of the stored days of `file` made again by hand over the same
+// rows, but for those of T_勤務表 that the condition `rows` names: their
+// entries left out, kept while their shift becomes `shift`, or kept while
+// they are deleted, as `damage` says. It is done by another program's
+// handle while the index is declared as leaving those rows out, its
+// declaration put back after. "" or the error text.
+inline QString damageRosterIndex(const QString& file, IndexDamage damage, const QString& rows,
+                                 int shift = 0) {
+  sqlite3* db = nullptr;
+  QString declared;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'T_勤務表_日付'", -1,
+                           &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  if (declared.isEmpty()) return QStringLiteral("no index T_勤務表_日付 in ") + file;
+  const auto declare = [&file](const QString& sql) {
+    return writeWithSqlite(
+        file, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '%1' "
+                             "WHERE name = 'T_勤務表_日付'; PRAGMA writable_schema = OFF")
+                  .arg(QString(sql).replace(u'\'', QStringLiteral("''")))
+                  .toUtf8()
+                  .constData());
+  };
+  QString error = declare(declared + QStringLiteral(" WHERE NOT (") + rows + u')');
+  if (!error.isEmpty()) return error;
+  const QString write =
+      damage == IndexDamage::EntriesMissing ? QStringLiteral("REINDEX T_勤務表_日付")
+      : damage == IndexDamage::EntrySaysAnother
+          ? QStringLiteral("UPDATE T_勤務表 SET 勤務No = %1 WHERE %2").arg(shift).arg(rows)
+          : QStringLiteral("DELETE FROM T_勤務表 WHERE ") + rows;
+  error = writeWithSqlite(file, write.toUtf8().constData());
+  const QString putBack = declare(declared);
+  return error.isEmpty() ? putBack : error;
+}
+
 // The files that the start refuses to open: a restore refuses them, and the
 // automatic backup neither copies them nor counts them as good copies.
 struct DamagedDatabase {

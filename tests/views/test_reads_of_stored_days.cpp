@@ -2,12 +2,16 @@
 // deletion, the previous period, the past months' tallies, the tally
 // window's tabs and the site made of them) finds its rows through the index
 // of the stored days: it costs the days it reads, not every day the file has
-// stored; the list of the stored months reads the index alone. Told by
-// SQLite's plan of each statement, so that a read written so that the index
-// cannot serve it fails here.
+// stored (a store's and a deletion's check that the index holds an entry for
+// every row counts both from their pages, no row read); the list of the
+// stored months reads the index alone. Told by SQLite's plan of each
+// statement, so that a read written so that the index cannot serve it fails
+// here.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 
@@ -41,19 +45,34 @@ const QStringList kStoredDays = {u("T_勤務表"), u("Q_勤務表"), u("Q_日別
 // Whether the plan finds every stored day it reads by a range (or a day) of
 // the index, or rows by their own key (one, a range of them, or the last
 // one, which a plan names without an index), and never goes through all of
-// them. A plan of no stored day (a row of values inserted) is no read of
-// them.
+// them; the table under a name of the statement's own too. A plan of no
+// stored day (a row of values inserted) is no read of them.
 bool readsByDate(const QStringList& plan) {
+  static const QRegularExpression search(u("^SEARCH \\S+ USING "));
   for (QString line : plan) {
     line.replace(u("main.T_勤務表"), u("T_勤務表"));
     if (!line.contains(u(" T_勤務表"))) continue;
     if (line == u("SEARCH T_勤務表")) continue;
-    if (!line.startsWith(u("SEARCH T_勤務表 USING ")) ||
-        !(line.contains(u("INDEX T_勤務表_日付 (日付")) ||
-          line.contains(u("USING INTEGER PRIMARY KEY (rowid"))))
+    if (!search.match(line).hasMatch() || !(line.contains(u("INDEX T_勤務表_日付 (日付")) ||
+                                            line.contains(u("USING INTEGER PRIMARY KEY (rowid"))))
       return false;
   }
   return true;
+}
+
+// Whether the statement counts rows from the pages alone (SQLite's Count),
+// stepping through none: the check of a store or a deletion that the index
+// holds an entry for every row.
+bool countsFromThePages(const QString& sql) {
+  QStringList ops;
+  sqlite3_stmt* st = nullptr;
+  if (db::CnOpen() == 0 &&
+      sqlite3_prepare_v2(db::Cn().handle(), ("EXPLAIN " + sql).toUtf8().constData(), -1, &st,
+                         nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      ops << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  return ops.contains(u("Count")) && !ops.contains(u("Next")) && !ops.contains(u("Column"));
 }
 
 bool readsTheIndex(const QStringList& plan) {
@@ -105,7 +124,7 @@ TEST_P(EachRead, FindsItsDaysThroughTheIndex) {
     return readsTheIndex(s.plan);
   })) << "no read of the stored days by date";
   for (const testsupport::QueryPlans::Statement& s : statements)
-    EXPECT_TRUE(readsByDate(s.plan))
+    EXPECT_TRUE(readsByDate(s.plan) || countsFromThePages(s.sql))
         << s.sql.toStdString() << "\n  " << s.plan.join(u("\n  ")).toStdString();
 }
 
