@@ -4,13 +4,17 @@
 // this process or in a process of its own.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QString>
+#include <random>
+#include <vector>
 
 namespace testsupport {
 
@@ -101,6 +105,106 @@ class OtherProcessWriter {
   int m_toChild[2] = {-1, -1};
   int m_fromChild[2] = {-1, -1};
   pid_t m_pid = -1;
+};
+
+// Another program on the computer that writes a database file all the
+// time, in a process of its own: one short transaction after another, each
+// begun as soon as SQLite lets it (waiting for the file up to a second),
+// inserting the next number into a table of its own ("他の書き込み", made
+// as it starts; the numbers of the program made with `seed` run from
+// seed × 1000 + 1), held open 30 ms, then committed; between two it rests
+// 40–120 ms (the first rest 0–120 ms, so that the rounds of a test meet it
+// at every point of its work). Made while this process holds no
+// transaction on the file.
+class OtherProcessWritingOften {
+ public:
+  // What one transaction came to, as the other program was told.
+  struct Transaction {
+    int number = 0;
+    bool committed = false;
+    // Before its commit, the name of the file no longer named the file its
+    // connection works on: a commit told done then is in no file that
+    // bears the name.
+    bool nameMoved = false;
+  };
+
+  OtherProcessWritingOften(const QString& path, unsigned seed) {
+    const QByteArray file = QFile::encodeName(path);
+    if (pipe(m_toChild) != 0 || pipe(m_fromChild) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(m_toChild[1]);
+      close(m_fromChild[0]);
+      work(file, seed);
+      _exit(0);
+    }
+    for (int* fd : {&m_toChild[0], &m_fromChild[1]}) {
+      close(*fd);
+      *fd = -1;
+    }
+    char c = 0;
+    EXPECT_TRUE(read(m_fromChild[0], &c, 1) == 1 && c == 'o') << "the other program's start";
+  }
+  ~OtherProcessWritingOften() { stop(); }
+  OtherProcessWritingOften(const OtherProcessWritingOften&) = delete;
+  OtherProcessWritingOften& operator=(const OtherProcessWritingOften&) = delete;
+
+  // Ends the other program after one more transaction, begun at once; what
+  // each of its transactions came to, in order.
+  std::vector<Transaction> stop() {
+    if (m_pid <= 0) return m_done;
+    const char c = 's';
+    (void)!::write(m_toChild[1], &c, 1);
+    Transaction t;
+    while (::read(m_fromChild[0], &t, sizeof t) == sizeof t) m_done.push_back(t);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+    for (int fd : {m_toChild[1], m_fromChild[0]}) close(fd);
+    return m_done;
+  }
+
+ private:
+  // The other program's work, in the child process.
+  void work(const QByteArray& file, unsigned seed) {
+    sqlite3* db = nullptr;
+    struct stat opened {};
+    const bool ready = sqlite3_open(file.constData(), &db) == SQLITE_OK &&
+                       sqlite3_busy_timeout(db, 1000) == SQLITE_OK &&
+                       sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS 他の書き込み (n INTEGER)",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK &&
+                       ::stat(file.constData(), &opened) == 0;
+    char c = ready ? 'o' : 'x';
+    (void)!::write(m_fromChild[1], &c, 1);
+    if (!ready) return;
+    std::mt19937 random(seed);
+    int restMs = std::uniform_int_distribution<int>(0, 120)(random);
+    bool last = false;
+    for (int n = 1; !last; ++n) {
+      pollfd stopAsked{m_toChild[0], POLLIN, 0};
+      last = poll(&stopAsked, 1, restMs) != 0;
+      Transaction t{static_cast<int>(seed) * 1000 + n, false, false};
+      const QByteArray insert =
+          "INSERT INTO 他の書き込み VALUES (" + QByteArray::number(t.number) + ")";
+      if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+          usleep(30'000);
+          struct stat named {};
+          t.nameMoved = ::stat(file.constData(), &named) != 0 || named.st_ino != opened.st_ino ||
+                        named.st_dev != opened.st_dev;
+          t.committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        if (!t.committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      (void)!::write(m_fromChild[1], &t, sizeof t);
+      restMs = std::uniform_int_distribution<int>(40, 120)(random);
+    }
+    sqlite3_close(db);
+  }
+
+  int m_toChild[2] = {-1, -1};
+  int m_fromChild[2] = {-1, -1};
+  pid_t m_pid = -1;
+  std::vector<Transaction> m_done;
 };
 
 }  // namespace testsupport
