@@ -317,7 +317,7 @@ db::Error frm動作設定::writeRow() {
   const db::Error error = written ? db::Error{} : Rs.error();
   if (written)
     common::TellDataChanged(common::kConditionsChanged);
-  else if (db::heldElsewhere(error))
+  else if (db::heldElsewhere(error) || db::heldByReaders(error))
     return error;  // the row stays typed
   Rs.CancelUpdate();
   m_read.wrote();
