@@ -331,7 +331,9 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
   control->unbind();
   m_bound = nullptr;
   // A table name that the catalog does not know is bracketed as given and
-  // fails to open.
+  // fails to open. The connection that a load beside the window closed (a
+  // month loaded, another file) is opened again first.
+  db::CnOpen();
   if (!Rs.Open(QStringLiteral("select * from ") + db::tableRef(db::Cn(), table), db::Cn(),
                db::adOpenStatic, db::adLockOptimistic))
     return;
