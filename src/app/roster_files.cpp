@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QWidget>
-#include <filesystem>
 #include <optional>
 
 #include "app/forced_refresh.h"
@@ -29,6 +28,7 @@
 #include "db/database_copy.h"
 #include "db/db_connections.h"
 #include "db/db_error.h"
+#include "db/file_change.h"
 #include "db/file_peek.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
@@ -143,17 +143,6 @@ QString writeCopyBeside(const QString& target, QString& copy) {
     return error;
   }
   return {};
-}
-
-// The copy takes the name, replacing the file there at once; the error
-// text, or "" (the copy removed when it could not).
-QString putInPlace(const QString& copy, const QString& target) {
-  std::error_code ec;
-  std::filesystem::rename(QFileInfo(copy).filesystemAbsoluteFilePath(),
-                          QFileInfo(target).filesystemAbsoluteFilePath(), ec);
-  if (!ec) return {};
-  QFile::remove(copy);
-  return QDir::toNativeSeparators(target) + u" ("_s + QString::fromLocal8Bit(ec.message()) + u')';
 }
 
 }  // namespace
@@ -476,10 +465,14 @@ void SaveSampleDb() {
   // the roster is stored only with a copy made; it takes the name once the
   // store is the file's. A roster that could not be stored has said so.
   QString copyError, copy;
+  // The file there is held from the last look at it until the copy has
+  // its name: a program that would write it meanwhile waits, and finds its
+  // write refused once the name is the copy's.
+  std::optional<db::HoldForChange> hold;
   const int stored = model::SaveShiftData(true, true, [&] {
-    // Looked at again inside the store's change: a program that opened
-    // the file meanwhile keeps it, and the store is undone.
-    copyError = used() ? inUse : writeCopyBeside(path, copy);
+    // Looked at again inside the store's change: a program that took the
+    // file meanwhile keeps it, and the store is undone.
+    copyError = hold.emplace(path).refusal().isEmpty() ? writeCopyBeside(path, copy) : inUse;
     return copyError.isEmpty();
   });
   if (stored != 0) {
@@ -488,7 +481,10 @@ void SaveSampleDb() {
     if (!copyError.isEmpty()) notSaved(copyError);
     return;
   }
-  if (const QString error = putInPlace(copy, path); !error.isEmpty()) {
+  const QString error = hold->replaceBy(copy);
+  hold.reset();
+  if (!error.isEmpty()) {
+    QFile::remove(copy);
     ui::services().msgBox(
         u"シフト表は保存しましたが、コピーは作成できませんでした。"_s + kCrLf + kCrLf + error,
         ui::vbOKOnly | ui::vbExclamation, shell::state().AppTitle);

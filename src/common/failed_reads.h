@@ -82,8 +82,8 @@ class OneFailedReadBox {
   ToldInOneBox m_which;
 };
 // True while a command tells its failed reads in one box of its own; with
-// `held` (the reads failed because another program held the file), also
-// while one tells those alone.
+// `held` (the failure is another program's hold: a read, or a write that
+// met it), also while one tells those alone.
 bool OneFailedReadBoxHeld(bool held = false);
 
 }  // namespace common

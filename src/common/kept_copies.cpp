@@ -96,7 +96,8 @@ constexpr KeptCopy kList[] = {
      "Lists the months of the file open now again at every change told, the month chosen "
      "kept by its first day, or none chosen when it is gone (its own 削除 lists them afresh, "
      "the current month chosen); 読み込み and 削除 act only on what it lists; it closes after "
-     "its own load. Its tick 最新シフト自動読込 is read again from another file.",
+     "its own load. Its tick 最新シフト自動読込 is read again from another file, and its "
+     "closing writes the tick only when the user changed it from what it read.",
      OnFailedRead::DoesNotOpen,
      "A list of months that cannot be read opens no window; 最新シフト自動読込 that could not be "
      "read is not written at closing; its 読み込み is a load of the period."},

@@ -283,6 +283,17 @@ QString ownerName(uid_t uid) {
   return QString::number(uid);
 }
 
+// Whether the rollback journal beside the database begins with SQLite's
+// journal header, as a hot journal does.
+bool hotJournalBeside(const QString& dbPath) {
+  static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  QFile journal(dbPath + QStringLiteral("-journal"));
+  if (!journal.open(QIODevice::ReadOnly)) return false;
+  return journal.read(sizeof kJournalMagic) ==
+         QByteArray::fromRawData(reinterpret_cast<const char*>(kJournalMagic),
+                                 sizeof kJournalMagic);
+}
+
 }  // namespace
 
 QString lockPathFor(const QString& dbPath) {
@@ -336,10 +347,13 @@ bool fileHeldElsewhere(const QString& dbPath) {
 }
 
 bool sqliteUseElsewhere(const QString& dbPath) {
-  // A journal that is not empty is a write under way, or one that a crash
-  // ended, which SQLite rolls back (writing) as it opens the file.
-  for (const char* beside : {"-journal", "-wal"})
-    if (QFileInfo(dbPath + QString::fromLatin1(beside)).size() > 0) return true;
+  // A journal that begins with SQLite's header is a write under way, or one
+  // that a crash ended, which SQLite rolls back (writing) as it opens the
+  // file; one whose header is zeroed (kept by a persistent journal mode
+  // between writes) SQLite passes by. A WAL that is not empty holds changes
+  // not yet in the file.
+  if (hotJournalBeside(dbPath) || QFileInfo(dbPath + QStringLiteral("-wal")).size() > 0)
+    return true;
   const Name n = nameOf(dbPath);
   Held* h = find(n);
   bool unreadable = false;

@@ -45,9 +45,13 @@ bool heldElsewhere(const QString& dbPath);
 bool fileHeldElsewhere(const QString& dbPath);
 // Whether another program uses the database through SQLite now, without
 // opening it so: it holds a lock of SQLite on the file (a read or a write
-// under way), or a rollback journal or write-ahead log that is not empty
-// lies beside it (one a crash left stays as it is). A file this account may
-// not read counts as used.
+// under way), or beside it lies a rollback journal that SQLite would play
+// back (it begins with SQLite's journal header: a write under way, or one a
+// crash left, which stays as it is) or a write-ahead log that is not empty.
+// A journal whose header is zeroed (a persistent journal mode's between
+// writes) is no use. A file this account may not read counts as used. A
+// program that merely has the file open, with no transaction at the moment,
+// holds nothing that shows.
 bool sqliteUseElsewhere(const QString& dbPath);
 // The lock file beside the database and the account that owns it, for a
 // message: "path（所有者: name）".

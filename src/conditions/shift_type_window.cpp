@@ -506,7 +506,8 @@ void frm勤務種別::closeEvent(QCloseEvent* e) {
     // opened for a picture, are no choice of the user.
     if (!m_read.readFailed() && !qtui::PlaceKept(this)) {
       qtui::SaveFormSizeOf(this, kFormSizeNo);
-      db::SetDt(勤務種別タブNo, selectedTab());
+      common::WriteOwnPlace(QStringLiteral("表示中のタブ"),
+                            [this] { return db::SetDtIfChanged(勤務種別タブNo, selectedTab()); });
     }
     e->accept();
   });

@@ -410,6 +410,18 @@ bool Connection::remadeIndexesFor(sqlite3_stmt* failed) {
   return true;
 }
 
+bool Connection::keptOutByReaders() const {
+  // This connection's own write lock (a transaction that has written) is
+  // no other program's; else SQLite looks at the locks of its own
+  // connections and of other programs on the file.
+  if (sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE) return true;
+  sqlite3_file* file = nullptr;
+  int writeLocked = 0;
+  return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+         file && file->pMethods &&
+         file->pMethods->xCheckReservedLock(file, &writeLocked) == SQLITE_OK && !writeLocked;
+}
+
 bool Connection::failedRead(const QString& sql) {
   const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_OK;
   const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -614,7 +626,12 @@ bool Connection::runStatement(const QString& sql, const Params& params, QueryRes
     if (rc != SQLITE_DONE) countFailedWrite();
   }
   if (rc != SQLITE_DONE) {
-    if (!told) failFromSqlite();
+    if (!told) {
+      if ((rc & 0xff) == SQLITE_BUSY && !sqlite3_stmt_readonly(st.get()) && keptOutByReaders())
+        fail(kErrUnspecified, describeReadersHold());
+      else
+        failFromSqlite();
+    }
     return cols > 0 && sqlite3_stmt_readonly(st.get()) ? failedRead(sql) : false;
   }
   if (recordsAffected && cols == 0) *recordsAffected = sqlite3_changes(m_db);

@@ -225,6 +225,10 @@ class Connection {
   // False, and failed, when the rows read so far pass the limits.
   bool withinLimits(size_t rows, qint64 bytes);
   bool refuseOutsideText(sqlite3_stmt* st, const char* tail);
+  // A write that SQLite refused as busy was kept out by programs that read
+  // the file (its commit waited for their reads), not by one that writes
+  // it: no other connection holds the file's write lock.
+  bool keptOutByReaders() const;
   // Tells the layer that the read of `sql` failed as m_error says; false.
   bool failedRead(const QString& sql);
   // After the read `failed` met damage (SQLITE_CORRUPT): true when, outside

@@ -55,14 +55,13 @@ void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box) {
   const QString text =
       QString::number(err.number) + QStringLiteral("  ") + err.description +
       QStringLiteral("\r\n\r\nテーブル／クエリのオープンに失敗しました。\r\n\r\nSQL = ") + sql;
-  // A command that tells its failed reads in one box of its own tells this
-  // one too (one that tells those another program's hold made fail, when
-  // that is why); so does a command that another program's hold made fail,
-  // which says what to do about it.
-  const bool held = common::CommandReadHeld();
-  if (box != OpenErrorBox::None && (box == OpenErrorBox::FirstOfRun || !held) &&
-      !common::OneFailedReadBoxHeld(held)) {
-    if (!held) common::NoteFailedReadsTold();
+  // A command that another program's hold made fail tells that itself, in
+  // words, with what to do; so does a command that tells its failed reads
+  // in one box of its own (one that tells those another program's hold made
+  // fail, when that is why: a read or a write that met the hold).
+  if (box != OpenErrorBox::None && !common::CommandReadHeld() &&
+      !common::OneFailedReadBoxHeld(heldElsewhere(err) || heldByReaders(err))) {
+    common::NoteFailedReadsTold();
     // Within a transaction the box waits for its end: no box waits for the
     // user while the file is held.
     Cn().whenEnded([text] {
@@ -170,7 +169,8 @@ void RsUpdateBaseRetry(Recordset& rs) {
   common::WriteLogQuiet(text);
   // A command that another program's hold made fail tells that itself, as
   // does one that tells such failures in one box.
-  if (!common::CommandReadHeld() && !common::OneFailedReadBoxHeld(heldElsewhere(rs.error())))
+  if (!common::CommandReadHeld() &&
+      !common::OneFailedReadBoxHeld(heldElsewhere(rs.error()) || heldByReaders(rs.error())))
     common::MyMsgBox(text, 0, QStringLiteral("Warning!"), 400, 100, 5000, {}, -1, {}, -1, {}, -1,
                      1);
 }

@@ -27,8 +27,8 @@ enum class OpenErrorBox {
 // says, and while no command tells its failed reads in one box of its own:
 // common::OneFailedReadBox), a line in the log, and OpenErr set. Once a
 // read of the command running failed because another program held the
-// file, the command's own box tells it with what to do: only the first box
-// of the run is shown then, and it leaves the failure to that box.
+// file, the command's own box tells it in words with what to do, and no
+// open error box is shown.
 void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box = OpenErrorBox::Every);
 
 // Options are Integer Booleans (-1/0). 0 opened, -1 failed.

@@ -1,6 +1,7 @@
 #include "db/file_change.h"
 
 #include <QFileInfo>
+#include <filesystem>
 
 #include "common/file_routines.h"
 #include "common/lock_file.h"
@@ -9,6 +10,8 @@
 #include "db/db_error.h"
 
 namespace db {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,6 +73,20 @@ QString HoldForChange::moveTo(const QString& to) {
     if (exists(to + suffix)) return vb::errorText(vb::errFileExists) + u' ' + to + suffix;
   if (const QString error = sideFilesGo(to); !error.isEmpty()) return error;
   return common::MoveFileFso(m_path, to);
+}
+
+QString HoldForChange::replaceBy(const QString& file) {
+  if (!m_refusal.isEmpty()) return m_refusal;
+  if (m_hold) {
+    if (const QString error = m_hold->leaveWalMode(); !error.isEmpty())
+      return QStringLiteral("'%1' を WAL モードから戻せません。 (%2)").arg(m_path, error);
+  }
+  if (const QString error = sideFilesGo(QString()); !error.isEmpty()) return error;
+  std::error_code ec;
+  std::filesystem::rename(QFileInfo(paths::toNative(file)).filesystemAbsoluteFilePath(),
+                          QFileInfo(paths::toNative(m_path)).filesystemAbsoluteFilePath(), ec);
+  if (ec) return m_path + u" ("_s + QString::fromLocal8Bit(ec.message()) + u')';
+  return QString();
 }
 
 }  // namespace db

@@ -39,6 +39,14 @@ class HoldForChange {
   // refused (SQLite would take it for the file's). "" or the refusal or
   // error text.
   QString moveTo(const QString& to);
+  // Puts `file`, a new file of the same folder, in this one's place in one
+  // rename, the hold kept to the end. The file goes whole: one in WAL mode
+  // goes back to the rollback journal first, and what SQLite keeps beside
+  // it goes, so that a program that had it open, and writes once the hold
+  // ends, has its write refused by SQLite (the file's name now names
+  // another), never kept in a file no longer there or in a journal beside
+  // the new one. "" or the refusal or error text.
+  QString replaceBy(const QString& file);
 
  private:
   // What lies beside the file: deleted when the hold took the file (they

@@ -369,14 +369,19 @@ void closing(int makeState, int allSecured) {
 // made stands.
 void tellSeriesNotWrittenBack(int16_t seed, const db::Error& e) {
   if (common::CommandReadHeld()) return;
-  const bool held = db::heldElsewhere(e);
+  // What the other program does, as SQLite met it: a write under way, or
+  // reads that kept the write out.
+  const bool readers = db::heldByReaders(e);
+  const bool held = readers || db::heldElsewhere(e);
   if (held) common::NoteHoldTold();
-  const QString why = held ? QStringLiteral(
-                                 "ほかのプログラムがこのファイルに書き込み中のため、"
-                                 "書き込めませんでした。")
-                           : e.text();
+  const QString doing = readers ? QStringLiteral("読み込み") : QStringLiteral("書き込み");
+  const QString why =
+      held ? (readers ? QStringLiteral("ほかのプログラムがこのファイルを読み込み中")
+                      : QStringLiteral("ほかのプログラムがこのファイルに書き込み中")) +
+                 QStringLiteral("のため、書き込めませんでした。")
+           : e.text();
   const QString when =
-      held ? QStringLiteral("ほかのプログラムの書き込みが終わってから、") : QString();
+      held ? QStringLiteral("ほかのプログラムの%1が終わってから、").arg(doing) : QString();
   ui::services().msgBox(
       QStringLiteral("作成したシフト表はそのままです（保存できます）。\r\n\r\n"
                      "次を書き込めませんでした：\r\n・乱数系列（%1）\r\n%2\r\n\r\n"

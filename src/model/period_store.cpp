@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "common/command_reads.h"
 #include "common/data_changes.h"
 #include "common/data_stamp.h"
+#include "common/failed_reads.h"
 #include "common/log_files.h"
 #include "common/member_lookup.h"
 #include "common/period_state.h"
@@ -26,6 +28,7 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
+#include "db/failed_steps.h"
 #include "db/index_check.h"
 #include "db/month_snapshots.h"
 #include "db/stored_rosters.h"
@@ -295,7 +298,7 @@ long mostRewrittenInPlace() {
 // change: false (it could not) rolls the store back.
 enum class Stored { Done, Failed, Refused };
 Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
-                   const std::function<bool()>& alongside) {
+                   const std::function<bool()>& alongside, std::optional<db::Error>* snapshotHeld) {
   db::CommandChange change;
   if (!change.active()) return Stored::Failed;
   int lastDay = period().Day_Cnt;
@@ -326,7 +329,7 @@ Stored storeRoster(vb::Date first, vb::Date last, const StoredRows& stored,
   // not change the outcome of storing: a read of it that fails is its own.
   {
     const common::CommandRead snapshotOnItsOwn;
-    SaveConditionSnapshot(true);
+    SaveConditionSnapshot(true, snapshotHeld);
   }
   if (alongside && !alongside()) {
     change.rollback();
@@ -406,8 +409,10 @@ Keeping keepingConditions() {
 
 // Asks, then stores the period's roster: 0 stored, 2 cancelled (or refused,
 // told, or refused by `alongside`), -1 failed (told). A table that cannot
-// be read raises.
-int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
+// be read raises. `snapshotHeld` receives another program's hold that kept
+// the month's snapshot out of a store that stands.
+int storeShiftData(bool quiet, const std::function<bool()>& alongside,
+                   std::optional<db::Error>* snapshotHeld) {
   ui::UiServices& ui = ui::services();
   // The days shown would be stored as the loaded period's.
   if (const RosterDaysFill shown = sheets().daysFill, loaded = LoadedDaysFill();
@@ -475,7 +480,7 @@ int storeShiftData(bool quiet, const std::function<bool()>& alongside) {
     if (ui.msgBox(question, style, title) != ui::vbOK) return 2;
     if (!quiet) common::DspSplash(QStringLiteral("勤務データ保存中・・・"));
   }
-  switch (storeRoster(first, last, rows, alongside)) {
+  switch (storeRoster(first, last, rows, alongside, snapshotHeld)) {
     case Stored::Done:
       break;
     case Stored::Failed:
@@ -629,7 +634,9 @@ bool FollowStoredDaysWritten(bool ask) {
   return true;
 }
 
-int SaveConditionSnapshot(bool ofStore) {
+namespace {
+
+int keepConditionSnapshot(bool ofStore) {
   const PeriodState& p = period();
   const QString prefix = db::MonthPrefix(p.RosterYear, p.RosterMonth);
   db::SnapshotOrigin origin = db::SnapshotOrigin::Store;
@@ -670,7 +677,35 @@ int SaveConditionSnapshot(bool ofStore) {
   return tx.commit() ? 0 : -1;
 }
 
+}  // namespace
+
+int SaveConditionSnapshot(bool ofStore, std::optional<db::Error>* heldBy) {
+  // What another program's hold keeps out is the caller's to tell.
+  std::optional<common::OneFailedReadBox> callerTells;
+  if (heldBy) callerTells.emplace(common::ToldInOneBox::HeldFile);
+  const int rc = keepConditionSnapshot(ofStore);
+  if (const db::Error e = db::lastError();
+      rc != 0 && heldBy && (db::heldElsewhere(e) || db::heldByReaders(e)))
+    *heldBy = e;
+  return rc;
+}
+
 namespace {
+
+// The month's conditions that another program's hold kept out, told in one
+// box in words, with what was stored beside them.
+void tellSnapshotKeptOut(const db::Error& why, bool rosterStored) {
+  const PeriodState& p = period();
+  db::TellFailedStep(
+      why,
+      (rosterStored ? QStringLiteral("シフト表は保存しました。\r\n\r\n") : QString()) +
+          QStringLiteral("次を保存していません：\r\n・%1年%2月の条件データ"
+                         "（その月の条件データは前に保存したときのままです）")
+              .arg(p.RosterYear)
+              .arg(p.RosterMonth),
+      rosterStored ? QStringLiteral("保存") : QStringLiteral("条件データの保存"),
+      ui::vbOKOnly | ui::vbExclamation);
+}
 
 // A store that failed is rolled back whole: the box says what stays as it
 // was, and why when another program or command held the file.
@@ -706,10 +741,11 @@ int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside)
       common::WriteLogQuiet(QStringLiteral("条件データを保存していません（%1）").arg(notLoaded));
     return 2;
   }
+  std::optional<db::Error> snapshotHeld;
   if (save) {
     int result = -1;
     try {
-      result = storeShiftData(quiet, alongside);
+      result = storeShiftData(quiet, alongside, &snapshotHeld);
     } catch (const vb::Error& e) {
       // The open that failed has shown its box (once a run); the log keeps
       // every failure.
@@ -722,10 +758,12 @@ int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside)
       return -1;
     }
   } else {
-    SaveConditionSnapshot();
+    SaveConditionSnapshot(false, &snapshotHeld);
   }
   common::DspSplash(QString());
-  if (!quiet && save)
+  if (snapshotHeld)
+    tellSnapshotKeptOut(*snapshotHeld, save);
+  else if (!quiet && save)
     common::TellDone(QStringLiteral("保存完了！"), ui::vbOKOnly, QStringLiteral("保存"));
   return 0;
 }

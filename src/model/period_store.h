@@ -4,8 +4,10 @@
 // its snapshot (month_snapshots.h).
 
 #include <functional>
+#include <optional>
 
 #include "common/vb_date.h"
+#include "db/db_error.h"
 #include "model/sheet_grids.h"
 
 namespace model {
@@ -84,7 +86,9 @@ bool FollowStoredDaysWritten(bool ask);
 // after a load that failed (nothing written, no snapshot; a store of the
 // rows tells the refusal, a snapshot alone logs it) or refused by
 // `alongside` (nothing written, nothing told); -1 the rows could not be
-// stored (after its messages; no snapshot).
+// stored (after its messages; no snapshot). A snapshot that another
+// program's hold kept out is told in one box, in words, which says too
+// what was stored (in place of 「保存完了！」).
 int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside = {});
 
 // The live condition tables copied over the current period's snapshot, all
@@ -96,8 +100,10 @@ int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside 
 // otherwise it stays and the log says so (0). The snapshot records how it
 // was made: a store's lists its period as a stored month; conditions kept
 // alone list none (the period's own snapshot, made by a store, stays a
-// store's).
-int SaveConditionSnapshot(bool ofStore = false);
+// store's). `heldBy`, when given, receives the error of another program's
+// hold that kept the snapshot out (a read or a write that met it), for the
+// caller to tell in words: no box here shows it.
+int SaveConditionSnapshot(bool ofStore = false, std::optional<db::Error>* heldBy = nullptr);
 
 // Marks the roster on the screen changed since it was stored: closing, or
 // opening another month or file, then asks to save it first. Tells the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/color_no.h"
+#include "common/command_reads.h"
 #include "common/grid_routines.h"
 #include "common/log_files.h"
 #include "common/member_lookup.h"
@@ -265,9 +266,14 @@ void FlashCellPair(grid::Grid& g, int rowA, int rowB, int col, int rounds, int p
 void SaveColWidths() {
   namespace k = db::keys::T_設定値;
   const grid::Grid& g = sheets().flxSheet;
-  db::SetDt(k::列幅_ID, g.colWidth(0));
-  db::SetDt(k::列幅_氏名, g.colWidth(1));
-  db::SetDt(k::列幅_前勤務, g.colWidth(2));
+  // The window's own layout: a width the file holds is not written again,
+  // and one that cannot be written is logged.
+  common::WriteOwnPlace(QStringLiteral("シフト表の列幅"), [&g] {
+    QString error = db::SetDtIfChanged(k::列幅_ID, g.colWidth(0));
+    if (error.isEmpty()) error = db::SetDtIfChanged(k::列幅_氏名, g.colWidth(1));
+    if (error.isEmpty()) error = db::SetDtIfChanged(k::列幅_前勤務, g.colWidth(2));
+    return error;
+  });
 }
 
 void 稼働可能人数() {

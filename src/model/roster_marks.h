@@ -71,7 +71,9 @@ void FlashCell(grid::Grid& g, int row, int col, int times, int pauseMs);
 // Per round: the cell of row a twice, then that of row b twice.
 void FlashCellPair(grid::Grid& g, int rowA, int rowB, int col, int rounds, int pauseMs);
 
-// Stores the widths of the roster's ID, name and previous-shift columns.
+// Stores the widths of the roster's ID, name and previous-shift columns
+// that differ from what the file holds; one that cannot be written is
+// logged.
 void SaveColWidths();
 
 // Reloads what counting the fixed rest days reloads; the counts are dropped.

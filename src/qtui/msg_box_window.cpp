@@ -235,13 +235,11 @@ bool MsgBoxWindow::eventFilter(QObject* o, QEvent* e) {
 }
 
 void storeMsgBoxSize(int widthPx, int heightPx) {
-  // The window's own size: bookkeeping, logged when it cannot be written.
+  // The window's own size: bookkeeping, written only where it differs from
+  // what the file holds, and logged when it cannot be written.
   common::WriteOwnPlace(QStringLiteral("メッセージ画面のサイズ"), [&] {
-    const QString error =
-        db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("幅_MyMsgBox"), widthPx);
-    return error.isEmpty()
-               ? db::SetDt(QStringLiteral("T_設定値"), QStringLiteral("高_MyMsgBox"), heightPx)
-               : error;
+    const QString error = db::SetDtIfChanged(db::keys::T_設定値::幅_MyMsgBox, widthPx);
+    return error.isEmpty() ? db::SetDtIfChanged(db::keys::T_設定値::高_MyMsgBox, heightPx) : error;
   });
 }
 

@@ -25,6 +25,20 @@ namespace {
 
 // The mark of a window whose place is kept.
 constexpr char kPlaceKept[] = "placeKept";
+// The size the window system gave the window back as it showed it last,
+// and the mark of a window whose shown size is noted.
+constexpr char kShownSize[] = "shownSize";
+constexpr char kShownSizeNoted[] = "shownSizeNoted";
+
+// Notes a window's size each time it is shown (kShownSize).
+class ShownSizeNote : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show) o->setProperty(kShownSize, static_cast<QWidget*>(o)->size());
+    return false;
+  }
+};
 
 // Ends an event loop when the watched window is hidden (and, through the
 // QPointer check of the caller, when it is destroyed).
@@ -202,15 +216,28 @@ void LoadFormSizeInto(QWidget* window, long no) {
   long width = 0, height = 0;
   db::LoadFormSize(no, &width, &height);
   window->resize(twipsToPx(width), twipsToPx(height));
+  NoteShownSize(window);
 }
 
 void SaveFormSizeOf(const QWidget* window, long no) {
-  if (PlaceKept(window)) return;
+  if (PlaceKept(window) || !ResizedSinceShown(window)) return;
   common::WriteOwnPlace(QStringLiteral("画面サイズ"), [&] {
     return db::SaveFormSize(no, pxToTwips(window->width()), pxToTwips(window->height()))
                ? QString()
                : db::lastError().text();
   });
+}
+
+void NoteShownSize(QWidget* window) {
+  window->setProperty(kShownSize, window->isVisible() ? QVariant(window->size()) : QVariant());
+  if (window->property(kShownSizeNoted).toBool()) return;
+  window->setProperty(kShownSizeNoted, true);
+  window->installEventFilter(new ShownSizeNote(window));
+}
+
+bool ResizedSinceShown(const QWidget* window) {
+  const QVariant shown = window->property(kShownSize);
+  return !shown.isValid() || shown.toSize() != window->size();
 }
 
 void KeepPlaceOf(QWidget* window) { window->setProperty(kPlaceKept, true); }

@@ -49,9 +49,18 @@ void SetCtrlFocus(QWidget* control);
 // size (twips) is applied, and the size is stored back, both without the
 // frame, so that a window keeps its size however often it opens.
 void LoadFormSizeInto(QWidget* window, long no);
-// Stores nothing for a window whose place is kept (KeepPlaceOf); a size
-// that cannot be stored is logged, not told as the command's failure.
+// Stores nothing for a window whose place is kept (KeepPlaceOf), nor for
+// one the user did not resize (ResizedSinceShown): what the file holds
+// stays; a size that cannot be stored is logged, not told as the command's
+// failure.
 void SaveFormSizeOf(const QWidget* window, long no);
+// From now on the window's size is noted each time it is shown (now, when
+// it is shown already), as the window system gives it back: the size it
+// was given, made to fit.
+void NoteShownSize(QWidget* window);
+// The window's size differs from the one noted as it was shown last (or
+// none was noted): the user resized it, and only then is it stored.
+bool ResizedSinceShown(const QWidget* window);
 // A window that a command opens for a moment and closes itself (the web
 // site's pictures): its size and the tab it shows are no choice of the
 // user's, and its closing stores neither.

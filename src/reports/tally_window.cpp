@@ -233,6 +233,7 @@ void frm集計::Form_Load() {
   if (common::LeadingNumber(size.value(0)) > 0)
     resize(static_cast<int>(common::LeadingNumber(size.value(0))) / kTwips,
            static_cast<int>(common::LeadingNumber(size.value(1))) / kTwips);
+  qtui::NoteShownSize(this);
   const QStringList widths =
       SplitWidthLists(common::NullToSpc(db::GetDt(集計表列幅)), kTallyTabCount);
   for (int i = 0; i < kTallyTabCount; ++i) TabColumnWidths[i] = widths[i];
@@ -394,12 +395,14 @@ void frm集計::Form_Unload() {
   if (m_loaded && !m_openFailed) {
     SaveTabColumnWidths();
     common::WriteOwnPlace(QStringLiteral("集計表の画面サイズ・列幅"), [this] {
-      QString error = db::SetDt(集計表Tab, currentTab());
-      if (error.isEmpty()) error = db::SetDt(集計表幅高, SizeText());
+      // Only what differs from what the file holds, the size only once the
+      // user resized the window.
+      QString error = db::SetDtIfChanged(集計表Tab, currentTab());
+      if (error.isEmpty() && qtui::ResizedSinceShown(this))
+        error = db::SetDtIfChanged(集計表幅高, SizeText());
       if (error.isEmpty())
-        error =
-            db::SetDt(集計表列幅,
-                      JoinWidthLists(QStringList(TabColumnWidths.begin(), TabColumnWidths.end())));
+        error = db::SetDtIfChanged(集計表列幅, JoinWidthLists(QStringList(TabColumnWidths.begin(),
+                                                                          TabColumnWidths.end())));
       return error;
     });
   }

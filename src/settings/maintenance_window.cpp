@@ -17,11 +17,13 @@
 #include "common/color_no.h"
 #include "common/command_reads.h"
 #include "common/data_stamp.h"
+#include "common/entered_text.h"
 #include "common/grid_routines.h"
 #include "common/online_help.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
+#include "common/vb_math.h"
 #include "common/waits.h"
 #include "conditions/color_palette.h"
 #include "conditions/raw_key_writes.h"
@@ -132,6 +134,51 @@ conditions::OwnerRow ownerOnRow(const qtui::RecordsetModel& model, conditions::K
   return owner;
 }
 
+// A row of the viewer as a refusal names it: the owner it holds ("ID
+// 101（佐藤　美咲）の行"), or the new row.
+QString rowNamed(const qtui::RecordsetModel& model, conditions::KeyTable table, int row) {
+  if (row >= model.records()) return QStringLiteral("新しい行");
+  const QStringList columns = conditions::KeyTableColumns(table);
+  QStringList names;
+  for (qsizetype c = 1; c < columns.size(); ++c)
+    names << model.text(row, columnOf(model, columns[c]));
+  return QStringLiteral("%1 %2（%3）の行")
+      .arg(columns[0], model.text(row, columnOf(model, columns[0])), names.join(u' '));
+}
+
+// The key of a row of the viewer is refused, before anything is written,
+// in words naming the row, where the file would refuse it or take another:
+// a blank, what is no whole number (never rounded onto another key, as
+// text is not) and a key another row has.
+void refuseKeysInWords(qtui::RecordsetModel* model, conditions::KeyTable table,
+                       qtui::RecordsetModel::RowHooks& hooks) {
+  const QString field = conditions::KeyTableColumns(table)[0];
+  const auto refused = [model, table](int row, const QString& why) {
+    ui::services().msgBox(rowNamed(*model, table, row) + QStringLiteral("：\r\n") + why,
+                          ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力エラー"));
+    return false;
+  };
+  hooks.checkCell = [model, table, field, refused](int row, int column, QString& text) {
+    if (column != columnOf(*model, field)) return true;
+    double key = 0;
+    if (!common::enteredNumber(text, common::kWholeLongRange, &key))
+      return refused(row, common::numberRefusal(field, text, common::kWholeLongRange));
+    text = vb::numberText(key);
+    for (int other = 0; other < model->records(); ++other)
+      if (other != row && model->text(other, column) == text)
+        return refused(row, QStringLiteral("「%1」の %2 は、%3にあるため保存できません。\r\n"
+                                           "ほかの%1を入力して下さい。")
+                                .arg(field, text, rowNamed(*model, table, other)));
+    return true;
+  };
+  // A new row left without a key.
+  hooks.checkRow = [model, field, refused](int row) {
+    const QString key = model->text(row, columnOf(*model, field));
+    return !key.trimmed().isEmpty() ||
+           refused(row, common::numberRefusal(field, key, common::kWholeLongRange));
+  };
+}
+
 // The viewer of a table whose rows others name by key: every write follows
 // the keys, a new row is written whole once it is left, and a deletion or
 // a key given while others name it asks first, naming them.
@@ -156,6 +203,7 @@ void followKeysIn(qtui::TableEditorWindow& viewer, conditions::KeyTable table) {
       return false;
     return writeKeyRows(table, store, adopted);
   };
+  refuseKeysInWords(model, table, hooks);
   viewer.holdAddedRows(std::move(hooks));
   viewer.setDeletionQuestion([model, table](const std::vector<int>& rows) {
     conditions::OwnerPlan plan;

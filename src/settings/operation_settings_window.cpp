@@ -317,7 +317,7 @@ db::Error frm動作設定::writeRow() {
   const db::Error error = written ? db::Error{} : Rs.error();
   if (written)
     common::TellDataChanged(common::kConditionsChanged);
-  else if (db::heldElsewhere(error))
+  else if (db::heldElsewhere(error) || db::heldByReaders(error))
     return error;  // the row stays typed
   Rs.CancelUpdate();
   m_read.wrote();
@@ -331,7 +331,9 @@ void frm動作設定::OpenTabTable(DataControl* control, const QString& table) {
   control->unbind();
   m_bound = nullptr;
   // A table name that the catalog does not know is bracketed as given and
-  // fails to open.
+  // fails to open. The connection that a load beside the window closed (a
+  // month loaded, another file) is opened again first.
+  db::CnOpen();
   if (!Rs.Open(QStringLiteral("select * from ") + db::tableRef(db::Cn(), table), db::Cn(),
                db::adOpenStatic, db::adLockOptimistic))
     return;

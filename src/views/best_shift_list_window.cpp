@@ -470,8 +470,9 @@ void frmベストシフトリスト::closeEvent(QCloseEvent* e) {
     if (!m_readFailed) {
       QString text;
       for (int width : m_widths) text += QString::number(width) + u',';
-      common::WriteOwnPlace(QStringLiteral("ベストシフトリストの列幅"),
-                            [&text] { return db::SetDt(k::T_設定値::ベストシフト列幅, text); });
+      common::WriteOwnPlace(QStringLiteral("ベストシフトリストの列幅"), [&text] {
+        return db::SetDtIfChanged(k::T_設定値::ベストシフト列幅, text);
+      });
     }
     e->accept();
   });

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/failed_reads.h"
 #include "common/period_state.h"
@@ -297,7 +298,9 @@ void frmMain::Flx幅設定(qtui::GridView* view) {
 
 void frmMain::Form_Resize() {
   // A share that could not be read (another program writing the file)
-  // keeps the one read before: the grids stay where they were.
+  // keeps the one read before: the grids stay where they were. The read is
+  // the layout's own: the command that lays the window out is no less done.
+  const common::CommandRead layoutOnItsOwn;
   const common::ReadWatch splitRead;
   const vb::Variant split = db::GetDt(k::T_設定値::Main_Splitter, 1);
   if (!splitRead.failed()) m_split = split.toDouble();

@@ -20,6 +20,7 @@
 #include "db/db_error.h"
 #include "db/db_recordsets.h"
 #include "db/db_upkeep.h"
+#include "db/failed_steps.h"
 #include "db/index_check.h"
 #include "db/month_snapshots.h"
 #include "db/schema_upgrade.h"
@@ -211,14 +212,19 @@ bool LoadStoredMonth(frmMain& roster, const StoredMonth& month) {
   // at closing: the load puts the month's own over them, and loading the
   // current period again brings them back.
   const model::PeriodState& p = model::period();
-  if (model::SaveConditionSnapshot() != 0) {
+  std::optional<db::Error> heldBy;
+  if (model::SaveConditionSnapshot(false, &heldBy) != 0) {
     // Nothing of the load stays while the box waits; a read that failed is
-    // told by the load.
+    // told by the load, another program's hold in words.
     change.rollback();
-    if (!load.failed())
-      ui::services().msgBox(QStringLiteral("現在の条件データを保存できないため、"
-                                           "読み込みを中止しました。"),
-                            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
+    const QString stopped =
+        QStringLiteral("現在の条件データを保存できないため、読み込みを中止しました。");
+    if (load.failed()) return false;
+    if (heldBy)
+      db::TellFailedStep(*heldBy, stopped, QStringLiteral("読込中止"),
+                         ui::vbOKOnly | ui::vbExclamation);
+    else
+      ui::services().msgBox(stopped, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("読込中止"));
     return false;
   }
   // A month kept with conditions that the program cannot read is not

@@ -95,8 +95,7 @@ frm既存シフト読込::frm既存シフト読込(frmMain& roster, QWidget* par
   m_follower = common::FollowDataChanges(this, [this](unsigned changes) {
     if (m_loading) return;
     qtui::runReportingErrors(this, [this, changes] {
-      if (changes & common::kFileChanged)
-        chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+      if (changes & common::kFileChanged) readAutoLoad();
       relist();
     });
   });
@@ -112,7 +111,7 @@ void frm既存シフト読込::Form_Load() {
   cmdDispAll->setToolTip(QStringLiteral("既定値は") + fullWidth(kDefaultMonths) +
                          QStringLiteral("ヶ月"));
   const common::ReadWatch load;
-  chk最新シフト自動読込->setChecked(db::GetDt(k::T_設定値::最新シフト自動読込).toBool());
+  readAutoLoad();
   m_autoLoadUnread = load.failed();
   // The sixth column says how each month's period is known: its first day
   // as kept with its conditions, or as told without them.
@@ -284,13 +283,19 @@ void frm既存シフト読込::closeEvent(QCloseEvent* e) {
       return;
     }
     // The check box is stored on its own: the month loaded stays loaded
-    // whether or not it can be.
-    if (isVisible() && !m_autoLoadUnread)
+    // whether or not it can be. One the user left as the file held it
+    // writes nothing.
+    if (isVisible() && !m_autoLoadUnread && chk最新シフト自動読込->isChecked() != m_autoLoadRead)
       common::WriteOwnSetting(chk最新シフト自動読込->text(), [this] {
         return db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
       });
     e->accept();
   });
+}
+
+void frm既存シフト読込::readAutoLoad() {
+  m_autoLoadRead = db::GetDt(k::T_設定値::最新シフト自動読込).toBool();
+  chk最新シフト自動読込->setChecked(m_autoLoadRead);
 }
 
 frm既存シフト読込* make既存シフト読込(frmMain& roster) {

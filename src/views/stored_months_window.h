@@ -54,6 +54,8 @@ class frm既存シフト読込 : public QWidget {
   void selectRow(int i);
   const StoredMonth* selectedMonth() const;
   void setButtons(bool on);
+  // The check box set to 最新シフト自動読込 as the file holds it.
+  void readAutoLoad();
 
   frmMain& m_roster;
   StoredMonthListing m_listing;
@@ -61,6 +63,8 @@ class frm既存シフト読込 : public QWidget {
   bool m_loading = false;
   // 最新シフト自動読込 could not be read: the closing does not write it.
   bool m_autoLoadUnread = false;
+  // 最新シフト自動読込 as read: the closing writes only a tick that differs.
+  bool m_autoLoadRead = false;
   // Told of changes made elsewhere while the window is open; goes first.
   common::DataFollower m_follower;
 };

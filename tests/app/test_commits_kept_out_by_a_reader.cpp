@@ -151,5 +151,30 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommitKeptOutByAReader,
                            return std::string(info.param->name);
                          });
 
+// シフト表作成 while another program reads the file from the click to the
+// end: the roster is made, and the random series that the run could not
+// write back is told in one box as kept out by that program's read (what
+// to do: wait for its read), never as a write of it.
+using CreationBesideAReader = SampleWardProgram;
+
+TEST_F(CreationBesideAReader, TellsTheSeriesKeptOutByTheReadNotByAWrite) {
+  startAndOpenTheSample();
+  if (HasFatalFailure()) return;
+  m_ui->shown.clear();
+  {
+    const testsupport::OtherWriter reader(m_folder.sampleWard(),
+                                          "BEGIN; SELECT count(*) FROM T_勤務表");
+    create();
+  }
+  qttest::settle();
+  const QStringList told = m_ui->texts("msgBox");
+  SCOPED_TRACE(told.join(u'\n').toStdString());
+  const QStringList series = told.filter(QStringLiteral("乱数系列"));
+  ASSERT_EQ(series.size(), 1);
+  EXPECT_TRUE(series[0].contains(QStringLiteral("ほかのプログラムがこのファイルを読み込み中")));
+  EXPECT_TRUE(series[0].contains(QStringLiteral("ほかのプログラムの読み込みが終わってから")));
+  EXPECT_TRUE(told.filter(QStringLiteral("書き込み中")).isEmpty());
+}
+
 }  // namespace
 }  // namespace apptest

@@ -1,7 +1,8 @@
 // One table over the commands a user gives while another program writes
 // the roster file, held from the command's first read or from a later
 // statement of it (シフト表作成, its random series written back, シフト表保存
-// after a creation, from its first read and from its append, 公開用HTML生成,
+// after a creation, from its first read and from its append, and of the
+// roster stored as it was (the month's conditions kept anew), 公開用HTML生成,
 // 予約設定's opening, a roster cell's click right after 予約設定's 保存, 保守's
 // 初期化 of a table, of the stored days and 全て初期化, 全てインポート and
 // 強制情報更新 with the holiday list's rebuild (the import's in the reload
@@ -10,8 +11,8 @@
 // 名簿設定's opening, its tab of the groups and its member paste,
 // メンバー組合せ必須チェック): each tells the failure in one box that says
 // what could not be read or written, why, and what to do (a reload after a
-// window that stood, that the window's work stands); besides it, at most
-// the open error box that the first failed open of a run shows. The boxes
+// window that stood, that the window's work stands), and no box besides it
+// tells an error's number or SQL text (the open error box). The boxes
 // are real modal ones, closed with Enter, so that what runs while one is
 // up is seen too; a message window counts as a box for a check, which shows
 // its finding in one. 祝日表アップデート that could not write leaves its
@@ -111,10 +112,15 @@ class OneBoxForAHeldFile : public SampleWardProgram,
   using SampleWardProgram::changeSample;
   using SampleWardProgram::create;
   using SampleWardProgram::rows;
+  using SampleWardProgram::storeByMenu;
 };
 
 void nothingBefore(OneBoxForAHeldFile&) {}
 void createTheRoster(OneBoxForAHeldFile& t) { t.create(); }
+void createAndStoreTheRoster(OneBoxForAHeldFile& t) {
+  t.create();
+  t.storeByMenu();
+}
 
 // `click` given while the file is held, every question answered OK.
 void givenHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
@@ -429,6 +435,14 @@ const HeldCommand kCommands[] = {
      storeHeld,
      {.writeBegun = true, .answering = "確認"}},
     {"StoreAfterACreationWithAWriteBegun", createTheRoster, storeHeld, {.writeBegun = true}},
+    // The roster stored again as it was: the store writes no day, and the
+    // month's conditions, kept anew with it, meet the hold; the box says
+    // that the roster stands stored.
+    {"StoreOfTheStoredRosterWithAWriteBegun",
+     createAndStoreTheRoster,
+     storeHeld,
+     {.writeBegun = true},
+     "条件データ"},
     {"SitePublished", createTheRoster, publishHeld},
     {"SitePublishedHeldWhileItsBuildGoesOn",
      createTheRoster,
@@ -635,8 +649,7 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
   int openErrors = 0;
   std::vector<Box> told = boxesRead(*m_ui, from, &openErrors, c.windowsToo);
   SCOPED_TRACE(listed(told));
-  // The open error box of the first failed open of the run, at most.
-  EXPECT_LE(openErrors, 1);
+  EXPECT_EQ(openErrors, 0);
   if (c.doneBefore && !told.empty()) {
     EXPECT_EQ(told.front().text, QString::fromUtf8(c.doneBefore));
     told.erase(told.begin());

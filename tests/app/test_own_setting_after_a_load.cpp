@@ -1,11 +1,13 @@
 // シフト表読込 of April commits; the stored-months window then stores its
-// check box 「起動時に自動読込」 as it closes, and that write meets another
-// program's write. The month loaded stays loaded and is not called "not
-// done": one box says that the check box's setting could not be stored,
-// and the file holds April.
+// check box 「起動時に自動読込」, which the user ticked before 読み込み, as it
+// closes, and that write meets another program's write. The month loaded
+// stays loaded and is not called "not done": one box says that the check
+// box's setting could not be stored, and the file holds April.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <optional>
 
 #include "app/period_pick_steps.h"
@@ -30,7 +32,12 @@ TEST_F(OwnSettingAfterALoad, IsToldAsWhatItIsAndTheMonthStaysLoaded) {
     if (box.title == u"初期値使用" && !other)
       other.emplace(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
   };
-  loadStoredMonthByMenu(*m_window, QStringLiteral("2026/04/01"));
+  loadStoredMonthByMenu(*m_window, QStringLiteral("2026/04/01"), [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* window = dynamic_cast<views::frm既存シフト読込*>(top);
+          window && window->isVisible())
+        QTest::mouseClick(window->chk最新シフト自動読込, Qt::LeftButton);
+  });
   m_ui->onMsgBox = nullptr;
   ASSERT_TRUE(other.has_value()) << "the notice of 初期値使用";
   other.reset();

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 
 #include "app/control_names.h"
 #include "app/qt_test_support.h"
@@ -757,10 +758,10 @@ TEST_F(RosterFiles, SaveSampleDbReplacesAFileOnlyWhenTheUserSaysSo) {
 
 // 作成例に保存 onto a roster file that another program has open through
 // SQLite (in a write transaction, its journal beside the file; reading it;
-// or killed in a write, its journal left): refused before anything is
-// written, 「はい」 to the replace question notwithstanding. Both files and
-// the journal stay byte for byte as they were, and the writer's commit
-// stands.
+// or killed in a write that had begun to reach the file, its hot journal
+// left): refused before anything is written, 「はい」 to the replace question
+// notwithstanding. Both files and the journal stay byte for byte as they
+// were, and the writer's commit stands.
 struct HeldTargetCase {
   const char* label;
   const char* sql;
@@ -779,8 +780,11 @@ TEST_P(SaveSampleOntoAFileInUse, IsRefusedWritingNothing) {
                                                  "0) FROM T_勤務表"));
   };
   const std::optional<QString> storedBefore = stored();
-  testsupport::OtherProcessWriter other(target, c.sql);
-  if (c.killed) other.kill();
+  std::optional<testsupport::OtherProcessWriter> other;
+  if (c.killed)
+    ASSERT_NO_FATAL_FAILURE(testsupport::leaveHotJournal(target));
+  else
+    other.emplace(target, c.sql);
   const auto bytesOf = [](const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
@@ -806,7 +810,7 @@ TEST_P(SaveSampleOntoAFileInUse, IsRefusedWritingNothing) {
                          (journal == "<none>" ? QStringList{} : QStringList{"held.mde-journal"}));
   if (c.killed) return;
   // The other program goes on: its commit stands.
-  EXPECT_TRUE(other.next());
+  EXPECT_TRUE(other->next());
   if (QString::fromLatin1(c.sql).contains("UPDATE")) {
     EXPECT_EQ(db::PeekText(target, QStringLiteral("SELECT 説明 FROM T_PrimeData")),
               QStringLiteral("他のプログラム"));
@@ -819,9 +823,145 @@ INSTANTIATE_TEST_SUITE_P(
         HeldTargetCase{"Writing", "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '他のプログラム'",
                        false},
         HeldTargetCase{"Reading", "BEGIN; SELECT count(*) FROM T_名簿", false},
-        HeldTargetCase{"KilledWhileWriting",
-                       "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '他のプログラム'", true}),
+        HeldTargetCase{"KilledWhileWriting", nullptr, true}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// 作成例に保存 onto a roster file beside which lies a journal that SQLite
+// passes by, its header zeroed, and that no program has open: one kept by
+// the persistent journal mode of another tool after its write, or one of
+// a program killed in a write that never reached the file. The file is
+// replaced by the copy, and the journal goes with it.
+struct UnusedJournalCase {
+  const char* label;
+  const char* sql;
+  bool killed;
+};
+void PrintTo(const UnusedJournalCase& c, std::ostream* os) { *os << c.label; }
+class SaveSampleBesideAnUnusedJournal : public RosterFiles,
+                                        public ::testing::WithParamInterface<UnusedJournalCase> {};
+
+TEST_P(SaveSampleBesideAnUnusedJournal, ReplacesTheFile) {
+  const UnusedJournalCase& c = GetParam();
+  makeRosterFile("kept.mde", "他のプログラムの例", "朝倉");
+  const QString target = inFolder("kept.mde");
+  {
+    testsupport::OtherProcessWriter other(target, c.sql);
+    if (c.killed) other.kill();
+  }
+  QFile journal(target + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+  EXPECT_GT(journal.size(), 512);
+  EXPECT_EQ(journal.read(8), QByteArray(8, '\0'));
+  journal.close();
+  m_ui->msgBoxAnswers = {ui::vbYes};
+  qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(inFolder("kept"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  app::SaveSampleDb();
+  const QStringList boxes = m_ui->texts("msgBox");
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.last(), "保存完了");
+  EXPECT_EQ(files(), QStringList{"kept.mde"});
+  EXPECT_EQ(db::PeekText(target, QStringLiteral("SELECT 説明 FROM T_PrimeData")),
+            db::PeekText(dbFile(), QStringLiteral("SELECT 説明 FROM T_PrimeData")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, SaveSampleBesideAnUnusedJournal,
+    ::testing::Values(
+        UnusedJournalCase{"PersistentJournalMode",
+                          "PRAGMA journal_mode=PERSIST; UPDATE T_PrimeData SET 説明 = '書いた'",
+                          false},
+        UnusedJournalCase{"KilledBeforeItsWriteReachedTheFile",
+                          "BEGIN IMMEDIATE; UPDATE T_PrimeData SET 説明 = '書きかけ'", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// 作成例に保存 onto a roster file that another program merely has open, in
+// the rollback journal's mode or in WAL mode, with no transaction at the
+// moment: nothing shows it, and the file is replaced. That program's next
+// write is refused, and nothing of it lies beside the copy (a WAL would be
+// taken for the copy's own).
+TEST_F(RosterFiles, SaveSampleDbOntoAFileMerelyOpenRefusesThatProgramsNextWrite) {
+  for (const bool wal : {false, true}) {
+    SCOPED_TRACE(wal ? "WAL mode" : "rollback journal");
+    makeRosterFile("open.mde", "他のプログラムの例", "朝倉");
+    const QString target = inFolder("open.mde");
+    if (wal) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(target).constData(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    testsupport::OtherProcessWriter other(target, "PRAGMA busy_timeout = 1000",
+                                          "UPDATE T_PrimeData SET 説明 = '書きかけ'");
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbYes};
+    qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(inFolder("open"));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    app::SaveSampleDb();
+    EXPECT_EQ(m_ui->texts("msgBox").value(1), "保存完了");
+    EXPECT_FALSE(other.next());
+    EXPECT_EQ(files(), QStringList{"open.mde"});
+    EXPECT_EQ(db::PeekText(target, QStringLiteral("SELECT 説明 FROM T_PrimeData")),
+              db::PeekText(dbFile(), QStringLiteral("SELECT 説明 FROM T_PrimeData")));
+  }
+}
+
+// 作成例に保存 onto a roster file that another program writes all the time
+// (transactions of 30 ms, 40–120 ms apart), 50 times: each save is either
+// refused in words, every commit the other program was told in the file
+// still, or done, the copy in the file's place. No commit that the other
+// program is told done goes into the file after the copy took its name: a
+// write that comes while the file is held waits, and is then refused.
+TEST_F(RosterFiles, SaveSampleDbOntoAFileWrittenAllTheTimeLosesNoCommit) {
+  makeRosterFile("written.mde", "", "朝倉");
+  const QString target = inFolder("written.mde");
+  int done = 0;
+  for (unsigned round = 1; round <= 50; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    testsupport::OtherProcessWritingOften other(target, round);
+    m_ui->shown.clear();
+    m_ui->msgBoxAnswers = {ui::vbYes};
+    qttest::whenModal<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(inFolder("written"));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    app::SaveSampleDb();
+    const std::vector<testsupport::OtherProcessWritingOften::Transaction> transactions =
+        other.stop();
+    const QStringList boxes = m_ui->texts("msgBox");
+    ASSERT_EQ(boxes.size(), 2) << boxes.join("\n").toStdString();
+    const bool saved = boxes[1] == "保存完了";
+    done += saved;
+    if (!saved) {
+      EXPECT_TRUE(boxes[1].startsWith("保存できませんでした。") &&
+                  boxes[1].contains("written.mde は使用中のため、置き換えられません。"))
+          << boxes[1].toStdString();
+    }
+    QStringList told;
+    for (const auto& t : transactions) {
+      EXPECT_FALSE(t.committed && t.nameMoved)
+          << "commit " << t.number << " told done after the copy took the name";
+      if (t.committed) told << QString::number(t.number);
+    }
+    if (saved) {
+      EXPECT_EQ(db::PeekText(target, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
+                                                    "name = '他の書き込み'")),
+                "0");
+    } else {
+      EXPECT_EQ(
+          db::PeekText(target, QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT n FROM "
+                                              "他の書き込み WHERE n / 1000 = %1 ORDER BY n)")
+                                   .arg(round))
+              .value_or("<unreadable>"),
+          told.join(u','));
+    }
+  }
+  EXPECT_GT(done, 0);
+}
 
 // A roster file's name of `bytes` bytes (長 takes three, ".mde" four).
 QString nameOfBytes(int bytes) { return QString((bytes - 4) / 3, QChar(u'長')) + ".mde"; }

@@ -121,9 +121,9 @@ TEST_F(DbModule, PrivateRecordsetsShowEveryFailure) {
 }
 
 // Once another program's hold made a read of a command fail, the
-// command's own box tells it with what to do: a recordset of the caller's
-// shows no box of its own, and the first failure of the run shows its box
-// but leaves the failure to that one. Outside a command, or for a file
+// command's own box tells it in words with what to do: neither a recordset
+// of the caller's nor the first failure of the run shows a box of its own
+// with the error's number and SQL text. Outside a command, or for a file
 // that lacks the table, every box is shown as ever (above).
 TEST_F(DbModule, AHeldFileLeavesTheOpenErrorBoxesToTheCommandsBox) {
   ASSERT_EQ(db::CnOpen(), 0);
@@ -133,10 +133,8 @@ TEST_F(DbModule, AHeldFileLeavesTheOpenErrorBoxesToTheCommandsBox) {
     sqlite3_busy_timeout(db::Cn().handle(), 1);
     db::Recordset own;
     EXPECT_EQ(db::RsOpenObj(own, QStringLiteral("select * from T_名簿"), -1), -1);
-    EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
     EXPECT_EQ(db::RsOpen(QStringLiteral("select * from T_勤務表"), -1), -1);
-    EXPECT_EQ(m_ui->titles(QStringLiteral("msgBox")),
-              QStringList{QStringLiteral("テーブル／クエリオープンエラー")});
+    EXPECT_TRUE(m_ui->texts(QStringLiteral("msgBox")).isEmpty());
     EXPECT_EQ(db::OpenErr(), -1);
   }
   sqlite3_busy_timeout(db::Cn().handle(), db::kBusyTimeoutMs);
