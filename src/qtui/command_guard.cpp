@@ -33,6 +33,30 @@ std::vector<CutShortFollower>& cutShortFollowers() {
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
+struct CloseRequest {
+  QPointer<QWidget> window;
+  std::function<void()> close;
+};
+std::vector<CloseRequest>& closeRequests() {
+  static std::vector<CloseRequest> requests;
+  return requests;
+}
+// What the window system's request to close `window` runs, if not its own
+// close.
+std::function<void()> closeRequestOf(const QWidget* window) {
+  std::erase_if(closeRequests(), [](const CloseRequest& r) { return !r.window; });
+  for (const CloseRequest& r : closeRequests())
+    if (r.window == window) return r.close;
+  return {};
+}
+// The request to close `window`, carried out as the window system's is.
+void carryOutCloseRequest(QWidget* window) {
+  if (const std::function<void()> close = closeRequestOf(window))
+    runReportingErrors(window, close);
+  else
+    window->close();
+}
+
 constexpr char kStaysWhileWaiting[] = "tessalyStaysWhileWaiting";
 
 void bringForward(QWidget* window) {
@@ -77,7 +101,7 @@ Command::~Command() {
   // The stop asked for ends with the work; the close is a command of its own.
   shell::state().StopFlag = 0;
   for (const QPointer<QWidget>& w : m_closeAtEnd)
-    if (w) QTimer::singleShot(0, w, [w = w.data()] { w->close(); });
+    if (w) QTimer::singleShot(0, w, [w = w.data()] { carryOutCloseRequest(w); });
 }
 
 QString Command::title() const {
@@ -141,6 +165,19 @@ bool Command::refusesClose(QWidget* window) {
   // the command that runs.
   if (!staying || beginsNow()) return false;
   runningCommand()->askToStopForClose(window);
+  return true;
+}
+
+void Command::closeRequestRuns(QWidget* window, std::function<void()> close) {
+  closeRequests().push_back({window, std::move(close)});
+}
+
+bool Command::takesCloseRequest(QWidget* window) {
+  if (refusesClose(window)) return true;
+  if (!closeRequestOf(window)) return false;
+  // Run once the window's own close has let go of it: what it runs closes
+  // the window as the program closes it.
+  QTimer::singleShot(0, window, [window] { carryOutCloseRequest(window); });
   return true;
 }
 
