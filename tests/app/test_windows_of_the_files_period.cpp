@@ -265,6 +265,38 @@ TEST_F(FilesMonthInWindows, EachWindowOfThePeriodNamesJuneAndShowsItsDays) {
   EXPECT_EQ(model::period().RosterMonth, 5) << "the roster keeps May";
 }
 
+// 要員設定 asked for while another program writes the file: June cannot be
+// read, which one box tells; no window opens on a month it could not read,
+// the roster keeps May, and the file is as it was. Once the other program
+// is done, the window opens on June.
+TEST_F(FilesMonthInWindows, AWindowWhoseMonthCannotBeReadDoesNotOpen) {
+  const QStringList staffing =
+      fileRows(m_folder.sampleWard(), "SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日");
+  bool opened = false;
+  {
+    const testsupport::OtherWriter other(m_folder.sampleWard(), "BEGIN EXCLUSIVE");
+    EXPECT_FALSE(qttest::useOpenedWindow<conditions::frm要員設定>(
+        m_window->action(app::ctl::mnu要員設定), [&](conditions::frm要員設定* window) {
+          opened = true;
+          QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
+        }));
+  }
+  EXPECT_FALSE(opened);
+  const QStringList told = m_ui->titles(QStringLiteral("msgBox"));
+  EXPECT_EQ(told.size(), 1) << m_ui->texts(QStringLiteral("msgBox")).join(u'\n').toStdString();
+  EXPECT_EQ(model::period().RosterMonth, 5);
+  EXPECT_EQ(model::FilePeriodNotShown(), QStringLiteral("2026年6月"));
+  EXPECT_TRUE(m_window->isEnabled());
+  EXPECT_EQ(
+      fileRows(m_folder.sampleWard(), "SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY [No], 日"),
+      staffing);
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm要員設定>(
+      m_window->action(app::ctl::mnu要員設定), [&](conditions::frm要員設定* window) {
+        EXPECT_EQ(window->grid.text(0, 0), QStringLiteral("2026年6月"));
+        QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
+      }));
+}
+
 // 簡単転記, then 5 typed under 7 June in 日勤's row, 保存: what is stored is
 // June's pattern, day by day, and the 5 on the 7th.
 TEST_F(FilesMonthInWindows, TheStaffingWindowStoresJunesPatternOnJunesDays) {
