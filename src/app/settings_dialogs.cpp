@@ -204,12 +204,16 @@ void AfterDialog(frm勤務管理& window, const QString& windowTitle,
     // read: a read that fails stops it, and its one box says that what the
     // window changed stands.
     std::optional<model::PeriodLoad> load;
-    if (s.DataChanged != 0 || s.ViewChanged != 0) {
+    // What the window wrote is read in after it, however it was closed
+    // (キャンセル after a part of its 保存 was stored, or after a window it
+    // opened stored).
+    const bool written = common::WrittenSince(stampBeforeDialog());
+    if (s.DataChanged != 0 || s.ViewChanged != 0 || written) {
       const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
       load.emplace(name, model::LoadScope::Own);
       // Named only when the window stored something: what it held and let
       // go is no change of the file.
-      if (!windowTitle.isEmpty() && common::MovedSince(stampBeforeDialog()) != 0)
+      if (!windowTitle.isEmpty() && written)
         load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
       reloadChanges(window, name);
     }

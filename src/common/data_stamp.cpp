@@ -34,6 +34,8 @@ struct StampState {
   DataStamp now;
   std::vector<JournalEntry> journal;
   std::optional<Loaded> loaded;
+  // NoteLoadedData tells what a reload found changed: no write.
+  bool noting = false;
 };
 
 StampState& stamp() {
@@ -81,6 +83,8 @@ DataStamp ReadDataStamp() {
   return s;
 }
 
+bool WrittenSince(const DataStamp& then) { return stamp().now.written != then.written; }
+
 unsigned MovedSince(const DataStamp& then, unsigned parts) {
   const DataStamp& now = stamp().now;
   unsigned moved = 0;
@@ -94,6 +98,7 @@ void MoveDataStamp(unsigned changes) {
   if (changes & kFileChanged) NoteNumbersUnknown(kFileChanged);
   for (unsigned bits = changes & kAllData; bits != 0; bits &= bits - 1)
     ++stamp().now.counts[std::countr_zero(bits)];
+  if ((changes & kAllData) != 0 && !stamp().noting) ++stamp().now.written;
 }
 
 QString DataPartsText(unsigned parts) {
@@ -212,7 +217,10 @@ void NoteLoadedData() {
   if (now.shifts != was.shifts) changed |= kShiftTypesChanged;
   if (now.groups != was.groups) changed |= kGroupsChanged;
   s.loaded = now;
-  if (changed != 0) TellDataChanged(changed);
+  if (changed == 0) return;
+  s.noting = true;
+  TellDataChanged(changed);
+  s.noting = false;
 }
 
 DataFollower FollowMovedData(QObject* owner, const DataRead& read,

@@ -33,12 +33,18 @@ inline constexpr int kCountedParts = 9;
 struct DataStamp {
   std::array<uint32_t, kCountedParts> counts{};
   uint32_t moves = 0;  // the journal's length when read
+  // The writes told: the moves of the counters less those a reload found
+  // (NoteLoadedData).
+  uint32_t written = 0;
 };
 
 // The stamp now.
 DataStamp ReadDataStamp();
 // The parts of `parts` whose counter moved since `then`.
 unsigned MovedSince(const DataStamp& then, unsigned parts = kAllData);
+// Whether the program wrote a part of the data since `then` (a reload that
+// found a part changed is no write).
+bool WrittenSince(const DataStamp& then);
 // Moves the counter of each counted part of `changes` (TellDataChanged
 // does, with the notice); another file leaves every number unknown.
 void MoveDataStamp(unsigned changes);
