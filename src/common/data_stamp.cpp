@@ -34,8 +34,8 @@ struct StampState {
   DataStamp now;
   std::vector<JournalEntry> journal;
   std::optional<Loaded> loaded;
-  // NoteLoadedData tells what a reload found changed: no write.
-  bool noting = false;
+  // What is told now is no write of the data (NoDataWritten).
+  bool notWritten = false;
 };
 
 StampState& stamp() {
@@ -85,6 +85,12 @@ DataStamp ReadDataStamp() {
 
 bool WrittenSince(const DataStamp& then) { return stamp().now.written != then.written; }
 
+NoDataWritten::NoDataWritten() : m_outer(!std::exchange(stamp().notWritten, true)) {}
+
+NoDataWritten::~NoDataWritten() {
+  if (m_outer) stamp().notWritten = false;
+}
+
 unsigned MovedSince(const DataStamp& then, unsigned parts) {
   const DataStamp& now = stamp().now;
   unsigned moved = 0;
@@ -98,7 +104,7 @@ void MoveDataStamp(unsigned changes) {
   if (changes & kFileChanged) NoteNumbersUnknown(kFileChanged);
   for (unsigned bits = changes & kAllData; bits != 0; bits &= bits - 1)
     ++stamp().now.counts[std::countr_zero(bits)];
-  if ((changes & kAllData) != 0 && !stamp().noting) ++stamp().now.written;
+  if ((changes & kAllData) != 0 && !stamp().notWritten) ++stamp().now.written;
 }
 
 QString DataPartsText(unsigned parts) {
@@ -218,9 +224,8 @@ void NoteLoadedData() {
   if (now.groups != was.groups) changed |= kGroupsChanged;
   s.loaded = now;
   if (changed == 0) return;
-  s.noting = true;
+  const NoDataWritten found;
   TellDataChanged(changed);
-  s.noting = false;
 }
 
 DataFollower FollowMovedData(QObject* owner, const DataRead& read,

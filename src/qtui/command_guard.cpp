@@ -22,31 +22,32 @@ Command*& runningCommand() {
   return running;
 }
 
-struct CutShortFollower {
+// What runs for `owner` while it lives.
+struct OwnedAction {
   QPointer<QObject> owner;
-  std::function<void()> putRight;
+  std::function<void()> run;
 };
-std::vector<CutShortFollower>& cutShortFollowers() {
-  static std::vector<CutShortFollower> followers;
-  return followers;
+// Those of owners gone dropped.
+std::vector<OwnedAction>& living(std::vector<OwnedAction>& actions) {
+  std::erase_if(actions, [](const OwnedAction& a) { return !a.owner; });
+  return actions;
+}
+std::vector<OwnedAction>& cutShortFollowers() {
+  static std::vector<OwnedAction> followers;
+  return living(followers);
+}
+// What the window system's request to close a window runs, if not its own
+// close.
+std::vector<OwnedAction>& closeRequests() {
+  static std::vector<OwnedAction> requests;
+  return living(requests);
 }
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
-struct CloseRequest {
-  QPointer<QWidget> window;
-  std::function<void()> close;
-};
-std::vector<CloseRequest>& closeRequests() {
-  static std::vector<CloseRequest> requests;
-  return requests;
-}
-// What the window system's request to close `window` runs, if not its own
-// close.
 std::function<void()> closeRequestOf(const QWidget* window) {
-  std::erase_if(closeRequests(), [](const CloseRequest& r) { return !r.window; });
-  for (const CloseRequest& r : closeRequests())
-    if (r.window == window) return r.close;
+  for (const OwnedAction& r : closeRequests())
+    if (r.owner == window) return r.run;
   return {};
 }
 // The request to close `window`, carried out as the window system's is.
@@ -85,11 +86,9 @@ Command::~Command() {
   for (const QPointer<QWidget>& w : m_disabled)
     if (w && !w->isEnabled()) w->setEnabled(true);
   if (m_erred || m_read.failed()) {
-    std::vector<CutShortFollower>& followers = cutShortFollowers();
-    std::erase_if(followers, [](const CutShortFollower& f) { return !f.owner; });
-    const std::vector<CutShortFollower> told = followers;
-    for (const CutShortFollower& f : told)
-      if (f.owner) runReportingErrors(f.owner, f.putRight);
+    const std::vector<OwnedAction> told = cutShortFollowers();
+    for (const OwnedAction& f : told)
+      if (f.owner) runReportingErrors(f.owner, f.run);
   }
   tellUntold();
   // The command waiting for this one goes on as it was.

@@ -215,6 +215,18 @@ class FilesMonthInWindows : public PeriodPickSteps {
     EXPECT_EQ(red, m_holidays);
   }
 
+  // The member-by-day window W of menu item `item`: its title names June,
+  // its grid shows June's days; left by キャンセル.
+  template <typename W>
+  void expectJuneInTitleAndDays(QStringView item) {
+    EXPECT_TRUE(qttest::useOpenedWindow<W>(m_window->action(item), [this](W* window) {
+      EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("2026年06月")))
+          << window->windowTitle().toStdString();
+      expectJunesDays(window->grid);
+      QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
+    }));
+  }
+
   QStringList m_days;
   QList<bool> m_holidays;
 };
@@ -235,20 +247,8 @@ TEST_F(FilesMonthInWindows, EachWindowOfThePeriodNamesJuneAndShowsItsDays) {
         QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
       }));
   EXPECT_EQ(planMonth, QStringLiteral("2026年06月"));
-  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
-      m_window->action(app::ctl::mnu予約勤務), [&](conditions::frm予約勤務* window) {
-        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("2026年06月")))
-            << window->windowTitle().toStdString();
-        expectJunesDays(window->grid);
-        QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
-      }));
-  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm不可勤務>(
-      m_window->action(app::ctl::mnu不可勤務), [&](conditions::frm不可勤務* window) {
-        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("2026年06月")))
-            << window->windowTitle().toStdString();
-        expectJunesDays(window->grid);
-        QTest::mouseClick(window->cmd閉じる[1], Qt::LeftButton);
-      }));
+  expectJuneInTitleAndDays<conditions::frm予約勤務>(app::ctl::mnu予約勤務);
+  expectJuneInTitleAndDays<conditions::frm不可勤務>(app::ctl::mnu不可勤務);
   EXPECT_TRUE(qttest::useOpenedWindow<reports::frm集計>(
       m_window->action(app::ctl::mnu集計表), [&](reports::frm集計* window) {
         // The span the tab shown offers: June's first and last day.
