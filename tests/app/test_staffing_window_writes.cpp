@@ -65,22 +65,23 @@ class StaffingWindowSteps : public PeriodPickSteps {
     return fileRows(m_folder.sampleWard(), "SELECT 個人条件_勤務回数下限 FROM T_基本設定")
         .join(u';');
   }
-  // `text` pasted with ctrl+V into the cell (row, col) of `view`, clicked.
-  void pasteInto(qtui::GridView* view, int row, int col, const QString& text) {
+  // The cell (row, col) of `view` clicked.
+  static void clickCell(qtui::GridView* view, int row, int col) {
     view->refresh();
     const QRect cell = view->cellRect(row, col);
-    ASSERT_FALSE(cell.isEmpty());
+    ASSERT_FALSE(cell.isEmpty()) << row << ", " << col;  // on screen
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  // `text` pasted with ctrl+V into the cell (row, col) of `view`, clicked.
+  void pasteInto(qtui::GridView* view, int row, int col, const QString& text) {
+    clickCell(view, row, col);
     m_ui->clipboard = text;
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     qttest::settle();
   }
   // `digit` typed into the cell (row, col) of `view`, clicked.
   static void typeInto(qtui::GridView* view, int row, int col, Qt::Key digit) {
-    view->refresh();
-    const QRect cell = view->cellRect(row, col);
-    ASSERT_FALSE(cell.isEmpty());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    clickCell(view, row, col);
     QTest::keyClick(view, digit);
   }
   // 要員数設定 opened from the menu, `use` run in it; a window `use` left
