@@ -21,7 +21,7 @@
 #include "app/control_layout.h"
 #include "app/control_names.h"
 #include "app/creation_command.h"
-#include "app/start_up.h"
+#include "common/program_end.h"
 #include "common/shell_state.h"
 #include "generator/creation_run.h"
 #include "model/period_load.h"
@@ -336,16 +336,18 @@ bool frm勤務管理::event(QEvent* event) {
 }
 
 void frm勤務管理::closeEvent(QCloseEvent* event) {
-  qtui::runReportingErrors(this, [&] {
-    if (!QueryClose(*this)) return event->ignore();
-    QMainWindow::closeEvent(event);
-  });
+  // However the window is asked to close (its close box, a stop agreed
+  // while a creation ran, the session's end), it runs 閉じる: it goes only
+  // with the program, once the user let what is unsaved be stored or go.
+  cmd閉じる_Click();
+  if (!common::ProgramEnded()) event->ignore();
 }
 
 void frm勤務管理::cmd勤務表クリア_Click() { click(ctl::cmd勤務表クリア); }
 void frm勤務管理::mnu強制情報更新_Click() { click(ctl::mnu強制情報更新); }
 void frm勤務管理::mnu前期データ更新_Click() { click(ctl::mnu前期データ更新); }
 void frm勤務管理::mnuRestoreBestTimeTable_Click() { click(ctl::mnuRestoreBestTimeTable); }
+void frm勤務管理::cmd閉じる_Click() { click(ctl::cmd閉じる); }
 
 void frm勤務管理::初期化() {
   if (const auto& f = shellEntries().初期化) f(*this);

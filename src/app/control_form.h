@@ -78,6 +78,7 @@ class frm勤務管理 : public QMainWindow, public ui::ControlWindow, public ui:
   void mnu前期データ更新_Click() override;
   void Sub_mnuOptimize_Click() override;
   void mnuRestoreBestTimeTable_Click() override;
+  void cmd閉じる_Click() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

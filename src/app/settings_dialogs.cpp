@@ -19,8 +19,10 @@
 #include "db/schema_upgrade.h"
 #include "db/settings_store.h"
 #include "db/stored_rosters.h"
+#include "generator/creation_load.h"
 #include "generator/creation_run.h"
 #include "model/grid_bridge.h"
+#include "model/holiday_list.h"
 #include "model/period_load.h"
 #include "model/period_loader.h"
 #include "model/period_sides.h"
@@ -28,6 +30,7 @@
 #include "model/sheet_grids.h"
 #include "model/shell_services.h"
 #include "model/tally_grids.h"
+#include "model/work_arrays.h"
 #include "qtui/file_period_windows.h"
 #include "qtui/window_routines.h"
 #include "reports/report_windows.h"
@@ -93,6 +96,21 @@ void reloadChanges(frm勤務管理& window, const QString& name) {
   common::DspSplash(QString());
 }
 
+// The file's period read into the file's side, as a load of the month reads
+// it with the roster aside: the dates and day count, the day classes and
+// the calendar, the settings, members, shift types, groups and conditions,
+// the previous period and the past results. The roster is left empty.
+// False when a read failed (the load told it): no window opens on it.
+bool readFilesPeriod() {
+  const model::PeriodLoad load(u"ファイルの作成期間の読み込み"_s, model::LoadScope::Own);
+  generator::InitWorkArrays();
+  model::作成条件読込(true);
+  if (load.failed()) return false;
+  model::過去結果読込();
+  model::FillHolidayCal();
+  return !load.failed();
+}
+
 // Steps back, runs `prepare` (the tab to open, a progress text), shows the
 // window until it is gone and reloads what it changed, then runs `upkeep`
 // (on the file the window worked on) as a part of that reload. A window
@@ -114,8 +132,8 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     auto enable = qScopeGuard([&window] { window.setEnabled(true); });
     if (prepare) prepare();
     // Opened while the roster shows another period than the file's, it
-    // reads and edits the file's period on a side of its own: the roster
-    // keeps the period it shows.
+    // reads and edits the file's period on a side of its own, read from the
+    // file first: the roster keeps the period it shows.
     const bool apart = model::KeepFilePeriodApart();
     const auto together = qScopeGuard([apart] {
       if (apart && !qtui::FilePeriodWindowsOpen()) model::EndFilePeriodApart();
@@ -123,7 +141,7 @@ bool openAndWait(frm勤務管理& window, const QString& formName, QStringView c
     QWidget* form = nullptr;
     {
       const model::OnPeriodSide side(apart ? model::PeriodSide::File : model::PeriodSide::Shown);
-      form = maker(nullptr);
+      if (!apart || readFilesPeriod()) form = maker(nullptr);
     }
     if (form) {
       if (apart) qtui::ReadsFilePeriod(form);
@@ -186,12 +204,16 @@ void AfterDialog(frm勤務管理& window, const QString& windowTitle,
     // read: a read that fails stops it, and its one box says that what the
     // window changed stands.
     std::optional<model::PeriodLoad> load;
-    if (s.DataChanged != 0 || s.ViewChanged != 0) {
+    // What the window wrote is read in after it, however it was closed
+    // (キャンセル after a part of its 保存 was stored, or after a window it
+    // opened stored).
+    const bool written = common::WrittenSince(stampBeforeDialog());
+    if (s.DataChanged != 0 || s.ViewChanged != 0 || written) {
       const QString name = s.DbReplaced != 0 ? u"作成期間の変更"_s : u"設定変更後の読み込み"_s;
       load.emplace(name, model::LoadScope::Own);
       // Named only when the window stored something: what it held and let
       // go is no change of the file.
-      if (!windowTitle.isEmpty() && common::MovedSince(stampBeforeDialog()) != 0)
+      if (!windowTitle.isEmpty() && written)
         load->follows(u"「"_s + windowTitle + u"」で行った変更"_s);
       reloadChanges(window, name);
     }

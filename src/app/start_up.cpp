@@ -492,6 +492,14 @@ void tellStartEnd(const StartEnd& end, uint32_t since) {
       ui::vbOKOnly | ui::vbExclamation, u"起動時の読み込み"_s);
 }
 
+// The control window's last step as it goes: the connections and the lock go.
+void Form_QueryUnload() {
+  common::DspSplash(u"終了処理中"_s);
+  db::CnCloseAll();
+  db::lockfile::releaseAll();
+  common::DspSplash(QString());
+}
+
 }  // namespace
 
 bool Form_Initialize(frm勤務管理& window, const QString& programFolder,
@@ -547,21 +555,6 @@ void cmd閉じる_Click(frm勤務管理& window, int) {
   db::CompactDb(paths::join(s.DbPath, s.DbName));
   Form_QueryUnload();
   common::EndProgram(0);
-}
-
-bool QueryClose(frm勤務管理&) {
-  if (shell::state().ShiftUnsaved != 0 && generator::シフト保存確認() == 2) return false;
-  model::SaveShiftData(true, false);
-  Form_QueryUnload();
-  common::EndProgram(0);
-  return true;
-}
-
-void Form_QueryUnload() {
-  common::DspSplash(u"終了処理中"_s);
-  db::CnCloseAll();
-  db::lockfile::releaseAll();
-  common::DspSplash(QString());
 }
 
 }  // namespace app

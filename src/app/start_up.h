@@ -22,14 +22,10 @@ bool Form_Initialize(frm勤務管理& window, const QString& programFolder, cons
 // open (there is none here).
 void ShowDbPassWordWindow();
 
-// "閉じる" and "終了": the save question (Cancel returns), the monthly
-// snapshots, the other windows closed, the open file compacted, the end.
+// "閉じる" and "終了", and every close of the control window and the roster
+// window that the window system asks for (their close boxes): the save
+// question (Cancel returns), the monthly snapshots, the other windows
+// closed, the open file compacted, the end.
 void cmd閉じる_Click(frm勤務管理& window, int index);
-// A close of the control window by other means (its close box, the end of
-// the session): the save question of an unsaved roster (false on Cancel:
-// the window stays), the snapshots, then Form_QueryUnload and the end.
-bool QueryClose(frm勤務管理& window);
-// Every close of the control window: the connections and the lock go.
-void Form_QueryUnload();
 
 }  // namespace app

@@ -149,6 +149,8 @@ bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
 }
 
 bool WriteBookkeeping(const QString& notDone, const std::function<QString()>& write) {
+  // What it writes holds what the data held: nothing to read in again.
+  const NoDataWritten bookkeeping;
   const QString error = runOwnWrite(write);
   if (error.isEmpty()) return true;
   WriteLogQuiet(notDone + u' ' +

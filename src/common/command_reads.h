@@ -128,6 +128,7 @@ bool WriteOwnPlace(const QString& what, const std::function<QString()>& write);
 // Runs `write`, the program's own bookkeeping that follows the work of a
 // command (the change history emptied): its reads are its own, and a
 // failure is only logged (`notDone`, then why), never told as the user's.
+// What it tells changed is no write of the data (NoDataWritten).
 bool WriteBookkeeping(const QString& notDone, const std::function<QString()>& write);
 
 }  // namespace common

@@ -34,6 +34,8 @@ struct StampState {
   DataStamp now;
   std::vector<JournalEntry> journal;
   std::optional<Loaded> loaded;
+  // What is told now is no write of the data (NoDataWritten).
+  bool notWritten = false;
 };
 
 StampState& stamp() {
@@ -81,6 +83,14 @@ DataStamp ReadDataStamp() {
   return s;
 }
 
+bool WrittenSince(const DataStamp& then) { return stamp().now.written != then.written; }
+
+NoDataWritten::NoDataWritten() : m_outer(!std::exchange(stamp().notWritten, true)) {}
+
+NoDataWritten::~NoDataWritten() {
+  if (m_outer) stamp().notWritten = false;
+}
+
 unsigned MovedSince(const DataStamp& then, unsigned parts) {
   const DataStamp& now = stamp().now;
   unsigned moved = 0;
@@ -94,6 +104,7 @@ void MoveDataStamp(unsigned changes) {
   if (changes & kFileChanged) NoteNumbersUnknown(kFileChanged);
   for (unsigned bits = changes & kAllData; bits != 0; bits &= bits - 1)
     ++stamp().now.counts[std::countr_zero(bits)];
+  if ((changes & kAllData) != 0 && !stamp().notWritten) ++stamp().now.written;
 }
 
 QString DataPartsText(unsigned parts) {
@@ -212,7 +223,9 @@ void NoteLoadedData() {
   if (now.shifts != was.shifts) changed |= kShiftTypesChanged;
   if (now.groups != was.groups) changed |= kGroupsChanged;
   s.loaded = now;
-  if (changed != 0) TellDataChanged(changed);
+  if (changed == 0) return;
+  const NoDataWritten found;
+  TellDataChanged(changed);
 }
 
 DataFollower FollowMovedData(QObject* owner, const DataRead& read,

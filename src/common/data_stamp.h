@@ -33,12 +33,30 @@ inline constexpr int kCountedParts = 9;
 struct DataStamp {
   std::array<uint32_t, kCountedParts> counts{};
   uint32_t moves = 0;  // the journal's length when read
+  // The writes of the data told: the moves of the counters less those told
+  // under a NoDataWritten.
+  uint32_t written = 0;
 };
 
 // The stamp now.
 DataStamp ReadDataStamp();
 // The parts of `parts` whose counter moved since `then`.
 unsigned MovedSince(const DataStamp& then, unsigned parts = kAllData);
+// Whether the program wrote a part of the data since `then`.
+bool WrittenSince(const DataStamp& then);
+// While it lives, the parts told move the stamp and are told to the copies,
+// but are no write of the data (WrittenSince): what a reload found changed,
+// the program's own bookkeeping (a table written again in its own keying).
+class NoDataWritten {
+ public:
+  NoDataWritten();
+  ~NoDataWritten();
+  NoDataWritten(const NoDataWritten&) = delete;
+  NoDataWritten& operator=(const NoDataWritten&) = delete;
+
+ private:
+  bool m_outer;
+};
 // Moves the counter of each counted part of `changes` (TellDataChanged
 // does, with the notice); another file leaves every number unknown.
 void MoveDataStamp(unsigned changes);

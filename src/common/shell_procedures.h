@@ -30,6 +30,9 @@ class ShellProcedures {
   virtual void mnu前期データ更新_Click() = 0;
   virtual void Sub_mnuOptimize_Click() = 0;
   virtual void mnuRestoreBestTimeTable_Click() = 0;
+  // The program's close, as its 閉じる button runs it: asks about what is
+  // unsaved and ends the program, or returns when the user cancelled.
+  virtual void cmd閉じる_Click() = 0;
 };
 
 // Notes every call with its arguments as texts ("True"/"False" for flags).
@@ -63,6 +66,7 @@ class RecordingShellProcedures : public ShellProcedures {
   void mnuRestoreBestTimeTable_Click() override {
     note(QStringLiteral("mnuRestoreBestTimeTable_Click"));
   }
+  void cmd閉じる_Click() override { note(QStringLiteral("cmd閉じる_Click")); }
 
   QList<Call> calls;
   // What ChangeDb answers: headless no file is opened.

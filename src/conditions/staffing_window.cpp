@@ -349,20 +349,25 @@ bool frm要員設定::save() {
       return false;
     }
   }
-  const int stored = StoreInTransaction([&] {
-    if (!db::SetDt(k::T_基本設定::確保条件緩和, chk確保条件緩和->isChecked() ? 1 : 0).isEmpty() ||
-        !WriteStaffingGrid(grid))
+  // What it stores is its own however the save ends (stored, partly
+  // stored, page 5 refused or failed after the rest was committed): the
+  // pages show the data as stored now, and the next 保存 stores over no
+  // change of another window's.
+  return m_read.ownWrite([&] {
+    const int stored = StoreInTransaction([&] {
+      if (!db::SetDt(k::T_基本設定::確保条件緩和, chk確保条件緩和->isChecked() ? 1 : 0).isEmpty() ||
+          !WriteStaffingGrid(grid))
+        return false;
+      for (int tab = 1; tab <= 3; ++tab)
+        if (pages[tab - 1]->save() != PageSave::Stored) return false;
+      if (!db::SetDt(k::T_基本設定::要員設定タブNo, m_tab).isEmpty()) return false;
+      return !pageShown(4) || pages[3]->save() == PageSave::Stored;
+    });
+    if (stored != 0) {
+      sh.DataChanged = -1;
       return false;
-    for (int tab = 1; tab <= 3; ++tab)
-      if (pages[tab - 1]->save() != PageSave::Stored) return false;
-    if (!db::SetDt(k::T_基本設定::要員設定タブNo, m_tab).isEmpty()) return false;
-    return !pageShown(4) || pages[3]->save() == PageSave::Stored;
-  });
-  if (stored != 0) {
-    sh.DataChanged = -1;
-    return false;
-  }
-  if (pageShown(5)) {
+    }
+    if (!pageShown(5)) return true;
     // What was stored above stays stored when page 5 refuses or fails.
     db::Transaction tx(db::Cn());
     const PageSave r = tx.active() ? pages[4]->save() : PageSave::Failed;
@@ -376,13 +381,10 @@ bool frm要員設定::save() {
     common::TellDataChanged(common::kConditionsChanged);
     if (r == PageSave::PartlyStored) {
       sh.DataChanged = -1;
-      m_read.wrote();
       return false;
     }
-  }
-  // What it stored is its own: the pages show the data as stored now.
-  m_read.wrote();
-  return true;
+    return true;
+  });
 }
 
 void frm要員設定::cmd閉じる_Click(int index) {

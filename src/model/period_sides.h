@@ -13,9 +13,11 @@ namespace model {
 
 enum class PeriodSide { Shown, File };
 
-// Keeps the file's side apart from now on, a copy of the shown side to
-// begin with, when the roster shows another period than the file's; false
-// (nothing kept) while it shows the file's.
+// Keeps the file's side apart from now on when the roster shows another
+// period than the file's; false (nothing kept) while it shows the file's.
+// Made from the side shown, it is to be read from the file before anything
+// runs on it (the period's load, the roster aside): no window takes the
+// month shown, its days or its conditions for the file's.
 bool KeepFilePeriodApart();
 // Whether the file's side is kept apart now.
 bool FilePeriodApart();

@@ -22,16 +22,41 @@ Command*& runningCommand() {
   return running;
 }
 
-struct CutShortFollower {
+// What runs for `owner` while it lives.
+struct OwnedAction {
   QPointer<QObject> owner;
-  std::function<void()> putRight;
+  std::function<void()> run;
 };
-std::vector<CutShortFollower>& cutShortFollowers() {
-  static std::vector<CutShortFollower> followers;
-  return followers;
+// Those of owners gone dropped.
+std::vector<OwnedAction>& living(std::vector<OwnedAction>& actions) {
+  std::erase_if(actions, [](const OwnedAction& a) { return !a.owner; });
+  return actions;
+}
+std::vector<OwnedAction>& cutShortFollowers() {
+  static std::vector<OwnedAction> followers;
+  return living(followers);
+}
+// What the window system's request to close a window runs, if not its own
+// close.
+std::vector<OwnedAction>& closeRequests() {
+  static std::vector<OwnedAction> requests;
+  return living(requests);
 }
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+std::function<void()> closeRequestOf(const QWidget* window) {
+  for (const OwnedAction& r : closeRequests())
+    if (r.owner == window) return r.run;
+  return {};
+}
+// The request to close `window`, carried out as the window system's is.
+void carryOutCloseRequest(QWidget* window) {
+  if (const std::function<void()> close = closeRequestOf(window))
+    runReportingErrors(window, close);
+  else
+    window->close();
+}
 
 constexpr char kStaysWhileWaiting[] = "tessalyStaysWhileWaiting";
 
@@ -61,11 +86,9 @@ Command::~Command() {
   for (const QPointer<QWidget>& w : m_disabled)
     if (w && !w->isEnabled()) w->setEnabled(true);
   if (m_erred || m_read.failed()) {
-    std::vector<CutShortFollower>& followers = cutShortFollowers();
-    std::erase_if(followers, [](const CutShortFollower& f) { return !f.owner; });
-    const std::vector<CutShortFollower> told = followers;
-    for (const CutShortFollower& f : told)
-      if (f.owner) runReportingErrors(f.owner, f.putRight);
+    const std::vector<OwnedAction> told = cutShortFollowers();
+    for (const OwnedAction& f : told)
+      if (f.owner) runReportingErrors(f.owner, f.run);
   }
   tellUntold();
   // The command waiting for this one goes on as it was.
@@ -77,7 +100,7 @@ Command::~Command() {
   // The stop asked for ends with the work; the close is a command of its own.
   shell::state().StopFlag = 0;
   for (const QPointer<QWidget>& w : m_closeAtEnd)
-    if (w) QTimer::singleShot(0, w, [w = w.data()] { w->close(); });
+    if (w) QTimer::singleShot(0, w, [w = w.data()] { carryOutCloseRequest(w); });
 }
 
 QString Command::title() const {
@@ -141,6 +164,19 @@ bool Command::refusesClose(QWidget* window) {
   // the command that runs.
   if (!staying || beginsNow()) return false;
   runningCommand()->askToStopForClose(window);
+  return true;
+}
+
+void Command::closeRequestRuns(QWidget* window, std::function<void()> close) {
+  closeRequests().push_back({window, std::move(close)});
+}
+
+bool Command::takesCloseRequest(QWidget* window) {
+  if (refusesClose(window)) return true;
+  if (!closeRequestOf(window)) return false;
+  // Run once the window's own close has let go of it: what it runs closes
+  // the window as the program closes it.
+  QTimer::singleShot(0, window, [window] { carryOutCloseRequest(window); });
   return true;
 }
 

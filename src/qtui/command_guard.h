@@ -12,7 +12,9 @@
 // window: the window system's request to close one brings it to the front.
 // While a command runs its work (a creation, pumping events as it goes),
 // the request to close the control or the roster window asks whether to
-// stop the work: the window closes once the command has ended.
+// stop the work: the request is carried out once the command has ended.
+// The request is judged before a command begins for it: the command that
+// the delivery of that same request begins is no command it comes under.
 
 #include <QPointer>
 #include <QString>
@@ -69,13 +71,15 @@ class Command {
   // `window` stays open while a command waits for another window: the
   // control window, whose commands wait, and the roster window they hold.
   static void staysWhileWaiting(QWidget* window);
-  // Whether the window system's request to close `window` is refused: a
-  // running command disabled it, or it stays while a command waits for
-  // another window (the window the innermost command waits for then comes
-  // to the front), or it stays while a command runs its work: the user is
-  // asked whether to stop it, and Yes sets StopFlag and closes the window
-  // once the command has ended.
-  static bool refusesClose(QWidget* window);
+  // The window system's request to close `window` (its close box) runs
+  // `close` in place of the window's own close: the roster window's is the
+  // program's close, as the control window's close is.
+  static void closeRequestRuns(QWidget* window, std::function<void()> close);
+  // Takes the window system's request to close `window` before any command
+  // begins for it: refused (refusesClose), or, where closeRequestRuns gave
+  // what it runs, run as a command of its own once the window's close has
+  // ended. False: the window closes as its own close does.
+  static bool takesCloseRequest(QWidget* window);
 
   // Runs `putRight` while `owner` lives, at the end of every command that
   // a read that failed or an error cut short: a window lays itself out
@@ -83,6 +87,14 @@ class Command {
   static void followCutShort(QObject* owner, std::function<void()> putRight);
 
  private:
+  // Whether the window system's request to close `window` is refused: a
+  // running command disabled it, or it stays while a command waits for
+  // another window (the window the innermost command waits for then comes
+  // to the front), or it stays while a command runs its work: the user is
+  // asked whether to stop it, and Yes sets StopFlag and carries the
+  // request out once the command has ended.
+  static bool refusesClose(QWidget* window);
+
   // Its name for the user: its own, else its window's title.
   QString title() const;
 

@@ -70,11 +70,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   const model::OnPeriodSide side(SideOf(receiver, event));
   // The handler may have deleted the receiver before it raised.
   const QPointer<QObject> alive(receiver);
-  // The window system's request to close a window that waits with a
-  // command goes to the window the command waits for.
-  if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType() &&
+  // The window system's request to close a window (its close box) is taken
+  // as its widget gets it, before a command begins for it.
+  const bool close = event->type() == QEvent::Close;
+  if (close && event->spontaneous() && receiver->isWidgetType() &&
       static_cast<QWidget*>(receiver)->isWindow() &&
-      Command::refusesClose(static_cast<QWidget*>(receiver))) {
+      Command::takesCloseRequest(static_cast<QWidget*>(receiver))) {
     event->ignore();
     return true;
   }
@@ -87,6 +88,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     auto* w = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
     if (Command* running = Command::running(); running && w && w->isWindow() && !w->isEnabled())
       running->disabled(w);
+  } else if (close && receiver->isWindowType()) {
+    // The window of the window system hands a close on to its widget, whose
+    // delivery begins the command: one begun here would be a command that
+    // the close comes under.
   } else if (Command::beginsNow()) {
     command.emplace(receiver);
   }
@@ -94,8 +99,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // A window's close leaves the cell being typed in first: its value is
     // taken before the window's handler closes what it is written through,
     // and a refused one keeps the window open on it.
-    if (event->type() == QEvent::Close && receiver->isWidgetType() &&
-        static_cast<QWidget*>(receiver)->isWindow() &&
+    if (close && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow() &&
         !commitOpenEditors(static_cast<QWidget*>(receiver))) {
       event->ignore();
       return true;

@@ -16,6 +16,7 @@
 #include "common/control_window.h"
 #include "common/failed_reads.h"
 #include "common/period_state.h"
+#include "common/shell_procedures.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/value_conv.h"
@@ -160,6 +161,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   });
   // Commands that wait for a window of theirs hold the roster window.
   qtui::Command::staysWhileWaiting(this);
+  // Its close box is the program's 閉じる, as the control window's is.
+  qtui::Command::closeRequestRuns(this, [] { ui::shellProcedures().cmd閉じる_Click(); });
   // Stored days of the period shown that another window writes: shown at
   // once where the roster holds nothing unsaved, else asked about before the
   // next creation or store. Those written while the rows were not the

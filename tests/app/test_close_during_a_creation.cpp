@@ -3,10 +3,10 @@
 // ward's May created and stored, 作成開始日 16: with 佐々木's 3rd picked
 // 早 by hand (not stored) or nothing typed. The program asks whether to
 // stop the run. 「いいえ」: the run goes on to its end and nothing closes.
-// 「はい」: the run stops, then the window closes; the control window's
-// close asks 保存確認 where the roster is unsaved (はい stores it). The
-// typing is on the roster after the run, and read back from the file once
-// stored.
+// 「はい」: the run stops, then the close runs as 閉じる runs, whichever
+// window was asked: 保存確認 where the roster is unsaved (はい stores it),
+// and the program ends. The typing is on the roster after the run, and
+// read back from the file once stored.
 
 #include <gtest/gtest.h>
 
@@ -114,18 +114,8 @@ TEST_P(CloseDuringACreation, StopsTheRunOnlyWhenTheUserSaysSoAndKeepsTheTyping) 
     EXPECT_EQ(storedDay(), stored);
     return;
   }
-  if (c.target == Target::RosterWindow) {
-    EXPECT_EQ(m_ends, QList<int>{}) << "the program goes on";
-    EXPECT_TRUE(m_window->isVisible());
-    EXPECT_FALSE(roster && roster->isVisible());
-    if (c.typed) {
-      EXPECT_NE(shell::state().ShiftUnsaved, 0) << "the typing is still unsaved";
-    }
-    EXPECT_EQ(storedDay(), stored);
-    return;
-  }
-  // The control window's close, once the run has stopped: the program ends,
-  // having asked to store what is unsaved.
+  // The close, once the run has stopped: the program ends, having asked to
+  // store what is unsaved.
   EXPECT_EQ(m_ends, QList<int>{0});
   if (c.typed) {
     EXPECT_TRUE(titles.contains(u"保存確認")) << titles.join(u',').toStdString();

@@ -723,17 +723,54 @@ TEST_F(ShutDown, TheCloseButtonAsksOnlyForAnUnsavedRoster) {
   }
 }
 
-TEST_F(ShutDown, TheCloseBoxAsksTheSameQuestionButDoesNotCompact) {
-  shell::state().ShiftUnsaved = -1;
-  m_ui->msgBoxAnswers = {ui::vbCancel};
-  window->close();
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(ends.isEmpty());
-  shell::state().ShiftUnsaved = 0;
-  window->close();
-  EXPECT_EQ(ends, QList<int>{0});
-  EXPECT_FALSE(db::lockfile::isHeld(path(kDb)));
-  EXPECT_EQ(boxes().size(), 1);
+// The close box of the control window, of the roster window, and 閉じる:
+// one close. An unsaved roster is asked about; Cancel keeps the program as
+// it was; No ends it with the snapshots stored and the file compacted.
+TEST_F(ShutDown, EveryWayToCloseIsTheCloseButton) {
+  struct Way {
+    const char* what;
+    void (*close)(app::frm勤務管理& window);
+  };
+  const Way ways[] = {
+      {"閉じる", [](app::frm勤務管理& w) { w.button(ctl::cmd閉じる)->click(); }},
+      {"the control window's close box", [](app::frm勤務管理& w) { qttest::closeByTitleBar(&w); }},
+      {"the roster window's close box",
+       [](app::frm勤務管理&) { qttest::closeByTitleBar(views::OpenSheetForm(u"frmMain"_s)); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    restart();
+    ASSERT_NE(views::OpenSheetForm(u"frmMain"_s), nullptr);
+    // Pages left free in the file, which a compaction gives back.
+    ASSERT_TRUE(db::Cn().runNative(
+        u"CREATE TABLE 作業 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        u"WHERE i < 2000) SELECT i, printf('%0200d', i) AS t FROM n"_s));
+    ASSERT_TRUE(db::Cn().runNative(u"DROP TABLE 作業"_s));
+    shell::state().ShiftUnsaved = -1;
+    m_ui->msgBoxAnswers = {ui::vbCancel};
+    way.close(*window);
+    qttest::settle();
+    const QStringList asked = boxes();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(u"保存確認|"_s)) << asked[0].toStdString();
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_NE(views::OpenSheetForm(u"frmMain"_s), nullptr);
+    EXPECT_TRUE(db::lockfile::isHeld(path(kDb)));
+
+    m_ui->msgBoxAnswers = {ui::vbNo};
+    way.close(*window);
+    qttest::settle();
+    EXPECT_EQ(boxes(), QStringList({asked[0], asked[0]}));
+    EXPECT_EQ(ends, QList<int>{0});
+    EXPECT_FALSE(db::lockfile::isHeld(path(kDb)));
+    EXPECT_GT(snapshotTables(), 0);
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(path(kDb)));
+    EXPECT_EQ(testdb::dump(cn, "PRAGMA freelist_count").value(0), u"0"_s) << "compacted";
+    cn.Close();
+  }
 }
 
 }  // namespace

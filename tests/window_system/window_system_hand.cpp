@@ -1,6 +1,7 @@
 #include "window_system/window_system_hand.h"
 
 #include <QWidget>
+#include <QWindow>
 
 // Last: the X headers define names (None, KeyPress …) that Qt's own use.
 #include <X11/Xlib.h>
@@ -50,11 +51,13 @@ void Hand::key(const char* keysymName, bool control) {
 }
 
 void Hand::closeBox(const QWidget* window) {
-  // What a window manager sends when the user clicks the close box.
+  // What a window manager sends when the user clicks the close box, to the
+  // window on the screen now (a window whose flags changed has another
+  // than the one its widget was made with).
   Display* d = display(m_display);
   XEvent e{};
   e.xclient.type = ClientMessage;
-  e.xclient.window = static_cast<Window>(window->winId());
+  e.xclient.window = static_cast<Window>(window->windowHandle()->winId());
   e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
