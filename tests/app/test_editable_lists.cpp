@@ -13,6 +13,7 @@
 
 #include "app/sample_ward_fixture.h"
 #include "views/generator_windows.h"
+#include "views/optimize_weights_window.h"
 #include "views/report_sheets.h"
 
 namespace {
@@ -72,9 +73,10 @@ QStringList listsThatJumpOnEveryPage(QWidget* window) {
 }
 
 // Runs `use` in the window that `open` brings up (a top-level window not
-// shown before), once its start-up timers have fired, and closes it: `open`
-// may wait until the window has closed.
-void inOpenedWindow(const std::function<void()>& open, const std::function<void(QWidget*)>& use) {
+// shown before), once its start-up timers have fired and `started` holds,
+// and closes it: `open` may wait until the window has closed.
+void inOpenedWindow(const std::function<void()>& open, const std::function<bool(QWidget*)>& started,
+                    const std::function<void(QWidget*)>& use) {
   const QWidgetList before = QApplication::topLevelWidgets();
   bool used = false;
   QTimer watch;
@@ -84,6 +86,7 @@ void inOpenedWindow(const std::function<void()>& open, const std::function<void(
       if (!top->isVisible() || before.contains(top)) continue;
       watch.stop();
       qttest::waitTimersFired(top);
+      qttest::waitUntil([&] { return started(top); }, "the window's start");
       use(top);
       used = true;
       top->close();
@@ -99,6 +102,9 @@ void inOpenedWindow(const std::function<void()>& open, const std::function<void(
 struct WindowCase {
   const char* name;
   std::function<void(app::frm勤務管理&)> open;
+  // A window whose start runs on a repeating timer that stops itself, not
+  // on a single-shot one, says here when it has begun.
+  std::function<bool(QWidget*)> started = [](QWidget*) { return true; };
 };
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -108,7 +114,7 @@ TEST_P(EditableLists, MoveOneEntryWithTheArrowKey) {
   startAndOpenTheSample();
   if (HasFatalFailure()) return;
   QStringList jumped;
-  inOpenedWindow([this] { GetParam().open(*m_window); },
+  inOpenedWindow([this] { GetParam().open(*m_window); }, GetParam().started,
                  [&jumped](QWidget* w) { jumped = listsThatJumpOnEveryPage(w); });
   EXPECT_EQ(jumped, QStringList());
 }
@@ -124,8 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"PlannedDaysOff", menuItem("mnu月間休数")},
                     WindowCase{"Reservations", menuItem("mnu予約勤務")},
                     WindowCase{"Backups", menuItem("mnuBackup")},
-                    WindowCase{"OptimiserWeights",
-                               [](app::frm勤務管理&) { views::make最適化荷重設定()->show(); }},
+                    // Its start fills in the count of rounds: a Down given
+                    // before would be overwritten.
+                    WindowCase{
+                        "OptimiserWeights",
+                        [](app::frm勤務管理&) { views::make最適化荷重設定()->show(); },
+                        [](QWidget* w) {
+                          return !static_cast<views::frm最適化荷重設定*>(w)->Timer_Load->isActive();
+                        }},
                     WindowCase{"TimeBandSheet",
                                [](app::frm勤務管理&) {
                                  views::ShowSheetForm(QStringLiteral("frmSheet_時間帯表"));
