@@ -30,6 +30,7 @@
 #include "db/db_error.h"
 #include "db/file_change.h"
 #include "db/file_peek.h"
+#include "db/index_check.h"
 #include "db/schema_upgrade.h"
 #include "db/settings_keys.h"
 #include "db/settings_store.h"
@@ -113,6 +114,12 @@ QString copyOpenDatabase(const QString& target) {
   if (!db::Cn().backupTo(target) || !copyOpens(target)) {
     const QString error =
         db::Cn().error().ok() ? u"コピーを開けません。"_s : db::Cn().error().text();
+    QFile::remove(target);
+    return error;
+  }
+  // The copy is a backup: an index of the stored days that it took over not
+  // as its rows say is made again in it.
+  if (const QString error = db::RemakeStaleIndexes(target); !error.isEmpty()) {
     QFile::remove(target);
     return error;
   }

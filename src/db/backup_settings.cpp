@@ -185,11 +185,7 @@ QString CheckDatabaseInPlace(const QString& path) {
 
 QString CheckWithIndexesRemade(const QString& path, const QString& named, bool* daysAtMidnight) {
   if (const QString why = db::RebuildIndexes(path, named); !why.isEmpty())
-    return db::Error{
-        db::kErrUnspecified,
-        QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
-            .arg(named, why)}
-        .text();
+    return db::Error{db::kErrUnspecified, db::IndexNotRebuilt(named, why)}.text();
   return CheckDatabaseLogged(path, {}, daysAtMidnight);
 }
 

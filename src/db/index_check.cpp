@@ -263,8 +263,7 @@ void logRebuild(const QString& named, const QString& why) {
   common::WriteLogQuiet(
       why.isEmpty()
           ? QStringLiteral("'%1' のインデックスが壊れていたため、作り直しました。").arg(named)
-          : QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
-                .arg(named, why));
+          : IndexNotRebuilt(named, why));
 }
 
 QString entriesFact(vb::Date first, vb::Date last) {
@@ -367,6 +366,21 @@ QString RebuildIndexes(const QString& path, const QString& named) {
   }
   sqlite3_close_v2(db);
   return why;
+}
+
+QString IndexNotRebuilt(const QString& named, const QString& why) {
+  return QStringLiteral("'%1' のインデックスが壊れていますが、作り直せませんでした。(%2)")
+      .arg(named, why);
+}
+
+QString RemakeStaleIndexes(const QString& path, const QString& named) {
+  const QString name = named.isEmpty() ? path : named;
+  const std::optional<QStringList> stale = StaleRosterIndexes(path);
+  if (!stale) return QStringLiteral("'%1' のインデックスを検査できませんでした。").arg(name);
+  if (stale->isEmpty()) return QString();
+  if (const QString why = RebuildIndexes(path, name); !why.isEmpty())
+    return IndexNotRebuilt(name, why);
+  return QString();
 }
 
 long IndexRebuilds() { return rebuilds(); }

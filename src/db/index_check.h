@@ -46,6 +46,15 @@ QString RebuildIndexes(sqlite3* db, const QString& named);
 // The same on a handle of its own of the file at `path`, while the program
 // holds no transaction on it; logged naming `named`, the path when empty.
 QString RebuildIndexes(const QString& path, const QString& named = {});
+// The words of a rebuild of the indexes of the file `named` that failed
+// with SQLite's error `why`.
+QString IndexNotRebuilt(const QString& named, const QString& why);
+// The indexes of the stored days of the file at `path` compared with their
+// rows (StaleRosterIndexes) and made again where they disagree, logged
+// naming `named` (the path when empty): before the file is copied as a
+// backup, or once copied, so that the backup is no copy of a damaged index.
+// "" or the failure in words.
+QString RemakeStaleIndexes(const QString& path, const QString& named = {});
 // How many rebuilds stood so far: a read of the stored days made before the
 // count moved went through an index that was not what its rows say.
 long IndexRebuilds();

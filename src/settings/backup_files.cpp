@@ -15,6 +15,7 @@
 #include "db/db_connections.h"
 #include "db/db_error.h"
 #include "db/file_change.h"
+#include "db/index_check.h"
 #include "db/schema_upgrade.h"
 
 namespace settings {
@@ -114,11 +115,17 @@ QString BaseDatabaseFile() {
 
 QString MakeManualBackup(const QString& stem, QString* made) {
   db::CloseDb();
+  const QString base = BaseDatabaseFile();
   const QString folder = common::BackupFolder();
   if (const QString error = common::MakeFolder(folder); !error.isEmpty()) return error;
   const QString target = common::GetFreeFileName(paths::join(folder, stem), kExtension);
-  if (const QString error = db::CopyDatabaseFile(BaseDatabaseFile(), target); !error.isEmpty())
-    return error;
+  // A copy of an index that is not what its rows say would be a damaged
+  // backup: it is made again in the database first. A base that is not there
+  // is left to the copy to name.
+  if (QFileInfo::exists(paths::toNative(base)))
+    if (const QString why = db::RemakeStaleIndexes(base); !why.isEmpty())
+      return failure(why + QStringLiteral("\r\nバックアップしませんでした。"));
+  if (const QString error = db::CopyDatabaseFile(base, target); !error.isEmpty()) return error;
   if (made) *made = QFileInfo(target).fileName();
   return QString();
 }

@@ -7,7 +7,8 @@
 // before anything reads it, and the list, April's load, 前勤務 and 前期勤務
 // show what the rows hold; a store of April leaves one row a member and day,
 // each its own shift but where the user typed, a deletion of April none of
-// its rows, and the automatic backup passes SQLite's integrity check.
+// its rows, and the automatic backup passes SQLite's integrity check, as
+// do the backups commands make after damage done while the program runs.
 // Damaged while the program runs, under April read through it: the first
 // store meets it and stores nothing, the roster is read again from the
 // rows, and the next store writes what the user typed over the rows' own.
@@ -17,15 +18,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtTest/QTest>
+#include <functional>
 #include <map>
 #include <utility>
 
+#include "app/control_names.h"
 #include "app/sample_ward_fixture.h"
 #include "app/stored_month_steps.h"
 #include "common/cp932.h"
 #include "common/member_lookup.h"
 #include "common/shift_lookup.h"
 #include "model/grid_bridge.h"
+#include "settings/backup_window.h"
 #include "support/damaged_files.h"
 
 namespace {
@@ -42,8 +47,8 @@ class DamagedWardIndex : public apptest::SampleWardProgram,
                          public testing::WithParamInterface<IndexDamage> {
  protected:
   // The damage, made by another program to the ward's file.
-  void damage() {
-    const QString file = m_folder.sampleWard();
+  void damage() { damage(m_folder.sampleWard()); }
+  void damage(const QString& file) {
     switch (GetParam()) {
       case IndexDamage::EntriesMissing:
         ASSERT_EQ(testsupport::damageRosterIndex(
@@ -224,6 +229,65 @@ TEST_P(DamagedWardIndex, TheAutomaticBackupIsMadeOfTheFileWhoseIndexWasMadeAgain
   ASSERT_TRUE(cn.Open(copies[0].absoluteFilePath()));
   EXPECT_EQ(testdb::dump(cn, QStringLiteral("PRAGMA integrity_check")),
             QStringList{QStringLiteral("ok")});
+}
+
+// The program's own database damaged while the program runs, before each
+// backup that a command makes of it: the manual backup, and the one
+// 新規作成 keeps of the database it empties. Each is made of the index made
+// again, the manual backup's in the database itself.
+TEST_P(DamagedWardIndex, EveryBackupMadeWhileTheProgramRunsHoldsTheIndexMadeAgain) {
+  const QString base = m_folder.path(QStringLiteral("Shift/App_Data/shift_db.mde"));
+  const QDir folder(m_folder.path(QStringLiteral("Shift/BackUp")));
+  const struct {
+    const char* backup;
+    std::function<void()> make;
+    QString told;
+  } backups[] = {
+      {"manual",
+       [this] {
+         ASSERT_TRUE(qttest::useOpenedWindow<settings::frmバックアップ>(
+             m_window->action(QStringLiteral("mnuBackup")), [](settings::frmバックアップ* w) {
+               QTest::mouseClick(w->cmdSave, Qt::LeftButton, {}, w->cmdSave->rect().center());
+               w->close();
+             }));
+       },
+       QStringLiteral("手動バックアップ完了！")},
+      {"before 新規作成",
+       [this] {
+         m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+         m_window->click(app::ctl::mnu新規作成);
+         m_ui->msgBoxAnswers.clear();
+       },
+       QStringLiteral("初期化を完了しました。")},
+  };
+  for (const auto& b : backups) {
+    SCOPED_TRACE(b.backup);
+    // Each on the sample ward as it was, started anew.
+    if (&b == backups) {
+      makeTheSampleTheProgramsDatabase();
+      startTheProgram();
+    } else {
+      closeAndStart(ui::vbNo, [this] { makeTheSampleTheProgramsDatabase(); });
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    QFile::remove(m_folder.path(QStringLiteral("log/log.txt")));
+    damage(base);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList before = folder.entryList({QStringLiteral("*.mde")});
+    m_ui->shown.clear();
+    b.make();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString told = m_ui->texts(QStringLiteral("msgBox")).join(u'\n');
+    EXPECT_TRUE(told.contains(b.told)) << told.toStdString();
+    EXPECT_TRUE(log().contains(kRebuilt)) << log().toStdString();
+    QStringList made = folder.entryList({QStringLiteral("*.mde")});
+    for (const QString& old : before) made.removeOne(old);
+    ASSERT_EQ(made.size(), 1) << made.join(u',').toStdString();
+    db::Connection cn;
+    ASSERT_TRUE(cn.Open(folder.filePath(made[0])));
+    EXPECT_EQ(testdb::dump(cn, QStringLiteral("PRAGMA integrity_check")),
+              QStringList{QStringLiteral("ok")});
+  }
 }
 
 // Damage made while April is shown, read through the damaged index: the
