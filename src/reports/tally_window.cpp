@@ -158,12 +158,12 @@ QWidget* frm集計::buildTab(int tab) {
     row->addWidget(new QLabel(QStringLiteral("～"), period));
     row->addWidget(m_dtp[i][1]);
     inputs->addWidget(period);
-    // A range that runs backwards holds no day: the empty result says why.
+    // A range that runs backwards holds no day: the empty result says why,
+    // on a line of its own, so that the row of inputs keeps its width.
     m_backwards[i] =
         new QLabel(QStringLiteral("期間の初日が最終日より後です。集計する日がありません。"), page);
     m_backwards[i]->setStyleSheet(QStringLiteral("color: red"));
     m_backwards[i]->hide();
-    inputs->addWidget(m_backwards[i]);
   }
   if (tab == kTab種別曜日クロス集計) {
     inputs->addWidget(new QLabel(QStringLiteral("勤務"), page));
@@ -178,6 +178,7 @@ QWidget* frm集計::buildTab(int tab) {
           qtui::reportErrors(this, [this, i] { cmdCopy_Click(i); }));
   inputs->addWidget(cmdCopy[i]);
   box->addLayout(inputs);
+  if (m_backwards[i]) box->addWidget(m_backwards[i]);
   for (QDateEdit* d : m_dtp[i])
     if (d)
       connect(d, &QDateEdit::dateChanged, this, qtui::reportErrors(this, [this, tab] {

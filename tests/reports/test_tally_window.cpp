@@ -809,11 +809,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A range whose first day comes after its last shows no rows, and says so
-// in the window, on every tab of a range; a range set right again hides
-// the words.
+// in the window, on every tab of a range, without widening the window or
+// squeezing the boxes beside the range; a range set right again hides the
+// words.
 TEST_F(TallyDates, ARangeThatRunsBackwardsIsSaidInTheWindow) {
+  const int width = w->width();
   for (int tab = kTab個人別集計; tab <= kTallyTabCount; ++tab) {
     choose(tab);
+    const int memberWidth = w->cmb個人別->width();
     QLabel* note = w->backwardsNote(tab);
     ASSERT_NE(note, nullptr) << tab;
     EXPECT_FALSE(note->isVisible()) << tab;
@@ -821,6 +824,10 @@ TEST_F(TallyDates, ARangeThatRunsBackwardsIsSaidInTheWindow) {
     qttest::settle();
     EXPECT_EQ(shownRows(tab), 0) << tab;
     EXPECT_TRUE(note->isVisible()) << tab;
+    EXPECT_EQ(w->width(), width) << tab;
+    if (tab == kTab個人別集計) {
+      EXPECT_GE(w->cmb個人別->width(), memberWidth);
+    }
     EXPECT_EQ(note->text(),
               QStringLiteral("期間の初日が最終日より後です。集計する日がありません。"));
     if (tab == kTab種別日数クロス集計) saveShot(QStringLiteral("tally_backwards_range"));
