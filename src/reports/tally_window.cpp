@@ -76,6 +76,14 @@ void reselect(QComboBox* combo, const QVariant& data) {
   if (const int at = combo->findData(data); at >= 0) combo->setCurrentIndex(at);
 }
 
+// A click on a header sorts by its column (the window's handlers), and the
+// header marks the sort; none is marked before the first click.
+void showsHeaderSort(QHeaderView* header) {
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
 QString openFile() {
   const shell::ShellState& s = shell::state();
   return s.DbPath + u'/' + s.DbName;
@@ -191,8 +199,8 @@ QWidget* frm集計::buildTab(int tab) {
     auto* list = new QTreeWidget(page);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setSortingEnabled(false);
     list->setColumnCount(0);
+    showsHeaderSort(list->header());
     connect(list->header(), &QHeaderView::sectionClicked, this,
             qtui::reportErrors(this, [this, tab](int column) { LstV_ColumnClick(tab, column); }));
     m_lists[i] = list;
@@ -200,12 +208,14 @@ QWidget* frm集計::buildTab(int tab) {
   } else {
     auto* grid = new QTableView(page);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    if (tab == kTab全勤務データ)
+    if (tab == kTab全勤務データ) {
       grid->installEventFilter(this);
-    else
+    } else {
+      showsHeaderSort(grid->horizontalHeader());
       connect(
           grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           qtui::reportErrors(this, [this, tab](int column) { DataGrid_HeadClick(tab, column); }));
+    }
     m_grids[i] = grid;
     box->addWidget(grid, 1);
   }
