@@ -76,12 +76,16 @@ void reselect(QComboBox* combo, const QVariant& data) {
   if (const int at = combo->findData(data); at >= 0) combo->setCurrentIndex(at);
 }
 
-// A click on a header sorts by its column (the window's handlers), and the
-// header marks the sort; none is marked before the first click.
-void showsHeaderSort(QHeaderView* header) {
+// Each click on a header runs `sort` with its column, the second click of
+// a quick pair too (the window system makes it a double click); the header
+// marks the sort, none before the first click.
+void sortsOnHeaderClicks(QHeaderView* header, QWidget* window,
+                         const std::function<void(int)>& sort) {
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
   header->setSortIndicator(-1, Qt::AscendingOrder);
+  for (auto clicked : {&QHeaderView::sectionClicked, &QHeaderView::sectionDoubleClicked})
+    QObject::connect(header, clicked, window, qtui::reportErrors(window, sort));
 }
 
 QString openFile() {
@@ -200,9 +204,8 @@ QWidget* frm集計::buildTab(int tab) {
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setColumnCount(0);
-    showsHeaderSort(list->header());
-    connect(list->header(), &QHeaderView::sectionClicked, this,
-            qtui::reportErrors(this, [this, tab](int column) { LstV_ColumnClick(tab, column); }));
+    sortsOnHeaderClicks(list->header(), this,
+                        [this, tab](int column) { LstV_ColumnClick(tab, column); });
     m_lists[i] = list;
     box->addWidget(list, 1);
   } else {
@@ -211,10 +214,8 @@ QWidget* frm集計::buildTab(int tab) {
     if (tab == kTab全勤務データ) {
       grid->installEventFilter(this);
     } else {
-      showsHeaderSort(grid->horizontalHeader());
-      connect(
-          grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          qtui::reportErrors(this, [this, tab](int column) { DataGrid_HeadClick(tab, column); }));
+      sortsOnHeaderClicks(grid->horizontalHeader(), this,
+                          [this, tab](int column) { DataGrid_HeadClick(tab, column); });
     }
     m_grids[i] = grid;
     box->addWidget(grid, 1);
