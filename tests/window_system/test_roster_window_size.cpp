@@ -28,6 +28,9 @@ struct SizeCase {
   QString kept;   // what the file holds after the close, "Width|Height" in twips
 };
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+std::string sizeText(QSize s) {
+  return std::to_string(s.width()) + " x " + std::to_string(s.height());
+}
 
 class RosterWindowSize : public apptest::SampleWardProgram,
                          public testing::WithParamInterface<SizeCase> {
@@ -112,7 +115,7 @@ TEST_P(RosterWindowSize, OpensAtTheSizeItWasClosedAt) {
   roster = shownRoster();
   ASSERT_NE(roster, nullptr);
   const QSize next = c.next.isEmpty() ? QGuiApplication::primaryScreen()->size() : c.next;
-  EXPECT_EQ(roster->size(), next);
+  EXPECT_EQ(sizeText(roster->size()), sizeText(next));
   expectOnTheScreen(roster);
   qttest::saveShot(qttest::screenShot(), QStringLiteral("roster_size_") + c.name);
 }
