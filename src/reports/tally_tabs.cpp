@@ -72,12 +72,12 @@ void frm集計::FillListFromQuery(QTreeWidget* list, const TallyQuery& q, const 
   list->clear();
   list->setHeaderLabels({});
   list->setColumnCount(0);
+  // The rows come in the query's order; no header shows a sort.
+  list->header()->setSortIndicator(-1, Qt::AscendingOrder);
   if (!opened || TallyRs.RecordCount() == 0) return;
 
   list->hide();
   list->setUpdatesEnabled(false);
-  // The rows come in the query's order; no header shows a sort.
-  list->header()->setSortIndicator(-1, Qt::AscendingOrder);
   const QStringList fields = TallyRs.fieldNames();
   const TallyList filled = TallyListOf(fields, TallyRs.GetRows());
   list->setColumnCount(static_cast<int>(filled.headers.size()));

@@ -284,6 +284,10 @@ TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {
   EXPECT_EQ(firstIds(), QStringLiteral("101"));
   EXPECT_EQ(list->topLevelItem(3)->text(3).trimmed(), QStringLiteral("1"));
   EXPECT_EQ(marked(list->header()), std::pair(3, Qt::DescendingOrder));
+  // Filled again, the list shows the query's order and no mark.
+  w->RunTabQuery(kTab勤務日数クロス集計);
+  EXPECT_EQ(firstIds(), QStringLiteral("999"));
+  EXPECT_EQ(marked(list->header()).first, -1);
 
   choose(kTab日別要員);
   QTableView* grid = w->grid(kTab日別要員);
@@ -296,7 +300,7 @@ TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {
   clickHeader(grid->horizontalHeader(), idColumn);
   EXPECT_EQ(grid->model()->index(0, idColumn).data().toString(), QStringLiteral("999"));
   EXPECT_EQ(marked(grid->horizontalHeader()), std::pair(idColumn, Qt::DescendingOrder));
-  // Queried again, the grid shows the query's order and no mark.
+  // Queried again, the grid shows no mark.
   w->RunTabQuery(kTab日別要員);
   EXPECT_EQ(marked(grid->horizontalHeader()).first, -1);
 }
