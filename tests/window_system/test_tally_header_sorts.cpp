@@ -77,14 +77,17 @@ class TallyHeaderSorts : public apptest::SampleWardProgram {
                                   "the tab shown"));
   }
   // A column of the tab whose header the viewport shows whole and whose
-  // rows are in neither order, so that each click shows in the rows.
+  // rows are in neither order, so that each click shows in the rows. A
+  // grid's times of day are left out: the query sorts them as stored
+  // ("08:30:00"), not as shown.
   static std::optional<int> unorderedColumn(reports::frm集計* w, int tab) {
     const bool list = w->list(tab) != nullptr;
     const QHeaderView* h = headerOf(w, tab);
     for (int c = list ? 1 : 0; c < h->count(); ++c) {
       const int at = h->sectionViewportPosition(c);
       const QStringList texts = columnTexts(w, tab, c);
-      if (at >= 0 && at + h->sectionSize(c) <= h->viewport()->width() &&
+      const bool times = !list && texts.join(QString()).contains(u':');
+      if (at >= 0 && at + h->sectionSize(c) <= h->viewport()->width() && !times &&
           !inOrder(list, texts, Qt::AscendingOrder) && !inOrder(list, texts, Qt::DescendingOrder))
         return c;
     }
