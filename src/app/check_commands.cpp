@@ -5,6 +5,7 @@
 
 #include "app/about_window.h"
 #include "app/control_form.h"
+#include "app/forced_refresh.h"
 #include "app/menu_commands.h"
 #include "common/control_window.h"
 #include "common/log_files.h"
@@ -18,7 +19,6 @@
 #include "model/shell_services.h"
 #include "views/allocation_bench.h"
 #include "views/frm_main.h"
-#include "views/report_sheets.h"
 #include "views/script_function_bench.h"
 
 namespace app {
@@ -33,7 +33,7 @@ void showLogIfAny(const QString& fileName) {
 }
 
 qtui::GridView* rosterView() {
-  auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
+  views::frmMain* roster = openRosterWindow();
   return roster ? roster->picSheet->flxSheet : nullptr;
 }
 

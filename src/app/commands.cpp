@@ -29,7 +29,6 @@
 #include "views/debug_grids.h"
 #include "views/frm_main.h"
 #include "views/prev_period_editing.h"
-#include "views/report_sheets.h"
 
 namespace app {
 
@@ -40,8 +39,7 @@ namespace {
 // The previous period is edited on the roster window; without one open there
 // is nothing to write.
 void updatePrevPeriod(frm勤務管理&, int) {
-  if (auto* roster = dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s)))
-    views::mnu前期データ更新_Click(*roster);
+  if (views::frmMain* roster = openRosterWindow()) views::mnu前期データ更新_Click(*roster);
 }
 
 // A command that may change cells of the roster on the screen: a changed

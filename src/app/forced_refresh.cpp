@@ -66,9 +66,15 @@ void readWholePeriod() {
 }  // namespace
 
 views::frmMain& rosterWindow() {
-  if (auto* open = dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s))) return *open;
+  if (views::frmMain* open = openRosterWindow()) return *open;
   // A window of its own: found by its name from now on, gone when closed.
-  return *qtui::makeSelfDeleting<views::frmMain>();
+  auto* roster = qtui::makeSelfDeleting<views::frmMain>();
+  roster->Form_Load();
+  return *roster;
+}
+
+views::frmMain* openRosterWindow() {
+  return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
 }
 
 void 強制情報更新(frm勤務管理& window, bool logFlag) {

@@ -22,7 +22,9 @@ void 強制情報更新_後処理(frm勤務管理& window);
 void mnu強制情報更新_Click(frm勤務管理& window, int index);
 
 // The roster window, loaded (hidden) when it is not yet, as any reference to
-// it loads it.
+// it loads it: at the size it had when it was last closed.
 views::frmMain& rosterWindow();
+// The roster window when it is loaded, else null.
+views::frmMain* openRosterWindow();
 
 }  // namespace app

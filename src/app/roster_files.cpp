@@ -53,7 +53,6 @@
 #include "views/allocation_folding.h"
 #include "views/frm_main.h"
 #include "views/input_dlg.h"
-#include "views/report_sheets.h"
 #include "views/stored_months.h"
 
 namespace app {
@@ -64,10 +63,6 @@ namespace {
 
 const QString kCrLf = u"\r\n"_s;
 const QString kWait = u"しばらくお待ち下さい・・"_s;
-
-views::frmMain* openRosterWindow() {
-  return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
-}
 
 void resizeRoster() {
   if (views::frmMain* roster = openRosterWindow()) roster->Form_Resize();

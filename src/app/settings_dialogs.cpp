@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/control_form.h"
 #include "app/control_names.h"
+#include "app/forced_refresh.h"
 #include "common/data_stamp.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
@@ -36,7 +37,6 @@
 #include "reports/report_windows.h"
 #include "settings/settings_windows.h"
 #include "views/frm_main.h"
-#include "views/report_sheets.h"
 
 namespace app {
 
@@ -45,10 +45,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 bool holds(const QStringList& names) { return !common::ColJoin(names).isEmpty(); }
-
-views::frmMain* rosterWindow() {
-  return dynamic_cast<views::frmMain*>(views::OpenSheetForm(u"frmMain"_s));
-}
 
 // The after-processing of the forced refresh rebuilds the roster grid for
 // the new member list; the rows it had are put back by member ID, and the
@@ -84,7 +80,7 @@ void reloadChanges(frm勤務管理& window, const QString& name) {
       else
         refreshKeepingRoster(window);
       if (load.failed()) return;
-      if (views::frmMain* roster = rosterWindow()) roster->Form_Resize();
+      if (views::frmMain* roster = openRosterWindow()) roster->Form_Resize();
       model::過去結果読込();
       if (load.failed()) return;
       db::更新履歴消去();
@@ -226,7 +222,7 @@ void AfterDialog(frm勤務管理& window, const QString& windowTitle,
   window.bringToFront();
   window.ApplyWindowOrder();
   window.setEnabled(true);
-  if (views::frmMain* roster = rosterWindow()) {
+  if (views::frmMain* roster = openRosterWindow()) {
     roster->activateWindow();
     qtui::SetCtrlFocus(roster);
   }

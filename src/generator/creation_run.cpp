@@ -583,8 +583,4 @@ void 作成後処理(const QString&) {
 
 void OneShiftSwapRound() { OptimizeShiftSwap(1, false); }
 
-void cmd最適化_Click() {
-  OptimizeRounds(model::period().OptimizeCount, model::period().Day_Cnt, 1, false, 0);
-}
-
 }  // namespace generator

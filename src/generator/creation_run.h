@@ -33,7 +33,6 @@ QString 単勤単休総数情報();
 void 作成後処理(const QString& outcome);
 // One round of the shift-exchange optimiser with its closing report.
 void OneShiftSwapRound();
-void cmd最適化_Click();
 // Closes the windows of a run and releases the script engine.
 void UnloadWorkForms();
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "common/command_reads.h"
+#include "common/failed_reads.h"
 #include "common/ui_services.h"
 #include "common/vb_math.h"
 #include "db/db_error.h"
@@ -214,8 +215,11 @@ void SetCtrlFocus(QWidget* control) {
 // framed it, so its frame is not known then.
 void LoadFormSizeInto(QWidget* window, long no) {
   long width = 0, height = 0;
+  const common::ReadWatch read;
   db::LoadFormSize(no, &width, &height);
-  window->resize(twipsToPx(width), twipsToPx(height));
+  // A size that could not be read is none: the window keeps the one it has
+  // (not the smallest that a row without a size gives).
+  if (!read.failed()) window->resize(twipsToPx(width), twipsToPx(height));
   NoteShownSize(window);
 }
 

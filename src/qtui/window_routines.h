@@ -46,8 +46,9 @@ void SetFocusAndCursor(QWidget* control, bool moveCursor);
 void SetCtrlFocus(QWidget* control);
 
 // The window's size kept across runs under its window number: the stored
-// size (twips) is applied, and the size is stored back, both without the
-// frame, so that a window keeps its size however often it opens.
+// size (twips) is applied (a size that cannot be read leaves the window's
+// own), and the size is stored back, both without the frame, so that a
+// window keeps its size however often it opens.
 void LoadFormSizeInto(QWidget* window, long no);
 // Stores nothing for a window whose place is kept (KeepPlaceOf), nor for
 // one the user did not resize (ResizedSinceShown): what the file holds

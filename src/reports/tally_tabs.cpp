@@ -72,12 +72,12 @@ void frm集計::FillListFromQuery(QTreeWidget* list, const TallyQuery& q, const 
   list->clear();
   list->setHeaderLabels({});
   list->setColumnCount(0);
+  // The rows come in the query's order; no header shows a sort.
+  list->header()->setSortIndicator(-1, Qt::AscendingOrder);
   if (!opened || TallyRs.RecordCount() == 0) return;
 
   list->hide();
   list->setUpdatesEnabled(false);
-  list->sortByColumn(0, Qt::AscendingOrder);
-  list->setSortingEnabled(false);
   const QStringList fields = TallyRs.fieldNames();
   const TallyList filled = TallyListOf(fields, TallyRs.GetRows());
   list->setColumnCount(static_cast<int>(filled.headers.size()));
@@ -169,12 +169,18 @@ void frm集計::SortGridByColumn(QTableView* grid, const TallyQuery& q, int colu
   if (QAbstractItemModel* m = grid->model())
     for (int c = 0; c < m->columnCount(); ++c)
       fields << m->headerData(c, Qt::Horizontal).toString();
-  OpenGridQuery(grid, {q.sql + GridSortClause(fields, column, m_sortTags[i]) + u' ', q.params});
+  const QString clause = GridSortClause(fields, column, m_sortTags[i]);
+  OpenGridQuery(grid, {q.sql + clause + u' ', q.params});
+  // The header marks the order the rows come in.
+  grid->horizontalHeader()->setSortIndicator(
+      clause.isEmpty() ? -1 : column,
+      clause.endsWith(u"desc") ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void frm集計::BindGridQuery(int tab, const TallyQuery& q, int lockType) {
   QTableView* grid = m_grids[tab - 1];
   setModel(grid, nullptr);
+  grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   if (m_tallyRsGrid == grid) m_tallyRsGrid = nullptr;
   ReleaseTallyRs();
   m_sortRs[tab - 1].reset();
@@ -215,10 +221,10 @@ void frm集計::DataGrid_HeadClick(int tab, int column) {
 }
 
 void frm集計::LstV_ColumnClick(int tab, int column) {
-  QTreeWidget* list = m_lists[tab - 1];
+  // Sorted once per click: the list sorts nothing by itself, so that the
+  // direction alternates whichever column is clicked.
   const bool descending = NextSortDescending(m_sortTags[tab - 1]);
-  list->setSortingEnabled(true);
-  list->sortByColumn(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  m_lists[tab - 1]->sortItems(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 bool frm集計::DataGrid_全勤務データ_KeyDown(int key) {

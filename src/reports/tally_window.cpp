@@ -76,6 +76,18 @@ void reselect(QComboBox* combo, const QVariant& data) {
   if (const int at = combo->findData(data); at >= 0) combo->setCurrentIndex(at);
 }
 
+// Each click on a header runs `sort` with its column, the second click of
+// a quick pair too (the window system makes it a double click); the header
+// marks the sort, none before the first click.
+void sortsOnHeaderClicks(QHeaderView* header, QWidget* window,
+                         const std::function<void(int)>& sort) {
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  for (auto clicked : {&QHeaderView::sectionClicked, &QHeaderView::sectionDoubleClicked})
+    QObject::connect(header, clicked, window, qtui::reportErrors(window, sort));
+}
+
 QString openFile() {
   const shell::ShellState& s = shell::state();
   return s.DbPath + u'/' + s.DbName;
@@ -191,21 +203,20 @@ QWidget* frm集計::buildTab(int tab) {
     auto* list = new QTreeWidget(page);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setSortingEnabled(false);
     list->setColumnCount(0);
-    connect(list->header(), &QHeaderView::sectionClicked, this,
-            qtui::reportErrors(this, [this, tab](int column) { LstV_ColumnClick(tab, column); }));
+    sortsOnHeaderClicks(list->header(), this,
+                        [this, tab](int column) { LstV_ColumnClick(tab, column); });
     m_lists[i] = list;
     box->addWidget(list, 1);
   } else {
     auto* grid = new QTableView(page);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    if (tab == kTab全勤務データ)
+    if (tab == kTab全勤務データ) {
       grid->installEventFilter(this);
-    else
-      connect(
-          grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          qtui::reportErrors(this, [this, tab](int column) { DataGrid_HeadClick(tab, column); }));
+    } else {
+      sortsOnHeaderClicks(grid->horizontalHeader(), this,
+                          [this, tab](int column) { DataGrid_HeadClick(tab, column); });
+    }
     m_grids[i] = grid;
     box->addWidget(grid, 1);
   }

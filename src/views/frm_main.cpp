@@ -404,7 +404,11 @@ void frmMain::picSplitter_Mouse(const QString& action) {
   Form_Resize();
 }
 
-void frmMain::Form_Load() { qtui::LoadFormSizeInto(this, 0); }
+void frmMain::Form_Load() {
+  qtui::LoadFormSizeInto(this, 0);
+  // A size kept from a larger screen is made to fit this one.
+  qtui::placeWindow(this, pos());
+}
 
 void frmMain::Form_Unload() {
   model::SaveColWidths();

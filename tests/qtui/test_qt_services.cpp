@@ -19,6 +19,7 @@
 #include "qtui/synthetic_input.h"
 #include "qtui/window_routines.h"
 #include "support/case_printer.h"
+#include "support/held_read.h"
 
 namespace {
 
@@ -317,6 +318,19 @@ TEST_F(FormSize, StoredAndLoadedInTwipsOfTheSizeInsideTheFrame) {
   QWidget unframed;
   qtui::LoadFormSizeInto(&unframed, 1);
   EXPECT_EQ(unframed.size(), QSize(640, 480));
+}
+
+// Another program's write keeps the size from being read: the window keeps
+// the size it has, not the sixth of the screen a row without a size gives.
+TEST_F(FormSize, ASizeThatCannotBeReadLeavesTheWindowsOwn) {
+  QWidget window;
+  window.resize(700, 500);
+  {
+    testsupport::HeldForOneRead held(db::Cn(), 1, {}, QStringLiteral("T_書式_画面"));
+    qtui::LoadFormSizeInto(&window, 1);
+    ASSERT_TRUE(held.met());
+  }
+  EXPECT_EQ(window.size(), QSize(700, 500));
 }
 
 }  // namespace

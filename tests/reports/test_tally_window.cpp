@@ -68,6 +68,13 @@ class TallyWindow : public testsupport::TallyDb {
     EXPECT_GE(shot.width(), 700);
     qttest::saveShot(shot, name);
   }
+  // A click on the header's section `column`, as the mouse gives it.
+  static void clickHeader(QHeaderView* header, int column) {
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    qttest::settle();
+  }
   void key(int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w->grid(kTab全勤務データ), &press);
@@ -264,21 +271,38 @@ TEST_F(TallyWindow, HeaderClicksAlternateTheSortDirection) {
   choose(kTab勤務日数クロス集計);
   QTreeWidget* list = w->list(kTab勤務日数クロス集計);
   auto firstIds = [&] { return list->topLevelItem(0)->text(1).trimmed(); };
+  auto marked = [](const QHeaderView* h) {
+    return h->isSortIndicatorShown() ? std::pair(h->sortIndicatorSection(), h->sortIndicatorOrder())
+                                     : std::pair(-1, Qt::AscendingOrder);
+  };
   EXPECT_EQ(firstIds(), QStringLiteral("999"));  // the query orders by ID descending
-  w->LstV_ColumnClick(kTab勤務日数クロス集計, 1);
+  EXPECT_EQ(marked(list->header()).first, -1) << "no sort before a click";
+  clickHeader(list->header(), 1);
   EXPECT_EQ(firstIds(), QStringLiteral("101"));
-  w->LstV_ColumnClick(kTab勤務日数クロス集計, 3);  // 合計: 2.5 is the greatest
+  EXPECT_EQ(marked(list->header()), std::pair(1, Qt::AscendingOrder));
+  clickHeader(list->header(), 3);  // 合計: 2.5 is the greatest
   EXPECT_EQ(firstIds(), QStringLiteral("101"));
   EXPECT_EQ(list->topLevelItem(3)->text(3).trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(marked(list->header()), std::pair(3, Qt::DescendingOrder));
+  // Filled again, the list shows the query's order and no mark.
+  w->RunTabQuery(kTab勤務日数クロス集計);
+  EXPECT_EQ(firstIds(), QStringLiteral("999"));
+  EXPECT_EQ(marked(list->header()).first, -1);
 
   choose(kTab日別要員);
   QTableView* grid = w->grid(kTab日別要員);
   const int idColumn = 6;
   ASSERT_EQ(grid->model()->headerData(idColumn, Qt::Horizontal).toString(), QStringLiteral("ID"));
-  w->DataGrid_HeadClick(kTab日別要員, idColumn);
+  EXPECT_EQ(marked(grid->horizontalHeader()).first, -1) << "no sort before a click";
+  clickHeader(grid->horizontalHeader(), idColumn);
   EXPECT_EQ(grid->model()->index(0, idColumn).data().toString(), QStringLiteral("101"));
-  w->DataGrid_HeadClick(kTab日別要員, idColumn);
+  EXPECT_EQ(marked(grid->horizontalHeader()), std::pair(idColumn, Qt::AscendingOrder));
+  clickHeader(grid->horizontalHeader(), idColumn);
   EXPECT_EQ(grid->model()->index(0, idColumn).data().toString(), QStringLiteral("999"));
+  EXPECT_EQ(marked(grid->horizontalHeader()), std::pair(idColumn, Qt::DescendingOrder));
+  // Queried again, the grid shows no mark.
+  w->RunTabQuery(kTab日別要員);
+  EXPECT_EQ(marked(grid->horizontalHeader()).first, -1);
 }
 
 TEST_F(TallyWindow, RawRowEditsReachTheRosterTableOnly) {

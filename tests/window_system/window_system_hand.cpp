@@ -66,6 +66,13 @@ void Hand::closeBox(const QWidget* window) {
   XFlush(d);
 }
 
+void Hand::resize(const QWidget* window, QSize size) {
+  Display* d = display(m_display);
+  XResizeWindow(d, static_cast<Window>(window->windowHandle()->winId()),
+                static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()));
+  XFlush(d);
+}
+
 void Hand::sync() { XSync(display(m_display), False); }
 
 }  // namespace windowsystem

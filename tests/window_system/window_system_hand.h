@@ -5,6 +5,7 @@
 // and reaches the program whether or not it is running its events.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -29,6 +30,9 @@ class Hand {
   void key(const char* keysymName, bool control = false);
   // The window system's request to close `window` (its close box).
   void closeBox(const QWidget* window);
+  // `window` given the size `size` by the window system, as a user's drag
+  // of its border gives it.
+  void resize(const QWidget* window, QSize size);
   // Returns once the window system has taken everything given so far and
   // sent it on to the program.
   void sync();
