@@ -66,7 +66,8 @@ bool writeSetting(const QString& setting, const std::function<QString()>& write,
       QStringLiteral("「%1」の設定を保存できませんでした。設定は前のままです。\r\n\r\n")
               .arg(setting) +
           (heldWrite ? common::HeldWriteText(heldByReaders(e))
-                     : error + QStringLiteral("\r\n\r\n") + common::FailedReadAdvice(heldRead)) +
+                     : error.trimmed() + QStringLiteral("\r\n\r\n") +
+                           common::FailedReadAdvice(heldRead)) +
           (besideWork
                ? QStringLiteral("\r\n\r\nこの設定のほかに行った操作は、そのまま済んでいます。")
                : QString()),
