@@ -21,7 +21,7 @@ void SetAllocMethod(int mode, bool quiet) {
   // that stood.
   if (quiet)
     write();
-  else if (!db::WriteSetting(ui::controlWindow().menuCaption(menu, mode).trimmed(), write))
+  else if (!WriteSetting(ui::controlWindow().menuCaption(menu, mode).trimmed(), write))
     return;
   for (int i = 0; i < kAllocMethods; ++i) ui::controlWindow().setMenuChecked(menu, i, false);
   model::period().KakuhoPriority = mode;

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -473,24 +475,57 @@ void storedMonthsClosedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold&
   EXPECT_EQ(t.rows(key), before);
 }
 
-// The roster window's 列幅 picked from its list, the next width after the
-// one shown: the roster keeps its width, and the list shows it.
-void columnWidthPickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+// A choice of the roster window's option bar made, the setting `stored`
+// reads kept in the file: a list's next item after the one shown picked
+// from it, a check box clicked. The roster keeps its widths and font, the
+// control shows what it showed, and the file holds what it held.
+void rosterChoiceHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+                      QWidget* (*control)(views::RosterOptionBar&), const char* stored) {
   views::frmMain* roster = t.roster();
   ASSERT_NE(roster, nullptr);
-  QComboBox* widths = roster->frMain->cmb列幅;
-  const QString shown = widths->currentText();
-  const int dayWidth =
-      OneBoxForAHeldFile::sheet().colWidth(OneBoxForAHeldFile::sheet().fixedCols());
-  const QString key = QStringLiteral("SELECT 列幅_シフト FROM T_設定値");
-  const QStringList stored = t.rows(key);
-  givenHeld(t, hold, letGo, [&] {
-    qttest::pickFromList(widths, widths->itemText((widths->currentIndex() + 1) % widths->count()));
+  QWidget* choice = control(*roster->frMain);
+  auto* list = qobject_cast<QComboBox*>(choice);
+  auto* box = qobject_cast<QCheckBox*>(choice);
+  ASSERT_TRUE(list || box);
+  const auto shown = [list, box] {
+    return list ? list->currentText() : QString::number(box->isChecked());
+  };
+  const auto layout = [] {
+    const grid::Grid& g = OneBoxForAHeldFile::sheet();
+    return QStringLiteral("%1 %2").arg(g.colWidth(g.fixedCols())).arg(g.defaultFontSize());
+  };
+  const QString before = shown(), laidOut = layout();
+  const QStringList held = t.rows(QString::fromUtf8(stored));
+  givenHeld(t, hold, letGo, [list, box] {
+    if (list)
+      qttest::pickFromList(list, list->itemText((list->currentIndex() + 1) % list->count()));
+    else
+      QTest::mouseClick(box, Qt::LeftButton);
   });
-  EXPECT_EQ(widths->currentText(), shown);
-  EXPECT_EQ(OneBoxForAHeldFile::sheet().colWidth(OneBoxForAHeldFile::sheet().fixedCols()),
-            dayWidth);
-  EXPECT_EQ(t.rows(key), stored);
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(layout(), laidOut);
+  EXPECT_EQ(t.rows(QString::fromUtf8(stored)), held);
+}
+
+void columnWidthPickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.cmb列幅; },
+      "SELECT 列幅_シフト FROM T_設定値");
+}
+void fontSizePickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.cmbFontSize; },
+      "SELECT フォントサイズ FROM T_設定値");
+}
+void lunarDatesTickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.chk旧暦表示; },
+      "SELECT 旧暦表示 FROM T_設定値");
+}
+void highlightTickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.chkHighLight; },
+      "SELECT Excel_Highlight FROM T_基本設定");
 }
 
 const HeldCommand kCommands[] = {
@@ -552,6 +587,21 @@ const HeldCommand kCommands[] = {
      columnWidthPickedHeld,
      {.writeBegun = true},
      "列幅"},
+    {"RosterFontSizePickedWithAWriteBegun",
+     nothingBefore,
+     fontSizePickedHeld,
+     {.writeBegun = true},
+     "フォント"},
+    {"RosterLunarDatesTickedWithAWriteBegun",
+     nothingBefore,
+     lunarDatesTickedHeld,
+     {.writeBegun = true},
+     "旧暦表示"},
+    {"RosterHighlightTickedWithAWriteBegun",
+     nothingBefore,
+     highlightTickedHeld,
+     {.writeBegun = true},
+     "行列ハイライト"},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
     {"RosterCellClickedRightAfterReservationsSavedHeldFromALaterRead",
      nothingBefore,
