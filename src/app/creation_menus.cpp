@@ -8,11 +8,11 @@
 #include "app/control_names.h"
 #include "app/creation_modes.h"
 #include "app/custom_queries.h"
-#include "common/command_reads.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/shell_state.h"
 #include "common/ui_services.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
 
@@ -70,8 +70,8 @@ void SetBestShift(frm勤務管理& window) {
   const QString item = ctl::mnuBestShift.toString();
   const bool on = !window.menuChecked(item, -1);
   // The mark and the next run follow only a setting that stood.
-  if (!common::WriteSetting(MenuItemName(window, ctl::mnuBestShift),
-                            [on] { return db::SetDt(k::T_基本設定::ベストシフト, on ? 1 : 0); }))
+  if (!db::WriteSetting(MenuItemName(window, ctl::mnuBestShift),
+                        [on] { return db::SetDt(k::T_基本設定::ベストシフト, on ? 1 : 0); }))
     return;
   window.setMenuChecked(item, -1, on);
   model::period().BestShiftCnt = on ? 1 : 0;
@@ -85,8 +85,8 @@ void SetBestShift(frm勤務管理& window) {
 }
 
 void SetPriorityItem(frm勤務管理& window, int index) {
-  if (!common::WriteSetting(MenuItemName(window, ctl::mnuPri, index),
-                            [index] { return db::SetDt(k::T_基本設定::優先項目, index); }))
+  if (!db::WriteSetting(MenuItemName(window, ctl::mnuPri, index),
+                        [index] { return db::SetDt(k::T_基本設定::優先項目, index); }))
     return;
   model::period().PriorityItem = index;
   markOnly(window, ctl::mnuPri, index);

@@ -5,11 +5,11 @@
 
 #include "app/control_form.h"
 #include "app/control_names.h"
-#include "common/command_reads.h"
 #include "common/msg_box.h"
 #include "common/period_state.h"
 #include "common/splash.h"
 #include "common/ui_services.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 
 namespace app {
@@ -33,8 +33,7 @@ bool toggle(frm勤務管理& window, QStringView item) {
 std::optional<bool> storeSwitch(frm勤務管理& window, QStringView item, const db::SettingName& key) {
   const QString name = item.toString();
   const bool mark = !window.menuChecked(name, -1);
-  if (!common::WriteSetting(MenuItemName(window, item),
-                            [&key, mark] { return db::SetDt(key, mark); }))
+  if (!db::WriteSetting(MenuItemName(window, item), [&key, mark] { return db::SetDt(key, mark); }))
     return std::nullopt;
   window.setMenuChecked(name, -1, mark);
   return mark;
@@ -65,9 +64,8 @@ void showRandomSeries(frm勤務管理& window, long series, bool notify, bool* n
 // the file holds them, told.
 void chooseRandomSeries(frm勤務管理& window, long series, QStringView item, int index = -1) {
   series = normalised(series);
-  if (!common::WriteSetting(MenuItemName(window, item, index), [series] {
-        return db::SetDt(keys::T_プログラム設定値::乱数系列, series);
-      }))
+  if (!db::WriteSetting(MenuItemName(window, item, index),
+                        [series] { return db::SetDt(keys::T_プログラム設定値::乱数系列, series); }))
     return;
   seed() = static_cast<int32_t>(series);
   showRandomSeries(window, series, true);
@@ -136,9 +134,8 @@ void mnuNoRandomize_Click(frm勤務管理& window, int) {
   const QString name = ctl::mnuNoRandomize.toString();
   const bool fixed = !window.menuChecked(name, -1);
   const long series = fixed ? -1 : 1;
-  if (!common::WriteSetting(MenuItemName(window, ctl::mnuNoRandomize), [series] {
-        return db::SetDt(keys::T_プログラム設定値::乱数系列, series);
-      }))
+  if (!db::WriteSetting(MenuItemName(window, ctl::mnuNoRandomize),
+                        [series] { return db::SetDt(keys::T_プログラム設定値::乱数系列, series); }))
     return;
   window.setMenuChecked(name, -1, fixed);
   seed() = static_cast<int32_t>(series);

@@ -99,49 +99,16 @@ int TellNotDone(const QString& text, int style, const QString& title) {
   return CommandReadHeld() ? 0 : ui::services().msgBox(text, style, title);
 }
 
-namespace {
-
-// Runs `write` with reads of its own, neither counted for the command
-// running nor told: what it could not do ("" when it was written), and in
-// `held`, when asked, whether another program's hold was why.
-QString runOwnWrite(const std::function<QString()>& write, bool* held = nullptr) {
+QString RunOwnWrite(const std::function<QString()>& write, bool* heldRead) {
   const CommandRead own;
   const ReadWatch reads;
   const OneFailedReadBox toldHere;
   QString error = write();
   if (reads.failed()) {
     error = reads.failedText();
-    if (held) *held = reads.anotherProgramHeld();
+    if (heldRead) *heldRead = reads.anotherProgramHeld();
   }
   return error;
-}
-
-// The write of a setting, told in one box when it fails; `besideWork`: the
-// command did more than the setting, and that stands.
-bool writeSetting(const QString& setting, const std::function<QString()>& write, bool besideWork) {
-  bool held = false;
-  const QString error = runOwnWrite(write, &held);
-  if (error.isEmpty()) return true;
-  NoteFailedReadsTold();
-  ui::services().msgBox(
-      QStringLiteral("「%1」の設定を保存できませんでした。設定は前のままです。\r\n\r\n")
-              .arg(setting) +
-          error + QStringLiteral("\r\n\r\n") +
-          (besideWork ? QStringLiteral("この設定のほかに行った操作は、そのまま済んでいます。\r\n")
-                      : QString()) +
-          FailedReadAdvice(held),
-      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("設定の保存"));
-  return false;
-}
-
-}  // namespace
-
-bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write) {
-  return writeSetting(setting, write, true);
-}
-
-bool WriteSetting(const QString& setting, const std::function<QString()>& write) {
-  return writeSetting(setting, write, false);
 }
 
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
@@ -151,7 +118,7 @@ bool WriteOwnPlace(const QString& what, const std::function<QString()>& write) {
 bool WriteBookkeeping(const QString& notDone, const std::function<QString()>& write) {
   // What it writes holds what the data held: nothing to read in again.
   const NoDataWritten bookkeeping;
-  const QString error = runOwnWrite(write);
+  const QString error = RunOwnWrite(write);
   if (error.isEmpty()) return true;
   WriteLogQuiet(notDone + u' ' +
                 QString(error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));

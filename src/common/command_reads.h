@@ -111,17 +111,14 @@ int TellDone(const QString& text, int style, const QString& title);
 // with what to do (CommandReadHeld). Its answer, or 0 when it was not
 // shown.
 int TellNotDone(const QString& text, int style, const QString& title);
-// Runs `write`, a write of a window's own setting that follows the
-// command's work (a check box stored as the window closes): its reads are
-// its own, and a failure (the error `write` returns, or a read of it that
-// failed) is told in one box as what it is, the setting named, and not as
-// the command left undone. True when it was written.
-bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write);
-// The same for a setting that is the whole command (a menu's switch): what
-// shows the setting (its mark) follows only a write that stood. True when
-// it was written.
-bool WriteSetting(const QString& setting, const std::function<QString()>& write);
-// The same for what a window keeps of itself as it closes (its size, the
+// Runs `write`, a write that follows the work of the command running (a
+// setting, the program's bookkeeping), with reads of its own, neither
+// counted for the command running nor told: what it could not do ("" when
+// it was written: the error `write` returns, or what of its reads failed),
+// and in `heldRead`, when asked, whether a read of it failed because
+// another program held the file.
+QString RunOwnWrite(const std::function<QString()>& write, bool* heldRead = nullptr);
+// Runs `write`, what a window keeps of itself as it closes (its size, the
 // tab it showed): the program's own bookkeeping, so a failure is only
 // logged, `what` named; the window opens as it did before.
 bool WriteOwnPlace(const QString& what, const std::function<QString()>& write);

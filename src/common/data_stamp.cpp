@@ -256,22 +256,27 @@ QString FailedReadAdvice(bool held) {
                     "復元するか、別のファイルを開いて下さい。");
 }
 
+QString HeldWriteText(bool readers) {
+  return readers ? QStringLiteral(
+                       "ほかのプログラムがこのファイルを読み込み中のため、書き込めません"
+                       "でした。\r\nほかのプログラムが読み込みを終えてから、もう一度"
+                       "行って下さい。")
+                 : QStringLiteral(
+                       "ほかのプログラムがこのファイルに書き込み中のため、書き込めません"
+                       "でした。\r\n") +
+                       FailedReadAdvice(true);
+}
+
 void TellHeldWrite(const QString& notDone, const QString& title) {
   if (CommandReadHeld()) return;
   NoteHoldTold();
-  ui::services().msgBox(notDone +
-                            QStringLiteral("\r\n\r\nほかのプログラムがこのファイルに書き込み中"
-                                           "のため、書き込めませんでした。\r\n") +
-                            FailedReadAdvice(true),
+  ui::services().msgBox(notDone + QStringLiteral("\r\n\r\n") + HeldWriteText(false),
                         ui::vbOKOnly | ui::vbExclamation, title);
 }
 
 void TellHeldByReaders(const QString& notDone, const QString& title) {
-  ui::services().msgBox(
-      notDone + QStringLiteral("\r\n\r\nほかのプログラムがこのファイルを読み込み中"
-                               "のため、書き込めませんでした。\r\nほかのプログラムが"
-                               "読み込みを終えてから、もう一度行って下さい。"),
-      ui::vbOKOnly | ui::vbExclamation, title);
+  ui::services().msgBox(notDone + QStringLiteral("\r\n\r\n") + HeldWriteText(true),
+                        ui::vbOKOnly | ui::vbExclamation, title);
 }
 
 bool AskToLetHeldEntryGo(const QString& notDone, bool readers) {

@@ -114,6 +114,10 @@ void TellFailedReadText(const QString& failedText, const QString& title, const Q
 // try again when another program held the file (`held`); otherwise mend
 // the file, since waiting does not help.
 QString FailedReadAdvice(bool held);
+// Why a write failed because another program held the file (writes it;
+// reads it, when `readers`), and what to do: wait for that program, then
+// try again. The file is sound.
+QString HeldWriteText(bool readers);
 // The box of a write that failed because another program held the file:
 // `notDone` (what was not written), why and what to do; titled `title`.
 // Not shown when a read of the command running failed so before, or a box

@@ -239,13 +239,10 @@ void frm予約勤務::cmd閉じる_Click(int index) {
     qtui::SetFocusAndCursor(cmb予約罫線色, true);
     return;
   }
+  // A check that could not read stores nothing: the command tells what it
+  // could not read, why and what to do.
   const std::optional<int> clashes = CheckReservedClashes();
-  if (!clashes) {
-    ui.msgBox(QStringLiteral("不可勤務との重複を確かめられませんでした。保存していません。\r\n"
-                             "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
-              ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
-    return;
-  }
+  if (!clashes) return;
   if (*clashes > 0 &&
       ui.msgBox(QStringLiteral("予約・不可の重複データがあります！\r\nこのまま保存しますか？"),
                 ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,

@@ -230,14 +230,10 @@ void frm不可勤務::cmd閉じる_Click(int index) {
   ui::UiServices& ui = ui::services();
   if (index == 0) {
     if (m_read.refuseSave()) return;
+    // A check that could not read stores nothing: the command tells what it
+    // could not read, why and what to do.
     const std::optional<int> conflicts = CheckReserveOverlap();
-    if (!conflicts) {
-      ui.msgBox(
-          QStringLiteral("予約勤務との重複を確かめられませんでした。保存していません。\r\n"
-                         "ほかのプログラムが書き込みを終えてから、もう一度保存してください。"),
-          ui::vbOKOnly | ui::vbExclamation | ui::vbSystemModal, QStringLiteral("データ重複"));
-      return;
-    }
+    if (!conflicts) return;
     if (*conflicts > 0 &&
         ui.msgBox(QStringLiteral("予約・不可の重複データがあります！\r\nこのまま保存しますか？"),
                   ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbSystemModal,

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "common/command_reads.h"
 #include "common/control_window.h"
 #include "common/period_state.h"
 #include "common/ui_services.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 
 namespace db {
@@ -21,7 +21,7 @@ void SetAllocMethod(int mode, bool quiet) {
   // that stood.
   if (quiet)
     write();
-  else if (!common::WriteSetting(ui::controlWindow().menuCaption(menu, mode).trimmed(), write))
+  else if (!WriteSetting(ui::controlWindow().menuCaption(menu, mode).trimmed(), write))
     return;
   for (int i = 0; i < kAllocMethods; ++i) ui::controlWindow().setMenuChecked(menu, i, false);
   model::period().KakuhoPriority = mode;

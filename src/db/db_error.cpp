@@ -37,10 +37,21 @@ bool isLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff)
 
 QString Error::text() const { return QString::number(number) + u' ' + description; }
 
+namespace {
+const QRegularExpression& numbered() {
+  static const QRegularExpression re(QStringLiteral("^(-?[0-9]+) "));
+  return re;
+}
+}  // namespace
+
 QString InWords(const QString& text) {
-  static const QRegularExpression numbered(QStringLiteral("^-?[0-9]+ "));
-  const QRegularExpressionMatch m = numbered.match(text);
+  const QRegularExpressionMatch m = numbered().match(text);
   return m.hasMatch() ? text.mid(m.capturedLength()) : text;
+}
+
+Error ErrorOfText(const QString& text) {
+  const QRegularExpressionMatch m = numbered().match(text);
+  return {m.hasMatch() ? m.captured(1).toLong() : kErrNone, InWords(text)};
 }
 
 QString describe(long number, const QString& detail) {

@@ -42,6 +42,8 @@ struct Error {
 // that tells the user why in words: its description. A text that begins
 // with no number stays as it is.
 QString InWords(const QString& text);
+// The error of such a text, its number 0 when it begins with none.
+Error ErrorOfText(const QString& text);
 
 // True for SQLite's result codes (extended ones too) of a file that another
 // connection holds locked.

@@ -11,6 +11,7 @@
 #include "common/vb_error.h"
 #include "common/waits.h"
 #include "db/db_connections.h"
+#include "db/failed_steps.h"
 
 namespace db {
 
@@ -58,8 +59,10 @@ void ReportOpenError(const Error& err, const QString& sql, OpenErrorBox box) {
   // A command that another program's hold made fail tells that itself, in
   // words, with what to do; so does a command that tells its failed reads
   // in one box of its own (one that tells those another program's hold made
-  // fail, when that is why: a read or a write that met the hold).
-  if (box != OpenErrorBox::None && !common::CommandReadHeld() &&
+  // fail, when that is why: a read or a write that met the hold), and one
+  // that tells the steps such a hold stopped (HeldStepsNoted).
+  const bool noted = NotedHeldStep(err);
+  if (box != OpenErrorBox::None && !noted && !common::CommandReadHeld() &&
       !common::OneFailedReadBoxHeld(heldElsewhere(err) || heldByReaders(err))) {
     common::NoteFailedReadsTold();
     // Within a transaction the box waits for its end: no box waits for the

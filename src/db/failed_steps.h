@@ -7,6 +7,7 @@
 // it to the command's own box.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "db/db_error.h"
@@ -25,8 +26,9 @@ namespace db {
 void TellFailedStep(const Error& e, const QString& notDone, const QString& title, int style);
 
 // While one lives, a step that another program's hold stopped (it writes
-// or reads the file) is not told by TellFailedStep, only logged and noted
-// here: the one that made it tells that once, or asks about it, itself.
+// or reads the file) is not told by TellFailedStep nor by the open error
+// box of a statement (ReportOpenError), only logged and noted here: the
+// one that made it tells that once, or asks about it, itself.
 class HeldStepsNoted {
  public:
   HeldStepsNoted();
@@ -37,9 +39,23 @@ class HeldStepsNoted {
   const std::optional<Error>& met() const { return m_met; }
 
  private:
-  friend void TellFailedStep(const Error&, const QString&, const QString&, int);
+  friend bool NotedHeldStep(const Error& e);
   HeldStepsNoted* m_outer;
   std::optional<Error> m_met;
 };
+// True when `e` is another program's hold and a HeldStepsNoted lives: the
+// step is noted there, and not told.
+bool NotedHeldStep(const Error& e);
+
+// Runs `write`, a write of a window's own setting that follows the
+// command's work (a check box stored as the window closes), with reads of
+// its own (common::RunOwnWrite): a failure is told in one box as what it
+// is, the setting named, and not as the command left undone; another
+// program's hold, as a wait for that program. True when it was written.
+bool WriteOwnSetting(const QString& setting, const std::function<QString()>& write);
+// The same for a setting that is the whole command (a menu's switch, a
+// choice of the roster's layout): what shows the setting (its mark, the
+// choice) follows only a write that stood. True when it was written.
+bool WriteSetting(const QString& setting, const std::function<QString()>& write);
 
 }  // namespace db

@@ -707,15 +707,14 @@ void tellSnapshotKeptOut(const db::Error& why, bool rosterStored) {
       ui::vbOKOnly | ui::vbExclamation);
 }
 
-// A store that failed is rolled back whole: the box says what stays as it
-// was, and why when another program or command held the file.
-void tellStoreFailed() {
-  const db::Error why = db::Cn().error();
+// A store that failed with `why` is rolled back whole: the box says what
+// stays as it was, and why when another program or command held the file.
+void tellStoreFailed(const db::Error& why) {
   const QString kept = QStringLiteral(
-      "シフト表を保存できませんでした。保存は取り消しました。保存済みの勤務と条件データは"
-      "保存の前のままです（表示中のシフト表はそのままで、保存されていません）。");
-  if (db::heldByReaders(why))
-    common::TellHeldByReaders(kept, QStringLiteral("失敗"));
+      "シフト表（T_勤務表）を保存できませんでした。保存は取り消しました。保存済みの勤務と"
+      "条件データは保存の前のままです（表示中のシフト表はそのままで、保存されていません）。");
+  if (db::heldElsewhere(why) || db::heldByReaders(why))
+    db::TellFailedStep(why, kept, QStringLiteral("失敗"), ui::vbOKOnly | ui::vbExclamation);
   else if (db::isChangeOfAnother(why))
     ui::services().msgBox(kept + QStringLiteral("\r\n\r\n") + why.description,
                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("失敗"));
@@ -744,17 +743,24 @@ int SaveShiftData(bool quiet, bool save, const std::function<bool()>& alongside)
   std::optional<db::Error> snapshotHeld;
   if (save) {
     int result = -1;
-    try {
-      result = storeShiftData(quiet, alongside, &snapshotHeld);
-    } catch (const vb::Error& e) {
-      // The open that failed has shown its box (once a run); the log keeps
-      // every failure.
-      common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nSaveShiftData"));
+    std::optional<db::Error> held;
+    {
+      // Whichever statement of the store met another program's hold (a
+      // read, a write, the commit), the store tells it once, below.
+      const db::HeldStepsNoted heldSteps;
+      try {
+        result = storeShiftData(quiet, alongside, &snapshotHeld);
+      } catch (const vb::Error& e) {
+        // The open that failed has shown its box (once a run); the log keeps
+        // every failure.
+        common::WriteLogQuiet(e.text() + QStringLiteral("\r\n\r\nSaveShiftData"));
+      }
+      held = heldSteps.met();
     }
     if (result == 2) return 2;
     if (result == -1) {
       common::DspSplash(QString());
-      tellStoreFailed();
+      tellStoreFailed(held.value_or(db::Cn().error()));
       return -1;
     }
   } else {

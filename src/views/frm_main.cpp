@@ -22,6 +22,7 @@
 #include "common/value_conv.h"
 #include "common/vb_date.h"
 #include "common/vb_math.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 #include "model/grid_bridge.h"
 #include "model/period_load.h"
@@ -348,28 +349,54 @@ void frmMain::rebuildLocked() {
   DummyLockWindow(nullptr);
 }
 
+namespace {
+
+// A choice of the roster's layout, named as its control is, stored as it
+// is made: false when it could not be (one box has said why), and the
+// roster stays as it was.
+bool storeChoice(const QString& name, const db::SettingName& key, const vb::Variant& value) {
+  return db::WriteSetting(name, [&] { return db::SetDt(key, value); });
+}
+
+}  // namespace
+
 void frmMain::cmb列幅_Click() {
   if (Building) return;
+  QComboBox* widths = frMain->cmb列幅;
+  // Stored when picked: the roster's display only reads the width.
+  if (!storeChoice(QStringLiteral("列幅"), k::T_設定値::列幅_シフト,
+                   static_cast<int32_t>(
+                       std::lround(vb::Val(widths->currentText()) * qtui::kTwipsPerPixel)))) {
+    widths->setCurrentText(QString::number(model::period().DayColWidth / qtui::kTwipsPerPixel));
+    return;
+  }
   DspStatus(QStringLiteral("処理中・・・"));
   ApplyRosterWidths();
-  // Stored when picked: the roster's display only reads the width.
-  db::SetDt(k::T_設定値::列幅_シフト, static_cast<int32_t>(model::period().DayColWidth));
   rebuildLocked();
   DspStatus(QString());
 }
 
 void frmMain::cmbFontSize_Click() {
   if (Building) return;
+  QComboBox* sizes = frMain->cmbFontSize;
+  if (!storeChoice(QStringLiteral("フォント"), k::T_設定値::フォントサイズ,
+                   vb::FixLong(vb::Val(sizes->currentText())))) {
+    sizes->setCurrentText(QString::number(std::lround(model::sheets().flxSheet.defaultFontSize())));
+    return;
+  }
   DspStatus(QStringLiteral("処理中・・・"));
-  db::SetDt(k::T_設定値::フォントサイズ, vb::FixLong(vb::Val(frMain->cmbFontSize->currentText())));
   SetFlxFontSize();
   rebuildLocked();
   DspStatus(QString());
 }
 
 void frmMain::chk旧暦表示_Click() {
+  QCheckBox* box = frMain->chk旧暦表示;
+  if (!storeChoice(box->text(), k::T_設定値::旧暦表示, box->isChecked() ? 1 : 0)) {
+    box->setChecked(!box->isChecked());
+    return;
+  }
   DspStatus(QStringLiteral("処理中・・・"));
-  db::SetDt(k::T_設定値::旧暦表示, frMain->chk旧暦表示->isChecked() ? 1 : 0);
   シフト表表示(true);
   model::SetSheetRedraw(true);
   DummyLockWindow(nullptr);
@@ -377,7 +404,9 @@ void frmMain::chk旧暦表示_Click() {
 }
 
 void frmMain::chkHighLight_Click() {
-  db::SetDt(k::T_基本設定::Excel_Highlight, frMain->chkHighLight->isChecked() ? 1 : 0);
+  QCheckBox* box = frMain->chkHighLight;
+  if (!storeChoice(box->text(), k::T_基本設定::Excel_Highlight, box->isChecked() ? 1 : 0))
+    box->setChecked(!box->isChecked());
 }
 
 void frmMain::cmdSheet_syukei_Click() {

@@ -21,6 +21,7 @@
 #include "common/shell_state.h"
 #include "common/ui_services.h"
 #include "common/vb_format.h"
+#include "db/failed_steps.h"
 #include "db/settings_store.h"
 #include "generator/creation_run.h"
 #include "qtui/error_guard.h"
@@ -286,7 +287,7 @@ void frm既存シフト読込::closeEvent(QCloseEvent* e) {
     // whether or not it can be. One the user left as the file held it
     // writes nothing.
     if (isVisible() && !m_autoLoadUnread && chk最新シフト自動読込->isChecked() != m_autoLoadRead)
-      common::WriteOwnSetting(chk最新シフト自動読込->text(), [this] {
+      db::WriteOwnSetting(chk最新シフト自動読込->text(), [this] {
         return db::SetDt(k::T_設定値::最新シフト自動読込, chk最新シフト自動読込->isChecked());
       });
     e->accept();

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +45,7 @@
 #include "conditions/reserve_window.h"
 #include "conditions/shift_type_window.h"
 #include "conditions/staff_roster_window.h"
+#include "conditions/unavail_window.h"
 #include "db/settings_store.h"
 #include "qtui/recordset_model.h"
 #include "reports/website_dialog.h"
@@ -53,6 +56,8 @@
 #include "settings/weight_field.h"
 #include "support/failed_loads.h"
 #include "support/held_read.h"
+#include "views/roster_option_bar.h"
+#include "views/stored_months_window.h"
 
 namespace apptest {
 namespace {
@@ -111,7 +116,9 @@ class OneBoxForAHeldFile : public SampleWardProgram,
   views::frmMain* roster() { return rosterWindow(); }
   using SampleWardProgram::changeSample;
   using SampleWardProgram::create;
+  using SampleWardProgram::pickIntoViewCell;
   using SampleWardProgram::rows;
+  using SampleWardProgram::sheet;
   using SampleWardProgram::storeByMenu;
 };
 
@@ -420,6 +427,107 @@ void requiredMembersCheckedHeld(OneBoxForAHeldFile& t, const Hold& hold, const H
   givenHeld(t, hold, letGo, [&t] { t.control().action(ctl::mnuHissuMember)->trigger(); });
 }
 
+// 予約設定 opened from the menu, 希 picked for 110's 1st, 保存 clicked; the
+// window closed without storing once the other program is done.
+void reservationsSavedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm予約勤務>(
+      t.control().action(ctl::mnu予約勤務), [&](conditions::frm予約勤務* w) {
+        pickReservation(w, "110", 1, QStringLiteral("希"));
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton); });
+        t.ui().msgBoxAnswers = {ui::vbOK};
+        QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
+        t.ui().msgBoxAnswers.clear();
+      }));
+}
+
+// 不可勤務 opened from the menu, 夜 picked for 101's 3rd, 保存 clicked; the
+// window closed without storing once the other program is done.
+void unavailableSavedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  EXPECT_TRUE(qttest::useOpenedWindow<conditions::frm不可勤務>(
+      t.control().action(ctl::mnu不可勤務), [&](conditions::frm不可勤務* w) {
+        const grid::Grid& g = w->grid;
+        int row = -1;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+          if (g.text(r, 0).startsWith(QStringLiteral("101 "))) row = r;
+        ASSERT_GE(row, 0);
+        OneBoxForAHeldFile::pickIntoViewCell(w->flx不可勤務, row, g.fixedCols() + 2,
+                                             QStringLiteral("夜"));
+        givenHeld(t, hold, letGo, [w] { QTest::mouseClick(w->cmd閉じる[0], Qt::LeftButton); });
+        t.ui().msgBoxAnswers = {ui::vbOK};
+        QTest::mouseClick(w->cmd閉じる[1], Qt::LeftButton);
+        t.ui().msgBoxAnswers.clear();
+      }));
+}
+
+// シフト表読込 of the file menu opened, 「起動時に自動読込」 clicked, the window
+// closed by its title bar's close box: the tick is stored as it closes.
+void storedMonthsClosedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  const QString key = QStringLiteral("SELECT 最新シフト自動読込 FROM T_設定値");
+  const QStringList before = t.rows(key);
+  qttest::whenShown<views::frm既存シフト読込>([&](views::frm既存シフト読込* w) {
+    qttest::waitTimersFired(w);
+    QTest::mouseClick(w->chk最新シフト自動読込, Qt::LeftButton);
+    givenHeld(t, hold, letGo, [w] { qttest::closeByTitleBar(w); });
+  });
+  t.control().action(ctl::mnuシフト表読込)->trigger();
+  qttest::settle();
+  letGo();
+  EXPECT_EQ(t.rows(key), before);
+}
+
+// A choice of the roster window's option bar made, the setting `stored`
+// reads kept in the file: a list's next item after the one shown picked
+// from it, a check box clicked. The roster keeps its widths and font, the
+// control shows what it showed, and the file holds what it held.
+void rosterChoiceHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo,
+                      QWidget* (*control)(views::RosterOptionBar&), const char* stored) {
+  views::frmMain* roster = t.roster();
+  ASSERT_NE(roster, nullptr);
+  QWidget* choice = control(*roster->frMain);
+  auto* list = qobject_cast<QComboBox*>(choice);
+  auto* box = qobject_cast<QCheckBox*>(choice);
+  ASSERT_TRUE(list || box);
+  const auto shown = [list, box] {
+    return list ? list->currentText() : QString::number(box->isChecked());
+  };
+  const auto layout = [] {
+    const grid::Grid& g = OneBoxForAHeldFile::sheet();
+    return QStringLiteral("%1 %2").arg(g.colWidth(g.fixedCols())).arg(g.defaultFontSize());
+  };
+  const QString before = shown(), laidOut = layout();
+  const QStringList held = t.rows(QString::fromUtf8(stored));
+  givenHeld(t, hold, letGo, [list, box] {
+    if (list)
+      qttest::pickFromList(list, list->itemText((list->currentIndex() + 1) % list->count()));
+    else
+      QTest::mouseClick(box, Qt::LeftButton);
+  });
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(layout(), laidOut);
+  EXPECT_EQ(t.rows(QString::fromUtf8(stored)), held);
+}
+
+void columnWidthPickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.cmb列幅; },
+      "SELECT 列幅_シフト FROM T_設定値");
+}
+void fontSizePickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.cmbFontSize; },
+      "SELECT フォントサイズ FROM T_設定値");
+}
+void lunarDatesTickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.chk旧暦表示; },
+      "SELECT 旧暦表示 FROM T_設定値");
+}
+void highlightTickedHeld(OneBoxForAHeldFile& t, const Hold& hold, const Hold& letGo) {
+  rosterChoiceHeld(
+      t, hold, letGo, [](views::RosterOptionBar& bar) -> QWidget* { return bar.chkHighLight; },
+      "SELECT Excel_Highlight FROM T_基本設定");
+}
+
 const HeldCommand kCommands[] = {
     {"Creation", nothingBefore, createHeld},
     {"CreationHeldFromALaterRead", nothingBefore, createHeld, {.statement = "", .nth = 40}},
@@ -453,6 +561,47 @@ const HeldCommand kCommands[] = {
      nothingBefore,
      openReservationsHeld,
      {.statement = "", .nth = 5}},
+    {"ReservationsSaved", nothingBefore, reservationsSavedHeld},
+    {"ReservationsSavedWithAWriteBegun",
+     nothingBefore,
+     reservationsSavedHeld,
+     {.writeBegun = true}},
+    {"UnavailableDaysSaved", nothingBefore, unavailableSavedHeld},
+    {"UnavailableDaysSavedWithAWriteBegun",
+     nothingBefore,
+     unavailableSavedHeld,
+     {.writeBegun = true}},
+    {"StoredMonthsClosedWithTheirTickChanged",
+     nothingBefore,
+     storedMonthsClosedHeld,
+     {},
+     "起動時に自動読込"},
+    {"StoredMonthsClosedWithTheirTickChangedWithAWriteBegun",
+     nothingBefore,
+     storedMonthsClosedHeld,
+     {.writeBegun = true},
+     "起動時に自動読込"},
+    {"RosterColumnWidthPicked", nothingBefore, columnWidthPickedHeld, {}, "列幅"},
+    {"RosterColumnWidthPickedWithAWriteBegun",
+     nothingBefore,
+     columnWidthPickedHeld,
+     {.writeBegun = true},
+     "列幅"},
+    {"RosterFontSizePickedWithAWriteBegun",
+     nothingBefore,
+     fontSizePickedHeld,
+     {.writeBegun = true},
+     "フォント"},
+    {"RosterLunarDatesTickedWithAWriteBegun",
+     nothingBefore,
+     lunarDatesTickedHeld,
+     {.writeBegun = true},
+     "旧暦表示"},
+    {"RosterHighlightTickedWithAWriteBegun",
+     nothingBefore,
+     highlightTickedHeld,
+     {.writeBegun = true},
+     "行列ハイライト"},
     {"RosterCellClickedRightAfterReservationsSaved", nothingBefore, saveReservationsThenClickHeld},
     {"RosterCellClickedRightAfterReservationsSavedHeldFromALaterRead",
      nothingBefore,
@@ -550,9 +699,10 @@ const QString kOpenErrorTitle = QStringLiteral("テーブル／クエリオー�
 // Whether a box says what could not be read or done (a thing named), why
 // (another program writing the file) and what to do (try again once it
 // has written, or open the window again).
-bool saysWhatWhyAndWhatToDo(const Box& b) {
+bool saysWhatWhyAndWhatToDo(const Box& b, const char* names = nullptr) {
   const QString& t = b.text;
-  const bool what = t.contains(u'・') || t.contains(QStringLiteral("T_"));
+  const bool what = t.contains(u'・') || t.contains(QStringLiteral("T_")) ||
+                    (names && t.contains(QString::fromUtf8(names)));
   const bool why =
       t.contains(QStringLiteral("ほかのプログラム")) && t.contains(QStringLiteral("書き込"));
   const bool whatToDo =
@@ -655,7 +805,10 @@ TEST_P(OneBoxForAHeldFile, TellsWhatWhyAndWhatToDoInOneBox) {
     told.erase(told.begin());
   }
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0]));
+  EXPECT_TRUE(saysWhatWhyAndWhatToDo(told[0], c.names));
+  // The file is sound: waiting is all it takes.
+  EXPECT_FALSE(told[0].text.contains(QStringLiteral("復元")));
+  EXPECT_FALSE(told[0].text.contains(QStringLiteral("待っても")));
   if (c.names) {
     EXPECT_TRUE(told[0].text.contains(QString::fromUtf8(c.names)));
   }

@@ -141,15 +141,34 @@ class OtherProcessWriter {
   ForkedProcess m_process;
 };
 
+// How another program that writes a file all the time writes it.
+struct WritingPace {
+  // The statement of one write; "%1" stands for its number.
+  const char* statement = "INSERT INTO 他の書き込み VALUES (%1)";
+  // How long its transaction stays open before the commit; 0: the
+  // statement runs alone, in autocommit.
+  int heldMs = 30;
+  int restMs[2] = {40, 120};
+};
+// April's stored days copied four years on, a row a statement: the rows of
+// T_勤務表 written one by one.
+inline constexpr WritingPace kStoredDaysRowByRow{
+    "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日, 予約) SELECT ID, date(日付, '+4 years'), "
+    "勤務No, 休平日, 予約 FROM T_勤務表 WHERE 日付 < '2026-05-01' LIMIT 1 OFFSET %1 % 600",
+    0,
+    {0, 2}};
+
 // Another program on the computer that writes a database file all the
-// time, in a process of its own: one short transaction after another, each
-// begun as soon as SQLite lets it (waiting for the file up to a second),
-// inserting the next number into a table of its own ("他の書き込み", made
-// as it starts; the numbers of the program made with `seed` run from
-// seed × 1000 + 1), held open 30 ms, then committed; between two it rests
-// 40–120 ms (the first rest 0–120 ms, so that the rounds of a test meet it
-// at every point of its work). Made while this process holds no
-// transaction on the file.
+// time, in a process of its own: one short write after another, each begun
+// as soon as SQLite lets it (waiting for the file up to a second). As its
+// WritingPace says: the next number inserted into a table of its own
+// ("他の書き込み", made as it starts; the numbers of the program made with
+// `seed` run from seed × 1000 + 1) in a transaction held open 30 ms, then
+// committed, resting 40–120 ms between two; or one row of a table written
+// by one statement in autocommit after another, as a program that writes
+// rows one by one. The first rest is up to the longest, so that the rounds
+// of a test meet it at every point of its work. Made while this process
+// holds no transaction on the file.
 class OtherProcessWritingOften {
  public:
   // What one transaction came to, as the other program was told.
@@ -162,9 +181,9 @@ class OtherProcessWritingOften {
     bool nameMoved = false;
   };
 
-  OtherProcessWritingOften(const QString& path, unsigned seed)
-      : m_process([file = QFile::encodeName(path), seed](int in, int out) {
-          work(file, seed, in, out);
+  OtherProcessWritingOften(const QString& path, unsigned seed, const WritingPace& pace = {})
+      : m_process([file = QFile::encodeName(path), seed, pace](int in, int out) {
+          work(file, seed, pace, in, out);
         }) {
     char c = 0;
     EXPECT_TRUE(m_process.receive(&c, 1) && c == 'o') << "the other program's start";
@@ -185,8 +204,9 @@ class OtherProcessWritingOften {
 
  private:
   // The other program's work, in the child process: `in` tells it to stop,
-  // `out` takes what each transaction came to.
-  static void work(const QByteArray& file, unsigned seed, int in, int out) {
+  // `out` takes what each write came to.
+  static void work(const QByteArray& file, unsigned seed, const WritingPace& pace, int in,
+                   int out) {
     sqlite3* db = nullptr;
     struct stat opened {};
     const bool ready = sqlite3_open(file.constData(), &db) == SQLITE_OK &&
@@ -198,26 +218,31 @@ class OtherProcessWritingOften {
     (void)!::write(out, &c, 1);
     if (!ready) return;
     std::mt19937 random(seed);
-    int restMs = std::uniform_int_distribution<int>(0, 120)(random);
+    int restMs = std::uniform_int_distribution<int>(0, pace.restMs[1])(random);
     bool last = false;
     for (int n = 1; !last; ++n) {
       pollfd stopAsked{in, POLLIN, 0};
       last = poll(&stopAsked, 1, restMs) != 0;
       Transaction t{static_cast<int>(seed) * 1000 + n, false, false};
-      const QByteArray insert =
-          "INSERT INTO 他の書き込み VALUES (" + QByteArray::number(t.number) + ")";
-      if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        if (sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-          usleep(30'000);
+      const QByteArray write =
+          QByteArray(pace.statement).replace("%1", QByteArray::number(t.number));
+      const auto run = [db](const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+      };
+      if (pace.heldMs == 0) {
+        t.committed = run(write.constData());
+      } else if (run("BEGIN IMMEDIATE")) {
+        if (run(write.constData())) {
+          usleep(pace.heldMs * 1000);
           struct stat named {};
           t.nameMoved = ::stat(file.constData(), &named) != 0 || named.st_ino != opened.st_ino ||
                         named.st_dev != opened.st_dev;
-          t.committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+          t.committed = run("COMMIT");
         }
-        if (!t.committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!t.committed) run("ROLLBACK");
       }
       (void)!::write(out, &t, sizeof t);
-      restMs = std::uniform_int_distribution<int>(40, 120)(random);
+      restMs = std::uniform_int_distribution<int>(pace.restMs[0], pace.restMs[1])(random);
     }
     sqlite3_close(db);
   }
