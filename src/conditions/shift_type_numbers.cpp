@@ -378,6 +378,21 @@ std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan) {
 bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after) {
   db::Connection& cn = db::Cn();
   model::NumberChange change = changeOf(plan);
+  // What names a type deleted here by its abbreviation names the type put
+  // back under its number, by the abbreviation it has now.
+  const std::optional<model::DeletedOwners> deletedHere =
+      model::DeletedOwnersOf(cn, model::Owner::Shift);
+  if (!deletedHere) return false;
+  model::ShiftAbbrs before = plan.before;
+  for (int32_t no : plan.putBack) {
+    const auto it = deletedHere->find(no);
+    if (it == deletedHere->end() || before.count(no)) continue;
+    const QString abbr = it->second.value(0);
+    if (std::none_of(plan.before.begin(), plan.before.end(),
+                     [&abbr](const auto& type) { return type.second == abbr; }))
+      before[no] = abbr;
+  }
+  change.before = &before;
   change.after = &after;
   change.takenBack = plan.putBack;
   // Abbreviations follow a rename too; the rest only a number that changes.
