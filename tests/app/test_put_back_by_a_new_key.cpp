@@ -79,7 +79,9 @@ class PutBackByANewKey : public DeletedRowWard, public ::testing::WithParamInter
       case Way::TableViewer:
         inViewer(table, [&](qtui::TableEditorWindow* viewer) {
           typeOver(viewer, field, from, field, to);
-          // A key refused stays typed: given up with Esc.
+          // A key refused stays typed in its editor: given up with Esc.
+          if (QWidget* editor = QApplication::focusWidget(); editor != viewer->DataGrid_Table)
+            QTest::keyClick(editor, Qt::Key_Escape);
           QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Escape);
         });
         break;
