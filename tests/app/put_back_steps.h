@@ -44,6 +44,20 @@ inline const RowOf& rowOf(Owner owner) {
 
 class DeletedRowWard : public RawKeyWard {
  protected:
+  // The lines of the live tables with the field `from` read as `to`; the
+  // months' snapshots keep the names they had.
+  static QStringList renamedLive(QStringList lines, const QString& from, const QString& to) {
+    for (QString& line : lines) {
+      if (line.startsWith(QStringLiteral("2026"))) continue;
+      QStringList fields = line.split(u'|');
+      for (QString& f : fields)
+        if (f == from) f = to;
+      line = fields.join(u'|');
+    }
+    lines.sort();
+    return lines;
+  }
+
   // The row deleted as `way` deletes it, its questions answered OK.
   void deleteRow(const RowOf& row, Way way) {
     const QString table = QString::fromUtf8(row.table);

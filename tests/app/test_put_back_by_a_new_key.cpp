@@ -69,7 +69,7 @@ std::string nameOf(const NewKeyCase& c) {
 }
 void PrintTo(const NewKeyCase& c, std::ostream* os) { *os << nameOf(c); }
 
-class PutBackByANewKey : public DeletedRowWard, public ::testing::WithParamInterface<NewKeyCase> {
+class KeyGivingWard : public DeletedRowWard {
  protected:
   // The key `from` of the owner typed over with `to` as `way` gives it.
   void giveKey(Owner owner, const RowOf& row, Way way, const QString& from, const QString& to,
@@ -78,11 +78,15 @@ class PutBackByANewKey : public DeletedRowWard, public ::testing::WithParamInter
     switch (way) {
       case Way::TableViewer:
         inViewer(table, [&](qtui::TableEditorWindow* viewer) {
-          typeOver(viewer, field, from, field, to);
-          // A key refused stays typed in its editor: given up with Esc.
-          if (QWidget* editor = QApplication::focusWidget(); editor != viewer->DataGrid_Table)
-            QTest::keyClick(editor, Qt::Key_Escape);
-          QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Escape);
+          QTableView* view = viewer->DataGrid_Table;
+          const int at = apptest::rowShowing(view, from, column(view, field));
+          ASSERT_GE(at, 0) << from.toStdString();
+          apptest::typeIntoCell(view, at, column(view, field), to, false);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+          qttest::settle();
+          // A key not taken stays typed in its editor: given up with Esc.
+          if (qtui::isEditing(view)) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+          QTest::keyClick(view, Qt::Key_Escape);
         });
         break;
       case Way::InitialisedAndImported:
@@ -104,7 +108,7 @@ class PutBackByANewKey : public DeletedRowWard, public ::testing::WithParamInter
           ++line;
         ASSERT_LT(line, window->gridSyu.rows()) << from.toStdString();
         apptest::renumberShiftType(*m_ui, window, line, to.toInt());
-        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
+        m_ui->msgBoxAnswers.insert(m_ui->msgBoxAnswers.end(), {ui::vbOK, ui::vbOK});
         QTest::mouseClick(window->cmd保存, Qt::LeftButton);
         qttest::settle();
         QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
@@ -126,6 +130,8 @@ class PutBackByANewKey : public DeletedRowWard, public ::testing::WithParamInter
     });
   }
 };
+
+class PutBackByANewKey : public KeyGivingWard, public ::testing::WithParamInterface<NewKeyCase> {};
 
 TEST_P(PutBackByANewKey, IsTheOneDeletedAskedNothing) {
   const NewKeyCase& c = GetParam();
@@ -162,6 +168,109 @@ TEST_P(PutBackByANewKey, IsTheOneDeletedAskedNothing) {
   if (c.meanwhile == Meanwhile::MayStored) storeByMenu();
   EXPECT_EQ(differences(ward(), before), "");
 }
+
+// Another member, group or type (木村　花 121, 新班 9, 研修 9) given the key
+// of the one deleted as a new key, typed over its own in the viewer or its
+// window or imported with its table from a copy where it has that key, is
+// asked first, naming both and what stays under the key: declined, nothing
+// is written; agreed, it takes all that over as the one put back, under its
+// own name, beside what was its own.
+enum class Answer { Declined, Agreed };
+struct MovedCase {
+  Owner owner;
+  Way way;
+  Answer answer;
+};
+std::string nameOf(const MovedCase& c) {
+  return nameOf(NewKeyCase{c.owner, c.way, Meanwhile::Nothing}) +
+         (c.answer == Answer::Agreed ? "Agreed" : "Declined");
+}
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << nameOf(c); }
+
+class AnotherMovedOntoTheKey : public KeyGivingWard,
+                               public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(AnotherMovedOntoTheKey, IsAskedNamingBothAndWhatStays) {
+  const MovedCase& c = GetParam();
+  Deleted newcomer = deletedOf(c.owner);
+  const RowOf& row = deletedOf(c.owner).row;
+  // The newcomer: another name (a type's abbreviation too) under another key.
+  const QString name = c.owner == Owner::Member  ? QStringLiteral("木村　花")
+                       : c.owner == Owner::Group ? QStringLiteral("新班")
+                                                 : QStringLiteral("研修");
+  newcomer.row.typed[1].second = name;
+  if (c.owner == Owner::ShiftType) newcomer.row.typed[2].second = QStringLiteral("研");
+  openTheWardWithTwoStoredMonths();
+  if (HasFatalFailure()) return;
+  const QStringList whole = ward();
+  m_ui->msgBoxAnswers = {ui::vbOK};
+  deleteRow(row, Way::TableViewer);
+  if (HasFatalFailure()) return;
+  m_ui->msgBoxAnswers.clear();
+  putBack(c.owner, newcomer.row, c.way == Way::OwnWindow ? Way::OwnWindow : Way::TableViewer,
+          QString());
+  const QString wrong = QString::fromUtf8(newcomer.wrongKey), key = QString::fromUtf8(row.key);
+  const QString named = QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = %4")
+                            .arg(QString::fromUtf8(row.nameField), QString::fromUtf8(row.table),
+                                 QString::fromUtf8(row.keyField));
+  ASSERT_EQ(readBack(named.arg(wrong)), QStringList{name});
+  const QStringList added = ward();
+  // A copy of the ward where the newcomer has the key already.
+  const QString copy = sourceWith(
+      {QStringLiteral("UPDATE [%1] SET [%2] = %3 WHERE [%2] = %4")
+           .arg(QString::fromUtf8(row.table), QString::fromUtf8(row.keyField), key, wrong)});
+
+  m_ui->shown.clear();
+  // The import asks its own question; the others はい or いいえ.
+  const bool agreed = c.answer == Answer::Agreed;
+  const int answer = c.way == Way::InitialisedAndImported ? (agreed ? ui::vbOK : ui::vbCancel)
+                                                          : (agreed ? ui::vbYes : ui::vbNo);
+  if (c.way == Way::InitialisedAndImported)
+    importFrom(QString::fromUtf8(row.table), copy, {answer, ui::vbOK});
+  else {
+    m_ui->msgBoxAnswers = {answer};
+    giveKey(c.owner, row, c.way, wrong, key, copy);
+  }
+  const QString names = c.owner == Owner::Member
+                            ? QStringLiteral("ID=120「木村　花」← 削除したメンバー「清水　陽子」")
+                        : c.owner == Owner::Group
+                            ? QStringLiteral("グループNo=3「新班」← 削除したグループ「B班」")
+                            : QStringLiteral("No=3「研修（研）」← 削除した勤務種別「遅番（遅）」");
+  const QStringList said = m_ui->texts("msgBox");
+  ASSERT_EQ(said.filter(names).size(), 1) << said.join(u'\n').toStdString();
+  const QString question = said.filter(names)[0];
+  EXPECT_TRUE(question.contains(QStringLiteral("　　条件：")) &&
+              (c.owner == Owner::Group ||
+               question.contains(QStringLiteral("　　保存済みの勤務データ：2026年04月"))))
+      << question.toStdString();
+  EXPECT_FALSE(m_ui->titles("msgBox").contains(QStringLiteral("入力不正")));
+  if (!agreed) {
+    EXPECT_EQ(readBack(named.arg(wrong)), QStringList{name});
+    EXPECT_EQ(readBack(named.arg(key)), QStringList());
+    EXPECT_EQ(differences(ward(), added), "");
+    return;
+  }
+  EXPECT_EQ(readBack(named.arg(key)), QStringList{name});
+  EXPECT_EQ(readBack(named.arg(wrong)), QStringList());
+  // The ward read back names the newcomer where it named the one deleted.
+  const bool type = c.owner == Owner::ShiftType;
+  EXPECT_EQ(
+      differences(ward(),
+                  renamedLive(whole, type ? QStringLiteral("遅") : QString::fromUtf8(row.renamed),
+                              type ? QStringLiteral("研") : name)),
+      "");
+}
+
+std::vector<MovedCase> movedCases() {
+  std::vector<MovedCase> all;
+  for (Owner owner : {Owner::Member, Owner::Group, Owner::ShiftType})
+    for (Way way : {Way::TableViewer, Way::InitialisedAndImported, Way::OwnWindow})
+      for (Answer answer : {Answer::Declined, Answer::Agreed}) all.push_back({owner, way, answer});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnotherMovedOntoTheKey, ::testing::ValuesIn(movedCases()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 std::vector<NewKeyCase> newKeyCases() {
   std::vector<NewKeyCase> all;
@@ -244,10 +353,8 @@ TEST_P(RenamedTwiceAndImported, IsAskedOnceAndNeverLeavesTheTableEmpty) {
   // question says; the member's name is the copy's.
   if (c.owner == Owner::Member)
     expected =
-        expected.filter(QRegularExpression(QStringLiteral("^(?!予定休み数\\|)")))
-            .replaceInStrings(QRegularExpression(QStringLiteral("^([^2][^|]*\\|M%1\\|)%2Y\\|")
-                                                     .arg(key, QRegularExpression::escape(name))),
-                              QStringLiteral("\\1%1X|").arg(name));
+        renamedLive(expected.filter(QRegularExpression(QStringLiteral("^(?!予定休み数\\|)"))),
+                    name + u'Y', name + u'X');
   EXPECT_EQ(differences(ward(), expected), "");
 }
 

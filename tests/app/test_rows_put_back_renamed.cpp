@@ -113,20 +113,6 @@ std::string nameOf(const OtherCase& c) {
 }
 void PrintTo(const OtherCase& c, std::ostream* os) { *os << nameOf(c); }
 
-// The lines of the live tables with the field `from` read as `to`; the
-// months' snapshots keep the names they had.
-QStringList renamedLive(QStringList lines, const QString& from, const QString& to) {
-  for (QString& line : lines) {
-    if (line.startsWith(QStringLiteral("2026"))) continue;
-    QStringList fields = line.split(u'|');
-    for (QString& f : fields)
-      if (f == from) f = to;
-    line = fields.join(u'|');
-  }
-  lines.sort();
-  return lines;
-}
-
 class AnotherGivenTheKey : public DeletedRowWard,
                            public ::testing::WithParamInterface<OtherCase> {};
 
