@@ -341,9 +341,10 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
     asked.takenOver.insert(key);
     return true;
   };
+  // (A key an owner held until this write is that owner's, never one put
+  // back.)
   for (const auto& [from, to] : plan.moves)
-    if ((!plan.was.count(to) || plan.deleted.count(to)) && !takesBack(to, plan.was.at(from)))
-      return std::nullopt;
+    if (!plan.was.count(to) && !takesBack(to, plan.was.at(from))) return std::nullopt;
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
     const std::optional<bool> back = takesBack(key, names);
@@ -472,12 +473,16 @@ bool followOwners(KeyTable table, const std::function<bool()>& write, const Keys
   std::set<int32_t> putBack;
   for (const auto& [from, to] : plan.moves) {
     if (plan.was.count(to) && !plan.deleted.count(to)) continue;
-    const std::optional<bool> back = takesBack(to, plan.was.at(from));
-    if (!back) return failed();
-    if (!unasked.empty()) return refusedUnasked();
-    if (*back) {
-      putBack.insert(to);
-      continue;
+    // A key an owner held until this write is that owner's, never one put
+    // back.
+    if (!plan.was.count(to)) {
+      const std::optional<bool> back = takesBack(to, plan.was.at(from));
+      if (!back) return failed();
+      if (!unasked.empty()) return refusedUnasked();
+      if (*back) {
+        putBack.insert(to);
+        continue;
+      }
     }
     const std::optional<KeptUnder> kept = keptUnder(cn, table, to);
     if (!kept) return failed();

@@ -182,9 +182,12 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
       if (kept || deletedHere) {
         // A row that puts the type back takes it back, as does one that
         // takes it over once the user agrees; any other is refused the
-        // number.
-        std::optional<model::GivenKey> given = model::GivenKey{true, std::nullopt};
-        if (!takenOver.count(typed[r]))
+        // number, as is a type moved onto the number of a type this store
+        // deletes: that one's days are not its own.
+        std::optional<model::GivenKey> given = model::GivenKey();
+        if (takenOver.count(typed[r]))
+          given->putBack = true;
+        else if (type[r] == 0 || !plan.before.count(typed[r]))
           given = model::GiveKey(cn, model::Owner::Shift, typed[r], named[r]);
         if (!given) return failed();
         if (given->takeOver) plan.takeOvers.push_back(*given->takeOver);
